@@ -1,0 +1,5 @@
+"""NSDate over the system clock."""
+
+
+class NSDate:
+    pass

@@ -1,0 +1,5 @@
+"""NSLocale over the process locale."""
+
+
+class NSLocale:
+    pass

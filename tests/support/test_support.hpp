@@ -1,0 +1,31 @@
+#pragma once
+// Helpers shared by the C++ tests: temporary folders and fixture paths.
+#include <filesystem>
+#include <string>
+
+namespace kn::test {
+
+// A fresh folder below the system's temporary folder, removed with everything in it on destruction.
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The path of a fixture built by tests/fixtures into the build tree.
+std::filesystem::path fixturePath(const std::string& name);
+
+// The path of a Debian font (fonts-dejavu-core), e.g. "DejaVuSans.ttf".
+std::filesystem::path dejaVuPath(const std::string& fileName);
+
+void writeFile(const std::filesystem::path& path, const std::string& contents);
+std::string readFile(const std::filesystem::path& path);
+
+}  // namespace kn::test

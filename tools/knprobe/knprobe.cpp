@@ -1,0 +1,96 @@
+#include "tools/knprobe/knprobe.hpp"
+
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+
+namespace kn::probe {
+
+namespace {
+std::map<std::string, Command>& registry() {
+    static std::map<std::string, Command> instance;
+    return instance;
+}
+}  // namespace
+
+Arguments::Arguments(const std::vector<std::string>& raw, const std::set<std::string>& valueOptions,
+                     const std::set<std::string>& flags) {
+    bool optionsEnded = false;
+    for (size_t i = 0; i < raw.size(); ++i) {
+        const std::string& arg = raw[i];
+        if (optionsEnded || arg.size() < 3 || arg.rfind("--", 0) != 0) {
+            if (arg == "--") {
+                optionsEnded = true;
+                continue;
+            }
+            positional_.push_back(arg);
+            continue;
+        }
+        std::string name = arg;
+        std::optional<std::string> inlineValue;
+        if (auto eq = arg.find('='); eq != std::string::npos) {
+            name = arg.substr(0, eq);
+            inlineValue = arg.substr(eq + 1);
+        }
+        if (valueOptions.count(name)) {
+            if (inlineValue) {
+                values_[name] = *inlineValue;
+            } else if (i + 1 < raw.size()) {
+                values_[name] = raw[++i];
+            } else {
+                throw ProbeError("option " + name + " needs a value");
+            }
+        } else if (flags.count(name) && !inlineValue) {
+            flags_.insert(name);
+        } else {
+            throw ProbeError("unknown option " + name);
+        }
+    }
+}
+
+std::optional<std::string> Arguments::value(const std::string& option) const {
+    auto it = values_.find(option);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::string Arguments::value(const std::string& option, const std::string& fallback) const {
+    return value(option).value_or(fallback);
+}
+
+double Arguments::number(const std::string& option, double fallback) const {
+    auto text = value(option);
+    return text ? parseNumber(*text) : fallback;
+}
+
+bool Arguments::flag(const std::string& option) const { return flags_.count(option) > 0; }
+
+const std::vector<std::string>& Arguments::positional(size_t min, std::optional<size_t> max) const {
+    if (positional_.size() < min || (max && positional_.size() > *max)) {
+        throw ProbeError("wrong number of arguments");
+    }
+    return positional_;
+}
+
+double parseNumber(const std::string& text) {
+    char* end = nullptr;
+    errno = 0;
+    double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(value)) {
+        throw ProbeError("not a number: " + text);
+    }
+    return value;
+}
+
+void registerCommand(Command command) {
+    std::string name = command.name;
+    registry()[name] = std::move(command);
+}
+
+const std::map<std::string, Command>& commands() { return registry(); }
+
+void printJson(const Json& value) {
+    std::cout << value.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+}
+
+}  // namespace kn::probe
