@@ -1,0 +1,83 @@
+#include "platform/native/tasks/fake_clock_loop.hpp"
+
+namespace kn {
+
+void FakeClockLoop::post(Job job) {
+    {
+        std::lock_guard lock(mutex_);
+        ready_.push_back(std::move(job));
+    }
+    posted_.notify_all();
+}
+
+void FakeClockLoop::postAfter(Duration delay, Job job) {
+    {
+        std::lock_guard lock(mutex_);
+        TimePoint due = clock_.now() + std::max(delay, Duration::zero());
+        delayed_.emplace(std::make_pair(due, sequence_++), std::move(job));
+    }
+    posted_.notify_all();
+}
+
+bool FakeClockLoop::runOne() {
+    Job job;
+    {
+        std::lock_guard lock(mutex_);
+        TimePoint now = clock_.now();
+        // Delayed jobs that have fallen due join the ready ones in due order.
+        while (!delayed_.empty() && delayed_.begin()->first.first <= now) {
+            ready_.push_back(std::move(delayed_.begin()->second));
+            delayed_.erase(delayed_.begin());
+        }
+        if (ready_.empty()) return false;
+        job = std::move(ready_.front());
+        ready_.pop_front();
+    }
+    job();
+    return true;
+}
+
+size_t FakeClockLoop::runUntilIdle() {
+    size_t count = 0;
+    while (runOne()) ++count;
+    return count;
+}
+
+void FakeClockLoop::advance(Duration duration) {
+    const TimePoint end = clock_.now() + std::max(duration, Duration::zero());
+    runUntilIdle();
+    for (;;) {
+        TimePoint next;
+        {
+            std::lock_guard lock(mutex_);
+            if (delayed_.empty() || delayed_.begin()->first.first > end) break;
+            next = delayed_.begin()->first.first;
+        }
+        if (next > clock_.now()) clock_.advance(next - clock_.now());
+        runUntilIdle();
+    }
+    if (end > clock_.now()) clock_.advance(end - clock_.now());
+    runUntilIdle();
+}
+
+bool FakeClockLoop::runUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        runUntilIdle();
+        if (condition()) return true;
+        std::unique_lock lock(mutex_);
+        if (!ready_.empty()) continue;
+        if (posted_.wait_until(lock, deadline) == std::cv_status::timeout && ready_.empty()) {
+            lock.unlock();
+            runUntilIdle();
+            return condition();
+        }
+    }
+}
+
+size_t FakeClockLoop::pendingCount() const {
+    std::lock_guard lock(mutex_);
+    return ready_.size() + delayed_.size();
+}
+
+}  // namespace kn

@@ -1,0 +1,71 @@
+#include "platform/native/tasks/serial_queue.hpp"
+
+#include "platform/native/tasks/thread_pool.hpp"
+
+namespace kn {
+
+struct SerialQueue::State : std::enable_shared_from_this<SerialQueue::State> {
+    explicit State(Executor& target) : target(target) {}
+
+    Executor& target;
+    std::mutex mutex;
+    std::deque<Job> jobs;
+    bool draining = false;
+
+    void enqueue(Job job) {
+        bool start = false;
+        {
+            std::lock_guard lock(mutex);
+            jobs.push_back(std::move(job));
+            if (!draining) draining = start = true;
+        }
+        if (start) target.post([self = shared_from_this()] { self->drain(); });
+    }
+
+    // Runs one job, then hands the target back so that a long queue does not hold a worker.
+    void drain() {
+        Job job;
+        {
+            std::lock_guard lock(mutex);
+            job = std::move(jobs.front());
+            jobs.pop_front();
+        }
+        {
+            CurrentMarker marker(this);
+            job();
+        }
+        std::lock_guard lock(mutex);
+        if (jobs.empty()) {
+            draining = false;
+        } else {
+            target.post([self = shared_from_this()] { self->drain(); });
+        }
+    }
+
+    struct CurrentMarker {
+        explicit CurrentMarker(const State* state) : previous(current) { current = state; }
+        ~CurrentMarker() { current = previous; }
+        const State* previous;
+    };
+    static thread_local const State* current;
+};
+
+thread_local const SerialQueue::State* SerialQueue::State::current = nullptr;
+
+SerialQueue::SerialQueue(Executor& target) : state_(std::make_shared<State>(target)) {}
+
+SerialQueue::SerialQueue() : SerialQueue(ThreadPool::shared()) {}
+
+void SerialQueue::post(Job job) { state_->enqueue(std::move(job)); }
+
+void SerialQueue::postAfter(Duration delay, Job job) {
+    state_->target.postAfter(delay, [state = state_, job = std::move(job)]() mutable {
+        state->enqueue(std::move(job));
+    });
+}
+
+Clock& SerialQueue::clock() { return state_->target.clock(); }
+
+bool SerialQueue::isCurrent() const { return State::current == state_.get(); }
+
+}  // namespace kn

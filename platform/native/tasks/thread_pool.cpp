@@ -1,0 +1,78 @@
+#include "platform/native/tasks/thread_pool.hpp"
+
+namespace kn {
+
+ThreadPool::ThreadPool(size_t threadCount) {
+    if (threadCount == 0) threadCount = std::max(1u, std::thread::hardware_concurrency());
+    workers_.reserve(threadCount);
+    for (size_t i = 0; i < threadCount; ++i) workers_.emplace_back([this] { work(); });
+    timer_ = std::thread([this] { time(); });
+}
+
+ThreadPool::~ThreadPool() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    jobAvailable_.notify_all();
+    timerChanged_.notify_all();
+    timer_.join();
+    for (auto& worker : workers_) worker.join();
+}
+
+void ThreadPool::post(Job job) {
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
+    }
+    jobAvailable_.notify_one();
+}
+
+void ThreadPool::postAfter(Duration delay, Job job) {
+    {
+        std::lock_guard lock(mutex_);
+        TimePoint due = systemClock().now() + std::max(delay, Duration::zero());
+        delayed_.emplace(std::make_pair(due, sequence_++), std::move(job));
+    }
+    timerChanged_.notify_all();
+}
+
+void ThreadPool::work() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            jobAvailable_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+            if (jobs_.empty()) return;  // stopping, and nothing is left to run
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        job();
+    }
+}
+
+void ThreadPool::time() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        if (delayed_.empty()) {
+            timerChanged_.wait(lock);
+            continue;
+        }
+        TimePoint due = delayed_.begin()->first.first;
+        if (std::chrono::steady_clock::now() < due) {
+            timerChanged_.wait_until(lock, due);
+            continue;
+        }
+        jobs_.push_back(std::move(delayed_.begin()->second));
+        delayed_.erase(delayed_.begin());
+        jobAvailable_.notify_one();
+    }
+}
+
+ThreadPool& ThreadPool::shared() {
+    // Never destroyed: jobs may still be running while static objects are torn down at exit.
+    static ThreadPool* pool = new ThreadPool();
+    return *pool;
+}
+
+}  // namespace kn

@@ -1,0 +1,49 @@
+#pragma once
+// A fixed set of worker threads that run posted jobs, and delayed jobs on a timer thread.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/native/tasks/executor.hpp"
+
+namespace kn {
+
+class ThreadPool final : public Executor {
+public:
+    // threadCount 0 means one thread per processor core.
+    explicit ThreadPool(size_t threadCount = 0);
+    // Runs the jobs already posted (delayed jobs not yet due are dropped), then joins the threads.
+    ~ThreadPool() override;
+    ThreadPool(const ThreadPool&) = delete;
+    ThreadPool& operator=(const ThreadPool&) = delete;
+
+    void post(Job job) override;
+    void postAfter(Duration delay, Job job) override;
+    Clock& clock() override { return systemClock(); }
+
+    size_t threadCount() const { return workers_.size(); }
+
+    // The process-wide pool for background work, made on first use.
+    static ThreadPool& shared();
+
+private:
+    void work();
+    void time();
+
+    std::mutex mutex_;
+    std::condition_variable jobAvailable_;
+    std::condition_variable timerChanged_;
+    std::deque<Job> jobs_;
+    std::multimap<std::pair<TimePoint, uint64_t>, Job> delayed_;
+    uint64_t sequence_ = 0;
+    bool stopping_ = false;
+    std::vector<std::thread> workers_;
+    std::thread timer_;
+};
+
+}  // namespace kn
