@@ -1,6 +1,8 @@
 #include "app/typography/units/measurement.hpp"
 
 #include <cmath>
+#include <limits>
+#include <ostream>
 
 namespace kn {
 
@@ -12,6 +14,13 @@ Measurement Measurement::convertedWithEpsilon(GraphicLengthUnit to) const {
 Measurement Measurement::floored(int places) const {
     const double scale = std::pow(10.0, places);
     return {std::floor(value * scale) / scale, unit};
+}
+
+std::ostream& operator<<(std::ostream& out, const Measurement& measurement) {
+    const auto precision = out.precision(std::numeric_limits<double>::max_digits10);
+    out << measurement.value << ' ' << measurement.unit.symbol();
+    out.precision(precision);
+    return out;
 }
 
 namespace array {

@@ -3,6 +3,7 @@
 #include <compare>
 #include <cstddef>
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,9 @@ struct Measurement {
 };
 
 inline constexpr Measurement Measurement::conversionEpsilon{1e-12, GraphicLengthUnit::points};
+
+// "12.5 mm", with the full precision of the value (for logs and test output).
+std::ostream& operator<<(std::ostream& out, const Measurement& measurement);
 
 namespace array {
 // One measurement per number, in order, all in the unit.
