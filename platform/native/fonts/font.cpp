@@ -1,0 +1,638 @@
+#include "platform/native/fonts/font.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+#include "platform/native/fonts/font_internals.hpp"
+
+namespace kn {
+
+namespace {
+
+constexpr uint32_t tagOS2 = HB_TAG('O', 'S', '/', '2');
+constexpr uint32_t tagPost = HB_TAG('p', 'o', 's', 't');
+constexpr uint32_t tagHead = HB_TAG('h', 'e', 'a', 'd');
+
+uint16_t be16(const char* p) {
+    return static_cast<uint16_t>((static_cast<uint8_t>(p[0]) << 8) | static_cast<uint8_t>(p[1]));
+}
+uint32_t be32(const char* p) { return (static_cast<uint32_t>(be16(p)) << 16) | be16(p + 2); }
+
+// Reads a big-endian field of a table; absent when the table is missing or too short.
+template <typename T>
+std::optional<T> tableField(hb_face_t* face, uint32_t tag, unsigned offset) {
+    hb_blob_t* blob = hb_face_reference_table(face, tag);
+    unsigned length = 0;
+    const char* data = hb_blob_get_data(blob, &length);
+    std::optional<T> result;
+    if (data && offset + sizeof(T) <= length) {
+        if constexpr (sizeof(T) == 2) {
+            result = static_cast<T>(be16(data + offset));
+        } else {
+            result = static_cast<T>(be32(data + offset));
+        }
+    }
+    hb_blob_destroy(blob);
+    return result;
+}
+
+void hashCombine(size_t& seed, size_t value) { seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); }
+
+size_t hashDouble(double value) { return std::hash<double>{}(value == 0 ? 0.0 : value); }
+
+std::string alphanumeric(const std::string& text) {
+    std::string result;
+    for (char c : text) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) result += c;
+    }
+    return result;
+}
+
+// Outline collection through HarfBuzz's draw callbacks (coordinates in hb_font units).
+struct OutlineSink {
+    GlyphOutline outline;
+    double scale = 1;
+    FontMatrix matrix;
+    FontPoint map(float x, float y) const { return matrix.apply({x * scale, y * scale}); }
+};
+
+void drawMoveTo(hb_draw_funcs_t*, void* data, hb_draw_state_t*, float x, float y, void*) {
+    auto* sink = static_cast<OutlineSink*>(data);
+    sink->outline.moveTo(sink->map(x, y));
+}
+void drawLineTo(hb_draw_funcs_t*, void* data, hb_draw_state_t*, float x, float y, void*) {
+    auto* sink = static_cast<OutlineSink*>(data);
+    sink->outline.lineTo(sink->map(x, y));
+}
+void drawQuadTo(hb_draw_funcs_t*, void* data, hb_draw_state_t*, float cx, float cy, float x, float y, void*) {
+    auto* sink = static_cast<OutlineSink*>(data);
+    sink->outline.quadTo(sink->map(cx, cy), sink->map(x, y));
+}
+void drawCubicTo(hb_draw_funcs_t*, void* data, hb_draw_state_t*, float c1x, float c1y, float c2x, float c2y, float x,
+                 float y, void*) {
+    auto* sink = static_cast<OutlineSink*>(data);
+    sink->outline.cubicTo(sink->map(c1x, c1y), sink->map(c2x, c2y), sink->map(x, y));
+}
+void drawClose(hb_draw_funcs_t*, void* data, hb_draw_state_t*, void*) {
+    static_cast<OutlineSink*>(data)->outline.close();
+}
+
+hb_draw_funcs_t* outlineDrawFuncs() {
+    static hb_draw_funcs_t* funcs = [] {
+        hb_draw_funcs_t* f = hb_draw_funcs_create();
+        hb_draw_funcs_set_move_to_func(f, drawMoveTo, nullptr, nullptr);
+        hb_draw_funcs_set_line_to_func(f, drawLineTo, nullptr, nullptr);
+        hb_draw_funcs_set_quadratic_to_func(f, drawQuadTo, nullptr, nullptr);
+        hb_draw_funcs_set_cubic_to_func(f, drawCubicTo, nullptr, nullptr);
+        hb_draw_funcs_set_close_path_func(f, drawClose, nullptr, nullptr);
+        hb_draw_funcs_make_immutable(f);
+        return f;
+    }();
+    return funcs;
+}
+
+int languageRank(hb_language_t language) {
+    const char* text = hb_language_to_string(language);
+    if (!text) return 3;
+    std::string tag = text;
+    if (tag == "en-us") return 0;
+    if (tag == "en" || tag.rfind("en-", 0) == 0) return 1;
+    return 2;
+}
+
+}  // namespace
+
+std::optional<std::string> faceNameRecord(hb_face_t* face, unsigned nameID) {
+    unsigned count = 0;
+    const hb_ot_name_entry_t* entries = hb_ot_name_list_names(face, &count);
+    const hb_ot_name_entry_t* best = nullptr;
+    int bestRank = 99;
+    for (unsigned i = 0; i < count; ++i) {
+        if (entries[i].name_id != nameID) continue;
+        int rank = languageRank(entries[i].language);
+        if (rank < bestRank) {
+            best = &entries[i];
+            bestRank = rank;
+        }
+    }
+    if (!best) return std::nullopt;
+    unsigned length = hb_ot_name_get_utf8(face, nameID, best->language, nullptr, nullptr);
+    std::string text(length + 1, '\0');
+    unsigned size = length + 1;
+    hb_ot_name_get_utf8(face, nameID, best->language, &size, text.data());
+    text.resize(size);
+    return text;
+}
+
+uint32_t fontTagCode(std::string_view tag) {
+    uint32_t code = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        code = (code << 8) | (i < tag.size() ? static_cast<uint8_t>(tag[i]) : uint8_t{' '});
+    }
+    return code;
+}
+
+std::string fontTagString(uint32_t code) {
+    std::string text(4, ' ');
+    for (int i = 0; i < 4; ++i) text[static_cast<size_t>(i)] = static_cast<char>((code >> (24 - 8 * i)) & 0xFF);
+    return text;
+}
+
+// --- Instances ----------------------------------------------------------------------------------
+
+FontInstance::~FontInstance() {
+    if (font) hb_font_destroy(font);
+}
+
+std::shared_ptr<const FontInstance> FontInstance::get(const std::shared_ptr<const FontFile>& file, unsigned faceIndex,
+                                                      std::vector<double> coordinates) {
+    const FontFaceData& face = *file->internals().faces.at(faceIndex);
+    std::lock_guard lock(face.instancesMutex);
+    auto& slot = face.instances[coordinates];
+    if (auto existing = slot.lock()) return existing;
+    auto instance = std::make_shared<FontInstance>();
+    instance->file = file;
+    instance->face = &face;
+    instance->coordinates = std::move(coordinates);
+    for (unsigned i = 0; i < face.namedInstances.size(); ++i) {
+        if (face.namedInstances[i].coordinates == instance->coordinates) {
+            instance->namedInstance = i;
+            break;
+        }
+    }
+    instance->font = hb_font_create(face.face);
+    int scale = static_cast<int>(face.upem) * Font::harfBuzzSubunits;
+    hb_font_set_scale(instance->font, scale, scale);
+    if (!instance->coordinates.empty()) {
+        std::vector<float> coords(instance->coordinates.begin(), instance->coordinates.end());
+        hb_font_set_var_coords_design(instance->font, coords.data(), static_cast<unsigned>(coords.size()));
+    }
+    hb_font_make_immutable(instance->font);
+    slot = instance;
+    for (auto it = face.instances.begin(); it != face.instances.end();) {
+        it = it->second.expired() ? face.instances.erase(it) : std::next(it);
+    }
+    return instance;
+}
+
+Font makeFont(const std::shared_ptr<const FontFile>& file, unsigned faceIndex, std::vector<double> coordinates,
+              double size, const FontMatrix& matrix, std::vector<FontFeatureSetting> features) {
+    auto state = std::make_shared<Font::State>();
+    state->instance = FontInstance::get(file, faceIndex, std::move(coordinates));
+    state->size = size == 0 ? Font::defaultSize : size;
+    state->matrix = matrix;
+    state->features = std::move(features);
+    return Font(std::move(state));
+}
+
+// --- Font ---------------------------------------------------------------------------------------
+
+Font::Font(std::shared_ptr<const State> state) : state_(std::move(state)) {}
+
+Font Font::withSize(double size) const {
+    auto state = std::make_shared<State>(*state_);
+    state->size = size == 0 ? defaultSize : size;
+    return Font(std::move(state));
+}
+
+Font Font::atUnitsPerEmSize() const { return withSize(static_cast<double>(unitsPerEm())); }
+
+Font Font::withMatrix(const FontMatrix& matrix) const {
+    auto state = std::make_shared<State>(*state_);
+    state->matrix = matrix;
+    return Font(std::move(state));
+}
+
+Font Font::withFeatureSettings(std::vector<FontFeatureSetting> settings) const {
+    auto state = std::make_shared<State>(*state_);
+    state->features = std::move(settings);
+    return Font(std::move(state));
+}
+
+Font Font::withFeatures(const std::vector<std::string>& on, const std::vector<std::string>& off) const {
+    std::vector<FontFeatureSetting> settings;
+    for (const auto& tag : on) settings.push_back({tag, 1});
+    for (const auto& tag : off) {
+        if (std::find(on.begin(), on.end(), tag) == on.end()) settings.push_back({tag, 0});
+    }
+    return withFeatureSettings(std::move(settings));
+}
+
+Font Font::withVariation(const FontVariation& values) const {
+    const FontFaceData& face = *state_->instance->face;
+    if (values.empty() || face.axes.empty()) return *this;
+    std::vector<double> coordinates;
+    for (const auto& axis : face.axes) {
+        auto it = values.find(fontTagString(axis.tag));
+        double value = it != values.end() ? it->second : axis.default_value;
+        if (std::isnan(value)) value = axis.default_value;
+        coordinates.push_back(std::clamp(value, static_cast<double>(axis.min_value), static_cast<double>(axis.max_value)));
+    }
+    auto state = std::make_shared<State>(*state_);
+    state->instance = FontInstance::get(state_->instance->file, face.index, std::move(coordinates));
+    return Font(std::move(state));
+}
+
+const std::shared_ptr<const FontFile>& Font::file() const { return state_->instance->file; }
+unsigned Font::faceIndex() const { return state_->instance->face->index; }
+std::optional<unsigned> Font::namedInstance() const { return state_->instance->namedInstance; }
+
+FontDescriptor Font::descriptor() const {
+    return FontDescriptor{file(), faceIndex(), namedInstance(), variation()};
+}
+
+double Font::size() const { return state_->size; }
+const FontMatrix& Font::matrix() const { return state_->matrix; }
+unsigned Font::unitsPerEm() const { return state_->instance->face->upem; }
+size_t Font::glyphCount() const { return state_->instance->face->glyphCount; }
+
+double Font::harfBuzzToPoints() const {
+    return state_->size / (static_cast<double>(unitsPerEm()) * harfBuzzSubunits);
+}
+
+double Font::ascent() const {
+    hb_font_extents_t extents{};
+    hb_font_get_h_extents(state_->instance->font, &extents);
+    return extents.ascender * harfBuzzToPoints();
+}
+
+double Font::descent() const {
+    hb_font_extents_t extents{};
+    hb_font_get_h_extents(state_->instance->font, &extents);
+    return -extents.descender * harfBuzzToPoints();
+}
+
+double Font::leading() const {
+    hb_font_extents_t extents{};
+    hb_font_get_h_extents(state_->instance->font, &extents);
+    return extents.line_gap * harfBuzzToPoints();
+}
+
+namespace {
+// sxHeight (offset 86) or sCapHeight (offset 88) of an OS/2 table of version 2 or later, MVAR applied.
+std::optional<double> os2Height(const FontInstance& instance, unsigned offset, hb_ot_metrics_tag_t metric) {
+    auto version = tableField<uint16_t>(instance.face->face, tagOS2, 0);
+    if (!version || *version < 2) return std::nullopt;
+    auto value = tableField<uint16_t>(instance.face->face, tagOS2, offset);
+    if (!value) return std::nullopt;
+    double v = static_cast<int16_t>(*value);
+    if (!instance.coordinates.empty()) v += hb_ot_metrics_get_variation(instance.font, metric);
+    return v;
+}
+}  // namespace
+
+double Font::capHeight() const {
+    const double toPoints = state_->size / unitsPerEm();
+    if (auto v = os2Height(*state_->instance, 88, HB_OT_METRICS_TAG_CAP_HEIGHT)) return *v * toPoints;
+    GlyphID glyph = glyphForCharacter(U'H');
+    if (glyph == 0) return 0;
+    FontRect rect = boundingRect(glyph);
+    return rect.maxY();
+}
+
+double Font::xHeight() const {
+    const double toPoints = state_->size / unitsPerEm();
+    if (auto v = os2Height(*state_->instance, 86, HB_OT_METRICS_TAG_X_HEIGHT)) return *v * toPoints;
+    GlyphID glyph = glyphForCharacter(U'x');
+    if (glyph == 0) return 0;
+    FontRect rect = boundingRect(glyph);
+    return rect.maxY();
+}
+
+double Font::slantAngle() const {
+    auto fixed = tableField<uint32_t>(state_->instance->face->face, tagPost, 4);
+    if (!fixed) return 0;
+    return static_cast<int32_t>(*fixed) / 65536.0;
+}
+
+double Font::underlinePosition() const {
+    auto value = tableField<uint16_t>(state_->instance->face->face, tagPost, 8);
+    if (!value) return 0;
+    double v = static_cast<int16_t>(*value);
+    if (!state_->instance->coordinates.empty()) {
+        v += hb_ot_metrics_get_variation(state_->instance->font, HB_OT_METRICS_TAG_UNDERLINE_OFFSET);
+    }
+    return v * state_->size / unitsPerEm();
+}
+
+double Font::underlineThickness() const {
+    auto value = tableField<uint16_t>(state_->instance->face->face, tagPost, 10);
+    if (!value) return 0;
+    double v = static_cast<int16_t>(*value);
+    if (!state_->instance->coordinates.empty()) {
+        v += hb_ot_metrics_get_variation(state_->instance->font, HB_OT_METRICS_TAG_UNDERLINE_SIZE);
+    }
+    return v * state_->size / unitsPerEm();
+}
+
+FontRect Font::boundingBox() const {
+    hb_face_t* face = state_->instance->face->face;
+    auto xMin = tableField<uint16_t>(face, tagHead, 36);
+    auto yMin = tableField<uint16_t>(face, tagHead, 38);
+    auto xMax = tableField<uint16_t>(face, tagHead, 40);
+    auto yMax = tableField<uint16_t>(face, tagHead, 42);
+    if (!xMin || !yMin || !xMax || !yMax) return {};
+    const double s = state_->size / unitsPerEm();
+    double x0 = static_cast<int16_t>(*xMin), y0 = static_cast<int16_t>(*yMin);
+    double x1 = static_cast<int16_t>(*xMax), y1 = static_cast<int16_t>(*yMax);
+    return {x0 * s, y0 * s, (x1 - x0) * s, (y1 - y0) * s};
+}
+
+double Font::unitScale() const { return state_->size / unitsPerEm() * state_->matrix.a; }
+
+// --- Names ----------------------------------------------------------------------------------------
+
+std::optional<std::string> Font::nameRecord(unsigned nameID) const {
+    return faceNameRecord(state_->instance->face->face, nameID);
+}
+
+std::optional<std::string> Font::name(FontNameKey key) const {
+    const FontInstance& instance = *state_->instance;
+    const FontFaceData& face = *instance.face;
+    const FontFaceData::NamedInstance* named =
+        instance.namedInstance ? &face.namedInstances[*instance.namedInstance] : nullptr;
+    auto either = [&](unsigned first, unsigned second) {
+        auto value = nameRecord(first);
+        return value ? value : nameRecord(second);
+    };
+    switch (key) {
+        case FontNameKey::copyright: return nameRecord(0);
+        case FontNameKey::family: return either(16, 1);
+        case FontNameKey::subFamily: return nameRecord(2);
+        case FontNameKey::style:
+            if (named) {
+                if (auto value = nameRecord(named->subfamilyNameID)) return value;
+            }
+            return either(17, 2);
+        case FontNameKey::uniqueIdentifier: return nameRecord(3);
+        case FontNameKey::full:
+            if (named) {
+                auto family = either(16, 1);
+                auto style = nameRecord(named->subfamilyNameID);
+                if (family && style) return *family + " " + *style;
+            }
+            return nameRecord(4);
+        case FontNameKey::version: return nameRecord(5);
+        case FontNameKey::postScript:
+            if (named) {
+                if (named->postScriptNameID) {
+                    if (auto value = nameRecord(*named->postScriptNameID)) return value;
+                }
+                // The name derived for named instances: family prefix, a hyphen and the subfamily,
+                // each reduced to letters and digits.
+                auto prefix = nameRecord(25);
+                if (!prefix) prefix = either(16, 1);
+                auto style = nameRecord(named->subfamilyNameID);
+                if (prefix && style) return alphanumeric(*prefix) + "-" + alphanumeric(*style);
+            }
+            return nameRecord(6);
+        case FontNameKey::trademark: return nameRecord(7);
+        case FontNameKey::manufacturer: return nameRecord(8);
+        case FontNameKey::designer: return nameRecord(9);
+        case FontNameKey::description: return nameRecord(10);
+        case FontNameKey::vendorURL: return nameRecord(11);
+        case FontNameKey::designerURL: return nameRecord(12);
+        case FontNameKey::license: return nameRecord(13);
+        case FontNameKey::licenseURL: return nameRecord(14);
+        case FontNameKey::sampleText: return nameRecord(19);
+    }
+    return std::nullopt;
+}
+
+std::string Font::postScriptName() const { return name(FontNameKey::postScript).value_or(""); }
+std::string Font::familyName() const { return name(FontNameKey::family).value_or(""); }
+
+// --- Tables ---------------------------------------------------------------------------------------
+
+bool Font::hasTable(uint32_t tag) const { return state_->instance->face->tableTagSet.count(tag) > 0; }
+
+std::optional<std::vector<uint8_t>> Font::table(uint32_t tag) const {
+    if (!hasTable(tag)) return std::nullopt;
+    hb_blob_t* blob = hb_face_reference_table(state_->instance->face->face, tag);
+    unsigned length = 0;
+    const char* data = hb_blob_get_data(blob, &length);
+    std::vector<uint8_t> bytes(data, data + length);
+    hb_blob_destroy(blob);
+    return bytes;
+}
+
+std::vector<uint32_t> Font::tableTags() const { return state_->instance->face->tableTags; }
+
+// --- Variations -------------------------------------------------------------------------------------
+
+std::vector<FontAxis> Font::variationAxes() const {
+    std::vector<FontAxis> result;
+    for (const auto& info : state_->instance->face->axes) {
+        FontAxis axis;
+        axis.tag = fontTagString(info.tag);
+        axis.name = nameRecord(info.name_id);
+        axis.minimumValue = info.min_value;
+        axis.defaultValue = info.default_value;
+        axis.maximumValue = info.max_value;
+        axis.hidden = (info.flags & HB_OT_VAR_AXIS_FLAG_HIDDEN) != 0;
+        result.push_back(std::move(axis));
+    }
+    return result;
+}
+
+FontVariation Font::variation() const {
+    FontVariation result;
+    const auto& axes = state_->instance->face->axes;
+    for (size_t i = 0; i < axes.size(); ++i) {
+        result[fontTagString(axes[i].tag)] = state_->instance->coordinates[i];
+    }
+    return result;
+}
+
+std::vector<FontVariation> Font::namedInstanceVariations() const {
+    std::vector<FontVariation> result;
+    const FontFaceData& face = *state_->instance->face;
+    for (const auto& instance : face.namedInstances) {
+        FontVariation values;
+        for (size_t i = 0; i < face.axes.size(); ++i) values[fontTagString(face.axes[i].tag)] = instance.coordinates[i];
+        result.push_back(std::move(values));
+    }
+    return result;
+}
+
+// --- Glyphs -----------------------------------------------------------------------------------------
+
+std::optional<std::string> Font::glyphName(GlyphID glyph) const {
+    char buffer[128];
+    if (glyph >= glyphCount()) return std::nullopt;
+    if (!hb_font_get_glyph_name(state_->instance->font, glyph, buffer, sizeof buffer)) return std::nullopt;
+    return std::string(buffer);
+}
+
+std::optional<GlyphID> Font::glyphWithName(std::string_view name) const {
+    hb_codepoint_t glyph = 0;
+    if (!hb_font_get_glyph_from_name(state_->instance->font, name.data(), static_cast<int>(name.size()), &glyph)) {
+        return std::nullopt;
+    }
+    return static_cast<GlyphID>(glyph);
+}
+
+bool Font::hasGlyphNames() const { return glyphCount() > 0 && glyphName(0).has_value(); }
+
+std::vector<char32_t> Font::characterSet() const {
+    hb_set_t* set = hb_set_create();
+    hb_face_collect_unicodes(state_->instance->face->face, set);
+    std::vector<char32_t> result;
+    result.reserve(hb_set_get_population(set));
+    hb_codepoint_t cp = HB_SET_VALUE_INVALID;
+    while (hb_set_next(set, &cp)) result.push_back(static_cast<char32_t>(cp));
+    hb_set_destroy(set);
+    return result;
+}
+
+GlyphID Font::glyphForCharacter(char32_t codePoint) const {
+    hb_codepoint_t glyph = 0;
+    if (!hb_font_get_nominal_glyph(state_->instance->font, codePoint, &glyph)) return 0;
+    return static_cast<GlyphID>(glyph);
+}
+
+GlyphID Font::glyphForCharacter(char32_t codePoint, char32_t variationSelector) const {
+    hb_codepoint_t glyph = 0;
+    if (!hb_font_get_variation_glyph(state_->instance->font, codePoint, variationSelector, &glyph)) return 0;
+    return static_cast<GlyphID>(glyph);
+}
+
+bool Font::glyphsForCharacters(const std::u16string& text, std::vector<GlyphID>& glyphs) const {
+    glyphs.assign(text.size(), 0);
+    bool all = true;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t cp = text[i];
+        bool pair = false;
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            pair = true;
+        }
+        glyphs[i] = glyphForCharacter(cp);
+        if (glyphs[i] == 0) all = false;
+        if (pair) ++i;
+    }
+    return all;
+}
+
+double Font::advanceInFontUnits(GlyphID glyph) const {
+    return hb_font_get_glyph_h_advance(state_->instance->font, glyph) / static_cast<double>(harfBuzzSubunits);
+}
+
+double Font::advance(GlyphID glyph) const {
+    return hb_font_get_glyph_h_advance(state_->instance->font, glyph) * harfBuzzToPoints();
+}
+
+std::vector<double> Font::advances(const std::vector<GlyphID>& glyphs) const {
+    std::vector<double> result;
+    result.reserve(glyphs.size());
+    for (GlyphID glyph : glyphs) result.push_back(advance(glyph));
+    return result;
+}
+
+FontRect Font::boundingRect(GlyphID glyph) const {
+    hb_glyph_extents_t extents{};
+    if (!hb_font_get_glyph_extents(state_->instance->font, glyph, &extents)) return {};
+    const double s = harfBuzzToPoints();
+    return {extents.x_bearing * s, (extents.y_bearing + extents.height) * s, extents.width * s, -extents.height * s};
+}
+
+std::vector<FontRect> Font::boundingRects(const std::vector<GlyphID>& glyphs) const {
+    std::vector<FontRect> result;
+    result.reserve(glyphs.size());
+    for (GlyphID glyph : glyphs) result.push_back(boundingRect(glyph));
+    return result;
+}
+
+std::optional<GlyphOutline> Font::outline(GlyphID glyph, const FontMatrix& transform) const {
+    if (glyph >= glyphCount()) return std::nullopt;
+    OutlineSink sink;
+    sink.scale = harfBuzzToPoints();
+    sink.matrix = state_->matrix.concatenated(transform);
+    hb_font_get_glyph_shape(state_->instance->font, glyph, outlineDrawFuncs(), &sink);
+    if (sink.outline.isEmpty()) return std::nullopt;
+    return std::move(sink.outline);
+}
+
+std::optional<GlyphOutline> Font::outlineInFontUnits(GlyphID glyph) const {
+    if (glyph >= glyphCount()) return std::nullopt;
+    OutlineSink sink;
+    sink.scale = 1.0 / harfBuzzSubunits;
+    hb_font_get_glyph_shape(state_->instance->font, glyph, outlineDrawFuncs(), &sink);
+    if (sink.outline.isEmpty()) return std::nullopt;
+    return std::move(sink.outline);
+}
+
+// --- Features ----------------------------------------------------------------------------------------
+
+const std::vector<FontFeatureSetting>& Font::featureSettings() const { return state_->features; }
+
+std::vector<std::string> Font::featureTags() const {
+    std::set<std::string> tags;
+    for (hb_tag_t table : {HB_OT_TAG_GSUB, HB_OT_TAG_GPOS}) {
+        unsigned total = hb_ot_layout_table_get_feature_tags(state_->instance->face->face, table, 0, nullptr, nullptr);
+        std::vector<hb_tag_t> found(total);
+        unsigned count = total;
+        hb_ot_layout_table_get_feature_tags(state_->instance->face->face, table, 0, &count, found.data());
+        for (unsigned i = 0; i < count; ++i) tags.insert(fontTagString(found[i]));
+    }
+    return {tags.begin(), tags.end()};
+}
+
+// --- Engines -----------------------------------------------------------------------------------------
+
+hb_font_t* Font::harfBuzzFont() const { return state_->instance->font; }
+hb_face_t* Font::harfBuzzFace() const { return state_->instance->face->face; }
+
+std::vector<hb_feature_t> Font::harfBuzzFeatures() const {
+    std::vector<hb_feature_t> result;
+    for (const auto& setting : state_->features) {
+        hb_feature_t feature{};
+        feature.tag = fontTagCode(setting.tag);
+        feature.value = setting.value;
+        feature.start = HB_FEATURE_GLOBAL_START;
+        feature.end = HB_FEATURE_GLOBAL_END;
+        result.push_back(feature);
+    }
+    return result;
+}
+
+std::shared_ptr<const FreeTypeFace> Font::freeTypeFace() const {
+    const FontInstance& instance = *state_->instance;
+    std::call_once(instance.freeTypeOnce, [&instance] {
+        const auto& bytes = instance.file->data();
+        instance.freeType = std::make_shared<FreeTypeFace>(instance.file, bytes.data(), bytes.size(),
+                                                           instance.face->index, instance.coordinates);
+    });
+    return instance.freeType;
+}
+
+// --- Comparison --------------------------------------------------------------------------------------
+
+bool operator==(const Font& l, const Font& r) {
+    if (l.state_ == r.state_) return true;
+    const Font::State& a = *l.state_;
+    const Font::State& b = *r.state_;
+    return a.instance->file->internals().identity == b.instance->file->internals().identity &&
+           a.instance->face->index == b.instance->face->index && a.size == b.size && a.matrix == b.matrix &&
+           a.instance->coordinates == b.instance->coordinates && a.features == b.features;
+}
+
+size_t Font::hash() const {
+    const State& s = *state_;
+    size_t seed = std::hash<std::string>{}(s.instance->file->internals().identity);
+    hashCombine(seed, s.instance->face->index);
+    hashCombine(seed, hashDouble(s.size));
+    for (double v : {s.matrix.a, s.matrix.b, s.matrix.c, s.matrix.d, s.matrix.tx, s.matrix.ty}) {
+        hashCombine(seed, hashDouble(v));
+    }
+    for (double v : s.instance->coordinates) hashCombine(seed, hashDouble(v));
+    for (const auto& f : s.features) {
+        hashCombine(seed, std::hash<std::string>{}(f.tag));
+        hashCombine(seed, f.value);
+    }
+    return seed;
+}
+
+}  // namespace kn

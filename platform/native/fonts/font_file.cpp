@@ -1,0 +1,209 @@
+#include "platform/native/fonts/font_file.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <system_error>
+
+#include "platform/native/fonts/font_internals.hpp"
+
+namespace kn {
+
+namespace {
+
+constexpr uint32_t tagHead = HB_TAG('h', 'e', 'a', 'd');
+constexpr uint32_t tagMaxp = HB_TAG('m', 'a', 'x', 'p');
+
+std::unique_ptr<FontFaceData> readFace(hb_blob_t* blob, unsigned index) {
+    auto data = std::make_unique<FontFaceData>();
+    data->index = index;
+    data->face = hb_face_create(blob, index);
+    unsigned total = hb_face_get_table_tags(data->face, 0, nullptr, nullptr);
+    data->tableTags.resize(total);
+    unsigned count = total;
+    hb_face_get_table_tags(data->face, 0, &count, data->tableTags.data());
+    data->tableTags.resize(count);
+    data->tableTagSet.insert(data->tableTags.begin(), data->tableTags.end());
+    // A face without a header or a glyph count is no usable font.
+    if (!data->tableTagSet.count(tagHead) || !data->tableTagSet.count(tagMaxp)) {
+        return nullptr;
+    }
+    data->upem = hb_face_get_upem(data->face);
+    data->glyphCount = hb_face_get_glyph_count(data->face);
+    if (data->upem == 0 || data->glyphCount == 0) {
+        return nullptr;
+    }
+    unsigned axisCount = hb_ot_var_get_axis_count(data->face);
+    data->axes.resize(axisCount);
+    unsigned got = axisCount;
+    hb_ot_var_get_axis_infos(data->face, 0, &got, data->axes.data());
+    data->axes.resize(got);
+    if (!data->axes.empty()) {
+        unsigned instanceCount = hb_ot_var_get_named_instance_count(data->face);
+        for (unsigned i = 0; i < instanceCount; ++i) {
+            FontFaceData::NamedInstance instance;
+            std::vector<float> coords(data->axes.size());
+            unsigned n = static_cast<unsigned>(coords.size());
+            hb_ot_var_named_instance_get_design_coords(data->face, i, &n, coords.data());
+            coords.resize(n);
+            instance.coordinates.assign(coords.begin(), coords.end());
+            instance.coordinates.resize(data->axes.size(), 0.0);
+            instance.subfamilyNameID = hb_ot_var_named_instance_get_subfamily_name_id(data->face, i);
+            hb_ot_name_id_t ps = hb_ot_var_named_instance_get_postscript_name_id(data->face, i);
+            if (ps != HB_OT_NAME_ID_INVALID) {
+                instance.postScriptNameID = ps;
+            }
+            data->namedInstances.push_back(std::move(instance));
+        }
+    }
+    hb_face_make_immutable(data->face);
+    return data;
+}
+
+std::atomic<uint64_t> memoryFileCounter{0};
+
+std::mutex& openFilesMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<std::string, std::weak_ptr<const FontFile>>& openFiles() {
+    static std::map<std::string, std::weak_ptr<const FontFile>> files;
+    return files;
+}
+
+}  // namespace
+
+FontFaceData::~FontFaceData() {
+    if (face) hb_face_destroy(face);
+}
+
+FontFile::Private::~Private() {
+    faces.clear();
+    if (blob) hb_blob_destroy(blob);
+}
+
+FontFile::FontFile() : private_(std::make_unique<Private>()) {}
+FontFile::~FontFile() = default;
+
+std::shared_ptr<const FontFile> FontFile::fromData(std::vector<uint8_t> bytes, const std::filesystem::path& label) {
+    std::shared_ptr<FontFile> file(new FontFile());
+    Private& p = *file->private_;
+    p.path = label;
+    p.identity = "memory:" + std::to_string(++memoryFileCounter);
+    p.bytes = std::move(bytes);
+    p.blob = hb_blob_create(reinterpret_cast<const char*>(p.bytes.data()), static_cast<unsigned>(p.bytes.size()),
+                            HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    unsigned faceCount = p.bytes.size() > 0xFFFFFFFFu ? 0 : hb_face_count(p.blob);
+    for (unsigned i = 0; i < faceCount; ++i) {
+        auto face = readFace(p.blob, i);
+        if (face) {
+            if (face->namedInstances.empty()) {
+                Private::Entry entry{i, std::nullopt, {}};
+                for (const auto& axis : face->axes) {
+                    entry.variation[fontTagString(axis.tag)] = axis.default_value;
+                }
+                p.entries.push_back(std::move(entry));
+            } else {
+                for (unsigned n = 0; n < face->namedInstances.size(); ++n) {
+                    Private::Entry entry{i, n, {}};
+                    for (size_t a = 0; a < face->axes.size(); ++a) {
+                        entry.variation[fontTagString(face->axes[a].tag)] = face->namedInstances[n].coordinates[a];
+                    }
+                    p.entries.push_back(std::move(entry));
+                }
+            }
+        }
+        p.faces.push_back(std::move(face));
+    }
+    return file;
+}
+
+std::shared_ptr<const FontFile> FontFile::open(const std::filesystem::path& path) {
+    std::error_code error;
+    auto canonical = std::filesystem::canonical(path, error);
+    if (error || !std::filesystem::is_regular_file(canonical, error)) {
+        return nullptr;
+    }
+    auto size = std::filesystem::file_size(canonical, error);
+    if (error) return nullptr;
+    auto modified = std::filesystem::last_write_time(canonical, error);
+    if (error) return nullptr;
+    std::string key = canonical.string() + "\n" + std::to_string(size) + "\n" +
+                      std::to_string(modified.time_since_epoch().count());
+    {
+        std::lock_guard lock(openFilesMutex());
+        if (auto existing = openFiles()[key].lock()) {
+            return existing;
+        }
+    }
+    std::ifstream in(canonical, std::ios::binary);
+    if (!in) return nullptr;
+    std::vector<uint8_t> bytes(size);
+    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+        return nullptr;
+    }
+    auto file = fromData(std::move(bytes), path);
+    const_cast<FontFile&>(*file).private_->identity = key;
+    std::lock_guard lock(openFilesMutex());
+    auto& slot = openFiles()[key];
+    if (auto existing = slot.lock()) {
+        return existing;
+    }
+    slot = file;
+    // Forget entries of files that have gone.
+    for (auto it = openFiles().begin(); it != openFiles().end();) {
+        it = it->second.expired() ? openFiles().erase(it) : std::next(it);
+    }
+    return file;
+}
+
+const std::filesystem::path& FontFile::path() const { return private_->path; }
+
+std::vector<FontDescriptor> FontFile::descriptors() const {
+    std::vector<FontDescriptor> result;
+    result.reserve(private_->entries.size());
+    auto self = shared_from_this();
+    for (const auto& entry : private_->entries) {
+        result.push_back(FontDescriptor{self, entry.faceIndex, entry.namedInstance, entry.variation});
+    }
+    return result;
+}
+
+size_t FontFile::descriptorCount() const { return private_->entries.size(); }
+
+unsigned FontFile::faceCount() const { return static_cast<unsigned>(private_->faces.size()); }
+
+std::optional<Font> FontFile::font(long index, double size) const {
+    const auto& entries = private_->entries;
+    if (entries.empty()) return std::nullopt;
+    size_t i = index < 0 ? 0 : std::min(static_cast<size_t>(index), entries.size() - 1);
+    const auto& entry = entries[i];
+    const FontFaceData& face = *private_->faces[entry.faceIndex];
+    std::vector<double> coordinates;
+    if (entry.namedInstance) {
+        coordinates = face.namedInstances[*entry.namedInstance].coordinates;
+    } else {
+        for (const auto& axis : face.axes) coordinates.push_back(axis.default_value);
+    }
+    return makeFont(shared_from_this(), entry.faceIndex, std::move(coordinates), size);
+}
+
+const std::vector<uint8_t>& FontFile::data() const { return private_->bytes; }
+
+Font FontDescriptor::font(double size) const {
+    const FontFaceData& face = *file->internals().faces.at(faceIndex);
+    std::vector<double> coordinates;
+    for (const auto& axis : face.axes) {
+        auto it = variation.find(fontTagString(axis.tag));
+        double value = it != variation.end() ? it->second : axis.default_value;
+        coordinates.push_back(std::clamp(value, static_cast<double>(axis.min_value), static_cast<double>(axis.max_value)));
+    }
+    return makeFont(file, faceIndex, std::move(coordinates), size);
+}
+
+std::string FontDescriptor::postScriptName() const { return font().postScriptName(); }
+std::string FontDescriptor::familyName() const { return font().familyName(); }
+std::string FontDescriptor::styleName() const { return font().name(FontNameKey::style).value_or(""); }
+
+}  // namespace kn

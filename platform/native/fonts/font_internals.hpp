@@ -1,0 +1,93 @@
+#pragma once
+// Internal state of the font layer, shared by font_file.cpp, font.cpp and system_fonts.cpp.
+// Not for use outside platform/native/fonts.
+#include <hb-ot.h>
+#include <hb.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/native/fonts/font.hpp"
+#include "platform/native/fonts/font_file.hpp"
+#include "platform/native/fonts/free_type_face.hpp"
+
+namespace kn {
+
+struct FontInstance;
+
+// One face of a font file.
+struct FontFaceData {
+    unsigned index = 0;
+    hb_face_t* face = nullptr;
+    unsigned upem = 1000;
+    unsigned glyphCount = 0;
+    std::vector<uint32_t> tableTags;
+    std::set<uint32_t> tableTagSet;
+    std::vector<hb_ot_var_axis_info_t> axes;
+    struct NamedInstance {
+        std::vector<double> coordinates;  // every axis, 'fvar' order
+        unsigned subfamilyNameID = 0;
+        std::optional<unsigned> postScriptNameID;
+    };
+    std::vector<NamedInstance> namedInstances;
+
+    // Instances by coordinates, shared while alive.
+    mutable std::mutex instancesMutex;
+    mutable std::map<std::vector<double>, std::weak_ptr<const FontInstance>> instances;
+
+    ~FontFaceData();
+};
+
+struct FontFile::Private {
+    std::filesystem::path path;
+    std::string identity;  // canonical path (files) or a unique key (memory)
+    std::vector<uint8_t> bytes;
+    hb_blob_t* blob = nullptr;
+    std::vector<std::unique_ptr<FontFaceData>> faces;  // by face index (null for an unusable face)
+    struct Entry {
+        unsigned faceIndex = 0;
+        std::optional<unsigned> namedInstance;
+        FontVariation variation;
+    };
+    std::vector<Entry> entries;
+
+    ~Private();
+};
+
+// One face at one variation: the HarfBuzz font and, on demand, the FreeType face.
+struct FontInstance {
+    std::shared_ptr<const FontFile> file;
+    const FontFaceData* face = nullptr;
+    std::vector<double> coordinates;  // every axis, 'fvar' order; empty for a static face
+    std::optional<unsigned> namedInstance;
+    hb_font_t* font = nullptr;
+
+    mutable std::once_flag freeTypeOnce;
+    mutable std::shared_ptr<const FreeTypeFace> freeType;
+
+    ~FontInstance();
+
+    // The shared instance of `face` of `file` at `coordinates`.
+    static std::shared_ptr<const FontInstance> get(const std::shared_ptr<const FontFile>& file, unsigned faceIndex,
+                                                   std::vector<double> coordinates);
+};
+
+struct Font::State {
+    std::shared_ptr<const FontInstance> instance;
+    double size = Font::defaultSize;
+    FontMatrix matrix;
+    std::vector<FontFeatureSetting> features;
+};
+
+// A font of `file`'s face at coordinates.
+Font makeFont(const std::shared_ptr<const FontFile>& file, unsigned faceIndex, std::vector<double> coordinates,
+              double size, const FontMatrix& matrix = {}, std::vector<FontFeatureSetting> features = {});
+
+// The English (else first) entry of a name record of a face.
+std::optional<std::string> faceNameRecord(hb_face_t* face, unsigned nameID);
+
+}  // namespace kn

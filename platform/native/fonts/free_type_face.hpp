@@ -1,0 +1,50 @@
+#pragma once
+// A FreeType face of one font face at one variation, for drawing (Cairo's FreeType font faces).
+//
+// The face is made from the font file's shared bytes, at the face's collection index, with its
+// variation set by FT_Set_Var_Design_Coordinates (every axis, in 'fvar' order). It is unhinted by
+// intent: draw with loadFlags. FreeType faces are not thread-safe: hand the face to Cairo only
+// (cairo_ft_font_face_create_for_ft_face serialises its own use), or hold lock() around any
+// direct FreeType call. Keep the shared_ptr alive as long as Cairo may use the face (for example
+// with cairo_font_face_set_user_data and a destroy function that releases a heap copy).
+#include <memory>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "platform/native/fonts/font_types.hpp"
+
+namespace kn {
+
+class FreeTypeFace {
+public:
+    // The load flags for drawing: no hinting, outlines only.
+    static constexpr int32_t loadFlags = FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;
+
+    FT_Face face() const { return face_; }
+    // The design coordinates set on the face, in 'fvar' order (empty for a static face).
+    const std::vector<double>& coordinates() const { return coordinates_; }
+    // Guards direct FreeType calls on face().
+    std::unique_lock<std::mutex> lock() const { return std::unique_lock<std::mutex>(mutex_); }
+
+    // Made by the font layer; `owner` keeps the bytes alive for the face's life.
+    FreeTypeFace(std::shared_ptr<const void> owner, const uint8_t* bytes, size_t length, unsigned faceIndex,
+                 std::vector<double> coordinates);
+    ~FreeTypeFace();
+    FreeTypeFace(const FreeTypeFace&) = delete;
+    FreeTypeFace& operator=(const FreeTypeFace&) = delete;
+
+    // False when FreeType could not open the face (face() is then null).
+    bool isValid() const { return face_ != nullptr; }
+
+private:
+    std::shared_ptr<const void> owner_;
+    FT_Face face_ = nullptr;
+    std::vector<double> coordinates_;
+    mutable std::mutex mutex_;
+};
+
+}  // namespace kn

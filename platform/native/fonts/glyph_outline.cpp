@@ -1,0 +1,150 @@
+#include "platform/native/fonts/glyph_outline.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace kn {
+
+namespace {
+
+struct Extent {
+    double minX = std::numeric_limits<double>::infinity();
+    double minY = std::numeric_limits<double>::infinity();
+    double maxX = -std::numeric_limits<double>::infinity();
+    double maxY = -std::numeric_limits<double>::infinity();
+    void add(FontPoint p) {
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+    }
+    FontRect rect() const {
+        if (minX > maxX) return {};
+        return {minX, minY, maxX - minX, maxY - minY};
+    }
+};
+
+// Roots in (0, 1) of the derivative of a quadratic Bézier's coordinate.
+void quadExtrema(double p0, double p1, double p2, std::vector<double>& ts) {
+    double d = p0 - 2 * p1 + p2;
+    if (d != 0) {
+        double t = (p0 - p1) / d;
+        if (t > 0 && t < 1) ts.push_back(t);
+    }
+}
+
+// Roots in (0, 1) of the derivative of a cubic Bézier's coordinate.
+void cubicExtrema(double p0, double p1, double p2, double p3, std::vector<double>& ts) {
+    double a = -p0 + 3 * p1 - 3 * p2 + p3;
+    double b = 2 * (p0 - 2 * p1 + p2);
+    double c = p1 - p0;
+    if (std::abs(a) < 1e-12) {
+        if (b != 0) {
+            double t = -c / b;
+            if (t > 0 && t < 1) ts.push_back(t);
+        }
+        return;
+    }
+    double disc = b * b - 4 * a * c;
+    if (disc < 0) return;
+    double root = std::sqrt(disc);
+    for (double t : {(-b + root) / (2 * a), (-b - root) / (2 * a)}) {
+        if (t > 0 && t < 1) ts.push_back(t);
+    }
+}
+
+FontPoint quadAt(FontPoint p0, FontPoint p1, FontPoint p2, double t) {
+    double u = 1 - t;
+    return {u * u * p0.x + 2 * u * t * p1.x + t * t * p2.x, u * u * p0.y + 2 * u * t * p1.y + t * t * p2.y};
+}
+
+FontPoint cubicAt(FontPoint p0, FontPoint p1, FontPoint p2, FontPoint p3, double t) {
+    double u = 1 - t;
+    double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+    return {a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y};
+}
+
+}  // namespace
+
+size_t GlyphOutline::pointsOf(ElementKind kind) {
+    switch (kind) {
+        case ElementKind::moveTo:
+        case ElementKind::lineTo: return 1;
+        case ElementKind::quadTo: return 2;
+        case ElementKind::cubicTo: return 3;
+        case ElementKind::close: return 0;
+    }
+    return 0;
+}
+
+void GlyphOutline::moveTo(FontPoint p) { elements_.push_back({ElementKind::moveTo, {p, {}, {}}}); }
+void GlyphOutline::lineTo(FontPoint p) { elements_.push_back({ElementKind::lineTo, {p, {}, {}}}); }
+void GlyphOutline::quadTo(FontPoint control, FontPoint end) {
+    elements_.push_back({ElementKind::quadTo, {control, end, {}}});
+}
+void GlyphOutline::cubicTo(FontPoint control1, FontPoint control2, FontPoint end) {
+    elements_.push_back({ElementKind::cubicTo, {control1, control2, end}});
+}
+void GlyphOutline::close() { elements_.push_back({ElementKind::close, {}}); }
+
+size_t GlyphOutline::pointCount(ElementKind kind) const {
+    return static_cast<size_t>(std::count_if(elements_.begin(), elements_.end(),
+                                             [kind](const Element& e) { return e.kind == kind; }));
+}
+
+GlyphOutline GlyphOutline::transformed(const FontMatrix& matrix) const {
+    GlyphOutline result = *this;
+    for (auto& element : result.elements_) {
+        for (size_t i = 0; i < pointsOf(element.kind); ++i) element.points[i] = matrix.apply(element.points[i]);
+    }
+    return result;
+}
+
+FontRect GlyphOutline::controlPointBounds() const {
+    Extent extent;
+    for (const auto& element : elements_) {
+        for (size_t i = 0; i < pointsOf(element.kind); ++i) extent.add(element.points[i]);
+    }
+    return extent.rect();
+}
+
+FontRect GlyphOutline::bounds() const {
+    Extent extent;
+    FontPoint current{}, start{};
+    std::vector<double> ts;
+    for (const auto& e : elements_) {
+        switch (e.kind) {
+            case ElementKind::moveTo:
+                current = start = e.points[0];
+                extent.add(current);
+                break;
+            case ElementKind::lineTo:
+                current = e.points[0];
+                extent.add(current);
+                break;
+            case ElementKind::quadTo:
+                ts.clear();
+                quadExtrema(current.x, e.points[0].x, e.points[1].x, ts);
+                quadExtrema(current.y, e.points[0].y, e.points[1].y, ts);
+                for (double t : ts) extent.add(quadAt(current, e.points[0], e.points[1], t));
+                current = e.points[1];
+                extent.add(current);
+                break;
+            case ElementKind::cubicTo:
+                ts.clear();
+                cubicExtrema(current.x, e.points[0].x, e.points[1].x, e.points[2].x, ts);
+                cubicExtrema(current.y, e.points[0].y, e.points[1].y, e.points[2].y, ts);
+                for (double t : ts) extent.add(cubicAt(current, e.points[0], e.points[1], e.points[2], t));
+                current = e.points[2];
+                extent.add(current);
+                break;
+            case ElementKind::close:
+                current = start;
+                break;
+        }
+    }
+    return extent.rect();
+}
+
+}  // namespace kn

@@ -1,0 +1,52 @@
+#pragma once
+// The outline of a glyph as a path of move, line, quadratic and cubic curve and close elements.
+#include <optional>
+#include <vector>
+
+#include "platform/native/fonts/font_types.hpp"
+
+namespace kn {
+
+class GlyphOutline {
+public:
+    enum class ElementKind { moveTo, lineTo, quadTo, cubicTo, close };
+
+    // One path element; `points` holds 1 (move, line), 2 (quad: control, end), 3 (cubic: two
+    // controls, end) or 0 (close) points.
+    struct Element {
+        ElementKind kind = ElementKind::moveTo;
+        FontPoint points[3] = {};
+        friend bool operator==(const Element& l, const Element& r) {
+            return l.kind == r.kind && l.points[0] == r.points[0] && l.points[1] == r.points[1] &&
+                   l.points[2] == r.points[2];
+        }
+    };
+
+    GlyphOutline() = default;
+
+    void moveTo(FontPoint p);
+    void lineTo(FontPoint p);
+    void quadTo(FontPoint control, FontPoint end);
+    void cubicTo(FontPoint control1, FontPoint control2, FontPoint end);
+    void close();
+
+    const std::vector<Element>& elements() const { return elements_; }
+    bool isEmpty() const { return elements_.empty(); }
+    size_t pointCount(ElementKind kind) const;
+
+    // A copy with every point transformed.
+    GlyphOutline transformed(const FontMatrix& matrix) const;
+    // The tight bounds of the drawn curve (curve extremes, not control points); an empty rectangle
+    // at the origin for an empty outline.
+    FontRect bounds() const;
+    // The bounds of all points, control points included.
+    FontRect controlPointBounds() const;
+
+    friend bool operator==(const GlyphOutline&, const GlyphOutline&) = default;
+
+private:
+    static size_t pointsOf(ElementKind kind);
+    std::vector<Element> elements_;
+};
+
+}  // namespace kn

@@ -1,0 +1,182 @@
+#include "platform/native/fonts/system_fonts.hpp"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <tuple>
+
+#include "platform/native/fonts/font_internals.hpp"
+
+namespace kn {
+
+namespace {
+
+// fontconfig calls are serialised: the configuration is loaded once and shared.
+std::mutex& fontconfigMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+FcConfig* config() {
+    static FcConfig* current = [] {
+        FcInit();
+        return FcConfigGetCurrent();
+    }();
+    return current;
+}
+
+std::optional<std::string> patternString(FcPattern* pattern, const char* object) {
+    FcChar8* value = nullptr;
+    if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch || !value) return std::nullopt;
+    return std::string(reinterpret_cast<const char*>(value));
+}
+
+std::optional<SystemFonts::Location> locationOfPattern(FcPattern* pattern) {
+    auto file = patternString(pattern, FC_FILE);
+    if (!file) return std::nullopt;
+    int index = 0;
+    FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
+    SystemFonts::Location location;
+    location.path = *file;
+    location.faceIndex = static_cast<unsigned>(index) & 0xFFFF;
+    unsigned instance = static_cast<unsigned>(index) >> 16;
+    if (instance > 0) location.namedInstance = instance - 1;
+    location.postScriptName = patternString(pattern, FC_POSTSCRIPT_NAME).value_or("");
+    location.familyName = patternString(pattern, FC_FAMILY).value_or("");
+    location.styleName = patternString(pattern, FC_STYLE).value_or("");
+    return location;
+}
+
+std::vector<SystemFonts::Location> list(FcPattern* pattern) {
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_POSTSCRIPT_NAME, FC_FAMILY, FC_STYLE, FC_VARIABLE,
+                                            static_cast<char*>(nullptr));
+    std::vector<SystemFonts::Location> result;
+    {
+        std::lock_guard lock(fontconfigMutex());
+        FcFontSet* set = FcFontList(config(), pattern, objects);
+        for (int i = 0; set && i < set->nfont; ++i) {
+            FcBool variable = FcFalse;
+            // The pattern of a whole variable font stands beside its named instances; skip it.
+            if (FcPatternGetBool(set->fonts[i], FC_VARIABLE, 0, &variable) == FcResultMatch && variable) continue;
+            if (auto location = locationOfPattern(set->fonts[i])) result.push_back(std::move(*location));
+        }
+        if (set) FcFontSetDestroy(set);
+    }
+    FcObjectSetDestroy(objects);
+    return result;
+}
+
+std::optional<FontDescriptor> descriptorAt(const SystemFonts::Location& location) {
+    auto file = FontFile::open(location.path);
+    if (!file) return std::nullopt;
+    auto descriptors = file->descriptors();
+    for (const auto& descriptor : descriptors) {
+        if (descriptor.faceIndex == location.faceIndex && descriptor.namedInstance == location.namedInstance) {
+            return descriptor;
+        }
+    }
+    for (const auto& descriptor : descriptors) {
+        if (descriptor.faceIndex == location.faceIndex) return descriptor;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<SystemFonts::Location> SystemFonts::locationOf(const std::string& postScriptName) {
+    if (postScriptName.empty()) return std::nullopt;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_POSTSCRIPT_NAME, reinterpret_cast<const FcChar8*>(postScriptName.c_str()));
+    auto found = list(pattern);
+    FcPatternDestroy(pattern);
+    // fontconfig compares names loosely; the PostScript name must match exactly.
+    for (const auto& location : found) {
+        if (location.postScriptName == postScriptName) return location;
+    }
+    return std::nullopt;
+}
+
+std::optional<FontDescriptor> SystemFonts::descriptorWithPostScriptName(const std::string& postScriptName) {
+    auto location = locationOf(postScriptName);
+    if (!location) return std::nullopt;
+    return descriptorAt(*location);
+}
+
+std::optional<Font> SystemFonts::fontWithPostScriptName(const std::string& postScriptName, double size) {
+    auto descriptor = descriptorWithPostScriptName(postScriptName);
+    if (!descriptor) return std::nullopt;
+    return descriptor->font(size);
+}
+
+std::vector<SystemFonts::Location> SystemFonts::installedFonts() {
+    FcPattern* pattern = FcPatternCreate();
+    auto result = list(pattern);
+    FcPatternDestroy(pattern);
+    std::sort(result.begin(), result.end(), [](const Location& l, const Location& r) {
+        return std::tie(l.familyName, l.styleName, l.path, l.faceIndex, l.namedInstance) <
+               std::tie(r.familyName, r.styleName, r.path, r.faceIndex, r.namedInstance);
+    });
+    return result;
+}
+
+std::optional<Font> SystemFonts::fallbackFont(const Font& base, char32_t codePoint, const std::string& language) {
+    using Key = std::tuple<std::string, std::string, std::string, char32_t>;
+    static std::mutex cacheMutex;
+    static std::map<Key, std::optional<Location>> cache;
+    Key key{base.familyName(), base.name(FontNameKey::style).value_or(""), language, codePoint};
+    std::optional<Location> location;
+    bool cached = false;
+    {
+        std::lock_guard lock(cacheMutex);
+        if (auto it = cache.find(key); it != cache.end()) {
+            location = it->second;
+            cached = true;
+        }
+    }
+    if (!cached) {
+        FcPattern* pattern = FcPatternCreate();
+        if (!std::get<0>(key).empty()) {
+            FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(std::get<0>(key).c_str()));
+        }
+        if (!std::get<1>(key).empty()) {
+            FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>(std::get<1>(key).c_str()));
+        }
+        if (!language.empty()) {
+            FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language.c_str()));
+        }
+        FcCharSet* wanted = FcCharSetCreate();
+        FcCharSetAddChar(wanted, codePoint);
+        FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+        {
+            std::lock_guard lock(fontconfigMutex());
+            FcConfigSubstitute(config(), pattern, FcMatchPattern);
+            FcDefaultSubstitute(pattern);
+            FcResult result = FcResultNoMatch;
+            FcFontSet* set = FcFontSort(config(), pattern, FcFalse, nullptr, &result);
+            for (int i = 0; set && i < set->nfont; ++i) {
+                FcCharSet* charset = nullptr;
+                if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &charset) != FcResultMatch ||
+                    !FcCharSetHasChar(charset, codePoint)) {
+                    continue;
+                }
+                location = locationOfPattern(set->fonts[i]);
+                if (location) break;
+            }
+            if (set) FcFontSetDestroy(set);
+        }
+        FcCharSetDestroy(wanted);
+        FcPatternDestroy(pattern);
+        std::lock_guard lock(cacheMutex);
+        cache[key] = location;
+    }
+    if (!location) return std::nullopt;
+    auto descriptor = descriptorAt(*location);
+    if (!descriptor) return std::nullopt;
+    Font font = descriptor->font(base.size()).withMatrix(base.matrix());
+    if (font.glyphForCharacter(codePoint) == 0) return std::nullopt;
+    return font;
+}
+
+}  // namespace kn

@@ -1,0 +1,40 @@
+#pragma once
+// The fonts installed on the system, through fontconfig.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/native/fonts/font.hpp"
+
+namespace kn {
+
+class SystemFonts {
+public:
+    // An installed font's place: its file and the entry of the file's font list.
+    struct Location {
+        std::filesystem::path path;
+        unsigned faceIndex = 0;
+        std::optional<unsigned> namedInstance;
+        std::string postScriptName;
+        std::string familyName;
+        std::string styleName;
+        friend bool operator==(const Location&, const Location&) = default;
+    };
+
+    // The installed font whose PostScript name equals `postScriptName` exactly.
+    static std::optional<Location> locationOf(const std::string& postScriptName);
+    static std::optional<FontDescriptor> descriptorWithPostScriptName(const std::string& postScriptName);
+    static std::optional<Font> fontWithPostScriptName(const std::string& postScriptName, double size = 0);
+
+    // Every installed font (one entry per face and named instance), sorted by family, then style.
+    static std::vector<Location> installedFonts();
+
+    // A font that has a glyph for `codePoint`, to set it in when `base` lacks one: fontconfig's best
+    // match for the base font's family and style (and `language`, a BCP 47 tag, when given) among
+    // the fonts that cover the code point, at the base font's size and matrix. Absent when no
+    // installed font covers it. Results are cached; thread-safe.
+    static std::optional<Font> fallbackFont(const Font& base, char32_t codePoint, const std::string& language = {});
+};
+
+}  // namespace kn

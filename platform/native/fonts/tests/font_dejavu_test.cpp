@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <hb.h>
+
+#include <thread>
+
+#include "platform/native/fonts/font.hpp"
+#include "platform/native/fonts/free_type_face.hpp"
+#include "platform/native/fonts/system_fonts.hpp"
+#include "tests/support/test_support.hpp"
+
+namespace kn {
+namespace {
+
+TEST(DejaVuSans, OpensWithItsFacts) {
+    auto file = FontFile::open(test::dejaVuPath("DejaVuSans.ttf"));
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->descriptorCount(), 1u);
+    Font font = *file->font(0);
+    EXPECT_EQ(font.size(), 12.0);
+    EXPECT_EQ(font.unitsPerEm(), 2048u);
+    EXPECT_EQ(font.postScriptName(), "DejaVuSans");
+    EXPECT_EQ(font.familyName(), "DejaVu Sans");
+    EXPECT_EQ(font.name(FontNameKey::style), "Book");
+    EXPECT_TRUE(font.variationAxes().empty());
+    EXPECT_TRUE(font.variation().empty());
+    GlyphID a = font.glyphForCharacter(U'A');
+    EXPECT_NE(a, 0);
+    EXPECT_EQ(font.glyphName(a), "A");
+    EXPECT_TRUE(font.outline(a).has_value());
+    EXPECT_FALSE(font.outline(font.glyphForCharacter(U' ')).has_value());
+}
+
+TEST(DejaVuSans, OpenedTwiceIsSharedAndEqual) {
+    auto one = FontFile::open(test::dejaVuPath("DejaVuSans.ttf"));
+    auto two = FontFile::open(test::dejaVuPath("DejaVuSans.ttf"));
+    EXPECT_EQ(one, two);
+    Font a = *one->font(0, 10);
+    Font b = two->font(0)->withSize(10);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a.hash(), b.hash());
+    EXPECT_NE(a, a.withSize(11));
+    EXPECT_NE(a, a.withFeatures({"liga"}, {}));
+    EXPECT_EQ(a.harfBuzzFont(), a.withSize(30).harfBuzzFont());
+}
+
+TEST(DejaVuSans, FreeTypeFaceForDrawing) {
+    Font font = *FontFile::open(test::dejaVuPath("DejaVuSans.ttf"))->font(0);
+    auto face = font.freeTypeFace();
+    ASSERT_TRUE(face && face->isValid());
+    auto lock = face->lock();
+    EXPECT_EQ(face->face()->units_per_EM, 2048);
+    EXPECT_EQ(face.get(), font.withSize(40).freeTypeFace().get());
+}
+
+TEST(SystemFonts, FindsDejaVuByExactPostScriptName) {
+    auto font = SystemFonts::fontWithPostScriptName("DejaVuSans-Bold", 20);
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->postScriptName(), "DejaVuSans-Bold");
+    EXPECT_EQ(font->size(), 20);
+    EXPECT_FALSE(SystemFonts::locationOf("dejavusans-bold"));
+    EXPECT_FALSE(SystemFonts::locationOf("NoSuchFont-Regular"));
+}
+
+}  // namespace
+}  // namespace kn
