@@ -1,0 +1,1 @@
+"""Glyph grid layout and drawing of glyph cells."""

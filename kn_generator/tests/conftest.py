@@ -1,0 +1,30 @@
+"""Test set-up of the proof engine: the engine folder and the platform stand-ins on the module path,
+as the application's interpreter has them. The font editors' stand-ins stay off the path, so the
+engine runs headless."""
+import os
+import sys
+
+import pytest
+
+TESTS_FOLDER = os.path.dirname(os.path.abspath(__file__))
+ENGINE_FOLDER = os.path.dirname(TESTS_FOLDER)
+REPOSITORY = os.path.dirname(ENGINE_FOLDER)
+PLATFORM_PYTHON = os.path.join(REPOSITORY, "platform", "python")
+
+for folder in (PLATFORM_PYTHON, ENGINE_FOLDER):
+    if folder not in sys.path:
+        sys.path.insert(0, folder)
+
+
+@pytest.fixture(autouse=True)
+def fixedLocale(monkeypatch):
+    """Every test starts in the C locale; `useLocale` switches to another one."""
+    monkeypatch.setenv("KN_LOCALE", "C.UTF-8")
+
+
+@pytest.fixture
+def useLocale(monkeypatch):
+    def use(name):
+        monkeypatch.setenv("KN_LOCALE", name)
+
+    return use
