@@ -1,0 +1,22 @@
+#pragma once
+// The JSON coding kit: hand-written encode/decode of stored values over nlohmann::ordered_json.
+//
+//   struct Margins {
+//       double left = 0;
+//       std::optional<double> top;
+//       void encode(kn::Encoder& e) const { e.encode("left", left); e.encodeIfPresent("top", top); }
+//       static Margins decode(const kn::Decoder& d) {
+//           return {d.decode<double>("left"), d.decodeIfPresent<double>("top")};
+//       }
+//   };
+//   std::string text = kn::sharedJSONEncoder().encode(margins);
+//   Margins back = kn::sharedJSONDecoder().decode<Margins>(text);
+//
+// See decoder.hpp, encoder.hpp, json_coder.hpp and raw_value.hpp.
+#include "app/foundation/coding/coding_error.hpp"
+#include "app/foundation/coding/coding_key.hpp"
+#include "app/foundation/coding/decoder.hpp"
+#include "app/foundation/coding/encoder.hpp"
+#include "app/foundation/coding/json_coder.hpp"
+#include "app/foundation/coding/raw_value.hpp"
+#include "app/foundation/coding/type_name.hpp"

@@ -1,0 +1,301 @@
+#pragma once
+// Reading stored values from JSON. A Decoder stands at one value of a parsed document, with the
+// coding path that leads to it and the user information of the whole decoding run, which every
+// nested decoder shares.
+//
+// A type becomes decodable by one of:
+//   - a static member   `static T decode(const kn::Decoder& decoder);`
+//   - a free function   `void decode(const kn::Decoder& decoder, T& value);` found by ADL
+//   - a RawValues<T> table (raw_value.hpp) for enumerations stored as texts.
+// bool, integers, floating point, std::string, Json, std::optional, std::vector, std::set and
+// std::map (keys: text, integer, raw-value enumeration or a type with `codingKey()` and
+// `static std::optional<K> fromCodingKey(std::string_view)`) are built in.
+//
+// Rules: null counts as absent; types are checked strictly (no number for a Boolean, no
+// fraction or out-of-range value for an integer, no infinite or NaN number); every failure is a
+// DecodingError that names the coding path.
+#include <any>
+#include <cmath>
+#include <concepts>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/foundation/coding/coding_error.hpp"
+#include "app/foundation/coding/coding_key.hpp"
+#include "app/foundation/coding/raw_value.hpp"
+#include "app/foundation/coding/type_name.hpp"
+
+namespace kn {
+
+using Json = nlohmann::ordered_json;
+// Values the caller hands to every coder of one run, by key (Booleans, shared boxes, ...).
+using UserInfo = std::map<std::string, std::any>;
+
+class Decoder;
+
+namespace coding_detail {
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsSet : std::false_type {};
+template <class T, class C, class A>
+struct IsSet<std::set<T, C, A>> : std::true_type {};
+template <class T>
+struct IsMap : std::false_type {};
+template <class K, class V, class C, class A>
+struct IsMap<std::map<K, V, C, A>> : std::true_type {};
+
+template <class T>
+concept MemberDecodable = requires(const Decoder& decoder) {
+    { T::decode(decoder) } -> std::convertible_to<T>;
+};
+template <class T>
+concept FreeDecodable = requires(const Decoder& decoder, T& value) { decode(decoder, value); };
+template <class T>
+void adlDecode(const Decoder& decoder, T& value) {
+    decode(decoder, value);
+}
+template <class K>
+concept CodingKeyRepresentable = requires(const K& key, std::string_view text) {
+    { key.codingKey() } -> std::convertible_to<std::string>;
+    { K::fromCodingKey(text) } -> std::convertible_to<std::optional<K>>;
+};
+
+// "a string", "a number", ... for messages.
+std::string describeJsonType(const Json& value);
+// The start of the string that stands for a stored number beyond the range of a double
+// (see parseJSON), followed by the number's text.
+inline constexpr std::string_view overflowMarker{"\0kn-number-overflow:", sizeof("\0kn-number-overflow:") - 1};
+// The number's text when the value stands for such a number.
+std::optional<std::string> overflowingNumber(const Json& value);
+}  // namespace coding_detail
+
+class Decoder {
+public:
+    // A decoder at the root of a document; the Json must outlive every decoder made from it.
+    explicit Decoder(const Json& value, UserInfo userInfo = {});
+    Decoder(const Json& value, std::shared_ptr<const UserInfo> userInfo, CodingPath codingPath);
+
+    const Json& json() const { return *value_; }
+    const CodingPath& codingPath() const { return codingPath_; }
+    const UserInfo& userInfo() const { return *userInfo_; }
+    const std::shared_ptr<const UserInfo>& sharedUserInfo() const { return userInfo_; }
+    // The user information under key when it holds a T, else none.
+    template <class T>
+    std::optional<T> userInfoValue(const std::string& key) const {
+        auto it = userInfo_->find(key);
+        if (it == userInfo_->end()) return std::nullopt;
+        if (const T* value = std::any_cast<T>(&it->second)) return *value;
+        return std::nullopt;
+    }
+
+    // --- This value.
+    bool isNull() const { return value_->is_null(); }
+    template <class T>
+    T decode() const;
+
+    // --- Members of this value, which must be an object (else a type mismatch).
+    // True when the member is present and not null.
+    bool contains(const std::string& key) const;
+    // The member names in document order.
+    std::vector<std::string> keys() const;
+    // The member as T: keyNotFound when missing, valueNotFound when null.
+    template <class T>
+    T decode(const std::string& key) const {
+        return nested(key).template decode<T>();
+    }
+    // The member as T, or none when it is missing or null.
+    template <class T>
+    std::optional<T> decodeIfPresent(const std::string& key) const {
+        auto member = nestedIfPresent(key);
+        if (!member) return std::nullopt;
+        return member->template decode<T>();
+    }
+    // The decoder of a member: keyNotFound when missing, valueNotFound when null.
+    Decoder nested(const std::string& key) const;
+    // The decoder of a member, or none when it is missing or null.
+    std::optional<Decoder> nestedIfPresent(const std::string& key) const;
+
+    // --- Elements of this value, which must be an array (else a type mismatch).
+    std::vector<Decoder> elements() const;
+
+    // --- A value stored as an object with exactly one member, the case name, whose value holds
+    // the case's payload ({"fixed": {"_0": 12}}). Other member counts fail with
+    // "Invalid number of keys found, expected one.".
+    std::pair<std::string, Decoder> enumerationCase() const;
+
+    // --- Errors at this place, for hand-written decoders to throw.
+    DecodingError dataCorruptedError(const std::string& description) const;
+    DecodingError dataCorruptedError(const std::string& key, const std::string& description) const;
+    // "Expected to decode <expected> but found <this value's type> instead."
+    DecodingError typeMismatchError(const std::string& expected) const;
+
+private:
+    const Json& object(const std::string& expected) const;
+    template <class T>
+    T decodeInteger() const;
+    template <class T>
+    T decodeFloatingPoint() const;
+    template <class K>
+    K decodeKey(const std::string& name) const;
+
+    const Json* value_;
+    std::shared_ptr<const UserInfo> userInfo_;
+    CodingPath codingPath_;
+};
+
+template <class T>
+T Decoder::decode() const {
+    using namespace coding_detail;
+    if constexpr (IsOptional<T>::value) {
+        if (isNull()) return std::nullopt;
+        return decode<typename T::value_type>();
+    } else if constexpr (std::is_same_v<T, Json>) {
+        return *value_;
+    } else {
+        if (isNull()) {
+            throw DecodingError(DecodingError::Kind::valueNotFound, codingPath_,
+                                "Expected " + typeName<T>() + " value but found null instead.");
+        }
+        if (auto number = overflowingNumber(*value_)) {
+            if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+                throw dataCorruptedError("Parsed JSON number <" + *number + "> does not fit in " + typeName<T>() + ".");
+            } else {
+                throw DecodingError(DecodingError::Kind::typeMismatch, codingPath_,
+                                    "Expected to decode " + typeName<T>() + " but found a number instead.");
+            }
+        }
+        if constexpr (std::is_same_v<T, bool>) {
+            if (!value_->is_boolean()) throw typeMismatchError("Bool");
+            return value_->get<bool>();
+        } else if constexpr (std::is_integral_v<T>) {
+            return decodeInteger<T>();
+        } else if constexpr (std::is_floating_point_v<T>) {
+            return decodeFloatingPoint<T>();
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            if (!value_->is_string()) throw typeMismatchError("String");
+            return value_->get<std::string>();
+        } else if constexpr (IsVector<T>::value || IsSet<T>::value) {
+            if (!value_->is_array()) throw typeMismatchError(typeName<T>());
+            T result;
+            size_t index = 0;
+            for (const Json& element : *value_) {
+                auto item = Decoder(element, userInfo_, codingPath_.appending(index++)).decode<typename T::value_type>();
+                if constexpr (IsVector<T>::value) {
+                    result.push_back(std::move(item));
+                } else {
+                    result.insert(std::move(item));
+                }
+            }
+            return result;
+        } else if constexpr (IsMap<T>::value) {
+            const Json& members = object(typeName<T>());
+            T result;
+            for (auto it = members.begin(); it != members.end(); ++it) {
+                auto key = decodeKey<typename T::key_type>(it.key());
+                result.insert_or_assign(std::move(key),
+                                        Decoder(it.value(), userInfo_, codingPath_.appending(it.key()))
+                                            .decode<typename T::mapped_type>());
+            }
+            return result;
+        } else if constexpr (HasRawValues<T>) {
+            if (!value_->is_string()) throw typeMismatchError("String");
+            const auto& text = value_->get_ref<const std::string&>();
+            if (auto value = fromRawValue<T>(text)) return *value;
+            throw dataCorruptedError("Cannot initialize " + typeName<T>() + " from invalid String value " + text);
+        } else if constexpr (MemberDecodable<T>) {
+            return T::decode(*this);
+        } else if constexpr (FreeDecodable<T>) {
+            T value{};
+            adlDecode(*this, value);
+            return value;
+        } else {
+            static_assert(MemberDecodable<T>, "T has no decode(const Decoder&) of its own or by ADL");
+        }
+    }
+}
+
+template <class T>
+T Decoder::decodeInteger() const {
+    const Json& value = *value_;
+    auto doesNotFit = [&] {
+        return dataCorruptedError("Parsed JSON number <" + value.dump() + "> does not fit in " + typeName<T>() + ".");
+    };
+    if (value.is_number_unsigned()) {
+        auto number = value.get<uint64_t>();
+        if (number > static_cast<uint64_t>(std::numeric_limits<T>::max())) throw doesNotFit();
+        return static_cast<T>(number);
+    }
+    if (value.is_number_integer()) {
+        auto number = value.get<int64_t>();
+        if constexpr (std::is_unsigned_v<T>) {
+            if (number < 0 || static_cast<uint64_t>(number) > std::numeric_limits<T>::max()) throw doesNotFit();
+        } else {
+            if (number < std::numeric_limits<T>::min() || number > std::numeric_limits<T>::max()) throw doesNotFit();
+        }
+        return static_cast<T>(number);
+    }
+    if (value.is_number_float()) {
+        double number = value.get<double>();
+        // (double)max + 1 is the exact power of two above the range for every integer width.
+        if (!std::isfinite(number) || number != std::trunc(number) ||
+            number < static_cast<double>(std::numeric_limits<T>::min()) ||
+            number >= static_cast<double>(std::numeric_limits<T>::max()) + 1.0) {
+            throw doesNotFit();
+        }
+        return static_cast<T>(number);
+    }
+    throw typeMismatchError(typeName<T>());
+}
+
+template <class T>
+T Decoder::decodeFloatingPoint() const {
+    if (!value_->is_number()) throw typeMismatchError(typeName<T>());
+    double number = value_->get<double>();
+    if (!std::isfinite(number) || std::fabs(number) > static_cast<double>(std::numeric_limits<T>::max())) {
+        throw dataCorruptedError("Parsed JSON number <" + value_->dump() + "> does not fit in " + typeName<T>() + ".");
+    }
+    return static_cast<T>(number);
+}
+
+template <class K>
+K Decoder::decodeKey(const std::string& name) const {
+    if constexpr (std::is_same_v<K, std::string>) {
+        return name;
+    } else {
+        std::optional<K> key;
+        if constexpr (std::is_integral_v<K> && !std::is_same_v<K, bool>) {
+            auto number = parseDecimalInteger(name);
+            if (number && *number >= static_cast<int64_t>(std::numeric_limits<K>::min()) &&
+                (*number < 0 || static_cast<uint64_t>(*number) <= static_cast<uint64_t>(std::numeric_limits<K>::max()))) {
+                key = static_cast<K>(*number);
+            }
+        } else if constexpr (HasRawValues<K>) {
+            key = fromRawValue<K>(name);
+        } else if constexpr (coding_detail::CodingKeyRepresentable<K>) {
+            key = K::fromCodingKey(name);
+        } else {
+            static_assert(coding_detail::CodingKeyRepresentable<K>, "map keys must have a text form");
+        }
+        if (!key) throw dataCorruptedError(name, "Cannot read the key \"" + name + "\" as " + typeName<K>() + ".");
+        return *key;
+    }
+}
+
+}  // namespace kn

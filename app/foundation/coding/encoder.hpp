@@ -1,0 +1,157 @@
+#pragma once
+// Writing stored values as JSON. An Encoder stands at one place of the document being built, with
+// its coding path and the user information of the whole run, which every nested encoder shares.
+//
+// A type becomes encodable by one of:
+//   - a member function  `void encode(kn::Encoder& encoder) const;`
+//   - a free function    `void encode(kn::Encoder& encoder, const T& value);` found by ADL
+//   - a RawValues<T> table (raw_value.hpp) for enumerations stored as texts.
+// Built in as in decoder.hpp. Members are written in the order they are encoded. Whole numbers
+// held as floating point are written without ".0"; numbers that are not finite are an
+// EncodingError.
+#include <any>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "app/foundation/coding/decoder.hpp"
+
+namespace kn {
+
+class Encoder;
+
+namespace coding_detail {
+template <class T>
+concept MemberEncodable = requires(const T& value, Encoder& encoder) { value.encode(encoder); };
+template <class T>
+concept FreeEncodable = requires(const T& value, Encoder& encoder) { encode(encoder, value); };
+template <class T>
+void adlEncode(Encoder& encoder, const T& value) {
+    encode(encoder, value);
+}
+}  // namespace coding_detail
+
+class Encoder {
+public:
+    // An encoder at the root of a new, empty (null) document.
+    explicit Encoder(UserInfo userInfo = {});
+    explicit Encoder(std::shared_ptr<const UserInfo> userInfo);
+
+    // The value written so far at this encoder's place.
+    const Json& json() const;
+    const CodingPath& codingPath() const { return codingPath_; }
+    const UserInfo& userInfo() const { return *userInfo_; }
+    const std::shared_ptr<const UserInfo>& sharedUserInfo() const { return userInfo_; }
+    template <class T>
+    std::optional<T> userInfoValue(const std::string& key) const {
+        auto it = userInfo_->find(key);
+        if (it == userInfo_->end()) return std::nullopt;
+        if (const T* value = std::any_cast<T>(&it->second)) return *value;
+        return std::nullopt;
+    }
+
+    // --- This place becomes the value (a single-value encoding).
+    template <class T>
+    void encodeValue(const T& value);
+
+    // --- This place is an object; members are added in call order.
+    template <class T>
+    void encode(const std::string& key, const T& value) {
+        member(key).encodeValue(value);
+    }
+    void encode(const std::string& key, const char* value) { member(key).encodeValue(std::string(value)); }
+    // Writes the member only when the value is present.
+    template <class T>
+    void encodeIfPresent(const std::string& key, const std::optional<T>& value) {
+        if (value) encode(key, *value);
+    }
+    // An encoder for a member that is an object (or anything else the caller writes into it).
+    Encoder nested(const std::string& key);
+
+    // --- This place is an array; values are appended in call order.
+    template <class T>
+    void append(const T& value) {
+        element().encodeValue(value);
+    }
+
+    // --- This place becomes {"caseName": {}}; the returned encoder writes the case's payload
+    // into that inner object.
+    Encoder enumerationCase(const std::string& caseName);
+
+    // An error at this place, for hand-written encoders to throw.
+    EncodingError invalidValueError(const std::string& description) const;
+
+private:
+    using Step = std::variant<std::string, size_t>;
+    Encoder(std::shared_ptr<Json> root, std::vector<Step> steps, std::shared_ptr<const UserInfo> userInfo,
+            CodingPath codingPath);
+    Json& node();
+    Encoder member(const std::string& key);
+    Encoder element();
+    void encodeDouble(double value);
+
+    std::shared_ptr<Json> root_;
+    std::vector<Step> steps_;
+    std::shared_ptr<const UserInfo> userInfo_;
+    CodingPath codingPath_;
+};
+
+template <class T>
+void Encoder::encodeValue(const T& value) {
+    using namespace coding_detail;
+    if constexpr (std::is_same_v<T, Json>) {
+        node() = value;
+    } else if constexpr (IsOptional<T>::value) {
+        if (value) {
+            encodeValue(*value);
+        } else {
+            node() = nullptr;
+        }
+    } else if constexpr (std::is_same_v<T, bool>) {
+        node() = value;
+    } else if constexpr (std::is_integral_v<T>) {
+        if constexpr (std::is_signed_v<T>) {
+            node() = static_cast<int64_t>(value);
+        } else {
+            node() = static_cast<uint64_t>(value);
+        }
+    } else if constexpr (std::is_floating_point_v<T>) {
+        encodeDouble(static_cast<double>(value));
+    } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+        node() = std::string(std::string_view(value));
+    } else if constexpr (IsVector<T>::value || IsSet<T>::value) {
+        node() = Json::array();
+        for (const auto& item : value) append(item);
+    } else if constexpr (IsMap<T>::value) {
+        node() = Json::object();
+        for (const auto& [key, item] : value) {
+            using K = typename T::key_type;
+            std::string name;
+            if constexpr (std::is_same_v<K, std::string>) {
+                name = key;
+            } else if constexpr (std::is_integral_v<K>) {
+                name = std::to_string(key);
+            } else if constexpr (HasRawValues<K>) {
+                name = std::string(rawValue(key));
+            } else {
+                name = key.codingKey();
+            }
+            encode(name, item);
+        }
+    } else if constexpr (HasRawValues<T>) {
+        node() = std::string(rawValue(value));
+    } else if constexpr (MemberEncodable<T>) {
+        value.encode(*this);
+    } else if constexpr (FreeEncodable<T>) {
+        adlEncode(*this, value);
+    } else {
+        static_assert(MemberEncodable<T>, "T has no encode(Encoder&) of its own or by ADL");
+    }
+}
+
+}  // namespace kn

@@ -1,0 +1,64 @@
+#pragma once
+// Whole-document JSON coders: text in, value out and back, with output options.
+#include <string>
+#include <string_view>
+
+#include "app/foundation/coding/decoder.hpp"
+#include "app/foundation/coding/encoder.hpp"
+
+namespace kn {
+
+struct JSONOutputFormatting {
+    bool sortedKeys = false;      // object members in byte order of their names
+    bool prettyPrinted = false;   // indented, one member or element a line
+    bool escapingSlashes = false; // "/" written as "\/" (only for files whose readers expect it)
+};
+
+// Writes a JSON value as text: UTF-8 (invalid bytes replaced), whole floating-point numbers
+// without ".0". Throws EncodingError for a number that is not finite.
+std::string writeJSON(const Json& value, const JSONOutputFormatting& formatting = {});
+
+// Parses JSON text. Throws DecodingError (dataCorrupted, "The given data was not valid JSON.")
+// for text that is not JSON.
+Json parseJSON(std::string_view text);
+
+class JSONEncoder {
+public:
+    JSONOutputFormatting outputFormatting;
+    UserInfo userInfo;
+
+    template <class T>
+    Json encodeToJson(const T& value) const {
+        Encoder encoder(userInfo);
+        encoder.encodeValue(value);
+        return encoder.json();
+    }
+    template <class T>
+    std::string encode(const T& value) const {
+        return writeJSON(encodeToJson(value), outputFormatting);
+    }
+};
+
+class JSONDecoder {
+public:
+    UserInfo userInfo;
+
+    // Parses the text and decodes it.
+    template <class T>
+    T decode(std::string_view text) const {
+        Json json = parseJSON(text);
+        return decodeJson<T>(json);
+    }
+    template <class T>
+    T decodeJson(const Json& json) const {
+        return Decoder(json, userInfo).decode<T>();
+    }
+};
+
+// The application's one encoder: slashes not escaped, keys neither sorted nor indented, no user
+// information. Made on first use, kept for the whole run.
+const JSONEncoder& sharedJSONEncoder();
+// The application's one decoder with default settings.
+const JSONDecoder& sharedJSONDecoder();
+
+}  // namespace kn
