@@ -1,0 +1,1 @@
+"""Kerniva's companion plug-in for the font editors Glyphs and RoboFont."""

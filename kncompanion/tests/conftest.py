@@ -1,0 +1,69 @@
+"""Puts the platform stand-ins and the repository on the module path, and gives every test its own
+home and XDG folders."""
+import os
+import sys
+import time
+
+import pytest
+
+_repository = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+for _path in (os.path.join(_repository, "platform", "python"), _repository):
+    if _path not in sys.path:
+        sys.path.insert(0, _path)
+
+
+@pytest.fixture(autouse=True)
+def home(tmp_path_factory, monkeypatch):
+    """A temporary home folder with the XDG folders inside it."""
+    homeFolder = tmp_path_factory.mktemp("home")
+    monkeypatch.setenv("HOME", str(homeFolder))
+    for variable, relative in (("XDG_DATA_HOME", ".local/share"), ("XDG_CONFIG_HOME", ".config"),
+                               ("XDG_STATE_HOME", ".local/state"), ("XDG_CACHE_HOME", ".cache")):
+        monkeypatch.setenv(variable, str(homeFolder / relative))
+    monkeypatch.delenv("KN_NSLOG_FILE", raising=False)
+    return homeFolder
+
+
+@pytest.fixture
+def logged(monkeypatch):
+    """The messages that the companion's `log` hands to NSLog, in order."""
+    from kncompanion import utilities
+    messages = []
+
+    def recordingNSLog(fmt, *args):
+        assert fmt == "%@"
+        messages.append(args[0])
+
+    monkeypatch.setattr(utilities, "NSLog", recordingNSLog)
+    return messages
+
+
+def runLoopUntil(condition, timeout=10.0):
+    """Runs the calling thread's run loop until `condition()` holds; whether it did in time."""
+    from CoreFoundation import CFRunLoopRunInMode, kCFRunLoopDefaultMode, kCFRunLoopRunFinished
+    deadline = time.monotonic() + timeout
+    while not condition():
+        remaining = deadline - time.monotonic()
+        if remaining <= 0:
+            return False
+        if CFRunLoopRunInMode(kCFRunLoopDefaultMode, min(0.05, remaining), True) == kCFRunLoopRunFinished:
+            # Nothing to run here: the awaited work happens on other threads.
+            time.sleep(0.01)
+    return True
+
+
+def runLoopFor(seconds):
+    """Runs the calling thread's run loop for `seconds`, to let anything still due arrive."""
+    runLoopUntil(lambda: False, timeout=seconds)
+
+
+@pytest.fixture
+def freshMonitor():
+    """A new shared file monitor for the test, whose event stream is retired afterwards."""
+    from kncompanion import monitor
+    from FSEvents import FSEventStreamInvalidate
+    monitor._fileMonitor = None
+    yield monitor.getMonitor
+    if monitor._fileMonitor is not None and monitor._fileMonitor.eventStreamRef is not None:
+        FSEventStreamInvalidate(monitor._fileMonitor.eventStreamRef)
+    monitor._fileMonitor = None

@@ -1,0 +1,1 @@
+"""The PyObjC tools that Kerniva's Python packages use, on Linux."""
