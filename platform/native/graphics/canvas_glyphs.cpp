@@ -1,0 +1,151 @@
+// Drawing glyph runs through the canvas as text (cairo_show_text_glyphs over FreeType faces).
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include <cairo-ft.h>
+#include <cairo.h>
+
+#include "platform/native/fonts/free_type_face.hpp"
+#include "platform/native/graphics/cairo_support.hpp"
+#include "platform/native/graphics/glyph_run.hpp"
+
+namespace kn {
+
+namespace {
+
+const cairo_user_data_key_t faceKey{};
+
+bool isValidUtf8(const std::string& text) {
+    size_t i = 0;
+    const size_t n = text.size();
+    while (i < n) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        size_t length;
+        char32_t cp;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            length = 2;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            length = 3;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            length = 4;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > n) return false;
+        for (size_t k = 1; k < length; ++k) {
+            const auto d = static_cast<unsigned char>(text[i + k]);
+            if ((d & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        const char32_t minimum = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+        if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += length;
+    }
+    return true;
+}
+
+bool isCharacterStart(const std::string& text, size_t offset) {
+    return offset == 0 || offset == text.size() ||
+           (offset < text.size() && (static_cast<unsigned char>(text[offset]) & 0xC0) != 0x80);
+}
+
+// Cairo's clusters for the run, or an empty list when the cluster map does not fit the text (the
+// caller then uses one cluster for everything).
+std::vector<cairo_text_cluster_t> cairoClusters(const GlyphRun& run, size_t glyphCount, bool& backward) {
+    const auto& c = run.clusters;
+    backward = false;
+    if (c.size() != glyphCount || glyphCount == 0) return {};
+    const bool ascending = std::is_sorted(c.begin(), c.end());
+    const bool descending = std::is_sorted(c.rbegin(), c.rend());
+    if (!ascending && !descending) return {};
+    backward = !ascending;
+    // Glyph clusters in text order.
+    std::vector<uint32_t> ordered(c.begin(), c.end());
+    if (backward) std::reverse(ordered.begin(), ordered.end());
+    if (ordered.back() >= run.text.size()) return {};
+    std::vector<cairo_text_cluster_t> clusters;
+    size_t i = 0;
+    while (i < ordered.size()) {
+        size_t j = i;
+        while (j < ordered.size() && ordered[j] == ordered[i]) ++j;
+        const size_t start = clusters.empty() ? 0 : ordered[i];
+        const size_t end = j < ordered.size() ? ordered[j] : run.text.size();
+        if (!isCharacterStart(run.text, ordered[i]) || !isCharacterStart(run.text, end)) return {};
+        clusters.push_back({static_cast<int>(end - start), static_cast<int>(j - i)});
+        i = j;
+    }
+    return clusters;
+}
+
+}  // namespace
+
+void Canvas::drawGlyphs(const GlyphRun& run) {
+    const size_t count = std::min(run.glyphs.size(), run.positions.size());
+    if (!canDraw() || count == 0) return;
+    const std::shared_ptr<const FreeTypeFace> face = run.font.freeTypeFace();
+    if (!face || !face->isValid()) return;
+
+    cairo_font_face_t* fontFace = cairo_ft_font_face_create_for_ft_face(face->face(), FreeTypeFace::loadFlags);
+    if (cairo_font_face_status(fontFace) != CAIRO_STATUS_SUCCESS) {
+        cairo_font_face_destroy(fontFace);
+        return;
+    }
+    // Cairo may keep the font face (and use the FreeType face) after this call: it holds a
+    // reference to the face until it lets the font face go.
+    auto* keep = new std::shared_ptr<const FreeTypeFace>(face);
+    if (cairo_font_face_set_user_data(fontFace, &faceKey, keep,
+                                      [](void* data) { delete static_cast<std::shared_ptr<const FreeTypeFace>*>(data); }) !=
+        CAIRO_STATUS_SUCCESS)
+        delete keep;
+
+    cairo_save(cr_);
+    cairo_set_font_face(cr_, fontFace);
+    cairo_font_face_destroy(fontFace);
+    // Font space is y-down in Cairo and user space is y-up here: flip, then apply the font's matrix.
+    const double size = run.font.size();
+    const FontMatrix& m = run.font.matrix();
+    cairo_matrix_t fontMatrix;
+    cairo_matrix_init(&fontMatrix, m.a * size, m.b * size, -m.c * size, -m.d * size, 0, 0);
+    cairo_set_font_matrix(cr_, &fontMatrix);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(cr_, options);
+    cairo_font_options_destroy(options);
+    setSourceColor(state().fill);
+
+    const size_t glyphLimit = run.font.glyphCount();
+    std::vector<cairo_glyph_t> glyphs(count);
+    for (size_t i = 0; i < count; ++i) {
+        const Point p = run.positions[i];
+        const bool usable = std::isfinite(p.x) && std::isfinite(p.y);
+        glyphs[i].index = run.glyphs[i] < glyphLimit ? run.glyphs[i] : 0;
+        glyphs[i].x = usable ? p.x + m.tx : 0;
+        glyphs[i].y = usable ? p.y + m.ty : 0;
+    }
+
+    if (!run.text.empty() && isValidUtf8(run.text)) {
+        bool backward = false;
+        std::vector<cairo_text_cluster_t> clusters = run.clusters.size() == count ? cairoClusters(run, count, backward)
+                                                                                  : std::vector<cairo_text_cluster_t>{};
+        if (clusters.empty()) {
+            backward = false;
+            clusters.push_back({static_cast<int>(run.text.size()), static_cast<int>(count)});
+        }
+        cairo_show_text_glyphs(cr_, run.text.data(), static_cast<int>(run.text.size()), glyphs.data(),
+                               static_cast<int>(count), clusters.data(), static_cast<int>(clusters.size()),
+                               backward ? CAIRO_TEXT_CLUSTER_FLAG_BACKWARD : cairo_text_cluster_flags_t(0));
+    } else {
+        cairo_show_glyphs(cr_, glyphs.data(), static_cast<int>(count));
+    }
+    cairo_restore(cr_);
+}
+
+}  // namespace kn

@@ -1,0 +1,30 @@
+#pragma once
+// A file written in place of its destination: the bytes go to a temporary file in the same folder,
+// which replaces the destination only when commit() succeeds. Without commit the temporary file is
+// removed and the destination left as it was.
+#include <cstdio>
+#include <filesystem>
+
+namespace kn::graphics_detail {
+
+class OutputFile {
+public:
+    // GraphicsError cannotCreateFile when the temporary file cannot be made.
+    explicit OutputFile(std::filesystem::path destination);
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    bool write(const unsigned char* data, size_t length);
+    // Flushes, syncs and renames over the destination; GraphicsError cannotCreateFile on failure.
+    void commit();
+    void discard();
+
+private:
+    std::filesystem::path destination_;
+    std::filesystem::path temporary_;
+    std::FILE* file_ = nullptr;
+    bool failed_ = false;
+};
+
+}  // namespace kn::graphics_detail

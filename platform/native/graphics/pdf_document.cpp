@@ -1,0 +1,110 @@
+#include "platform/native/graphics/pdf_document.hpp"
+
+#include <cmath>
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include "platform/native/graphics/graphics_error.hpp"
+#include "platform/native/graphics/output_file.hpp"
+
+namespace kn {
+
+namespace {
+
+// Cairo's PDF surface accepts page sizes up to 14400 points (200 inches), the PDF limit.
+bool validPageSize(Size size) {
+    return std::isfinite(size.width) && std::isfinite(size.height) && size.width >= 1 && size.height >= 1 &&
+           size.width <= 14400 && size.height <= 14400;
+}
+
+cairo_status_t writeChunk(void* closure, const unsigned char* data, unsigned int length) {
+    return static_cast<graphics_detail::OutputFile*>(closure)->write(data, length) ? CAIRO_STATUS_SUCCESS
+                                                                                   : CAIRO_STATUS_WRITE_ERROR;
+}
+
+}  // namespace
+
+struct PdfDocument::Impl {
+    PdfDocumentOptions options;
+    std::unique_ptr<graphics_detail::OutputFile> file;
+    cairo_surface_t* surface = nullptr;
+    std::unique_ptr<Canvas> page;
+    int pages = 0;
+    bool closed = false;
+
+    ~Impl() {
+        page.reset();
+        if (surface) {
+            // Abandoned: finish into the temporary file, which the output file then removes.
+            cairo_surface_finish(surface);
+            cairo_surface_destroy(surface);
+        }
+    }
+};
+
+PdfDocument::PdfDocument(const std::filesystem::path& path, PdfDocumentOptions options) : impl_(std::make_unique<Impl>()) {
+    impl_->options = std::move(options);
+    if (!validPageSize(impl_->options.emptyPageSize)) impl_->options.emptyPageSize = {612, 792};
+    impl_->file = std::make_unique<graphics_detail::OutputFile>(path);
+    impl_->surface = cairo_pdf_surface_create_for_stream(writeChunk, impl_->file.get(), impl_->options.emptyPageSize.width,
+                                                         impl_->options.emptyPageSize.height);
+    if (cairo_surface_status(impl_->surface) != CAIRO_STATUS_SUCCESS)
+        throw GraphicsError(GraphicsErrorCode::cannotCreateFile);
+    if (!impl_->options.creator.empty())
+        cairo_pdf_surface_set_metadata(impl_->surface, CAIRO_PDF_METADATA_CREATOR, impl_->options.creator.c_str());
+    if (!impl_->options.title.empty())
+        cairo_pdf_surface_set_metadata(impl_->surface, CAIRO_PDF_METADATA_TITLE, impl_->options.title.c_str());
+}
+
+PdfDocument::~PdfDocument() = default;
+
+Canvas& PdfDocument::beginPage(Size size) {
+    if (impl_->closed) throw GraphicsError(GraphicsErrorCode::documentClosed);
+    if (!validPageSize(size)) throw GraphicsError(GraphicsErrorCode::invalidSize);
+    endPage();
+    cairo_pdf_surface_set_size(impl_->surface, size.width, size.height);
+    cairo_t* cr = cairo_create(impl_->surface);
+    impl_->page = std::make_unique<Canvas>(cr, AffineTransform{1, 0, 0, -1, 0, size.height});
+    cairo_destroy(cr);
+    ++impl_->pages;
+    return *impl_->page;
+}
+
+void PdfDocument::endPage() {
+    if (!impl_->page) return;
+    impl_->page.reset();
+    cairo_surface_show_page(impl_->surface);
+}
+
+bool PdfDocument::hasOpenPage() const { return impl_->page != nullptr; }
+int PdfDocument::pageCount() const { return impl_->pages; }
+bool PdfDocument::isClosed() const { return impl_->closed; }
+
+void PdfDocument::close() {
+    if (impl_->closed) throw GraphicsError(GraphicsErrorCode::documentClosed);
+    endPage();
+    impl_->closed = true;
+    if (impl_->pages == 0) {
+        if (!impl_->options.allowEmpty) {
+            cairo_surface_finish(impl_->surface);
+            cairo_surface_destroy(impl_->surface);
+            impl_->surface = nullptr;
+            impl_->file.reset();
+            throw GraphicsError(GraphicsErrorCode::emptyDocument);
+        }
+        // Cairo writes one blank page of the current size for a document without pages.
+        cairo_pdf_surface_set_size(impl_->surface, impl_->options.emptyPageSize.width,
+                                   impl_->options.emptyPageSize.height);
+    }
+    cairo_surface_finish(impl_->surface);
+    const cairo_status_t status = cairo_surface_status(impl_->surface);
+    cairo_surface_destroy(impl_->surface);
+    impl_->surface = nullptr;
+    if (status == CAIRO_STATUS_WRITE_ERROR) throw GraphicsError(GraphicsErrorCode::cannotCreateFile);
+    if (status != CAIRO_STATUS_SUCCESS) throw GraphicsError(GraphicsErrorCode::drawingFailed);
+    impl_->file->commit();
+    impl_->file.reset();
+}
+
+}  // namespace kn

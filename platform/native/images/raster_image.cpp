@@ -1,0 +1,141 @@
+#include "platform/native/images/raster_image.hpp"
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+
+namespace kn {
+
+namespace {
+
+const char* messageFor(ImageErrorCode code) {
+    switch (code) {
+    case ImageErrorCode::fileNotFound: return "The image file could not be found.";
+    case ImageErrorCode::unreadableFile: return "The image file could not be read.";
+    case ImageErrorCode::unsupportedFormat: return "The image format is not supported.";
+    case ImageErrorCode::invalidData: return "The image data is damaged.";
+    }
+    return "The image data is damaged.";
+}
+
+std::atomic<uint64_t> nextImageId{1};
+
+// QImage's resolution when the file gives none.
+int defaultDotsPerMeterX() {
+    static const int value = QImage(1, 1, QImage::Format_ARGB32).dotsPerMeterX();
+    return value;
+}
+int defaultDotsPerMeterY() {
+    static const int value = QImage(1, 1, QImage::Format_ARGB32).dotsPerMeterY();
+    return value;
+}
+
+double dotsPerInch(int dotsPerMeter, int fallbackDotsPerMeter) {
+    if (dotsPerMeter <= 0 || dotsPerMeter == fallbackDotsPerMeter) return 72;
+    return dotsPerMeter * 0.0254;
+}
+
+}  // namespace
+
+ImageError::ImageError(ImageErrorCode code)
+    : Error("ImageError", static_cast<int64_t>(code), messageFor(code)), code_(code) {}
+
+struct RasterImage::Impl {
+    QImage image;  // Format_ARGB32_Premultiplied
+    std::string format;
+    double dpiX = 72, dpiY = 72;
+    bool alpha = false;
+    uint64_t id = nextImageId++;
+};
+
+RasterImage::RasterImage(std::shared_ptr<const Impl> impl) : impl_(std::move(impl)) {}
+
+namespace {
+
+std::shared_ptr<RasterImage::Impl> read(QImageReader& reader);
+
+}  // namespace
+
+RasterImage RasterImage::load(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) throw ImageError(ImageErrorCode::fileNotFound);
+    QFile file(QString::fromStdString(path.string()));
+    if (std::filesystem::is_directory(path, ec) || !file.open(QIODevice::ReadOnly))
+        throw ImageError(ImageErrorCode::unreadableFile);
+    QImageReader reader(&file);
+    return RasterImage(read(reader));
+}
+
+RasterImage RasterImage::decode(const std::vector<uint8_t>& bytes) {
+    QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return RasterImage(read(reader));
+}
+
+namespace {
+
+std::shared_ptr<RasterImage::Impl> read(QImageReader& reader) {
+    reader.setAutoTransform(true);
+    reader.setDecideFormatFromContent(true);
+    const QByteArray format = reader.format();
+    if (format.isEmpty()) throw ImageError(ImageErrorCode::unsupportedFormat);
+    QImage image;
+    if (!reader.read(&image) || image.isNull()) throw ImageError(ImageErrorCode::invalidData);
+    auto impl = std::make_shared<RasterImage::Impl>();
+    impl->format = format.toLower().toStdString();
+    impl->alpha = image.hasAlphaChannel();
+    impl->dpiX = dotsPerInch(image.dotsPerMeterX(), defaultDotsPerMeterX());
+    impl->dpiY = dotsPerInch(image.dotsPerMeterY(), defaultDotsPerMeterY());
+    impl->image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (impl->image.isNull()) throw ImageError(ImageErrorCode::invalidData);
+    return impl;
+}
+
+}  // namespace
+
+RasterImage RasterImage::fromPixels(int width, int height, const uint8_t* pixels, int bytesPerLine, double dpi) {
+    if (width <= 0 || height <= 0 || !pixels || bytesPerLine < width * 4) throw ImageError(ImageErrorCode::invalidData);
+    auto impl = std::make_shared<Impl>();
+    impl->image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (impl->image.isNull()) throw ImageError(ImageErrorCode::invalidData);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(impl->image.scanLine(y), pixels + static_cast<size_t>(y) * bytesPerLine, static_cast<size_t>(width) * 4);
+    impl->alpha = true;
+    impl->dpiX = impl->dpiY = (std::isfinite(dpi) && dpi > 0) ? dpi : 72;
+    return RasterImage(std::move(impl));
+}
+
+std::vector<std::string> RasterImage::readableFormats() {
+    std::vector<std::string> formats;
+    for (const QByteArray& f : QImageReader::supportedImageFormats()) formats.push_back(f.toLower().toStdString());
+    return formats;
+}
+
+bool RasterImage::canRead(const std::string& format) {
+    for (const auto& f : readableFormats())
+        if (f == format) return true;
+    return false;
+}
+
+int RasterImage::pixelWidth() const { return impl_->image.width(); }
+int RasterImage::pixelHeight() const { return impl_->image.height(); }
+double RasterImage::pointWidth() const { return impl_->image.width() * 72.0 / impl_->dpiX; }
+double RasterImage::pointHeight() const { return impl_->image.height() * 72.0 / impl_->dpiY; }
+double RasterImage::dotsPerInchX() const { return impl_->dpiX; }
+double RasterImage::dotsPerInchY() const { return impl_->dpiY; }
+bool RasterImage::hasAlpha() const { return impl_->alpha; }
+const std::string& RasterImage::format() const { return impl_->format; }
+const uint8_t* RasterImage::pixels() const { return impl_->image.constBits(); }
+int RasterImage::bytesPerLine() const { return static_cast<int>(impl_->image.bytesPerLine()); }
+uint64_t RasterImage::uniqueId() const { return impl_->id; }
+const void* RasterImage::nativeImage() const { return &impl_->image; }
+
+}  // namespace kn

@@ -1,0 +1,71 @@
+#pragma once
+// Raster images decoded from files or bytes with Qt's image readers (PNG, JPEG, GIF, BMP, TIFF, WebP
+// and whatever other reader plug-ins are installed), turned upright by their orientation tags. The
+// pixels are premultiplied 32-bit ARGB in native byte order, row 0 at the top, which is what the
+// canvas draws directly. Images are immutable values that share their pixels.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/native/core/error.hpp"
+
+namespace kn {
+
+enum class ImageErrorCode {
+    fileNotFound,       // no file at the path
+    unreadableFile,     // the file cannot be read
+    unsupportedFormat,  // no reader knows the format
+    invalidData,        // the reader failed on the data
+};
+
+class ImageError : public Error {
+public:
+    explicit ImageError(ImageErrorCode code);
+    ImageErrorCode errorCode() const { return code_; }
+
+private:
+    ImageErrorCode code_;
+};
+
+class RasterImage {
+public:
+    // ImageError when the file is missing, unreadable, of an unknown format or broken.
+    static RasterImage load(const std::filesystem::path& path);
+    static RasterImage decode(const std::vector<uint8_t>& bytes);
+    // An image of the given pixels (premultiplied native ARGB32, rows of bytesPerLine bytes), copied.
+    static RasterImage fromPixels(int width, int height, const uint8_t* pixels, int bytesPerLine,
+                                  double dotsPerInch = 72);
+
+    // The lower-case format names the installed readers accept ("png", "jpeg", "tiff", "webp", ...).
+    static std::vector<std::string> readableFormats();
+    static bool canRead(const std::string& format);
+
+    int pixelWidth() const;
+    int pixelHeight() const;
+    // The size in points from the image's resolution; 72 dots per inch when the file gives none.
+    double pointWidth() const;
+    double pointHeight() const;
+    double dotsPerInchX() const;
+    double dotsPerInchY() const;
+    bool hasAlpha() const;
+    // The reader's format name ("png", "jpeg", ...); empty for images made from pixels.
+    const std::string& format() const;
+
+    const uint8_t* pixels() const;
+    int bytesPerLine() const;
+    // A number that differs between images with different pixels (for caches and PDF embedding).
+    uint64_t uniqueId() const;
+
+    // The underlying QImage (a const QImage*), for Qt code: see raster_image_qt.hpp.
+    const void* nativeImage() const;
+
+    struct Impl;  // the decoded image; internal
+
+private:
+    explicit RasterImage(std::shared_ptr<const Impl> impl);
+    std::shared_ptr<const Impl> impl_;
+};
+
+}  // namespace kn

@@ -1,0 +1,182 @@
+#include "platform/native/pdf/pdf_file.hpp"
+
+#include <cmath>
+#include <fstream>
+#include <mutex>
+
+#include <cairo.h>
+#include <cpp/poppler-document.h>
+#include <cpp/poppler-global.h>
+#include <cpp/poppler-page.h>
+#include <glib/poppler.h>
+
+namespace kn {
+
+namespace {
+
+const char* messageFor(PdfErrorCode code) {
+    switch (code) {
+    case PdfErrorCode::fileNotFound: return "The PDF file could not be found.";
+    case PdfErrorCode::unreadableFile: return "The PDF file could not be read.";
+    case PdfErrorCode::invalidDocument: return "The file is not a readable PDF document.";
+    case PdfErrorCode::lockedDocument: return "The PDF document is protected by a password.";
+    }
+    return "The file is not a readable PDF document.";
+}
+
+// The PDF library reports damaged files on standard error; the errors reach callers as PdfError.
+void quietLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] { poppler::set_debug_error_function([](const std::string&, void*) {}, nullptr); });
+}
+
+Rect rectOf(const poppler::rectf& r) {
+    return {std::fmin(r.left(), r.right()), std::fmin(r.top(), r.bottom()), std::fabs(r.width()),
+            std::fabs(r.height())};
+}
+
+}  // namespace
+
+PdfError::PdfError(PdfErrorCode code) : Error("PdfError", static_cast<int64_t>(code), messageFor(code)), code_(code) {}
+
+struct PdfFile::Impl {
+    std::vector<uint8_t> bytes;
+    GBytes* data = nullptr;
+    PopplerDocument* document = nullptr;  // drawing
+    std::unique_ptr<poppler::document> boxes;  // boxes and rotation
+    mutable std::mutex mutex;
+
+    ~Impl() {
+        boxes.reset();
+        if (document) g_object_unref(document);
+        if (data) g_bytes_unref(data);
+    }
+
+    struct PageInfo {
+        Rect media, crop;
+        int rotation = 0;
+    };
+
+    std::optional<PageInfo> info(int page) const {
+        std::lock_guard lock(mutex);
+        if (page < 0 || page >= boxes->pages()) return std::nullopt;
+        std::unique_ptr<poppler::page> p(boxes->create_page(page));
+        if (!p) return std::nullopt;
+        PageInfo info;
+        info.media = rectOf(p->page_rect(poppler::media_box));
+        info.crop = rectOf(p->page_rect(poppler::crop_box));
+        switch (p->orientation()) {
+        case poppler::page::portrait: info.rotation = 0; break;
+        case poppler::page::landscape: info.rotation = 90; break;
+        case poppler::page::upside_down: info.rotation = 180; break;
+        case poppler::page::seascape: info.rotation = 270; break;
+        }
+        return info;
+    }
+};
+
+PdfFile::PdfFile(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+PdfFile::~PdfFile() = default;
+
+std::shared_ptr<const PdfFile> PdfFile::open(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) throw PdfError(PdfErrorCode::fileNotFound);
+    if (std::filesystem::is_directory(path, ec)) throw PdfError(PdfErrorCode::unreadableFile);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw PdfError(PdfErrorCode::unreadableFile);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw PdfError(PdfErrorCode::unreadableFile);
+    return fromData(std::move(bytes));
+}
+
+std::shared_ptr<const PdfFile> PdfFile::fromData(std::vector<uint8_t> bytes) {
+    quietLibrary();
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) throw PdfError(PdfErrorCode::invalidDocument);
+    auto impl = std::make_unique<Impl>();
+    impl->bytes = std::move(bytes);
+    impl->data = g_bytes_new_static(impl->bytes.data(), impl->bytes.size());
+    GError* error = nullptr;
+    impl->document = poppler_document_new_from_bytes(impl->data, nullptr, &error);
+    if (!impl->document) {
+        const bool locked = error && error->domain == POPPLER_ERROR && error->code == POPPLER_ERROR_ENCRYPTED;
+        if (error) g_error_free(error);
+        throw PdfError(locked ? PdfErrorCode::lockedDocument : PdfErrorCode::invalidDocument);
+    }
+    impl->boxes.reset(poppler::document::load_from_raw_data(reinterpret_cast<const char*>(impl->bytes.data()),
+                                                             static_cast<int>(impl->bytes.size())));
+    if (!impl->boxes) throw PdfError(PdfErrorCode::invalidDocument);
+    if (impl->boxes->is_locked()) throw PdfError(PdfErrorCode::lockedDocument);
+    if (impl->boxes->pages() != poppler_document_get_n_pages(impl->document))
+        throw PdfError(PdfErrorCode::invalidDocument);
+    return std::shared_ptr<const PdfFile>(new PdfFile(std::move(impl)));
+}
+
+int PdfFile::pageCount() const {
+    std::lock_guard lock(impl_->mutex);
+    return poppler_document_get_n_pages(impl_->document);
+}
+
+std::optional<Rect> PdfFile::mediaBox(int page) const {
+    const auto info = impl_->info(page);
+    return info ? std::optional<Rect>(info->media) : std::nullopt;
+}
+
+std::optional<Rect> PdfFile::cropBox(int page) const {
+    const auto info = impl_->info(page);
+    return info ? std::optional<Rect>(info->crop) : std::nullopt;
+}
+
+std::optional<int> PdfFile::rotation(int page) const {
+    const auto info = impl_->info(page);
+    return info ? std::optional<int>(info->rotation) : std::nullopt;
+}
+
+std::optional<Size> PdfFile::displaySize(int page) const {
+    const auto info = impl_->info(page);
+    if (!info) return std::nullopt;
+    const Size s = info->media.size;
+    return info->rotation % 180 == 90 ? Size{s.height, s.width} : s;
+}
+
+bool PdfFile::drawPage(int page, Canvas& canvas) const {
+    const auto info = impl_->info(page);
+    if (!info) return false;
+    std::lock_guard lock(impl_->mutex);
+    PopplerPage* p = poppler_document_get_page(impl_->document, page);
+    if (!p) return false;
+    // The PDF library draws the page turned by its rotation, y down, with the crop box's top left
+    // corner at the origin. Undo that mapping so that the page's own user space lands on the
+    // canvas's user space.
+    const Rect& box = info->crop;
+    const double x1 = box.minX(), y1 = box.minY(), x2 = box.maxX(), y2 = box.maxY();
+    AffineTransform toRendered;
+    switch (info->rotation) {
+    case 90: toRendered = {0, 1, 1, 0, -y1, -x1}; break;
+    case 180: toRendered = {-1, 0, 0, 1, x2, -y1}; break;
+    case 270: toRendered = {0, -1, -1, 0, y2, x2}; break;
+    default: toRendered = {1, 0, 0, -1, -x1, y2}; break;
+    }
+    const AffineTransform native = toRendered.inverted().concatenating(canvas.deviceTransform());
+    canvas.drawWithCairo([&](cairo_t* cr) {
+        cairo_matrix_t m;
+        cairo_matrix_init(&m, native.a, native.b, native.c, native.d, native.tx, native.ty);
+        cairo_set_matrix(cr, &m);
+        poppler_page_render(p, cr);
+    });
+    g_object_unref(p);
+    return true;
+}
+
+std::optional<RasterSurface> PdfFile::renderPage(int page, int pixelWidth, int pixelHeight,
+                                                 std::optional<Color> background) const {
+    const auto box = mediaBox(page);
+    if (!box || pixelWidth <= 0 || pixelHeight <= 0 || box->width() <= 0 || box->height() <= 0) return std::nullopt;
+    RasterSurface surface(Size{double(pixelWidth), double(pixelHeight)}, 1, background);
+    Canvas& canvas = surface.canvas();
+    canvas.scaleBy(pixelWidth / box->width(), pixelHeight / box->height());
+    canvas.translateBy(-box->minX(), -box->minY());
+    drawPage(page, canvas);
+    return surface;
+}
+
+}  // namespace kn
