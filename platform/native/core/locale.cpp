@@ -1,0 +1,107 @@
+#include "platform/native/core/locale.hpp"
+
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+#include <unicode/dcfmtsym.h>
+#include <unicode/ulocdata.h>
+
+namespace kn {
+
+namespace {
+
+std::string canonicalIdentifier(const std::string& text) {
+    std::string name = text;
+    // POSIX forms: language_REGION.codeset@modifier.
+    if (auto dot = name.find('.'); dot != std::string::npos) name.erase(dot);
+    if (auto at = name.find('@'); at != std::string::npos) name.erase(at);
+    if (name.empty() || name == "C" || name == "POSIX") return "en_US_POSIX";
+    for (char& c : name) {
+        if (c == '-') c = '_';
+    }
+    return name;
+}
+
+std::mutex overrideMutex;
+std::optional<Locale>& overrideSlot() {
+    static std::optional<Locale> slot;
+    return slot;
+}
+
+std::string toUtf8(const icu::UnicodeString& text) {
+    std::string result;
+    text.toUTF8String(result);
+    return result;
+}
+
+std::string symbol(const icu::Locale& locale, icu::DecimalFormatSymbols::ENumberFormatSymbol which,
+                   const char* fallback) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::DecimalFormatSymbols symbols(locale, status);
+    if (U_FAILURE(status)) return fallback;
+    return toUtf8(symbols.getSymbol(which));
+}
+
+}  // namespace
+
+Locale::Locale(const std::string& identifier)
+    : identifier_(canonicalIdentifier(identifier)), icu_(identifier_.c_str()) {}
+
+Locale Locale::fromEnvironment() {
+    for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value) return Locale(value);
+    }
+    return Locale("en_US_POSIX");
+}
+
+Locale Locale::current() {
+    {
+        std::lock_guard lock(overrideMutex);
+        if (overrideSlot()) return *overrideSlot();
+    }
+    return fromEnvironment();
+}
+
+std::string Locale::decimalSeparator() const {
+    return symbol(icu_, icu::DecimalFormatSymbols::kDecimalSeparatorSymbol, ".");
+}
+
+std::string Locale::groupingSeparator() const {
+    return symbol(icu_, icu::DecimalFormatSymbols::kGroupingSeparatorSymbol, ",");
+}
+
+std::optional<std::string> Locale::regionCode() const {
+    std::string region = icu_.getCountry();
+    if (region.empty()) return std::nullopt;
+    return region;
+}
+
+std::optional<std::string> Locale::languageCode() const {
+    std::string language = icu_.getLanguage();
+    if (language.empty()) return std::nullopt;
+    return language;
+}
+
+bool Locale::usesMetricSystem() const {
+    UErrorCode status = U_ZERO_ERROR;
+    // ICU picks the region's data (with likely-subtag fallback for a bare language); only the US
+    // system counts as not metric (the UK one is metric with a few imperial units).
+    UMeasurementSystem system = ulocdata_getMeasurementSystem(icu_.getName(), &status);
+    if (U_FAILURE(status)) return true;
+    return system != UMS_US;
+}
+
+ScopedLocaleOverride::ScopedLocaleOverride(const Locale& locale) {
+    std::lock_guard lock(overrideMutex);
+    previous_ = overrideSlot();
+    overrideSlot() = locale;
+}
+
+ScopedLocaleOverride::~ScopedLocaleOverride() {
+    std::lock_guard lock(overrideMutex);
+    overrideSlot() = previous_;
+}
+
+}  // namespace kn

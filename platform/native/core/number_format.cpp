@@ -1,0 +1,93 @@
+#include "platform/native/core/number_format.hpp"
+
+#include <cmath>
+
+#include <unicode/numberformatter.h>
+#include <unicode/numfmt.h>
+
+namespace kn {
+
+namespace {
+std::optional<std::string> toUtf8(const icu::number::FormattedNumber& formatted, UErrorCode status) {
+    if (U_FAILURE(status)) return std::nullopt;
+    icu::UnicodeString text = formatted.toString(status);
+    if (U_FAILURE(status)) return std::nullopt;
+    std::string result;
+    text.toUTF8String(result);
+    return result;
+}
+}  // namespace
+
+// ICU formatters per locale, made on first use of each locale.
+struct NumberFormatter::Cache {
+    std::mutex mutex;
+    std::map<std::string, std::shared_ptr<const icu::number::LocalizedNumberFormatter>> formatters;
+};
+
+NumberFormatter::NumberFormatter(NumberFormatterSettings settings)
+    : settings_(std::move(settings)), cache_(std::make_unique<Cache>()) {}
+
+NumberFormatter::~NumberFormatter() = default;
+
+Locale NumberFormatter::locale() const { return settings_.locale ? *settings_.locale : Locale::current(); }
+
+namespace {
+std::shared_ptr<const icu::number::LocalizedNumberFormatter> makeFormatter(const NumberFormatterSettings& settings,
+                                                                           const Locale& locale) {
+    int minimum = std::max(0, settings.minimumFractionDigits);
+    int maximum = std::max(minimum, settings.maximumFractionDigits);
+    auto formatter = icu::number::NumberFormatter::withLocale(locale.icuLocale())
+                         .grouping(settings.usesGroupingSeparator ? UNUM_GROUPING_AUTO : UNUM_GROUPING_OFF)
+                         .precision(icu::number::Precision::minMaxFraction(minimum, maximum))
+                         .roundingMode(UNUM_ROUND_HALFEVEN);
+    return std::make_shared<const icu::number::LocalizedNumberFormatter>(std::move(formatter));
+}
+}  // namespace
+
+std::optional<std::string> NumberFormatter::string(double value) const {
+    if (!std::isfinite(value)) return std::nullopt;
+    Locale current = locale();
+    std::shared_ptr<const icu::number::LocalizedNumberFormatter> formatter;
+    {
+        std::lock_guard lock(cache_->mutex);
+        auto& slot = cache_->formatters[current.identifier()];
+        if (!slot) slot = makeFormatter(settings_, current);
+        formatter = slot;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    auto formatted = formatter->formatDouble(value, status);
+    return toUtf8(formatted, status);
+}
+
+std::optional<std::string> NumberFormatter::string(int64_t value) const {
+    Locale current = locale();
+    std::shared_ptr<const icu::number::LocalizedNumberFormatter> formatter;
+    {
+        std::lock_guard lock(cache_->mutex);
+        auto& slot = cache_->formatters[current.identifier()];
+        if (!slot) slot = makeFormatter(settings_, current);
+        formatter = slot;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    auto formatted = formatter->formatInt(value, status);
+    return toUtf8(formatted, status);
+}
+
+std::optional<double> NumberFormatter::number(std::string_view text) const {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::NumberFormat> parser(icu::NumberFormat::createInstance(locale().icuLocale(), status));
+    if (U_FAILURE(status) || !parser) return std::nullopt;
+    parser->setGroupingUsed(settings_.usesGroupingSeparator);
+    parser->setLenient(false);
+    icu::UnicodeString input = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    icu::Formattable result;
+    icu::ParsePosition position(0);
+    parser->parse(input, result, position);
+    if (position.getIndex() != input.length() || input.isEmpty()) return std::nullopt;
+    double value = result.getDouble(status);
+    if (U_FAILURE(status) || !std::isfinite(value)) return std::nullopt;
+    if (!settings_.allowsFloats && value != std::trunc(value)) return std::nullopt;
+    return value;
+}
+
+}  // namespace kn

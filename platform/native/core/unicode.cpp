@@ -1,0 +1,173 @@
+#include "platform/native/core/unicode.hpp"
+
+#include <functional>
+#include <memory>
+
+#include <unicode/brkiter.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/uscript.h>
+#include <unicode/utext.h>
+#include <unicode/utf8.h>
+
+namespace kn::unicode {
+
+namespace {
+
+icu::UnicodeString fromUtf8(std::string_view text) {
+    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+}
+
+std::string toUtf8(const icu::UnicodeString& text) {
+    std::string result;
+    text.toUTF8String(result);
+    return result;
+}
+
+std::string normalize(std::string_view text, bool composed) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* normalizer =
+        composed ? icu::Normalizer2::getNFCInstance(status) : icu::Normalizer2::getNFDInstance(status);
+    if (U_FAILURE(status)) return std::string(text);
+    icu::UnicodeString result = normalizer->normalize(fromUtf8(text), status);
+    if (U_FAILURE(status)) return std::string(text);
+    return toUtf8(result);
+}
+
+}  // namespace
+
+std::u32string codePoints(std::string_view text) {
+    std::u32string result;
+    result.reserve(text.size());
+    int32_t i = 0;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    auto length = static_cast<int32_t>(text.size());
+    while (i < length) {
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        result.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
+    }
+    return result;
+}
+
+std::string utf8(char32_t codePoint) {
+    if (!isValidScalar(codePoint)) codePoint = U'\uFFFD';
+    char buffer[4];
+    int32_t length = 0;
+    U8_APPEND_UNSAFE(reinterpret_cast<uint8_t*>(buffer), length, static_cast<UChar32>(codePoint));
+    return std::string(buffer, static_cast<size_t>(length));
+}
+
+std::string utf8(std::u32string_view codePoints) {
+    std::string result;
+    for (char32_t c : codePoints) result += utf8(c);
+    return result;
+}
+
+bool isValidScalar(uint32_t codePoint) { return codePoint <= 0x10FFFF && (codePoint < 0xD800 || codePoint > 0xDFFF); }
+
+std::vector<size_t> graphemeBoundaries(std::string_view text) {
+    std::vector<size_t> boundaries{0};
+    if (text.empty()) return boundaries;
+    UErrorCode status = U_ZERO_ERROR;
+    // UTF-8 UText: the iterator's positions are byte offsets of the text itself.
+    UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
+    std::unique_ptr<UText, UText* (*)(UText*)> guard(utext, utext_close);
+    std::unique_ptr<icu::BreakIterator> iterator(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status) || !iterator) {
+        boundaries.push_back(text.size());
+        return boundaries;
+    }
+    iterator->setText(utext, status);
+    for (int32_t position = iterator->next(); position != icu::BreakIterator::DONE; position = iterator->next()) {
+        boundaries.push_back(static_cast<size_t>(position));
+    }
+    if (boundaries.back() != text.size()) boundaries.push_back(text.size());
+    return boundaries;
+}
+
+std::vector<std::string> graphemeClusters(std::string_view text) {
+    auto boundaries = graphemeBoundaries(text);
+    std::vector<std::string> clusters;
+    for (size_t i = 0; i + 1 < boundaries.size(); ++i) {
+        clusters.emplace_back(text.substr(boundaries[i], boundaries[i + 1] - boundaries[i]));
+    }
+    return clusters;
+}
+
+size_t graphemeCount(std::string_view text) { return graphemeBoundaries(text).size() - 1; }
+
+std::string nfc(std::string_view text) { return normalize(text, true); }
+std::string nfd(std::string_view text) { return normalize(text, false); }
+
+bool canonicallyEqual(std::string_view a, std::string_view b) { return a == b || nfd(a) == nfd(b); }
+
+size_t canonicalHash(std::string_view text) { return std::hash<std::string>{}(nfd(text)); }
+
+std::optional<std::string> characterName(char32_t codePoint) {
+    char buffer[256];
+    for (UCharNameChoice choice : {U_UNICODE_CHAR_NAME, U_CHAR_NAME_ALIAS}) {
+        UErrorCode status = U_ZERO_ERROR;
+        int32_t length = u_charName(static_cast<UChar32>(codePoint), choice, buffer, sizeof buffer, &status);
+        if (U_SUCCESS(status) && length > 0) return std::string(buffer, static_cast<size_t>(length));
+    }
+    return std::nullopt;
+}
+
+std::optional<char32_t> characterNamed(std::string_view name) {
+    std::string upper(name);
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    for (UCharNameChoice choice : {U_UNICODE_CHAR_NAME, U_CHAR_NAME_ALIAS, U_EXTENDED_CHAR_NAME}) {
+        UErrorCode status = U_ZERO_ERROR;
+        UChar32 c = u_charFromName(choice, upper.c_str(), &status);
+        if (U_SUCCESS(status) && c >= 0) return static_cast<char32_t>(c);
+    }
+    return std::nullopt;
+}
+
+std::string generalCategory(char32_t codePoint) {
+    static const char* const names[] = {"Cn", "Lu", "Ll", "Lt", "Lm", "Lo", "Mn", "Me", "Mc", "Nd", "Nl",
+                                        "No", "Zs", "Zl", "Zp", "Cc", "Cf", "Co", "Cs", "Pd", "Ps", "Pe",
+                                        "Pc", "Po", "Sm", "Sc", "Sk", "So", "Pi", "Pf"};
+    auto category = static_cast<size_t>(u_charType(static_cast<UChar32>(codePoint)));
+    return category < std::size(names) ? names[category] : "Cn";
+}
+
+bool isDecimalDigit(char32_t c) { return u_charType(static_cast<UChar32>(c)) == U_DECIMAL_DIGIT_NUMBER; }
+bool isLetter(char32_t c) { return u_isalpha(static_cast<UChar32>(c)); }
+bool isUppercase(char32_t c) { return u_isUUppercase(static_cast<UChar32>(c)); }
+bool isLowercase(char32_t c) { return u_isULowercase(static_cast<UChar32>(c)); }
+bool isWhitespace(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
+bool isNewline(char32_t c) {
+    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+bool isControl(char32_t c) { return u_charType(static_cast<UChar32>(c)) == U_CONTROL_CHAR; }
+
+std::optional<int> decimalDigitValue(char32_t c) {
+    if (!isDecimalDigit(c)) return std::nullopt;
+    return u_charDigitValue(static_cast<UChar32>(c));
+}
+
+std::string scriptCode(char32_t codePoint) {
+    UErrorCode status = U_ZERO_ERROR;
+    UScriptCode script = uscript_getScript(static_cast<UChar32>(codePoint), &status);
+    if (U_FAILURE(status)) return "Zzzz";
+    return uscript_getShortName(script);
+}
+
+std::string uppercased(std::string_view text, const Locale& locale) {
+    return toUtf8(fromUtf8(text).toUpper(locale.icuLocale()));
+}
+
+std::string lowercased(std::string_view text, const Locale& locale) {
+    return toUtf8(fromUtf8(text).toLower(locale.icuLocale()));
+}
+
+std::string capitalized(std::string_view text, const Locale& locale) {
+    return toUtf8(fromUtf8(text).toTitle(nullptr, locale.icuLocale()));
+}
+
+}  // namespace kn::unicode

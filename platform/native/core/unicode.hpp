@@ -1,0 +1,68 @@
+#pragma once
+// Unicode helpers over ICU for UTF-8 texts: code points, grapheme clusters, canonical
+// equivalence, character names and properties, locale-aware case mapping.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/native/core/locale.hpp"
+
+namespace kn::unicode {
+
+// --- Code points. Invalid UTF-8 bytes read as U+FFFD.
+std::u32string codePoints(std::string_view utf8);
+std::string utf8(char32_t codePoint);
+std::string utf8(std::u32string_view codePoints);
+// At most U+10FFFF and not a surrogate (U+D800 to U+DFFF).
+bool isValidScalar(uint32_t codePoint);
+
+// --- Grapheme clusters (user-perceived characters).
+// The byte offsets at which clusters start, followed by the text's length; {0} for "".
+std::vector<size_t> graphemeBoundaries(std::string_view utf8);
+std::vector<std::string> graphemeClusters(std::string_view utf8);
+size_t graphemeCount(std::string_view utf8);
+
+// --- Canonical equivalence: texts that differ only in normalisation form compare and hash
+// alike.
+std::string nfc(std::string_view utf8);
+std::string nfd(std::string_view utf8);
+bool canonicallyEqual(std::string_view a, std::string_view b);
+size_t canonicalHash(std::string_view utf8);
+// For unordered containers keyed by text under canonical equivalence.
+struct CanonicalHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return canonicalHash(text); }
+};
+struct CanonicalEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return canonicallyEqual(a, b); }
+};
+
+// --- Character names and properties.
+// "LATIN SMALL LETTER A"; the name alias or none for code points without a name.
+std::optional<std::string> characterName(char32_t codePoint);
+// The code point of a character name (either case), or none.
+std::optional<char32_t> characterNamed(std::string_view name);
+// The two-letter general category ("Lu", "Nd", "Zs", "Cc", ...).
+std::string generalCategory(char32_t codePoint);
+bool isDecimalDigit(char32_t codePoint);  // any script's decimal digit (Nd)
+bool isLetter(char32_t codePoint);
+bool isUppercase(char32_t codePoint);
+bool isLowercase(char32_t codePoint);
+bool isWhitespace(char32_t codePoint);    // the White_Space property (spaces, tabs, line breaks)
+bool isNewline(char32_t codePoint);       // LF, VT, FF, CR, NEL, U+2028, U+2029
+bool isControl(char32_t codePoint);       // Cc
+// The value of a decimal digit of any script (U+0663 gives 3), or none.
+std::optional<int> decimalDigitValue(char32_t codePoint);
+// The script's short code ("Latn", "Arab", "Zyyy" for common characters).
+std::string scriptCode(char32_t codePoint);
+
+// --- Case mapping by the rules of a locale (Turkish dotted i and the like).
+std::string uppercased(std::string_view utf8, const Locale& locale);
+std::string lowercased(std::string_view utf8, const Locale& locale);
+std::string capitalized(std::string_view utf8, const Locale& locale);  // title case per word
+
+}  // namespace kn::unicode
