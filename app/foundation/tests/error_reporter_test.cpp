@@ -1,0 +1,44 @@
+#include "app/foundation/error_reporter.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kn {
+namespace {
+
+class SampleError : public Error {
+public:
+    SampleError() : Error("SampleError", 2, "The sample failed.") {}
+};
+
+TEST(ErrorReporter, PrintsRecordsAndCounts) {
+    auto& reporter = ErrorReporter::shared();
+    reporter.clear();
+    std::vector<std::string> forwarded;
+    reporter.setSink([&](const ErrorReport& entry) { forwarded.push_back(entry.signal()); });
+
+    testing::internal::CaptureStdout();
+    report(SampleError(), ReportLevel::warning, {{"failures", "a\nb"}});
+    report(SampleError(), ReportLevel::error);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "The sample failed.\nThe sample failed.\n");
+
+    auto reports = reporter.reports();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].level, ReportLevel::warning);
+    EXPECT_EQ(reports[0].context, (ReportInfo{{"warningLevel", "warning"}, {"description", "The sample failed."}}));
+    EXPECT_EQ(reports[0].additionalInfo, (ReportInfo{{"failures", "a\nb"}}));
+    EXPECT_EQ(reports[1].context.at("warningLevel"), "error");
+    EXPECT_EQ(reporter.signalCounts(), (std::map<std::string, int64_t>{{"SampleError 2", 2}}));
+    EXPECT_EQ(forwarded, (std::vector<std::string>{"SampleError 2", "SampleError 2"}));
+
+    reporter.setSink(nullptr);
+    reporter.clear();
+    EXPECT_TRUE(reporter.reports().empty());
+}
+
+TEST(ErrorReporter, LevelNames) {
+    const char* names[] = {"none", "debug", "info", "warning", "error", "fatal"};
+    for (int i = 0; i <= 5; ++i) EXPECT_EQ(reportLevelName(static_cast<ReportLevel>(i)), names[i]);
+}
+
+}  // namespace
+}  // namespace kn
