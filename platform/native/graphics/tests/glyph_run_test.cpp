@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include "platform/native/fonts/font.hpp"
+#include "platform/native/fonts/font_file.hpp"
+#include "platform/native/graphics/glyph_run.hpp"
+#include "platform/native/graphics/pdf_document.hpp"
+#include "platform/native/graphics/raster_surface.hpp"
+#include "platform/native/graphics/tests/pdf_tools.hpp"
+#include "tests/support/test_support.hpp"
+
+namespace kn {
+namespace {
+
+using test::runTool;
+
+Font fontAt(const std::filesystem::path& path, double size) {
+    const auto file = FontFile::open(path);
+    EXPECT_TRUE(file);
+    const auto font = file->font(0, size);
+    EXPECT_TRUE(font);
+    return *font;
+}
+
+// One glyph a character, advancing by the glyph advances, clusters at each character.
+GlyphRun simpleRun(const Font& font, const std::string& text, Point origin) {
+    GlyphRun run(font);
+    run.text = text;
+    double x = origin.x;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const GlyphID glyph = font.glyphForCharacter(static_cast<unsigned char>(text[i]));
+        run.glyphs.push_back(glyph);
+        run.positions.push_back({x, origin.y});
+        run.clusters.push_back(static_cast<uint32_t>(i));
+        x += font.advance(glyph);
+    }
+    return run;
+}
+
+int inkCount(const RasterSurface& surface) {
+    int count = 0;
+    for (int y = 0; y < surface.pixelHeight(); ++y)
+        for (int x = 0; x < surface.pixelWidth(); ++x) count += surface.pixel8(x, y)[3] > 128;
+    return count;
+}
+
+TEST(GlyphRun, PdfEmbedsTheFontAndKeepsTheText) {
+    test::TemporaryFolder folder;
+    const auto path = folder / "text.pdf";
+    const Font font = fontAt(test::dejaVuPath("DejaVuSans.ttf"), 24);
+    {
+        PdfDocument document(path);
+        Canvas& canvas = document.beginPage({400, 200});
+        canvas.drawGlyphs(simpleRun(font, "Hello Kerniva", {20, 150}));
+
+        // A ligature: one glyph for two characters keeps both in the text.
+        GlyphRun ligature(font);
+        ligature.text = "fish";
+        ligature.glyphs = {font.glyphWithName("fi").value_or(0), font.glyphForCharacter('s'), font.glyphForCharacter('h')};
+        ASSERT_NE(ligature.glyphs[0], 0);
+        const double fi = font.advance(ligature.glyphs[0]), s = font.advance(ligature.glyphs[1]);
+        ligature.positions = {{20, 100}, {20 + fi, 100}, {20 + fi + s, 100}};
+        ligature.clusters = {0, 2, 3};
+        canvas.drawGlyphs(ligature);
+
+        // A cluster map that does not fit the text still gives the text back.
+        GlyphRun mismatched = simpleRun(font, "tail", {20, 50});
+        mismatched.clusters = {0, 9, 1, 2};
+        canvas.drawGlyphs(mismatched);
+        document.close();
+    }
+    const std::string text = runTool({"pdftotext", "-layout", path.string(), "-"});
+    EXPECT_NE(text.find("Hello Kerniva"), std::string::npos) << text;
+    EXPECT_NE(text.find("fish"), std::string::npos) << text;
+    EXPECT_NE(text.find("tail"), std::string::npos) << text;
+    const std::string fonts = runTool({"pdffonts", path.string()});
+    EXPECT_NE(fonts.find("DejaVuSans"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("yes yes"), std::string::npos) << fonts;  // embedded, subset
+}
+
+TEST(GlyphRun, RightToLeftClustersRunBackwards) {
+    test::TemporaryFolder folder;
+    const auto path = folder / "rtl.pdf";
+    const Font font = fontAt(test::dejaVuPath("DejaVuSans.ttf"), 24);
+    const std::u32string letters = U"שלום";
+    GlyphRun run(font);
+    run.text = "שלום";  // two bytes a letter
+    double x = 20;
+    for (size_t i = letters.size(); i-- > 0;) {  // visual order: the last letter first
+        run.glyphs.push_back(font.glyphForCharacter(letters[i]));
+        run.positions.push_back({x, 100});
+        run.clusters.push_back(static_cast<uint32_t>(2 * i));
+        x += font.advance(run.glyphs.back());
+    }
+    PdfDocument document(path);
+    document.beginPage({300, 200}).drawGlyphs(run);
+    document.close();
+    // The extracted text is in logical order (the extractor may add direction marks and spaces).
+    std::string text;
+    for (const char c : runTool({"pdftotext", path.string(), "-"}))
+        if (c != ' ') text += c;
+    EXPECT_NE(text.find("שלום"), std::string::npos) << text;
+}
+
+TEST(GlyphRun, RasterGlyphsUseTheFillColourAndSurviveBadInput) {
+    const Font font = fontAt(test::dejaVuPath("DejaVuSans.ttf"), 40);
+    RasterSurface surface({100, 60});
+    Canvas& canvas = surface.canvas();
+    canvas.setFillColor(Color::rgb(0, 0, 1));
+    GlyphRun run(font);
+    run.glyphs = {font.glyphForCharacter('H'), 60000};  // the second glyph does not exist
+    run.positions = {{10, 10}, {50, 10}};
+    run.text = "H\xff";  // not UTF-8: only the glyphs are drawn
+    run.clusters = {0, 1};
+    canvas.drawGlyphs(run);
+    // The stem of the H stands on the baseline, upright.
+    int blue = 0;
+    for (int y = 15; y < 48; ++y) blue += surface.pixel8(16, y) == std::array<int, 4>{0, 0, 255, 255};
+    EXPECT_GT(blue, 20);
+    EXPECT_EQ(surface.pixel8(16, 52)[3], 0);  // below the baseline
+    canvas.fillRect({90, 0, 10, 10});  // the context still draws
+    EXPECT_EQ(surface.pixel8(95, 55)[3], 255);
+}
+
+TEST(GlyphRun, VariableFontInstancesDrawAndEmbedTheirOwnOutlines) {
+    const auto path = test::fixturePath("kn-variable.ttf");
+    ASSERT_TRUE(std::filesystem::exists(path));
+    const Font base = fontAt(path, 100);
+    const Font light = base.withVariation({{"wght", 100}});
+    const Font heavy = base.withVariation({{"wght", 900}});
+    const GlyphID h = base.glyphForCharacter('H');
+    ASSERT_NE(h, 0);
+
+    const auto ink = [&](const Font& font) {
+        RasterSurface surface({120, 120});
+        GlyphRun run(font);
+        run.glyphs = {h};
+        run.positions = {{10, 20}};
+        surface.canvas().drawGlyphs(run);
+        return inkCount(surface);
+    };
+    const int lightInk = ink(light), heavyInk = ink(heavy);
+    EXPECT_GT(lightInk, 100);
+    EXPECT_GT(heavyInk, lightInk * 3 / 2);
+
+    test::TemporaryFolder folder;
+    const auto pdf = folder / "variable.pdf";
+    {
+        PdfDocument document(pdf);
+        Canvas& canvas = document.beginPage({300, 150});
+        for (const auto& [font, x] : {std::pair{light, 20.0}, std::pair{heavy, 160.0}}) {
+            GlyphRun run(font);
+            run.glyphs = {h};
+            run.positions = {{x, 30}};
+            run.text = "H";
+            run.clusters = {0};
+            canvas.drawGlyphs(run);
+        }
+        document.close();
+    }
+    const std::string fonts = runTool({"pdffonts", pdf.string()});
+    int embedded = 0;
+    for (size_t at = fonts.find(" yes "); at != std::string::npos; at = fonts.find("\n", at + 1) != std::string::npos
+                                                                      ? fonts.find(" yes ", fonts.find("\n", at + 1))
+                                                                      : std::string::npos)
+        ++embedded;
+    EXPECT_EQ(embedded, 2) << fonts;
+    // Rendered from the PDF, the heavy H has far more ink than the light one.
+    const auto page = test::renderPdfPage(pdf, 1, 72);
+    int left = 0, right = 0;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x) (x < 150 ? left : right) += page.at(x, y)[0] < 128;
+    EXPECT_GT(left, 100);
+    EXPECT_GT(right, left * 3 / 2);
+    EXPECT_NE(runTool({"pdftotext", pdf.string(), "-"}).find("H"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kn
