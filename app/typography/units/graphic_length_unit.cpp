@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/foundation/coding/encoder.hpp"
+
 namespace kn {
 
 namespace {
@@ -44,6 +46,8 @@ std::vector<GraphicLengthUnit> GraphicLengthUnit::companionUnits() const {
     if (*this == quarterMillimeters) return {millimeters};
     return {};
 }
+
+void GraphicLengthUnit::encode(Encoder& encoder) const { encoder.encodeValue(std::string(symbol_)); }
 
 bool GraphicLengthUnit::isMetric() const {
     return std::find(metricUnits.begin(), metricUnits.end(), *this) != metricUnits.end();

@@ -12,6 +12,8 @@
 
 namespace kn {
 
+class Encoder;
+
 class GraphicLengthUnit {
 public:
     // What a length measures; only changes the text shown for the quarter-millimetre unit.
@@ -58,6 +60,10 @@ public:
     static std::string valueSeparator(Width width);
     // The units a missing value of this unit is preferably derived from.
     std::vector<GraphicLengthUnit> companionUnits() const;
+
+    // Written as its symbol. A unit is not read on its own: readers decode a text and look it up
+    // with unitForSymbol.
+    void encode(Encoder& encoder) const;
 
     // Whether this is one of metricUnits.
     bool isMetric() const;

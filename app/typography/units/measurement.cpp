@@ -3,8 +3,26 @@
 #include <cmath>
 #include <limits>
 #include <ostream>
+#include <sstream>
+
+#include "platform/native/core/number_format.hpp"
 
 namespace kn {
+
+namespace {
+
+// The settings of the application's plain decimal formatter: no grouping, at most two fraction
+// digits, the current locale at each use.
+const NumberFormatter& plainDecimalFormatter() {
+    static const NumberFormatter formatter(NumberFormatterSettings{.usesGroupingSeparator = false,
+                                                                   .minimumFractionDigits = 0,
+                                                                   .maximumFractionDigits = 2});
+    return formatter;
+}
+
+constexpr std::string_view figureSpace = "\u2007";
+
+}  // namespace
 
 Measurement Measurement::convertedWithEpsilon(GraphicLengthUnit to) const {
     if (unit == to) return *this;
@@ -14,6 +32,17 @@ Measurement Measurement::convertedWithEpsilon(GraphicLengthUnit to) const {
 Measurement Measurement::floored(int places) const {
     const double scale = std::pow(10.0, places);
     return {std::floor(value * scale) / scale, unit};
+}
+
+std::string Measurement::formattedValue() const {
+    if (auto text = plainDecimalFormatter().string(value)) return *text;
+    std::ostringstream fallback;
+    fallback << value;
+    return fallback.str();
+}
+
+std::string Measurement::formatted(GraphicLengthUnit::Width width, GraphicLengthUnit::Usage usage) const {
+    return formattedValue() + GraphicLengthUnit::valueSeparator(width) + unit.symbol(width, usage);
 }
 
 std::ostream& operator<<(std::ostream& out, const Measurement& measurement) {
@@ -30,6 +59,15 @@ std::vector<Measurement> measurements(const std::vector<double>& values, Graphic
     result.reserve(values.size());
     for (double value : values) result.emplace_back(value, unit);
     return result;
+}
+
+std::string formattedValueList(const std::vector<Measurement>& measurements) {
+    std::string text;
+    for (std::size_t i = 0; i < measurements.size(); ++i) {
+        if (i > 0) text += figureSpace;
+        text += measurements[i].formattedValue();
+    }
+    return text;
 }
 
 }  // namespace array

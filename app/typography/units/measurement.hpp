@@ -43,6 +43,12 @@ struct Measurement {
     // floor(value × 10^places) ÷ 10^places, in the same unit.
     Measurement floored(int places) const;
 
+    // The number alone for the current locale: no grouping separators, at most two fraction digits.
+    std::string formattedValue() const;
+    // formattedValue(), the separator for the width, then the unit text for the width and usage.
+    std::string formatted(GraphicLengthUnit::Width width,
+                          GraphicLengthUnit::Usage usage = GraphicLengthUnit::Usage::general) const;
+
     // Same unit: values compared; different units: compared in points.
     friend constexpr bool operator==(const Measurement& a, const Measurement& b) {
         if (a.unit == b.unit) return a.value == b.value;
@@ -75,6 +81,8 @@ std::ostream& operator<<(std::ostream& out, const Measurement& measurement);
 namespace array {
 // One measurement per number, in order, all in the unit.
 std::vector<Measurement> measurements(const std::vector<double>& values, GraphicLengthUnit unit);
+// The formattedValue of each measurement, joined with the number-list delimiter U+2007; no units.
+std::string formattedValueList(const std::vector<Measurement>& measurements);
 }  // namespace array
 
 }  // namespace kn
