@@ -1,0 +1,171 @@
+#include "platform/native/files/paths.hpp"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace kn::paths {
+
+namespace {
+
+std::string_view withoutTrailingSlashes(std::string_view path) {
+    while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+    return path;
+}
+
+std::optional<std::filesystem::path> absoluteEnvironmentPath(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || value[0] != '/') return std::nullopt;
+    return std::filesystem::path(value);
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::filesystem::path homeFolder() {
+    if (auto home = absoluteEnvironmentPath("HOME")) return *home;
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* result = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &result) == 0 && result && result->pw_dir &&
+        result->pw_dir[0] == '/') {
+        return std::filesystem::path(result->pw_dir);
+    }
+    return std::filesystem::path("/");
+}
+
+bool hasPathPrefix(std::string_view path, std::string_view prefix) {
+    path = withoutTrailingSlashes(path);
+    prefix = withoutTrailingSlashes(prefix);
+    if (prefix.empty()) return false;
+    if (prefix == "/") return !path.empty() && path.front() == '/';
+    if (path.substr(0, prefix.size()) != prefix) return false;
+    return path.size() == prefix.size() || path[prefix.size()] == '/';
+}
+
+std::string tildeAbbreviated(std::string_view path) {
+    std::string home = homeFolder().string();
+    std::string_view homeView = withoutTrailingSlashes(home);
+    // A home folder of "/" would turn every path into "~...": leave paths alone then.
+    if (homeView == "/" || !hasPathPrefix(path, homeView)) return std::string(path);
+    std::string_view rest = withoutTrailingSlashes(path).substr(homeView.size());
+    return "~" + std::string(rest);
+}
+
+std::string expandingTildePrefix(std::string_view text, bool isDirectory) {
+    if (text == "~" || text == "~/") return homeFolder().string();
+    if (text.substr(0, 2) != "~/") return std::string(text);
+    std::string result = (homeFolder() / std::string(text.substr(2))).string();
+    if (isDirectory && !result.empty() && result.back() != '/') result += '/';
+    return result;
+}
+
+std::optional<std::string> percentDecoded(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            result += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size()) return std::nullopt;
+        int high = hexValue(text[i + 1]), low = hexValue(text[i + 2]);
+        if (high < 0 || low < 0) return std::nullopt;
+        result += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return result;
+}
+
+std::optional<std::string> pathOfFileUrl(std::string_view text) {
+    if (text.substr(0, 5) != "file:") return std::nullopt;
+    std::string_view rest = text.substr(5);
+    // A query or fragment is no part of the path.
+    if (auto end = rest.find_first_of("?#"); end != std::string_view::npos) rest = rest.substr(0, end);
+    if (rest.substr(0, 2) == "//") {
+        rest.remove_prefix(2);
+        size_t slash = rest.find('/');
+        std::string_view host = rest.substr(0, slash);
+        if (!host.empty() && host != "localhost") return std::nullopt;
+        if (slash == std::string_view::npos) return std::nullopt;
+        rest = rest.substr(slash);
+    }
+    if (rest.empty() || rest.front() != '/') return std::nullopt;
+    auto decoded = percentDecoded(rest);
+    if (!decoded || decoded->find('\0') != std::string::npos) return std::nullopt;
+    return decoded;
+}
+
+std::string standardized(std::string_view path) {
+    std::string absolute;
+    if (!path.empty() && path.front() == '/') {
+        absolute = std::string(path);
+    } else {
+        std::error_code error;
+        auto current = std::filesystem::current_path(error);
+        absolute = (error ? std::string("/") : current.string()) + "/" + std::string(path);
+    }
+    bool trailingSlash = absolute.size() > 1 && absolute.back() == '/';
+    std::vector<std::string_view> components;
+    std::string_view view(absolute);
+    size_t start = 0;
+    while (start <= view.size()) {
+        size_t end = view.find('/', start);
+        if (end == std::string_view::npos) end = view.size();
+        std::string_view component = view.substr(start, end - start);
+        if (component.empty() || component == ".") {
+            // nothing
+        } else if (component == "..") {
+            if (!components.empty()) components.pop_back();
+        } else {
+            components.push_back(component);
+        }
+        start = end + 1;
+    }
+    std::string result;
+    for (auto component : components) {
+        result += '/';
+        result += component;
+    }
+    if (result.empty()) return "/";
+    if (trailingSlash) result += '/';
+    return result;
+}
+
+std::string canonicalPath(std::string_view path) {
+    std::string result = standardized(path);
+    if (!result.empty() && result.back() == '/') result.pop_back();
+    return result;
+}
+
+bool fileExists(const std::filesystem::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+std::optional<bool> isDirectory(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return S_ISDIR(info.st_mode);
+}
+
+std::filesystem::path configHome() {
+    if (auto path = absoluteEnvironmentPath("XDG_CONFIG_HOME")) return *path;
+    return homeFolder() / ".config";
+}
+
+std::filesystem::path dataHome() {
+    if (auto path = absoluteEnvironmentPath("XDG_DATA_HOME")) return *path;
+    return homeFolder() / ".local" / "share";
+}
+
+}  // namespace kn::paths
