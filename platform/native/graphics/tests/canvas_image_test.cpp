@@ -1,0 +1,87 @@
+#include <numbers>
+
+#include <gtest/gtest.h>
+
+#include "platform/native/graphics/pdf_document.hpp"
+#include "platform/native/graphics/raster_surface.hpp"
+#include "platform/native/graphics/tests/pdf_tools.hpp"
+#include "platform/native/images/raster_image.hpp"
+#include "tests/support/test_support.hpp"
+
+namespace kn {
+namespace {
+
+// 2 × 2 pixels: red, green on the top row; blue, white below.
+RasterImage quadrants() {
+    const uint32_t pixels[4] = {0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffffff};
+    return RasterImage::fromPixels(2, 2, reinterpret_cast<const uint8_t*>(pixels), 8);
+}
+
+// Draws the image into (0, 0, 40, 40) of a user space turned a quarter counter-clockwise about (50, 50).
+void drawTurned(Canvas& canvas, const RasterImage& image) {
+    canvas.saveGState();
+    canvas.translateBy(50, 50);
+    canvas.rotate(std::numbers::pi / 2);
+    canvas.setInterpolationQuality(InterpolationQuality::none);
+    canvas.drawImage(image, {0, 0, 40, 40});
+    canvas.restoreGState();
+}
+
+// Where each quadrant lands, in pixels from the top left of a 100 × 100 page.
+struct Landing {
+    int x, y;
+    std::array<int, 3> rgb;
+};
+const Landing landings[] = {
+    {20, 40, {255, 0, 0}}, {20, 20, {0, 255, 0}}, {40, 40, {0, 0, 255}}, {40, 20, {255, 255, 255}}};
+
+TEST(CanvasImage, ImageIsPlacedScaledAndRotatedOnRasters) {
+    RasterSurface surface({100, 100});
+    drawTurned(surface.canvas(), quadrants());
+    for (const auto& l : landings) {
+        const auto p = surface.pixel8(l.x, l.y);
+        EXPECT_EQ((std::array<int, 3>{p[0], p[1], p[2]}), l.rgb) << l.x << ", " << l.y;
+        EXPECT_EQ(p[3], 255);
+    }
+    EXPECT_EQ(surface.pixel8(60, 30)[3], 0);  // outside the image
+    EXPECT_EQ(surface.pixel8(30, 62)[3], 0);
+}
+
+TEST(CanvasImage, ImageIsPlacedScaledAndRotatedInPdfs) {
+    test::TemporaryFolder folder;
+    const auto path = folder / "image.pdf";
+    PdfDocument document(path);
+    Canvas& canvas = document.beginPage({100, 100});
+    const RasterImage image = quadrants();
+    drawTurned(canvas, image);
+    canvas.setAlpha(0.5);
+    canvas.setInterpolationQuality(InterpolationQuality::none);
+    canvas.drawImage(image, {60, 0, 40, 40});  // upright, at half alpha over white paper
+    document.close();
+    const auto page = test::renderPdfPage(path, 1, 72);
+    for (const auto& l : landings) EXPECT_EQ(page.at(l.x, l.y), l.rgb) << l.x << ", " << l.y;
+    const auto pale = page.at(70, 70);  // the red quadrant at half alpha
+    EXPECT_EQ(pale[0], 255);
+    EXPECT_NEAR(pale[1], 128, 3);
+    EXPECT_NEAR(pale[2], 128, 3);
+    // The image is embedded once although drawn twice.
+    const std::string list = test::runTool({"pdfimages", "-list", path.string()});
+    EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 2 + 2) << list;  // header lines + one line a use
+}
+
+TEST(CanvasImage, ImageAlphaAndPathAreKept) {
+    RasterSurface surface({10, 10}, 1, Color::white());
+    Canvas& canvas = surface.canvas();
+    canvas.beginPath();
+    canvas.addRect({0, 0, 1, 1});
+    canvas.setAlpha(0.5);
+    const uint32_t red = 0xffff0000;
+    canvas.drawImage(RasterImage::fromPixels(1, 1, reinterpret_cast<const uint8_t*>(&red), 4), {0, 0, 10, 10});
+    EXPECT_FALSE(canvas.isPathEmpty());  // drawing an image leaves the current path alone
+    const auto p = surface.pixel8(5, 5);
+    EXPECT_NEAR(p[1], 128, 2);
+    EXPECT_EQ(p[0], 255);
+}
+
+}  // namespace
+}  // namespace kn
