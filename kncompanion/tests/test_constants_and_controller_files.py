@@ -8,6 +8,11 @@ import pytest
 from kncompanion import constants, utilities
 from kncompanion.companion import KernivaCompanion
 
+def readText(path):
+    with open(path, encoding="utf-8") as handle:
+        return handle.read()
+
+
 PLUGIN_ID = "R com.typemytype.robofont4 ##SL##Applications##SL##RoboFont.app"
 
 
@@ -78,8 +83,8 @@ def test_existing_files_are_left_alone(controller):
         handle.write("{}")
     controller.ensureRequestFileExists()
     controller.ensureFontsInUseFileExists()
-    assert open(controller.requestsFilePath).read() == '{"id": "A"}'
-    assert open(controller.fontsInUseFilePath).read() == "{}"
+    assert readText(controller.requestsFilePath) == '{"id": "A"}'
+    assert readText(controller.fontsInUseFilePath) == "{}"
 
 
 def test_a_file_that_cannot_be_made_is_reported(controller, logged):
@@ -125,7 +130,7 @@ def test_the_open_projects_record_is_written_when_its_text_changes(controller, s
         assert controller.saveOpenFontProjectsAsJSONFile() is None
     assert survey.idCalls == 5
     # The folder was made in the first call; None and the empty text keep the last record.
-    assert open(recordPath(), encoding="utf-8").read() == "[]"
+    assert readText(recordPath()) == "[]"
     assert controller.latestOpenProjectsJSON == "[]"
     assert logged == []
 
@@ -157,5 +162,5 @@ def test_the_record_is_replaced_whole(controller, survey):
         handle.write("x" * 10000)
     survey.texts = ['[\n  {\n    "id": "P"\n  }\n]']
     controller.saveOpenFontProjectsAsJSONFile()
-    assert json.loads(open(recordPath()).read()) == [{"id": "P"}]
+    assert json.loads(readText(recordPath())) == [{"id": "P"}]
     assert os.listdir(constants.openProjectsFolder()) == [PLUGIN_ID + ".json"]

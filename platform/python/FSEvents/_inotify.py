@@ -88,6 +88,10 @@ class Inotify(object):
                 events.append((wd, mask, cookie, os.fsdecode(name)))
         return events
 
+    def __del__(self):
+        if getattr(self, "fd", None) is not None:
+            self.close()
+
     def close(self):
         if self.fd is not None:
             try:

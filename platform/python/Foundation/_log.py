@@ -52,9 +52,7 @@ def _format(fmt, args):
             return spec % text
         if kind == "p":
             return "0x%x" % (value if isinstance(value, int) else id(value))
-        pyKind = {"D": "d", "U": "u", "O": "o", "F": "f"}.get(kind, kind)
-        if pyKind == "u":
-            pyKind = "d"
+        pyKind = "d" if kind == "u" else kind
         spec = "%" + flags.replace("'", "") + (width or "") + ("." + precision if precision else "") + pyKind
         try:
             return spec % value
