@@ -1,0 +1,117 @@
+#include "platform/native/text/attributed_string.hpp"
+
+#include <unicode/unistr.h>
+
+#include <algorithm>
+
+namespace kn::text {
+
+bool operator==(const TextAttributes& a, const TextAttributes& b) {
+    return font_access::sameFont(a.font, b.font) && a.paragraphStyle == b.paragraphStyle && a.kern == b.kern &&
+           a.tracking == b.tracking && a.ligature == b.ligature && a.language == b.language &&
+           a.foregroundColor == b.foregroundColor && a.coreTextForegroundColor == b.coreTextForegroundColor;
+}
+
+std::u16string utf16(std::string_view text) {
+    icu::UnicodeString s = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    return std::u16string(s.getBuffer(), static_cast<size_t>(s.length()));
+}
+
+std::string utf8(std::u16string_view text) {
+    icu::UnicodeString s(false, text.data(), static_cast<int32_t>(text.size()));
+    std::string out;
+    s.toUTF8String(out);
+    return out;
+}
+
+AttributedString::AttributedString(std::u16string text, TextAttributes attributes) : text_(std::move(text)) {
+    if (!text_.empty()) runs_.push_back({{0, text_.size()}, std::move(attributes)});
+}
+
+AttributedString AttributedString::fromUtf8(std::string_view text, TextAttributes attributes) {
+    return AttributedString(utf16(text), std::move(attributes));
+}
+
+std::string AttributedString::utf8() const { return text::utf8(text_); }
+
+const TextAttributes& AttributedString::attributes(size_t index, TextRange* effectiveRange) const {
+    static const TextAttributes none;
+    if (runs_.empty() || index >= text_.size()) {
+        if (effectiveRange) *effectiveRange = {index, 0};
+        return none;
+    }
+    auto it = std::upper_bound(runs_.begin(), runs_.end(), index,
+                               [](size_t i, const AttributeRun& run) { return i < run.range.location; });
+    --it;
+    if (effectiveRange) *effectiveRange = it->range;
+    return it->attributes;
+}
+
+void AttributedString::append(std::u16string_view text, const TextAttributes& attributes) {
+    if (text.empty()) return;
+    runs_.push_back({{text_.size(), text.size()}, attributes});
+    text_.append(text);
+    coalesce();
+}
+
+void AttributedString::append(const AttributedString& other) {
+    const size_t offset = text_.size();
+    text_ += other.text_;
+    for (const auto& run : other.runs_) runs_.push_back({{run.range.location + offset, run.range.length}, run.attributes});
+    coalesce();
+}
+
+void AttributedString::appendUtf8(std::string_view text, const TextAttributes& attributes) {
+    append(utf16(text), attributes);
+}
+
+TextRange AttributedString::clipped(TextRange range) const {
+    const size_t start = std::min(range.location, text_.size());
+    const size_t end = std::min(range.location + std::min(range.length, text_.size()), text_.size());
+    return {start, end > start ? end - start : 0};
+}
+
+void AttributedString::splitAt(size_t index) {
+    for (size_t i = 0; i < runs_.size(); ++i) {
+        auto& run = runs_[i];
+        if (index > run.range.location && index < run.range.end()) {
+            AttributeRun tail{{index, run.range.end() - index}, run.attributes};
+            run.range.length = index - run.range.location;
+            runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(tail));
+            return;
+        }
+    }
+}
+
+void AttributedString::coalesce() {
+    std::vector<AttributeRun> merged;
+    merged.reserve(runs_.size());
+    for (auto& run : runs_) {
+        if (run.range.length == 0) continue;
+        if (!merged.empty() && merged.back().attributes == run.attributes &&
+            merged.back().range.end() == run.range.location) {
+            merged.back().range.length += run.range.length;
+        } else {
+            merged.push_back(std::move(run));
+        }
+    }
+    runs_ = std::move(merged);
+}
+
+void AttributedString::setAttributes(TextRange range, const TextAttributes& attributes) {
+    editAttributes(range, [&](TextAttributes& a) { a = attributes; });
+}
+
+AttributedString AttributedString::substring(TextRange range) const {
+    range = clipped(range);
+    AttributedString out;
+    out.text_ = text_.substr(range.location, range.length);
+    for (const auto& run : runs_) {
+        const size_t start = std::max(run.range.location, range.location);
+        const size_t end = std::min(run.range.end(), range.end());
+        if (end > start) out.runs_.push_back({{start - range.location, end - start}, run.attributes});
+    }
+    return out;
+}
+
+}  // namespace kn::text

@@ -1,0 +1,148 @@
+#pragma once
+// The one layout routine behind both faces of the text layer: a paragraph is itemised (bidi level,
+// script, font, attributes), shaped once in chunks that end at break opportunities, and broken into
+// lines greedily over the shaped result. Lines come out one at a time, so a long paragraph is only
+// shaped and broken as far as a caller reads it.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/native/graphics/color.hpp"
+#include "platform/native/graphics/geometry.hpp"
+#include "platform/native/text/attributed_string.hpp"
+
+#include <unicode/uversion.h>
+
+U_NAMESPACE_BEGIN
+class BreakIterator;
+U_NAMESPACE_END
+
+namespace kn::text {
+
+// Glyphs of one run of a line, in visual order, ready to draw. Positions are relative to the line's
+// left edge on the baseline, x to the right and y upward, in points.
+struct TextRun {
+    FontRef font;
+    Color color;
+    bool rightToLeft = false;
+    std::vector<uint32_t> glyphs;
+    std::vector<Point> positions;
+    std::vector<size_t> clusters;  // for each glyph, the UTF-16 index of its cluster (paragraph-relative)
+    TextRange textRange;           // the text the glyphs show (paragraph-relative)
+    bool endsWithHyphen = false;   // an inserted hyphen glyph follows the text
+    char16_t hyphen = u'-';
+};
+
+namespace detail {
+
+// A cluster's extent on its line, for hit testing.
+struct ClusterBox {
+    double minX = 0;
+    double maxX = 0;
+    size_t start = 0;  // paragraph-relative
+    size_t end = 0;
+};
+
+struct LineLayout {
+    size_t start = 0;  // paragraph-relative; includes trailing whitespace and terminators
+    size_t end = 0;
+    double width = 0;                    // every advance on the line, trailing whitespace included
+    double trailingWhitespaceWidth = 0;  // the hanging whitespace at its end
+    double contentWidth = 0;             // the width without the hanging whitespace
+    double ascent = 0;
+    double descent = 0;
+    double leading = 0;
+    double height = 0;
+    double baseline = 0;  // distance from the line's top to its baseline
+    double x = 0;         // the alignment offset of the line's left edge
+    bool hyphenated = false;
+    bool forcedBreak = false;  // ends at a forced line break or at the paragraph's end
+    bool lastInParagraph = false;
+    size_t lastClusterEnd = 0;  // the logical end of the last cluster that is not a terminator
+    std::vector<TextRun> runs;  // visual order
+    std::vector<ClusterBox> clusterBoxes;  // visual order
+};
+
+struct ParagraphOptions {
+    double width = 0;            // the line width; infinity for unlimited
+    bool wrap = true;            // false: one line for the whole paragraph
+    bool forcedBreaks = true;    // false: forced breaks inside the paragraph do not end lines
+};
+
+class ParagraphLayout {
+public:
+    // text: the whole string; [start, end) the paragraph with its terminator.
+    ParagraphLayout(std::shared_ptr<const AttributedString> text, size_t start, size_t end, ParagraphOptions options);
+    ~ParagraphLayout();
+    ParagraphLayout(const ParagraphLayout&) = delete;
+    ParagraphLayout& operator=(const ParagraphLayout&) = delete;
+
+    // The line at an index, laying out as far as needed; null past the last line.
+    const LineLayout* line(size_t index);
+    // Every line (lays the whole paragraph out).
+    size_t lineCount();
+    bool rightToLeft() const { return baseLevel_ & 1; }
+    size_t start() const { return start_; }
+    size_t length() const { return text_.size(); }
+    const ParagraphStyle& style() const { return style_; }
+
+private:
+    struct Item;
+    struct Break {
+        size_t position;
+        bool hard;
+    };
+    struct Measure {
+        double x = 0;         // all advances
+        double content = 0;   // without hanging trailing whitespace
+    };
+
+    void shapeChunk();
+    void ensureShaped(size_t upTo);
+    void ensureBreakAfter(size_t& index, size_t position);
+    void shapeItem(Item& item);
+    Measure measure(size_t from, size_t to) const;
+    double tabAdvance(double x) const;
+    bool layoutNextLine();
+    std::optional<size_t> hyphenate(size_t lineStart, size_t wordStart, size_t wordEnd);
+    size_t graphemeFallback(size_t lineStart, size_t limit);
+    double hyphenWidth(size_t position);
+    char16_t hyphenCharacter(const FontRef& font) const;
+    void buildLine(LineLayout& line);
+    const TextAttributes& attributesAt(size_t index) const;  // paragraph-relative
+    FontRef fontAt(size_t index) const;
+
+    std::shared_ptr<const AttributedString> string_;
+    std::u16string_view text_;  // the paragraph
+    size_t start_ = 0;
+    size_t contentEnd_ = 0;  // paragraph-relative end without the terminator
+    ParagraphOptions options_;
+    ParagraphStyle style_;
+    uint8_t baseLevel_ = 0;
+    std::string breakLocale_;
+
+    // Per UTF-16 unit, filled up to shapedEnd_.
+    std::vector<double> advance_;
+    std::vector<double> extra_;  // tracking and kern after the cluster that starts here
+    std::vector<uint8_t> flags_;
+    std::vector<uint32_t> itemAt_;
+    std::vector<Item> items_;
+    std::vector<Break> breaks_;
+    size_t shapedEnd_ = 0;
+    std::unique_ptr<icu::BreakIterator> lineBreaks_;
+    std::unique_ptr<icu::BreakIterator> graphemes_;
+    void* utext_ = nullptr;
+    void* graphemeText_ = nullptr;
+
+    std::deque<LineLayout> lines_;
+    size_t nextLineStart_ = 0;
+    size_t breakCursor_ = 0;
+    bool complete_ = false;
+};
+
+}  // namespace detail
+}  // namespace kn::text

@@ -1,0 +1,376 @@
+// Layout rules checked with fixture fonts of known advances (KnTextTest.ttf at 10 pt: space 2.5,
+// a-z 5, A-Z 6, hyphen U+2010 4, ascent 8, descent 2, leading 1).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "platform/native/text/text_layout.hpp"
+#include "tests/support/test_support.hpp"
+
+namespace kn::text {
+namespace {
+
+FontRef testFont(double size = 10) {
+    auto font = font_access::fontFromFile(kn::test::fixturePath("KnTextTest.ttf").string(), size);
+    EXPECT_TRUE(font.has_value());
+    return font;
+}
+
+TextAttributes attrs(double size = 10) {
+    TextAttributes a;
+    a.font = testFont(size);
+    return a;
+}
+
+struct Laid {
+    std::vector<TextRange> ranges;  // document ranges
+    std::vector<double> widths;
+    std::vector<double> contentWidths;
+    std::vector<const TextLineFragment*> lines;
+};
+
+Laid layOut(TextLayout& layout) {
+    Laid out;
+    layout.enumerateLayoutFragments([&](TextLayoutFragment& f) {
+        for (const auto& line : f.textLineFragments()) {
+            const auto r = line.characterRange();
+            out.ranges.push_back({f.rangeInElement().location + r.location, r.length});
+            out.widths.push_back(line.typographicBounds().size.width);
+            out.contentWidths.push_back(line.contentWidth());
+            out.lines.push_back(&line);
+        }
+        return true;
+    });
+    return out;
+}
+
+std::vector<TextRange> rangesOf(const std::u16string& text, double width, TextAttributes a = attrs()) {
+    TextLayout layout(AttributedString(text, a), {{width, 1000}});
+    return layOut(layout).ranges;
+}
+
+using Ranges = std::vector<TextRange>;
+
+TEST(TextLayout, ParagraphsAndForcedBreaks) {
+    const double wide = 1000;
+    struct Case {
+        std::u16string text;
+        Ranges lines;
+    };
+    const std::vector<Case> cases = {
+        {u"ab\ncd", {{0, 3}, {3, 2}}},
+        {u"ab\r\ncd", {{0, 4}, {4, 2}}},
+        {u"ab\rcd", {{0, 3}, {3, 2}}},
+        {u"ab\u2029cd", {{0, 3}, {3, 2}}},
+        {u"ab\n", {{0, 3}}},                  // no extra empty line after a final terminator
+        {u"\n", {{0, 1}}},                    // a paragraph of its terminator only has one line
+        {u"\n\n", {{0, 1}, {1, 1}}},
+        {u"ab\u2028cd", {{0, 3}, {3, 2}}},    // line separator: one paragraph, two lines
+        {u"ab\vcd\fef\u0085g", {{0, 3}, {3, 3}, {6, 3}, {9, 1}}},
+        {u"", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(rangesOf(c.text, wide), c.lines) << utf8(c.text);
+    }
+    TextLayout layout(AttributedString(u"ab\u2028cd\nef", attrs()), {{wide, 100}});
+    ASSERT_NE(layout.fragment(0), nullptr);
+    EXPECT_EQ(layout.fragment(0)->rangeInElement(), (TextRange{0, 6}));
+    EXPECT_EQ(layout.fragment(0)->lineFragmentCount(), 2u);
+    EXPECT_EQ(layout.fragment(1)->rangeInElement(), (TextRange{6, 2}));
+    EXPECT_DOUBLE_EQ(layout.fragment(1)->layoutFragmentFrame().origin.y, 22);
+    EXPECT_EQ(layout.fragment(2), nullptr);
+}
+
+TEST(TextLayout, GreedyFillingAndWidths) {
+    // "aaa bbb ccc": words 15, spaces 2.5.
+    EXPECT_EQ(rangesOf(u"aaa bbb ccc", 32.5), (Ranges{{0, 8}, {8, 3}}));
+    EXPECT_EQ(rangesOf(u"aaa bbb ccc", 32.4), (Ranges{{0, 4}, {4, 4}, {8, 3}}));
+    // Trailing spaces hang: they count in the width but not in the fit.
+    TextLayout layout(AttributedString(u"aaa   bbb", attrs()), {{15, 100}});
+    const auto laid = layOut(layout);
+    ASSERT_EQ(laid.ranges, (Ranges{{0, 6}, {6, 3}}));
+    EXPECT_DOUBLE_EQ(laid.widths[0], 22.5);
+    EXPECT_DOUBLE_EQ(laid.contentWidths[0], 15);
+    // A word wider than the line breaks at grapheme clusters; every line takes at least one.
+    EXPECT_EQ(rangesOf(u"aaaaaaaaaa", 22), (Ranges{{0, 4}, {4, 4}, {8, 2}}));
+    EXPECT_EQ(rangesOf(u"aaa", 1), (Ranges{{0, 1}, {1, 1}, {2, 1}}));
+    // Combining marks stay with their base (a + U+0301 is one cluster of two code units).
+    EXPECT_EQ(rangesOf(u"a\u0301a\u0301a\u0301", 11), (Ranges{{0, 4}, {4, 2}}));
+    // Emoji with a skin tone modifier is one cluster of four code units.
+    EXPECT_EQ(rangesOf(u"a\U0001F44D\U0001F3FDb", 1), (Ranges{{0, 1}, {1, 4}, {5, 1}}));
+    // ZERO WIDTH SPACE is a break opportunity without advance; NO-BREAK SPACE is none.
+    EXPECT_EQ(rangesOf(u"aaa\u200Bbbb", 20), (Ranges{{0, 4}, {4, 3}}));
+    EXPECT_EQ(rangesOf(u"aaa\u00A0bbb", 25), (Ranges{{0, 5}, {5, 2}}));
+    TextLayout zw(AttributedString(u"aaa\u200Bb\u200Dc", attrs()), {{1000, 100}});
+    EXPECT_DOUBLE_EQ(layOut(zw).widths[0], 25);  // default-ignorable characters have no advance
+}
+
+TEST(TextLayout, TabsAdvanceToMultiplesOf28) {
+    TextLayout layout(AttributedString(u"a\tb\tc", attrs()), {{1000, 100}});
+    EXPECT_DOUBLE_EQ(layOut(layout).widths[0], 28 + 28 + 5);
+}
+
+TEST(TextLayout, KerningTrackingAndLigatures) {
+    const auto width = [](const std::u16string& text, const TextAttributes& a) {
+        TextLayout layout(AttributedString(text, a), {{1000, 100}});
+        return layOut(layout).widths.at(0);
+    };
+    TextAttributes a = attrs();
+    EXPECT_DOUBLE_EQ(width(u"AV", a), 11);  // the font's kerning
+    EXPECT_DOUBLE_EQ(width(u"fi", a), 9);   // the font's ligature
+    TextAttributes noKern = a;
+    noKern.kern = 0;
+    EXPECT_DOUBLE_EQ(width(u"AV", noKern), 12);
+    TextAttributes kern = a;
+    kern.kern = 2;
+    EXPECT_DOUBLE_EQ(width(u"AV", kern), 11 + 4);
+    TextAttributes tracked = a;
+    tracked.tracking = 1;
+    EXPECT_DOUBLE_EQ(width(u"fi", tracked), 12);               // ligatures off under tracking
+    EXPECT_DOUBLE_EQ(width(u"a\u0301b", tracked), 5 + 1 + 5 + 1);  // never between a base and its mark
+    TextAttributes trackedLigatures = tracked;
+    trackedLigatures.ligature = 1;
+    EXPECT_LT(width(u"fi", trackedLigatures), 12);
+    TextAttributes noLigatures = a;
+    noLigatures.ligature = 0;
+    EXPECT_DOUBLE_EQ(width(u"fi", noLigatures), 10);
+    // The mark is placed over its base by GPOS, not after it.
+    TextLayout marks(AttributedString(u"a\u0301", a), {{1000, 100}});
+    const auto& run = layOut(marks).lines.at(0)->runs().at(0);
+    ASSERT_EQ(run.glyphs.size(), 2u);
+    EXPECT_DOUBLE_EQ(run.positions[1].x, 0 + (250 + 125) / 100.0);
+    EXPECT_DOUBLE_EQ(run.positions[1].y, -1);
+}
+
+TEST(TextLayout, LineHeightsAndBaselines) {
+    struct Case {
+        ParagraphStyle style;
+        double height;
+        double baseline;
+    };
+    const auto style = [](double multiple, double minimum, double maximum) {
+        ParagraphStyle s;
+        s.lineHeightMultiple = multiple;
+        s.minimumLineHeight = minimum;
+        s.maximumLineHeight = maximum;
+        return s;
+    };
+    const std::vector<Case> cases = {
+        {style(0, 0, 0), 11, 8},      // natural: ascent + descent + leading, baseline at the ascent
+        {style(2, 0, 0), 22, 20},     // multiplied: baseline at height - descent
+        {style(0, 15, 0), 15, 13},
+        {style(0, 0, 9), 9, 7},
+        {style(2, 0, 18), 18, 16},    // multiple first, then clamped
+        {style(0, 5, 0), 11, 8},      // a minimum below the natural height changes nothing
+    };
+    for (const auto& c : cases) {
+        TextAttributes a = attrs();
+        a.paragraphStyle = c.style;
+        TextLayout layout(AttributedString(u"ab\ncd", a), {{1000, 100}});
+        const auto laid = layOut(layout);
+        ASSERT_EQ(laid.lines.size(), 2u);
+        EXPECT_DOUBLE_EQ(laid.lines[0]->typographicBounds().size.height, c.height);
+        EXPECT_DOUBLE_EQ(laid.lines[0]->baselineOffset(), c.baseline);
+        EXPECT_DOUBLE_EQ(layout.fragment(1)->layoutFragmentFrame().origin.y, c.height);
+    }
+    // Mixed sizes: the maxima over the line's fonts.
+    AttributedString mixed(u"ab", attrs(10));
+    mixed.append(u"cd", attrs(20));
+    TextLayout layout(mixed, {{1000, 100}});
+    const auto* line = layOut(layout).lines.at(0);
+    EXPECT_DOUBLE_EQ(line->typographicBounds().size.height, 22);
+    EXPECT_DOUBLE_EQ(line->baselineOffset(), 16);
+}
+
+TEST(TextLayout, Alignment) {
+    struct Case {
+        TextAlignment alignment;
+        std::u16string text;
+        std::vector<double> xs;
+    };
+    // "aa bb" is 22.5 wide (without its trailing space in a wrapped line) in a 40 pt line.
+    const std::vector<Case> cases = {
+        {TextAlignment::left, u"aa bb", {0}},
+        {TextAlignment::right, u"aa bb ", {17.5}},           // hanging space ignored
+        {TextAlignment::center, u"aa bb", {8.75}},
+        {TextAlignment::natural, u"aa bb", {0}},
+        {TextAlignment::natural, u"\u05D0\u05D1 \u05D2", {40 - 20.5}},  // right-to-left paragraph
+        {TextAlignment::left, u"\u05D0\u05D1 \u05D2", {0}},             // left is visually left
+    };
+    for (const auto& c : cases) {
+        TextAttributes a = attrs();
+        a.paragraphStyle = ParagraphStyle{c.alignment};
+        TextLayout layout(AttributedString(c.text, a), {{40, 100}});
+        const auto laid = layOut(layout);
+        ASSERT_EQ(laid.lines.size(), c.xs.size()) << utf8(c.text);
+        for (size_t i = 0; i < c.xs.size(); ++i) {
+            EXPECT_DOUBLE_EQ(laid.lines[i]->typographicBounds().origin.x, c.xs[i]) << utf8(c.text);
+        }
+    }
+    // Justified: every line but the paragraph's last and lines before a forced break fill the width.
+    TextAttributes a = attrs();
+    a.paragraphStyle = ParagraphStyle{TextAlignment::justified};
+    TextLayout layout(AttributedString(u"aa bb cc dd ee\u2028ff gg\nhh ii", a), {{40, 100}});
+    const auto laid = layOut(layout);
+    ASSERT_EQ(laid.ranges, (Ranges{{0, 9}, {9, 6}, {15, 6}, {21, 5}}));
+    EXPECT_NEAR(laid.lines[0]->contentWidth(), 40, 1e-9);
+    EXPECT_DOUBLE_EQ(laid.lines[1]->contentWidth(), 22.5);  // ends at a forced break
+    EXPECT_DOUBLE_EQ(laid.lines[3]->contentWidth(), 22.5);  // the paragraph's last line
+    const auto& run = laid.lines[0]->runs().at(0);
+    EXPECT_NEAR(run.positions.back().x, 40 - 5, 1e-9);      // the last glyph ends at the right edge
+}
+
+TEST(TextLayout, BidiRunsAndHitTesting) {
+    // "ab אבג cd": Latin, then Hebrew (right to left), then Latin, in a left-to-right paragraph.
+    TextLayout layout(AttributedString(u"ab \u05D0\u05D1\u05D2 cd", attrs()), {{1000, 100}});
+    const auto* line = layOut(layout).lines.at(0);
+    std::vector<bool> directions;
+    for (const auto& run : line->runs()) directions.push_back(run.rightToLeft);
+    EXPECT_EQ(directions, (std::vector<bool>{false, true, false, false}));
+    const auto& hebrew = line->runs()[1];
+    EXPECT_EQ(hebrew.clusters, (std::vector<size_t>{5, 4, 3}));  // visual order: last letter leftmost
+    EXPECT_DOUBLE_EQ(hebrew.positions[0].x, 12.5);
+    EXPECT_EQ(line->characterIndex({12.5 + 1, 5}), 5u);
+    EXPECT_EQ(line->characterIndex({12.5 + 17, 5}), 3u);
+    EXPECT_EQ(line->characterIndex({-5, 5}), 0u);
+
+    // A right-to-left line: its rightmost glyph is its first character; the last cluster's logical
+    // end is what a caller wants for the line's end.
+    TextLayout rtl(AttributedString(u"\u05D0\u05D1 \u05D2\u05D3\n", attrs()), {{1000, 100}});
+    const auto* r = layOut(rtl).lines.at(0);
+    const Rect bounds = r->typographicBounds();
+    EXPECT_EQ(r->characterIndex({bounds.origin.x + bounds.size.width - 0.5, 5}), 0u);
+    EXPECT_EQ(r->lastClusterEnd(), 5u);
+    EXPECT_EQ(r->characterRange(), (TextRange{0, 6}));
+    EXPECT_TRUE(layout.fragment(0)->rightToLeft() == false);
+    EXPECT_TRUE(rtl.fragment(0)->rightToLeft());
+}
+
+TEST(TextLayout, Hyphenation) {
+    TextAttributes a = attrs();
+    a.language = "en_US";
+    ParagraphStyle style;
+    style.hyphenationFactor = 1;
+    a.paragraphStyle = style;
+    // "hyphenation" is hy-phen-ation; "hyphen" (30) and the U+2010 hyphen (4) fit in 35.
+    TextLayout layout(AttributedString(u"aa hyphenation", a), {{60, 100}});
+    auto laid = layOut(layout);
+    ASSERT_EQ(laid.ranges, (Ranges{{0, 9}, {9, 5}}));
+    EXPECT_TRUE(laid.lines[0]->endsWithHyphen());
+    EXPECT_DOUBLE_EQ(laid.widths[0], 12.5 + 30 + 4);
+    EXPECT_FALSE(laid.lines[1]->endsWithHyphen());
+    const auto& run = laid.lines[0]->runs().back();
+    EXPECT_TRUE(run.endsWithHyphen);
+    EXPECT_EQ(run.hyphen, u'\u2010');
+
+    // Without the factor, or without a dictionary for the language, the word moves down whole.
+    TextAttributes off = a;
+    off.paragraphStyle = ParagraphStyle{};
+    EXPECT_EQ(rangesOf(u"aa hyphenation", 60, off), (Ranges{{0, 3}, {3, 11}}));
+    TextAttributes unknown = a;
+    unknown.language = "xx";
+    EXPECT_EQ(rangesOf(u"aa hyphenation", 60, unknown), (Ranges{{0, 3}, {3, 11}}));
+    // German through its ISO 8859-1 dictionary: "Silbentrennung" is Sil-ben-tren-nung.
+    TextAttributes german = a;
+    german.language = "de_DE";
+    TextLayout de(AttributedString(u"Silbentrennung", german), {{60, 100}});
+    laid = layOut(de);
+    ASSERT_FALSE(laid.lines.empty());
+    EXPECT_TRUE(laid.lines[0]->endsWithHyphen());
+    EXPECT_EQ(laid.ranges[0], (TextRange{0, 10}));
+}
+
+TEST(TextLayout, LineCapAndVerticalContainer) {
+    TextContainer capped{{12, 1000}, 2};
+    TextLayout layout(AttributedString(u"aa bb\ncc dd", attrs()), capped);
+    EXPECT_EQ(layOut(layout).ranges, (Ranges{{0, 3}, {3, 3}}));
+    TextContainer crossing{{12, 1000}, 3};
+    TextLayout second(AttributedString(u"aa bb\ncc dd", attrs()), crossing);
+    EXPECT_EQ(layOut(second).ranges, (Ranges{{0, 3}, {3, 3}, {6, 3}}));
+    TextContainer vertical{{1000, 12}, 0, true};
+    TextLayout v(AttributedString(u"aa bb", attrs()), vertical);
+    EXPECT_EQ(layOut(v).ranges, (Ranges{{0, 3}, {3, 2}}));
+}
+
+TEST(TextLayout, FallbackFontsSetMissingCharactersAndRaiseTheLine) {
+    auto small = font_access::fontFromFile(kn::test::fixturePath("KnTextSmall.ttf").string(), 10);
+    ASSERT_TRUE(small);
+    TextAttributes a;
+    a.font = small;
+    TextLayout layout(AttributedString(u"ab\u00E9\u00E8", a), {{1000, 100}});
+    const auto* line = layOut(layout).lines.at(0);
+    ASSERT_EQ(line->runs().size(), 2u);
+    EXPECT_EQ(line->runs()[0].font, small);
+    ASSERT_TRUE(line->runs()[1].font.has_value());
+    EXPECT_NE(line->runs()[1].font->familyName(), "KnText Small");
+    EXPECT_EQ(line->runs()[1].glyphs.size(), 2u);
+    EXPECT_NE(line->runs()[1].glyphs[0], 0u);
+    // DejaVu Sans rises higher than the small font's 7 pt ascent.
+    EXPECT_GT(line->ascent(), 7);
+    EXPECT_DOUBLE_EQ(line->ascent(), std::max(7.0, line->runs()[1].font->ascent()));
+}
+
+TEST(TextLayout, LazyLayoutOfALongParagraph) {
+    std::u16string text;
+    for (int i = 0; i < 5000; ++i) text += u"word ";
+    TextLayout layout(AttributedString(text, attrs()), {{300, 1000}});
+    TextLayoutFragment* f = layout.fragment(0);
+    ASSERT_NE(f, nullptr);
+    // Lines are consecutive and cover the paragraph, line by line on demand.
+    size_t end = 0;
+    for (size_t i = 0; i < 3; ++i) {
+        const auto* line = f->lineFragment(i);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->characterRange().location, end);
+        end = line->characterRange().end();
+    }
+    EXPECT_EQ(f->lineFragment(0)->characterRange(), (TextRange{0, 65}));  // 13 words: 290 pt
+    size_t total = 0;
+    for (const auto& line : f->textLineFragments()) {
+        EXPECT_EQ(line.characterRange().location, total);
+        total = line.characterRange().end();
+    }
+    EXPECT_EQ(total, text.size());
+}
+
+// Greedy filling is stable: laying out again at the widest line's width gives the same lines.
+TEST(TextLayout, RelayoutAtTheWidestLineReproducesTheLines) {
+    const std::vector<std::u16string> pieces = {u"a", u"b", u"AV", u"fi", u"e\u0301", u" ", u" ", u"  ", u"\u00A0",
+                                                u"\u200B", u"-", u"\t", u"\u05D0", u"\u05D1\u05D2", u".", u"\n",
+                                                u"\u2028", u"hyphenation", u"word", u"\U0001F44D"};
+    std::mt19937 random(20240611);
+    int compared = 0;
+    for (int round = 0; round < 150; ++round) {
+        std::u16string text;
+        const int count = std::uniform_int_distribution<int>(1, 60)(random);
+        for (int i = 0; i < count; ++i) text += pieces[std::uniform_int_distribution<size_t>(0, pieces.size() - 1)(random)];
+        const double width = std::uniform_real_distribution<double>(1, 120)(random);
+        TextAttributes a = attrs();
+        a.language = "en_US";
+        ParagraphStyle style;
+        style.hyphenationFactor = round % 2;
+        a.paragraphStyle = style;
+        if (round % 3 == 0) a.tracking = 0.7;
+        TextLayout first(AttributedString(text, a), {{width, 1000}});
+        const auto laid = layOut(first);
+        double widest = 0;
+        size_t covered = 0;
+        for (size_t i = 0; i < laid.ranges.size(); ++i) {
+            widest = std::max(widest, laid.contentWidths[i]);
+            EXPECT_EQ(laid.ranges[i].location, covered);
+            EXPECT_GT(laid.ranges[i].length, 0u);
+            covered = laid.ranges[i].end();
+        }
+        EXPECT_EQ(covered, text.size());
+        // Lines wider than the width (a single cluster too wide for it) make a wider layout.
+        if (widest > width) continue;
+        ++compared;
+        TextLayout again(AttributedString(text, a), {{widest, 1000}});
+        EXPECT_EQ(layOut(again).ranges, laid.ranges) << "round " << round << " width " << width << " text " << utf8(text);
+    }
+    EXPECT_GT(compared, 50);
+}
+
+}  // namespace
+}  // namespace kn::text

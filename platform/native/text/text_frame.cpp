@@ -1,0 +1,150 @@
+#include "platform/native/text/text_frame.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/native/text/text_drawing.hpp"
+
+namespace kn::text {
+
+namespace {
+
+constexpr char16_t kEllipsis = 0x2026;
+
+double layoutWidth(double width) {
+    return (std::isfinite(width) && width < frame_setter::unlimited) ? width : std::numeric_limits<double>::infinity();
+}
+
+}  // namespace
+
+TextLine::TextLine(AttributedString text) : text_(std::make_shared<const AttributedString>(std::move(text))) {
+    detail::ParagraphOptions options;
+    options.width = std::numeric_limits<double>::infinity();
+    options.wrap = false;
+    options.forcedBreaks = false;
+    paragraph_ = std::make_shared<detail::ParagraphLayout>(text_, 0, text_->length(), options);
+    line_ = paragraph_->line(0);
+}
+
+const std::vector<TextRun>& TextLine::runs() const {
+    static const std::vector<TextRun> none;
+    return line_ ? line_->runs : none;
+}
+
+std::optional<TextLine> TextLine::truncated(double width) const {
+    if (typographicWidth() <= width) return *this;
+    const TextAttributes first = text_->empty() ? TextAttributes{} : text_->attributes(0);
+    const TextLine token(AttributedString(std::u16string(1, kEllipsis), first));
+    if (token.typographicWidth() > width) return std::nullopt;
+    // The longest prefix of whole grapheme clusters whose width, without its trailing whitespace,
+    // leaves room for the token.
+    const auto& boxes = line_->clusterBoxes;
+    std::vector<size_t> ends;
+    for (const auto& box : boxes) ends.push_back(box.end);
+    std::sort(ends.begin(), ends.end());
+    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+    size_t best = 0;
+    for (size_t end : ends) {
+        const TextLine prefix(text_->substring({0, end}));
+        if (prefix.contentWidth() + token.typographicWidth() > width) break;
+        best = end;
+    }
+    AttributedString cut = text_->substring({0, best});
+    // Whitespace before the ellipsis is dropped.
+    size_t keep = cut.length();
+    while (keep > 0 && (cut.string()[keep - 1] == u' ' || cut.string()[keep - 1] == u'\t')) --keep;
+    cut = cut.substring({0, keep});
+    cut.append(token.attributedString());
+    return TextLine(std::move(cut));
+}
+
+void TextLine::draw(Canvas& canvas, Point baselineOrigin) const {
+    if (line_) drawTextRuns(canvas, line_->runs, baselineOrigin, false, *text_, 0);
+}
+
+TextFrame::TextFrame(AttributedString text, Rect rect) : rect_(rect) {
+    TextContainer container;
+    container.size = {layoutWidth(rect.width()), rect.height()};
+    layout_ = std::make_shared<TextLayout>(std::move(text), container);
+    const double height = rect.height();
+    bool full = false;
+    size_t visibleEnd = 0;
+    layout_->enumerateLayoutFragments([&](TextLayoutFragment& fragment) {
+        const double top = fragment.layoutFragmentFrame().origin.y;
+        for (size_t i = 0;; ++i) {
+            const TextLineFragment* line = fragment.lineFragment(i);
+            if (!line) break;
+            const Rect bounds = line->typographicBounds();
+            if (top + bounds.origin.y + bounds.size.height > height) {
+                full = true;
+                return false;
+            }
+            Line entry;
+            const TextRange range = line->characterRange();
+            entry.range = {fragment.rangeInElement().location + range.location, range.length};
+            entry.origin = {bounds.origin.x, height - (top + bounds.origin.y + line->baselineOffset())};
+            entry.width = bounds.size.width;
+            entry.ascent = line->ascent();
+            entry.descent = line->descent();
+            entry.leading = line->leading();
+            entry.height = bounds.size.height;
+            entry.endsWithHyphen = line->endsWithHyphen();
+            entry.fragment = line;
+            lines_.push_back(entry);
+            visibleEnd = entry.range.end();
+        }
+        return !full;
+    });
+    visible_ = {0, visibleEnd};
+}
+
+void TextFrame::draw(Canvas& canvas) const {
+    const AttributedString& text = layout_->attributedString();
+    for (const auto& line : lines_) {
+        const size_t paragraphStart = line.range.location - line.fragment->characterRange().location;
+        drawTextRuns(canvas, line.fragment->runs(),
+                     {rect_.minX() + line.origin.x, rect_.minY() + line.origin.y}, false, text, paragraphStart);
+    }
+}
+
+namespace frame_setter {
+
+Size suggestFrameSize(const AttributedString& text, Size constraints, TextRange* fitRange) {
+    const double maxHeight = std::isfinite(constraints.height) ? constraints.height : unlimited;
+    TextContainer container;
+    container.size = {layoutWidth(constraints.width), maxHeight};
+    TextLayout layout(text, container);
+    double width = 0;
+    double height = 0;
+    size_t end = 0;
+    bool full = false;
+    layout.enumerateLayoutFragments([&](TextLayoutFragment& fragment) {
+        for (size_t i = 0;; ++i) {
+            const TextLineFragment* line = fragment.lineFragment(i);
+            if (!line) break;
+            const double lineHeight = line->typographicBounds().size.height;
+            if (height + lineHeight > maxHeight) {
+                full = true;
+                return false;
+            }
+            height += lineHeight;
+            width = std::max(width, line->contentWidth());
+            end = fragment.rangeInElement().location + line->characterRange().end();
+        }
+        return true;
+    });
+    if (fitRange) *fitRange = {0, end};
+    const auto clamp = [](double v) { return (std::isnan(v) || v < 0) ? 0.0 : v; };
+    return {clamp(width), clamp(height)};
+}
+
+size_t lineCount(const AttributedString& text, Size size) {
+    return TextFrame(text, Rect(0, 0, size.width, size.height)).lines().size();
+}
+
+Size naturalSize(const AttributedString& text) {
+    return suggestFrameSize(text, {unlimited, unlimited});
+}
+
+}  // namespace frame_setter
+}  // namespace kn::text

@@ -1,0 +1,171 @@
+#include "platform/native/text/text_layout.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/native/text/text_drawing.hpp"
+
+namespace kn::text {
+
+size_t TextLineFragment::characterIndex(Point point) const {
+    const auto& boxes = line_->clusterBoxes;
+    if (boxes.empty()) return line_->start;
+    const double x = point.x - line_->x;
+    if (x < boxes.front().minX) return boxes.front().start;
+    for (const auto& box : boxes) {
+        if (x >= box.minX && x < box.maxX) return box.start;
+    }
+    // Past the end, or over a cluster without advance: the nearest cluster.
+    const detail::ClusterBox* nearest = &boxes.front();
+    double distance = std::numeric_limits<double>::infinity();
+    for (const auto& box : boxes) {
+        const double d = x < box.minX ? box.minX - x : (x >= box.maxX ? x - box.maxX : 0);
+        if (d <= distance) {
+            distance = d;
+            nearest = &box;
+        }
+    }
+    return nearest->start;
+}
+
+void TextLineFragment::draw(Canvas& canvas, Point at) const {
+    drawTextRuns(canvas, line_->runs, {at.x, at.y + line_->baseline}, true, *text_, paragraphStart_);
+}
+
+TextLayoutFragment::TextLayoutFragment(std::unique_ptr<detail::ParagraphLayout> paragraph, TextRange range, double top,
+                                       size_t lineCap, std::shared_ptr<const AttributedString> text)
+    : paragraph_(std::move(paragraph)), range_(range), top_(top), lineCap_(lineCap), text_(std::move(text)) {}
+
+bool TextLayoutFragment::addLine() {
+    if (complete_) return false;
+    if (lines_.size() >= lineCap_) {
+        complete_ = true;
+        return false;
+    }
+    const detail::LineLayout* line = paragraph_->line(lines_.size());
+    if (!line) {
+        complete_ = true;
+        return false;
+    }
+    lines_.emplace_back(line, height_, text_, range_.location);
+    height_ += line->height;
+    width_ = std::max(width_, line->x + line->contentWidth);
+    return true;
+}
+
+const TextLineFragment* TextLayoutFragment::lineFragment(size_t index) {
+    while (lines_.size() <= index && addLine()) {
+    }
+    return index < lines_.size() ? &lines_[index] : nullptr;
+}
+
+const std::deque<TextLineFragment>& TextLayoutFragment::textLineFragments() {
+    while (addLine()) {
+    }
+    return lines_;
+}
+
+Rect TextLayoutFragment::layoutFragmentFrame() {
+    textLineFragments();
+    return {0, top_, width_, height_};
+}
+
+void TextLayoutFragment::draw(Canvas& canvas, Point at) {
+    for (const auto& line : textLineFragments()) {
+        const Point origin = line.typographicOrigin();
+        line.draw(canvas, {at.x + origin.x, at.y + origin.y});
+    }
+}
+
+TextLayout::TextLayout(AttributedString text, TextContainer container)
+    : TextLayout(std::make_shared<const AttributedString>(std::move(text)), container) {}
+
+TextLayout::TextLayout(std::shared_ptr<const AttributedString> text, TextContainer container)
+    : text_(std::move(text)), container_(container) {}
+
+namespace {
+
+// The end of the paragraph starting at `from`: after its terminator, or the text's end.
+size_t paragraphEnd(std::u16string_view text, size_t from) {
+    for (size_t i = from; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'\n' || c == 0x2029) return i + 1;
+        if (c == u'\r') return (i + 1 < text.size() && text[i + 1] == u'\n') ? i + 2 : i + 1;
+    }
+    return text.size();
+}
+
+}  // namespace
+
+std::vector<TextRange> TextLayout::paragraphRanges(std::u16string_view text) {
+    std::vector<TextRange> ranges;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = paragraphEnd(text, start);
+        ranges.push_back({start, end - start});
+        start = end;
+    }
+    return ranges;
+}
+
+bool TextLayout::nextParagraph(TextRange& range) {
+    const std::u16string_view text(text_->string());
+    if (scanned_ >= text.size()) return false;
+    const size_t end = paragraphEnd(text, scanned_);
+    range = {scanned_, end - scanned_};
+    scanned_ = end;
+    return true;
+}
+
+TextLayoutFragment* TextLayout::fragment(size_t paragraphIndex) {
+    while (fragments_.size() <= paragraphIndex) {
+        if (capped_) return nullptr;
+        // Earlier fragments must be complete: their heights place this one, their lines count
+        // towards the line cap.
+        if (!fragments_.empty()) {
+            auto& last = fragments_.back();
+            const auto& lines = last.textLineFragments();
+            bottom_ += last.layoutFragmentFrame().size.height;
+            linesUsed_ += lines.size();
+        }
+        size_t cap = std::numeric_limits<size_t>::max();
+        if (container_.maximumNumberOfLines > 0) {
+            if (linesUsed_ >= container_.maximumNumberOfLines) {
+                capped_ = true;
+                return nullptr;
+            }
+            cap = container_.maximumNumberOfLines - linesUsed_;
+        }
+        TextRange range;
+        if (!nextParagraph(range)) {
+            capped_ = true;
+            return nullptr;
+        }
+        detail::ParagraphOptions options;
+        options.width = container_.lineWidth();
+        auto paragraph = std::make_unique<detail::ParagraphLayout>(text_, range.location, range.end(), options);
+        fragments_.emplace_back(std::move(paragraph), range, bottom_, cap, text_);
+    }
+    return &fragments_[paragraphIndex];
+}
+
+void TextLayout::enumerateLayoutFragments(const std::function<bool(TextLayoutFragment&)>& body) {
+    for (size_t i = 0;; ++i) {
+        TextLayoutFragment* f = fragment(i);
+        if (!f || !body(*f)) return;
+    }
+}
+
+Rect TextLayout::usedRect() {
+    double width = 0;
+    double height = 0;
+    enumerateLayoutFragments([&](TextLayoutFragment& f) {
+        const Rect frame = f.layoutFragmentFrame();
+        width = std::max(width, frame.size.width);
+        height = std::max(height, frame.origin.y + frame.size.height);
+        return true;
+    });
+    return {0, 0, width, height};
+}
+
+}  // namespace kn::text
