@@ -1,0 +1,83 @@
+// knprobe commands over lengths, units, sizes and page size presets.
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/foundation/coding/coding.hpp"
+#include "app/typography/units/graphic_length_unit.hpp"
+#include "app/typography/units/measurement.hpp"
+#include "app/typography/units/page_size_preset.hpp"
+#include "app/typography/units/size_measurement.hpp"
+#include "app/typography/units/unit_settings.hpp"
+#include "platform/native/core/locale.hpp"
+#include "tools/knprobe/knprobe.hpp"
+
+namespace kn::probe {
+
+namespace {
+
+// Whole numbers are printed without a fraction.
+Json number(double value) {
+    if (std::trunc(value) == value && std::fabs(value) < 9007199254740992.0) return static_cast<int64_t>(value);
+    return value;
+}
+
+GraphicLengthUnit unitArgument(const std::string& text) {
+    auto unit = GraphicLengthUnit::unitForSymbol(text);
+    if (!unit) throw ProbeError("unknown unit " + text + " (expected pt, in, mm or qHa)");
+    return *unit;
+}
+
+int sizeCommand(const std::vector<std::string>& raw) {
+    const Arguments args(raw, {});
+    const std::string& text = args.positional(1, 1)[0];
+    SizeMeasurement size;
+    try {
+        size = sharedJSONDecoder().decode<SizeMeasurement>(text);
+    } catch (const DecodingError& error) {
+        throw ProbeError(error.what());
+    }
+    const auto points = size.pointValues();
+    printJson(Json::array({number(points[0]), number(points[1])}));
+    return 0;
+}
+
+int unitsCommand(const std::vector<std::string>& raw) {
+    const Arguments args(raw, {"--locale"});
+    args.positional(0, 0);
+    std::optional<ScopedLocaleOverride> locale;
+    if (auto identifier = args.value("--locale")) locale.emplace(*identifier);
+    const UnitSettings settings = UnitSettings::localeDefault();
+    const PageSizePreset& preset = PageSizePreset::localeDefault(settings.layout);
+    const auto points = preset.size().pointValues();
+    Json page = Json::object();
+    page["name"] = preset.name();
+    page["codeName"] = preset.codeName();
+    page["size"] = Json::array({number(points[0]), number(points[1])});
+    Json result = Json::object();
+    result["unitSettings"] = sharedJSONEncoder().encodeToJson(settings);
+    result["pageSizePreset"] = page;
+    printJson(result);
+    return 0;
+}
+
+int convertCommand(const std::vector<std::string>& raw) {
+    const Arguments args(raw, {});
+    const auto& positional = args.positional(3, 3);
+    const Measurement measurement{parseNumber(positional[0]), unitArgument(positional[1])};
+    printJson(number(measurement.converted(unitArgument(positional[2])).value));
+    return 0;
+}
+
+const Registrar sizeRegistrar{{"size", "size JSON",
+                               "Decodes a page size from any stored form; prints [width, height] in points",
+                               sizeCommand}};
+const Registrar unitsRegistrar{{"units", "units [--locale L]",
+                                "The default unit settings and page size preset of the locale", unitsCommand}};
+const Registrar convertRegistrar{{"convert", "convert VALUE FROM TO",
+                                  "Converts a length between the units pt, in, mm and qHa", convertCommand}};
+
+}  // namespace
+
+}  // namespace kn::probe
