@@ -1,0 +1,99 @@
+#include "app/typography/font_variation.hpp"
+
+#include <algorithm>
+
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include "app/typography/font_readers.hpp"
+
+namespace kn {
+
+namespace {
+
+std::string lowercased(const std::string& text) {
+    icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(text);
+    unicode.toLower(icu::Locale::getRoot());
+    std::string result;
+    unicode.toUTF8String(result);
+    return result;
+}
+
+// The fonts of a file at the default size, in file order; empty when it cannot be read.
+std::vector<Font> fontsOfFile(const std::filesystem::path& path) {
+    std::vector<Font> fonts;
+    auto file = FontFile::open(path);
+    if (!file) return fonts;
+    for (const auto& descriptor : file->descriptors()) fonts.push_back(descriptor.font());
+    return fonts;
+}
+
+}  // namespace
+
+namespace font {
+
+Font withOpenTypeFeatures(const Font& font, const std::vector<OpenTypeFeatureTag>& on,
+                          const std::vector<OpenTypeFeatureTag>& off) {
+    std::vector<FontFeatureSetting> settings;
+    for (auto tag : on) settings.push_back({std::string(open_type_feature_tag::rawValue(tag)), 1});
+    for (auto tag : off) {
+        if (std::find(on.begin(), on.end(), tag) == on.end()) {
+            settings.push_back({std::string(open_type_feature_tag::rawValue(tag)), 0});
+        }
+    }
+    return font.withFeatureSettings(std::move(settings));
+}
+
+Font withVariationAxisValues(const Font& font, const AxisValues& values) {
+    if (values.empty()) return font;
+    auto axes = variableFontAxes(font);
+    if (axes.empty()) return font;
+    FontVariation variation;
+    for (const auto& axis : axes) {
+        if (axis.tag.size() != 4) continue;
+        auto it = values.find(axis.tag);
+        variation[axis.tag] = it != values.end() ? it->second : axis.defaultValue;
+    }
+    if (variation.empty()) return font;
+    return font.withVariation(variation);
+}
+
+AxisValues variationAxisValues(const Font& font) { return font.variation(); }
+
+bool matchesName(const Font& font, const std::string& lowercasedName) {
+    for (auto key : {FontNameKey::style, FontNameKey::full, FontNameKey::postScript}) {
+        auto name = font.name(key);
+        if (name && lowercased(*name) == lowercasedName) return true;
+    }
+    return false;
+}
+
+}  // namespace font
+
+bool isVariableFontFile(const std::filesystem::path& path) {
+    auto fonts = fontsOfFile(path);
+    return !fonts.empty() && !font::variableFontAxes(fonts.front()).empty();
+}
+
+std::optional<AxisValues> variationOfNamedInstance(const std::string& name, const std::filesystem::path& fontFile) {
+    std::string wanted = lowercased(name);
+    for (const Font& candidate : fontsOfFile(fontFile)) {
+        if (font::matchesName(candidate, wanted)) return font::variationAxisValues(candidate);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> namedInstanceName(const AxisValues& values, const std::filesystem::path& fontFile) {
+    auto fonts = fontsOfFile(fontFile);
+    if (fonts.empty()) return std::nullopt;
+    AxisValues target = font::variationAxisValues(font::withVariationAxisValues(fonts.front(), values));
+    for (const Font& candidate : fonts) {
+        if (font::variationAxisValues(candidate) == target) {
+            if (auto style = candidate.name(FontNameKey::style)) return style;
+            return candidate.postScriptName();
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace kn

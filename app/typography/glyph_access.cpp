@@ -1,0 +1,114 @@
+#include "app/typography/glyph_access.hpp"
+
+#include <unicode/uchar.h>
+
+#include "app/typography/console.hpp"
+#include "app/typography/unicode_scalar_helpers.hpp"
+
+namespace kn::font {
+
+namespace {
+
+std::u16string utf16(char32_t scalar) {
+    if (scalar < 0x10000) return std::u16string(1, static_cast<char16_t>(scalar));
+    const char32_t offset = scalar - 0x10000;
+    return {static_cast<char16_t>(0xD800 + (offset >> 10)), static_cast<char16_t>(0xDC00 + (offset & 0x3FF))};
+}
+
+template <typename T>
+std::string listText(const std::vector<T>& values) {
+    std::string text = "[";
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) text += ", ";
+        text += std::to_string(values[i]);
+    }
+    return text + "]";
+}
+
+std::string utf8(const std::u16string& codeUnits) {
+    std::u32string scalars;
+    for (size_t i = 0; i < codeUnits.size(); ++i) {
+        char32_t c = codeUnits[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < codeUnits.size() && codeUnits[i + 1] >= 0xDC00 &&
+            codeUnits[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (codeUnits[i + 1] - 0xDC00);
+            ++i;
+        }
+        scalars.push_back(c);
+    }
+    return unicodeScalars::encode(scalars);
+}
+
+}  // namespace
+
+std::vector<GlyphID> glyphs(const Font& font, std::string_view text) {
+    const std::u32string scalars = unicodeScalars::decode(text);
+    return glyphsForScalars(font, std::vector<char32_t>(scalars.begin(), scalars.end()));
+}
+
+std::vector<GlyphID> glyphsForScalars(const Font& font, const std::vector<char32_t>& scalars) {
+    std::vector<std::u16string> forms;
+    forms.reserve(scalars.size());
+    for (char32_t scalar : scalars) forms.push_back(utf16(scalar));
+    std::vector<GlyphID> result;
+    result.reserve(scalars.size());
+    for (size_t i = 0; i < forms.size(); ++i) result.push_back(glyphForUTF16(font, forms[i], i));
+    return result;
+}
+
+GlyphID glyphForUTF16(const Font& font, const std::u16string& codeUnits, size_t index) {
+    std::vector<GlyphID> buffer(codeUnits.size(), 0);
+    font.glyphsForCharacters(codeUnits, buffer);
+    const GlyphID glyph = buffer.empty() ? 0 : buffer.front();
+    if (glyph == 0) {
+        const std::string text = utf8(codeUnits);
+        std::string names = "[";
+        bool first = true;
+        for (const auto& name : string::scalarNames(text)) {
+            if (!first) names += ", ";
+            first = false;
+            names += name ? "Optional(\"" + *name + "\")" : std::string("nil");
+        }
+        names += "]";
+        console::printLine(std::to_string(index) + " Character " +
+                           listText(std::vector<unsigned>(codeUnits.begin(), codeUnits.end())) +
+                           " matches glyph index zero " + listText(string::scalarValues(text)) + ", " + names);
+    }
+    return glyph;
+}
+
+std::pair<int64_t, int64_t> glyphRange(const Font& font) { return {0, static_cast<int64_t>(font.glyphCount())}; }
+
+std::vector<GlyphID> allGlyphs(const Font& font) {
+    const size_t count = std::min<size_t>(font.glyphCount(), 65536);
+    std::vector<GlyphID> result;
+    result.reserve(count);
+    for (size_t i = 0; i < count; ++i) result.push_back(static_cast<GlyphID>(i));
+    return result;
+}
+
+}  // namespace kn::font
+
+namespace kn::string {
+
+std::vector<uint32_t> scalarValues(std::string_view text) {
+    const std::u32string scalars = unicodeScalars::decode(text);
+    return {scalars.begin(), scalars.end()};
+}
+
+std::vector<std::optional<std::string>> scalarNames(std::string_view text) {
+    std::vector<std::optional<std::string>> result;
+    for (char32_t scalar : unicodeScalars::decode(text)) {
+        char buffer[256];
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t length = u_charName(static_cast<UChar32>(scalar), U_UNICODE_CHAR_NAME, buffer, sizeof buffer, &status);
+        if (U_FAILURE(status) || length <= 0) {
+            result.emplace_back();
+        } else {
+            result.emplace_back(std::string(buffer, static_cast<size_t>(length)));
+        }
+    }
+    return result;
+}
+
+}  // namespace kn::string
