@@ -14,9 +14,12 @@ namespace {
 // The settings of the application's plain decimal formatter: no grouping, at most two fraction
 // digits, the current locale at each use.
 const NumberFormatter& plainDecimalFormatter() {
-    static const NumberFormatter formatter(NumberFormatterSettings{.usesGroupingSeparator = false,
-                                                                   .minimumFractionDigits = 0,
-                                                                   .maximumFractionDigits = 2});
+    static const NumberFormatter formatter = [] {
+        NumberFormatterSettings settings;
+        settings.usesGroupingSeparator = false;
+        settings.maximumFractionDigits = 2;
+        return NumberFormatter(settings);
+    }();
     return formatter;
 }
 
