@@ -20,3 +20,4 @@
 #include "app/foundation/coding/json_coder.hpp"
 #include "app/foundation/coding/raw_value.hpp"
 #include "app/foundation/coding/type_name.hpp"
+#include "app/foundation/coding/uuid_coding.hpp"
