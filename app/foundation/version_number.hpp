@@ -1,0 +1,39 @@
+#pragma once
+// VersionNumber: a version of three integers, read from version texts such as "5.3.1 (42)".
+#include <compare>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kn {
+
+struct VersionNumber {
+    int64_t major = 0;
+    int64_t minor = 0;
+    int64_t patch = 0;
+
+    // Keeps only full stops and decimal digits, splits at full stops (empty parts left out) and
+    // reads up to three base-10 integers; missing or unreadable minor and patch are 0. None when
+    // the major version does not read.
+    static std::optional<VersionNumber> fromString(std::string_view text);
+
+    // "5.3.1"; the patch only when it is 1 or more ("5.3").
+    std::string description() const;
+
+    auto operator<=>(const VersionNumber&) const = default;
+};
+
+}  // namespace kn
+
+template <>
+struct std::hash<kn::VersionNumber> {
+    size_t operator()(const kn::VersionNumber& v) const noexcept {
+        size_t seed = 0;
+        for (int64_t part : {v.major, v.minor, v.patch}) {
+            seed ^= std::hash<int64_t>{}(part) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+        }
+        return seed;
+    }
+};
