@@ -1,0 +1,36 @@
+#include "app/foundation/context_text_drawing.hpp"
+
+#include "platform/native/text/text_frame.hpp"
+
+namespace kn::cg_context {
+
+void drawText(Canvas& canvas, const text::AttributedString& text, const Rect& rect) {
+    canvas.saveGState();
+    text::TextFrame(text, rect).draw(canvas);
+    canvas.restoreGState();
+}
+
+void drawSingleLine(Canvas& canvas, const text::AttributedString& text, Point point, text::TextAlignment alignment,
+                    bool useParagraphAlignment, VerticalDrawingDirection direction, std::optional<double> maxWidth) {
+    text::TextLine line(text);
+    if (maxWidth && *maxWidth > 0 && line.typographicWidth() > *maxWidth) {
+        if (auto truncated = line.truncated(*maxWidth)) line = std::move(*truncated);
+    }
+    const double width = line.typographicWidth();
+    if (useParagraphAlignment) {
+        alignment = text::TextAlignment::left;
+        if (!text.empty()) {
+            if (const auto& style = text.attributes(0).paragraphStyle) alignment = style->alignment;
+        }
+    }
+    double x = point.x;
+    if (alignment == text::TextAlignment::right) x = point.x - width;
+    if (alignment == text::TextAlignment::center) x = point.x - width * 0.5;
+    canvas.saveGState();
+    canvas.translateBy(x, point.y);
+    canvas.translateBy(0, direction == VerticalDrawingDirection::downward ? -line.ascent() : line.descent());
+    line.draw(canvas, {0, 0});
+    canvas.restoreGState();
+}
+
+}  // namespace kn::cg_context
