@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 
 #include <cairo-ft.h>
 #include <cairo.h>
@@ -84,6 +85,50 @@ std::vector<cairo_text_cluster_t> cairoClusters(const GlyphRun& run, size_t glyp
     return clusters;
 }
 
+// Cairo font faces of FreeType faces, one for each face while it is in use, so that a PDF embeds one
+// subset of a font however often it is drawn. The most recently used faces are kept; each Cairo
+// font face keeps its FreeType face alive for as long as Cairo holds it.
+cairo_font_face_t* cairoFontFace(const std::shared_ptr<const FreeTypeFace>& face) {
+    struct Entry {
+        const FreeTypeFace* key;
+        cairo_font_face_t* fontFace;
+        uint64_t lastUse;
+    };
+    static std::mutex mutex;
+    static std::vector<Entry> entries;
+    static uint64_t clock = 0;
+    constexpr size_t capacity = 64;
+
+    std::lock_guard lock(mutex);
+    ++clock;
+    for (Entry& e : entries)
+        if (e.key == face.get()) {
+            e.lastUse = clock;
+            return cairo_font_face_reference(e.fontFace);
+        }
+    cairo_font_face_t* fontFace = cairo_ft_font_face_create_for_ft_face(face->face(), FreeTypeFace::loadFlags);
+    if (cairo_font_face_status(fontFace) != CAIRO_STATUS_SUCCESS) {
+        cairo_font_face_destroy(fontFace);
+        return nullptr;
+    }
+    auto* keep = new std::shared_ptr<const FreeTypeFace>(face);
+    if (cairo_font_face_set_user_data(fontFace, &faceKey, keep, [](void* data) {
+            delete static_cast<std::shared_ptr<const FreeTypeFace>*>(data);
+        }) != CAIRO_STATUS_SUCCESS) {
+        delete keep;
+        cairo_font_face_destroy(fontFace);
+        return nullptr;
+    }
+    if (entries.size() >= capacity) {
+        auto oldest = std::min_element(entries.begin(), entries.end(),
+                                       [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
+        cairo_font_face_destroy(oldest->fontFace);
+        entries.erase(oldest);
+    }
+    entries.push_back({face.get(), fontFace, clock});
+    return cairo_font_face_reference(fontFace);
+}
+
 }  // namespace
 
 void Canvas::drawGlyphs(const GlyphRun& run) {
@@ -92,18 +137,8 @@ void Canvas::drawGlyphs(const GlyphRun& run) {
     const std::shared_ptr<const FreeTypeFace> face = run.font.freeTypeFace();
     if (!face || !face->isValid()) return;
 
-    cairo_font_face_t* fontFace = cairo_ft_font_face_create_for_ft_face(face->face(), FreeTypeFace::loadFlags);
-    if (cairo_font_face_status(fontFace) != CAIRO_STATUS_SUCCESS) {
-        cairo_font_face_destroy(fontFace);
-        return;
-    }
-    // Cairo may keep the font face (and use the FreeType face) after this call: it holds a
-    // reference to the face until it lets the font face go.
-    auto* keep = new std::shared_ptr<const FreeTypeFace>(face);
-    if (cairo_font_face_set_user_data(fontFace, &faceKey, keep,
-                                      [](void* data) { delete static_cast<std::shared_ptr<const FreeTypeFace>*>(data); }) !=
-        CAIRO_STATUS_SUCCESS)
-        delete keep;
+    cairo_font_face_t* fontFace = cairoFontFace(face);
+    if (!fontFace) return;
 
     cairo_save(cr_);
     cairo_set_font_face(cr_, fontFace);

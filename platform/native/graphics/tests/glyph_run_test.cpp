@@ -73,7 +73,9 @@ TEST(GlyphRun, PdfEmbedsTheFontAndKeepsTheText) {
     EXPECT_NE(text.find("fish"), std::string::npos) << text;
     EXPECT_NE(text.find("tail"), std::string::npos) << text;
     const std::string fonts = runTool({"pdffonts", path.string()});
-    EXPECT_NE(fonts.find("DejaVuSans"), std::string::npos) << fonts;
+    // The three runs share the font's subsets: one of Latin characters and one for the ligature.
+    EXPECT_EQ(std::count(fonts.begin(), fonts.end(), '\n'), 4) << fonts;
+    EXPECT_NE(fonts.find("+DejaVuSans"), std::string::npos) << fonts;
     EXPECT_NE(fonts.find("yes yes"), std::string::npos) << fonts;  // embedded, subset
 }
 
