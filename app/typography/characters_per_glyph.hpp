@@ -1,0 +1,58 @@
+#pragma once
+// CharactersPerGlyph: an ordered map from glyph name to the characters that reach the glyph. The
+// position of a name is its glyph index; each name occurs once. Names are found through a hash
+// index and compare by canonical equivalence.
+#include <cstddef>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace kn {
+
+class CharactersPerGlyph {
+public:
+    CharactersPerGlyph() = default;
+    // Entries in order; a name that is there already is skipped.
+    CharactersPerGlyph(std::initializer_list<std::pair<std::string, std::vector<char32_t>>> entries);
+
+    // Appends an entry; false, and nothing changed, when the name is there already.
+    bool append(std::string name, std::vector<char32_t> characters = {});
+    // Puts an entry first; false when the name is there already.
+    bool prepend(std::string name, std::vector<char32_t> characters = {});
+    // Removes the name's entry; false when there is none.
+    bool remove(std::string_view name);
+    void reserve(size_t count);
+
+    size_t size() const { return keys_.size(); }
+    bool empty() const { return keys_.empty(); }
+    const std::vector<std::string>& keys() const { return keys_; }
+    const std::vector<std::vector<char32_t>>& values() const { return values_; }
+    const std::string& key(size_t index) const { return keys_[index]; }
+    const std::vector<char32_t>& value(size_t index) const { return values_[index]; }
+    std::vector<char32_t>& value(size_t index) { return values_[index]; }
+
+    // The position of a name; none for an unknown name.
+    std::optional<size_t> index(std::string_view name) const;
+    // The characters of a name; null for an unknown name.
+    const std::vector<char32_t>* find(std::string_view name) const;
+    bool contains(std::string_view name) const { return index(name).has_value(); }
+
+    friend bool operator==(const CharactersPerGlyph& l, const CharactersPerGlyph& r) {
+        return l.keys_ == r.keys_ && l.values_ == r.values_;
+    }
+
+    // The key under which a name is indexed: the name itself when it is ASCII, else its NFC form.
+    static std::string canonicalKey(std::string_view name);
+
+private:
+    void reindex();
+    std::vector<std::string> keys_;
+    std::vector<std::vector<char32_t>> values_;
+    std::unordered_map<std::string, size_t> index_;
+};
+
+}  // namespace kn

@@ -1,0 +1,119 @@
+#pragma once
+// GlyphCharacterMap: for one font, which characters reach which glyph and what to call a glyph
+// that no character reaches. Built once from the font (or from a ready ordered map) and then only
+// read; any number of threads may read a map at once.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "app/typography/characters_per_glyph.hpp"
+#include "app/typography/glyph_character.hpp"
+#include "platform/native/fonts/font.hpp"
+
+namespace kn {
+
+class GlyphCharacterMap {
+public:
+    // A map with no glyphs.
+    GlyphCharacterMap() = default;
+
+    // The map of a font. `glyphNames`, when given, names the glyphs in glyph-index order and must
+    // hold exactly one name per glyph (else there is no map); repeated names in it are made unique
+    // as the names read from the font are. Without names they are read from the font. No map when
+    // the names cannot be had or the build is cancelled before the characters' glyphs are known;
+    // cancelled later, the map lacks the glyph characters of the glyphs not reached.
+    static std::optional<GlyphCharacterMap> fromFont(const Font& font,
+                                                     const std::optional<std::vector<std::string>>& glyphNames = std::nullopt,
+                                                     std::stop_token stopToken = {});
+
+    // A map from a ready ordered map: ".notdef" is moved (or added) to the front unless the map is
+    // empty; no cleaning rules apply.
+    explicit GlyphCharacterMap(CharactersPerGlyph charactersPerGlyph, std::stop_token stopToken = {});
+
+    // --- Fields ---------------------------------------------------------------------------------
+    // The glyph names in glyph-index order.
+    const std::vector<std::string>& glyphNames() const { return charactersPerGlyph_.keys(); }
+    // Every glyph in glyph-index order with the characters that reach it, ascending.
+    const CharactersPerGlyph& charactersPerGlyph() const { return charactersPerGlyph_; }
+    // For every character that reaches a glyph, that glyph's name.
+    const std::unordered_map<char32_t, std::string>& glyphPerCharacter() const { return glyphPerCharacter_; }
+    const std::unordered_map<std::string, GlyphCharacter>& glyphCharactersPerGlyph() const {
+        return glyphCharactersPerGlyph_;
+    }
+    // The font's character set (ascending), unchanged by the cleaning rules.
+    const std::vector<char32_t>& characterSet() const { return characterSet_; }
+    int64_t glyphCount() const { return glyphCount_; }
+    const std::unordered_map<char32_t, std::string>& characterComboGlyphNamesByCharacter() const {
+        return characterComboGlyphNamesByCharacter_;
+    }
+    const std::unordered_map<std::string, std::vector<char32_t>>& characterCombosByGlyphName() const {
+        return characterCombosByGlyphName_;
+    }
+
+    // --- Lookups (none is the absent result) -----------------------------------------------------
+    // The glyph index of a name; none for an unknown name and for a position past the 16-bit range.
+    std::optional<GlyphID> glyphNamed(std::string_view name) const;
+    std::optional<GlyphID> glyphFor(char32_t character) const;
+    // Characters: the glyph of the (first) character; unencoded glyphs: the glyph of the name.
+    std::optional<GlyphID> glyphForGlyphCharacter(const GlyphCharacter& glyphCharacter) const;
+    std::optional<std::string> glyphNameFor(char32_t character) const;
+    // None when the index is negative or not below glyphCount.
+    std::optional<std::string> glyphNameAt(int64_t index) const;
+    std::optional<std::string> glyphNameForGlyph(GlyphID glyph) const { return glyphNameAt(glyph); }
+    std::optional<std::string> glyphNameForGlyphCharacter(const GlyphCharacter& glyphCharacter) const;
+    std::optional<GlyphCharacter> glyphCharacterForGlyphNamed(std::string_view name) const;
+    std::optional<GlyphCharacter> glyphCharacterAt(int64_t index) const;
+    std::optional<GlyphCharacter> glyphCharacterFor(char32_t character) const;
+    std::optional<std::vector<char32_t>> charactersForGlyphNamed(std::string_view name) const;
+    bool containsGlyph(GlyphID glyph) const { return glyph < glyphCount_; }
+
+    friend bool operator==(const GlyphCharacterMap&, const GlyphCharacterMap&) = default;
+    size_t hash() const;
+
+private:
+    void recordCombos();
+
+    CharactersPerGlyph charactersPerGlyph_;
+    std::unordered_map<char32_t, std::string> glyphPerCharacter_;
+    std::unordered_map<std::string, GlyphCharacter> glyphCharactersPerGlyph_;
+    std::vector<char32_t> characterSet_;
+    int64_t glyphCount_ = 0;
+    std::unordered_map<char32_t, std::string> characterComboGlyphNamesByCharacter_;
+    std::unordered_map<std::string, std::vector<char32_t>> characterCombosByGlyphName_;
+};
+
+// The glyph character of every glyph of an ordered map; cancelled, the entries made so far.
+std::unordered_map<std::string, GlyphCharacter> glyphCharactersPerGlyph(const CharactersPerGlyph& charactersPerGlyph,
+                                                                        std::stop_token stopToken = {});
+// The first character of the encoded glyph whose name, followed by ".", "_" or "-", begins the
+// given name (the shortest such prefix wins); none when there is none.
+std::optional<char32_t> associatedCharacter(std::string_view unencodedGlyphName,
+                                            const CharactersPerGlyph& charactersPerGlyph);
+
+// Names made unique: a repeated name gets the lowest ".%03d" suffix that no glyph of the list
+// uses (the names of all glyphs are known first), with two console lines about it.
+std::vector<std::string> uniqueGlyphNames(std::vector<std::string> names);
+
+}  // namespace kn
+
+namespace kn::font {
+
+// The name of every glyph in glyph-index order, repeated names made unique; a glyph without a
+// name is called "glyph.number." and its index. None when cancelled.
+std::optional<std::vector<std::string>> glyphNames(const Font& font, std::stop_token stopToken = {});
+// The font's character set, ascending.
+std::vector<char32_t> characterSet(const Font& font);
+// The characters of the font's character set, ascending.
+std::vector<char32_t> unicodeScalars(const Font& font);
+
+}  // namespace kn::font
+
+template <>
+struct std::hash<kn::GlyphCharacterMap> {
+    size_t operator()(const kn::GlyphCharacterMap& value) const noexcept { return value.hash(); }
+};
