@@ -350,7 +350,10 @@ void ParagraphLayout::shapeItem(Item& item) {
         if (g.unsafe) flags_[g.cluster] |= kUnsafe;
     }
     for (size_t i = item.start; i < item.end; ++i) {
-        if (flags_[i] & kControl) advance_[i] = 0;
+        if (flags_[i] & kControl) {
+            advance_[i] = 0;  // terminators and other controls take no room
+            continue;
+        }
         if (attrs.tracking && *attrs.tracking != 0 && (flags_[i] & kGrapheme)) extra_[i] += *attrs.tracking;
         if (attrs.kern && *attrs.kern != 0 && (flags_[i] & kCluster)) extra_[i] += *attrs.kern;
     }

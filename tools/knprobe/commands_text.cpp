@@ -1,0 +1,168 @@
+// knprobe commands of the text layer: a text laid out in a container, as numbers or drawn.
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+#include "platform/native/fonts/font.hpp"
+#include "platform/native/graphics/canvas.hpp"
+#include "platform/native/graphics/graphics_error.hpp"
+#include "platform/native/graphics/pdf_document.hpp"
+#include "platform/native/graphics/raster_surface.hpp"
+#include "platform/native/text/text_font.hpp"
+#include "platform/native/text/text_layout.hpp"
+#include "tools/knprobe/knprobe.hpp"
+
+namespace kn::probe {
+namespace {
+
+const std::set<std::string> layoutOptions = {"--font",     "--size",     "--width",    "--height",  "--line-height-multiple",
+                                             "--align",    "--tracking", "--features", "--language"};
+const std::set<std::string> layoutFlags = {"--hyphenate"};
+const char* const layoutUsage =
+    "[--size S] [--width W] [--height H] [--line-height-multiple M] [--align left|right|center|justified|natural] "
+    "[--tracking T] [--features liga=0,...] [--hyphenate] [--language L]";
+
+Json number(double value) {
+    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15) return static_cast<int64_t>(value);
+    return value;
+}
+
+text::TextAlignment alignment(const std::string& name) {
+    if (name == "left") return text::TextAlignment::left;
+    if (name == "right") return text::TextAlignment::right;
+    if (name == "center") return text::TextAlignment::center;
+    if (name == "justified") return text::TextAlignment::justified;
+    if (name == "natural") return text::TextAlignment::natural;
+    throw ProbeError("unknown alignment: " + name);
+}
+
+// "liga=0,kern,ss01=1": feature settings in the order given (a bare tag is on).
+std::vector<FontFeatureSetting> featureSettings(const std::string& list) {
+    std::vector<FontFeatureSetting> settings;
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(',', start);
+        if (end == std::string::npos) end = list.size();
+        const std::string item = list.substr(start, end - start);
+        start = end + 1;
+        if (item.empty()) continue;
+        const size_t eq = item.find('=');
+        const std::string tag = item.substr(0, eq);
+        if (tag.empty() || tag.size() > 4) throw ProbeError("not a feature tag: " + item);
+        double value = 1;
+        if (eq != std::string::npos) value = parseNumber(item.substr(eq + 1));
+        if (value < 0 || value != std::floor(value)) throw ProbeError("not a feature value: " + item);
+        settings.push_back({tag, static_cast<uint32_t>(value)});
+    }
+    return settings;
+}
+
+struct Request {
+    std::unique_ptr<text::TextLayout> layout;
+    double width = 0;   // 0: unlimited
+    double height = 0;  // 0: as the text needs
+};
+
+Request makeLayout(const Arguments& arguments, size_t extraPositional) {
+    const auto& positional = arguments.positional(1 + extraPositional, 1 + extraPositional);
+    const auto path = arguments.value("--font");
+    if (!path) throw ProbeError("--font FILE is required");
+    const double size = arguments.number("--size", 12);
+    if (!(size > 0)) throw ProbeError("the size must be above 0");
+    auto font = text::font_access::fontFromFile(*path, size);
+    if (!font) throw ProbeError("cannot read the font " + *path);
+    if (auto features = arguments.value("--features")) font = font->withFeatureSettings(featureSettings(*features));
+
+    text::TextAttributes attributes;
+    attributes.font = font;
+    text::ParagraphStyle style;
+    style.alignment = alignment(arguments.value("--align", "natural"));
+    style.lineHeightMultiple = arguments.number("--line-height-multiple", 0);
+    style.hyphenationFactor = arguments.flag("--hyphenate") ? 1 : 0;
+    attributes.paragraphStyle = style;
+    if (auto tracking = arguments.value("--tracking")) attributes.tracking = parseNumber(*tracking);
+    if (auto language = arguments.value("--language")) attributes.language = *language;
+
+    Request request;
+    request.width = arguments.number("--width", 0);
+    request.height = arguments.number("--height", 0);
+    if (request.width < 0 || request.height < 0) throw ProbeError("the width and height must not be negative");
+    text::TextContainer container;
+    container.size = {request.width > 0 ? request.width : std::numeric_limits<double>::infinity(), request.height};
+    request.layout = std::make_unique<text::TextLayout>(text::AttributedString::fromUtf8(positional[0], attributes), container);
+    return request;
+}
+
+Json describe(text::TextLayout& layout) {
+    Json lines = Json::array();
+    layout.enumerateLayoutFragments([&](text::TextLayoutFragment& fragment) {
+        const Rect frame = fragment.layoutFragmentFrame();
+        for (const auto& line : fragment.textLineFragments()) {
+            const auto range = line.characterRange();
+            lines.push_back(Json{{"range", Json::array({fragment.rangeInElement().location + range.location, range.length})},
+                                 {"width", number(line.typographicBounds().size.width)},
+                                 {"baseline", number(frame.origin.y + line.typographicBounds().origin.y + line.baselineOffset())}});
+        }
+        return true;
+    });
+    const Rect used = layout.usedRect();
+    return Json{{"usedSize", Json::array({number(used.size.width), number(used.size.height)})}, {"lines", lines}};
+}
+
+int layoutCommand(const std::vector<std::string>& args) {
+    const Arguments arguments(args, layoutOptions, layoutFlags);
+    auto request = makeLayout(arguments, 0);
+    printJson(describe(*request.layout));
+    return 0;
+}
+
+void drawPage(Canvas& canvas, text::TextLayout& layout, Size page) {
+    canvas.saveGState();
+    canvas.translateBy(0, page.height);
+    canvas.scaleBy(1, -1);  // the container's y grows downwards from the page's top
+    layout.enumerateLayoutFragments([&](text::TextLayoutFragment& fragment) {
+        fragment.draw(canvas, fragment.layoutFragmentFrame().origin);
+        return true;
+    });
+    canvas.restoreGState();
+}
+
+int drawTextCommand(const std::vector<std::string>& args) {
+    const Arguments arguments(args, layoutOptions, layoutFlags);
+    auto request = makeLayout(arguments, 1);
+    const std::string out = arguments.positional()[1];
+    const Rect used = request.layout->usedRect();
+    const Size page{request.width > 0 ? request.width : std::max(1.0, std::ceil(used.size.width)),
+                    request.height > 0 ? request.height : std::max(1.0, std::ceil(used.size.height))};
+    const std::string extension = std::filesystem::path(out).extension().string();
+    try {
+        if (extension == ".pdf") {
+            PdfDocument document(out, {.creator = "knprobe", .title = "Kerniva text layout"});
+            drawPage(document.beginPage(page), *request.layout, page);
+            document.endPage();
+            document.close();
+        } else if (extension == ".png") {
+            RasterSurface surface(page, 2, Color::white());
+            drawPage(surface.canvas(), *request.layout, page);
+            surface.writePNG(out);
+        } else {
+            throw ProbeError("the output must end in .pdf or .png: " + out);
+        }
+    } catch (const GraphicsError& error) {
+        throw ProbeError(std::string(error.what()) + " " + out);
+    }
+    Json result = describe(*request.layout);
+    result["path"] = out;
+    result["pageSize"] = Json::array({number(page.width), number(page.height)});
+    printJson(result);
+    return 0;
+}
+
+const Registrar layoutRegistrar{{"layout", std::string("layout --font FILE ") + layoutUsage + " TEXT",
+                                 "lays a text out in a container: used size and each line's range, width and baseline",
+                                 layoutCommand}};
+const Registrar drawTextRegistrar{{"draw-text", std::string("draw-text --font FILE ") + layoutUsage + " TEXT OUT.pdf|OUT.png",
+                                   "draws a laid-out text on a page of the given size", drawTextCommand}};
+
+}  // namespace
+}  // namespace kn::probe
