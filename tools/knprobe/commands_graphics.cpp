@@ -2,7 +2,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/native/fonts/system_fonts.hpp"
+#include "platform/native/fonts/font.hpp"
+#include "platform/native/fonts/font_file.hpp"
 #include "platform/native/graphics/glyph_run.hpp"
 #include "platform/native/graphics/graphics_error.hpp"
 #include "platform/native/graphics/pdf_document.hpp"
@@ -38,8 +39,10 @@ void label(Canvas& canvas, const std::optional<Font>& font, const std::string& t
 
 // The fixed sample page: one panel for each group of canvas operations, labelled.
 void drawSample(Canvas& canvas) {
-    const auto font = SystemFonts::fontWithPostScriptName("DejaVuSans", 9);
-    const auto big = SystemFonts::fontWithPostScriptName("DejaVuSans", 28);
+    // Debian's DejaVu Sans (fonts-dejavu-core); the labels are left out when it is missing.
+    const auto file = FontFile::open("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    const std::optional<Font> font = file ? file->font(0, 9) : std::nullopt;
+    const std::optional<Font> big = file ? file->font(0, 28) : std::nullopt;
     canvas.setFillColor(Color::white());
     canvas.fillRect({0, 0, samplePageSize.width, samplePageSize.height});
     canvas.setFillColor(Color::black());
@@ -61,7 +64,7 @@ void drawSample(Canvas& canvas) {
 
     // Blend modes over a two-colour backdrop.
     canvas.setFillColor(Color::black());
-    label(canvas, font, "normal, multiply, screen, exclusive-or (in a layer)", {200, 490});
+    label(canvas, font, "blend modes: normal, multiply, screen, xor", {200, 490});
     const BlendMode modes[] = {BlendMode::normal, BlendMode::multiply, BlendMode::screen, BlendMode::exclusiveOr};
     for (int i = 0; i < 4; ++i) {
         const double x = 200 + i * 52;
