@@ -30,11 +30,12 @@ void ErrorReporter::report(const Error& error, ReportLevel level, const ReportIn
         entry.level = level;
         entry.context = {{"warningLevel", std::string(reportLevelName(level))}, {"description", entry.description}};
         entry.additionalInfo = additionalInfo;
-        std::fputs((entry.description + "\n").c_str(), stdout);
-        std::fflush(stdout);
         Sink sink;
         {
             std::lock_guard lock(mutex_);
+            std::FILE* console = console_ ? console_ : stdout;
+            std::fputs((entry.description + "\n").c_str(), console);
+            std::fflush(console);
             reports_.push_back(entry);
             ++signalCounts_[entry.signal()];
             sink = sink_;
@@ -59,6 +60,11 @@ void ErrorReporter::clear() {
     std::lock_guard lock(mutex_);
     reports_.clear();
     signalCounts_.clear();
+}
+
+void ErrorReporter::setConsole(std::FILE* stream) {
+    std::lock_guard lock(mutex_);
+    console_ = stream;
 }
 
 void ErrorReporter::setSink(Sink sink) {

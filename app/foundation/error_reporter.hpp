@@ -4,6 +4,7 @@
 // counts are kept in memory, where tests read them; a crash reporter or analytics client hooks
 // in through setSink() without changing the callers.
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -48,6 +49,10 @@ public:
     // Forgets the recorded reports and signal counts (for tests).
     void clear();
 
+    // Where descriptions are printed: standard output unless set (command-line tools whose
+    // standard output carries data print them on standard error).
+    void setConsole(std::FILE* stream);
+
     // Receives every report after it has been recorded (the crash reporter, analytics).
     using Sink = std::function<void(const ErrorReport&)>;
     void setSink(Sink sink);
@@ -57,6 +62,7 @@ private:
     std::vector<ErrorReport> reports_;
     std::map<std::string, int64_t> signalCounts_;
     Sink sink_;
+    std::FILE* console_ = nullptr;
 };
 
 // ErrorReporter::shared().report(...).
