@@ -70,8 +70,7 @@ FontInfo::FontInfo(const Font& font, const std::filesystem::path& fileURL) {
         axisValues.clear();
     }
 
-    verticalMetrics = VerticalMetrics(std::fabs(font::typographicAscender(font)), std::fabs(font.capHeight()),
-                                      std::fabs(font.xHeight()), -std::fabs(font::typographicDescender(font)));
+    verticalMetrics = font::verticalMetrics(font);
 }
 
 namespace axis_values {

@@ -88,8 +88,11 @@ double typographicDescender(const Font& font) {
 }
 
 VerticalMetrics verticalMetrics(const Font& font) {
-    return VerticalMetrics(std::fabs(typographicAscender(font)), std::fabs(font.capHeight()),
-                           std::fabs(font.xHeight()), -std::fabs(typographicDescender(font)));
+    // Read in this order, so that console lines about the OS/2 table come ascender first.
+    double ascender = typographicAscender(font);
+    double descender = typographicDescender(font);
+    return VerticalMetrics(std::fabs(ascender), std::fabs(font.capHeight()), std::fabs(font.xHeight()),
+                           -std::fabs(descender));
 }
 
 std::vector<VariableFontAxis> variableFontAxes(const Font& font) {

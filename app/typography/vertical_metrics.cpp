@@ -13,9 +13,7 @@ VerticalMetrics::VerticalMetrics(double ascender, double capHeight, double xHeig
     : ascender(std::fabs(ascender)), capHeight(std::fabs(capHeight)), xHeight(std::fabs(xHeight)),
       descender(-std::fabs(descender)) {}
 
-VerticalMetrics::VerticalMetrics(const Font& font)
-    : VerticalMetrics(font::typographicAscender(font), font.capHeight(), font.xHeight(),
-                      font::typographicDescender(font)) {}
+VerticalMetrics::VerticalMetrics(const Font& font) : VerticalMetrics(font::verticalMetrics(font)) {}
 
 double VerticalMetrics::totalHeight() const { return ascender + std::fabs(descender); }
 

@@ -1,4 +1,5 @@
 // knprobe commands of the font layer and the typography kit: faces, fontinfo, stat, case.
+#include <cmath>
 #include <exception>
 
 #include "app/foundation/coding/coding.hpp"
@@ -11,6 +12,12 @@
 namespace kn::probe {
 
 namespace {
+
+// Whole numbers are written without a fraction.
+Json number(double value) {
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 9e15) return static_cast<int64_t>(value);
+    return value;
+}
 
 Font openFont(const std::string& path, long index) {
     try {
@@ -29,7 +36,7 @@ int faces(const std::vector<std::string>& raw) {
     for (const auto& descriptor : file->descriptors()) {
         Font font = descriptor.font();
         Json variation = Json::object();
-        for (const auto& [tag, value] : font.variation()) variation[tag] = value;
+        for (const auto& [tag, value] : font.variation()) variation[tag] = number(value);
         list.push_back(Json{{"postScriptName", font.postScriptName()},
                             {"familyName", font.familyName()},
                             {"styleName", font.name(FontNameKey::style).value_or("")},
@@ -60,7 +67,7 @@ int stat(const std::vector<std::string>& raw) {
             return 0;
         }
         Json object = Json::object();
-        for (const auto& [tag, value] : *values) object[tag] = value;
+        for (const auto& [tag, value] : *values) object[tag] = number(value);
         printJson(object);
     } catch (const Error& error) {
         printJson(error.description());

@@ -196,3 +196,21 @@ TEST(FontInfoSlant, OffsetsUseTheSlantValueAndMetrics) {
 
 }  // namespace
 }  // namespace kn
+
+namespace kn {
+namespace {
+
+TEST(FontInfoFromFont, ReportsAShortOS2TableAscenderFirst) {
+    testing::internal::CaptureStdout();
+    FontInfo info = infoOf(test::fixturePath("kn-os2-69.ttf"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "\u26A0\uFE0F KernivaShort-OS2x69: failed to read sTypoAscender from OS/2 table \u2014 "
+              "insufficientData(requested: 2, remaining: 1)\n"
+              "\u26A0\uFE0F KernivaShort-OS2x69: failed to read sTypoDescender from OS/2 table \u2014 "
+              "insufficientData(requested: 70, remaining: 69)\n");
+    EXPECT_EQ(info.fontWeight, 400);  // weight and width lie inside the short table
+    EXPECT_EQ(info.verticalMetrics, VerticalMetrics(900, 700, 500, -300));
+}
+
+}  // namespace
+}  // namespace kn
