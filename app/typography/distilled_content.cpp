@@ -53,7 +53,7 @@ std::string DistilledContent::debugDescription() const {
         for (char32_t c : characters) {
             if (!first) text += "  ";
             first = false;
-            text += unicodeScalar::text(c) + " " + integerText(static_cast<int64_t>(c));
+            text += unicode_scalar::text(c) + " " + integerText(static_cast<int64_t>(c));
         }
     }
     if (!glyphNames.empty()) {

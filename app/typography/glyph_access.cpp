@@ -36,13 +36,13 @@ std::string utf8(const std::u16string& codeUnits) {
         }
         scalars.push_back(c);
     }
-    return unicodeScalars::encode(scalars);
+    return unicode_scalars::encode(scalars);
 }
 
 }  // namespace
 
 std::vector<GlyphID> glyphs(const Font& font, std::string_view text) {
-    const std::u32string scalars = unicodeScalars::decode(text);
+    const std::u32string scalars = unicode_scalars::decode(text);
     return glyphsForScalars(font, std::vector<char32_t>(scalars.begin(), scalars.end()));
 }
 
@@ -92,13 +92,13 @@ std::vector<GlyphID> allGlyphs(const Font& font) {
 namespace kn::string {
 
 std::vector<uint32_t> scalarValues(std::string_view text) {
-    const std::u32string scalars = unicodeScalars::decode(text);
+    const std::u32string scalars = unicode_scalars::decode(text);
     return {scalars.begin(), scalars.end()};
 }
 
 std::vector<std::optional<std::string>> scalarNames(std::string_view text) {
     std::vector<std::optional<std::string>> result;
-    for (char32_t scalar : unicodeScalars::decode(text)) {
+    for (char32_t scalar : unicode_scalars::decode(text)) {
         char buffer[256];
         UErrorCode status = U_ZERO_ERROR;
         const int32_t length = u_charName(static_cast<UChar32>(scalar), U_UNICODE_CHAR_NAME, buffer, sizeof buffer, &status);

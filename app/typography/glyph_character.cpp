@@ -19,19 +19,19 @@ GlyphCharacter GlyphCharacter::fromCharacters(std::vector<char32_t> characters, 
 std::string GlyphCharacter::description() const {
     struct Visitor {
         std::string operator()(const Character& c) const {
-            return "character(" + unicodeScalar::codePointText(c.character) + ")";
+            return "character(" + unicode_scalar::codePointText(c.character) + ")";
         }
         std::string operator()(const CharacterCombo& c) const {
             std::string text = "characterCombo(";
             for (size_t i = 0; i < c.characters.size(); ++i) {
                 if (i > 0) text += ", ";
-                text += unicodeScalar::codePointText(c.characters[i]);
+                text += unicode_scalar::codePointText(c.characters[i]);
             }
             return text + ")";
         }
         std::string operator()(const UnencodedGlyphWithAssociatedCharacter& c) const {
             return "unencodedGlyphWithAssociatedCharacter(" + c.glyphName + ", " +
-                   unicodeScalar::codePointText(c.character) + ")";
+                   unicode_scalar::codePointText(c.character) + ")";
         }
         std::string operator()(const UnencodedGlyph& c) const { return "unencodedGlyph(" + c.glyphName + ")"; }
     };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/foundation/special_characters.hpp"
 #include "app/typography/unicode_scalar_helpers.hpp"
 
 namespace kn {
@@ -57,12 +58,12 @@ std::vector<Replacement> makeFinalCorrections(const std::string& m) {
 }
 
 std::string stripped(std::string_view text, const GlyphNameMarkers& markers) {
-    std::u32string scalars = unicodeScalars::decode(text);
+    std::u32string scalars = unicode_scalars::decode(text);
     std::u32string kept;
     for (char32_t c : scalars) {
         if (!markers.isMarkerCharacter(c)) kept.push_back(c);
     }
-    return unicodeScalars::encode(kept);
+    return unicode_scalars::encode(kept);
 }
 
 std::vector<std::string> strippedTexts(const std::vector<Replacement>& replacements, const GlyphNameMarkers& markers) {
@@ -74,7 +75,8 @@ std::vector<std::string> strippedTexts(const std::vector<Replacement>& replaceme
 }  // namespace
 
 const GlyphNameMarkers& GlyphNameMarkers::standard() {
-    static const GlyphNameMarkers markers{"\u200B", "\uFEFF", {U'\u200B', U'\uFEFF'}};
+    static const GlyphNameMarkers markers{string::zeroWidthSpace, string::zeroWidthNoBreakSpace,
+                                          {character::zeroWidthSpace, character::zeroWidthNoBreakSpace}};
     return markers;
 }
 
@@ -101,8 +103,8 @@ GlyphNameReplacements::GlyphNameReplacements(bool /*visibleMarkers*/, const Glyp
       breakBeforePeriod(markers.breakMarker + "."),
       breakBeforeUnderscore(markers.breakMarker + "_"),
       markers_(&markers) {
-    for (char32_t c : unicodeScalars::decode(markers.breakMarker)) breakScalars.insert(c);
-    for (char32_t c : unicodeScalars::decode(markers.joinMarker)) breakScalars.insert(c);
+    for (char32_t c : unicode_scalars::decode(markers.breakMarker)) breakScalars.insert(c);
+    for (char32_t c : unicode_scalars::decode(markers.joinMarker)) breakScalars.insert(c);
 }
 
 const GlyphNameReplacements& GlyphNameReplacements::standard() {
@@ -121,10 +123,10 @@ std::string GlyphNameReplacements::searchBytes(std::string_view text) const {
         return std::string(text);
     }
     std::u32string kept;
-    for (char32_t c : unicodeScalars::decode(text)) {
+    for (char32_t c : unicode_scalars::decode(text)) {
         if (!breakScalars.count(c)) kept.push_back(c);
     }
-    return unicodeScalars::encode(kept);
+    return unicode_scalars::encode(kept);
 }
 
 const std::vector<std::string_view>& GlyphNameReplacements::singleWords() {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace kn::unicodeScalar {
+namespace kn::unicode_scalar {
 
 bool isGlyphNameCharacter(char32_t c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '.' ||
@@ -21,14 +21,14 @@ std::string uniGlyphName(char32_t c) {
     return buffer;
 }
 
-}  // namespace kn::unicodeScalar
+}  // namespace kn::unicode_scalar
 
 namespace kn::string {
 
 // Glyph-name characters are ASCII, so a byte of a multi-byte character is never one of them.
 bool consistsOfGlyphNameCharacters(std::string_view text) {
     for (char c : text) {
-        if (!unicodeScalar::isGlyphNameCharacter(static_cast<unsigned char>(c))) return false;
+        if (!unicode_scalar::isGlyphNameCharacter(static_cast<unsigned char>(c))) return false;
     }
     return true;
 }
@@ -40,7 +40,7 @@ bool isGlyphName(std::string_view text) {
     if (text.size() > 100) return false;
     if (text == ".notdef") return true;
     return consistsOfGlyphNameCharacters(text) &&
-           unicodeScalar::isGlyphNameStartCharacter(static_cast<unsigned char>(text.front()));
+           unicode_scalar::isGlyphNameStartCharacter(static_cast<unsigned char>(text.front()));
 }
 
 }  // namespace kn::string
@@ -51,7 +51,7 @@ std::vector<std::string> glyphNames(std::string_view text) {
     std::vector<std::string> result;
     size_t start = 0;
     for (size_t i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && unicodeScalar::isGlyphNameCharacter(static_cast<unsigned char>(text[i]))) continue;
+        if (i < text.size() && unicode_scalar::isGlyphNameCharacter(static_cast<unsigned char>(text[i]))) continue;
         const std::string_view piece = text.substr(start, i - start);
         if (!piece.empty() && string::isGlyphName(piece)) result.emplace_back(piece);
         start = i + 1;

@@ -15,7 +15,7 @@ inline constexpr std::string_view glyphNameStartCharacters = "ABCDEFGHIJKLMNOPQR
 
 }  // namespace kn::character_set
 
-namespace kn::unicodeScalar {
+namespace kn::unicode_scalar {
 
 bool isGlyphNameCharacter(char32_t c);
 bool isGlyphNameStartCharacter(char32_t c);
@@ -23,7 +23,7 @@ bool isGlyphNameStartCharacter(char32_t c);
 // (uni0041), "u" and the digits from U+10000 on (u1F600).
 std::string uniGlyphName(char32_t c);
 
-}  // namespace kn::unicodeScalar
+}  // namespace kn::unicode_scalar
 
 namespace kn::string {
 

@@ -34,13 +34,13 @@ void replaceAll(std::string& text, std::string_view search, std::string_view rep
 }
 
 std::string trimmed(std::string_view text, const GlyphNameMarkers& markers) {
-    std::u32string scalars = unicodeScalars::decode(text);
+    std::u32string scalars = unicode_scalars::decode(text);
     size_t begin = 0;
     size_t end = scalars.size();
     while (begin < end && markers.isMarkerCharacter(scalars[begin])) ++begin;
     while (end > begin && markers.isMarkerCharacter(scalars[end - 1])) --end;
     if (begin == 0 && end == scalars.size()) return std::string(text);
-    return unicodeScalars::encode(std::u32string_view(scalars).substr(begin, end - begin));
+    return unicode_scalars::encode(std::u32string_view(scalars).substr(begin, end - begin));
 }
 
 // The user-perceived characters (grapheme clusters) of a UTF-8 text.
@@ -108,7 +108,7 @@ bool isNumber(std::string_view character) {
     return u_getIntPropertyValue(static_cast<UChar32>(firstScalar(character)), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
 }
 bool consistsOfUpperHexDigits(std::string_view character) {
-    for (char32_t c : unicodeScalars::decode(character)) {
+    for (char32_t c : unicode_scalars::decode(character)) {
         if (!isUpperHexDigit(c)) return false;
     }
     return true;

@@ -4,7 +4,7 @@
 
 #include <unicode/utf8.h>
 
-namespace kn::unicodeScalar {
+namespace kn::unicode_scalar {
 
 std::string codePointText(char32_t scalar) {
     char buffer[16];
@@ -12,17 +12,17 @@ std::string codePointText(char32_t scalar) {
     return buffer;
 }
 
-std::string text(char32_t scalar) { return unicodeScalars::encode(std::u32string_view(&scalar, 1)); }
+std::string text(char32_t scalar) { return unicode_scalars::encode(std::u32string_view(&scalar, 1)); }
 
-}  // namespace kn::unicodeScalar
+}  // namespace kn::unicode_scalar
 
-namespace kn::unicodeScalars {
+namespace kn::unicode_scalars {
 
 std::string joined(const std::vector<char32_t>& scalars, std::string_view separator) {
     std::string result;
     for (size_t i = 0; i < scalars.size(); ++i) {
         if (i > 0) result += separator;
-        result += unicodeScalar::text(scalars[i]);
+        result += unicode_scalar::text(scalars[i]);
     }
     return result;
 }
@@ -55,4 +55,4 @@ std::string encode(std::u32string_view scalars) {
     return result;
 }
 
-}  // namespace kn::unicodeScalars
+}  // namespace kn::unicode_scalars

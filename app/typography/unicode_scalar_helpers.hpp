@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kn::unicodeScalar {
+namespace kn::unicode_scalar {
 
 // "U+" and the value in upper-case hexadecimal, at least four digits: U+0041, U+1F600.
 std::string codePointText(char32_t scalar);
@@ -14,9 +14,9 @@ std::string codePointText(char32_t scalar);
 // The UTF-8 text of one scalar (surrogates and values past U+10FFFF give U+FFFD).
 std::string text(char32_t scalar);
 
-}  // namespace kn::unicodeScalar
+}  // namespace kn::unicode_scalar
 
-namespace kn::unicodeScalars {
+namespace kn::unicode_scalars {
 
 // Each scalar as a text of its own, joined with the separator.
 std::string joined(const std::vector<char32_t>& scalars, std::string_view separator);
@@ -27,7 +27,7 @@ std::u32string decode(std::string_view utf8);
 // The UTF-8 text of a list of scalars.
 std::string encode(std::u32string_view scalars);
 
-}  // namespace kn::unicodeScalars
+}  // namespace kn::unicode_scalars
 
 namespace kn {
 

@@ -264,7 +264,7 @@ TEST(GlyphNameRules, UniGlyphName) {
     const std::vector<std::pair<char32_t, std::string>> cases{
         {0x20, "uni0020"}, {0xE9, "uni00E9"}, {0x41, "uni0041"}, {0xFB01, "uniFB01"},
         {0x10000, "u10000"}, {0x1F600, "u1F600"}, {0x10FFFF, "u10FFFF"}};
-    for (const auto& [c, expected] : cases) EXPECT_EQ(unicodeScalar::uniGlyphName(c), expected);
+    for (const auto& [c, expected] : cases) EXPECT_EQ(unicode_scalar::uniGlyphName(c), expected);
 }
 
 }  // namespace
