@@ -31,11 +31,9 @@ function(kn_tests name)
     KN_FIXTURES_DIR="${KN_FIXTURES_DIR}"
     KN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KN_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  if(TARGET kn_fixtures)
-    add_dependencies(${name} kn_fixtures)
-  endif()
+  add_dependencies(${name} kn_fixtures)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8;TZ=UTC;QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8;TZ=UTC;QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
 endfunction()
 
 function(kn_project_warnings target)
