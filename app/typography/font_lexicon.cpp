@@ -1,0 +1,120 @@
+#include "app/typography/font_lexicon.hpp"
+
+#include "app/typography/font_readers.hpp"
+#include "app/typography/glyph_measurements.hpp"
+#include "app/typography/hashing.hpp"
+
+namespace kn {
+
+namespace {
+
+// The glyphs of the content that the map knows, each once.
+std::vector<GlyphID> glyphsOfContent(const DistilledContent& content, const GlyphCharacterMap& map) {
+    std::set<GlyphID> glyphs;
+    for (char32_t c : content.characters) {
+        if (auto glyph = map.glyphFor(c)) glyphs.insert(*glyph);
+    }
+    for (const auto& name : content.glyphNames) {
+        if (auto glyph = map.glyphNamed(name)) glyphs.insert(*glyph);
+    }
+    for (GlyphID glyph : content.glyphIDs) {
+        if (glyph < map.glyphCount()) glyphs.insert(glyph);
+    }
+    return {glyphs.begin(), glyphs.end()};
+}
+
+}  // namespace
+
+FontLexicon::FontLexicon(const Uuid& id, FontInfo info, const Font& font, std::filesystem::path file)
+    : info(std::move(info)), ctFont(font), file(std::move(file)), id_(id) {}
+
+std::optional<FontLexicon> FontLexicon::build(const Font& font, const Uuid& id, const std::filesystem::path& file,
+                                              Inputs inputs, std::stop_token stopToken) {
+    FontLexicon lexicon(id, FontInfo(font, file), font, file);
+    lexicon.useSlantedSideBearings = inputs.useSlantedSideBearings;
+    lexicon.slantOrigin = inputs.slantOrigin;
+
+    if (inputs.characterMap) {
+        lexicon.characterMap = std::move(*inputs.characterMap);
+    } else {
+        auto map = GlyphCharacterMap::fromFont(font, inputs.glyphNames, stopToken);
+        if (!map) return std::nullopt;
+        lexicon.characterMap = std::move(*map);
+    }
+    if (stopToken.stop_requested()) return std::nullopt;
+
+    lexicon.emptyGlyphs = inputs.emptyGlyphs ? std::move(*inputs.emptyGlyphs) : font::emptyGlyphs(font);
+    if (stopToken.stop_requested()) return std::nullopt;
+
+    if (inputs.glyphMetrics) {
+        lexicon.glyphMetrics = std::move(*inputs.glyphMetrics);
+    } else if (inputs.content && !inputs.content->allGlyphs) {
+        const std::vector<GlyphID> glyphs = glyphsOfContent(*inputs.content, lexicon.characterMap);
+        if (!glyphs.empty()) {
+            lexicon.glyphMetrics = font::glyphMetrics(font, glyphs, lexicon.useSlantedSideBearings,
+                                                      lexicon.slantOrigin, false, stopToken);
+        }
+    } else {
+        const std::vector<GlyphMetrics> metrics = glyph_metrics::list(
+            font::advances(font, std::nullopt),
+            font::sideBearings(font, std::nullopt, lexicon.useSlantedSideBearings, lexicon.slantOrigin, false, stopToken));
+        if (metrics.size() == font.glyphCount()) {
+            lexicon.glyphMetrics.reserve(metrics.size());
+            for (size_t i = 0; i < metrics.size(); ++i) lexicon.glyphMetrics.emplace(static_cast<GlyphID>(i), metrics[i]);
+        } else {
+            font::reportMetricsCountMismatch(std::nullopt);
+        }
+    }
+    if (stopToken.stop_requested()) return std::nullopt;
+    return lexicon;
+}
+
+void FontLexicon::resize(double size, bool recomputeGlyphMetrics, std::stop_token stopToken) {
+    const double oldSize = ctFont.size();
+    ctFont = ctFont.withSize(size);
+    info.verticalMetrics = font::verticalMetrics(ctFont);
+    info.fontSlant = ctFont.slantAngle();
+
+    if (!recomputeGlyphMetrics) {
+        for (auto& [glyph, metrics] : glyphMetrics) metrics.scale(oldSize, ctFont.size());
+        return;
+    }
+    std::unordered_map<GlyphID, GlyphMetrics> measured = glyphMetrics;
+    for (auto& [glyph, metrics] : measured) {
+        if (stopToken.stop_requested()) return;  // the old metrics stay, whole
+        const auto width = font::advance(ctFont, glyph);
+        if (!width) continue;
+        const auto sideBearings = font::sideBearings(ctFont, std::vector<GlyphID>{glyph}, useSlantedSideBearings,
+                                                     slantOrigin, false, stopToken);
+        metrics = GlyphMetrics(*width, sideBearings.empty() ? std::nullopt
+                                                            : std::optional<PossibleSideBearings>(sideBearings.front()));
+    }
+    glyphMetrics = std::move(measured);
+}
+
+FontLexicon FontLexicon::resized(double size, bool recomputeGlyphMetrics, std::stop_token stopToken) const {
+    FontLexicon copy = *this;
+    copy.resize(size, recomputeGlyphMetrics, stopToken);
+    return copy;
+}
+
+size_t FontLexicon::hash() const {
+    size_t seed = std::hash<Uuid>{}(id_);
+    hashing::combineRaw(seed, info.hash());
+    size_t metricsSum = 0;
+    for (const auto& [glyph, metrics] : glyphMetrics) {
+        size_t entry = glyph;
+        hashing::combineRaw(entry, metrics.hash());
+        metricsSum += entry;
+    }
+    hashing::combineRaw(seed, metricsSum);
+    for (GlyphID glyph : emptyGlyphs) hashing::combineRaw(seed, glyph);
+    hashing::combine(seed, useSlantedSideBearings);
+    hashing::combine(seed, std::string(slanted_side_bearing_origin::rawValue(slantOrigin)));
+    hashing::combineRaw(seed, characterMap.hash());
+    hashing::combineRaw(seed, ctFont.hash());
+    hashing::combine(seed, file.string());
+    return seed;
+}
+
+}  // namespace kn
