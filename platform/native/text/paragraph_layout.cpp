@@ -719,6 +719,8 @@ void ParagraphLayout::buildLine(LineLayout& line) {
     line.contentWidth = content + stretch * static_cast<double>(stretched);
     line.trailingWhitespaceWidth = std::max(0.0, x - (content - hyphenAdvance));
     line.width = line.contentWidth + line.trailingWhitespaceWidth;
+    // In a right-to-left paragraph the hanging whitespace lies at the line's visual left end.
+    if (rightToLeft()) line.x -= line.trailingWhitespaceWidth;
 }
 
 }  // namespace kn::text::detail

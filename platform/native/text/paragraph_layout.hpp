@@ -58,7 +58,7 @@ struct LineLayout {
     double leading = 0;
     double height = 0;
     double baseline = 0;  // distance from the line's top to its baseline
-    double x = 0;         // the alignment offset of the line's left edge
+    double x = 0;  // the line's left edge: the alignment offset (less the hanging whitespace on the left of a right-to-left line)
     bool hyphenated = false;
     bool forcedBreak = false;  // ends at a forced line break or at the paragraph's end
     bool lastInParagraph = false;

@@ -50,7 +50,7 @@ bool TextLayoutFragment::addLine() {
     }
     lines_.emplace_back(line, height_, text_, range_.location);
     height_ += line->height;
-    width_ = std::max(width_, line->x + line->contentWidth);
+    width_ = std::max(width_, paragraph_->rightToLeft() ? line->x + line->width : line->x + line->contentWidth);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <random>
+#include <thread>
 
 #include "platform/native/text/text_layout.hpp"
 #include "tests/support/test_support.hpp"
@@ -243,6 +244,13 @@ TEST(TextLayout, BidiRunsAndHitTesting) {
     EXPECT_EQ(r->characterIndex({bounds.origin.x + bounds.size.width - 0.5, 5}), 0u);
     EXPECT_EQ(r->lastClusterEnd(), 5u);
     EXPECT_EQ(r->characterRange(), (TextRange{0, 6}));
+    // Its hanging whitespace hangs off the left end: the content ends at the right edge.
+    TextLayout wrapped(AttributedString(u"\u05D0\u05D1 \u05D2\u05D3 \u05D4", attrs()), {{30, 100}});
+    const auto* first = layOut(wrapped).lines.at(0);
+    EXPECT_EQ(first->characterRange(), (TextRange{0, 6}));
+    EXPECT_DOUBLE_EQ(first->typographicBounds().origin.x, 30 - 26.5 - 2.5);
+    EXPECT_DOUBLE_EQ(first->typographicBounds().origin.x + first->typographicBounds().size.width, 30);
+    EXPECT_DOUBLE_EQ(wrapped.fragment(0)->layoutFragmentFrame().size.width, 30);
     EXPECT_TRUE(layout.fragment(0)->rightToLeft() == false);
     EXPECT_TRUE(rtl.fragment(0)->rightToLeft());
 }
@@ -332,6 +340,27 @@ TEST(TextLayout, LazyLayoutOfALongParagraph) {
         total = line.characterRange().end();
     }
     EXPECT_EQ(total, text.size());
+}
+
+TEST(TextLayout, LayoutsOnSeveralThreadsShareFontsAndDictionaries) {
+    TextAttributes a = attrs();
+    a.language = "en_US";
+    ParagraphStyle style;
+    style.hyphenationFactor = 1;
+    a.paragraphStyle = style;
+    std::u16string text;
+    for (int i = 0; i < 40; ++i) text += u"hyphenation \u00E9\u0416 \u05D0\u05D1 ";
+    const auto string = std::make_shared<const AttributedString>(text, a);
+    const auto layOutOnce = [&] {
+        TextLayout layout(string, {{47, 1000}});
+        return layOut(layout).ranges;
+    };
+    const auto expected = layOutOnce();
+    std::vector<Ranges> results(4);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < results.size(); ++t) threads.emplace_back([&, t] { results[t] = layOutOnce(); });
+    for (auto& thread : threads) thread.join();
+    for (const auto& result : results) EXPECT_EQ(result, expected);
 }
 
 // Greedy filling is stable: laying out again at the widest line's width gives the same lines.
