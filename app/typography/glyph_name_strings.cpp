@@ -34,6 +34,10 @@ void replaceAll(std::string& text, std::string_view search, std::string_view rep
 }
 
 std::string trimmed(std::string_view text, const GlyphNameMarkers& markers) {
+    // Markers are not ASCII: a text that begins and ends with ASCII has none to trim.
+    if (text.empty() || (static_cast<unsigned char>(text.front()) < 0x80 && static_cast<unsigned char>(text.back()) < 0x80)) {
+        return std::string(text);
+    }
     std::u32string scalars = unicode_scalars::decode(text);
     size_t begin = 0;
     size_t end = scalars.size();
@@ -102,12 +106,21 @@ char32_t firstScalar(std::string_view character) {
 }
 
 bool isUpperHexDigit(char32_t c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
-bool isLowercase(std::string_view character) { return u_hasBinaryProperty(static_cast<UChar32>(firstScalar(character)), UCHAR_LOWERCASE); }
-bool isUppercase(std::string_view character) { return u_hasBinaryProperty(static_cast<UChar32>(firstScalar(character)), UCHAR_UPPERCASE); }
+bool isASCII(std::string_view character) { return character.size() == 1 && static_cast<unsigned char>(character[0]) < 0x80; }
+bool isLowercase(std::string_view character) {
+    if (isASCII(character)) return character[0] >= 'a' && character[0] <= 'z';
+    return u_hasBinaryProperty(static_cast<UChar32>(firstScalar(character)), UCHAR_LOWERCASE);
+}
+bool isUppercase(std::string_view character) {
+    if (isASCII(character)) return character[0] >= 'A' && character[0] <= 'Z';
+    return u_hasBinaryProperty(static_cast<UChar32>(firstScalar(character)), UCHAR_UPPERCASE);
+}
 bool isNumber(std::string_view character) {
+    if (isASCII(character)) return character[0] >= '0' && character[0] <= '9';
     return u_getIntPropertyValue(static_cast<UChar32>(firstScalar(character)), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
 }
 bool consistsOfUpperHexDigits(std::string_view character) {
+    if (isASCII(character)) return isUpperHexDigit(static_cast<unsigned char>(character[0]));
     for (char32_t c : unicode_scalars::decode(character)) {
         if (!isUpperHexDigit(c)) return false;
     }
