@@ -167,17 +167,6 @@ ParagraphLayout::ParagraphLayout(std::shared_ptr<const AttributedString> text, s
                                  ParagraphOptions options)
     : string_(std::move(text)), start_(start), options_(options) {
     text_ = std::u16string_view(string_->string()).substr(start, end - start);
-    contentEnd_ = text_.size();
-    while (contentEnd_ > 0) {
-        const char16_t c = text_[contentEnd_ - 1];
-        if (c == u'\n' || c == u'\r' || c == 0x2029) {
-            --contentEnd_;
-            if (!options_.forcedBreaks) break;
-            if (c == u'\n' && contentEnd_ > 0 && text_[contentEnd_ - 1] == u'\r') --contentEnd_;
-            break;
-        }
-        break;
-    }
     const TextAttributes& first = attributesAt(0);
     style_ = first.paragraphStyle.value_or(ParagraphStyle{});
     breakLocale_ = first.language.value_or("");

@@ -119,7 +119,6 @@ private:
     std::shared_ptr<const AttributedString> string_;
     std::u16string_view text_;  // the paragraph
     size_t start_ = 0;
-    size_t contentEnd_ = 0;  // paragraph-relative end without the terminator
     ParagraphOptions options_;
     ParagraphStyle style_;
     uint8_t baseLevel_ = 0;
