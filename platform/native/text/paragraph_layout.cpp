@@ -441,24 +441,21 @@ bool ParagraphLayout::layoutNextLine() {
         line.end = best.value_or(n);
         line.forcedBreak = bestHard;
     }
+    const auto after = [&](size_t position) {
+        return static_cast<size_t>(std::upper_bound(breaks_.begin(), breaks_.end(), position,
+                                                    [](size_t p, const Break& b) { return p < b.position; }) -
+                                   breaks_.begin());
+    };
     if (!line.forcedBreak && !line.hyphenated) {
-        for (const auto& br : breaks_) {
-            if (br.position == line.end) {
-                line.forcedBreak = (br.hard && options_.forcedBreaks) || br.position == n;
-                break;
-            }
-            if (br.position > line.end) break;
+        const size_t at = after(line.end);
+        if (at > 0 && breaks_[at - 1].position == line.end) {
+            const Break& br = breaks_[at - 1];
+            line.forcedBreak = (br.hard && options_.forcedBreaks) || br.position == n;
         }
     }
     line.lastInParagraph = line.end >= n;
     nextLineStart_ = line.end;
-    breakCursor_ = 0;
-    // Keep the break cursor near: find the first break after the next line's start.
-    {
-        auto it = std::upper_bound(breaks_.begin(), breaks_.end(), line.end,
-                                   [](size_t p, const Break& b) { return p < b.position; });
-        breakCursor_ = static_cast<size_t>(it - breaks_.begin());
-    }
+    breakCursor_ = after(line.end);  // the first break after the next line's start
     buildLine(line);
     lines_.push_back(std::move(line));
     if (nextLineStart_ >= n) complete_ = true;
