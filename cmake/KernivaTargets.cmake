@@ -24,7 +24,8 @@ function(kn_tests name)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
+  add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/test_environment.cpp)
+  target_include_directories(${name} PRIVATE ${PROJECT_BINARY_DIR}/generated)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} kn_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   kn_project_warnings(${name})
   target_compile_definitions(${name} PRIVATE
@@ -32,8 +33,7 @@ function(kn_tests name)
     KN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KN_BINARY_DIR="${PROJECT_BINARY_DIR}")
   add_dependencies(${name} kn_fixtures)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8;TZ=UTC;QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 function(kn_project_warnings target)
