@@ -16,23 +16,33 @@ __all__ = [
 ]
 
 
-def _companionOf(unit, unitType):
-    """The unit of `unitType` that stands in for a unit the type does not list but whose measuring
-    family it shares: Q/Ha in layout lengths goes with millimetres. None for any other unit.
+def _standsInForTypeUnit(unit, unitType):
+    """Whether `unit` is outside the units of `unitType` but of the measuring family of one of them:
+    Q/Ha beside the millimetres of layout lengths.
 
     Layout lengths do not list Q/Ha, yet a proof whose layout unit is Q/Ha (the Japanese default)
     hands its layout lengths over in Q/Ha and reads them back in it."""
     try:
         units = unitNamesByUnitType[unitType]
-        entry = lengthUnitsLexicon[unit]
+        similarUnits = lengthUnitsLexicon[unit].get("similarUnits") or []
     except (KeyError, TypeError):
-        return None
-    if unit in units:
-        return None
-    for similar in entry.get("similarUnits") or []:
-        if similar in units:
-            return similar
-    return None
+        return False
+    return unit not in units and any(similar in units for similar in similarUnits)
+
+
+def _admits(unit, unitType):
+    return validateUnitIsType(unitCodeName=unit, unitType=unitType) == True or _standsInForTypeUnit(unit, unitType)  # noqa: E712
+
+
+def _sourceUnitFor(unit, explicitUnits):
+    """The given unit that a value in `unit` is converted from: its similar unit, else points, else
+    the first given unit."""
+    candidates = copy.copy(lengthUnitsLexicon[unit].get("similarUnits") or [])
+    candidates.append("pt")
+    for candidate in candidates:
+        if candidate in explicitUnits:
+            return candidate
+    return explicitUnits[0]
 
 
 class Measurebox:
@@ -45,7 +55,7 @@ class Measurebox:
             if unit not in lengthUnitsLexicon:
                 print("Error when setting up a M.U. value:", unit, "is not a valid unit.")
                 return
-            if validateUnitIsType(unitCodeName=unit, unitType=unitType) != True and _companionOf(unit, unitType) is None:  # noqa: E712
+            if not _admits(unit, unitType):
                 print("Error when setting up a M.U. value:", unit, "is not a", unitType)
                 return
             if type(value) not in (int, float):
@@ -57,7 +67,7 @@ class Measurebox:
         self.inferOtherUnits()
 
     def setValueForUnit(self, unit, value):
-        if validateUnitIsType(unitCodeName=unit, unitType=self.unitType) != True and _companionOf(unit, self.unitType) is None:  # noqa: E712
+        if not _admits(unit, self.unitType):
             print("Error when setting a M.U. value:", unit, "is not a", self.unitType)
             return
         setattr(self, unit, value)
@@ -69,23 +79,25 @@ class Measurebox:
             raise TypeError("a unit is named by its code, not by %s" % type(unit).__name__)
         if unit in self.allUnitsExplicitlySetStatus:
             return getattr(self, unit, None)
-        companion = _companionOf(unit, self.unitType)
-        if companion is not None and companion in self.allUnitsExplicitlySetStatus:
-            value = getattr(self, companion, None)
+        explicitUnits = self._explicitUnits()
+        if explicitUnits and _standsInForTypeUnit(unit, self.unitType):
+            sourceUnit = _sourceUnitFor(unit, explicitUnits)
+            value = getattr(self, sourceUnit, None)
             if value is not None:
-                return convertLength(sourceValue=value, sourceUnit=companion, targetUnit=unit)
+                return convertLength(sourceValue=value, sourceUnit=sourceUnit, targetUnit=unit)
         return None
+
+    def _explicitUnits(self):
+        return [unit for unit, explicit in self.allUnitsExplicitlySetStatus.items() if explicit]
 
     def inferOtherUnits(self):
         """Fills every unit of the unit type that was not set explicitly, from a given unit of the
         same family, else from points, else from the first given unit."""
-        explicitUnits = [unit for unit, explicit in self.allUnitsExplicitlySetStatus.items() if explicit]
+        explicitUnits = self._explicitUnits()
         for unit in unitNamesByUnitType[self.unitType]:
             if self.allUnitsExplicitlySetStatus.get(unit) == True:  # noqa: E712
                 continue
-            candidates = copy.copy(lengthUnitsLexicon[unit].get("similarUnits") or [])
-            candidates.append("pt")
-            sourceUnit = next((candidate for candidate in candidates if candidate in explicitUnits), explicitUnits[0])
+            sourceUnit = _sourceUnitFor(unit, explicitUnits)
             sourceValue = self.getValueForUnit(sourceUnit)
             if sourceValue is None:
                 print(

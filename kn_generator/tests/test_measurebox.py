@@ -34,6 +34,13 @@ def values(box):
             "<MUValue lengthLayout 297mm 11in (792pt)>",
         ),
         (
+            {"in": 0.2, "mm": 5},
+            "lengthLayout",
+            {"in": True, "mm": True, "pt": False},
+            {"in": 0.2, "mm": 5, "pt": 14.4},
+            "<MUValue lengthLayout 0.2in 5mm (14.4pt)>",
+        ),
+        (
             {"pt": 1, "mm": 2, "in": 3},
             "lengthLayout",
             {"pt": True, "mm": True, "in": True},
@@ -143,8 +150,15 @@ def testLayoutLengthsReadInQHa():
     assert str(margin) == "<MUValue lengthLayout 12.5mm (35.43pt 0.49in)>"
     width = Measurebox(values={"in": 11, "mm": 297}, unitType="lengthLayout")
     assert width.getValueForUnit("qHa") == 1188
-    inches = Measurebox(values={"in": 0.5}, unitType="lengthLayout")
-    assert inches.getValueForUnit("qHa") == 50.8  # from millimetres inferred from inches
+    # Without millimetres given, Q/Ha comes from what a length of font sizes would take it from:
+    # points, else the first given unit; never from a rounded inferred value.
+    for given in ({"pt": 10}, {"in": 0.5}, {"in": 1, "pt": 10}, {"mm": 3}):
+        layout = Measurebox(values=given, unitType="lengthLayout")
+        fontSize = Measurebox(values=given, unitType="lengthFontSize")
+        assert layout.getValueForUnit("qHa") == fontSize.getValueForUnit("qHa")
+    assert Measurebox({"pt": 10}, "lengthLayout").getValueForUnit("qHa") == 14.11
+    assert Measurebox({"in": 0.5}, "lengthLayout").getValueForUnit("qHa") == 50.8
+    assert Measurebox({"px": 1}, "lengthLayout").getValueForUnit("qHa") is None
 
 
 def testLayoutLengthsGivenInQHa(capsys):
