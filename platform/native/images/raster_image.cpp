@@ -1,14 +1,17 @@
 #include "platform/native/images/raster_image.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QFile>
 #include <QImage>
 #include <QImageReader>
+
+#include "platform/native/images/heif_image.hpp"
 
 namespace kn {
 
@@ -58,37 +61,7 @@ RasterImage::RasterImage(std::shared_ptr<const Impl> impl) : impl_(std::move(imp
 
 namespace {
 
-std::shared_ptr<RasterImage::Impl> read(QImageReader& reader);
-
-}  // namespace
-
-RasterImage RasterImage::load(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) throw ImageError(ImageErrorCode::fileNotFound);
-    QFile file(QString::fromStdString(path.string()));
-    if (std::filesystem::is_directory(path, ec) || !file.open(QIODevice::ReadOnly))
-        throw ImageError(ImageErrorCode::unreadableFile);
-    QImageReader reader(&file);
-    return RasterImage(read(reader));
-}
-
-RasterImage RasterImage::decode(const std::vector<uint8_t>& bytes) {
-    QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    return RasterImage(read(reader));
-}
-
-namespace {
-
-std::shared_ptr<RasterImage::Impl> read(QImageReader& reader) {
-    reader.setAutoTransform(true);
-    reader.setDecideFormatFromContent(true);
-    const QByteArray format = reader.format();
-    if (format.isEmpty()) throw ImageError(ImageErrorCode::unsupportedFormat);
-    QImage image;
-    if (!reader.read(&image) || image.isNull()) throw ImageError(ImageErrorCode::invalidData);
+std::shared_ptr<RasterImage::Impl> imageOf(const QImage& image, const QByteArray& format) {
     auto impl = std::make_shared<RasterImage::Impl>();
     impl->format = format.toLower().toStdString();
     impl->alpha = image.hasAlphaChannel();
@@ -100,6 +73,34 @@ std::shared_ptr<RasterImage::Impl> read(QImageReader& reader) {
 }
 
 }  // namespace
+
+RasterImage RasterImage::load(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) throw ImageError(ImageErrorCode::fileNotFound);
+    if (std::filesystem::is_directory(path, ec)) throw ImageError(ImageErrorCode::unreadableFile);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ImageError(ImageErrorCode::unreadableFile);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw ImageError(ImageErrorCode::unreadableFile);
+    return decode(bytes);
+}
+
+RasterImage RasterImage::decode(const std::vector<uint8_t>& bytes) {
+    const std::string heif = images_detail::heifFormat(bytes);
+    if (!heif.empty()) return RasterImage(imageOf(images_detail::decodeHeif(bytes), QByteArray::fromStdString(heif)));
+
+    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    reader.setDecideFormatFromContent(true);
+    const QByteArray format = reader.format();
+    if (format.isEmpty()) throw ImageError(ImageErrorCode::unsupportedFormat);
+    QImage image;
+    if (!reader.read(&image) || image.isNull()) throw ImageError(ImageErrorCode::invalidData);
+    return RasterImage(imageOf(image, format));
+}
 
 RasterImage RasterImage::fromPixels(int width, int height, const uint8_t* pixels, int bytesPerLine, double dpi) {
     if (width <= 0 || height <= 0 || !pixels || bytesPerLine < width * 4) throw ImageError(ImageErrorCode::invalidData);
@@ -116,6 +117,8 @@ RasterImage RasterImage::fromPixels(int width, int height, const uint8_t* pixels
 std::vector<std::string> RasterImage::readableFormats() {
     std::vector<std::string> formats;
     for (const QByteArray& f : QImageReader::supportedImageFormats()) formats.push_back(f.toLower().toStdString());
+    for (const std::string& f : images_detail::heifFormats())
+        if (std::find(formats.begin(), formats.end(), f) == formats.end()) formats.push_back(f);
     return formats;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Raster images decoded from files or bytes with Qt's image readers (PNG, JPEG, GIF, BMP, TIFF, WebP
-// and whatever other reader plug-ins are installed), turned upright by their orientation tags. The
-// pixels are premultiplied 32-bit ARGB in native byte order, row 0 at the top, which is what the
-// canvas draws directly. Images are immutable values that share their pixels.
+// and whatever other reader plug-ins are installed) and, for HEIC, with libheif; turned upright by
+// their orientation tags. The pixels are premultiplied 32-bit ARGB in native byte order, row 0 at
+// the top, which is what the canvas draws directly. Images are immutable values that share their pixels.
 #include <cstdint>
 #include <filesystem>
 #include <memory>

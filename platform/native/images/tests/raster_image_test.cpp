@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QImageWriter>
 
+#include "platform/native/graphics/tests/pdf_tools.hpp"
 #include "platform/native/images/raster_image.hpp"
 #include "platform/native/images/raster_image_qt.hpp"
 #include "tests/support/test_support.hpp"
@@ -28,7 +29,7 @@ void write(const QImage& image, const std::filesystem::path& path, const char* f
     ASSERT_TRUE(writer.write(image)) << format << ": " << writer.errorString().toStdString();
 }
 
-// Un-premultiplied (r, g, b, a) of a pixel.
+// The (r, g, b, a) of a pixel as stored (premultiplied).
 std::array<int, 4> pixel(const RasterImage& image, int x, int y) {
     const auto* row = reinterpret_cast<const uint32_t*>(image.pixels() + static_cast<size_t>(y) * image.bytesPerLine());
     const uint32_t v = row[x];
@@ -109,6 +110,49 @@ TEST(RasterImage, PixelsArePremultipliedAndSharedWithQt) {
     const RasterImage copy = image;
     EXPECT_EQ(copy.uniqueId(), image.uniqueId());
     EXPECT_NE(RasterImage::load(folder / "t.png").uniqueId(), image.uniqueId());
+}
+
+// HEIC files made by libheif's encoder from PNGs: red on the left half, blue on the right, once
+// opaque and once with a right half at a quarter alpha.
+TEST(RasterImage, DecodesHeic) {
+    if (!RasterImage::canRead("heic")) GTEST_SKIP() << "built without libheif";
+    test::TemporaryFolder folder;
+    for (const bool translucent : {false, true}) {
+        SCOPED_TRACE(translucent ? "translucent" : "opaque");
+        QImage source(64, 32, QImage::Format_ARGB32);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 64; ++x)
+                source.setPixel(x, y, x < 32 ? qRgba(255, 0, 0, 255) : qRgba(0, 0, 255, translucent ? 64 : 255));
+        if (!translucent) source = source.convertToFormat(QImage::Format_RGB32);
+        write(source, folder / "source.png", "png");
+        const auto heic = folder / (translucent ? "translucent.heic" : "opaque.heic");
+        try {
+            test::runTool({"heif-enc", "-q", "95", (folder / "source.png").string(), "-o", heic.string()});
+        } catch (const std::runtime_error& error) {
+            GTEST_SKIP() << "no HEIC encoder: " << error.what();
+        }
+        const RasterImage image = RasterImage::load(heic);
+        EXPECT_EQ(image.format(), "heic");
+        EXPECT_EQ(image.pixelWidth(), 64);
+        EXPECT_EQ(image.pixelHeight(), 32);
+        EXPECT_EQ(image.pointWidth(), 64);  // HEIC gives no resolution: 72 dots per inch
+        EXPECT_EQ(image.hasAlpha(), translucent);
+        EXPECT_TRUE(near(pixel(image, 8, 16), {255, 0, 0, 255}, 24)) << pixel(image, 8, 16)[1];
+        // Premultiplied: a quarter-alpha blue is stored as a quarter of its blue.
+        const auto right = pixel(image, 56, 16);
+        EXPECT_TRUE(near(right, translucent ? std::array<int, 4>{0, 0, 64, 64} : std::array<int, 4>{0, 0, 255, 255}, 24))
+            << right[2] << " " << right[3];
+
+        // A cut file is recognised as HEIC but cannot be decoded.
+        const std::string bytes = test::readFile(heic);
+        const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2));
+        try {
+            RasterImage::decode(cut);
+            ADD_FAILURE() << "no error";
+        } catch (const ImageError& error) {
+            EXPECT_EQ(error.errorCode(), ImageErrorCode::invalidData);
+        }
+    }
 }
 
 TEST(RasterImage, ErrorsTellWhatWentWrong) {
