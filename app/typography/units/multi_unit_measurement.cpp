@@ -1,8 +1,7 @@
 #include "app/typography/units/multi_unit_measurement.hpp"
 
 #include <algorithm>
-#include <iostream>
-#include <string>
+#include <cassert>
 
 namespace kn {
 
@@ -21,7 +20,7 @@ MultiUnitMeasurement combined(const MultiUnitMeasurement& a, const MultiUnitMeas
     }
     std::vector<Measurement> measurements;
     measurements.reserve(units.size());
-    for (const auto& unit : units) measurements.push_back(combine(a[unit], b[unit]));
+    for (const auto& unit : units) measurements.push_back(combine(a.valueOrZero(unit), b.valueOrZero(unit)));
     return MultiUnitMeasurement(measurements);
 }
 
@@ -57,15 +56,14 @@ MultiUnitMeasurement::MultiUnitMeasurement(const std::vector<Measurement>& measu
 }
 
 Measurement MultiUnitMeasurement::operator[](GraphicLengthUnit unit) const {
+    assert(!allMeasurements.empty() && "an empty MultiUnitMeasurement holds no length in any unit");
+    return valueOrZero(unit);
+}
+
+Measurement MultiUnitMeasurement::valueOrZero(GraphicLengthUnit unit) const {
     auto it = allMeasurements.find(unit);
     if (it != allMeasurements.end()) return it->second;
-    if (allMeasurements.empty()) {
-#ifndef NDEBUG
-        std::cerr << "MultiUnitMeasurement: an empty length was asked for its value in unit "
-                  << std::string(unit.symbol()) << "; using 0\n";
-#endif
-        return {0, unit};
-    }
+    if (allMeasurements.empty()) return {0, unit};
     auto points = allMeasurements.find(GraphicLengthUnit::points);
     const Measurement& source = points != allMeasurements.end() ? points->second : allMeasurements.begin()->second;
     return source.converted(unit);

@@ -28,9 +28,13 @@ struct MultiUnitMeasurement {
     // Whether no unit holds a value.
     bool empty() const { return allMeasurements.empty(); }
 
-    // The length held for the unit. An empty value has none: it then gives 0 in that unit (and says
-    // so on standard error in debug builds); a unit other than the four is converted from points.
+    // The length held for the unit; a unit other than the four is converted from points. An empty
+    // value holds none: asking it is a programming error that asserts in debug builds and gives 0
+    // in that unit otherwise.
     Measurement operator[](GraphicLengthUnit unit) const;
+    // As operator[], but an empty value gives 0 in the unit without asserting: arithmetic treats an
+    // empty operand as zero.
+    Measurement valueOrZero(GraphicLengthUnit unit) const;
     Measurement points() const { return (*this)[GraphicLengthUnit::points]; }
     Measurement inches() const { return (*this)[GraphicLengthUnit::inches]; }
     Measurement millimeters() const { return (*this)[GraphicLengthUnit::millimeters]; }

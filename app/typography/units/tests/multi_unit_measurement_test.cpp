@@ -55,12 +55,18 @@ TEST(MultiUnitMeasurementTest, NothingGivenIsEmpty) {
 TEST(MultiUnitMeasurementTest, EmptyValueGivesZeroInTheAskedUnit) {
     const MultiUnitMeasurement empty;
     for (const auto& unit : Unit::allUnits) {
-        EXPECT_EQ(empty[unit].value, 0);
-        EXPECT_EQ(empty[unit].unit, unit);
+        EXPECT_EQ(empty.valueOrZero(unit).value, 0);
+        EXPECT_EQ(empty.valueOrZero(unit).unit, unit);
     }
+    // Asking an empty value is a programming error: debug builds stop at it, others get zero.
+    EXPECT_DEBUG_DEATH(static_cast<void>(empty[Unit::inches]), "empty MultiUnitMeasurement");
+    EXPECT_DEBUG_DEATH(static_cast<void>(empty.millimeters()), "empty MultiUnitMeasurement");
+#ifdef NDEBUG
     EXPECT_EQ(empty.millimeters(), M::millimeters(0));
+    EXPECT_EQ(empty[Unit::quarterMillimeters].unit, Unit::quarterMillimeters);
+#endif
 
-    // So arithmetic with an empty operand keeps the other operand's values.
+    // Arithmetic treats an empty operand as zero and keeps the other operand's values.
     const MultiUnitMeasurement size{M::points(48), M::millimeters(17)};
     EXPECT_EQ(size + empty, size);
     EXPECT_EQ(empty + size, size);
