@@ -66,7 +66,9 @@ int convertCommand(const std::vector<std::string>& raw) {
     const Arguments args(raw, {});
     const auto& positional = args.positional(3, 3);
     const Measurement measurement{parseNumber(positional[0]), unitArgument(positional[1])};
-    printJson(number(measurement.converted(unitArgument(positional[2])).value));
+    const double converted = measurement.converted(unitArgument(positional[2])).value;
+    if (!std::isfinite(converted)) throw ProbeError("the converted value is out of range: " + positional[0]);
+    printJson(number(converted));
     return 0;
 }
 

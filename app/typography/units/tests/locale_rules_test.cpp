@@ -39,6 +39,8 @@ const std::vector<LocaleCase>& localeCases() {
         // Japanese outside Japan, and Japanese without a region, keep the Japanese units.
         {"ja_CA", Unit::millimeters, Unit::quarterMillimeters, "a4"},
         {"ja", Unit::millimeters, Unit::quarterMillimeters, "a4"},
+        // Japanese in a region that does not measure in metric units takes inches.
+        {"ja_LR", Unit::inches, Unit::points, "usLetter"},
         // Metric Mexico still prints on US Letter.
         {"es_MX", Unit::millimeters, Unit::points, "usLetter"},
     };
