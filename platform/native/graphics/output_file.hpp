@@ -1,7 +1,8 @@
 #pragma once
 // A file written in place of its destination: the bytes go to a temporary file in the same folder,
 // which replaces the destination only when commit() succeeds. Without commit the temporary file is
-// removed and the destination left as it was.
+// removed and the destination left as it was. A new file gets the permissions of any new file
+// (0666 less the umask); a file that is replaced keeps its own.
 #include <cstdio>
 #include <filesystem>
 

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/native/graphics/graphics_error.hpp"
@@ -74,6 +76,32 @@ TEST(PdfDocument, AbandonedDocumentLeavesNothingBehind) {
         document.beginPage({100, 100}).fillRect({0, 0, 10, 10});
     }
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+TEST(PdfDocument, FilesGetTheUsualPermissionsAndMayHaveLongNames) {
+    test::TemporaryFolder folder;
+    const mode_t previous = ::umask(022);
+    const auto write = [](const std::filesystem::path& path) {
+        PdfDocument document(path);
+        document.beginPage({10, 10});
+        document.close();
+    };
+    const auto mode = [](const std::filesystem::path& path) {
+        struct stat s {};
+        EXPECT_EQ(::stat(path.c_str(), &s), 0);
+        return s.st_mode & 07777;
+    };
+    const auto fresh = folder / "fresh.pdf";
+    write(fresh);
+    EXPECT_EQ(mode(fresh), 0644u);
+    ::chmod(fresh.c_str(), 0640);
+    write(fresh);  // replaced, keeping its permissions
+    EXPECT_EQ(mode(fresh), 0640u);
+    const auto longName = folder / (std::string(251, 'n') + ".pdf");  // 255 bytes
+    write(longName);
+    EXPECT_TRUE(std::filesystem::exists(longName));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
+    ::umask(previous);
 }
 
 TEST(PdfDocument, RefusesBadPagesAndPaths) {
