@@ -106,6 +106,22 @@ void drawSample(Canvas& canvas) {
     }
     canvas.setLineDash(0, {});
 
+    // Hairlines one device pixel wide, snapped to whole pixels under a fractional transform.
+    label(canvas, font, "snapped hairlines", {330, 340});
+    canvas.saveGState();
+    canvas.concatenate({1.3, 0, 0, 1.3, 200.35, 335.2});
+    canvas.setLineWidth(std::fabs(canvas.convertToUserSpace(Size{1, 1}).width));
+    for (int i = 0; i < 10; ++i) {
+        Point device = canvas.convertToDeviceSpace(Point{i * 9.0, 0});
+        device.x = std::floor(device.x) + 0.5;
+        const double x = canvas.convertToUserSpace(device).x;
+        canvas.beginPath();
+        canvas.moveTo({x, 0});
+        canvas.addLineTo({x, 14});
+        canvas.strokePath();
+    }
+    canvas.restoreGState();
+
     // Paths: curves, arcs, even-odd fills, clipping.
     canvas.setFillColor(Color::black());
     label(canvas, font, "curves, arcs, even-odd, clip", {20, 330});

@@ -1,3 +1,5 @@
+#include <sstream>
+
 #include <gtest/gtest.h>
 
 #include "platform/native/fonts/font.hpp"
@@ -160,11 +162,9 @@ TEST(GlyphRun, VariableFontInstancesDrawAndEmbedTheirOwnOutlines) {
         document.close();
     }
     const std::string fonts = runTool({"pdffonts", pdf.string()});
-    int embedded = 0;
-    for (size_t at = fonts.find(" yes "); at != std::string::npos; at = fonts.find("\n", at + 1) != std::string::npos
-                                                                      ? fonts.find(" yes ", fonts.find("\n", at + 1))
-                                                                      : std::string::npos)
-        ++embedded;
+    int embedded = 0;  // lines of fonts that are embedded
+    std::istringstream lines(fonts);
+    for (std::string line; std::getline(lines, line);) embedded += line.find(" yes ") != std::string::npos;
     EXPECT_EQ(embedded, 2) << fonts;
     // Rendered from the PDF, the heavy H has far more ink than the light one.
     const auto page = test::renderPdfPage(pdf, 1, 72);
