@@ -64,7 +64,11 @@ std::string tildeAbbreviated(std::string_view path) {
 std::string expandingTildePrefix(std::string_view text, bool isDirectory) {
     if (text == "~" || text == "~/") return homeFolder().string();
     if (text.substr(0, 2) != "~/") return std::string(text);
-    std::string result = (homeFolder() / std::string(text.substr(2))).string();
+    // Joined as text: the rest stays inside the home folder even when it starts with "/" (joining
+    // paths would let "~//etc" name "/etc").
+    std::string result = std::string(withoutTrailingSlashes(homeFolder().string()));
+    if (result != "/") result += '/';
+    result += text.substr(2);
     if (isDirectory && !result.empty() && result.back() != '/') result += '/';
     return result;
 }

@@ -65,12 +65,15 @@ TEST(Paths, TildeFormsUseTheHomeFolder) {
     EXPECT_EQ(paths::expandingTildePrefix("~/Fonts/A.otf", false), "/home/bob/Fonts/A.otf");
     EXPECT_EQ(paths::expandingTildePrefix("~/Fonts", true), "/home/bob/Fonts/");
     EXPECT_EQ(paths::expandingTildePrefix("~other/x", false), "~other/x");
+    EXPECT_EQ(paths::expandingTildePrefix("~//etc/x", false), "/home/bob//etc/x") << "never outside the home folder";
+    EXPECT_EQ(paths::canonicalPath(paths::expandingTildePrefix("~//etc/x", false)), "/home/bob/etc/x");
     EXPECT_EQ(paths::expandingTildePrefix("/abs/~/x", false), "/abs/~/x");
 }
 
 TEST(Paths, RootAsHomeAbbreviatesNothing) {
     ScopedHome home("/");
     EXPECT_EQ(paths::tildeAbbreviated("/etc/fonts"), "/etc/fonts");
+    EXPECT_EQ(paths::expandingTildePrefix("~/etc/fonts", false), "/etc/fonts");
 }
 
 TEST(Paths, FileUrlsArePercentDecoded) {
