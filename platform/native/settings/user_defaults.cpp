@@ -1,5 +1,7 @@
 #include "platform/native/settings/user_defaults.hpp"
 
+#include <locale.h>
+
 #include <charconv>
 #include <cctype>
 #include <cmath>
@@ -141,8 +143,11 @@ double leadingDouble(const std::string& text) {
     }
     std::string number = text.substr(i, end - i);
     if (number.empty()) return 0;
+    // Read with "." as the decimal point whatever the process's locale says (the application's
+    // toolkit sets it from the environment).
+    static const locale_t posix = ::newlocale(LC_ALL_MASK, "C", nullptr);
     char* parsed = nullptr;
-    double value = std::strtod(number.c_str(), &parsed);
+    double value = ::strtod_l(number.c_str(), &parsed, posix);
     return parsed == number.c_str() ? 0 : value;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <clocale>
 #include <thread>
 
 #include "platform/native/settings/user_defaults.hpp"
@@ -59,6 +60,20 @@ TEST(UserDefaults, TypedReadsConvertLikeThePlatform) {
         EXPECT_EQ(store.boolValue("key"), c.boolean);
         EXPECT_EQ(store.string("key"), c.text);
     }
+}
+
+TEST(UserDefaults, TextsAreReadAsNumbersWhateverTheProcessLocale) {
+    // The application's toolkit takes the C locale from the environment; a German one has a
+    // decimal comma.
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "de_DE.utf8")) {
+        GTEST_SKIP() << "no German locale installed";
+    }
+    UserDefaults store;
+    store.setString("ratio", "2.75");
+    const double read = store.doubleValue("ratio");
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    EXPECT_EQ(read, 2.75);
 }
 
 TEST(UserDefaults, KeepsBlobsApartFromTextsAcrossReloads) {
