@@ -5,7 +5,7 @@
 // rectangle and single lines of text are in context_text_drawing.hpp.)
 #include "app/foundation/alignment.hpp"
 #include "platform/native/graphics/canvas.hpp"
-#include "platform/native/graphics/geometry.hpp"
+#include "platform/native/core/geometry.hpp"
 
 namespace kn::cg_context {
 

@@ -7,7 +7,7 @@
 
 #include "app/foundation/alignment.hpp"
 #include "platform/native/graphics/canvas.hpp"
-#include "platform/native/graphics/geometry.hpp"
+#include "platform/native/core/geometry.hpp"
 #include "platform/native/text/attributed_string.hpp"
 
 namespace kn::cg_context {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/native/graphics/geometry.hpp"
+#include "platform/native/core/geometry.hpp"
 #include "platform/native/text/attributed_string.hpp"
 
 namespace kn {

@@ -30,7 +30,7 @@ double doubleFromFixed(int32_t fixed) { return static_cast<double>(fixed) * 0.00
 namespace font {
 
 double size(const Font& font) { return font.size(); }
-const FontMatrix& matrix(const Font& font) { return font.matrix(); }
+const AffineTransform& matrix(const Font& font) { return font.matrix(); }
 int64_t unitsPerEm(const Font& font) { return static_cast<int64_t>(font.unitsPerEm()); }
 int64_t glyphCount(const Font& font) { return static_cast<int64_t>(font.glyphCount()); }
 double capHeight(const Font& font) { return font.capHeight(); }

@@ -12,7 +12,7 @@
 #include "app/typography/vertical_metrics.hpp"
 #include "platform/native/core/error.hpp"
 #include "platform/native/fonts/font.hpp"
-#include "platform/native/graphics/geometry.hpp"
+#include "platform/native/core/geometry.hpp"
 
 namespace kn {
 
@@ -33,7 +33,7 @@ double doubleFromFixed(int32_t fixed);
 namespace font {
 
 double size(const Font& font);
-const FontMatrix& matrix(const Font& font);
+const AffineTransform& matrix(const Font& font);
 int64_t unitsPerEm(const Font& font);
 int64_t glyphCount(const Font& font);
 double capHeight(const Font& font);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/foundation/alignment.hpp"
-#include "platform/native/graphics/geometry.hpp"
+#include "platform/native/core/geometry.hpp"
 
 namespace kn {
 

@@ -34,10 +34,10 @@ std::optional<double> advance(const Font& font, GlyphID glyph, bool inFontUnits)
 
 std::set<GlyphID> emptyGlyphs(const Font& font, const GlyphList& glyphs) {
     const std::vector<GlyphID> list = glyphsOrAll(font, glyphs);
-    const std::vector<FontRect> rects = font.boundingRects(list);
+    const std::vector<Rect> rects = font.boundingRects(list);
     std::set<GlyphID> result;
     for (size_t i = 0; i < list.size() && i < rects.size(); ++i) {
-        if (rects[i] == FontRect{}) result.insert(list[i]);
+        if (rects[i] == Rect{}) result.insert(list[i]);
     }
     return result;
 }
@@ -58,18 +58,16 @@ std::vector<PossibleSideBearings> sideBearings(const Font& font, const GlyphList
     result.reserve(list.size());
     for (GlyphID glyph : list) {
         if (stopToken.stop_requested()) break;
-        FontMatrix transform;
+        AffineTransform transform;
         if (slanted) {
-            const AffineTransform t = affine_transform::translated(affine_transform::skew(font.slantAngle(), 0),
-                                                                   originOffset, 0);
-            transform = FontMatrix{t.a, t.b, t.c, t.d, t.tx, t.ty};
+            transform = affine_transform::translated(affine_transform::skew(font.slantAngle(), 0), originOffset, 0);
         }
         const auto outline = pathFont.outline(glyph, transform);
         if (!outline) {
             result.push_back(PossibleSideBearings::emptyGlyph());
             continue;
         }
-        const FontRect box = outline->bounds();
+        const Rect box = outline->bounds();
         const double width = advance(font, glyph, inFontUnits).value_or(0);
         result.push_back(PossibleSideBearings::withSideBearings(
             SideBearings(box.minX(), width - box.maxX(), ascender - box.maxY(), box.minY() + descender)));

@@ -112,7 +112,7 @@ TEST(FontReaders, ReadFactsAndTables) {
     EXPECT_DOUBLE_EQ(font::capHeight(font), 14);
     EXPECT_DOUBLE_EQ(font::xHeight(font), 10);
     EXPECT_DOUBLE_EQ(font::unitScale(font), 0.02);
-    EXPECT_DOUBLE_EQ(font::unitScale(font.withMatrix(FontMatrix::scale(2, 1))), 0.04);
+    EXPECT_DOUBLE_EQ(font::unitScale(font.withMatrix(AffineTransform::scaling(2, 1))), 0.04);
     auto os2 = font::table(font, FontTableTag::OS2);
     ASSERT_TRUE(os2);
     EXPECT_EQ(os2->size(), 96u);  // OS/2 version 4

@@ -54,8 +54,8 @@ std::string alphanumeric(const std::string& text) {
 struct OutlineSink {
     GlyphOutline outline;
     double scale = 1;
-    FontMatrix matrix;
-    FontPoint map(float x, float y) const { return matrix.apply({x * scale, y * scale}); }
+    AffineTransform matrix;
+    Point map(float x, float y) const { return matrix.apply({x * scale, y * scale}); }
 };
 
 void drawMoveTo(hb_draw_funcs_t*, void* data, hb_draw_state_t*, float x, float y, void*) {
@@ -178,7 +178,7 @@ std::shared_ptr<const FontInstance> FontInstance::get(const std::shared_ptr<cons
 }
 
 Font makeFont(const std::shared_ptr<const FontFile>& file, unsigned faceIndex, std::vector<double> coordinates,
-              double size, const FontMatrix& matrix, std::vector<FontFeatureSetting> features) {
+              double size, const AffineTransform& matrix, std::vector<FontFeatureSetting> features) {
     auto state = std::make_shared<Font::State>();
     state->instance = FontInstance::get(file, faceIndex, std::move(coordinates));
     state->size = size == 0 ? Font::defaultSize : size;
@@ -199,7 +199,7 @@ Font Font::withSize(double size) const {
 
 Font Font::atUnitsPerEmSize() const { return withSize(static_cast<double>(unitsPerEm())); }
 
-Font Font::withMatrix(const FontMatrix& matrix) const {
+Font Font::withMatrix(const AffineTransform& matrix) const {
     auto state = std::make_shared<State>(*state_);
     state->matrix = matrix;
     return Font(std::move(state));
@@ -244,7 +244,7 @@ FontDescriptor Font::descriptor() const {
 }
 
 double Font::size() const { return state_->size; }
-const FontMatrix& Font::matrix() const { return state_->matrix; }
+const AffineTransform& Font::matrix() const { return state_->matrix; }
 unsigned Font::unitsPerEm() const { return state_->instance->face->upem; }
 size_t Font::glyphCount() const { return state_->instance->face->glyphCount; }
 
@@ -288,7 +288,7 @@ double Font::capHeight() const {
     if (auto v = os2Height(*state_->instance, 88, HB_OT_METRICS_TAG_CAP_HEIGHT)) return *v * toPoints;
     GlyphID glyph = glyphForCharacter(U'H');
     if (glyph == 0) return 0;
-    FontRect rect = boundingRect(glyph);
+    Rect rect = boundingRect(glyph);
     return rect.maxY();
 }
 
@@ -297,7 +297,7 @@ double Font::xHeight() const {
     if (auto v = os2Height(*state_->instance, 86, HB_OT_METRICS_TAG_X_HEIGHT)) return *v * toPoints;
     GlyphID glyph = glyphForCharacter(U'x');
     if (glyph == 0) return 0;
-    FontRect rect = boundingRect(glyph);
+    Rect rect = boundingRect(glyph);
     return rect.maxY();
 }
 
@@ -327,7 +327,7 @@ double Font::underlineThickness() const {
     return v * state_->size / unitsPerEm();
 }
 
-FontRect Font::boundingBox() const {
+Rect Font::boundingBox() const {
     hb_face_t* face = state_->instance->face->face;
     auto xMin = tableField<uint16_t>(face, tagHead, 36);
     auto yMin = tableField<uint16_t>(face, tagHead, 38);
@@ -531,25 +531,25 @@ std::vector<double> Font::advances(const std::vector<GlyphID>& glyphs) const {
     return result;
 }
 
-FontRect Font::boundingRect(GlyphID glyph) const {
+Rect Font::boundingRect(GlyphID glyph) const {
     hb_glyph_extents_t extents{};
     if (!hb_font_get_glyph_extents(state_->instance->font, glyph, &extents)) return {};
     const double s = harfBuzzToPoints();
     return {extents.x_bearing * s, (extents.y_bearing + extents.height) * s, extents.width * s, -extents.height * s};
 }
 
-std::vector<FontRect> Font::boundingRects(const std::vector<GlyphID>& glyphs) const {
-    std::vector<FontRect> result;
+std::vector<Rect> Font::boundingRects(const std::vector<GlyphID>& glyphs) const {
+    std::vector<Rect> result;
     result.reserve(glyphs.size());
     for (GlyphID glyph : glyphs) result.push_back(boundingRect(glyph));
     return result;
 }
 
-std::optional<GlyphOutline> Font::outline(GlyphID glyph, const FontMatrix& transform) const {
+std::optional<GlyphOutline> Font::outline(GlyphID glyph, const AffineTransform& transform) const {
     if (glyph >= glyphCount()) return std::nullopt;
     OutlineSink sink;
     sink.scale = harfBuzzToPoints();
-    sink.matrix = state_->matrix.concatenated(transform);
+    sink.matrix = state_->matrix.concatenating(transform);
     hb_font_get_glyph_shape(state_->instance->font, glyph, outlineDrawFuncs(), &sink);
     if (sink.outline.isEmpty()) return std::nullopt;
     return std::move(sink.outline);

@@ -43,7 +43,7 @@ public:
     // A copy whose point size equals its units per em: lengths read from it are in font units.
     Font atUnitsPerEmSize() const;
     // A copy with another matrix.
-    Font withMatrix(const FontMatrix& matrix) const;
+    Font withMatrix(const AffineTransform& matrix) const;
     // A copy with these feature settings in this order (replacing the font's list).
     Font withFeatureSettings(std::vector<FontFeatureSetting> settings) const;
     // A copy with the tags of `on` set to 1, then each tag of `off` not in `on` set to 0.
@@ -63,7 +63,7 @@ public:
 
     // --- Facts --------------------------------------------------------------------------------
     double size() const;
-    const FontMatrix& matrix() const;
+    const AffineTransform& matrix() const;
     unsigned unitsPerEm() const;
     size_t glyphCount() const;
     // hhea (or OS/2 typo when USE_TYPO_METRICS is set) with MVAR applied; positive distances.
@@ -79,7 +79,7 @@ public:
     double underlinePosition() const;   // post.underlinePosition (negative below the baseline)
     double underlineThickness() const;
     // head's font bounding box.
-    FontRect boundingBox() const;
+    Rect boundingBox() const;
     // Points per font unit along x: size ÷ units per em × matrix.a.
     double unitScale() const;
 
@@ -129,11 +129,11 @@ public:
     double advanceInFontUnits(GlyphID glyph) const;
     // The ink bounding rectangle in points (the matrix is not applied); an empty rectangle for a
     // glyph without ink.
-    FontRect boundingRect(GlyphID glyph) const;
-    std::vector<FontRect> boundingRects(const std::vector<GlyphID>& glyphs) const;
+    Rect boundingRect(GlyphID glyph) const;
+    std::vector<Rect> boundingRects(const std::vector<GlyphID>& glyphs) const;
     // The outline in points at the font's size, the font's matrix applied and then `transform`;
     // absent for a glyph without contours (such as a space) or out of range.
-    std::optional<GlyphOutline> outline(GlyphID glyph, const FontMatrix& transform = {}) const;
+    std::optional<GlyphOutline> outline(GlyphID glyph, const AffineTransform& transform = {}) const;
     // The outline in font units, no matrix applied.
     std::optional<GlyphOutline> outlineInFontUnits(GlyphID glyph) const;
 

@@ -79,13 +79,13 @@ struct FontInstance {
 struct Font::State {
     std::shared_ptr<const FontInstance> instance;
     double size = Font::defaultSize;
-    FontMatrix matrix;
+    AffineTransform matrix;
     std::vector<FontFeatureSetting> features;
 };
 
 // A font of `file`'s face at coordinates.
 Font makeFont(const std::shared_ptr<const FontFile>& file, unsigned faceIndex, std::vector<double> coordinates,
-              double size, const FontMatrix& matrix = {}, std::vector<FontFeatureSetting> features = {});
+              double size, const AffineTransform& matrix = {}, std::vector<FontFeatureSetting> features = {});
 
 // The English (else first) entry of a name record of a face.
 std::optional<std::string> faceNameRecord(hb_face_t* face, unsigned nameID);

@@ -1,7 +1,6 @@
 #pragma once
-// Small value types of the font layer: points, rectangles, matrices, axes, feature settings,
-// variations and four-character tags.
-#include <cmath>
+// Small value types of the font layer: glyph identifiers, axes, feature settings, variations,
+// name keys and four-character tags. Geometry comes from the core layer.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -9,56 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/native/core/geometry.hpp"
+
 namespace kn {
 
 // A glyph identifier of a font; glyph 0 is the font's .notdef glyph.
 using GlyphID = uint16_t;
-
-// A point in a y-up space (font units or points, as each call says).
-struct FontPoint {
-    double x = 0;
-    double y = 0;
-    friend bool operator==(const FontPoint&, const FontPoint&) = default;
-};
-
-// A rectangle in a y-up space: origin at the lower left corner.
-struct FontRect {
-    double x = 0;
-    double y = 0;
-    double width = 0;
-    double height = 0;
-    friend bool operator==(const FontRect&, const FontRect&) = default;
-
-    double minX() const { return x; }
-    double minY() const { return y; }
-    double maxX() const { return x + width; }
-    double maxY() const { return y + height; }
-    bool isEmpty() const { return width <= 0 || height <= 0; }
-};
-
-// An affine transform, Core Graphics style: x' = a·x + c·y + tx, y' = b·x + d·y + ty.
-struct FontMatrix {
-    double a = 1;
-    double b = 0;
-    double c = 0;
-    double d = 1;
-    double tx = 0;
-    double ty = 0;
-    friend bool operator==(const FontMatrix&, const FontMatrix&) = default;
-
-    static FontMatrix identity() { return {}; }
-    static FontMatrix scale(double sx, double sy) { return {sx, 0, 0, sy, 0, 0}; }
-    static FontMatrix translation(double dx, double dy) { return {1, 0, 0, 1, dx, dy}; }
-
-    bool isIdentity() const { return *this == FontMatrix{}; }
-    FontPoint apply(FontPoint p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    // This transform followed by `then`.
-    FontMatrix concatenated(const FontMatrix& then) const {
-        return {a * then.a + b * then.c,         a * then.b + b * then.d,
-                c * then.a + d * then.c,         c * then.b + d * then.d,
-                tx * then.a + ty * then.c + then.tx, tx * then.b + ty * then.d + then.ty};
-    }
-};
 
 // Axis values of a variable font: four-letter axis tag → value in the axis's own units.
 using FontVariation = std::map<std::string, double>;

@@ -13,13 +13,13 @@ struct Extent {
     double minY = std::numeric_limits<double>::infinity();
     double maxX = -std::numeric_limits<double>::infinity();
     double maxY = -std::numeric_limits<double>::infinity();
-    void add(FontPoint p) {
+    void add(Point p) {
         minX = std::min(minX, p.x);
         minY = std::min(minY, p.y);
         maxX = std::max(maxX, p.x);
         maxY = std::max(maxY, p.y);
     }
-    FontRect rect() const {
+    Rect rect() const {
         if (minX > maxX) return {};
         return {minX, minY, maxX - minX, maxY - minY};
     }
@@ -54,12 +54,12 @@ void cubicExtrema(double p0, double p1, double p2, double p3, std::vector<double
     }
 }
 
-FontPoint quadAt(FontPoint p0, FontPoint p1, FontPoint p2, double t) {
+Point quadAt(Point p0, Point p1, Point p2, double t) {
     double u = 1 - t;
     return {u * u * p0.x + 2 * u * t * p1.x + t * t * p2.x, u * u * p0.y + 2 * u * t * p1.y + t * t * p2.y};
 }
 
-FontPoint cubicAt(FontPoint p0, FontPoint p1, FontPoint p2, FontPoint p3, double t) {
+Point cubicAt(Point p0, Point p1, Point p2, Point p3, double t) {
     double u = 1 - t;
     double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
     return {a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y};
@@ -78,12 +78,12 @@ size_t GlyphOutline::pointsOf(ElementKind kind) {
     return 0;
 }
 
-void GlyphOutline::moveTo(FontPoint p) { elements_.push_back({ElementKind::moveTo, {p, {}, {}}}); }
-void GlyphOutline::lineTo(FontPoint p) { elements_.push_back({ElementKind::lineTo, {p, {}, {}}}); }
-void GlyphOutline::quadTo(FontPoint control, FontPoint end) {
+void GlyphOutline::moveTo(Point p) { elements_.push_back({ElementKind::moveTo, {p, {}, {}}}); }
+void GlyphOutline::lineTo(Point p) { elements_.push_back({ElementKind::lineTo, {p, {}, {}}}); }
+void GlyphOutline::quadTo(Point control, Point end) {
     elements_.push_back({ElementKind::quadTo, {control, end, {}}});
 }
-void GlyphOutline::cubicTo(FontPoint control1, FontPoint control2, FontPoint end) {
+void GlyphOutline::cubicTo(Point control1, Point control2, Point end) {
     elements_.push_back({ElementKind::cubicTo, {control1, control2, end}});
 }
 void GlyphOutline::close() { elements_.push_back({ElementKind::close, {}}); }
@@ -93,7 +93,7 @@ size_t GlyphOutline::pointCount(ElementKind kind) const {
                                              [kind](const Element& e) { return e.kind == kind; }));
 }
 
-GlyphOutline GlyphOutline::transformed(const FontMatrix& matrix) const {
+GlyphOutline GlyphOutline::transformed(const AffineTransform& matrix) const {
     GlyphOutline result = *this;
     for (auto& element : result.elements_) {
         for (size_t i = 0; i < pointsOf(element.kind); ++i) element.points[i] = matrix.apply(element.points[i]);
@@ -101,7 +101,7 @@ GlyphOutline GlyphOutline::transformed(const FontMatrix& matrix) const {
     return result;
 }
 
-FontRect GlyphOutline::controlPointBounds() const {
+Rect GlyphOutline::controlPointBounds() const {
     Extent extent;
     for (const auto& element : elements_) {
         for (size_t i = 0; i < pointsOf(element.kind); ++i) extent.add(element.points[i]);
@@ -109,9 +109,9 @@ FontRect GlyphOutline::controlPointBounds() const {
     return extent.rect();
 }
 
-FontRect GlyphOutline::bounds() const {
+Rect GlyphOutline::bounds() const {
     Extent extent;
-    FontPoint current{}, start{};
+    Point current{}, start{};
     std::vector<double> ts;
     for (const auto& e : elements_) {
         switch (e.kind) {

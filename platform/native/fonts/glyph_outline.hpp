@@ -15,7 +15,7 @@ public:
     // controls, end) or 0 (close) points.
     struct Element {
         ElementKind kind = ElementKind::moveTo;
-        FontPoint points[3] = {};
+        Point points[3] = {};
         friend bool operator==(const Element& l, const Element& r) {
             return l.kind == r.kind && l.points[0] == r.points[0] && l.points[1] == r.points[1] &&
                    l.points[2] == r.points[2];
@@ -24,10 +24,10 @@ public:
 
     GlyphOutline() = default;
 
-    void moveTo(FontPoint p);
-    void lineTo(FontPoint p);
-    void quadTo(FontPoint control, FontPoint end);
-    void cubicTo(FontPoint control1, FontPoint control2, FontPoint end);
+    void moveTo(Point p);
+    void lineTo(Point p);
+    void quadTo(Point control, Point end);
+    void cubicTo(Point control1, Point control2, Point end);
     void close();
 
     const std::vector<Element>& elements() const { return elements_; }
@@ -35,12 +35,12 @@ public:
     size_t pointCount(ElementKind kind) const;
 
     // A copy with every point transformed.
-    GlyphOutline transformed(const FontMatrix& matrix) const;
+    GlyphOutline transformed(const AffineTransform& matrix) const;
     // The tight bounds of the drawn curve (curve extremes, not control points); an empty rectangle
     // at the origin for an empty outline.
-    FontRect bounds() const;
+    Rect bounds() const;
     // The bounds of all points, control points included.
-    FontRect controlPointBounds() const;
+    Rect controlPointBounds() const;
 
     friend bool operator==(const GlyphOutline&, const GlyphOutline&) = default;
 

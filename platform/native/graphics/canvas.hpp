@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/native/graphics/color.hpp"
-#include "platform/native/graphics/geometry.hpp"
+#include "platform/native/core/geometry.hpp"
 
 typedef struct _cairo cairo_t;
 

@@ -145,7 +145,7 @@ void Canvas::drawGlyphs(const GlyphRun& run) {
     cairo_font_face_destroy(fontFace);
     // Font space is y-down in Cairo and user space is y-up here: flip, then apply the font's matrix.
     const double size = run.font.size();
-    const FontMatrix& m = run.font.matrix();
+    const AffineTransform& m = run.font.matrix();
     cairo_matrix_t fontMatrix;
     cairo_matrix_init(&fontMatrix, m.a * size, m.b * size, -m.c * size, -m.d * size, 0, 0);
     cairo_set_font_matrix(cr_, &fontMatrix);

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/native/fonts/font.hpp"
-#include "platform/native/graphics/geometry.hpp"
+#include "platform/native/core/geometry.hpp"
 
 namespace kn {
 

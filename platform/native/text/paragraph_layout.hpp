@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/native/graphics/color.hpp"
-#include "platform/native/graphics/geometry.hpp"
+#include "platform/native/core/geometry.hpp"
 #include "platform/native/text/attributed_string.hpp"
 
 #include <unicode/uversion.h>

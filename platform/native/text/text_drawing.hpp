@@ -3,7 +3,7 @@
 // that PDFs keep the text). Both faces of the text layer draw through here.
 #include <vector>
 
-#include "platform/native/graphics/geometry.hpp"
+#include "platform/native/core/geometry.hpp"
 #include "platform/native/text/attributed_string.hpp"
 #include "platform/native/text/paragraph_layout.hpp"
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/native/graphics/geometry.hpp"
+#include "platform/native/core/geometry.hpp"
 #include "platform/native/text/attributed_string.hpp"
 #include "platform/native/text/text_layout.hpp"
 

@@ -122,17 +122,54 @@ TEST(FolderWatcher, AtomicReplaceIsARenameAndAModification) {
     }
 }
 
+// Holds the watcher's thread in its first batch until released, so that a test can make changes
+// the watcher has not read yet; then passes every batch on.
+class Gate {
+public:
+    FolderWatcher::Handler handler(FolderWatcher::Handler next) {
+        return [this, next = std::move(next)](std::vector<FileSystemEvent> batch) {
+            std::unique_lock lock(mutex_);
+            entered_ = true;
+            changed_.notify_all();
+            changed_.wait(lock, [&] { return released_; });
+            lock.unlock();
+            next(std::move(batch));
+        };
+    }
+    bool waitUntilHeld() {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return entered_; });
+    }
+    void release() {
+        {
+            std::lock_guard lock(mutex_);
+            released_ = true;
+        }
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool entered_ = false, released_ = false;
+};
+
 TEST(FolderWatcher, WatchesNewSubfoldersAndReportsFilesMadeBeforeTheirWatch) {
     test::TemporaryFolder folder;
     const std::string root = folder.path().string();
     Recorder recorder;
-    FolderWatcher watcher(folder.path(), recorder.handler());
+    Gate gate;
+    FolderWatcher watcher(folder.path(), gate.handler(recorder.handler()));
     ASSERT_TRUE(watcher.start());
 
-    // Made in one go, so that the files usually exist before the new folders are watched.
+    // While the watcher is held, the new folders get no watch: their files are found only by
+    // scanning the folders once their creation is read.
+    test::writeFile(folder / "first", "");
+    ASSERT_TRUE(gate.waitUntilHeld());
     std::filesystem::create_directories(folder / "sub" / "deeper");
     test::writeFile(folder / "sub" / "early.otf", "x");
     test::writeFile(folder / "sub" / "deeper" / "early.otf", "x");
+    gate.release();
     ASSERT_TRUE(recorder.waitFor(root + "/sub", itemCreated | itemIsDir));
     ASSERT_TRUE(recorder.waitFor(root + "/sub/early.otf", itemCreated | itemIsFile));
     ASSERT_TRUE(recorder.waitFor(root + "/sub/deeper/early.otf", itemCreated | itemIsFile));
@@ -140,14 +177,21 @@ TEST(FolderWatcher, WatchesNewSubfoldersAndReportsFilesMadeBeforeTheirWatch) {
     test::writeFile(folder / "sub" / "deeper" / "late.otf", "x");
     ASSERT_TRUE(recorder.waitFor(root + "/sub/deeper/late.otf", itemCreated | itemIsFile));
 
-    // Each file is reported as created once, whichever way it was found.
+    // Made in one go without holding the watcher: each file is reported as created once,
+    // whichever way it was found.
+    std::filesystem::create_directories(folder / "other" / "deeper");
+    test::writeFile(folder / "other" / "deeper" / "quick.otf", "x");
+    ASSERT_TRUE(recorder.waitFor(root + "/other/deeper/quick.otf", itemCreated | itemIsFile));
     test::writeFile(folder / "marker", "");
     ASSERT_TRUE(recorder.waitFor(root + "/marker", itemCreated));
-    int early = 0;
+    int created = 0;
     for (const auto& event : recorder.all()) {
-        if (event.path == root + "/sub/early.otf" && (event.flags & itemCreated)) ++early;
+        if ((event.path == root + "/sub/early.otf" || event.path == root + "/other/deeper/quick.otf") &&
+            (event.flags & itemCreated)) {
+            ++created;
+        }
     }
-    EXPECT_EQ(early, 0) << "no second created event after the one taken above";
+    EXPECT_EQ(created, 0) << "no second created event after the ones taken above";
 }
 
 TEST(FolderWatcher, FollowsFoldersMovedWithinTheTreeAndDropsThoseMovedOut) {
@@ -209,27 +253,13 @@ TEST(FolderWatcher, OverflowRescansTheTree) {
     const std::string root = folder.path().string();
     test::writeFile(folder / "kept", "1");
     test::writeFile(folder / "deleted", "1");
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool entered = false, release = false;
     Recorder recorder;
-    auto record = recorder.handler();
-    FolderWatcher watcher(folder.path(), [&](std::vector<FileSystemEvent> batch) {
-        // Hold the watcher's thread on its first batch so that the kernel queue fills up.
-        std::unique_lock lock(mutex);
-        entered = true;
-        changed.notify_all();
-        changed.wait(lock, [&] { return release; });
-        lock.unlock();
-        record(std::move(batch));
-    });
+    Gate gate;  // holds the watcher's thread on its first batch so that the kernel queue fills up
+    FolderWatcher watcher(folder.path(), gate.handler(recorder.handler()));
     ASSERT_TRUE(watcher.start());
     test::writeFile(folder / "first", "x");
     test::writeFile(folder / "second", "x");
-    {
-        std::unique_lock lock(mutex);
-        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return entered; }));
-    }
+    ASSERT_TRUE(gate.waitUntilHeld());
     // Attribute changes of two files in turn (the kernel folds only identical neighbours): more
     // events than the queue holds.
     const std::string first = (folder / "first").string(), second = (folder / "second").string();
@@ -239,11 +269,7 @@ TEST(FolderWatcher, OverflowRescansTheTree) {
     }
     std::filesystem::remove(folder / "deleted");
     test::writeFile(folder / "appeared", "x");
-    {
-        std::lock_guard lock(mutex);
-        release = true;
-    }
-    changed.notify_all();
+    gate.release();
 
     ASSERT_TRUE(recorder.waitFor(root, mustScanSubDirs | kernelDropped));
     ASSERT_TRUE(recorder.waitFor(root + "/deleted", itemRemoved | itemIsFile | mustScanSubDirs));

@@ -129,16 +129,16 @@ TEST_P(FontFacts, AgreeWithFontTools) {
         auto outline = font.outline(glyph);
         if (g["bounds"].is_null()) {
             EXPECT_FALSE(outline);
-            EXPECT_TRUE(font.boundingRect(glyph).isEmpty());
+            EXPECT_EQ(font.boundingRect(glyph), Rect{});
         } else {
             ASSERT_TRUE(outline);
             auto b = g["bounds"].get<std::vector<double>>();
-            FontRect tight = outline->bounds();
+            Rect tight = outline->bounds();
             EXPECT_NEAR(tight.minX(), b[0], 0.01);
             EXPECT_NEAR(tight.minY(), b[1], 0.01);
             EXPECT_NEAR(tight.maxX(), b[2], 0.01);
             EXPECT_NEAR(tight.maxY(), b[3], 0.01);
-            FontRect rect = font.boundingRect(glyph);
+            Rect rect = font.boundingRect(glyph);
             EXPECT_NEAR(rect.minX(), b[0], 1);
             EXPECT_NEAR(rect.minY(), b[1], 1);
             EXPECT_NEAR(rect.maxX(), b[2], 1);
@@ -201,7 +201,7 @@ TEST(VariableFont, MetricsAndGlyphsFollowTheVariation) {
             GlyphID id = *font.glyphWithName(name);
             EXPECT_NEAR(font.advance(id), glyph["advance"].get<double>(), 0.5) << name;
             auto b = glyph["bounds"].get<std::vector<double>>();
-            FontRect tight = font.outline(id)->bounds();
+            Rect tight = font.outline(id)->bounds();
             EXPECT_NEAR(tight.minX(), b[0], 0.5) << name;
             EXPECT_NEAR(tight.maxX(), b[2], 0.5) << name;
             EXPECT_NEAR(tight.maxY(), b[3], 0.5) << name;
