@@ -460,10 +460,22 @@ std::vector<FontVariation> Font::namedInstanceVariations() const {
 // --- Glyphs -----------------------------------------------------------------------------------------
 
 std::optional<std::string> Font::glyphName(GlyphID glyph) const {
-    char buffer[128];
     if (glyph >= glyphCount()) return std::nullopt;
-    if (!hb_font_get_glyph_name(state_->instance->font, glyph, buffer, sizeof buffer)) return std::nullopt;
-    return std::string(buffer);
+    // HarfBuzz cuts a name to the buffer without saying so: a name that fills the buffer may have
+    // been cut, so read it again into a buffer twice as large.
+    std::string buffer(128, '\0');
+    while (true) {
+        if (!hb_font_get_glyph_name(state_->instance->font, glyph, buffer.data(),
+                                    static_cast<unsigned>(buffer.size()))) {
+            return std::nullopt;
+        }
+        const size_t length = std::char_traits<char>::length(buffer.c_str());
+        if (length + 1 < buffer.size()) {
+            buffer.resize(length);
+            return buffer;
+        }
+        buffer.assign(buffer.size() * 2, '\0');
+    }
 }
 
 std::optional<GlyphID> Font::glyphWithName(std::string_view name) const {

@@ -209,5 +209,31 @@ TEST(VariableFont, MetricsAndGlyphsFollowTheVariation) {
     }
 }
 
+// Glyph names are read whole, however long: 'post' names up to their 255-byte limit and CFF names
+// beyond it.
+TEST(FontGlyphNames, AreReadWholeAtAnyLength) {
+    const struct {
+        const char* file;
+        std::vector<std::string> names;
+    } fonts[] = {
+        {"kn-long-glyph-names.ttf", {"A", std::string(127, 'a'), std::string(128, 'b'), std::string(255, 'c')}},
+        {"kn-long-glyph-names.otf", {"A", std::string(127, 'd'), std::string(256, 'e'), std::string(1000, 'f')}},
+    };
+    for (const auto& f : fonts) {
+        SCOPED_TRACE(f.file);
+        auto file = FontFile::open(test::fixturePath(f.file));
+        ASSERT_TRUE(file);
+        Font font = *file->font(0);
+        ASSERT_EQ(font.glyphCount(), f.names.size() + 1);
+        EXPECT_EQ(font.glyphName(0), ".notdef");
+        for (size_t i = 0; i < f.names.size(); ++i) {
+            const auto glyph = static_cast<GlyphID>(i + 1);
+            EXPECT_EQ(font.glyphName(glyph), f.names[i]) << "glyph " << glyph;
+            EXPECT_EQ(font.glyphWithName(f.names[i]), glyph);
+        }
+        EXPECT_FALSE(font.glyphName(static_cast<GlyphID>(f.names.size() + 1)));
+    }
+}
+
 }  // namespace
 }  // namespace kn
