@@ -111,6 +111,22 @@ TEST(FolderWatcher, AtomicReplaceIsARenameAndAModification) {
     ASSERT_TRUE(modified);
     EXPECT_EQ(modified->flags & itemRenamed, 0u) << "the modification comes as its own event";
 
+    // Written outside the watched tree (as compilers do), or onto a file in a folder made after
+    // the start: the same two events.
+    test::TemporaryFolder outside;
+    test::writeFile(outside / "font.ttf", "newer");
+    std::filesystem::rename(outside / "font.ttf", folder / "font.ttf");
+    ASSERT_TRUE(recorder.waitFor(root + "/font.ttf", itemRenamed | itemIsFile));
+    ASSERT_TRUE(recorder.waitFor(root + "/font.ttf", itemModified | itemIsFile));
+    std::filesystem::create_directory(folder / "build");
+    ASSERT_TRUE(recorder.waitFor(root + "/build", itemCreated | itemIsDir));
+    test::writeFile(folder / "build" / "out.otf", "1");
+    ASSERT_TRUE(recorder.waitFor(root + "/build/out.otf", itemCreated | itemIsFile));
+    test::writeFile(folder / "build" / "out.otf.part", "2");
+    std::filesystem::rename(folder / "build" / "out.otf.part", folder / "build" / "out.otf");
+    ASSERT_TRUE(recorder.waitFor(root + "/build/out.otf", itemRenamed | itemIsFile));
+    ASSERT_TRUE(recorder.waitFor(root + "/build/out.otf", itemModified | itemIsFile));
+
     // A rename onto a name that did not exist is a rename only.
     test::writeFile(folder / "fresh.tmp", "x");
     std::filesystem::rename(folder / "fresh.tmp", folder / "fresh.ttf");
