@@ -1,10 +1,13 @@
 #include "app/foundation/number_list_format.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
+#include "app/foundation/number.hpp"
 #include "app/foundation/number_formatters.hpp"
 #include "app/foundation/numeric_extensions.hpp"
 #include "app/foundation/special_characters.hpp"
@@ -31,13 +34,7 @@ bool isWhitespaceCharacter(const std::string& character) {
 }
 
 // Rounded halves away from zero and clamped to the 64-bit range (NaN gives 0).
-int64_t clampedInteger(double value) {
-    if (std::isnan(value)) return 0;
-    double rounded = std::round(value);
-    if (rounded >= 9223372036854775808.0) return std::numeric_limits<int64_t>::max();
-    if (rounded < -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
-    return static_cast<int64_t>(rounded);
-}
+int64_t clampedInteger(double value) { return Number::fromFloatingPoint(value).integer; }
 
 }  // namespace
 
@@ -78,25 +75,26 @@ std::string NumberListFormat::decimalSeparator() const {
 
 NumberListFormat::Separators NumberListFormat::separators(std::string_view text) const {
     std::string local = decimalSeparator();
-        auto characters = unicode::graphemeClusters(text);
-        std::string decimal = ".";
-        if (local == ",") {
-            bool hasComma = contains(characters, ",");
-            bool hasPoint = contains(characters, ".");
-            if (hasComma && hasPoint) {
-                size_t comma = 0;
-                while (characters[comma] != ",") ++comma;
-                bool spaceFollows = comma + 1 < characters.size() && isWhitespaceCharacter(characters[comma + 1]);
-                decimal = spaceFollows ? "." : ",";
-            } else if (hasComma) {
-                decimal = ",";
-            }
-        } else if (local != ".") {
-            decimal = contains(characters, local) ? local : ".";
+    auto characters = unicode::graphemeClusters(text);
+    std::string decimal = ".";
+    if (local == ",") {
+        auto comma = std::find(characters.begin(), characters.end(), ",");
+        bool hasComma = comma != characters.end();
+        bool hasPoint = contains(characters, ".");
+        if (hasComma && hasPoint) {
+            // A comma followed by white space separates items ("1.5, 2.5"); else it is decimal.
+            auto next = std::next(comma);
+            bool spaceFollows = next != characters.end() && isWhitespaceCharacter(*next);
+            decimal = spaceFollows ? "." : ",";
+        } else if (hasComma) {
+            decimal = ",";
         }
-        std::set<std::string> others{".", ",", local};
-        others.erase(decimal);
-        return Separators{decimal, others};
+    } else if (local != ".") {
+        decimal = contains(characters, local) ? local : ".";
+    }
+    std::set<std::string> others{".", ",", local};
+    others.erase(decimal);
+    return Separators{decimal, others};
 }
 
 std::optional<NumberListToken> NumberListFormat::numberToken(int64_t position, const std::vector<std::string>& characters,

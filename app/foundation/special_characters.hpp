@@ -4,6 +4,7 @@
 //   kn::character::thinSpace       the character
 //   kn::unicode_scalar::thinSpace  the code point
 // plus kn::string::doubleSpace, two spaces.
+#include <cstdint>
 #include <string>
 
 // name, code point, UTF-8 literal; in declared order.

@@ -45,6 +45,7 @@ TEST(ContentOverflowOptions, WritesTheOlderKeys) {
 
 TEST(ProofHeader, Constants) {
     EXPECT_EQ(ProofHeader::overviewLabelsGap, 4);
+    EXPECT_EQ(ProofHeader::headerGap, 20);
     EXPECT_EQ(ProofHeader::inlineLabelsGap, 14);
     EXPECT_EQ(ProofHeader::noLabelsGap, 20);
     EXPECT_EQ(ProofHeader::labelSpacing().points().value, 20);
