@@ -1,5 +1,6 @@
 #include "tools/knprobe/knprobe.hpp"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -76,7 +77,9 @@ double parseNumber(const std::string& text) {
     char* end = nullptr;
     errno = 0;
     double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(value)) {
+    // Underflow to a tiny or zero value is fine; overflow is not a number we can use.
+    const bool overflow = errno == ERANGE && std::fabs(value) == HUGE_VAL;
+    if (text.empty() || end != text.c_str() + text.size() || overflow || !std::isfinite(value)) {
         throw ProbeError("not a number: " + text);
     }
     return value;
