@@ -5,12 +5,15 @@
 
 #include "app/foundation/byte_reader.hpp"
 #include "app/foundation/coding/coding.hpp"
+#include "app/foundation/number.hpp"
+#include "app/foundation/special_characters.hpp"
+#include "app/foundation/string_extensions.hpp"
+#include "app/foundation/url_extensions.hpp"
 #include "app/typography/console.hpp"
 #include "app/typography/font_readers.hpp"
 #include "app/typography/hashing.hpp"
 #include "app/typography/stat_table.hpp"
 #include "platform/native/core/number_format.hpp"
-#include "platform/native/files/paths.hpp"
 #include "platform/native/fonts/font.hpp"
 
 namespace kn {
@@ -33,7 +36,7 @@ FontInfo::FontInfo(const Font& font, const std::filesystem::path& fileURL) {
         styleName = *subFamily;
     } else {
         console::printLine("\u26A0\uFE0F Missing style name for " + familyName + " (" +
-                           paths::tildeAbbreviated(fileURL.string()) + ")");
+                           url::tildeAbbreviatedPath(fileURL) + ")");
     }
     designerName = font.name(FontNameKey::designer);
     if (auto versionName = font.name(FontNameKey::version)) {
@@ -51,8 +54,8 @@ FontInfo::FontInfo(const Font& font, const std::filesystem::path& fileURL) {
             fontWeight = reader.read<uint16_t>();
             fontWidth = font_width_class::fromRawValue(reader.read<uint16_t>()).value_or(FontWidthClass::medium);
         } catch (const ByteReaderError& error) {
-            console::printLine("\u26A0\uFE0F " + font.postScriptName() + ": failed to read weight/width from OS/2 table \u2014 " +
-                               error.description());
+            console::printLine("\u26A0\uFE0F " + font.postScriptName() + ": failed to read weight/width from OS/2 table " +
+                               string::emDash + " " + error.description());
         }
     }
 
@@ -107,14 +110,22 @@ std::optional<SlantOffsets> FontInfo::slantOffsets() const {
                         verticalMetrics->xHeight, verticalMetrics->descender);
 }
 
+namespace {
+std::string joinedLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) text += (i ? string::lineFeed : std::string()) + lines[i];
+    return text;
+}
+}  // namespace
+
 std::string FontInfo::description() const {
     static const NumberFormatter formatter(NumberFormatterSettings{true, 0, 6});
     auto format = [](double value) { return formatter.string(value).value_or(""); };
-    const std::string dash = "\u2014";
+    const std::string& dash = string::emDash;
     std::vector<std::string> parts;
     parts.push_back("Family Name:  " + familyName);
     parts.push_back("Style Name:  " + styleName);
-    if (internalName) parts.push_back("\tInternal Name:  " + *internalName);
+    if (internalName) parts.push_back(string::tab + "Internal Name:  " + *internalName);
     parts.push_back("Designer Name:  " + designerName.value_or(dash));
     parts.push_back("Version:  " + version.description());
     parts.push_back("");
@@ -131,31 +142,22 @@ std::string FontInfo::description() const {
     std::vector<std::string> classLines;
     if (fontWeight) classLines.push_back("Weight Class:  " + std::to_string(*fontWeight));
     if (fontWidth) classLines.push_back("Width Class:  " + font_width_class::description(*fontWidth));
-    if (!classLines.empty()) {
-        std::string block;
-        for (size_t i = 0; i < classLines.size(); ++i) block += (i ? "\n" : "") + classLines[i];
-        parts.push_back(block + "\n");
-    }
+    if (!classLines.empty()) parts.push_back(joinedLines(classLines) + "\n");
     if (!axisValues.empty()) {
         std::vector<std::string> lines;
         for (const auto& [tag, value] : axisValues) lines.push_back(tag + ":  " + format(value));
         std::sort(lines.begin(), lines.end());
-        std::string block = "Axis Values:  \n";
-        for (size_t i = 0; i < lines.size(); ++i) block += (i ? "\n\t" : "\t") + lines[i];
-        parts.push_back(block + "\n");
+        parts.push_back("Axis Values:  \n" + string::indented(joinedLines(lines), 1) + "\n");
     }
     if (!variableAxes.empty()) {
-        std::string block = "Variable Axes:  \n";
-        for (size_t i = 0; i < variableAxes.size(); ++i) {
-            const auto& axis = variableAxes[i];
-            block += (i ? "\n\t" : "\t") + axis.tag + ":  " + format(axis.minimumValue) + " \u2194\uFE0E " +
-                     format(axis.maximumValue) + "  (\u2B51\u2009" + format(axis.defaultValue) + ")";
+        std::vector<std::string> lines;
+        for (const auto& axis : variableAxes) {
+            lines.push_back(axis.tag + ":  " + format(axis.minimumValue) + " \u2194\uFE0E " + format(axis.maximumValue) +
+                            "  (\u2B51" + string::thinSpace + format(axis.defaultValue) + ")");
         }
-        parts.push_back(block + "\n");
+        parts.push_back("Variable Axes:  \n" + string::indented(joinedLines(lines), 1) + "\n");
     }
-    std::string text;
-    for (size_t i = 0; i < parts.size(); ++i) text += (i ? "\n" : "") + parts[i];
-    return text;
+    return joinedLines(parts);
 }
 
 size_t FontInfo::hash() const {
@@ -202,17 +204,8 @@ void FontInfo::encode(Encoder& encoder) const {
 
 namespace {
 
-// A stored number's integer: whole numbers as they are, others with the fraction dropped.
-int64_t integerOfNumber(const Decoder& decoder) {
-    const Json& value = decoder.json();
-    if (!value.is_number()) throw decoder.typeMismatchError("Number");
-    if (value.is_number_integer()) return decoder.decode<int64_t>();
-    double number = value.get<double>();
-    if (!std::isfinite(number) || number < -9.2233720368547758e18 || number >= 9.2233720368547758e18) {
-        throw decoder.dataCorruptedError("Parsed JSON number <" + value.dump() + "> does not fit in Int.");
-    }
-    return static_cast<int64_t>(number);
-}
+// A stored number's integer, as a Number gives it (rounded, halves away from zero).
+int64_t integerOfNumber(const Decoder& decoder) { return Number::decode(decoder).integer; }
 
 std::optional<std::string> nonEmptyText(const Decoder& decoder, const std::string& key) {
     auto text = decoder.decodeIfPresent<std::string>(key);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/foundation/byte_reader.hpp"
+#include "app/foundation/special_characters.hpp"
 #include "app/typography/console.hpp"
 #include "platform/native/files/paths.hpp"
 #include "platform/native/graphics/canvas.hpp"
@@ -63,7 +64,8 @@ OS2Field readOS2Field(const Font& font, int64_t offset, const char* fieldName) {
         return {reader.read<int16_t>(), false};
     } catch (const ByteReaderError& error) {
         console::printLine("\u26A0\uFE0F " + font.postScriptName() + ": failed to read " + fieldName +
-                           " from OS/2 table \u2014 " + error.description());
+                           " from OS/2 table " + string::emDash + " " +
+                           error.description());
         return {std::nullopt, false};
     }
 }

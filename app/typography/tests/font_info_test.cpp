@@ -118,6 +118,11 @@ TEST(FontInfoStoredForm, ReadsWithFallbacksAndFailsOnlyForRequiredKeys) {
     EXPECT_TRUE(lenient.variableAxes.empty() && lenient.axisValues.empty());
     EXPECT_EQ(lenient.version, (FontVersion{1, 5}));
 
+    // Whole numbers come from the stored number rounded, halves away from zero.
+    FontInfo rounded = read(R"({"upm": 999.5, "fontSlant": 0, "fontWeight": 399.6})");
+    EXPECT_EQ(rounded.upm, 1000);
+    EXPECT_EQ(rounded.fontWeight, 400);
+
     for (const char* bad : {R"({"fontSlant": 0})", R"({"upm": 1000})", R"({"upm": "1000", "fontSlant": 0})",
                             R"({"upm": 1000, "fontSlant": 0, "internalName": 3})",
                             R"({"upm": 1000, "fontSlant": 0, "verticalMetrics": {"ascender": 1}})",
