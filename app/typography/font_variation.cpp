@@ -5,6 +5,7 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include "app/foundation/string_extensions.hpp"
 #include "app/typography/font_readers.hpp"
 
 namespace kn {
@@ -34,14 +35,12 @@ namespace font {
 
 Font withOpenTypeFeatures(const Font& font, const std::vector<OpenTypeFeatureTag>& on,
                           const std::vector<OpenTypeFeatureTag>& off) {
-    std::vector<FontFeatureSetting> settings;
-    for (auto tag : on) settings.push_back({std::string(open_type_feature_tag::rawValue(tag)), 1});
-    for (auto tag : off) {
-        if (std::find(on.begin(), on.end(), tag) == on.end()) {
-            settings.push_back({std::string(open_type_feature_tag::rawValue(tag)), 0});
-        }
-    }
-    return font.withFeatureSettings(std::move(settings));
+    auto texts = [](const std::vector<OpenTypeFeatureTag>& tags) {
+        std::vector<std::string> result;
+        for (auto tag : tags) result.emplace_back(open_type_feature_tag::rawValue(tag));
+        return result;
+    };
+    return font.withFeatures(texts(on), texts(off));
 }
 
 Font withVariationAxisValues(const Font& font, const AxisValues& values) {
@@ -50,7 +49,7 @@ Font withVariationAxisValues(const Font& font, const AxisValues& values) {
     if (axes.empty()) return font;
     FontVariation variation;
     for (const auto& axis : axes) {
-        if (axis.tag.size() != 4) continue;
+        if (!string::asciiTagValue(axis.tag)) continue;
         auto it = values.find(axis.tag);
         variation[axis.tag] = it != values.end() ? it->second : axis.defaultValue;
     }

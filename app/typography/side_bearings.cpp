@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/foundation/coding/coding.hpp"
+#include "app/foundation/numeric_extensions.hpp"
 #include "app/typography/hashing.hpp"
 #include "platform/native/core/number_format.hpp"
 
@@ -66,8 +67,7 @@ SideBearings SideBearings::scaled(double from, double to) const {
 std::string SideBearings::displayText() const {
     static const NumberFormatter formatter(NumberFormatterSettings{true, 0, 6});
     auto line = [](const char* label, double value) {
-        double rounded = std::round(value * 100) / 100;  // halves away from zero
-        return std::string(label) + formatter.string(rounded).value_or("");
+        return std::string(label) + formatter.string(floating_point::rounded(value, 2)).value_or("");
     };
     return line("left: ", left) + "\n" + line("right: ", right) + "\n" + line("top: ", top) + "\n" +
            line("bottom: ", bottom);

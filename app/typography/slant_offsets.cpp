@@ -1,15 +1,14 @@
 #include "app/typography/slant_offsets.hpp"
 
-#include <charconv>
 #include <cmath>
-#include <numbers>
 
+#include "app/foundation/numeric_extensions.hpp"
 #include "app/typography/console.hpp"
 
 namespace kn {
 
 namespace {
-double tangentOfRightAngleAnd(double angle) { return std::tan((angle + 90) * std::numbers::pi / 180); }
+double tangentOfRightAngleAnd(double angle) { return std::tan(floating_point::degreesToRadians(angle + 90)); }
 }  // namespace
 
 double slantOffset(double angle, double height) {
@@ -71,23 +70,10 @@ void SlantOffsets::reportIfInvalid() const {
                        word(signsAgree) + "\n\t" + description());
 }
 
-std::string shortestDecimal(double value) {
-    if (std::isnan(value)) return "nan";
-    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-    char buffer[64];
-    double magnitude = std::fabs(value);
-    bool scientific = magnitude != 0 && (magnitude >= 1e16 || magnitude < 1e-4);
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                scientific ? std::chars_format::scientific : std::chars_format::fixed);
-    std::string text(buffer, result.ptr);
-    if (!scientific && text.find('.') == std::string::npos) text += ".0";
-    return text;
-}
-
 std::string SlantOffsets::description() const {
-    return "SlantOffsets(fontSize: " + shortestDecimal(fontSize) + ", angle: " + shortestDecimal(angle) +
-           ", ascender: " + shortestDecimal(ascender) + ", capHeight: " + shortestDecimal(capHeight) +
-           ", xHeight: " + shortestDecimal(xHeight) + ", descender: " + shortestDecimal(descender) + ")";
+    return "SlantOffsets(fontSize: " + floating_point::shortestText(fontSize) + ", angle: " + floating_point::shortestText(angle) +
+           ", ascender: " + floating_point::shortestText(ascender) + ", capHeight: " + floating_point::shortestText(capHeight) +
+           ", xHeight: " + floating_point::shortestText(xHeight) + ", descender: " + floating_point::shortestText(descender) + ")";
 }
 
 }  // namespace kn

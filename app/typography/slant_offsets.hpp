@@ -41,7 +41,4 @@ private:
 // The offset of one height: 0 when the angle is 0, else height ÷ tan((angle + 90)°).
 double slantOffset(double angle, double height);
 
-// A number in its shortest round-trip decimal form with at least one fractional digit ("12.0").
-std::string shortestDecimal(double value);
-
 }  // namespace kn

@@ -41,6 +41,12 @@ TEST(SlantOffsets, ComputesOffsetsAndReportsInconsistentOnes) {
     EXPECT_EQ(output.back(), '\n');
     EXPECT_EQ(SlantOffsets::zero().description(),
               "SlantOffsets(fontSize: 0.0, angle: 0.0, ascender: 0.0, capHeight: 0.0, xHeight: 0.0, descender: 0.0)");
+    // Numbers from 2^53 up, and below 1e-4, are written with an exponent.
+    testing::internal::CaptureStdout();
+    SlantOffsets large = SlantOffsets::withOffsets(9007199254740992.0, 0.00005, 1e15, 1, 1, -1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(large.description(), "SlantOffsets(fontSize: 9.007199254740992e+15, angle: 5e-05, "
+                                   "ascender: 1000000000000000.0, capHeight: 1.0, xHeight: 1.0, descender: -1.0)");
 }
 
 TEST(SlantedSideBearingOrigin, OffsetsNamesAndStoredForm) {
