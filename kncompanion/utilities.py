@@ -81,8 +81,11 @@ def createFolderIfMissing(folderPath):
 def relativeFileOrFolderPath(path):
     if not isinstance(path, str):
         return path
-    userDirectory = os.path.expanduser("~")
-    if path.startswith(userDirectory):
+    userDirectory = os.path.expanduser("~").rstrip("/")
+    # Only the home folder itself and what lies below it: "~" must stand for a whole folder name,
+    # or the application would read "/home/ann2" shortened as "~2" wrongly. A home folder of "/"
+    # would shorten every path, so paths are then left alone.
+    if userDirectory and (path == userDirectory or path.startswith(userDirectory + "/")):
         return "~%s" % path[len(userDirectory):]
     return path
 

@@ -109,8 +109,19 @@ def test_create_folder_if_missing(tmp_path):
 
 def test_relative_file_or_folder_path(home):
     cases = [(None, None), (42, 42), (str(home), "~"), (str(home / "Fonts/a.ufo"), "~/Fonts/a.ufo"),
-             ("/elsewhere/a.ufo", "/elsewhere/a.ufo")]
+             ("/elsewhere/a.ufo", "/elsewhere/a.ufo"), (str(home) + "/", "~/"),
+             (str(home) + "2/a.ufo", str(home) + "2/a.ufo")]
     assert [utilities.relativeFileOrFolderPath(path) for path, _ in cases] == [result for _, result in cases]
+
+
+@pytest.mark.parametrize("homeFolder, path, shortened", [
+    ("/home/ann/", "/home/ann/Fonts", "~/Fonts"),
+    ("/home/ann/", "/home/anne/Fonts", "/home/anne/Fonts"),
+    ("/", "/Fonts/a.ufo", "/Fonts/a.ufo"),
+])
+def test_relative_paths_take_whole_folder_names_of_the_home_folder(monkeypatch, homeFolder, path, shortened):
+    monkeypatch.setenv("HOME", homeFolder)
+    assert utilities.relativeFileOrFolderPath(path) == shortened
 
 
 def test_rename_replaces_files_and_folders(tmp_path):
