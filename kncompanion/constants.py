@@ -4,10 +4,20 @@ Every name is a function, called each time its value is needed. The shared folde
 application's: `$XDG_DATA_HOME/Kerniva/.Kerniva` (by default ~/.local/share/Kerniva/.Kerniva).
 """
 import os
+import pwd
 
 
 def _homeFolder():
-    return os.path.expanduser("~")
+    # As the application finds it: $HOME when it is an absolute path, else the user's entry in the
+    # password database.
+    home = os.environ.get("HOME")
+    if home and os.path.isabs(home):
+        return home
+    try:
+        home = pwd.getpwuid(os.getuid()).pw_dir
+    except KeyError:
+        home = None
+    return home if home and os.path.isabs(home) else "/"
 
 
 def _dataHome():
@@ -23,12 +33,12 @@ def appFolder():
     return os.path.join(_dataHome(), "Kerniva", ".Kerniva")
 
 
-def requestsFolder():
+def _requestsFolder():
     return os.path.join(appFolder(), "Requests from KN")
 
 
 def requestFolder(pluginID):
-    return os.path.join(requestsFolder(), "%s " % pluginID)
+    return os.path.join(_requestsFolder(), "%s " % pluginID)
 
 
 def requestFilePath(pluginID):
@@ -36,7 +46,7 @@ def requestFilePath(pluginID):
 
 
 def fontsInUseFilePath():
-    return os.path.join(requestsFolder(), "fontsInUse.json")
+    return os.path.join(_requestsFolder(), "fontsInUse.json")
 
 
 def exportFolder():

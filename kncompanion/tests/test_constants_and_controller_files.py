@@ -1,5 +1,6 @@
 import json
 import os
+import pwd
 import sys
 import types
 
@@ -42,6 +43,19 @@ def test_shared_folders_lie_in_the_application_data_folder(home):
 def test_the_data_folder_follows_the_environment_at_every_call(home, monkeypatch, dataHome, expected):
     monkeypatch.setenv("XDG_DATA_HOME", dataHome)
     assert constants.appFolder() == expected.format(home=home)
+
+
+@pytest.mark.parametrize("homeValue", ["", "relative/home", None])
+def test_a_home_that_is_not_an_absolute_path_gives_way_to_the_password_database(monkeypatch, homeValue):
+    # The application reads $HOME only when it is absolute; both sides must name the same folder.
+    monkeypatch.delenv("XDG_DATA_HOME")
+    if homeValue is None:
+        monkeypatch.delenv("HOME")
+    else:
+        monkeypatch.setenv("HOME", homeValue)
+    userHome = pwd.getpwuid(os.getuid()).pw_dir
+    assert constants.appFolder() == os.path.join(userHome, ".local/share/Kerniva/.Kerniva")
+    assert constants.userHomeDirectoryName() == os.path.basename(userHome.rstrip("/"))
 
 
 def test_keys_and_names_are_fixed_texts(home):
