@@ -133,7 +133,10 @@ def test_run_loop_fires_timers_in_order_and_reports_how_it_ended():
 
     fired = []
     now = CFAbsoluteTimeGetCurrent()
-    for name, delay in (("late", 0.05), ("early", 0.0)):
+    # "late" lies well beyond anything a busy machine may take between these lines, so that the
+    # timers made against `now` and those made against the later moment of `callAfterDelay` keep
+    # their order.
+    for name, delay in (("late", 0.3), ("early", 0.0)):
         CFRunLoopAddTimer(loop, CFRunLoopTimerCreate(None, now + delay, 0, 0, 0,
                                                      lambda timer, info: fired.append(info), None), kCFRunLoopDefaultMode)
         loop.callAfterDelay(delay, lambda name=name: fired.append(name))
@@ -311,6 +314,8 @@ def test_dates():
     reference = NSDate.dateWithTimeIntervalSinceReferenceDate_(0)
     assert reference.timeIntervalSince1970() == 978307200.0
     assert reference.description() == "2001-01-01 00:00:00 +0000"
+    assert NSDate.distantPast().description() == "0000-12-30 00:00:00 +0000"
+    assert NSDate.distantFuture().description() == "4001-01-01 00:00:00 +0000"
     later = reference.dateByAddingTimeInterval_(1.5)
     assert later.timeIntervalSinceDate_(reference) == 1.5
     assert (reference.compare_(later), later.compare_(reference), later.compare_(later)) == (-1, 1, 0)

@@ -98,8 +98,9 @@ class NSDate(object):
         return self if self._interval >= other._interval else other
 
     def description(self):
-        seconds = self.timeIntervalSince1970()
-        return time.strftime("%Y-%m-%d %H:%M:%S +0000", time.gmtime(seconds))
+        parts = time.gmtime(self.timeIntervalSince1970())
+        # Four-digit years, as the platform writes them ("0000-12-30" for the distant past).
+        return "%04d-%02d-%02d %02d:%02d:%02d +0000" % parts[:6]
 
     # Python's side.
 
