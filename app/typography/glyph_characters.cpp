@@ -1,11 +1,18 @@
 #include "app/typography/glyph_characters.hpp"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "app/typography/console.hpp"
 #include "app/typography/unicode_scalar_helpers.hpp"
+#include "platform/native/core/unicode.hpp"
 
-namespace kn::glyph_characters_detail {
+namespace kn {
+
+namespace {
+
+using SeparationPolicy = SplitCharacterCombos::SeparationPolicy;
 
 std::string joinedText(const std::vector<char32_t>& characters) { return unicode_scalars::joined(characters, " "); }
 
@@ -23,7 +30,7 @@ std::string debugForm(char32_t c) {
             std::snprintf(buffer, sizeof buffer, "\\u{%X}", static_cast<unsigned>(c));
             text += buffer;
         } else {
-            text += unicode_scalar::text(c);
+            text += unicode::utf8(c);
         }
     }
     return text + "\"";
@@ -38,56 +45,94 @@ std::string debugForm(const std::vector<char32_t>& characters) {
     return text + "]";
 }
 
+// The text and the debug form of a character or a list, as the log lines show them.
+std::string shown(char32_t c) { return unicode::utf8(c) + " " + debugForm(c); }
+std::string shown(const std::vector<char32_t>& characters) {
+    return joinedText(characters) + " " + debugForm(characters);
+}
+
 void log(bool verbose, const std::string& line) {
     if (verbose) console::printLine(line);
 }
 
+// Appends the current combo (one character: `character`, more: `characterCombo`) and empties it.
 void flushCurrentCombo(std::vector<char32_t>& currentCombo, bool verbose, std::vector<GlyphCharacter>& pending) {
     if (!currentCombo.empty()) {
-        if (verbose) log(true, "\t\t Adding character or combo " + joinedText(currentCombo) + " " + debugForm(currentCombo));
+        if (verbose) log(true, "\t\t Adding character or combo " + shown(currentCombo));
         pending.push_back(*GlyphCharacter::fromCharacters(currentCombo));
     }
     currentCombo.clear();
 }
 
-void appendUnsplit(const GlyphCharacterMap& map, size_t index, bool verbose, std::vector<GlyphCharacter>& result) {
-    const CharactersPerGlyph& perGlyph = map.charactersPerGlyph();
-    const std::string& name = perGlyph.key(index);
-    const std::vector<char32_t>& characters = perGlyph.value(index);
-    if (verbose) log(true, "\t " + name + " " + joinedText(characters) + " " + debugForm(characters));
-    if (characters.size() == 1) {
-        result.push_back(GlyphCharacter::character(characters.front()));
-        if (verbose) log(true, "\t\t Adding character " + joinedText(characters) + " " + debugForm(characters.front()));
-    } else if (characters.size() > 1) {
-        result.push_back(GlyphCharacter::characterCombo(characters));
-        if (verbose) log(true, "\t\t Adding combo " + joinedText(characters) + " " + debugForm(characters));
-    } else if (auto associated = associatedCharacter(name, perGlyph)) {
-        result.push_back(GlyphCharacter::unencodedGlyphWithAssociatedCharacter(name, *associated));
-        if (verbose) {
-            log(true, "\t\t Adding unencoded glyph associated with " + joinedText({*associated}) + " " +
-                          debugForm(*associated));
+// The entries of one combo glyph with the characters L under a split.
+std::vector<GlyphCharacter> separated(const std::vector<char32_t>& characters, const SplitCharacterCombos& split,
+                                      SeparationPolicy policy, bool verbose) {
+    std::vector<GlyphCharacter> pending;
+    std::vector<char32_t> currentCombo;
+    for (char32_t c : characters) {
+        if (verbose) log(true, "\t\t\t Looking up character " + shown(c));
+        if (std::find(currentCombo.begin(), currentCombo.end(), c) != currentCombo.end()) {
+            if (verbose) log(true, "\t\t\t Skipping already-added character " + shown(c));
+            continue;
         }
-    } else {
-        result.push_back(GlyphCharacter::unencodedGlyph(name));
-        log(verbose, "\t\t Adding unencoded glyph");
+        if (split.separatedCharacters.count(c)) {
+            if (policy == SeparationPolicy::togetherOrAllSeparate) {
+                log(verbose, "\t\t\t Adding all characters individually (breaking it up due to separation policy)");
+                pending.clear();
+                for (char32_t each : characters) pending.push_back(GlyphCharacter::character(each));
+                currentCombo.clear();
+            } else {
+                flushCurrentCombo(currentCombo, verbose, pending);
+                pending.push_back(GlyphCharacter::character(c));
+                if (verbose) log(true, "\t\t\t Adding character " + shown(c));
+            }
+            continue;
+        }
+        const auto combo = std::find_if(split.remainingCombos.begin(), split.remainingCombos.end(), [c](const auto& combo) {
+            return std::find(combo.begin(), combo.end(), c) != combo.end();
+        });
+        if (combo != split.remainingCombos.end()) {
+            flushCurrentCombo(currentCombo, verbose, pending);
+            currentCombo = *combo;
+            if (verbose) log(true, "\t\t\t\t Found a matching combo " + shown(currentCombo));
+        }
     }
+    flushCurrentCombo(currentCombo, verbose, pending);
+    return pending;
 }
 
-}  // namespace kn::glyph_characters_detail
+}  // namespace
 
-namespace kn {
-
-std::vector<GlyphCharacter> glyphCharacters(const GlyphCharacterMap& map, bool verbose, std::stop_token stopToken) {
-    namespace detail = glyph_characters_detail;
+std::vector<GlyphCharacter> glyphCharacters(const GlyphCharacterMap& map, const std::optional<SplitCharacterCombos>& split,
+                                            SeparationPolicy separationPolicy, bool verbose, std::stop_token stopToken) {
+    const bool splitting = split && !split->separatedCharacters.empty();
     const CharactersPerGlyph& perGlyph = map.charactersPerGlyph();
-    detail::log(verbose, "Creating glyph characters for a set of " + std::to_string(perGlyph.size()) + " glyphs...");
+    log(verbose, "Creating glyph characters for a set of " + std::to_string(perGlyph.size()) + " glyphs...");
     std::vector<GlyphCharacter> result;
     result.reserve(perGlyph.size());
     for (size_t i = 0; i < perGlyph.size(); ++i) {
         if (stopToken.stop_requested()) break;
-        detail::appendUnsplit(map, i, verbose, result);
+        const std::string& name = perGlyph.key(i);
+        const std::vector<char32_t>& characters = perGlyph.value(i);
+        if (verbose) log(true, "\t " + name + " " + shown(characters));
+        if (characters.size() == 1) {
+            result.push_back(GlyphCharacter::character(characters.front()));
+            if (verbose) log(true, "\t\t Adding character " + shown(characters.front()));
+        } else if (characters.size() > 1 && splitting) {
+            const std::vector<GlyphCharacter> pending = separated(characters, *split, separationPolicy, verbose);
+            result.insert(result.end(), pending.begin(), pending.end());
+        } else if (characters.size() > 1) {
+            result.push_back(GlyphCharacter::characterCombo(characters));
+            if (verbose) log(true, "\t\t Adding combo " + shown(characters));
+        } else if (auto associated = associatedCharacter(name, perGlyph)) {
+            result.push_back(GlyphCharacter::unencodedGlyphWithAssociatedCharacter(name, *associated));
+            if (verbose) log(true, "\t\t Adding unencoded glyph associated with " + shown(*associated));
+        } else {
+            result.push_back(GlyphCharacter::unencodedGlyph(name));
+            log(verbose, "\t\t Adding unencoded glyph");
+        }
     }
-    detail::log(verbose, "Finished creating " + std::to_string(result.size()) + " glyph characters...");
+    log(verbose, "Finished creating " + std::to_string(result.size()) + " glyph characters...");
     return result;
 }
 
