@@ -48,22 +48,13 @@ std::optional<FontLexicon> FontLexicon::build(const Font& font, const Uuid& id, 
 
     if (inputs.glyphMetrics) {
         lexicon.glyphMetrics = std::move(*inputs.glyphMetrics);
-    } else if (inputs.content && !inputs.content->allGlyphs) {
-        const std::vector<GlyphID> glyphs = glyphsOfContent(*inputs.content, lexicon.characterMap);
-        if (!glyphs.empty()) {
-            lexicon.glyphMetrics = font::glyphMetrics(font, glyphs, lexicon.useSlantedSideBearings,
-                                                      lexicon.slantOrigin, false, stopToken);
-        }
     } else {
-        const std::vector<GlyphMetrics> metrics = glyph_metrics::list(
-            font::advances(font, std::nullopt),
-            font::sideBearings(font, std::nullopt, lexicon.useSlantedSideBearings, lexicon.slantOrigin, false, stopToken));
-        if (metrics.size() == font.glyphCount()) {
-            lexicon.glyphMetrics.reserve(metrics.size());
-            for (size_t i = 0; i < metrics.size(); ++i) lexicon.glyphMetrics.emplace(static_cast<GlyphID>(i), metrics[i]);
-        } else {
-            font::reportMetricsCountMismatch(std::nullopt);
-        }
+        // The glyphs the content needs, or every glyph. Measured in full, glyph i maps to the
+        // metrics of glyph i; a measurement that misses glyphs (cancelled) leaves the map empty.
+        const bool someGlyphs = inputs.content && !inputs.content->allGlyphs;
+        lexicon.glyphMetrics = font::glyphMetrics(
+            font, someGlyphs ? font::GlyphList(glyphsOfContent(*inputs.content, lexicon.characterMap)) : std::nullopt,
+            lexicon.useSlantedSideBearings, lexicon.slantOrigin, false, stopToken);
     }
     if (stopToken.stop_requested()) return std::nullopt;
     return lexicon;
@@ -84,10 +75,8 @@ void FontLexicon::resize(double size, bool recomputeGlyphMetrics, std::stop_toke
         if (stopToken.stop_requested()) return;  // the old metrics stay, whole
         const auto width = font::advance(ctFont, glyph);
         if (!width) continue;
-        const auto sideBearings = font::sideBearings(ctFont, std::vector<GlyphID>{glyph}, useSlantedSideBearings,
-                                                     slantOrigin, false, stopToken);
-        metrics = GlyphMetrics(*width, sideBearings.empty() ? std::nullopt
-                                                            : std::optional<PossibleSideBearings>(sideBearings.front()));
+        metrics = GlyphMetrics(*width, font::sideBearingsForGlyph(ctFont, glyph, useSlantedSideBearings, slantOrigin,
+                                                                  false, stopToken));
     }
     glyphMetrics = std::move(measured);
 }

@@ -15,6 +15,16 @@ namespace {
 
 std::vector<GlyphID> glyphsOrAll(const Font& font, const GlyphList& glyphs) { return glyphs ? *glyphs : allGlyphs(font); }
 
+// The console line written when a measurement does not cover its glyphs: the glyph count in the
+// current locale's integer form, or "all".
+void reportMetricsCountMismatch(const std::optional<size_t>& requestedCount) {
+    static const NumberFormatter formatter(NumberFormatterSettings{.usesGroupingSeparator = true});
+    const std::string count =
+        requestedCount ? formatter.string(static_cast<int64_t>(*requestedCount)).value_or(std::to_string(*requestedCount))
+                       : std::string("all");
+    console::printLine("There should be as many metrics as glyphs in the result. (" + count + " glyphs)");
+}
+
 }  // namespace
 
 std::vector<double> advances(const Font& font, const GlyphList& glyphs, bool inFontUnits) {
@@ -81,14 +91,6 @@ std::optional<PossibleSideBearings> sideBearingsForGlyph(const Font& font, Glyph
     const auto result = sideBearings(font, std::vector<GlyphID>{glyph}, slanted, origin, inFontUnits, stopToken);
     if (result.empty()) return std::nullopt;
     return result.front();
-}
-
-void reportMetricsCountMismatch(const std::optional<size_t>& requestedCount) {
-    static const NumberFormatter formatter(NumberFormatterSettings{.usesGroupingSeparator = true});
-    const std::string count =
-        requestedCount ? formatter.string(static_cast<int64_t>(*requestedCount)).value_or(std::to_string(*requestedCount))
-                       : std::string("all");
-    console::printLine("There should be as many metrics as glyphs in the result. (" + count + " glyphs)");
 }
 
 std::unordered_map<GlyphID, GlyphMetrics> glyphMetrics(const Font& font, const GlyphList& glyphs, bool slanted,

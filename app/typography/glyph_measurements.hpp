@@ -47,10 +47,6 @@ std::optional<GlyphMetrics> glyphMetricsForGlyph(const Font& font, GlyphID glyph
                                                  SlantedSideBearingOrigin origin, bool inFontUnits = false,
                                                  std::stop_token stopToken = {});
 
-// The console line written when a measurement does not cover its glyphs: the glyph count in the
-// current locale's integer form, or "all".
-void reportMetricsCountMismatch(const std::optional<size_t>& requestedCount);
-
 }  // namespace kn::font
 
 namespace kn::glyph_metrics {
