@@ -1,8 +1,8 @@
 #include "app/typography/distilled_content.hpp"
 
 #include "app/typography/hashing.hpp"
-#include "app/typography/unicode_scalar_helpers.hpp"
 #include "platform/native/core/number_format.hpp"
+#include "platform/native/core/unicode.hpp"
 
 namespace kn {
 
@@ -53,7 +53,7 @@ std::string DistilledContent::debugDescription() const {
         for (char32_t c : characters) {
             if (!first) text += "  ";
             first = false;
-            text += unicode_scalar::text(c) + " " + integerText(static_cast<int64_t>(c));
+            text += unicode::utf8(c) + " " + integerText(static_cast<int64_t>(c));
         }
     }
     if (!glyphNames.empty()) {

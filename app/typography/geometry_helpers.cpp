@@ -19,16 +19,19 @@ std::string component(double value) {
     return formatter.string(rounded).value_or(floating_point::shortestText(rounded));
 }
 
+// Two components in order; 0 and -0 hash alike.
+size_t hashOfPair(double first, double second) {
+    size_t seed = 0;
+    hashing::combine(seed, first);
+    hashing::combine(seed, second);
+    return seed;
+}
+
 }  // namespace
 
 namespace point {
 std::string formattedDescription(Point p) { return component(p.x) + ", " + component(p.y); }
-size_t hash(Point p) {
-    size_t seed = 0;
-    hashing::combine(seed, p.x);
-    hashing::combine(seed, p.y);
-    return seed;
-}
+size_t hash(Point p) { return hashOfPair(p.x, p.y); }
 }  // namespace point
 
 namespace size {
@@ -41,12 +44,7 @@ Size scaledToFit(Size s, Size bounds) {
 
 Size inset(Size s, const EdgeInsets& insets) { return rect::inset(Rect({0, 0}, s), insets).size; }
 
-size_t hash(Size s) {
-    size_t seed = 0;
-    hashing::combine(seed, s.width);
-    hashing::combine(seed, s.height);
-    return seed;
-}
+size_t hash(Size s) { return hashOfPair(s.width, s.height); }
 }  // namespace size
 
 namespace rect {

@@ -1,9 +1,10 @@
 #include "app/typography/glyph_access.hpp"
 
 #include <unicode/uchar.h>
+#include <unicode/unistr.h>
 
 #include "app/typography/console.hpp"
-#include "app/typography/unicode_scalar_helpers.hpp"
+#include "platform/native/core/unicode.hpp"
 
 namespace kn::font {
 
@@ -25,24 +26,17 @@ std::string listText(const std::vector<T>& values) {
     return text + "]";
 }
 
+// Unpaired surrogates become U+FFFD.
 std::string utf8(const std::u16string& codeUnits) {
-    std::u32string scalars;
-    for (size_t i = 0; i < codeUnits.size(); ++i) {
-        char32_t c = codeUnits[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < codeUnits.size() && codeUnits[i + 1] >= 0xDC00 &&
-            codeUnits[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (codeUnits[i + 1] - 0xDC00);
-            ++i;
-        }
-        scalars.push_back(c);
-    }
-    return unicode_scalars::encode(scalars);
+    std::string text;
+    icu::UnicodeString(codeUnits.data(), static_cast<int32_t>(codeUnits.size())).toUTF8String(text);
+    return text;
 }
 
 }  // namespace
 
 std::vector<GlyphID> glyphs(const Font& font, std::string_view text) {
-    const std::u32string scalars = unicode_scalars::decode(text);
+    const std::u32string scalars = unicode::codePoints(text);
     return glyphsForScalars(font, std::vector<char32_t>(scalars.begin(), scalars.end()));
 }
 
@@ -92,13 +86,13 @@ std::vector<GlyphID> allGlyphs(const Font& font) {
 namespace kn::string {
 
 std::vector<uint32_t> scalarValues(std::string_view text) {
-    const std::u32string scalars = unicode_scalars::decode(text);
+    const std::u32string scalars = unicode::codePoints(text);
     return {scalars.begin(), scalars.end()};
 }
 
 std::vector<std::optional<std::string>> scalarNames(std::string_view text) {
     std::vector<std::optional<std::string>> result;
-    for (char32_t scalar : unicode_scalars::decode(text)) {
+    for (char32_t scalar : unicode::codePoints(text)) {
         char buffer[256];
         UErrorCode status = U_ZERO_ERROR;
         const int32_t length = u_charName(static_cast<UChar32>(scalar), U_UNICODE_CHAR_NAME, buffer, sizeof buffer, &status);

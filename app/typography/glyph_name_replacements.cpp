@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/foundation/special_characters.hpp"
-#include "app/typography/unicode_scalar_helpers.hpp"
+#include "platform/native/core/unicode.hpp"
 
 namespace kn {
 
@@ -57,18 +57,31 @@ std::vector<Replacement> makeFinalCorrections(const std::string& m) {
     return result;
 }
 
-std::string stripped(std::string_view text, const GlyphNameMarkers& markers) {
-    std::u32string scalars = unicode_scalars::decode(text);
-    std::u32string kept;
-    for (char32_t c : scalars) {
-        if (!markers.isMarkerCharacter(c)) kept.push_back(c);
-    }
-    return unicode_scalars::encode(kept);
+// Every code point of the break and the join marker.
+std::unordered_set<char32_t> markerScalars(const GlyphNameMarkers& markers) {
+    std::unordered_set<char32_t> scalars;
+    for (char32_t c : unicode::codePoints(markers.breakMarker)) scalars.insert(c);
+    for (char32_t c : unicode::codePoints(markers.joinMarker)) scalars.insert(c);
+    return scalars;
 }
 
-std::vector<std::string> strippedTexts(const std::vector<Replacement>& replacements, const GlyphNameMarkers& markers) {
+// The text without the given code points.
+std::string without(std::string_view text, const std::unordered_set<char32_t>& removed) {
+    // Fast path: the markers are not ASCII, so plain ASCII holds none of them.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return std::string(text);
+    }
+    std::u32string kept;
+    for (char32_t c : unicode::codePoints(text)) {
+        if (!removed.count(c)) kept.push_back(c);
+    }
+    return unicode::utf8(kept);
+}
+
+std::vector<std::string> withoutMarkers(const std::vector<Replacement>& replacements,
+                                        const std::unordered_set<char32_t>& markers) {
     std::vector<std::string> result;
-    for (const auto& r : replacements) result.push_back(stripped(r.searchFor, markers));
+    for (const auto& r : replacements) result.push_back(without(r.searchFor, markers));
     return result;
 }
 
@@ -90,22 +103,20 @@ bool GlyphNameMarkers::isMarkerCharacter(char32_t c) const {
 }
 
 GlyphNameReplacements::GlyphNameReplacements(bool visibleMarkers)
-    : GlyphNameReplacements(visibleMarkers, GlyphNameMarkers::forMode(visibleMarkers)) {}
+    : GlyphNameReplacements(GlyphNameMarkers::forMode(visibleMarkers)) {}
 
-GlyphNameReplacements::GlyphNameReplacements(bool /*visibleMarkers*/, const GlyphNameMarkers& markers)
+GlyphNameReplacements::GlyphNameReplacements(const GlyphNameMarkers& markers)
     : breakOnlyAtEndOfNameComponent{{"comb", markers.breakMarker + "comb"},
                                     {"cmb", markers.breakMarker + "cmb"},
                                     {"mod", markers.breakMarker + "mod"}},
       orderedWordReplacements(makeWordReplacements(markers.breakMarker)),
       wordTrie(searchTexts(orderedWordReplacements)),
       finalCorrections(makeFinalCorrections(markers.breakMarker)),
-      finalCorrectionsTrie(strippedTexts(finalCorrections, markers)),
+      finalCorrectionsTrie(withoutMarkers(finalCorrections, markerScalars(markers))),
       breakBeforePeriod(markers.breakMarker + "."),
       breakBeforeUnderscore(markers.breakMarker + "_"),
-      markers_(&markers) {
-    for (char32_t c : unicode_scalars::decode(markers.breakMarker)) breakScalars.insert(c);
-    for (char32_t c : unicode_scalars::decode(markers.joinMarker)) breakScalars.insert(c);
-}
+      breakScalars(markerScalars(markers)),
+      markers_(&markers) {}
 
 const GlyphNameReplacements& GlyphNameReplacements::standard() {
     static const GlyphNameReplacements tables(false);
@@ -117,17 +128,7 @@ const GlyphNameReplacements& GlyphNameReplacements::visible() {
     return tables;
 }
 
-std::string GlyphNameReplacements::searchBytes(std::string_view text) const {
-    // Fast path: plain ASCII holds no marker.
-    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        return std::string(text);
-    }
-    std::u32string kept;
-    for (char32_t c : unicode_scalars::decode(text)) {
-        if (!breakScalars.count(c)) kept.push_back(c);
-    }
-    return unicode_scalars::encode(kept);
-}
+std::string GlyphNameReplacements::searchBytes(std::string_view text) const { return without(text, breakScalars); }
 
 const std::vector<std::string_view>& GlyphNameReplacements::singleWords() {
     static const std::vector<std::string_view> words{

@@ -62,7 +62,7 @@ public:
     static const std::vector<std::pair<std::string_view, std::string_view>>& finalCorrectionTable();
 
 private:
-    GlyphNameReplacements(bool visibleMarkers, const GlyphNameMarkers& markers);
+    explicit GlyphNameReplacements(const GlyphNameMarkers& markers);
     const GlyphNameMarkers* markers_;
 };
 

@@ -8,7 +8,7 @@
 #include <unicode/utf8.h>
 
 #include "app/typography/glyph_name_replacements.hpp"
-#include "app/typography/unicode_scalar_helpers.hpp"
+#include "platform/native/core/unicode.hpp"
 
 namespace kn {
 
@@ -38,13 +38,13 @@ std::string trimmed(std::string_view text, const GlyphNameMarkers& markers) {
     if (text.empty() || (static_cast<unsigned char>(text.front()) < 0x80 && static_cast<unsigned char>(text.back()) < 0x80)) {
         return std::string(text);
     }
-    std::u32string scalars = unicode_scalars::decode(text);
+    std::u32string scalars = unicode::codePoints(text);
     size_t begin = 0;
     size_t end = scalars.size();
     while (begin < end && markers.isMarkerCharacter(scalars[begin])) ++begin;
     while (end > begin && markers.isMarkerCharacter(scalars[end - 1])) --end;
     if (begin == 0 && end == scalars.size()) return std::string(text);
-    return unicode_scalars::encode(std::u32string_view(scalars).substr(begin, end - begin));
+    return unicode::utf8(std::u32string_view(scalars).substr(begin, end - begin));
 }
 
 // The user-perceived characters (grapheme clusters) of a UTF-8 text.
@@ -121,7 +121,7 @@ bool isNumber(std::string_view character) {
 }
 bool consistsOfUpperHexDigits(std::string_view character) {
     if (isASCII(character)) return isUpperHexDigit(static_cast<unsigned char>(character[0]));
-    for (char32_t c : unicode_scalars::decode(character)) {
+    for (char32_t c : unicode::codePoints(character)) {
         if (!isUpperHexDigit(c)) return false;
     }
     return true;

@@ -9,7 +9,7 @@
 #include "app/typography/font_lexicon.hpp"
 #include "app/typography/glyph_character_map.hpp"
 #include "app/typography/glyph_name_strings.hpp"
-#include "app/typography/unicode_scalar_helpers.hpp"
+#include "platform/native/core/unicode.hpp"
 #include "platform/native/core/uuid.hpp"
 #include "platform/native/fonts/font_file.hpp"
 #include "tools/knprobe/knprobe.hpp"
@@ -93,7 +93,7 @@ int lexiconCommand(const std::vector<std::string>& raw) {
     FontLexicon::Inputs inputs;
     if (auto content = args.value("--content")) {
         DistilledContent distilled;
-        for (char32_t c : unicode_scalars::decode(*content)) distilled.characters.insert(c);
+        for (char32_t c : unicode::codePoints(*content)) distilled.characters.insert(c);
         inputs.content = distilled;
     }
     std::optional<FontLexicon> lexicon;

@@ -66,7 +66,6 @@ TEST(UnicodeScalarHelpers, TextsAndCollections) {
     EXPECT_EQ(unicode_scalar::codePointText(0xE9), "U+00E9");
     EXPECT_EQ(unicode_scalar::codePointText(0x10FFFF), "U+10FFFF");
     EXPECT_EQ(unicode_scalars::joined({U'a', U'\u00E9', U'\U0001F600'}, " "), "a \u00E9 \U0001F600");
-    EXPECT_EQ(unicode_scalars::decode("a\xFF" "b"), (std::u32string{U'a', U'\uFFFD', U'b'}));
     std::vector<int> values;
     EXPECT_FALSE(removeFirstIfPresent(values));
     values = {1, 2};
