@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "app/typography/glyph_name_rules.hpp"
-#include "app/typography/glyph_name_strings.hpp"
 #include "platform/native/fonts/font_file.hpp"
 #include "tests/support/test_support.hpp"
 
@@ -26,18 +25,6 @@ GlyphCharacterMap mapOf(const Font& font) {
     GetCapturedStdout();
     EXPECT_TRUE(map);
     return *map;
-}
-
-std::string withoutMarkers(const std::string& text) {
-    std::string result;
-    for (size_t i = 0; i < text.size();) {
-        if (text.compare(i, 3, "\u200B") == 0 || text.compare(i, 3, "\uFEFF") == 0) {
-            i += 3;
-        } else {
-            result += text[i++];
-        }
-    }
-    return result;
 }
 
 TEST(GlyphCharacterMapTest, CleansSpaceAndColonAndFindsCombos) {
@@ -216,18 +203,6 @@ TEST(GlyphCharacterMapTest, NamesCompareByCanonicalEquivalence) {
     const GlyphCharacterMap map(CharactersPerGlyph{{".notdef", {}}, {"\u00E9", {U'\u00E9'}}});
     EXPECT_EQ(map.glyphNamed("e\u0301"), GlyphID(1));
     EXPECT_EQ(map.glyphCharacterForGlyphNamed("e\u0301"), GC::character(U'\u00E9'));
-}
-
-TEST(GlyphCharacterMapTest, EveryDisplayTextGivesItsNameBack) {
-    for (const Font& font : {fixtureFont("kn-glyphmap-combos.ttf"), fixtureFont("kn-glyphmap-duplicates.ttf"),
-                             fixtureFont("kn-static.ttf"), fixtureFont("kn-cff.otf"),
-                             *FontFile::open(test::dejaVuPath("DejaVuSans.ttf"))->font(0)}) {
-        const GlyphCharacterMap map = mapOf(font);
-        EXPECT_EQ(map.glyphNames().size(), font.glyphCount());
-        for (const std::string& name : map.glyphNames()) {
-            EXPECT_EQ(withoutMarkers(glyphNameDisplayText(name)), name);
-        }
-    }
 }
 
 TEST(GlyphCharacterTest, MadeFromCharacters) {

@@ -4,21 +4,24 @@
 
 #include <thread>
 
+#include "app/typography/glyph_character_map.hpp"
 #include "app/typography/glyph_name_replacements.hpp"
 #include "app/typography/glyph_name_word_trie.hpp"
+#include "platform/native/fonts/font_file.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace kn {
 namespace {
 
-// Writes the break marker as "|" and the join marker as "~".
-std::string readable(std::string text) {
+// The text with each break marker replaced by `breakText` and each join marker by `joinText`.
+std::string replacingMarkers(const std::string& text, std::string_view breakText, std::string_view joinText) {
     std::string result;
     for (size_t i = 0; i < text.size();) {
         if (text.compare(i, 3, "\u200B") == 0) {
-            result += '|';
+            result += breakText;
             i += 3;
         } else if (text.compare(i, 3, "\uFEFF") == 0) {
-            result += '~';
+            result += joinText;
             i += 3;
         } else {
             result += text[i++];
@@ -27,17 +30,9 @@ std::string readable(std::string text) {
     return result;
 }
 
-std::string withoutMarkers(const std::string& text) {
-    std::string result;
-    for (size_t i = 0; i < text.size();) {
-        if (text.compare(i, 3, "\u200B") == 0 || text.compare(i, 3, "\uFEFF") == 0) {
-            i += 3;
-        } else {
-            result += text[i++];
-        }
-    }
-    return result;
-}
+// Writes the break marker as "|" and the join marker as "~".
+std::string readable(const std::string& text) { return replacingMarkers(text, "|", "~"); }
+std::string withoutMarkers(const std::string& text) { return replacingMarkers(text, "", ""); }
 
 TEST(GlyphNameDisplayText, SplitsNamesIntoWords) {
     const std::vector<std::pair<std::string, std::string>> cases{
@@ -91,6 +86,20 @@ TEST(GlyphNameDisplayText, RemovingTheMarkersGivesTheNameBack) {
         "é.alt", "x\r\ny", "twelfths", "eighteen", "W", "weights", "question_exclam"};
     for (const auto& name : names) {
         EXPECT_EQ(withoutMarkers(glyphNameDisplayText(name)), name) << name;
+    }
+}
+
+TEST(GlyphNameDisplayText, EveryGlyphOfTheFixturesGivesItsNameBack) {
+    for (const auto& path : {test::fixturePath("kn-glyphmap-combos.ttf"), test::fixturePath("kn-glyphmap-duplicates.ttf"),
+                             test::fixturePath("kn-static.ttf"), test::fixturePath("kn-cff.otf"),
+                             test::dejaVuPath("DejaVuSans.ttf")}) {
+        const Font font = *FontFile::open(path)->font(0);
+        testing::internal::CaptureStdout();
+        const auto names = font::glyphNames(font);
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(names);
+        EXPECT_EQ(names->size(), font.glyphCount()) << path;
+        for (const std::string& name : *names) EXPECT_EQ(withoutMarkers(glyphNameDisplayText(name)), name);
     }
 }
 
