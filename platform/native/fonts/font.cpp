@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/native/fonts/font_internals.hpp"
+#include "platform/native/fonts/name_table.hpp"
 
 namespace kn {
 
@@ -93,36 +94,14 @@ hb_draw_funcs_t* outlineDrawFuncs() {
     return funcs;
 }
 
-int languageRank(hb_language_t language) {
-    const char* text = hb_language_to_string(language);
-    if (!text) return 3;
-    std::string tag = text;
-    if (tag == "en-us") return 0;
-    if (tag == "en" || tag.rfind("en-", 0) == 0) return 1;
-    return 2;
-}
-
 }  // namespace
 
 std::optional<std::string> faceNameRecord(hb_face_t* face, unsigned nameID) {
-    unsigned count = 0;
-    const hb_ot_name_entry_t* entries = hb_ot_name_list_names(face, &count);
-    const hb_ot_name_entry_t* best = nullptr;
-    int bestRank = 99;
-    for (unsigned i = 0; i < count; ++i) {
-        if (entries[i].name_id != nameID) continue;
-        int rank = languageRank(entries[i].language);
-        if (rank < bestRank) {
-            best = &entries[i];
-            bestRank = rank;
-        }
-    }
-    if (!best) return std::nullopt;
-    unsigned length = hb_ot_name_get_utf8(face, nameID, best->language, nullptr, nullptr);
-    std::string text(length + 1, '\0');
-    unsigned size = length + 1;
-    hb_ot_name_get_utf8(face, nameID, best->language, &size, text.data());
-    text.resize(size);
+    hb_blob_t* blob = hb_face_reference_table(face, HB_TAG('n', 'a', 'm', 'e'));
+    unsigned length = 0;
+    const char* data = hb_blob_get_data(blob, &length);
+    auto text = name_table::englishFirst(reinterpret_cast<const uint8_t*>(data), length, nameID);
+    hb_blob_destroy(blob);
     return text;
 }
 

@@ -85,7 +85,8 @@ public:
 
     // --- Names --------------------------------------------------------------------------------
     std::optional<std::string> name(FontNameKey key) const;
-    // The English (else first) entry of a 'name' record by its ID.
+    // The text of a 'name' ID, English first: Windows en-US, then other Windows English, then
+    // Macintosh English, then the first record of another language.
     std::optional<std::string> nameRecord(unsigned nameID) const;
     std::string postScriptName() const;  // empty when the font has none
     std::string familyName() const;      // empty when the font has none

@@ -87,7 +87,7 @@ struct Font::State {
 Font makeFont(const std::shared_ptr<const FontFile>& file, unsigned faceIndex, std::vector<double> coordinates,
               double size, const AffineTransform& matrix = {}, std::vector<FontFeatureSetting> features = {});
 
-// The English (else first) entry of a name record of a face.
+// The text of a name ID of a face, English first (see name_table.hpp).
 std::optional<std::string> faceNameRecord(hb_face_t* face, unsigned nameID);
 
 }  // namespace kn

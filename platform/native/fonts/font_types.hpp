@@ -37,7 +37,7 @@ struct FontFeatureSetting {
 };
 
 // The names of a font that Core Text offers by key. Each reads the English entry first
-// (Windows en-US, then any English entry, then Macintosh English, then the first entry).
+// (Windows en-US, then other Windows English, then Macintosh English, then the first entry).
 enum class FontNameKey {
     copyright,          // ID 0
     family,             // ID 16, else ID 1
