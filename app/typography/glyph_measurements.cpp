@@ -64,21 +64,23 @@ std::vector<PossibleSideBearings> sideBearings(const Font& font, const GlyphList
     const VerticalMetrics metrics(ascender, std::fabs(font.capHeight()), std::fabs(font.xHeight()), -descender);
     const double originOffset = slanted_side_bearing_origin::offset(origin, font.slantAngle(), metrics);
 
+    // Deslanting maps (x, y) to (x + tan(angle)·y + originOffset, y).
+    const AffineTransform transform =
+        slanted ? affine_transform::translated(affine_transform::skew(font.slantAngle(), 0), originOffset, 0)
+                : AffineTransform{};
+
     std::vector<PossibleSideBearings> result;
     result.reserve(list.size());
     for (GlyphID glyph : list) {
         if (stopToken.stop_requested()) break;
-        AffineTransform transform;
-        if (slanted) {
-            transform = affine_transform::translated(affine_transform::skew(font.slantAngle(), 0), originOffset, 0);
-        }
         const auto outline = pathFont.outline(glyph, transform);
         if (!outline) {
             result.push_back(PossibleSideBearings::emptyGlyph());
             continue;
         }
         const Rect box = outline->bounds();
-        const double width = advance(font, glyph, inFontUnits).value_or(0);
+        // The advance alone, never slanted, from the same font as the outline.
+        const double width = advance(pathFont, glyph).value_or(0);
         result.push_back(PossibleSideBearings::withSideBearings(
             SideBearings(box.minX(), width - box.maxX(), ascender - box.maxY(), box.minY() + descender)));
     }

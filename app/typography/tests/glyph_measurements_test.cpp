@@ -45,6 +45,11 @@ TEST(GlyphMeasurements, UprightSideBearings) {
     EXPECT_DOUBLE_EQ(*font::advance(small, cap_h), 7.2);
     EXPECT_DOUBLE_EQ(*font::advance(small, cap_h, true), 600);
     EXPECT_EQ(font::advancesForText(small, "HA", true), (std::vector<double>{600, 600}));
+    // In font units the outline and the advance both come from the units-per-em copy.
+    const auto inFontUnits = font::sideBearingsForGlyph(small, cap_h, false, Origin::baseline, true);
+    ASSERT_TRUE(inFontUnits && inFontUnits->sideBearings());
+    EXPECT_NEAR(inFontUnits->sideBearings()->left, 60, 1e-9);
+    EXPECT_NEAR(inFontUnits->sideBearings()->right, 60, 1e-9);
 }
 
 TEST(GlyphMeasurements, EmptyGlyphs) {
