@@ -6,6 +6,7 @@
 #include <random>
 
 #include "platform/native/text/text_font.hpp"
+#include "platform/native/text/text_frame.hpp"
 #include "platform/native/text/text_layout.hpp"
 
 namespace {
@@ -56,8 +57,8 @@ void BM_LongParagraphAt300pt(benchmark::State& state) {
 }
 BENCHMARK(BM_LongParagraphAt300pt)->Unit(benchmark::kMillisecond);
 
-// What the paginator does: lay the rest of the text out in a box, keep the lines that fit, and go
-// on with the rest in the next box.
+// What the paginator does: lay the rest of the text out in a box, keep the lines that fit (the
+// frame setter's fitting range), and go on with the rest in the next box.
 void BM_ContinuousTextBoxAfterBox(benchmark::State& state) {
     // Paragraphs of about 1,500 characters and one of 30,000 in the middle.
     std::u16string text = prose(110000, 2, 1500);
@@ -70,26 +71,10 @@ void BM_ContinuousTextBoxAfterBox(benchmark::State& state) {
         boxes = 0;
         size_t start = 0;
         while (start < whole.length()) {
-            TextLayout layout(whole.substring({start, whole.length() - start}), {box});
-            double bottom = 0;
-            size_t end = 0;
-            bool full = false;
-            layout.enumerateLayoutFragments([&](TextLayoutFragment& fragment) {
-                for (size_t i = 0;; ++i) {
-                    const TextLineFragment* line = fragment.lineFragment(i);
-                    if (!line) break;
-                    const double lineBottom = bottom + line->typographicBounds().size.height;
-                    if (lineBottom > box.height) {
-                        full = true;
-                        return false;
-                    }
-                    bottom = lineBottom;
-                    end = fragment.rangeInElement().location + line->characterRange().end();
-                }
-                return true;
-            });
-            if (end == 0) break;
-            start += end;
+            TextRange fit;
+            frame_setter::suggestFrameSize(whole.substring({start, whole.length() - start}), box, &fit);
+            if (fit.length == 0) break;
+            start += fit.end();
             ++boxes;
         }
         benchmark::DoNotOptimize(boxes);

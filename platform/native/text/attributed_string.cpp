@@ -6,12 +6,6 @@
 
 namespace kn::text {
 
-bool operator==(const TextAttributes& a, const TextAttributes& b) {
-    return font_access::sameFont(a.font, b.font) && a.paragraphStyle == b.paragraphStyle && a.kern == b.kern &&
-           a.tracking == b.tracking && a.ligature == b.ligature && a.language == b.language &&
-           a.foregroundColor == b.foregroundColor && a.coreTextForegroundColor == b.coreTextForegroundColor;
-}
-
 std::u16string utf16(std::string_view text) {
     icu::UnicodeString s = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     return std::u16string(s.getBuffer(), static_cast<size_t>(s.length()));

@@ -51,7 +51,7 @@ struct TextAttributes {
         if (foregroundColor) return *foregroundColor;
         return Color::black();
     }
-    friend bool operator==(const TextAttributes& a, const TextAttributes& b);
+    friend bool operator==(const TextAttributes&, const TextAttributes&) = default;
 };
 
 struct AttributeRun {

@@ -29,6 +29,7 @@ constexpr uint8_t kControl = 32;  // a terminator or other control: no advance, 
 constexpr uint8_t kUnsafe = 64;   // breaking before this cluster changes the shaping
 
 constexpr size_t kChunkLength = 2048;
+constexpr size_t kShapingContext = 8;  // code units of context before a piece shaped on its own
 constexpr double kTabInterval = 28;
 const char* const kDefaultHyphenationLanguage = "en_US";
 
@@ -83,7 +84,7 @@ hb_script_t harfBuzzScript(UScriptCode script) {
 }
 
 struct ShapedGlyph {
-    uint32_t id = 0;
+    GlyphID id = 0;
     size_t cluster = 0;
     double advance = 0;
     double dx = 0;
@@ -134,7 +135,7 @@ std::vector<ShapedGlyph> shape(const char16_t* text, size_t textLength, size_t o
     glyphs.reserve(count);
     for (unsigned i = 0; i < count; ++i) {
         ShapedGlyph g;
-        g.id = infos[i].codepoint;
+        g.id = static_cast<GlyphID>(infos[i].codepoint);
         g.cluster = infos[i].cluster;
         g.advance = positions[i].x_advance * scale;
         g.dx = positions[i].x_offset * scale;
@@ -300,7 +301,7 @@ void ParagraphLayout::shapeChunk() {
         if (same) {
             const Item& last = items_.back();
             same = last.level == levels[k] && last.script == scripts[k] && last.attributes == attributes[k] &&
-                   (last.font == fonts[k] || font_access::sameFont(last.font, fonts[k]));
+                   last.font == fonts[k];
         }
         if (!same) {
             Item item;
@@ -647,11 +648,14 @@ void ParagraphLayout::buildLine(LineLayout& line) {
             }
         } else if (withHyphen) {
             hyphen = hyphenCharacter(item.font);
-            std::u16string buffer(text_.substr(item.start, piece.b - item.start));
+            // The piece and the hyphen, with a little of the text before it as shaping context
+            // (not the whole item, which may hold a long paragraph).
+            const size_t from = piece.a - std::min<size_t>(piece.a - item.start, kShapingContext);
+            std::u16string buffer(text_.substr(from, piece.b - from));
             buffer.push_back(hyphen);
-            glyphs = shape(buffer.data(), buffer.size(), piece.a - item.start, piece.b - piece.a + 1, item.font, rtl,
+            glyphs = shape(buffer.data(), buffer.size(), piece.a - from, piece.b - piece.a + 1, item.font, rtl,
                            item.script, *item.attributes);
-            for (auto& g : glyphs) g.cluster += item.start;
+            for (auto& g : glyphs) g.cluster += from;
         } else {
             glyphs = shape(text_.data(), piece.b, piece.a, piece.b - piece.a, item.font, rtl, item.script, *item.attributes);
         }

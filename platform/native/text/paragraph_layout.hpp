@@ -29,7 +29,7 @@ struct TextRun {
     FontRef font;
     Color color;
     bool rightToLeft = false;
-    std::vector<uint32_t> glyphs;
+    std::vector<GlyphID> glyphs;
     std::vector<Point> positions;
     std::vector<size_t> clusters;  // for each glyph, the UTF-16 index of its cluster (paragraph-relative)
     TextRange textRange;           // the text the glyphs show (paragraph-relative)

@@ -1,6 +1,7 @@
 #include "platform/native/text/text_drawing.hpp"
 
 #include <unicode/utf16.h>
+#include <unicode/utf8.h>
 
 #include "platform/native/graphics/canvas.hpp"
 #include "platform/native/graphics/glyph_run.hpp"
@@ -9,22 +10,13 @@ namespace kn::text {
 
 namespace {
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
+// Appends a code point as UTF-8; a lone surrogate becomes U+FFFD so that the text stays valid.
+void appendUtf8(std::string& out, UChar32 c) {
+    if (U_IS_SURROGATE(c)) c = 0xFFFD;
+    char bytes[U8_MAX_LENGTH];
+    int32_t length = 0;
+    U8_APPEND_UNSAFE(bytes, length, c);
+    out.append(bytes, static_cast<size_t>(length));
 }
 
 }  // namespace
@@ -47,14 +39,13 @@ void drawTextRuns(Canvas& canvas, const std::vector<TextRun>& runs, Point baseli
             UChar32 c;
             U16_NEXT(string.data(), i, end, c);
             for (size_t k = at; k < i; ++k) byteOffset[k - start] = static_cast<uint32_t>(glyphs.text.size());
-            appendUtf8(glyphs.text, c < 0 ? 0xFFFD : static_cast<char32_t>(c));
+            appendUtf8(glyphs.text, c);
         }
         byteOffset.back() = static_cast<uint32_t>(glyphs.text.size());
         if (run.endsWithHyphen) appendUtf8(glyphs.text, run.hyphen);
-        glyphs.glyphs.reserve(run.glyphs.size());
+        glyphs.glyphs = run.glyphs;
+        glyphs.positions = run.positions;
         for (size_t g = 0; g < run.glyphs.size(); ++g) {
-            glyphs.glyphs.push_back(static_cast<GlyphID>(run.glyphs[g]));
-            glyphs.positions.push_back(run.positions[g]);
             const size_t cluster = paragraphStart + run.clusters[g];
             glyphs.clusters.push_back(cluster >= start && cluster < end ? byteOffset[cluster - start]
                                                                         : byteOffset.back());

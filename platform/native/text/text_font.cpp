@@ -24,8 +24,6 @@ hb_font_t* harfBuzzFont(const FontRef& font) { return font ? font->harfBuzzFont(
 
 double pointsPerUnit(const FontRef& font) { return font ? font->harfBuzzToPoints() : 0; }
 
-double pointSize(const FontRef& font) { return font ? font->size() : 0; }
-
 FontLineMetrics lineMetrics(const FontRef& font) {
     if (!font) return {};
     return {font->ascent(), font->descent(), font->leading()};
@@ -45,7 +43,5 @@ FontRef fallbackFont(const FontRef& font, char32_t character) {
     if (fallback && !mapsCharacter(fallback, character)) return std::nullopt;
     return fallback;
 }
-
-bool sameFont(const FontRef& a, const FontRef& b) { return a == b; }
 
 }  // namespace kn::text::font_access

@@ -32,14 +32,12 @@ FontRef fontFromFile(const std::string& path, double size, unsigned index = 0);
 // into points.
 hb_font_t* harfBuzzFont(const FontRef& font);
 double pointsPerUnit(const FontRef& font);
-double pointSize(const FontRef& font);
 FontLineMetrics lineMetrics(const FontRef& font);
 bool mapsCharacter(const FontRef& font, char32_t character);
 // The font's own feature settings, applied to every shaping with it.
 std::vector<hb_feature_t> features(const FontRef& font);
 // A font that maps the character, of the same size, from the installed fonts; none when none does.
 FontRef fallbackFont(const FontRef& font, char32_t character);
-bool sameFont(const FontRef& a, const FontRef& b);
 
 }  // namespace font_access
 }  // namespace kn::text

@@ -142,7 +142,7 @@ TextLayoutFragment* TextLayout::fragment(size_t paragraphIndex) {
             return nullptr;
         }
         detail::ParagraphOptions options;
-        options.width = container_.lineWidth();
+        options.width = container_.size.width;
         auto paragraph = std::make_unique<detail::ParagraphLayout>(text_, range.location, range.end(), options);
         fragments_.emplace_back(std::move(paragraph), range, bottom_, cap, text_);
     }

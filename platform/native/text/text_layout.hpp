@@ -8,7 +8,8 @@
 // is laid out when its fragment is asked for, and its lines only as far as they are read, so a
 // caller that stops at a box's bottom never pays for the rest of a long text. The container's
 // height never stops layout; the caller decides what fits. A vertical container lays out like a
-// horizontal one of the swapped size (the renderer rotates). A layout is used by one thread.
+// horizontal one: its callers give it the box's size with the axes exchanged (the box's height as
+// the container's width), and the renderer rotates. A layout is used by one thread.
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -27,11 +28,9 @@ class Canvas;
 namespace kn::text {
 
 struct TextContainer {
-    Size size;                        // width and height as drawn; a vertical container swaps them
+    Size size;                        // lines run along the width, also in a vertical container
     size_t maximumNumberOfLines = 0;  // 0: no limit; n > 0: only the first n lines are laid out
-    bool vertical = false;
-    // The length of lines: the width, or the height of a vertical container.
-    double lineWidth() const { return vertical ? size.height : size.width; }
+    bool vertical = false;            // the layout orientation: the renderer turns such text
     friend bool operator==(const TextContainer&, const TextContainer&) = default;
 };
 

@@ -296,9 +296,19 @@ TEST(TextLayout, LineCapAndVerticalContainer) {
     TextContainer crossing{{12, 1000}, 3};
     TextLayout second(AttributedString(u"aa bb\ncc dd", attrs()), crossing);
     EXPECT_EQ(layOut(second).ranges, (Ranges{{0, 3}, {3, 3}, {6, 3}}));
-    TextContainer vertical{{1000, 12}, 0, true};
+    // The container's height never stops the layout: the caller decides what fits.
+    TextLayout low(AttributedString(u"aa bb\ncc dd", attrs()), {{12, 5}});
+    EXPECT_EQ(layOut(low).ranges, (Ranges{{0, 3}, {3, 3}, {6, 3}, {9, 2}}));
+    EXPECT_DOUBLE_EQ(low.usedRect().size.height, 44);
+    // A vertical box 1000 wide and 12 high gets a container of the exchanged size: lines 12 long,
+    // laid out as in a horizontal container of that size.
+    TextContainer vertical{{12, 1000}, 0, true};
     TextLayout v(AttributedString(u"aa bb", attrs()), vertical);
     EXPECT_EQ(layOut(v).ranges, (Ranges{{0, 3}, {3, 2}}));
+    TextContainer horizontal = vertical;
+    horizontal.vertical = false;
+    TextLayout h(AttributedString(u"aa bb", attrs()), horizontal);
+    EXPECT_EQ(h.usedRect(), v.usedRect());
 }
 
 TEST(TextLayout, FallbackFontsSetMissingCharactersAndRaiseTheLine) {
