@@ -2,6 +2,7 @@
 // The OpenType feature tags that a proof can switch on or off, with their four-letter tags.
 #include <array>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -216,7 +217,21 @@ std::string_view rawValue(OpenTypeFeatureTag tag);
 std::optional<OpenTypeFeatureTag> fromRawValue(std::string_view text);
 // Every tag in declaration order.
 const std::vector<OpenTypeFeatureTag>& allCases();
+// Whether a text engine applies the feature unless told otherwise: calt, liga and rlig.
+bool isOnByDefault(OpenTypeFeatureTag tag);
+// The tags that are on by default (calt, liga, rlig).
+const std::set<OpenTypeFeatureTag>& defaultOnTags();
+// The tags of a typed list: lower-cased, every character but decimal digits, a to z and blanks
+// dropped (so commas, tabs and line breaks join words), split at blanks; words that are no tag
+// are dropped, and so are later repetitions.
+std::vector<OpenTypeFeatureTag> tags(std::string_view text);
 
 }  // namespace open_type_feature_tag
+
+namespace array {
+// Included: the tag is appended unless the list holds it. Excluded: every occurrence is removed,
+// the others keep their order.
+void set(std::vector<OpenTypeFeatureTag>& tags, OpenTypeFeatureTag tag, bool included);
+}  // namespace array
 
 }  // namespace kn
