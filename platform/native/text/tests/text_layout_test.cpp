@@ -136,6 +136,13 @@ TEST(TextLayout, KerningTrackingAndLigatures) {
     TextAttributes noLigatures = a;
     noLigatures.ligature = 0;
     EXPECT_DOUBLE_EQ(width(u"fi", noLigatures), 10);
+    // The language reaches the shaper: a locale id such as de_DE selects the font's German forms.
+    for (const auto& [language, expected] : std::vector<std::pair<std::optional<std::string>, double>>{
+             {std::nullopt, 5}, {"en_US", 5}, {"de_DE", 7}, {"de-DE", 7}, {"de", 7}}) {
+        TextAttributes localized = a;
+        localized.language = language;
+        EXPECT_DOUBLE_EQ(width(u"j", localized), expected) << language.value_or("none");
+    }
     // The mark is placed over its base by GPOS, not after it.
     TextLayout marks(AttributedString(u"a\u0301", a), {{1000, 100}});
     const auto& run = layOut(marks).lines.at(0)->runs().at(0);
