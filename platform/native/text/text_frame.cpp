@@ -139,7 +139,7 @@ Size suggestFrameSize(const AttributedString& text, Size constraints, TextRange*
 }
 
 size_t lineCount(const AttributedString& text, Size size) {
-    return TextFrame(text, Rect(0, 0, size.width, size.height)).lines().size();
+    return TextFrame(text, Rect({0, 0}, size)).lines().size();
 }
 
 Size naturalSize(const AttributedString& text) {
