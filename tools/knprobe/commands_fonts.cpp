@@ -13,12 +13,6 @@ namespace kn::probe {
 
 namespace {
 
-// Whole numbers are written without a fraction.
-Json number(double value) {
-    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 9e15) return static_cast<int64_t>(value);
-    return value;
-}
-
 Font openFont(const std::string& path, long index) {
     try {
         return font::fromFile(path, index, 0);
@@ -36,7 +30,7 @@ int faces(const std::vector<std::string>& raw) {
     for (const auto& descriptor : file->descriptors()) {
         Font font = descriptor.font();
         Json variation = Json::object();
-        for (const auto& [tag, value] : font.variation()) variation[tag] = number(value);
+        for (const auto& [tag, value] : font.variation()) variation[tag] = value;
         list.push_back(Json{{"postScriptName", font.postScriptName()},
                             {"familyName", font.familyName()},
                             {"styleName", font.name(FontNameKey::style).value_or("")},
@@ -67,7 +61,7 @@ int stat(const std::vector<std::string>& raw) {
             return 0;
         }
         Json object = Json::object();
-        for (const auto& [tag, value] : *values) object[tag] = number(value);
+        for (const auto& [tag, value] : *values) object[tag] = value;
         printJson(object);
     } catch (const Error& error) {
         printJson(error.description());

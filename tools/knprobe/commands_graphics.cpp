@@ -17,12 +17,6 @@ namespace {
 
 const Size samplePageSize{420, 560};
 
-// A number as JSON: integral values without a fraction.
-Json number(double value) {
-    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15) return static_cast<int64_t>(value);
-    return value;
-}
-
 void label(Canvas& canvas, const std::optional<Font>& font, const std::string& text, Point at) {
     if (!font) return;
     GlyphRun run(*font);
@@ -218,7 +212,7 @@ int drawSampleCommand(const std::vector<std::string>& args) {
     } catch (const GraphicsError& error) {
         throw ProbeError(std::string(error.what()) + " " + out);
     }
-    printJson(Json{{"path", out}, {"format", format}, {"size", Json::array({number(samplePageSize.width), number(samplePageSize.height)})}});
+    printJson(Json{{"path", out}, {"format", format}, {"size", Json::array({samplePageSize.width, samplePageSize.height})}});
     return 0;
 }
 
@@ -234,7 +228,7 @@ int pdfPagesCommand(const std::vector<std::string>& args) {
     Json pages = Json::array();
     for (int i = 0; i < file->pageCount(); ++i) {
         const Rect box = file->mediaBox(i).value_or(Rect{});
-        pages.push_back(Json{{"size", Json::array({number(box.width()), number(box.height())})},
+        pages.push_back(Json{{"size", Json::array({box.width(), box.height()})},
                              {"rotation", file->rotation(i).value_or(0)}});
     }
     printJson(Json{{"pageCount", file->pageCount()}, {"pages", pages}});

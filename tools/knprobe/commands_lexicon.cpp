@@ -41,11 +41,6 @@ private:
     int saved_ = -1;
 };
 
-Json number(double value) {
-    if (std::trunc(value) == value && std::fabs(value) < 9007199254740992.0) return static_cast<int64_t>(value);
-    return value;
-}
-
 Font fontArgument(const std::string& path, double size) {
     auto file = FontFile::open(path);
     if (!file) throw ProbeError("cannot read " + path);
@@ -108,13 +103,13 @@ int lexiconCommand(const std::vector<std::string>& raw) {
         if (it == lexicon->glyphMetrics.end()) continue;
         Json entry{{"glyph", glyph},
                    {"name", lexicon->characterMap.glyphNameAt(glyph).value_or("")},
-                   {"advance", number(it->second.width)}};
+                   {"advance", it->second.width}};
         const auto sideBearings = it->second.sideBearings ? it->second.sideBearings->sideBearings() : std::nullopt;
         if (sideBearings) {
-            entry["sideBearings"] = Json{{"left", number(sideBearings->left)},
-                                         {"right", number(sideBearings->right)},
-                                         {"top", number(sideBearings->top)},
-                                         {"bottom", number(sideBearings->bottom)}};
+            entry["sideBearings"] = Json{{"left", sideBearings->left},
+                                         {"right", sideBearings->right},
+                                         {"top", sideBearings->top},
+                                         {"bottom", sideBearings->bottom}};
         } else {
             entry["sideBearings"] = nullptr;
         }
@@ -123,7 +118,7 @@ int lexiconCommand(const std::vector<std::string>& raw) {
     Json emptyGlyphs = Json::array();
     for (GlyphID glyph : lexicon->emptyGlyphs) emptyGlyphs.push_back(glyph);
     printJson(Json{{"glyphCount", lexicon->characterMap.glyphCount()},
-                   {"size", number(lexicon->ctFont.size())},
+                   {"size", lexicon->ctFont.size()},
                    {"emptyGlyphs", emptyGlyphs},
                    {"glyphs", glyphs}});
     return 0;

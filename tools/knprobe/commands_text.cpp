@@ -22,11 +22,6 @@ const char* const layoutUsage =
     "[--size S] [--width W] [--height H] [--line-height-multiple M] [--align left|right|center|justified|natural] "
     "[--tracking T] [--features liga=0,...] [--hyphenate] [--language L]";
 
-Json number(double value) {
-    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15) return static_cast<int64_t>(value);
-    return value;
-}
-
 text::TextAlignment alignment(const std::string& name) {
     if (name == "left") return text::TextAlignment::left;
     if (name == "right") return text::TextAlignment::right;
@@ -100,13 +95,13 @@ Json describe(text::TextLayout& layout) {
         for (const auto& line : fragment.textLineFragments()) {
             const auto range = line.characterRange();
             lines.push_back(Json{{"range", Json::array({fragment.rangeInElement().location + range.location, range.length})},
-                                 {"width", number(line.typographicBounds().size.width)},
-                                 {"baseline", number(frame.origin.y + line.typographicBounds().origin.y + line.baselineOffset())}});
+                                 {"width", line.typographicBounds().size.width},
+                                 {"baseline", frame.origin.y + line.typographicBounds().origin.y + line.baselineOffset()}});
         }
         return true;
     });
     const Rect used = layout.usedRect();
-    return Json{{"usedSize", Json::array({number(used.size.width), number(used.size.height)})}, {"lines", lines}};
+    return Json{{"usedSize", Json::array({used.size.width, used.size.height})}, {"lines", lines}};
 }
 
 int layoutCommand(const std::vector<std::string>& args) {
@@ -153,7 +148,7 @@ int drawTextCommand(const std::vector<std::string>& args) {
     }
     Json result = describe(*request.layout);
     result["path"] = out;
-    result["pageSize"] = Json::array({number(page.width), number(page.height)});
+    result["pageSize"] = Json::array({page.width, page.height});
     printJson(result);
     return 0;
 }

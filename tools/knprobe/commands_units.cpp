@@ -17,12 +17,6 @@ namespace kn::probe {
 
 namespace {
 
-// Whole numbers are printed without a fraction.
-Json number(double value) {
-    if (std::trunc(value) == value && std::fabs(value) < 9007199254740992.0) return static_cast<int64_t>(value);
-    return value;
-}
-
 GraphicLengthUnit unitArgument(const std::string& text) {
     auto unit = GraphicLengthUnit::unitForSymbol(text);
     if (!unit) throw ProbeError("unknown unit " + text + " (expected pt, in, mm or qHa)");
@@ -39,7 +33,7 @@ int sizeCommand(const std::vector<std::string>& raw) {
         throw ProbeError(error.what());
     }
     const auto points = size.pointValues();
-    printJson(Json::array({number(points[0]), number(points[1])}));
+    printJson(Json::array({points[0], points[1]}));
     return 0;
 }
 
@@ -54,7 +48,7 @@ int unitsCommand(const std::vector<std::string>& raw) {
     Json page = Json::object();
     page["name"] = preset.name();
     page["codeName"] = preset.codeName();
-    page["size"] = Json::array({number(points[0]), number(points[1])});
+    page["size"] = Json::array({points[0], points[1]});
     Json result = Json::object();
     result["unitSettings"] = sharedJSONEncoder().encodeToJson(settings);
     result["pageSizePreset"] = page;
@@ -68,7 +62,7 @@ int convertCommand(const std::vector<std::string>& raw) {
     const Measurement measurement{parseNumber(positional[0]), unitArgument(positional[1])};
     const double converted = measurement.converted(unitArgument(positional[2])).value;
     if (!std::isfinite(converted)) throw ProbeError("the converted value is out of range: " + positional[0]);
-    printJson(number(converted));
+    printJson(converted);
     return 0;
 }
 

@@ -92,8 +92,24 @@ void registerCommand(Command command) {
 
 const std::map<std::string, Command>& commands() { return registry(); }
 
+namespace {
+// Whole numbers are written without a fraction ("72", not "72.0").
+void wholeNumbersAsIntegers(Json& value) {
+    if (value.is_number_float()) {
+        const double number = value.get<double>();
+        if (std::isfinite(number) && number == std::trunc(number) && std::fabs(number) < 9007199254740992.0) {
+            value = static_cast<int64_t>(number);
+        }
+    } else if (value.is_structured()) {
+        for (Json& element : value) wholeNumbersAsIntegers(element);
+    }
+}
+}  // namespace
+
 void printJson(const Json& value) {
-    std::cout << value.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+    Json written = value;
+    wholeNumbersAsIntegers(written);
+    std::cout << written.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
 }
 
 }  // namespace kn::probe

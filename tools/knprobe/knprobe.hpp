@@ -59,7 +59,8 @@ struct Registrar {
     explicit Registrar(Command command) { registerCommand(std::move(command)); }
 };
 
-// Prints one JSON document: UTF-8 (invalid bytes replaced), "/" unescaped, a final line feed.
+// Prints one JSON document: UTF-8 (invalid bytes replaced), "/" unescaped, whole numbers without a
+// fraction, a final line feed.
 void printJson(const Json& value);
 
 }  // namespace kn::probe
