@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the C++ tests: temporary folders and fixture paths.
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace kn::test {
@@ -17,6 +18,19 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// Sets an environment variable (or removes it, for none) and restores its earlier state on destruction.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(std::string name, const std::optional<std::string>& value);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> previous_;
 };
 
 // The path of a fixture built by tests/fixtures into the build tree.

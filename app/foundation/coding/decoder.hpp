@@ -41,6 +41,15 @@ using Json = nlohmann::ordered_json;
 // Values the caller hands to every coder of one run, by key (Booleans, shared boxes, ...).
 using UserInfo = std::map<std::string, std::any>;
 
+// The user information under key when it holds a T, else none.
+template <class T>
+std::optional<T> userInfoValue(const UserInfo& userInfo, const std::string& key) {
+    auto it = userInfo.find(key);
+    if (it == userInfo.end()) return std::nullopt;
+    if (const T* value = std::any_cast<T>(&it->second)) return *value;
+    return std::nullopt;
+}
+
 class Decoder;
 
 namespace coding_detail {
@@ -99,10 +108,7 @@ public:
     // The user information under key when it holds a T, else none.
     template <class T>
     std::optional<T> userInfoValue(const std::string& key) const {
-        auto it = userInfo_->find(key);
-        if (it == userInfo_->end()) return std::nullopt;
-        if (const T* value = std::any_cast<T>(&it->second)) return *value;
-        return std::nullopt;
+        return kn::userInfoValue<T>(*userInfo_, key);
     }
 
     // --- This value.

@@ -49,10 +49,7 @@ public:
     const std::shared_ptr<const UserInfo>& sharedUserInfo() const { return userInfo_; }
     template <class T>
     std::optional<T> userInfoValue(const std::string& key) const {
-        auto it = userInfo_->find(key);
-        if (it == userInfo_->end()) return std::nullopt;
-        if (const T* value = std::any_cast<T>(&it->second)) return *value;
-        return std::nullopt;
+        return kn::userInfoValue<T>(*userInfo_, key);
     }
 
     // --- This place becomes the value (a single-value encoding).

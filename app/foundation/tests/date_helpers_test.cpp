@@ -1,4 +1,5 @@
 #include "app/foundation/date_helpers.hpp"
+#include "tests/support/test_support.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +24,14 @@ TEST(DateHelpers, PastFutureAndDays) {
 }
 
 TEST(DateHelpers, FixedPresentFromTheEnvironment) {
-    ::setenv("KN_FIXED_DATE_EPOCH", "1773756300", 1);
-    EXPECT_EQ(Date::now(), march17);
-    ::unsetenv("KN_FIXED_DATE_EPOCH");
-    EXPECT_GT(Date::now(), march17);
+    {
+        test::ScopedEnvironment fixed("KN_FIXED_DATE_EPOCH", "1773756300");
+        EXPECT_EQ(Date::now(), march17);
+    }
+    {
+        test::ScopedEnvironment unset("KN_FIXED_DATE_EPOCH", std::nullopt);
+        EXPECT_GT(Date::now(), march17);
+    }
 }
 
 TEST(DateHelpers, CalendarOperations) {

@@ -8,27 +8,8 @@
 namespace kn {
 namespace {
 
-// Points HOME at a fixed folder for the scope of a test.
-class ScopedHome {
-public:
-    explicit ScopedHome(const std::string& home) {
-        if (const char* old = std::getenv("HOME")) previous_ = old;
-        ::setenv("HOME", home.c_str(), 1);
-    }
-    ~ScopedHome() {
-        if (previous_) {
-            ::setenv("HOME", previous_->c_str(), 1);
-        } else {
-            ::unsetenv("HOME");
-        }
-    }
-
-private:
-    std::optional<std::string> previous_;
-};
-
 TEST(UrlExtensions, FromUserPath) {
-    ScopedHome home("/home/bob");
+    test::ScopedEnvironment home("HOME", "/home/bob");
     const std::string current = std::filesystem::current_path().string();
     struct Case {
         const char* text;
@@ -52,7 +33,7 @@ TEST(UrlExtensions, FromUserPath) {
 }
 
 TEST(UrlExtensions, TildeAbbreviatedPathMatchesWholeComponents) {
-    ScopedHome home("/home/bob");
+    test::ScopedEnvironment home("HOME", "/home/bob");
     EXPECT_EQ(url::tildeAbbreviatedPath("/home/bob/Fonts/A.otf"), "~/Fonts/A.otf");
     EXPECT_EQ(url::tildeAbbreviatedPath("/home/bob"), "~");
     EXPECT_EQ(url::tildeAbbreviatedPath("/home/bob/"), "~");

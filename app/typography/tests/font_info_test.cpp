@@ -73,13 +73,14 @@ TEST(FontInfoFromFont, FallsBackForMissingAndShortTables) {
 
 TEST(FontInfoFromFont, ReportsAMissingStyleNameWithTheFileUnderHome) {
     auto path = test::fixturePath("kn-no-style.ttf");
-    const char* oldHome = std::getenv("HOME");
-    std::string saved = oldHome ? oldHome : "";
-    setenv("HOME", path.parent_path().parent_path().c_str(), 1);
-    testing::internal::CaptureStdout();
-    FontInfo info = infoOf(path);
-    std::string output = testing::internal::GetCapturedStdout();
-    setenv("HOME", saved.c_str(), 1);
+    std::string output;
+    FontInfo info;
+    {
+        test::ScopedEnvironment home("HOME", path.parent_path().parent_path().string());
+        testing::internal::CaptureStdout();
+        info = infoOf(path);
+        output = testing::internal::GetCapturedStdout();
+    }
     EXPECT_EQ(info.styleName, "");
     EXPECT_EQ(output, "\u26A0\uFE0F Missing style name for Kerniva Styleless (~/fixtures/kn-no-style.ttf)\n");
 }

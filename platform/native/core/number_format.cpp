@@ -22,6 +22,9 @@ std::optional<std::string> toUtf8(const icu::number::FormattedNumber& formatted,
 struct NumberFormatter::Cache {
     std::mutex mutex;
     std::map<std::string, std::shared_ptr<const icu::number::LocalizedNumberFormatter>> formatters;
+
+    std::shared_ptr<const icu::number::LocalizedNumberFormatter> formatterFor(const NumberFormatterSettings& settings,
+                                                                              const Locale& locale);
 };
 
 NumberFormatter::NumberFormatter(NumberFormatterSettings settings)
@@ -44,32 +47,24 @@ std::shared_ptr<const icu::number::LocalizedNumberFormatter> makeFormatter(const
 }
 }  // namespace
 
+std::shared_ptr<const icu::number::LocalizedNumberFormatter> NumberFormatter::Cache::formatterFor(
+    const NumberFormatterSettings& settings, const Locale& locale) {
+    std::lock_guard lock(mutex);
+    auto& slot = formatters[locale.identifier()];
+    if (!slot) slot = makeFormatter(settings, locale);
+    return slot;
+}
+
 std::optional<std::string> NumberFormatter::string(double value) const {
     if (!std::isfinite(value)) return std::nullopt;
-    Locale current = locale();
-    std::shared_ptr<const icu::number::LocalizedNumberFormatter> formatter;
-    {
-        std::lock_guard lock(cache_->mutex);
-        auto& slot = cache_->formatters[current.identifier()];
-        if (!slot) slot = makeFormatter(settings_, current);
-        formatter = slot;
-    }
     UErrorCode status = U_ZERO_ERROR;
-    auto formatted = formatter->formatDouble(value, status);
+    auto formatted = cache_->formatterFor(settings_, locale())->formatDouble(value, status);
     return toUtf8(formatted, status);
 }
 
 std::optional<std::string> NumberFormatter::string(int64_t value) const {
-    Locale current = locale();
-    std::shared_ptr<const icu::number::LocalizedNumberFormatter> formatter;
-    {
-        std::lock_guard lock(cache_->mutex);
-        auto& slot = cache_->formatters[current.identifier()];
-        if (!slot) slot = makeFormatter(settings_, current);
-        formatter = slot;
-    }
     UErrorCode status = U_ZERO_ERROR;
-    auto formatted = formatter->formatInt(value, status);
+    auto formatted = cache_->formatterFor(settings_, locale())->formatInt(value, status);
     return toUtf8(formatted, status);
 }
 

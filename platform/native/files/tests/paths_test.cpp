@@ -15,25 +15,6 @@
 namespace kn {
 namespace {
 
-// Points HOME at a fixed folder for the scope of a test.
-class ScopedHome {
-public:
-    explicit ScopedHome(const char* home) {
-        if (const char* old = std::getenv("HOME")) previous_ = old;
-        ::setenv("HOME", home, 1);
-    }
-    ~ScopedHome() {
-        if (previous_) {
-            ::setenv("HOME", previous_->c_str(), 1);
-        } else {
-            ::unsetenv("HOME");
-        }
-    }
-
-private:
-    std::optional<std::string> previous_;
-};
-
 TEST(Paths, PrefixMatchesOnlyWholeComponents) {
     struct Case {
         const char* path;
@@ -53,7 +34,7 @@ TEST(Paths, PrefixMatchesOnlyWholeComponents) {
 }
 
 TEST(Paths, TildeFormsUseTheHomeFolder) {
-    ScopedHome home("/home/bob");
+    test::ScopedEnvironment home("HOME", "/home/bob");
     EXPECT_EQ(paths::homeFolder(), "/home/bob");
     EXPECT_EQ(paths::tildeAbbreviated("/home/bob"), "~");
     EXPECT_EQ(paths::tildeAbbreviated("/home/bob/Fonts/A.otf"), "~/Fonts/A.otf");
@@ -71,7 +52,7 @@ TEST(Paths, TildeFormsUseTheHomeFolder) {
 }
 
 TEST(Paths, RootAsHomeAbbreviatesNothing) {
-    ScopedHome home("/");
+    test::ScopedEnvironment home("HOME", "/");
     EXPECT_EQ(paths::tildeAbbreviated("/etc/fonts"), "/etc/fonts");
     EXPECT_EQ(paths::expandingTildePrefix("~/etc/fonts", false), "/etc/fonts");
 }
@@ -118,7 +99,7 @@ TEST(Paths, ExistenceFollowsLinks) {
 }
 
 TEST(Paths, XdgFoldersFallBackToTheHomeFolder) {
-    ScopedHome home("/home/bob");
+    test::ScopedEnvironment home("HOME", "/home/bob");
     const char* saved = std::getenv("XDG_CONFIG_HOME");
     std::optional<std::string> previous = saved ? std::optional<std::string>(saved) : std::nullopt;
     ::setenv("XDG_CONFIG_HOME", "relative/config", 1);

@@ -161,15 +161,8 @@ TEST(UserDefaults, StandardStoreCanBeReplacedForAScope) {
 }
 
 TEST(UserDefaults, StandardFileLiesInTheConfigFolder) {
-    const char* saved = std::getenv("XDG_CONFIG_HOME");
-    std::optional<std::string> previous = saved ? std::optional<std::string>(saved) : std::nullopt;
-    ::setenv("XDG_CONFIG_HOME", "/cfg", 1);
+    test::ScopedEnvironment config("XDG_CONFIG_HOME", "/cfg");
     EXPECT_EQ(UserDefaults::standardFile(), "/cfg/Kerniva/settings.json");
-    if (previous) {
-        ::setenv("XDG_CONFIG_HOME", previous->c_str(), 1);
-    } else {
-        ::unsetenv("XDG_CONFIG_HOME");
-    }
 }
 
 }  // namespace
