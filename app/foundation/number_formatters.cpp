@@ -5,27 +5,6 @@
 
 namespace kn {
 
-namespace number_formatter {
-
-const std::shared_ptr<const NumberFormatter>& plainDecimal() {
-    static const auto formatter =
-        std::make_shared<const NumberFormatter>(NumberFormatterSettings{.usesGroupingSeparator = false, .maximumFractionDigits = 2});
-    return formatter;
-}
-
-const std::shared_ptr<const NumberFormatter>& integerOnly() {
-    static const auto formatter = std::make_shared<const NumberFormatter>(NumberFormatterSettings{.allowsFloats = false});
-    return formatter;
-}
-
-const std::shared_ptr<const NumberFormatter>& listDecimal() {
-    static const auto formatter = std::make_shared<const NumberFormatter>(
-        NumberFormatterSettings{.usesGroupingSeparator = false, .minimumFractionDigits = 0, .maximumFractionDigits = 2});
-    return formatter;
-}
-
-}  // namespace number_formatter
-
 namespace floating_point {
 
 std::string plainDecimalString(double value) {

@@ -1,6 +1,6 @@
 #pragma once
-// The shared number formatters through which every number and list of numbers is shown. Each
-// is made once and follows the current locale (Locale::current()) at each use.
+// Number texts built on the shared number formatters (number_formatter::plainDecimal() and its
+// siblings, in platform/native/core/number_format.hpp).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,15 +9,6 @@
 #include "platform/native/core/number_format.hpp"
 
 namespace kn {
-
-namespace number_formatter {
-// No thousands separators, at most 2 fraction digits: single numbers shown to the user.
-const std::shared_ptr<const NumberFormatter>& plainDecimal();
-// Whole numbers only (texts with a fraction do not read).
-const std::shared_ptr<const NumberFormatter>& integerOnly();
-// No grouping, 0 to 2 fraction digits: decimal number lists.
-const std::shared_ptr<const NumberFormatter>& listDecimal();
-}  // namespace number_formatter
 
 namespace floating_point {
 // "0" for zero (either sign); else the plainDecimal text, falling back to the shortest

@@ -11,18 +11,6 @@ namespace kn {
 
 namespace {
 
-// The settings of the application's plain decimal formatter: no grouping, at most two fraction
-// digits, the current locale at each use.
-const NumberFormatter& plainDecimalFormatter() {
-    static const NumberFormatter formatter = [] {
-        NumberFormatterSettings settings;
-        settings.usesGroupingSeparator = false;
-        settings.maximumFractionDigits = 2;
-        return NumberFormatter(settings);
-    }();
-    return formatter;
-}
-
 constexpr std::string_view figureSpace = "\u2007";
 
 }  // namespace
@@ -38,7 +26,7 @@ Measurement Measurement::floored(int places) const {
 }
 
 std::string Measurement::formattedValue() const {
-    if (auto text = plainDecimalFormatter().string(value)) return *text;
+    if (auto text = number_formatter::plainDecimal()->string(value)) return *text;
     std::ostringstream fallback;
     fallback << value;
     return fallback.str();

@@ -48,4 +48,15 @@ private:
     std::unique_ptr<Cache> cache_;
 };
 
+// The shared number formatters through which every number and list of numbers is shown. Each is
+// made once and follows the current locale (Locale::current()) at each use.
+namespace number_formatter {
+// No thousands separators, at most 2 fraction digits: single numbers shown to the user.
+const std::shared_ptr<const NumberFormatter>& plainDecimal();
+// Whole numbers only (texts with a fraction do not read).
+const std::shared_ptr<const NumberFormatter>& integerOnly();
+// No grouping, 0 to 2 fraction digits: decimal number lists.
+const std::shared_ptr<const NumberFormatter>& listDecimal();
+}  // namespace number_formatter
+
 }  // namespace kn
