@@ -4,31 +4,25 @@ A stream watches folders recursively. Its events name the folder in which someth
 (or, with `kFSEventStreamCreateFlagFileEvents`, the item itself), are coalesced over the stream's
 latency and reach the callback on the run loop the stream is scheduled on, while that loop runs in
 the scheduled mode. Events that happened before the stream was started are never delivered.
+Paths reach the callback as UTF-8 byte strings.
 """
 import collections
 import itertools
 import os
 import sys
-import threading
 import traceback
 
-from CoreFoundation import (  # noqa: F401  (the platform's FSEvents module re-exports them)
-    CFRunLoopGetCurrent, CFRunLoopGetMain, CFRunLoopTimerInvalidate, kCFRunLoopCommonModes,
-    kCFRunLoopDefaultMode)
+from CoreFoundation import (  # noqa: F401  (the platform's FSEvents module re-exports the mode)
+    CFRunLoopTimerInvalidate, kCFRunLoopDefaultMode)
 
 from . import _inotify
 
 __all__ = [
     "kFSEventStreamEventIdSinceNow",
     "kFSEventStreamCreateFlagNone",
-    "kFSEventStreamCreateFlagUseCFTypes",
-    "kFSEventStreamCreateFlagNoDefer",
-    "kFSEventStreamCreateFlagWatchRoot",
-    "kFSEventStreamCreateFlagIgnoreSelf",
     "kFSEventStreamCreateFlagFileEvents",
     "kFSEventStreamEventFlagNone",
     "kFSEventStreamEventFlagMustScanSubDirs",
-    "kFSEventStreamEventFlagRootChanged",
     "kFSEventStreamEventFlagItemCreated",
     "kFSEventStreamEventFlagItemRemoved",
     "kFSEventStreamEventFlagItemInodeMetaMod",
@@ -36,35 +30,22 @@ __all__ = [
     "kFSEventStreamEventFlagItemModified",
     "kFSEventStreamEventFlagItemIsFile",
     "kFSEventStreamEventFlagItemIsDir",
-    "FSEventsGetCurrentEventId",
     "FSEventStreamCreate",
     "FSEventStreamScheduleWithRunLoop",
     "FSEventStreamUnscheduleFromRunLoop",
     "FSEventStreamStart",
     "FSEventStreamStop",
     "FSEventStreamInvalidate",
-    "FSEventStreamRelease",
-    "FSEventStreamFlushSync",
-    "FSEventStreamGetLatestEventId",
-    "FSEventStreamCopyPathsBeingWatched",
     "kCFRunLoopDefaultMode",
-    "kCFRunLoopCommonModes",
-    "CFRunLoopGetCurrent",
-    "CFRunLoopGetMain",
 ]
 
 kFSEventStreamEventIdSinceNow = 0xFFFFFFFFFFFFFFFF
 
 kFSEventStreamCreateFlagNone = 0x00000000
-kFSEventStreamCreateFlagUseCFTypes = 0x00000001
-kFSEventStreamCreateFlagNoDefer = 0x00000002
-kFSEventStreamCreateFlagWatchRoot = 0x00000004
-kFSEventStreamCreateFlagIgnoreSelf = 0x00000008
 kFSEventStreamCreateFlagFileEvents = 0x00000010
 
 kFSEventStreamEventFlagNone = 0x00000000
 kFSEventStreamEventFlagMustScanSubDirs = 0x00000001
-kFSEventStreamEventFlagRootChanged = 0x00000020
 kFSEventStreamEventFlagItemCreated = 0x00000100
 kFSEventStreamEventFlagItemRemoved = 0x00000200
 kFSEventStreamEventFlagItemInodeMetaMod = 0x00000400
@@ -79,19 +60,6 @@ _watchMask = (_inotify.IN_MODIFY | _inotify.IN_ATTRIB | _inotify.IN_CLOSE_WRITE
               | _inotify.IN_ONLYDIR | _inotify.IN_DONT_FOLLOW)
 
 _eventIds = itertools.count(1)
-_eventIdsLock = threading.Lock()
-_latestEventId = 0
-
-
-def _nextEventId():
-    global _latestEventId
-    with _eventIdsLock:
-        _latestEventId = next(_eventIds)
-        return _latestEventId
-
-
-def FSEventsGetCurrentEventId():
-    return _latestEventId
 
 
 def _itemFlags(mask):
@@ -124,7 +92,6 @@ class FSEventStream(object):
         self._deliveryTimer = None
         self._started = False
         self._invalid = False
-        self._latestEventId = 0
 
     def __repr__(self):
         return "<FSEventStream %r>" % (self._roots,)
@@ -192,8 +159,6 @@ class FSEventStream(object):
                 del self._watches[wd]
                 continue
             if mask & (_inotify.IN_DELETE_SELF | _inotify.IN_MOVE_SELF):
-                if folder in self._roots and self._flags & kFSEventStreamCreateFlagWatchRoot:
-                    self._note(folder, "", 0, kFSEventStreamEventFlagRootChanged)
                 continue
             if mask & _inotify.IN_ISDIR:
                 child = os.path.join(folder, name)
@@ -209,8 +174,7 @@ class FSEventStream(object):
         if self._deliveryTimer is not None or not self._schedules:
             return
         loop, mode, _ = self._schedules[0]
-        delay = 0.0 if self._flags & kFSEventStreamCreateFlagNoDefer else self._latency
-        self._deliveryTimer = loop.callAfterDelay(delay, self._deliver, mode)
+        self._deliveryTimer = loop.callAfterDelay(self._latency, self._deliver, mode)
 
     def _cancelDelivery(self):
         if self._deliveryTimer is not None:
@@ -223,13 +187,9 @@ class FSEventStream(object):
             return
         batch = list(self._pending.items())
         self._pending.clear()
-        if self._flags & kFSEventStreamCreateFlagUseCFTypes:
-            paths = [path for path, _ in batch]
-        else:
-            paths = [os.fsencode(path) for path, _ in batch]
+        paths = [os.fsencode(path) for path, _ in batch]
         flags = [flag for _, flag in batch]
-        ids = [_nextEventId() for _ in batch]
-        self._latestEventId = ids[-1]
+        ids = [next(_eventIds) for _ in batch]
         try:
             self._callback(self, self._info, len(batch), paths, flags, ids)
         except Exception:
@@ -290,11 +250,6 @@ class FSEventStream(object):
         self._inotify.close()
         self._invalid = True
 
-    def flush(self):
-        self._readable()
-        self._cancelDelivery()
-        self._deliver()
-
 
 def FSEventStreamCreate(allocator, callback, clientCallBackInfo, pathsToWatch, sinceWhen, latency, flags):
     """A new stream, or None when the arguments are unusable or the system refuses a watch."""
@@ -333,18 +288,3 @@ def FSEventStreamStop(streamRef):
 def FSEventStreamInvalidate(streamRef):
     streamRef.invalidate()
 
-
-def FSEventStreamRelease(streamRef):
-    pass
-
-
-def FSEventStreamFlushSync(streamRef):
-    streamRef.flush()
-
-
-def FSEventStreamGetLatestEventId(streamRef):
-    return streamRef._latestEventId
-
-
-def FSEventStreamCopyPathsBeingWatched(streamRef):
-    return list(streamRef._roots)
