@@ -105,8 +105,6 @@ class FileMonitor:
 
     def _handleEventPaths(self, eventPaths):
         for rawPath in eventPaths:
-            if isinstance(rawPath, str):
-                rawPath = rawPath.encode("utf-8", "surrogateescape")
             eventPath = os.path.normpath(rawPath.decode("utf-8"))
             utilities.debugLog("file system event in", utilities.nameForLogging(eventPath))
 
