@@ -11,10 +11,7 @@ import json
 import os
 import urllib.parse
 
-NSURLBookmarkCreationMinimalBookmark = 1 << 9
-NSURLBookmarkCreationWithSecurityScope = 1 << 11
 NSURLBookmarkResolutionWithoutUI = 1 << 8
-NSURLBookmarkResolutionWithoutMounting = 1 << 9
 
 NSCocoaErrorDomain = "NSCocoaErrorDomain"
 NSFileNoSuchFileError = 4
@@ -130,11 +127,6 @@ class NSURL(object):
         return cls(path=absolute, isDirectory=os.path.isdir(absolute))
 
     @classmethod
-    def fileURLWithPath_isDirectory_(cls, path, isDirectory):
-        path = os.fspath(path)
-        return cls(path=os.path.abspath(path) if path else os.getcwd(), isDirectory=bool(isDirectory))
-
-    @classmethod
     def URLWithString_(cls, string):
         if string is None:
             return None
@@ -147,9 +139,6 @@ class NSURL(object):
         return cls(string=str(string))
 
     # Reading URLs.
-
-    def isFileURL(self):
-        return self._path is not None
 
     def path(self):
         return self._path if self._path is not None else urllib.parse.unquote(urllib.parse.urlsplit(self._string).path)
@@ -164,13 +153,6 @@ class NSURL(object):
 
     def lastPathComponent(self):
         return os.path.basename(self.path().rstrip("/")) or "/"
-
-    def URLByAppendingPathComponent_(self, component):
-        path = os.path.join(self.path(), component)
-        return NSURL(path=path, isDirectory=os.path.isdir(path))
-
-    def URLByDeletingLastPathComponent(self):
-        return NSURL(path=os.path.dirname(self.path().rstrip("/")) or "/", isDirectory=True)
 
     def isEqual_(self, other):
         return isinstance(other, NSURL) and self.absoluteString() == other.absoluteString()
