@@ -46,16 +46,13 @@ def _format(fmt, args):
         if precision == "*":
             precision = str(take())
         value = take()
+        spec = "%" + flags.replace("'", "") + (width or "") + ("." + precision if precision else "")
         if kind in "@sS":
-            text = _describe(value)
-            spec = "%" + flags.replace("'", "") + (width or "") + ("." + precision if precision else "") + "s"
-            return spec % text
+            return (spec + "s") % _describe(value)
         if kind == "p":
             return "0x%x" % (value if isinstance(value, int) else id(value))
-        pyKind = "d" if kind == "u" else kind
-        spec = "%" + flags.replace("'", "") + (width or "") + ("." + precision if precision else "") + pyKind
         try:
-            return spec % value
+            return (spec + ("d" if kind == "u" else kind)) % value
         except (TypeError, ValueError):
             return _describe(value)
 
