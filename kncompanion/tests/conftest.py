@@ -38,6 +38,14 @@ def logged(monkeypatch):
     return messages
 
 
+def replaceAtomically(path, text):
+    """Writes `text` to a file beside `path` and renames it over `path`, as the application saves."""
+    temporary = str(path) + ".tmp"
+    with open(temporary, "w", encoding="utf-8") as handle:
+        handle.write(text)
+    os.replace(temporary, str(path))
+
+
 def runLoopUntil(condition, timeout=10.0):
     """Runs the calling thread's run loop until `condition()` holds; whether it did in time."""
     from CoreFoundation import CFRunLoopRunInMode, kCFRunLoopDefaultMode, kCFRunLoopRunFinished

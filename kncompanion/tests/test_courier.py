@@ -8,7 +8,7 @@ import pytest
 from kncompanion import constants, debounce, monitor
 from kncompanion.courier import Courier
 
-from .conftest import runLoopFor, runLoopUntil
+from .conftest import replaceAtomically, runLoopFor, runLoopUntil
 
 PLUGIN_ID = "G com.example.glyphs ##SL##Applications##SL##Glyphs 3.app"
 
@@ -30,10 +30,7 @@ class Handler:
 
 
 def writeAtomically(path, value):
-    temporary = os.path.join(os.path.dirname(path), ".request.tmp")
-    with open(temporary, "w", encoding="utf-8") as handle:
-        json.dump(value, handle)
-    os.replace(temporary, path)
+    replaceAtomically(path, json.dumps(value))
 
 
 @pytest.fixture

@@ -19,7 +19,7 @@ from FSEvents import (
     kFSEventStreamEventIdSinceNow)
 from PyObjCTools import AppHelper
 
-from .conftest import runLoopFor, runLoopUntil
+from .conftest import replaceAtomically, runLoopFor, runLoopUntil
 
 
 # NSLog
@@ -68,13 +68,6 @@ def test_file_urls(tmp_path):
     assert NSURL.fileURLWithPath_(str(tmp_path)).absoluteString().endswith("/")
     assert NSURL.URLWithString_(url.absoluteString()).path() == url.path()
     assert url.lastPathComponent() == "a b.json"
-
-
-def replaceAtomically(path, text):
-    temporary = str(path) + ".tmp"
-    with open(temporary, "w") as handle:
-        handle.write(text)
-    os.replace(temporary, str(path))
 
 
 def test_bookmarks_follow_the_file(tmp_path):
