@@ -274,10 +274,8 @@ void ParagraphLayout::shapeChunk() {
     std::vector<FontRef> fonts(length);
     std::vector<const TextAttributes*> attributes(length);
     for (size_t g = s; g < e;) {
-        size_t ge = g + 1;
-        while (ge < e && !(flags_[ge] & kGrapheme)) ++ge;
-        const TextAttributes& attrs = attributesAt(g);
-        FontRef font = attrs.font ? attrs.font : font_access::defaultFont();
+        const size_t ge = nextBoundary(g, e, kGrapheme);
+        FontRef font = fontAt(g);
         for (size_t i = g; i < ge;) {
             UChar32 c;
             U16_NEXT(text_.data(), i, ge, c);
@@ -355,12 +353,14 @@ double ParagraphLayout::tabAdvance(double x) const {
     return next - x;
 }
 
+void ParagraphLayout::extend(Measure& m, size_t u) const {
+    m.x += ((flags_[u] & kTab) ? tabAdvance(m.x) : advance_[u]) + extra_[u];
+    if (!(flags_[u] & (kHang | kControl))) m.content = m.x;
+}
+
 ParagraphLayout::Measure ParagraphLayout::measure(size_t from, size_t to) const {
     Measure m;
-    for (size_t u = from; u < to; ++u) {
-        m.x += ((flags_[u] & kTab) ? tabAdvance(m.x) : advance_[u]) + extra_[u];
-        if (!(flags_[u] & (kHang | kControl))) m.content = m.x;
-    }
+    for (size_t u = from; u < to; ++u) extend(m, u);
     return m;
 }
 
@@ -378,12 +378,6 @@ const LineLayout* ParagraphLayout::line(size_t index) {
     return index < lines_.size() ? &lines_[index] : nullptr;
 }
 
-size_t ParagraphLayout::lineCount() {
-    while (layoutNextLine()) {
-    }
-    return lines_.size();
-}
-
 bool ParagraphLayout::layoutNextLine() {
     if (complete_) return false;
     const size_t n = text_.size();
@@ -396,8 +390,7 @@ bool ParagraphLayout::layoutNextLine() {
     ensureShaped(s + 1);
     ensureBreakAfter(breakCursor_, s);
 
-    double x = 0;
-    double content = 0;
+    Measure measured;
     size_t i = s;
     std::optional<size_t> best;
     bool bestHard = false;
@@ -405,12 +398,9 @@ bool ParagraphLayout::layoutNextLine() {
     while (breakCursor_ < breaks_.size()) {
         const Break br = breaks_[breakCursor_];
         ensureShaped(br.position);
-        for (; i < br.position; ++i) {
-            x += ((flags_[i] & kTab) ? tabAdvance(x) : advance_[i]) + extra_[i];
-            if (!(flags_[i] & (kHang | kControl))) content = x;
-        }
+        for (; i < br.position; ++i) extend(measured, i);
         const bool hard = (br.hard && options_.forcedBreaks) || br.position == n;
-        if (!options_.wrap || content <= width) {
+        if (!options_.wrap || measured.content <= width) {
             best = br.position;
             if (hard) {
                 bestHard = true;
@@ -463,28 +453,26 @@ bool ParagraphLayout::layoutNextLine() {
     return true;
 }
 
+size_t ParagraphLayout::nextBoundary(size_t from, size_t limit, uint8_t flag) const {
+    size_t next = from + 1;
+    while (next < limit && !(flags_[next] & flag)) ++next;
+    return next;
+}
+
 size_t ParagraphLayout::graphemeFallback(size_t s, size_t limit) {
-    const auto nextGrapheme = [&](size_t g) {
-        size_t ge = g + 1;
-        while (ge < limit && !(flags_[ge] & kGrapheme)) ++ge;
-        return ge;
-    };
     size_t end = s;
-    double content = 0;
     for (size_t g = s; g < limit;) {
-        const size_t ge = nextGrapheme(g);
-        const double w = measure(s, ge).content;
-        if (w > options_.width) break;
+        const size_t ge = nextBoundary(g, limit, kGrapheme);
+        if (measure(s, ge).content > options_.width) break;
         end = ge;
-        content = w;
         g = ge;
     }
     if (end == s) {
         // Every line takes at least one grapheme cluster, and what follows it without advance.
-        end = nextGrapheme(s);
-        content = measure(s, end).content;
+        end = nextBoundary(s, limit, kGrapheme);
+        const double content = measure(s, end).content;
         while (end < limit) {
-            const size_t ge = nextGrapheme(end);
+            const size_t ge = nextBoundary(end, limit, kGrapheme);
             if (measure(s, ge).content > content) break;
             end = ge;
         }
@@ -592,8 +580,8 @@ void ParagraphLayout::buildLine(LineLayout& line) {
     const bool justify = alignment == TextAlignment::justified && finite && !line.lastInParagraph && !line.forcedBreak;
     if (alignment == TextAlignment::justified && !justify) alignment = natural;
     double stretch = 0;
+    size_t spaces = 0;
     if (justify && content < width) {
-        size_t spaces = 0;
         for (size_t u = s; u < trail; ++u) spaces += (flags_[u] & kStretch) ? 1 : 0;
         if (spaces > 0) stretch = (width - content) / static_cast<double>(spaces);
     }
@@ -626,11 +614,6 @@ void ParagraphLayout::buildLine(LineLayout& line) {
     std::vector<int32_t> order(pieces.size());
     if (!pieces.empty()) ubidi_reorderVisual(levels.data(), static_cast<int32_t>(pieces.size()), order.data());
 
-    const auto clusterEnd = [&](size_t cluster, size_t limit) {
-        size_t end = cluster + 1;
-        while (end < limit && !(flags_[end] & kCluster)) ++end;
-        return end;
-    };
     const auto isSafe = [&](size_t position) { return (flags_[position] & kCluster) && !(flags_[position] & kUnsafe); };
 
     double pen = 0;
@@ -689,7 +672,7 @@ void ParagraphLayout::buildLine(LineLayout& line) {
                 }
             }
             if (!isHyphen) {
-                const size_t end = clusterEnd(cluster, piece.b);
+                const size_t end = nextBoundary(cluster, piece.b, kCluster);
                 for (size_t u = cluster; u < end; ++u) {
                     pen += extra_[u];
                     if (u < trail && (flags_[u] & kStretch)) pen += stretch;
@@ -702,11 +685,7 @@ void ParagraphLayout::buildLine(LineLayout& line) {
     }
     // The widths are the sums the line was broken by (not the pen, whose sums run in visual order),
     // so that a width measured here breaks the same way again.
-    size_t stretched = 0;
-    if (stretch > 0) {
-        for (size_t u = s; u < trail; ++u) stretched += (flags_[u] & kStretch) ? 1 : 0;
-    }
-    line.contentWidth = content + stretch * static_cast<double>(stretched);
+    line.contentWidth = content + stretch * static_cast<double>(spaces);
     line.trailingWhitespaceWidth = std::max(0.0, x - (content - hyphenAdvance));
     line.width = line.contentWidth + line.trailingWhitespaceWidth;
     // In a right-to-left paragraph the hanging whitespace lies at the line's visual left end.

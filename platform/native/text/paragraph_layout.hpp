@@ -83,12 +83,7 @@ public:
 
     // The line at an index, laying out as far as needed; null past the last line.
     const LineLayout* line(size_t index);
-    // Every line (lays the whole paragraph out).
-    size_t lineCount();
     bool rightToLeft() const { return baseLevel_ & 1; }
-    size_t start() const { return start_; }
-    size_t length() const { return text_.size(); }
-    const ParagraphStyle& style() const { return style_; }
 
 private:
     struct Item;
@@ -105,11 +100,15 @@ private:
     void ensureShaped(size_t upTo);
     void ensureBreakAfter(size_t& index, size_t position);
     void shapeItem(Item& item);
+    // Adds the unit at `u` to a measure taken from a line's start.
+    void extend(Measure& m, size_t u) const;
     Measure measure(size_t from, size_t to) const;
     double tabAdvance(double x) const;
     bool layoutNextLine();
     std::optional<size_t> hyphenate(size_t lineStart, size_t wordStart, size_t wordEnd);
     size_t graphemeFallback(size_t lineStart, size_t limit);
+    // The next position after `from` (at most `limit`) whose flags hold `flag`.
+    size_t nextBoundary(size_t from, size_t limit, uint8_t flag) const;
     double hyphenWidth(size_t position);
     char16_t hyphenCharacter(const FontRef& font) const;
     void buildLine(LineLayout& line);
