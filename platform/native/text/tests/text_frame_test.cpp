@@ -2,12 +2,10 @@
 // line height 11 with ascent 8).
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <memory>
-
 #include "platform/native/graphics/canvas.hpp"
 #include "platform/native/graphics/pdf_document.hpp"
 #include "platform/native/graphics/raster_surface.hpp"
+#include "platform/native/graphics/tests/pdf_tools.hpp"
 #include "platform/native/text/text_frame.hpp"
 #include "tests/support/test_support.hpp"
 
@@ -18,15 +16,6 @@ TextAttributes attrs(double size = 10) {
     TextAttributes a;
     a.font = font_access::fontFromFile(kn::test::fixturePath("KnTextTest.ttf").string(), size);
     return a;
-}
-
-std::string run(const std::string& command) {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    char buffer[4096];
-    size_t n;
-    while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) out.append(buffer, n);
-    return out;
 }
 
 TEST(TextFrame, DropsLinesThatDoNotFit) {
@@ -142,11 +131,11 @@ TEST(TextDrawing, PdfKeepsTheTextAndTheHyphen) {
         document.endPage();
         document.close();
     }
-    const std::string text = run("pdftotext -layout '" + path.string() + "' - 2>/dev/null");
+    const std::string text = kn::test::runTool({"pdftotext", "-layout", path.string(), "-"});
     EXPECT_NE(text.find("Proofs of"), std::string::npos) << text;
     EXPECT_NE(text.find("hy\u2010\nphenation"), std::string::npos) << text;
     EXPECT_NE(text.find("ation"), std::string::npos) << text;
-    EXPECT_NE(run("pdffonts '" + path.string() + "' 2>/dev/null").find("DejaVuSans"), std::string::npos);
+    EXPECT_NE(kn::test::runTool({"pdffonts", path.string()}).find("DejaVuSans"), std::string::npos);
 }
 
 }  // namespace

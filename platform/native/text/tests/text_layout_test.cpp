@@ -24,6 +24,16 @@ TextAttributes attrs(double size = 10) {
     return a;
 }
 
+// The test font in US English with a hyphenation factor.
+TextAttributes hyphenatingAttrs(double factor = 1) {
+    TextAttributes a = attrs();
+    a.language = "en_US";
+    ParagraphStyle style;
+    style.hyphenationFactor = factor;
+    a.paragraphStyle = style;
+    return a;
+}
+
 struct Laid {
     std::vector<TextRange> ranges;  // document ranges
     std::vector<double> widths;
@@ -263,11 +273,7 @@ TEST(TextLayout, BidiRunsAndHitTesting) {
 }
 
 TEST(TextLayout, Hyphenation) {
-    TextAttributes a = attrs();
-    a.language = "en_US";
-    ParagraphStyle style;
-    style.hyphenationFactor = 1;
-    a.paragraphStyle = style;
+    const TextAttributes a = hyphenatingAttrs();
     // "hyphenation" is hy-phen-ation; "hyphen" (30) and the U+2010 hyphen (4) fit in 35.
     TextLayout layout(AttributedString(u"aa hyphenation", a), {{60, 100}});
     auto laid = layOut(layout);
@@ -360,11 +366,7 @@ TEST(TextLayout, LazyLayoutOfALongParagraph) {
 }
 
 TEST(TextLayout, LayoutsOnSeveralThreadsShareFontsAndDictionaries) {
-    TextAttributes a = attrs();
-    a.language = "en_US";
-    ParagraphStyle style;
-    style.hyphenationFactor = 1;
-    a.paragraphStyle = style;
+    const TextAttributes a = hyphenatingAttrs();
     std::u16string text;
     for (int i = 0; i < 40; ++i) text += u"hyphenation \u00E9\u0416 \u05D0\u05D1 ";
     const auto string = std::make_shared<const AttributedString>(text, a);
@@ -392,11 +394,7 @@ TEST(TextLayout, RelayoutAtTheWidestLineReproducesTheLines) {
         const int count = std::uniform_int_distribution<int>(1, 60)(random);
         for (int i = 0; i < count; ++i) text += pieces[std::uniform_int_distribution<size_t>(0, pieces.size() - 1)(random)];
         const double width = std::uniform_real_distribution<double>(1, 120)(random);
-        TextAttributes a = attrs();
-        a.language = "en_US";
-        ParagraphStyle style;
-        style.hyphenationFactor = round % 2;
-        a.paragraphStyle = style;
+        TextAttributes a = hyphenatingAttrs(round % 2);
         if (round % 3 == 0) a.tracking = 0.7;
         TextLayout first(AttributedString(text, a), {{width, 1000}});
         const auto laid = layOut(first);
