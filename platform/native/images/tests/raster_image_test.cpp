@@ -7,6 +7,7 @@
 #include "platform/native/images/raster_image.hpp"
 #include "platform/native/images/raster_image_qt.hpp"
 #include "tests/support/test_support.hpp"
+#include "tests/support/thrown_error.hpp"
 
 namespace kn {
 namespace {
@@ -157,16 +158,7 @@ TEST(RasterImage, DecodesHeic) {
 
 TEST(RasterImage, ErrorsTellWhatWentWrong) {
     test::TemporaryFolder folder;
-    const auto codeOf = [](auto&& action) {
-        try {
-            action();
-        } catch (const ImageError& error) {
-            EXPECT_EQ(error.domain(), "ImageError");
-            return error.errorCode();
-        }
-        ADD_FAILURE() << "no error";
-        return ImageErrorCode::invalidData;
-    };
+    const auto codeOf = [](auto&& action) { return test::thrownErrorCode<ImageError>("ImageError", action); };
     EXPECT_EQ(codeOf([&] { RasterImage::load(folder / "missing.png"); }), ImageErrorCode::fileNotFound);
     EXPECT_EQ(codeOf([&] { RasterImage::load(folder.path()); }), ImageErrorCode::unreadableFile);
     test::writeFile(folder / "notes.png", "just some text, not an image at all");

@@ -9,6 +9,7 @@
 #include "platform/native/graphics/tests/pdf_tools.hpp"
 #include "platform/native/pdf/pdf_file.hpp"
 #include "tests/support/test_support.hpp"
+#include "tests/support/thrown_error.hpp"
 
 namespace kn {
 namespace {
@@ -153,16 +154,7 @@ TEST(PdfFile, PageDrawnIntoAPdfStaysVectorsAndText) {
 
 TEST(PdfFile, ErrorsTellWhatWentWrong) {
     test::TemporaryFolder folder;
-    const auto codeOf = [](auto&& action) {
-        try {
-            action();
-        } catch (const PdfError& error) {
-            EXPECT_EQ(error.domain(), "PdfError");
-            return error.errorCode();
-        }
-        ADD_FAILURE() << "no error";
-        return PdfErrorCode::invalidDocument;
-    };
+    const auto codeOf = [](auto&& action) { return test::thrownErrorCode<PdfError>("PdfError", action); };
     EXPECT_EQ(codeOf([&] { PdfFile::open(folder / "missing.pdf"); }), PdfErrorCode::fileNotFound);
     EXPECT_EQ(codeOf([&] { PdfFile::open(folder.path()); }), PdfErrorCode::unreadableFile);
     test::writeFile(folder / "text.pdf", "not a PDF at all");
