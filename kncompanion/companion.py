@@ -11,18 +11,19 @@ from . import utilities
 _openProjectsRecordLock = _threading.RLock()
 
 
+def _createEmptyFileIfMissing(filePath):
+    if not utilities.fileOrFolderExists(filePath):
+        utilities.textToFile(text="", filePath=filePath)
+
+
 class KernivaCompanion(object):
 
     def ensureRequestFileExists(self):
-        if utilities.fileOrFolderExists(self.requestsFilePath):
-            return None
-        utilities.textToFile(text="", filePath=self.requestsFilePath)
+        _createEmptyFileIfMissing(self.requestsFilePath)
         return None
 
     def ensureFontsInUseFileExists(self):
-        if utilities.fileOrFolderExists(self.fontsInUseFilePath):
-            return None
-        utilities.textToFile(text="", filePath=self.fontsInUseFilePath)
+        _createEmptyFileIfMissing(self.fontsInUseFilePath)
         return None
 
     def saveOpenFontProjectsAsJSONFile(self):
