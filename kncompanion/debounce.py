@@ -12,10 +12,8 @@ def debounce(wait):
         timerAttributeName = "_debounceTimer_%s" % fn.__name__
 
         def debounced(*args, **kwargs):
-            callKwargs = dict(kwargs)
-
             def call_it():
-                fn(*args, **callKwargs)
+                fn(*args, **kwargs)
 
             owner = args[0] if args else debounced
             try:
