@@ -76,7 +76,6 @@ class CFRunLoop(object):
         self._timers = []  # (timer, mode)
         self._blocks = collections.deque()  # (modes, block)
         self._stopRequested = False
-        self._modeStack = []
         self._wakeRead, self._wakeWrite = os.pipe2(os.O_NONBLOCK | os.O_CLOEXEC)
 
     def __del__(self):
@@ -147,9 +146,6 @@ class CFRunLoop(object):
         self._stopRequested = True
         self.wakeUp()
 
-    def currentMode(self):
-        return self._modeStack[-1] if self._modeStack else None
-
     # Running, on the loop's own thread only.
 
     def _hasWork(self, mode):
@@ -208,63 +204,59 @@ class CFRunLoop(object):
         if threading.current_thread() is not self._thread:
             raise RuntimeError("a run loop can only be run by its own thread")
         deadline = time.monotonic() + max(0.0, float(seconds))
-        self._modeStack.append(mode)
-        try:
-            while True:
-                if self._stopRequested:
-                    self._stopRequested = False
-                    return kCFRunLoopRunStopped
+        while True:
+            if self._stopRequested:
+                self._stopRequested = False
+                return kCFRunLoopRunStopped
+            self._performBlocks(mode)
+            self._fireTimers(mode)
+            if self._stopRequested:
+                self._stopRequested = False
+                return kCFRunLoopRunStopped
+            if not self._hasWork(mode):
+                return kCFRunLoopRunFinished
+
+            now = time.monotonic()
+            waitUntil = deadline
+            nextFire = self._nextFireDate(mode)
+            if nextFire is not None:
+                waitUntil = min(waitUntil, now + max(0.0, nextFire - CFAbsoluteTimeGetCurrent()))
+            with self._lock:
+                sources = [s for s in self._sources if _modeMatches(s.modes, mode)]
+                blocksWaiting = any(_modeMatches(m, mode) for m, _ in self._blocks)
+            timeout = 0.0 if blocksWaiting else max(0.0, waitUntil - now)
+
+            poller = select.poll()
+            poller.register(self._wakeRead, select.POLLIN)
+            for source in sources:
+                poller.register(source.fd, select.POLLIN)
+            try:
+                ready = poller.poll(timeout * 1000.0)
+            except InterruptedError:
+                ready = []
+            readyFds = set(fd for fd, _ in ready)
+            if self._wakeRead in readyFds:
+                self._drainWakePipe()
+
+            handled = False
+            for source in sources:
+                if source.fd not in readyFds:
+                    continue
+                with self._lock:
+                    stillThere = source in self._sources
+                if not stillThere:
+                    continue
+                handled = True
+                try:
+                    source.handler()
+                except Exception:
+                    _reportCallbackError()
+            if handled and returnAfterSourceHandled:
+                return kCFRunLoopRunHandledSource
+            if time.monotonic() >= deadline:
                 self._performBlocks(mode)
                 self._fireTimers(mode)
-                if self._stopRequested:
-                    self._stopRequested = False
-                    return kCFRunLoopRunStopped
-                if not self._hasWork(mode):
-                    return kCFRunLoopRunFinished
-
-                now = time.monotonic()
-                waitUntil = deadline
-                nextFire = self._nextFireDate(mode)
-                if nextFire is not None:
-                    waitUntil = min(waitUntil, now + max(0.0, nextFire - CFAbsoluteTimeGetCurrent()))
-                with self._lock:
-                    sources = [s for s in self._sources if _modeMatches(s.modes, mode)]
-                    blocksWaiting = any(_modeMatches(m, mode) for m, _ in self._blocks)
-                timeout = 0.0 if blocksWaiting else max(0.0, waitUntil - now)
-
-                poller = select.poll()
-                poller.register(self._wakeRead, select.POLLIN)
-                for source in sources:
-                    poller.register(source.fd, select.POLLIN)
-                try:
-                    ready = poller.poll(timeout * 1000.0)
-                except InterruptedError:
-                    ready = []
-                readyFds = set(fd for fd, _ in ready)
-                if self._wakeRead in readyFds:
-                    self._drainWakePipe()
-
-                handled = False
-                for source in sources:
-                    if source.fd not in readyFds:
-                        continue
-                    with self._lock:
-                        stillThere = source in self._sources
-                    if not stillThere:
-                        continue
-                    handled = True
-                    try:
-                        source.handler()
-                    except Exception:
-                        _reportCallbackError()
-                if handled and returnAfterSourceHandled:
-                    return kCFRunLoopRunHandledSource
-                if time.monotonic() >= deadline:
-                    self._performBlocks(mode)
-                    self._fireTimers(mode)
-                    return kCFRunLoopRunTimedOut
-        finally:
-            self._modeStack.pop()
+                return kCFRunLoopRunTimedOut
 
 
 _loops = weakref.WeakKeyDictionary()
@@ -294,24 +286,8 @@ def CFRunLoopRunInMode(mode, seconds, returnAfterSourceHandled):
     return CFRunLoopGetCurrent().runInMode(mode, seconds, returnAfterSourceHandled)
 
 
-def CFRunLoopRun():
-    loop = CFRunLoopGetCurrent()
-    while True:
-        result = loop.runInMode(kCFRunLoopDefaultMode, 1.0e10, False)
-        if result in (kCFRunLoopRunStopped, kCFRunLoopRunFinished):
-            return
-
-
 def CFRunLoopStop(rl):
     rl.stop()
-
-
-def CFRunLoopWakeUp(rl):
-    rl.wakeUp()
-
-
-def CFRunLoopCopyCurrentMode(rl):
-    return rl.currentMode()
 
 
 def CFRunLoopPerformBlock(rl, mode, block):
@@ -326,25 +302,7 @@ def CFRunLoopAddTimer(rl, timer, mode):
     rl.addTimer(timer, mode)
 
 
-def CFRunLoopRemoveTimer(rl, timer, mode):
-    rl.removeTimer(timer, mode)
-
-
 def CFRunLoopTimerInvalidate(timer):
     timer._valid = False
     for loop, mode in list(timer._loops):
         loop.removeTimer(timer, mode)
-
-
-def CFRunLoopTimerIsValid(timer):
-    return timer._valid
-
-
-def CFRunLoopTimerGetNextFireDate(timer):
-    return timer._fireDate
-
-
-def CFRunLoopTimerSetNextFireDate(timer, fireDate):
-    timer._fireDate = float(fireDate)
-    for loop, _ in list(timer._loops):
-        loop.wakeUp()
