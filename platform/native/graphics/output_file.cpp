@@ -60,6 +60,10 @@ bool OutputFile::write(const unsigned char* data, size_t length) {
     return !failed_;
 }
 
+cairo_status_t OutputFile::cairoWrite(void* closure, const unsigned char* data, unsigned int length) {
+    return static_cast<OutputFile*>(closure)->write(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
 void OutputFile::commit() {
     if (!file_) throw GraphicsError(GraphicsErrorCode::cannotCreateFile);
     bool ok = !failed_ && std::fflush(file_) == 0;

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <cairo.h>
+
 namespace kn::graphics_detail {
 
 class OutputFile {
@@ -17,6 +19,8 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
 
     bool write(const unsigned char* data, size_t length);
+    // A Cairo write function (for the *_stream calls) into the OutputFile given as the closure.
+    static cairo_status_t cairoWrite(void* closure, const unsigned char* data, unsigned int length);
     // Flushes, syncs and renames over the destination; GraphicsError cannotCreateFile on failure.
     void commit();
     void discard();

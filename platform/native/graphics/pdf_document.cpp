@@ -18,11 +18,6 @@ bool validPageSize(Size size) {
            size.width <= 14400 && size.height <= 14400;
 }
 
-cairo_status_t writeChunk(void* closure, const unsigned char* data, unsigned int length) {
-    return static_cast<graphics_detail::OutputFile*>(closure)->write(data, length) ? CAIRO_STATUS_SUCCESS
-                                                                                   : CAIRO_STATUS_WRITE_ERROR;
-}
-
 }  // namespace
 
 struct PdfDocument::Impl {
@@ -47,8 +42,9 @@ PdfDocument::PdfDocument(const std::filesystem::path& path, PdfDocumentOptions o
     impl_->options = std::move(options);
     if (!validPageSize(impl_->options.emptyPageSize)) impl_->options.emptyPageSize = {612, 792};
     impl_->file = std::make_unique<graphics_detail::OutputFile>(path);
-    impl_->surface = cairo_pdf_surface_create_for_stream(writeChunk, impl_->file.get(), impl_->options.emptyPageSize.width,
-                                                         impl_->options.emptyPageSize.height);
+    impl_->surface =
+        cairo_pdf_surface_create_for_stream(graphics_detail::OutputFile::cairoWrite, impl_->file.get(),
+                                            impl_->options.emptyPageSize.width, impl_->options.emptyPageSize.height);
     if (cairo_surface_status(impl_->surface) != CAIRO_STATUS_SUCCESS)
         throw GraphicsError(GraphicsErrorCode::cannotCreateFile);
     if (!impl_->options.creator.empty())

@@ -83,11 +83,7 @@ Color RasterSurface::pixel(int x, int y) const {
 void RasterSurface::writePNG(const std::filesystem::path& path) const {
     cairo_surface_flush(surface_);
     graphics_detail::OutputFile file(path);
-    const auto write = [](void* closure, const unsigned char* data, unsigned int length) {
-        return static_cast<graphics_detail::OutputFile*>(closure)->write(data, length) ? CAIRO_STATUS_SUCCESS
-                                                                                       : CAIRO_STATUS_WRITE_ERROR;
-    };
-    if (cairo_surface_write_to_png_stream(surface_, write, &file) != CAIRO_STATUS_SUCCESS)
+    if (cairo_surface_write_to_png_stream(surface_, graphics_detail::OutputFile::cairoWrite, &file) != CAIRO_STATUS_SUCCESS)
         throw GraphicsError(GraphicsErrorCode::cannotCreateFile);
     file.commit();
 }
