@@ -1,5 +1,6 @@
 #pragma once
 // Shared pieces of the canvas implementation, for the graphics layer only.
+#include <cmath>
 #include <vector>
 
 #include <cairo.h>
@@ -29,6 +30,11 @@ struct Canvas::State {
 namespace kn::graphics_detail {
 
 cairo_operator_t cairoOperator(BlendMode mode);
+
+inline bool finite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+inline bool finite(const Rect& r) {
+    return finite(r.origin) && std::isfinite(r.size.width) && std::isfinite(r.size.height);
+}
 
 // Keeps the current path of a context across drawing that needs a path of its own.
 class PathKeeper {

@@ -10,7 +10,6 @@
 
 namespace kn {
 
-
 struct Canvas::Layer {
     size_t depth;  // states_.size() before the layer began
     double alpha;
@@ -34,9 +33,11 @@ cairo_operator_t cairoOperator(BlendMode mode) {
 namespace {
 
 using graphics_detail::cairoOperator;
+using graphics_detail::finite;
 
-bool finite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-bool finite(const Rect& r) { return finite(r.origin) && std::isfinite(r.size.width) && std::isfinite(r.size.height); }
+cairo_fill_rule_t cairoFillRule(FillRule rule) {
+    return rule == FillRule::evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING;
+}
 
 cairo_matrix_t cairoMatrix(const AffineTransform& t) {
     cairo_matrix_t m;
@@ -60,7 +61,7 @@ Canvas::State& Canvas::state() { return states_.back(); }
 const Canvas::State& Canvas::state() const { return states_.back(); }
 
 void Canvas::applyTransform() {
-    const AffineTransform full = state().user.concatenating(base_);
+    const AffineTransform full = deviceTransform();
     const double det = full.determinant();
     state().degenerate = !(std::isfinite(full.a) && std::isfinite(full.b) && std::isfinite(full.c) &&
                            std::isfinite(full.d) && std::isfinite(full.tx) && std::isfinite(full.ty)) ||
@@ -268,7 +269,7 @@ std::optional<Point> Canvas::currentPoint() const {
 void Canvas::paintFill(FillRule rule, bool preserve) {
     if (canDraw()) {
         setSourceColor(state().fill);
-        cairo_set_fill_rule(cr_, rule == FillRule::evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+        cairo_set_fill_rule(cr_, cairoFillRule(rule));
         cairo_fill_preserve(cr_);
     }
     if (!preserve) cairo_new_path(cr_);
@@ -337,7 +338,7 @@ void Canvas::clip(FillRule rule) {
         cairo_rectangle(cr_, 0, 0, 0, 0);
         cairo_restore(cr_);
     }
-    cairo_set_fill_rule(cr_, rule == FillRule::evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_set_fill_rule(cr_, cairoFillRule(rule));
     cairo_clip(cr_);
 }
 

@@ -168,8 +168,7 @@ void Canvas::drawGlyphs(const GlyphRun& run) {
 
     if (!run.text.empty() && isValidUtf8(run.text)) {
         bool backward = false;
-        std::vector<cairo_text_cluster_t> clusters = run.clusters.size() == count ? cairoClusters(run, count, backward)
-                                                                                  : std::vector<cairo_text_cluster_t>{};
+        std::vector<cairo_text_cluster_t> clusters = cairoClusters(run, count, backward);
         if (clusters.empty()) {
             backward = false;
             clusters.push_back({static_cast<int>(run.text.size()), static_cast<int>(count)});

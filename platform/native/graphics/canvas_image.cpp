@@ -1,5 +1,4 @@
 // Drawing raster images through the canvas.
-#include <cmath>
 #include <string>
 
 #include <cairo.h>
@@ -26,9 +25,7 @@ const cairo_user_data_key_t imageKey{};
 }  // namespace
 
 void Canvas::drawImage(const RasterImage& image, const Rect& rect) {
-    if (!canDraw() || rect.width() <= 0 || rect.height() <= 0 || !std::isfinite(rect.width()) ||
-        !std::isfinite(rect.height()) || !std::isfinite(rect.origin.x) || !std::isfinite(rect.origin.y))
-        return;
+    if (!canDraw() || !graphics_detail::finite(rect) || rect.width() <= 0 || rect.height() <= 0) return;
     // The surface shares the image's pixels; the image is kept alive as long as Cairo keeps the
     // surface (a PDF surface holds it until the document is finished).
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
