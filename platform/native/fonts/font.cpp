@@ -1,8 +1,6 @@
 #include "platform/native/fonts/font.hpp"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 #include <functional>
 
 #include "platform/native/fonts/font_internals.hpp"
@@ -202,15 +200,8 @@ Font Font::withFeatures(const std::vector<std::string>& on, const std::vector<st
 Font Font::withVariation(const FontVariation& values) const {
     const FontFaceData& face = *state_->instance->face;
     if (values.empty() || face.axes.empty()) return *this;
-    std::vector<double> coordinates;
-    for (const auto& axis : face.axes) {
-        auto it = values.find(fontTagString(axis.tag));
-        double value = it != values.end() ? it->second : axis.default_value;
-        if (std::isnan(value)) value = axis.default_value;
-        coordinates.push_back(std::clamp(value, static_cast<double>(axis.min_value), static_cast<double>(axis.max_value)));
-    }
     auto state = std::make_shared<State>(*state_);
-    state->instance = FontInstance::get(state_->instance->file, face.index, std::move(coordinates));
+    state->instance = FontInstance::get(state_->instance->file, face.index, face.coordinatesFor(values));
     return Font(std::move(state));
 }
 
@@ -260,25 +251,20 @@ std::optional<double> os2Height(const FontInstance& instance, unsigned offset, h
     if (!instance.coordinates.empty()) v += hb_ot_metrics_get_variation(instance.font, metric);
     return v;
 }
+
+// The OS/2 height in points; else the top of the glyph of `character`; 0 when that is missing too.
+double os2HeightOrGlyphTop(const Font& font, unsigned offset, hb_ot_metrics_tag_t metric, char32_t character) {
+    const double toPoints = font.size() / font.unitsPerEm();
+    if (auto v = os2Height(*font.state().instance, offset, metric)) return *v * toPoints;
+    GlyphID glyph = font.glyphForCharacter(character);
+    if (glyph == 0) return 0;
+    return font.boundingRect(glyph).maxY();
+}
 }  // namespace
 
-double Font::capHeight() const {
-    const double toPoints = state_->size / unitsPerEm();
-    if (auto v = os2Height(*state_->instance, 88, HB_OT_METRICS_TAG_CAP_HEIGHT)) return *v * toPoints;
-    GlyphID glyph = glyphForCharacter(U'H');
-    if (glyph == 0) return 0;
-    Rect rect = boundingRect(glyph);
-    return rect.maxY();
-}
+double Font::capHeight() const { return os2HeightOrGlyphTop(*this, 88, HB_OT_METRICS_TAG_CAP_HEIGHT, U'H'); }
 
-double Font::xHeight() const {
-    const double toPoints = state_->size / unitsPerEm();
-    if (auto v = os2Height(*state_->instance, 86, HB_OT_METRICS_TAG_X_HEIGHT)) return *v * toPoints;
-    GlyphID glyph = glyphForCharacter(U'x');
-    if (glyph == 0) return 0;
-    Rect rect = boundingRect(glyph);
-    return rect.maxY();
-}
+double Font::xHeight() const { return os2HeightOrGlyphTop(*this, 86, HB_OT_METRICS_TAG_X_HEIGHT, U'x'); }
 
 double Font::slantAngle() const {
     auto fixed = tableField<uint32_t>(state_->instance->face->face, tagPost, 4);
@@ -416,23 +402,12 @@ std::vector<FontAxis> Font::variationAxes() const {
     return result;
 }
 
-FontVariation Font::variation() const {
-    FontVariation result;
-    const auto& axes = state_->instance->face->axes;
-    for (size_t i = 0; i < axes.size(); ++i) {
-        result[fontTagString(axes[i].tag)] = state_->instance->coordinates[i];
-    }
-    return result;
-}
+FontVariation Font::variation() const { return state_->instance->face->variationAt(state_->instance->coordinates); }
 
 std::vector<FontVariation> Font::namedInstanceVariations() const {
     std::vector<FontVariation> result;
     const FontFaceData& face = *state_->instance->face;
-    for (const auto& instance : face.namedInstances) {
-        FontVariation values;
-        for (size_t i = 0; i < face.axes.size(); ++i) values[fontTagString(face.axes[i].tag)] = instance.coordinates[i];
-        result.push_back(std::move(values));
-    }
+    for (const auto& instance : face.namedInstances) result.push_back(face.variationAt(instance.coordinates));
     return result;
 }
 

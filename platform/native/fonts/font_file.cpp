@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <fstream>
 #include <system_error>
 
@@ -78,6 +79,29 @@ FontFaceData::~FontFaceData() {
     if (face) hb_face_destroy(face);
 }
 
+std::vector<double> FontFaceData::defaultCoordinates() const {
+    std::vector<double> coordinates;
+    for (const auto& axis : axes) coordinates.push_back(axis.default_value);
+    return coordinates;
+}
+
+std::vector<double> FontFaceData::coordinatesFor(const FontVariation& values) const {
+    std::vector<double> coordinates;
+    for (const auto& axis : axes) {
+        auto it = values.find(fontTagString(axis.tag));
+        double value = it != values.end() ? it->second : axis.default_value;
+        if (std::isnan(value)) value = axis.default_value;
+        coordinates.push_back(std::clamp(value, static_cast<double>(axis.min_value), static_cast<double>(axis.max_value)));
+    }
+    return coordinates;
+}
+
+FontVariation FontFaceData::variationAt(const std::vector<double>& coordinates) const {
+    FontVariation variation;
+    for (size_t i = 0; i < axes.size(); ++i) variation[fontTagString(axes[i].tag)] = coordinates[i];
+    return variation;
+}
+
 FontFile::Private::~Private() {
     faces.clear();
     if (blob) hb_blob_destroy(blob);
@@ -99,18 +123,10 @@ std::shared_ptr<const FontFile> FontFile::fromData(std::vector<uint8_t> bytes, c
         auto face = readFace(p.blob, i);
         if (face) {
             if (face->namedInstances.empty()) {
-                Private::Entry entry{i, std::nullopt, {}};
-                for (const auto& axis : face->axes) {
-                    entry.variation[fontTagString(axis.tag)] = axis.default_value;
-                }
-                p.entries.push_back(std::move(entry));
+                p.entries.push_back({i, std::nullopt, face->variationAt(face->defaultCoordinates())});
             } else {
                 for (unsigned n = 0; n < face->namedInstances.size(); ++n) {
-                    Private::Entry entry{i, n, {}};
-                    for (size_t a = 0; a < face->axes.size(); ++a) {
-                        entry.variation[fontTagString(face->axes[a].tag)] = face->namedInstances[n].coordinates[a];
-                    }
-                    p.entries.push_back(std::move(entry));
+                    p.entries.push_back({i, n, face->variationAt(face->namedInstances[n].coordinates)});
                 }
             }
         }
@@ -179,27 +195,14 @@ std::optional<Font> FontFile::font(long index, double size) const {
     if (entries.empty()) return std::nullopt;
     size_t i = index < 0 ? 0 : std::min(static_cast<size_t>(index), entries.size() - 1);
     const auto& entry = entries[i];
-    const FontFaceData& face = *private_->faces[entry.faceIndex];
-    std::vector<double> coordinates;
-    if (entry.namedInstance) {
-        coordinates = face.namedInstances[*entry.namedInstance].coordinates;
-    } else {
-        for (const auto& axis : face.axes) coordinates.push_back(axis.default_value);
-    }
-    return makeFont(shared_from_this(), entry.faceIndex, std::move(coordinates), size);
+    return FontDescriptor{shared_from_this(), entry.faceIndex, entry.namedInstance, entry.variation}.font(size);
 }
 
 const std::vector<uint8_t>& FontFile::data() const { return private_->bytes; }
 
 Font FontDescriptor::font(double size) const {
     const FontFaceData& face = *file->internals().faces.at(faceIndex);
-    std::vector<double> coordinates;
-    for (const auto& axis : face.axes) {
-        auto it = variation.find(fontTagString(axis.tag));
-        double value = it != variation.end() ? it->second : axis.default_value;
-        coordinates.push_back(std::clamp(value, static_cast<double>(axis.min_value), static_cast<double>(axis.max_value)));
-    }
-    return makeFont(file, faceIndex, std::move(coordinates), size);
+    return makeFont(file, faceIndex, face.coordinatesFor(variation), size);
 }
 
 std::string FontDescriptor::postScriptName() const { return font().postScriptName(); }

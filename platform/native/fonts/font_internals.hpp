@@ -35,6 +35,14 @@ struct FontFaceData {
     };
     std::vector<NamedInstance> namedInstances;
 
+    // The coordinates of every axis, 'fvar' order, at the axis defaults.
+    std::vector<double> defaultCoordinates() const;
+    // The coordinates of every axis for axis values: a value from the map (its default when missing
+    // or not a number), clamped to the axis range. Tags the face has no axis for are ignored.
+    std::vector<double> coordinatesFor(const FontVariation& values) const;
+    // Axis tag → value of coordinates of every axis.
+    FontVariation variationAt(const std::vector<double>& coordinates) const;
+
     // Instances by coordinates, shared while alive.
     mutable std::mutex instancesMutex;
     mutable std::map<std::vector<double>, std::weak_ptr<const FontInstance>> instances;
