@@ -4,7 +4,6 @@
 #include <string>
 
 #include <unicode/unistr.h>
-#include <unicode/utf8.h>
 
 #include "app/foundation/collection_extensions.hpp"
 #include "platform/native/core/unicode.hpp"
@@ -49,15 +48,11 @@ std::vector<OpenTypeFeatureTag> tags(std::string_view text) {
         if (auto tag = fromRawValue(word)) found.push_back(*tag);
         word.clear();
     };
-    const auto length = static_cast<int32_t>(lowered.size());
-    for (int32_t i = 0; i < length;) {
-        const int32_t start = i;
-        UChar32 c = 0;
-        U8_NEXT(lowered.data(), i, length, c);
-        if (c == ' ') {
+    for (char32_t c : unicode::codePoints(lowered)) {
+        if (c == U' ') {
             endWord();
-        } else if ((c >= 'a' && c <= 'z') || (c >= 0 && unicode::isDecimalDigit(static_cast<char32_t>(c)))) {
-            word.append(lowered, static_cast<size_t>(start), static_cast<size_t>(i - start));
+        } else if ((c >= U'a' && c <= U'z') || unicode::isDecimalDigit(c)) {
+            word += unicode::utf8(c);
         }
     }
     endWord();
