@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include <unicode/normalizer2.h>
-#include <unicode/unistr.h>
+#include "platform/native/core/unicode.hpp"
 
 namespace kn {
 
@@ -11,15 +10,7 @@ std::string CharactersPerGlyph::canonicalKey(std::string_view name) {
     if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
         return std::string(name);
     }
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-    if (U_FAILURE(status) || !nfc) return std::string(name);
-    const icu::UnicodeString source = icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), static_cast<int32_t>(name.size())));
-    icu::UnicodeString normalized = nfc->normalize(source, status);
-    if (U_FAILURE(status)) return std::string(name);
-    std::string result;
-    normalized.toUTF8String(result);
-    return result;
+    return unicode::nfc(name);
 }
 
 CharactersPerGlyph::CharactersPerGlyph(std::initializer_list<std::pair<std::string, std::vector<char32_t>>> entries) {
