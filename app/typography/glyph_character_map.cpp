@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <unordered_set>
 
+#include "app/foundation/special_characters.hpp"
 #include "app/typography/console.hpp"
 #include "app/typography/glyph_access.hpp"
 #include "app/typography/hashing.hpp"
@@ -13,10 +14,8 @@ namespace kn {
 
 namespace {
 
-constexpr char32_t space = U' ';
-constexpr char32_t colon = U':';
-constexpr char32_t modifierLetterColon = U'\uA789';
-constexpr std::array<char32_t, 5> lineBreaksAndTab{U'\t', U'\n', U'\r', U'\u2028', U'\u2029'};
+constexpr std::array<char32_t, 5> lineBreaksAndTab{character::tab, character::lineFeed, character::carriageReturn,
+                                                   character::lineSeparator, character::paragraphSeparator};
 
 std::string suffixed(const std::string& name, size_t number) {
     char buffer[32];
@@ -137,7 +136,7 @@ std::optional<GlyphCharacterMap> GlyphCharacterMap::fromFont(const Font& font,
     }
 
     // Line breaks and the tab mapped to the space glyph are no characters of that glyph.
-    if (auto it = map.glyphPerCharacter_.find(space); it != map.glyphPerCharacter_.end()) {
+    if (auto it = map.glyphPerCharacter_.find(character::space); it != map.glyphPerCharacter_.end()) {
         const std::string spaceGlyph = it->second;
         if (const auto position = perGlyph.index(spaceGlyph)) {
             for (char32_t c : lineBreaksAndTab) removeAll(perGlyph.value(*position), c);
@@ -148,10 +147,12 @@ std::optional<GlyphCharacterMap> GlyphCharacterMap::fromFont(const Font& font,
         }
     }
     // The modifier letter colon mapped to the colon glyph is no character of that glyph.
-    if (auto it = map.glyphPerCharacter_.find(colon); it != map.glyphPerCharacter_.end()) {
+    if (auto it = map.glyphPerCharacter_.find(character::colon); it != map.glyphPerCharacter_.end()) {
         const std::string colonGlyph = it->second;
-        if (const auto position = perGlyph.index(colonGlyph)) removeAll(perGlyph.value(*position), modifierLetterColon);
-        auto entry = map.glyphPerCharacter_.find(modifierLetterColon);
+        if (const auto position = perGlyph.index(colonGlyph)) {
+            removeAll(perGlyph.value(*position), character::modifierLetterColon);
+        }
+        auto entry = map.glyphPerCharacter_.find(character::modifierLetterColon);
         if (entry != map.glyphPerCharacter_.end() && entry->second == colonGlyph) map.glyphPerCharacter_.erase(entry);
     }
 
