@@ -7,6 +7,8 @@
 #include <unicode/utext.h>
 #include <unicode/utf8.h>
 
+#include "app/foundation/special_characters.hpp"
+#include "app/foundation/string_extensions.hpp"
 #include "app/typography/glyph_name_replacements.hpp"
 #include "platform/native/core/unicode.hpp"
 
@@ -58,7 +60,8 @@ std::vector<std::string_view> characters(std::string_view text) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte < 0x80 && byte != '\r') {
             ++i;
-        } else if (text.compare(i, 3, "\u200B") == 0 || text.compare(i, 3, "\uFEFF") == 0) {
+        } else if (text.compare(i, 3, string::zeroWidthSpace) == 0 ||
+                   text.compare(i, 3, string::zeroWidthNoBreakSpace) == 0) {
             i += 3;
         } else {
             simple = false;
@@ -105,15 +108,16 @@ char32_t firstScalar(std::string_view character) {
     return c < 0 ? U'\uFFFD' : static_cast<char32_t>(c);
 }
 
-bool isUpperHexDigit(char32_t c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+using character_set::isUpperHexDigit;
+
 bool isASCII(std::string_view character) { return character.size() == 1 && static_cast<unsigned char>(character[0]) < 0x80; }
 bool isLowercase(std::string_view character) {
     if (isASCII(character)) return character[0] >= 'a' && character[0] <= 'z';
-    return u_hasBinaryProperty(static_cast<UChar32>(firstScalar(character)), UCHAR_LOWERCASE);
+    return unicode::isLowercase(firstScalar(character));
 }
 bool isUppercase(std::string_view character) {
     if (isASCII(character)) return character[0] >= 'A' && character[0] <= 'Z';
-    return u_hasBinaryProperty(static_cast<UChar32>(firstScalar(character)), UCHAR_UPPERCASE);
+    return unicode::isUppercase(firstScalar(character));
 }
 bool isNumber(std::string_view character) {
     if (isASCII(character)) return character[0] >= '0' && character[0] <= '9';
@@ -283,7 +287,7 @@ std::string GlyphNameStrings::displayName(std::string_view name, bool useCache) 
         std::lock_guard guard(lock_);
         if (auto it = glyphNamesCache_.find(key); it != glyphNamesCache_.end()) return it->second;
     }
-    std::string result = applyFinalCorrections(splitGlyphNameIntoWords(name, false), false);
+    std::string result = glyphNameDisplayText(name);
     {
         std::lock_guard guard(lock_);
         if (glyphNamesCache_.size() >= cacheLimit_) glyphNamesCache_.clear();
