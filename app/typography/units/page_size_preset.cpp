@@ -45,17 +45,9 @@ SizeMeasurement PageSizePreset::pointSize() const {
                            Unit::points);
 }
 
-SizeMeasurement PageSizePreset::portraitSize() const {
-    if (size_.width == size_.height) return size_;
-    if (size_.width < size_.height) return size_;
-    return {size_.height, size_.width};
-}
+SizeMeasurement PageSizePreset::portraitSize() const { return size_.oriented(PageOrientation::portrait); }
 
-SizeMeasurement PageSizePreset::landscapeSize() const {
-    if (size_.width == size_.height) return size_;
-    if (size_.width < size_.height) return {size_.height, size_.width};
-    return size_;
-}
+SizeMeasurement PageSizePreset::landscapeSize() const { return size_.oriented(PageOrientation::landscape); }
 
 bool PageSizePreset::matches(const SizeMeasurement& size) const {
     const double presetWidth = size_.width.valueInPoints();
