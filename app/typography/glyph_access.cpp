@@ -41,12 +41,9 @@ std::vector<GlyphID> glyphs(const Font& font, std::string_view text) {
 }
 
 std::vector<GlyphID> glyphsForScalars(const Font& font, const std::vector<char32_t>& scalars) {
-    std::vector<std::u16string> forms;
-    forms.reserve(scalars.size());
-    for (char32_t scalar : scalars) forms.push_back(utf16(scalar));
     std::vector<GlyphID> result;
     result.reserve(scalars.size());
-    for (size_t i = 0; i < forms.size(); ++i) result.push_back(glyphForUTF16(font, forms[i], i));
+    for (size_t i = 0; i < scalars.size(); ++i) result.push_back(glyphForUTF16(font, utf16(scalars[i]), i));
     return result;
 }
 
