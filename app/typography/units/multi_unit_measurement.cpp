@@ -12,6 +12,13 @@ bool isKnownUnit(GraphicLengthUnit unit) {
     return std::find(units.begin(), units.end(), unit) != units.end();
 }
 
+// The value other units are converted from: the points value, else the first entry (any entry
+// serves; the first one keeps results repeatable). The measurements must not be empty.
+const Measurement& conversionSource(const std::map<GraphicLengthUnit, Measurement>& measurements) {
+    auto points = measurements.find(GraphicLengthUnit::points);
+    return points != measurements.end() ? points->second : measurements.begin()->second;
+}
+
 template <typename Combine>
 MultiUnitMeasurement combined(const MultiUnitMeasurement& a, const MultiUnitMeasurement& b, Combine combine) {
     std::vector<GraphicLengthUnit> units = a.explicitUnits();
@@ -44,11 +51,7 @@ MultiUnitMeasurement::MultiUnitMeasurement(const std::vector<Measurement>& measu
                 break;
             }
         }
-        if (!source) {
-            auto points = allMeasurements.find(GraphicLengthUnit::points);
-            // Any entry serves when there is no points value; the first one keeps results repeatable.
-            source = points != allMeasurements.end() ? &points->second : &allMeasurements.begin()->second;
-        }
+        if (!source) source = &conversionSource(allMeasurements);
         const Measurement derived = source->converted(unit);
         allMeasurements[unit] = derived;
         explicitMeasurements[unit] = false;
@@ -64,9 +67,7 @@ Measurement MultiUnitMeasurement::valueOrZero(GraphicLengthUnit unit) const {
     auto it = allMeasurements.find(unit);
     if (it != allMeasurements.end()) return it->second;
     if (allMeasurements.empty()) return {0, unit};
-    auto points = allMeasurements.find(GraphicLengthUnit::points);
-    const Measurement& source = points != allMeasurements.end() ? points->second : allMeasurements.begin()->second;
-    return source.converted(unit);
+    return conversionSource(allMeasurements).converted(unit);
 }
 
 std::vector<GraphicLengthUnit> MultiUnitMeasurement::explicitUnits() const {
