@@ -1,7 +1,6 @@
 #include "app/typography/font_info.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 #include "app/foundation/byte_reader.hpp"
 #include "app/foundation/coding/coding.hpp"
@@ -106,8 +105,7 @@ double FontInfo::slantValue() const { return axisValue(AxisTag::slnt()).value_or
 
 std::optional<SlantOffsets> FontInfo::slantOffsets() const {
     if (!verticalMetrics) return std::nullopt;
-    return SlantOffsets(static_cast<double>(upm), slantValue(), verticalMetrics->ascender, verticalMetrics->capHeight,
-                        verticalMetrics->xHeight, verticalMetrics->descender);
+    return verticalMetrics->slantOffsets(static_cast<double>(upm), slantValue());
 }
 
 namespace {

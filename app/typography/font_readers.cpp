@@ -38,7 +38,7 @@ double capHeight(const Font& font) { return font.capHeight(); }
 double xHeight(const Font& font) { return font.xHeight(); }
 double slantAngle(const Font& font) { return font.slantAngle(); }
 std::string postScriptName(const Font& font) { return font.postScriptName(); }
-double unitScale(const Font& font) { return font.size() / static_cast<double>(font.unitsPerEm()) * font.matrix().a; }
+double unitScale(const Font& font) { return font.unitScale(); }
 Font withSize(const Font& font, double size) { return font.withSize(size); }
 Font atUnitsPerEmSize(const Font& font) { return font.atUnitsPerEmSize(); }
 
@@ -93,8 +93,7 @@ VerticalMetrics verticalMetrics(const Font& font) {
     // Read in this order, so that console lines about the OS/2 table come ascender first.
     double ascender = typographicAscender(font);
     double descender = typographicDescender(font);
-    return VerticalMetrics(std::fabs(ascender), std::fabs(font.capHeight()), std::fabs(font.xHeight()),
-                           -std::fabs(descender));
+    return VerticalMetrics(ascender, font.capHeight(), font.xHeight(), descender);
 }
 
 std::vector<VariableFontAxis> variableFontAxes(const Font& font) {

@@ -64,8 +64,6 @@ std::string trimmedTag(const uint8_t bytes[4]) {
     return tag;
 }
 
-double fixedValue(int32_t value) { return value / 65536.0; }
-
 }  // namespace
 
 STATTable::AxisValues STATTable::axisValues(const std::vector<uint8_t>& table) {
@@ -126,7 +124,7 @@ STATTable::AxisValues STATTable::axisValues(const std::vector<uint8_t>& table) {
                 if (!tag) break;
                 value.read<uint16_t>();  // flags
                 value.read<uint16_t>();  // valueNameID
-                double v = fixedValue(value.read<int32_t>());
+                double v = doubleFromFixed(value.read<int32_t>());
                 if (format == 2) {
                     value.read<int32_t>();  // rangeMinValue
                     value.read<int32_t>();  // rangeMaxValue
@@ -142,7 +140,7 @@ STATTable::AxisValues STATTable::axisValues(const std::vector<uint8_t>& table) {
                 value.read<uint16_t>();  // valueNameID
                 for (uint16_t i = 0; i < axisCount; ++i) {
                     uint16_t axisIndex = value.read<uint16_t>();
-                    double v = fixedValue(value.read<int32_t>());
+                    double v = doubleFromFixed(value.read<int32_t>());
                     if (const std::string* tag = tagOf(axisIndex)) result[*tag] = v;
                 }
                 break;
