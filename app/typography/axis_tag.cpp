@@ -1,7 +1,6 @@
 #include "app/typography/axis_tag.hpp"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
+#include "platform/native/core/unicode.hpp"
 
 namespace kn {
 
@@ -21,28 +20,18 @@ namespace character_set {
 
 bool isTagCharacter(char32_t codePoint) {
     if ((codePoint >= U'a' && codePoint <= U'z') || (codePoint >= U'A' && codePoint <= U'Z')) return true;
-    return u_charType(static_cast<UChar32>(codePoint)) == U_DECIMAL_DIGIT_NUMBER;
+    return unicode::isDecimalDigit(codePoint);
 }
 
 }  // namespace character_set
 
 std::optional<std::string> validatedTag(std::string_view text) {
-    std::string kept;
-    size_t count = 0;
-    int32_t i = 0;
-    const auto length = static_cast<int32_t>(text.size());
-    while (i < length) {
-        int32_t start = i;
-        UChar32 c = 0;
-        U8_NEXT(text.data(), i, length, c);
-        if (c < 0) continue;  // an invalid byte is no tag character
-        if (character_set::isTagCharacter(static_cast<char32_t>(c))) {
-            kept.append(text.substr(static_cast<size_t>(start), static_cast<size_t>(i - start)));
-            ++count;
-        }
+    std::u32string kept;
+    for (char32_t c : unicode::codePoints(text)) {
+        if (character_set::isTagCharacter(c)) kept += c;
     }
-    if (count != 4) return std::nullopt;
-    return kept;
+    if (kept.size() != 4) return std::nullopt;
+    return unicode::utf8(kept);
 }
 
 bool isValidTag(std::string_view text) {

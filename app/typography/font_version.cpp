@@ -1,38 +1,22 @@
 #include "app/typography/font_version.hpp"
 
-#include <unicode/brkiter.h>
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
-
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <memory>
 #include <vector>
 
 #include "app/foundation/coding/coding.hpp"
+#include "platform/native/core/unicode.hpp"
 
 namespace kn {
 
 namespace {
 
-bool isVersionCharacter(UChar32 c) { return c == '.' || u_charType(c) == U_DECIMAL_DIGIT_NUMBER; }
-
-// The text's characters (grapheme clusters), each as UTF-8 with its first code point.
-std::vector<std::pair<std::string, UChar32>> characters(std::string_view text) {
-    std::vector<std::pair<std::string, UChar32>> result;
-    icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> breaks(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status) || !breaks) return result;
-    breaks->setText(unicode);
-    int32_t start = breaks->first();
-    for (int32_t end = breaks->next(); end != icu::BreakIterator::DONE; start = end, end = breaks->next()) {
-        std::string piece;
-        unicode.tempSubStringBetween(start, end).toUTF8String(piece);
-        result.emplace_back(std::move(piece), unicode.char32At(start));
-    }
-    return result;
+// A character (grapheme cluster) that may stand in a version: a point or, by its first code point,
+// a decimal digit of any script.
+bool isVersionCharacter(const std::string& character) {
+    char32_t first = unicode::codePoints(character).front();
+    return first == U'.' || unicode::isDecimalDigit(first);
 }
 
 // A whole text of ASCII digits as a signed 64-bit integer (an optional sign first); none otherwise.
@@ -66,9 +50,9 @@ std::optional<FontVersion> FontVersion::fromVersionString(std::string_view versi
     // Maximal runs of version characters.
     std::vector<std::string> runs;
     std::string run;
-    for (const auto& [text, first] : characters(versionString)) {
-        if (isVersionCharacter(first)) {
-            run += text;
+    for (const std::string& character : unicode::graphemeClusters(versionString)) {
+        if (isVersionCharacter(character)) {
+            run += character;
         } else if (!run.empty()) {
             runs.push_back(std::move(run));
             run.clear();
