@@ -1,7 +1,5 @@
 #include "app/typography/font_variation.hpp"
 
-#include <algorithm>
-
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
@@ -70,8 +68,9 @@ bool matchesName(const Font& font, const std::string& lowercasedName) {
 }  // namespace font
 
 bool isVariableFontFile(const std::filesystem::path& path) {
-    auto fonts = fontsOfFile(path);
-    return !fonts.empty() && !font::variableFontAxes(fonts.front()).empty();
+    auto file = FontFile::open(path);
+    auto first = file ? file->font(0) : std::nullopt;
+    return first && !font::variableFontAxes(*first).empty();
 }
 
 std::optional<AxisValues> variationOfNamedInstance(const std::string& name, const std::filesystem::path& fontFile) {
