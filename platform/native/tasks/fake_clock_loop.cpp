@@ -13,8 +13,7 @@ void FakeClockLoop::post(Job job) {
 void FakeClockLoop::postAfter(Duration delay, Job job) {
     {
         std::lock_guard lock(mutex_);
-        TimePoint due = clock_.now() + std::max(delay, Duration::zero());
-        delayed_.emplace(std::make_pair(due, sequence_++), std::move(job));
+        delayed_.add(clock_.now(), delay, std::move(job));
     }
     posted_.notify_all();
 }
@@ -23,12 +22,8 @@ bool FakeClockLoop::runOne() {
     Job job;
     {
         std::lock_guard lock(mutex_);
-        TimePoint now = clock_.now();
-        // Delayed jobs that have fallen due join the ready ones in due order.
-        while (!delayed_.empty() && delayed_.begin()->first.first <= now) {
-            ready_.push_back(std::move(delayed_.begin()->second));
-            delayed_.erase(delayed_.begin());
-        }
+        // Delayed jobs that have fallen due join the ready ones.
+        delayed_.moveDue(clock_.now(), ready_);
         if (ready_.empty()) return false;
         job = std::move(ready_.front());
         ready_.pop_front();
@@ -50,8 +45,8 @@ void FakeClockLoop::advance(Duration duration) {
         TimePoint next;
         {
             std::lock_guard lock(mutex_);
-            if (delayed_.empty() || delayed_.begin()->first.first > end) break;
-            next = delayed_.begin()->first.first;
+            if (delayed_.empty() || delayed_.nextDue() > end) break;
+            next = delayed_.nextDue();
         }
         if (next > clock_.now()) clock_.advance(next - clock_.now());
         runUntilIdle();

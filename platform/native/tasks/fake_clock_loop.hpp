@@ -3,12 +3,10 @@
 // thread; delayed jobs fall due on a FakeClock, so a 0.2 s delay is tested without sleeping.
 #include <chrono>
 #include <condition_variable>
-#include <cstdint>
 #include <deque>
-#include <map>
 #include <mutex>
-#include <utility>
 
+#include "platform/native/tasks/delayed_jobs.hpp"
 #include "platform/native/tasks/executor.hpp"
 
 namespace kn {
@@ -42,9 +40,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable posted_;
     std::deque<Job> ready_;
-    // Delayed jobs by due time, then by the order they were posted.
-    std::multimap<std::pair<TimePoint, uint64_t>, Job> delayed_;
-    uint64_t sequence_ = 0;
+    DelayedJobs delayed_;
 };
 
 }  // namespace kn

@@ -31,8 +31,7 @@ void ThreadPool::post(Job job) {
 void ThreadPool::postAfter(Duration delay, Job job) {
     {
         std::lock_guard lock(mutex_);
-        TimePoint due = systemClock().now() + std::max(delay, Duration::zero());
-        delayed_.emplace(std::make_pair(due, sequence_++), std::move(job));
+        delayed_.add(clock().now(), delay, std::move(job));
     }
     timerChanged_.notify_all();
 }
@@ -58,14 +57,14 @@ void ThreadPool::time() {
             timerChanged_.wait(lock);
             continue;
         }
-        TimePoint due = delayed_.begin()->first.first;
-        if (std::chrono::steady_clock::now() < due) {
+        TimePoint due = delayed_.nextDue();
+        TimePoint now = clock().now();
+        if (now < due) {
             timerChanged_.wait_until(lock, due);
             continue;
         }
-        jobs_.push_back(std::move(delayed_.begin()->second));
-        delayed_.erase(delayed_.begin());
-        jobAvailable_.notify_one();
+        delayed_.moveDue(now, jobs_);
+        jobAvailable_.notify_all();
     }
 }
 

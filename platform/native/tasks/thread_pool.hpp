@@ -1,14 +1,12 @@
 #pragma once
 // A fixed set of worker threads that run posted jobs, and delayed jobs on a timer thread.
 #include <condition_variable>
-#include <cstdint>
 #include <deque>
-#include <map>
 #include <mutex>
 #include <thread>
-#include <utility>
 #include <vector>
 
+#include "platform/native/tasks/delayed_jobs.hpp"
 #include "platform/native/tasks/executor.hpp"
 
 namespace kn {
@@ -39,8 +37,7 @@ private:
     std::condition_variable jobAvailable_;
     std::condition_variable timerChanged_;
     std::deque<Job> jobs_;
-    std::multimap<std::pair<TimePoint, uint64_t>, Job> delayed_;
-    uint64_t sequence_ = 0;
+    DelayedJobs delayed_;
     bool stopping_ = false;
     std::vector<std::thread> workers_;
     std::thread timer_;
