@@ -9,8 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <map>
-#include <mutex>
-#include <set>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 
@@ -99,8 +98,8 @@ struct FolderWatcher::Impl {
     }
 
     // Watches the folder and its subfolders (links to folders are not entered) and records their
-    // items. With `report`, items not known yet are reported as created.
-    void addTree(const std::string& folder, bool report, uint32_t extraFlags, std::vector<FileSystemEvent>& out) {
+    // items. Items not known yet are reported as created into `created` when it is given.
+    void addTree(const std::string& folder, std::vector<FileSystemEvent>* created) {
         if (watch(folder) < 0) return;
         std::error_code error;
         std::filesystem::directory_iterator iterator(folder, error);
@@ -119,11 +118,11 @@ struct FolderWatcher::Impl {
             if (!stamp) continue;
             bool isNew = files.count(path) == 0;
             files[path] = *stamp;
-            if (report && isNew) out.push_back({path, itemCreated | stamp->typeFlag | extraFlags});
+            if (created && isNew) created->push_back({path, itemCreated | stamp->typeFlag});
         }
         for (const auto& subfolder : subfolders) {
-            if (report) out.push_back({subfolder, itemCreated | itemIsDir | extraFlags});
-            addTree(subfolder, report, extraFlags, out);
+            if (created) created->push_back({subfolder, itemCreated | itemIsDir});
+            addTree(subfolder, created);
         }
     }
 
@@ -163,8 +162,7 @@ struct FolderWatcher::Impl {
         auto previousFiles = std::move(files);
         folders.clear();
         files.clear();
-        std::vector<FileSystemEvent> ignored;
-        addTree(root, false, 0, ignored);
+        addTree(root, nullptr);
         for (const auto& [wd, path] : previousFolders) {
             if (!folders.count(wd)) ::inotify_rm_watch(inotifyFd, wd);
         }
@@ -197,7 +195,7 @@ struct FolderWatcher::Impl {
         if (event.mask & IN_ISDIR) {
             if (event.mask & IN_CREATE) {
                 out.push_back({path, itemCreated | itemIsDir});
-                addTree(path, true, 0, out);
+                addTree(path, &out);
             } else if (event.mask & IN_DELETE) {
                 out.push_back({path, itemRemoved | itemIsDir});
                 forgetTree(path);
@@ -211,8 +209,7 @@ struct FolderWatcher::Impl {
                     moveTree(from->second, path);
                     pendingFolderMoves.erase(from);
                 } else {
-                    std::vector<FileSystemEvent> ignored;
-                    addTree(path, false, 0, ignored);
+                    addTree(path, nullptr);
                 }
             } else if (event.mask & IN_ATTRIB) {
                 out.push_back({path, itemInodeMetaMod | itemIsDir});
@@ -313,8 +310,7 @@ bool FolderWatcher::start() {
     if (impl->inotifyFd < 0 || impl->wakeFd < 0) return false;
     struct stat info {};
     if (::stat(impl->root.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
-    std::vector<FileSystemEvent> ignored;
-    impl->addTree(impl->root, false, 0, ignored);
+    impl->addTree(impl->root, nullptr);
     if (impl->folders.empty()) return false;
     impl->thread = std::thread([impl] { impl->run(); });
     impl_ = std::move(impl);

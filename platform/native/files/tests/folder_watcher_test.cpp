@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <fstream>
 #include <mutex>
-#include <set>
 
 #include "platform/native/files/folder_watcher.hpp"
 #include "tests/support/test_support.hpp"
