@@ -105,17 +105,13 @@ std::string lowercased(std::string_view text) {
 void collectAncestors(const std::string& identifier, std::vector<std::string>& out) {
     if (std::find(out.begin(), out.end(), identifier) != out.end()) return;
     out.push_back(identifier);
-    if (identifier.rfind("dyn.", 0) == 0) {
+    if (identifier.starts_with(dynamicPrefix)) {
         collectAncestors("public.data", out);
         return;
     }
     auto it = entriesByIdentifier().find(identifier);
     if (it == entriesByIdentifier().end()) return;
     for (const auto& parent : it->second->parents) collectAncestors(parent, out);
-}
-
-bool startsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
 }
 
 bool isUtf8Text(std::string_view bytes) {
@@ -143,7 +139,7 @@ bool isUtf8Text(std::string_view bytes) {
 
 std::optional<ContentType> ContentType::fromIdentifier(std::string_view identifier) {
     if (entriesByIdentifier().count(identifier)) return ContentType(std::string(identifier));
-    if (startsWith(identifier, dynamicPrefix) && identifier.size() > dynamicPrefix.size()) {
+    if (identifier.starts_with(dynamicPrefix) && identifier.size() > dynamicPrefix.size()) {
         return ContentType(std::string(identifier));
     }
     return std::nullopt;
@@ -161,7 +157,7 @@ bool ContentType::conforms(const ContentType& other) const {
     return std::find(ancestors.begin(), ancestors.end(), other.identifier_) != ancestors.end();
 }
 
-bool ContentType::isDynamic() const { return startsWith(identifier_, dynamicPrefix); }
+bool ContentType::isDynamic() const { return identifier_.starts_with(dynamicPrefix); }
 
 std::vector<std::string> ContentType::conformingIdentifiers() const {
     std::vector<std::string> result;
