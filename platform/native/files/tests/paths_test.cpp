@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 #include <set>
 #include <sys/stat.h>
@@ -100,17 +99,12 @@ TEST(Paths, ExistenceFollowsLinks) {
 
 TEST(Paths, XdgFoldersFallBackToTheHomeFolder) {
     test::ScopedEnvironment home("HOME", "/home/bob");
-    const char* saved = std::getenv("XDG_CONFIG_HOME");
-    std::optional<std::string> previous = saved ? std::optional<std::string>(saved) : std::nullopt;
-    ::setenv("XDG_CONFIG_HOME", "relative/config", 1);
-    EXPECT_EQ(paths::configHome(), "/home/bob/.config");
-    ::setenv("XDG_CONFIG_HOME", "/cfg", 1);
-    EXPECT_EQ(paths::configHome(), "/cfg");
-    if (previous) {
-        ::setenv("XDG_CONFIG_HOME", previous->c_str(), 1);
-    } else {
-        ::unsetenv("XDG_CONFIG_HOME");
+    {
+        test::ScopedEnvironment config("XDG_CONFIG_HOME", "relative/config");
+        EXPECT_EQ(paths::configHome(), "/home/bob/.config");
     }
+    test::ScopedEnvironment config("XDG_CONFIG_HOME", "/cfg");
+    EXPECT_EQ(paths::configHome(), "/cfg");
 }
 
 TEST(AtomicWrite, ReplacesWholeFilesAndKeepsPermissions) {
