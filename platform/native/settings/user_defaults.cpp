@@ -216,15 +216,13 @@ std::optional<std::string> defaultsStringValue(const DefaultsValue& value) {
     return std::nullopt;
 }
 
-struct UserDefaults::ObserverEntry {
-    uint64_t id;
-    Observer observer;
+struct UserDefaults::Observers {
+    std::mutex mutex;
+    std::multimap<std::string, std::shared_ptr<Observer>> byKey;
 };
 
 UserDefaults::UserDefaults(std::optional<std::filesystem::path> file)
-    : file_(std::move(file)),
-      observersMutex_(std::make_shared<std::mutex>()),
-      observers_(std::make_shared<std::multimap<std::string, std::shared_ptr<ObserverEntry>>>()) {
+    : file_(std::move(file)), observers_(std::make_shared<Observers>()) {
     load();
 }
 
@@ -355,21 +353,21 @@ std::vector<std::string> UserDefaults::keys() const {
 }
 
 UserDefaults::Observation UserDefaults::observe(const std::string& key, Observer observer) {
+    auto entry = std::make_shared<Observer>(std::move(observer));
+    {
+        std::lock_guard lock(observers_->mutex);
+        observers_->byKey.emplace(key, entry);
+    }
     Observation observation;
-    std::lock_guard lock(*observersMutex_);
-    uint64_t id = nextObserver_++;
-    observers_->emplace(key, std::make_shared<ObserverEntry>(ObserverEntry{id, std::move(observer)}));
-    std::weak_ptr<std::multimap<std::string, std::shared_ptr<ObserverEntry>>> weakObservers = observers_;
-    std::weak_ptr<std::mutex> weakMutex = observersMutex_;
-    observation.cancel_ = [weakObservers, weakMutex, key, id] {
+    // The entry stays in the map until this removes it, so its address names it.
+    observation.cancel_ = [weakObservers = std::weak_ptr(observers_), key, entry = entry.get()] {
         auto observers = weakObservers.lock();
-        auto mutex = weakMutex.lock();
-        if (!observers || !mutex) return;
-        std::lock_guard lock(*mutex);
-        auto [first, last] = observers->equal_range(key);
+        if (!observers) return;
+        std::lock_guard lock(observers->mutex);
+        auto [first, last] = observers->byKey.equal_range(key);
         for (auto it = first; it != last; ++it) {
-            if (it->second->id == id) {
-                observers->erase(it);
+            if (it->second.get() == entry) {
+                observers->byKey.erase(it);
                 return;
             }
         }
@@ -378,13 +376,13 @@ UserDefaults::Observation UserDefaults::observe(const std::string& key, Observer
 }
 
 void UserDefaults::notify(const std::string& key, const std::optional<DefaultsValue>& value) {
-    std::vector<std::shared_ptr<ObserverEntry>> targets;
+    std::vector<std::shared_ptr<Observer>> targets;
     {
-        std::lock_guard lock(*observersMutex_);
-        auto [first, last] = observers_->equal_range(key);
+        std::lock_guard lock(observers_->mutex);
+        auto [first, last] = observers_->byKey.equal_range(key);
         for (auto it = first; it != last; ++it) targets.push_back(it->second);
     }
-    for (const auto& target : targets) target->observer(key, value);
+    for (const auto& target : targets) (*target)(key, value);
 }
 
 UserDefaults::Observation::~Observation() {

@@ -91,7 +91,7 @@ public:
     [[nodiscard]] Observation observe(const std::string& key, Observer observer);
 
 private:
-    struct ObserverEntry;
+    struct Observers;
     void load();
     void saveLocked() const;
     void notify(const std::string& key, const std::optional<DefaultsValue>& value);
@@ -99,9 +99,8 @@ private:
     std::optional<std::filesystem::path> file_;
     mutable std::mutex mutex_;
     std::map<std::string, DefaultsValue> values_;
-    std::shared_ptr<std::mutex> observersMutex_;
-    std::shared_ptr<std::multimap<std::string, std::shared_ptr<ObserverEntry>>> observers_;
-    uint64_t nextObserver_ = 0;
+    // Shared with the observation tokens, which may outlive the store.
+    std::shared_ptr<Observers> observers_;
 };
 
 // The conversions of the typed reads, for one value.
