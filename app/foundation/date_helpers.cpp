@@ -33,6 +33,22 @@ UCalendarDateFields icuField(Calendar::Component component) {
 Date dateOf(const icu::Calendar& calendar, UErrorCode& status) {
     return Date::fromUnixTime(calendar.getTime(status) / millisecondsPerSecond);
 }
+
+// The first moment of the calendar's year, or of its month when keepMonth, or none when the
+// calendar cannot form it.
+std::optional<Date> startOfPeriod(icu::Calendar& calendar, bool keepMonth) {
+    UErrorCode status = U_ZERO_ERROR;
+    int era = calendar.get(UCAL_ERA, status);
+    int year = calendar.get(UCAL_YEAR, status);
+    int month = calendar.get(UCAL_MONTH, status);
+    calendar.clear();
+    calendar.set(UCAL_ERA, era);
+    calendar.set(UCAL_YEAR, year);
+    if (keepMonth) calendar.set(UCAL_MONTH, month);
+    Date start = dateOf(calendar, status);
+    if (U_FAILURE(status)) return std::nullopt;
+    return start;
+}
 }  // namespace
 
 Date Date::now() {
@@ -124,33 +140,9 @@ std::string Calendar::monthName(Date date) const {
     return text;
 }
 
-std::optional<Date> Calendar::startOfMonth(Date date) const {
-    auto calendar = at(date);
-    UErrorCode status = U_ZERO_ERROR;
-    int year = calendar->get(UCAL_YEAR, status);
-    int month = calendar->get(UCAL_MONTH, status);
-    int era = calendar->get(UCAL_ERA, status);
-    calendar->clear();
-    calendar->set(UCAL_ERA, era);
-    calendar->set(UCAL_YEAR, year);
-    calendar->set(UCAL_MONTH, month);
-    Date start = dateOf(*calendar, status);
-    if (U_FAILURE(status)) return std::nullopt;
-    return start;
-}
+std::optional<Date> Calendar::startOfMonth(Date date) const { return startOfPeriod(*at(date), true); }
 
-std::optional<Date> Calendar::startOfYear(Date date) const {
-    auto calendar = at(date);
-    UErrorCode status = U_ZERO_ERROR;
-    int year = calendar->get(UCAL_YEAR, status);
-    int era = calendar->get(UCAL_ERA, status);
-    calendar->clear();
-    calendar->set(UCAL_ERA, era);
-    calendar->set(UCAL_YEAR, year);
-    Date start = dateOf(*calendar, status);
-    if (U_FAILURE(status)) return std::nullopt;
-    return start;
-}
+std::optional<Date> Calendar::startOfYear(Date date) const { return startOfPeriod(*at(date), false); }
 
 namespace task {
 void sleep(double seconds, std::stop_token token, Clock& clock) {
