@@ -5,7 +5,6 @@
 #include <limits>
 #include <vector>
 
-#include "app/foundation/data_extensions.hpp"
 #include "app/foundation/special_characters.hpp"
 #include "platform/native/core/unicode.hpp"
 #include "platform/native/files/paths.hpp"
@@ -44,11 +43,7 @@ std::optional<char32_t> firstUnicodeScalar(std::string_view text) {
 std::string firstScalarName(std::string_view text) {
     auto scalar = firstUnicodeScalar(text);
     if (!scalar) return "";
-    char buffer[256];
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t length = u_charName(static_cast<UChar32>(*scalar), U_UNICODE_CHAR_NAME, buffer, sizeof buffer, &status);
-    if (U_FAILURE(status) || length <= 0) return "";
-    return std::string(buffer, static_cast<size_t>(length));
+    return unicode::characterName(*scalar).value_or("");
 }
 
 bool startsWithUpperHexDigit(std::string_view text) {
@@ -164,16 +159,12 @@ std::optional<std::string> sanitizedFileName(std::string_view text, std::string_
 
 std::optional<int64_t> asciiTagValue(std::string_view text) {
     if (text.empty()) return std::nullopt;
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
-    }
-    std::string digits;
-    for (const auto& byte : data::hexByteStrings(text)) digits += byte;
     uint64_t value = 0;
-    for (char digit : digits) {
-        uint64_t nibble = static_cast<uint64_t>(digit <= '9' ? digit - '0' : digit - 'a' + 10);
-        if (value > (static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) - nibble) / 16) return std::nullopt;
-        value = value * 16 + nibble;
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) return std::nullopt;
+        if (value > (static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) - byte) / 256) return std::nullopt;
+        value = value * 256 + byte;
     }
     return static_cast<int64_t>(value);
 }
