@@ -1,9 +1,9 @@
 #include "app/foundation/application_information.hpp"
 
 #include <cstdlib>
-#include <limits>
 
 #include "app/foundation/build_information.hpp"
+#include "app/foundation/coding/coding_key.hpp"
 #include "app/foundation/special_characters.hpp"
 #include "app/foundation/user_defaults_extensions.hpp"
 
@@ -40,30 +40,7 @@ std::optional<std::string> shortVersion(const Bundle& bundle) { return bundle.st
 
 }  // namespace bundle
 
-std::optional<int64_t> parseBuildNumber(std::string_view text) {
-    size_t i = 0;
-    bool negative = false;
-    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-        negative = text[0] == '-';
-        i = 1;
-    }
-    if (i == text.size()) return std::nullopt;
-    uint64_t magnitude = 0;
-    const uint64_t limit = negative ? static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + 1
-                                    : static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
-    for (; i < text.size(); ++i) {
-        char c = text[i];
-        if (c < '0' || c > '9') return std::nullopt;
-        uint64_t digit = static_cast<uint64_t>(c - '0');
-        if (magnitude > (limit - digit) / 10) return std::nullopt;
-        magnitude = magnitude * 10 + digit;
-    }
-    if (!negative) return static_cast<int64_t>(magnitude);
-    if (magnitude == static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + 1) {
-        return std::numeric_limits<int64_t>::min();
-    }
-    return -static_cast<int64_t>(magnitude);
-}
+std::optional<int64_t> parseBuildNumber(std::string_view text) { return parseDecimalInteger(text); }
 
 ApplicationInformation ApplicationInformation::read(const Bundle& bundle) {
     ApplicationInformation info;
