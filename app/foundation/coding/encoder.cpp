@@ -71,16 +71,19 @@ EncodingError Encoder::invalidValueError(const std::string& description) const {
     return EncodingError(codingPath_, description);
 }
 
-void Encoder::encodeDouble(double value) {
+void Encoder::encodeDouble(double value) { node() = coding_detail::jsonNumber(value, codingPath_); }
+
+namespace coding_detail {
+Json jsonNumber(double value, const CodingPath& path) {
     if (!std::isfinite(value)) {
-        throw invalidValueError("Unable to encode the number " + std::to_string(value) + " directly in JSON.");
+        throw EncodingError(path, "Unable to encode the number " + std::to_string(value) + " directly in JSON.");
     }
     // Whole numbers are written as integers ("2", not "2.0").
     if (value == std::trunc(value) && value >= -9223372036854775808.0 && value < 9223372036854775808.0) {
-        node() = static_cast<int64_t>(value);
-    } else {
-        node() = value;
+        return static_cast<int64_t>(value);
     }
+    return value;
 }
+}  // namespace coding_detail
 
 }  // namespace kn

@@ -34,6 +34,9 @@ template <class T>
 void adlEncode(Encoder& encoder, const T& value) {
     encode(encoder, value);
 }
+// The number as JSON writes it: a whole number within the 64-bit range as an integer, any other
+// as itself. Throws EncodingError at the path for a number that is not finite.
+Json jsonNumber(double value, const CodingPath& path);
 }  // namespace coding_detail
 
 class Encoder {

@@ -12,13 +12,7 @@ namespace {
 // Whole floating-point numbers become integers; numbers that are not finite are refused.
 void normalizeNumbers(Json& value, const CodingPath& path) {
     if (value.is_number_float()) {
-        double number = value.get<double>();
-        if (!std::isfinite(number)) {
-            throw EncodingError(path, "Unable to encode the number " + std::to_string(number) + " directly in JSON.");
-        }
-        if (number == std::trunc(number) && number >= -9223372036854775808.0 && number < 9223372036854775808.0) {
-            value = static_cast<int64_t>(number);
-        }
+        value = coding_detail::jsonNumber(value.get<double>(), path);
     } else if (value.is_array()) {
         size_t index = 0;
         for (Json& element : value) normalizeNumbers(element, path.appending(index++));
