@@ -1,8 +1,7 @@
 #include "platform/native/core/locale.hpp"
+#include "tests/support/test_support.hpp"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace kn {
 namespace {
@@ -38,24 +37,26 @@ TEST(Locale, FactsFromLocaleData) {
 }
 
 TEST(Locale, CurrentFollowsTheEnvironmentAndNestedOverrides) {
-    ::setenv("LC_ALL", "", 1);
-    ::setenv("LC_NUMERIC", "de_DE.UTF-8", 1);
-    ::setenv("LANG", "en_US.UTF-8", 1);
+    test::ScopedEnvironment all("LC_ALL", "");
+    test::ScopedEnvironment numeric("LC_NUMERIC", "de_DE.UTF-8");
+    test::ScopedEnvironment language("LANG", "en_US.UTF-8");
     EXPECT_EQ(Locale::current().identifier(), "de_DE");
-    ::setenv("LC_ALL", "fr_FR.UTF-8", 1);
-    EXPECT_EQ(Locale::current().identifier(), "fr_FR");
     {
-        ScopedLocaleOverride outer("en_US");
-        EXPECT_EQ(Locale::current().identifier(), "en_US");
+        test::ScopedEnvironment french("LC_ALL", "fr_FR.UTF-8");
+        EXPECT_EQ(Locale::current().identifier(), "fr_FR");
         {
-            ScopedLocaleOverride inner("de_DE");
-            EXPECT_EQ(Locale::current().decimalSeparator(), ",");
+            ScopedLocaleOverride outer("en_US");
+            EXPECT_EQ(Locale::current().identifier(), "en_US");
+            {
+                ScopedLocaleOverride inner("de_DE");
+                EXPECT_EQ(Locale::current().decimalSeparator(), ",");
+            }
+            EXPECT_EQ(Locale::current().identifier(), "en_US");
         }
-        EXPECT_EQ(Locale::current().identifier(), "en_US");
+        EXPECT_EQ(Locale::current().identifier(), "fr_FR");
     }
-    EXPECT_EQ(Locale::current().identifier(), "fr_FR");
-    ::setenv("LC_ALL", "C.UTF-8", 1);
-    ::unsetenv("LC_NUMERIC");
+    test::ScopedEnvironment posix("LC_ALL", "C.UTF-8");
+    test::ScopedEnvironment noNumeric("LC_NUMERIC", std::nullopt);
     EXPECT_EQ(Locale::current().identifier(), "en_US_POSIX");
 }
 
