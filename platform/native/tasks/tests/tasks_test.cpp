@@ -229,9 +229,7 @@ TEST(Task, KeepsTheWorksExceptionAndSeesCancellation) {
     EXPECT_THROW(failing.wait(), std::runtime_error);
     EXPECT_TRUE(failing.isFinished());
 
-    std::atomic<bool> started{false};
-    Task looping = Task::spawn(pool, [&](std::stop_token token) {
-        started = true;
+    Task looping = Task::spawn(pool, [](std::stop_token token) {
         while (!token.stop_requested()) std::this_thread::yield();
         checkCancellation(token);
     });
