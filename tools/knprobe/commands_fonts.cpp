@@ -1,7 +1,4 @@
 // knprobe commands of the font layer and the typography kit: faces, fontinfo, stat, case.
-#include <cmath>
-#include <exception>
-
 #include "app/foundation/coding/coding.hpp"
 #include "app/typography/case_transformation_options.hpp"
 #include "app/typography/font_info.hpp"
