@@ -308,8 +308,7 @@ bool FolderWatcher::start() {
     impl->inotifyFd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     impl->wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (impl->inotifyFd < 0 || impl->wakeFd < 0) return false;
-    struct stat info {};
-    if (::stat(impl->root.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+    if (paths::isDirectory(impl->root) != true) return false;
     impl->addTree(impl->root, nullptr);
     if (impl->folders.empty()) return false;
     impl->thread = std::thread([impl] { impl->run(); });
