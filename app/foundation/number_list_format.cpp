@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
-#include <cmath>
 #include <iterator>
 #include <limits>
 
 #include "app/foundation/number.hpp"
-#include "app/foundation/number_formatters.hpp"
 #include "app/foundation/numeric_extensions.hpp"
 #include "app/foundation/special_characters.hpp"
 #include "platform/native/core/unicode.hpp"
