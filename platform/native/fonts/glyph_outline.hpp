@@ -1,6 +1,5 @@
 #pragma once
 // The outline of a glyph as a path of move, line, quadratic and cubic curve and close elements.
-#include <optional>
 #include <vector>
 
 #include "platform/native/fonts/font_types.hpp"
