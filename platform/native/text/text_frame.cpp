@@ -67,7 +67,6 @@ TextFrame::TextFrame(AttributedString text, Rect rect) : rect_(rect) {
     container.size = {layoutWidth(rect.width()), rect.height()};
     layout_ = std::make_shared<TextLayout>(std::move(text), container);
     const double height = rect.height();
-    bool full = false;
     size_t visibleEnd = 0;
     layout_->enumerateLayoutFragments([&](TextLayoutFragment& fragment) {
         const double top = fragment.layoutFragmentFrame().origin.y;
@@ -75,10 +74,7 @@ TextFrame::TextFrame(AttributedString text, Rect rect) : rect_(rect) {
             const TextLineFragment* line = fragment.lineFragment(i);
             if (!line) break;
             const Rect bounds = line->typographicBounds();
-            if (top + bounds.origin.y + bounds.size.height > height) {
-                full = true;
-                return false;
-            }
+            if (top + bounds.origin.y + bounds.size.height > height) return false;
             Line entry;
             const TextRange range = line->characterRange();
             entry.range = {fragment.rangeInElement().location + range.location, range.length};
@@ -93,7 +89,7 @@ TextFrame::TextFrame(AttributedString text, Rect rect) : rect_(rect) {
             lines_.push_back(entry);
             visibleEnd = entry.range.end();
         }
-        return !full;
+        return true;
     });
     visible_ = {0, visibleEnd};
 }
@@ -117,16 +113,12 @@ Size suggestFrameSize(const AttributedString& text, Size constraints, TextRange*
     double width = 0;
     double height = 0;
     size_t end = 0;
-    bool full = false;
     layout.enumerateLayoutFragments([&](TextLayoutFragment& fragment) {
         for (size_t i = 0;; ++i) {
             const TextLineFragment* line = fragment.lineFragment(i);
             if (!line) break;
             const double lineHeight = line->typographicBounds().size.height;
-            if (height + lineHeight > maxHeight) {
-                full = true;
-                return false;
-            }
+            if (height + lineHeight > maxHeight) return false;
             height += lineHeight;
             width = std::max(width, line->contentWidth());
             end = fragment.rangeInElement().location + line->characterRange().end();

@@ -1,7 +1,6 @@
 #include "platform/native/text/text_layout.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 #include "platform/native/text/text_drawing.hpp"
@@ -86,7 +85,8 @@ TextLayout::TextLayout(std::shared_ptr<const AttributedString> text, TextContain
 
 namespace {
 
-// The end of the paragraph starting at `from`: after its terminator, or the text's end.
+// The end of the paragraph starting at `from`: after its terminator (LF, CR, CRLF or U+2029), or
+// the text's end. A text ending with a terminator has no empty paragraph after it.
 size_t paragraphEnd(std::u16string_view text, size_t from) {
     for (size_t i = from; i < text.size(); ++i) {
         const char16_t c = text[i];
@@ -97,16 +97,6 @@ size_t paragraphEnd(std::u16string_view text, size_t from) {
 }
 
 }  // namespace
-
-std::vector<TextRange> TextLayout::paragraphRanges(std::u16string_view text) {
-    std::vector<TextRange> ranges;
-    for (size_t start = 0; start < text.size();) {
-        const size_t end = paragraphEnd(text, start);
-        ranges.push_back({start, end - start});
-        start = end;
-    }
-    return ranges;
-}
 
 bool TextLayout::nextParagraph(TextRange& range) {
     const std::u16string_view text(text_->string());

@@ -130,9 +130,6 @@ public:
     void enumerateLayoutFragments(const std::function<bool(TextLayoutFragment&)>& body);
     // The rectangle the laid-out lines take (lays everything out): the union of the fragments' frames.
     Rect usedRect();
-    // Every paragraph range of a text: each ends after LF, CR, CRLF or U+2029; a text ending with a
-    // terminator has no empty paragraph after it.
-    static std::vector<TextRange> paragraphRanges(std::u16string_view text);
 
 private:
     bool nextParagraph(TextRange& range);
