@@ -1,7 +1,5 @@
 // Pages per second for a page of 2,000 glyphs (50 lines of 40) drawn through the canvas, to a PDF
 // file and to a raster at preview scale.
-#include <filesystem>
-
 #include <benchmark/benchmark.h>
 
 #include "platform/native/fonts/font.hpp"
@@ -9,13 +7,14 @@
 #include "platform/native/graphics/glyph_run.hpp"
 #include "platform/native/graphics/pdf_document.hpp"
 #include "platform/native/graphics/raster_surface.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace {
 
 const kn::Size pageSize{595, 842};
 
 std::vector<kn::GlyphRun> pageOfGlyphs() {
-    const auto file = kn::FontFile::open("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    const auto file = kn::FontFile::open(kn::test::dejaVuPath("DejaVuSans.ttf"));
     const kn::Font font = *file->font(0, 10);
     const std::string line = "Sphinx of black quartz, judge my vow 012";  // 40 characters
     std::vector<kn::GlyphRun> runs;
@@ -41,13 +40,12 @@ void drawPage(kn::Canvas& canvas, const std::vector<kn::GlyphRun>& runs) {
 
 void pdfPages(benchmark::State& state) {
     const auto runs = pageOfGlyphs();
-    const auto path = std::filesystem::temp_directory_path() / "kn-graphics-bench.pdf";
+    const kn::test::TemporaryFolder folder;
     for (auto _ : state) {
-        kn::PdfDocument document(path);
+        kn::PdfDocument document(folder / "page.pdf");
         drawPage(document.beginPage(pageSize), runs);
         document.close();
     }
-    std::filesystem::remove(path);
     state.counters["pages/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 

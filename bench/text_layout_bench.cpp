@@ -8,6 +8,7 @@
 #include "platform/native/text/text_font.hpp"
 #include "platform/native/text/text_frame.hpp"
 #include "platform/native/text/text_layout.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace {
 
@@ -41,7 +42,7 @@ std::u16string prose(size_t length, unsigned seed, size_t paragraphLength) {
 
 TextAttributes attributes() {
     TextAttributes a;
-    a.font = font_access::fontFromFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 11);
+    a.font = font_access::fontFromFile(kn::test::dejaVuPath("DejaVuSans.ttf").string(), 11);
     return a;
 }
 
