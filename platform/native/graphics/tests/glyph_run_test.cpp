@@ -8,12 +8,14 @@
 #include "platform/native/graphics/pdf_document.hpp"
 #include "platform/native/graphics/raster_surface.hpp"
 #include "platform/native/graphics/tests/pdf_tools.hpp"
+#include "platform/native/graphics/tests/simple_glyph_run.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace kn {
 namespace {
 
 using test::runTool;
+using test::simpleRun;
 
 Font fontAt(const std::filesystem::path& path, double size) {
     const auto file = FontFile::open(path);
@@ -21,21 +23,6 @@ Font fontAt(const std::filesystem::path& path, double size) {
     const auto font = file->font(0, size);
     EXPECT_TRUE(font);
     return *font;
-}
-
-// One glyph a character, advancing by the glyph advances, clusters at each character.
-GlyphRun simpleRun(const Font& font, const std::string& text, Point origin) {
-    GlyphRun run(font);
-    run.text = text;
-    double x = origin.x;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const GlyphID glyph = font.glyphForCharacter(static_cast<unsigned char>(text[i]));
-        run.glyphs.push_back(glyph);
-        run.positions.push_back({x, origin.y});
-        run.clusters.push_back(static_cast<uint32_t>(i));
-        x += font.advance(glyph);
-    }
-    return run;
 }
 
 int inkCount(const RasterSurface& surface) {

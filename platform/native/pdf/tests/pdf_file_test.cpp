@@ -4,9 +4,9 @@
 
 #include "platform/native/fonts/font.hpp"
 #include "platform/native/fonts/font_file.hpp"
-#include "platform/native/graphics/glyph_run.hpp"
 #include "platform/native/graphics/pdf_document.hpp"
 #include "platform/native/graphics/tests/pdf_tools.hpp"
+#include "platform/native/graphics/tests/simple_glyph_run.hpp"
 #include "platform/native/pdf/pdf_file.hpp"
 #include "tests/support/test_support.hpp"
 #include "tests/support/thrown_error.hpp"
@@ -115,18 +115,9 @@ TEST(PdfFile, PageDrawnIntoAPdfStaysVectorsAndText) {
     {
         const auto font = FontFile::open(test::dejaVuPath("DejaVuSans.ttf"))->font(0, 30);
         ASSERT_TRUE(font);
-        GlyphRun run(*font);
-        run.text = "Quire";
-        double x = 20;
-        for (size_t i = 0; i < run.text.size(); ++i) {
-            run.glyphs.push_back(font->glyphForCharacter(static_cast<unsigned char>(run.text[i])));
-            run.positions.push_back({x, 40});
-            run.clusters.push_back(static_cast<uint32_t>(i));
-            x += font->advance(run.glyphs.back());
-        }
         PdfDocument document(source);
         Canvas& canvas = document.beginPage({200, 100});
-        canvas.drawGlyphs(run);
+        canvas.drawGlyphs(test::simpleRun(*font, "Quire", {20, 40}));
         canvas.setFillColor(Color::rgb(1, 0, 0));
         canvas.fillRect({150, 0, 50, 20});
         document.close();
