@@ -1,25 +1,12 @@
 #include "platform/native/text/text_drawing.hpp"
 
 #include <unicode/utf16.h>
-#include <unicode/utf8.h>
 
+#include "platform/native/core/unicode.hpp"
 #include "platform/native/graphics/canvas.hpp"
 #include "platform/native/graphics/glyph_run.hpp"
 
 namespace kn::text {
-
-namespace {
-
-// Appends a code point as UTF-8; a lone surrogate becomes U+FFFD so that the text stays valid.
-void appendUtf8(std::string& out, UChar32 c) {
-    if (U_IS_SURROGATE(c)) c = 0xFFFD;
-    char bytes[U8_MAX_LENGTH];
-    int32_t length = 0;
-    U8_APPEND_UNSAFE(bytes, length, c);
-    out.append(bytes, static_cast<size_t>(length));
-}
-
-}  // namespace
 
 void drawTextRuns(Canvas& canvas, const std::vector<TextRun>& runs, Point baseline, bool yDown,
                   const AttributedString& text, size_t paragraphStart) {
@@ -39,10 +26,10 @@ void drawTextRuns(Canvas& canvas, const std::vector<TextRun>& runs, Point baseli
             UChar32 c;
             U16_NEXT(string.data(), i, end, c);
             for (size_t k = at; k < i; ++k) byteOffset[k - start] = static_cast<uint32_t>(glyphs.text.size());
-            appendUtf8(glyphs.text, c);
+            glyphs.text += unicode::utf8(static_cast<char32_t>(c));  // a lone surrogate becomes U+FFFD
         }
         byteOffset.back() = static_cast<uint32_t>(glyphs.text.size());
-        if (run.endsWithHyphen) appendUtf8(glyphs.text, run.hyphen);
+        if (run.endsWithHyphen) glyphs.text += unicode::utf8(static_cast<char32_t>(run.hyphen));
         glyphs.glyphs = run.glyphs;
         glyphs.positions = run.positions;
         for (size_t g = 0; g < run.glyphs.size(); ++g) {
