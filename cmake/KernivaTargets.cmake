@@ -17,7 +17,8 @@ function(kn_library name)
   endif()
 endfunction()
 
-# kn_tests(NAME [DEPS ...]): one GoogleTest executable of every *_test.cpp in tests/, registered with CTest.
+# kn_tests(NAME [DEPS ...]): one GoogleTest executable of every .cpp in tests/, registered with CTest.
+# Tests find their fixtures through kn::test::fixturePath (tests/support).
 function(kn_tests name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
@@ -28,10 +29,6 @@ function(kn_tests name)
   target_include_directories(${name} PRIVATE ${PROJECT_BINARY_DIR}/generated)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} kn_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   kn_project_warnings(${name})
-  target_compile_definitions(${name} PRIVATE
-    KN_FIXTURES_DIR="${KN_FIXTURES_DIR}"
-    KN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    KN_BINARY_DIR="${PROJECT_BINARY_DIR}")
   add_dependencies(${name} kn_fixtures)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
