@@ -49,24 +49,19 @@ std::optional<std::vector<uint8_t>> table(const Font& font, FontTableTag tag) {
 namespace {
 
 // A signed 16-bit OS/2 field at `offset`, in font units; none without an OS/2 table. A table too
-// short for the field is reported on the console with the field's name and gives the fallback.
-struct OS2Field {
-    std::optional<int16_t> value;
-    bool missingTable = false;
-};
-
-OS2Field readOS2Field(const Font& font, int64_t offset, const char* fieldName) {
+// short for the field is reported on the console with the field's name and gives none as well.
+std::optional<int16_t> readOS2Field(const Font& font, int64_t offset, const char* fieldName) {
     auto os2 = table(font, FontTableTag::OS2);
-    if (!os2) return {std::nullopt, true};
+    if (!os2) return std::nullopt;
     ByteReader reader{std::move(*os2)};
     try {
         reader.skip(offset);
-        return {reader.read<int16_t>(), false};
+        return reader.read<int16_t>();
     } catch (const ByteReaderError& error) {
         console::printLine("\u26A0\uFE0F " + font.postScriptName() + ": failed to read " + fieldName +
                            " from OS/2 table " + string::emDash + " " +
                            error.description());
-        return {std::nullopt, false};
+        return std::nullopt;
     }
 }
 
@@ -78,15 +73,15 @@ double pointsPerUnit(const Font& font) { return font.size() / static_cast<double
 }  // namespace
 
 double typographicAscender(const Font& font) {
-    OS2Field field = readOS2Field(font, 68, "sTypoAscender");
-    if (!field.value) return font.ascent();
-    return *field.value * pointsPerUnit(font);
+    auto value = readOS2Field(font, 68, "sTypoAscender");
+    if (!value) return font.ascent();
+    return *value * pointsPerUnit(font);
 }
 
 double typographicDescender(const Font& font) {
-    OS2Field field = readOS2Field(font, 70, "sTypoDescender");
-    if (!field.value) return font.descent();
-    return -std::fabs(*field.value * pointsPerUnit(font));
+    auto value = readOS2Field(font, 70, "sTypoDescender");
+    if (!value) return font.descent();
+    return -std::fabs(*value * pointsPerUnit(font));
 }
 
 VerticalMetrics verticalMetrics(const Font& font) {
