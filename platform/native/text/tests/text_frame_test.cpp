@@ -6,17 +6,12 @@
 #include "platform/native/graphics/pdf_document.hpp"
 #include "platform/native/graphics/raster_surface.hpp"
 #include "platform/native/graphics/tests/pdf_tools.hpp"
+#include "platform/native/text/tests/test_attributes.hpp"
 #include "platform/native/text/text_frame.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace kn::text {
 namespace {
-
-TextAttributes attrs(double size = 10) {
-    TextAttributes a;
-    a.font = font_access::fontFromFile(kn::test::fixturePath("KnTextTest.ttf").string(), size);
-    return a;
-}
 
 TEST(TextFrame, DropsLinesThatDoNotFit) {
     TextFrame frame(AttributedString(u"aa bb cc", attrs()), Rect(100, 200, 12, 25));

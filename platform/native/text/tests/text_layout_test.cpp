@@ -6,23 +6,12 @@
 #include <random>
 #include <thread>
 
+#include "platform/native/text/tests/test_attributes.hpp"
 #include "platform/native/text/text_layout.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace kn::text {
 namespace {
-
-FontRef testFont(double size = 10) {
-    auto font = font_access::fontFromFile(kn::test::fixturePath("KnTextTest.ttf").string(), size);
-    EXPECT_TRUE(font.has_value());
-    return font;
-}
-
-TextAttributes attrs(double size = 10) {
-    TextAttributes a;
-    a.font = testFont(size);
-    return a;
-}
 
 // The test font in US English with a hyphenation factor.
 TextAttributes hyphenatingAttrs(double factor = 1) {
