@@ -147,11 +147,6 @@ std::vector<ShapedGlyph> shape(const char16_t* text, size_t textLength, size_t o
     return glyphs;
 }
 
-UText* openUText(std::u16string_view text) {
-    UErrorCode status = U_ZERO_ERROR;
-    return utext_openUChars(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
-}
-
 }  // namespace
 
 struct ParagraphLayout::Item {
@@ -179,20 +174,17 @@ ParagraphLayout::ParagraphLayout(std::shared_ptr<const AttributedString> text, s
     itemAt_.assign(n, 0);
     lineBreaks_ = makeBreakIterator(true, breakLocale_);
     graphemes_ = makeBreakIterator(false, breakLocale_);
+    // Each iterator keeps a shallow clone of the UText: only the paragraph's text must outlive them.
     UErrorCode status = U_ZERO_ERROR;
-    utext_ = openUText(text_);
-    graphemeText_ = openUText(text_);
-    if (lineBreaks_) lineBreaks_->setText(static_cast<UText*>(utext_), status);
+    const icu::LocalUTextPointer paragraphText(
+        utext_openUChars(nullptr, text_.data(), static_cast<int64_t>(text_.size()), &status));
     status = U_ZERO_ERROR;
-    if (graphemes_) graphemes_->setText(static_cast<UText*>(graphemeText_), status);
+    if (lineBreaks_) lineBreaks_->setText(paragraphText.getAlias(), status);
+    status = U_ZERO_ERROR;
+    if (graphemes_) graphemes_->setText(paragraphText.getAlias(), status);
 }
 
-ParagraphLayout::~ParagraphLayout() {
-    lineBreaks_.reset();
-    graphemes_.reset();
-    if (utext_) utext_close(static_cast<UText*>(utext_));
-    if (graphemeText_) utext_close(static_cast<UText*>(graphemeText_));
-}
+ParagraphLayout::~ParagraphLayout() = default;
 
 const TextAttributes& ParagraphLayout::attributesAt(size_t index) const {
     return string_->attributes(start_ + std::min(index, text_.empty() ? 0 : text_.size() - 1));

@@ -133,8 +133,6 @@ private:
     size_t shapedEnd_ = 0;
     std::unique_ptr<icu::BreakIterator> lineBreaks_;
     std::unique_ptr<icu::BreakIterator> graphemes_;
-    void* utext_ = nullptr;
-    void* graphemeText_ = nullptr;
 
     std::deque<LineLayout> lines_;
     size_t nextLineStart_ = 0;
