@@ -2,7 +2,9 @@
 
 namespace kn {
 
-const char* GraphicsError::messageFor(GraphicsErrorCode code) {
+namespace {
+
+const char* messageFor(GraphicsErrorCode code) {
     switch (code) {
     case GraphicsErrorCode::cannotCreateFile: return "The file could not be written.";
     case GraphicsErrorCode::invalidSize: return "The size is not valid for drawing.";
@@ -12,6 +14,8 @@ const char* GraphicsError::messageFor(GraphicsErrorCode code) {
     }
     return "The drawing could not be completed.";
 }
+
+}  // namespace
 
 GraphicsError::GraphicsError(GraphicsErrorCode code)
     : Error("GraphicsError", static_cast<int64_t>(code), messageFor(code)), code_(code) {}

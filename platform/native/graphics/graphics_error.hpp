@@ -16,7 +16,6 @@ class GraphicsError : public Error {
 public:
     explicit GraphicsError(GraphicsErrorCode code);
     GraphicsErrorCode errorCode() const { return code_; }
-    static const char* messageFor(GraphicsErrorCode code);
 
 private:
     GraphicsErrorCode code_;
