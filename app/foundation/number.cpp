@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/foundation/coding/coding.hpp"
+#include "platform/native/core/hashing.hpp"
 
 namespace kn {
 
@@ -36,6 +37,6 @@ Number Number::decode(const Decoder& decoder) {
 size_t std::hash<kn::Number>::operator()(const kn::Number& number) const noexcept {
     double value = number.floatingPoint == 0 ? 0.0 : number.floatingPoint;  // -0 hashes as +0
     size_t seed = std::hash<int64_t>{}(number.integer);
-    seed ^= std::hash<uint64_t>{}(std::bit_cast<uint64_t>(value)) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+    kn::hashing::combineRaw(seed, std::hash<uint64_t>{}(std::bit_cast<uint64_t>(value)));
     return seed;
 }

@@ -9,6 +9,7 @@
 #include "app/foundation/number.hpp"
 #include "app/foundation/numeric_extensions.hpp"
 #include "app/foundation/special_characters.hpp"
+#include "platform/native/core/hashing.hpp"
 #include "platform/native/core/unicode.hpp"
 
 namespace kn {
@@ -231,7 +232,7 @@ size_t std::hash<kn::NumberListToken>::operator()(const kn::NumberListToken& tok
     double value = token.value == 0 ? 0.0 : token.value;
     size_t seed = std::hash<uint64_t>{}(std::bit_cast<uint64_t>(value));
     for (int64_t part : {token.range.start, token.range.end}) {
-        seed ^= std::hash<int64_t>{}(part) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+        kn::hashing::combineRaw(seed, std::hash<int64_t>{}(part));
     }
     return seed;
 }

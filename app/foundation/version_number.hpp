@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/native/core/hashing.hpp"
+
 namespace kn {
 
 struct VersionNumber {
@@ -32,7 +34,7 @@ struct std::hash<kn::VersionNumber> {
     size_t operator()(const kn::VersionNumber& v) const noexcept {
         size_t seed = 0;
         for (int64_t part : {v.major, v.minor, v.patch}) {
-            seed ^= std::hash<int64_t>{}(part) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+            kn::hashing::combineRaw(seed, std::hash<int64_t>{}(part));
         }
         return seed;
     }

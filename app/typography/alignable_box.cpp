@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/typography/hashing.hpp"
+#include "platform/native/core/hashing.hpp"
 #include "platform/native/text/text_frame.hpp"
 
 namespace kn::attributed_string {

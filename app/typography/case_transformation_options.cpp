@@ -3,7 +3,7 @@
 #include <unicode/unistr.h>
 
 #include "app/foundation/coding/coding.hpp"
-#include "app/typography/hashing.hpp"
+#include "platform/native/core/hashing.hpp"
 
 namespace kn {
 

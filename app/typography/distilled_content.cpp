@@ -1,6 +1,6 @@
 #include "app/typography/distilled_content.hpp"
 
-#include "app/typography/hashing.hpp"
+#include "platform/native/core/hashing.hpp"
 #include "platform/native/core/number_format.hpp"
 #include "platform/native/core/unicode.hpp"
 

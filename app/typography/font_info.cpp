@@ -10,7 +10,7 @@
 #include "app/foundation/url_extensions.hpp"
 #include "app/typography/console.hpp"
 #include "app/typography/font_readers.hpp"
-#include "app/typography/hashing.hpp"
+#include "platform/native/core/hashing.hpp"
 #include "app/typography/stat_table.hpp"
 #include "platform/native/core/number_format.hpp"
 #include "platform/native/fonts/font.hpp"

@@ -2,7 +2,7 @@
 
 #include "app/typography/font_readers.hpp"
 #include "app/typography/glyph_measurements.hpp"
-#include "app/typography/hashing.hpp"
+#include "platform/native/core/hashing.hpp"
 
 namespace kn {
 

@@ -5,7 +5,7 @@
 
 #include "app/foundation/numeric_extensions.hpp"
 #include "app/typography/console.hpp"
-#include "app/typography/hashing.hpp"
+#include "platform/native/core/hashing.hpp"
 #include "platform/native/core/number_format.hpp"
 
 namespace kn {

@@ -1,6 +1,6 @@
 #include "app/typography/glyph_character.hpp"
 
-#include "app/typography/hashing.hpp"
+#include "platform/native/core/hashing.hpp"
 #include "app/typography/unicode_scalar_helpers.hpp"
 
 namespace kn {

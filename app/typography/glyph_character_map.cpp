@@ -8,7 +8,7 @@
 #include "app/foundation/special_characters.hpp"
 #include "app/typography/console.hpp"
 #include "app/typography/glyph_access.hpp"
-#include "app/typography/hashing.hpp"
+#include "platform/native/core/hashing.hpp"
 
 namespace kn {
 

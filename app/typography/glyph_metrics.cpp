@@ -1,6 +1,6 @@
 #include "app/typography/glyph_metrics.hpp"
 
-#include "app/typography/hashing.hpp"
+#include "platform/native/core/hashing.hpp"
 
 namespace kn {
 

@@ -4,7 +4,7 @@
 
 #include "app/foundation/coding/coding.hpp"
 #include "app/foundation/numeric_extensions.hpp"
-#include "app/typography/hashing.hpp"
+#include "platform/native/core/hashing.hpp"
 #include "platform/native/core/number_format.hpp"
 
 namespace kn {

@@ -1,7 +1,7 @@
 #include "app/typography/variable_font_axis.hpp"
 
 #include "app/foundation/coding/coding.hpp"
-#include "app/typography/hashing.hpp"
+#include "platform/native/core/hashing.hpp"
 
 namespace kn {
 

@@ -4,7 +4,7 @@
 
 #include "app/foundation/coding/coding.hpp"
 #include "app/typography/font_readers.hpp"
-#include "app/typography/hashing.hpp"
+#include "platform/native/core/hashing.hpp"
 #include "app/typography/slant_offsets.hpp"
 
 namespace kn {

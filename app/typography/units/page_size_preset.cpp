@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/typography/units/unit_settings.hpp"
+#include "platform/native/core/hashing.hpp"
 #include "platform/native/core/locale.hpp"
 #include "platform/native/core/unicode.hpp"
 
@@ -172,7 +173,7 @@ const std::vector<PageSizePreset>& PageSizePreset::otherSizePresets() {
 
 std::size_t std::hash<kn::PageSizePreset>::operator()(const kn::PageSizePreset& preset) const noexcept {
     std::size_t seed = 0;
-    auto combine = [&seed](std::size_t value) { seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
+    auto combine = [&seed](std::size_t value) { kn::hashing::combineRaw(seed, value); };
     combine(std::hash<std::string>{}(preset.name()));
     combine(std::hash<std::string>{}(preset.codeName()));
     combine(preset.otherNames().size());

@@ -9,6 +9,7 @@
 
 #include "app/typography/units/measurement.hpp"
 #include "app/typography/units/page_orientation.hpp"
+#include "platform/native/core/hashing.hpp"
 
 namespace kn {
 
@@ -81,7 +82,8 @@ struct SizeMeasurement {
 template <>
 struct std::hash<kn::SizeMeasurement> {
     std::size_t operator()(const kn::SizeMeasurement& size) const noexcept {
-        const std::size_t w = std::hash<kn::Measurement>{}(size.width);
-        return w ^ (std::hash<kn::Measurement>{}(size.height) + 0x9e3779b97f4a7c15ULL + (w << 6) + (w >> 2));
+        std::size_t seed = std::hash<kn::Measurement>{}(size.width);
+        kn::hashing::combineRaw(seed, std::hash<kn::Measurement>{}(size.height));
+        return seed;
     }
 };

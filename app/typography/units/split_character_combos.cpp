@@ -1,8 +1,10 @@
 #include "app/typography/units/split_character_combos.hpp"
 
+#include "platform/native/core/hashing.hpp"
+
 std::size_t std::hash<kn::SplitCharacterCombos>::operator()(const kn::SplitCharacterCombos& value) const noexcept {
     std::size_t seed = 0;
-    auto combine = [&seed](std::size_t item) { seed ^= item + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
+    auto combine = [&seed](std::size_t item) { kn::hashing::combineRaw(seed, item); };
     combine(value.separatedCharacters.size());
     for (char32_t character : value.separatedCharacters) combine(std::hash<char32_t>{}(character));
     combine(value.remainingCombos.size());

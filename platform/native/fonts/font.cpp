@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/native/core/hashing.hpp"
 #include "platform/native/fonts/font_internals.hpp"
 #include "platform/native/fonts/name_table.hpp"
 
@@ -37,9 +38,6 @@ std::optional<T> tableField(hb_face_t* face, uint32_t tag, unsigned offset) {
     return result;
 }
 
-void hashCombine(size_t& seed, size_t value) { seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); }
-
-size_t hashDouble(double value) { return std::hash<double>{}(value == 0 ? 0.0 : value); }
 
 std::string alphanumeric(const std::string& text) {
     std::string result;
@@ -588,15 +586,15 @@ bool operator==(const Font& l, const Font& r) {
 size_t Font::hash() const {
     const State& s = *state_;
     size_t seed = std::hash<std::string>{}(s.instance->file->internals().identity);
-    hashCombine(seed, s.instance->face->index);
-    hashCombine(seed, hashDouble(s.size));
+    hashing::combineRaw(seed, s.instance->face->index);
+    hashing::combine(seed, s.size);
     for (double v : {s.matrix.a, s.matrix.b, s.matrix.c, s.matrix.d, s.matrix.tx, s.matrix.ty}) {
-        hashCombine(seed, hashDouble(v));
+        hashing::combine(seed, v);
     }
-    for (double v : s.instance->coordinates) hashCombine(seed, hashDouble(v));
+    for (double v : s.instance->coordinates) hashing::combine(seed, v);
     for (const auto& f : s.features) {
-        hashCombine(seed, std::hash<std::string>{}(f.tag));
-        hashCombine(seed, f.value);
+        hashing::combine(seed, f.tag);
+        hashing::combineRaw(seed, f.value);
     }
     return seed;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Hash combination for the typography kit's value types: fields are fed in order; 0 and -0 hash
+// Hash combination for value types: fields are fed in order; 0 and -0 hash
 // alike, as they compare equal.
 #include <cstddef>
 #include <functional>
