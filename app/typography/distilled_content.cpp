@@ -10,8 +10,7 @@ namespace {
 
 // The default integer form of the current locale, thousands grouped.
 std::string integerText(int64_t value) {
-    static const NumberFormatter formatter(NumberFormatterSettings{.usesGroupingSeparator = true});
-    return formatter.string(value).value_or(std::to_string(value));
+    return number_formatter::groupedInteger()->string(value).value_or(std::to_string(value));
 }
 
 }  // namespace

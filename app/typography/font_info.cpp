@@ -117,8 +117,7 @@ std::string joinedLines(const std::vector<std::string>& lines) {
 }  // namespace
 
 std::string FontInfo::description() const {
-    static const NumberFormatter formatter(NumberFormatterSettings{true, 0, 6});
-    auto format = [](double value) { return formatter.string(value).value_or(""); };
+    auto format = [](double value) { return number_formatter::groupedDecimal()->string(value).value_or(""); };
     const std::string& dash = string::emDash;
     std::vector<std::string> parts;
     parts.push_back("Family Name:  " + familyName);

@@ -14,9 +14,8 @@ namespace {
 
 // Rounded to 2 places, then in the default form of the current locale.
 std::string component(double value) {
-    static const NumberFormatter formatter(NumberFormatterSettings{true, 0, 6});
     const double rounded = floating_point::rounded(value, 2);
-    return formatter.string(rounded).value_or(floating_point::shortestText(rounded));
+    return number_formatter::groupedDecimal()->string(rounded).value_or(floating_point::shortestText(rounded));
 }
 
 // Two components in order; 0 and -0 hash alike.

@@ -18,9 +18,8 @@ std::vector<GlyphID> glyphsOrAll(const Font& font, const GlyphList& glyphs) { re
 // The console line written when a measurement does not cover its glyphs: the glyph count in the
 // current locale's integer form, or "all".
 void reportMetricsCountMismatch(const std::optional<size_t>& requestedCount) {
-    static const NumberFormatter formatter(NumberFormatterSettings{.usesGroupingSeparator = true});
     const std::string count =
-        requestedCount ? formatter.string(static_cast<int64_t>(*requestedCount)).value_or(std::to_string(*requestedCount))
+        requestedCount ? number_formatter::groupedInteger()->string(static_cast<int64_t>(*requestedCount)).value_or(std::to_string(*requestedCount))
                        : std::string("all");
     console::printLine("There should be as many metrics as glyphs in the result. (" + count + " glyphs)");
 }

@@ -65,9 +65,8 @@ SideBearings SideBearings::scaled(double from, double to) const {
 }
 
 std::string SideBearings::displayText() const {
-    static const NumberFormatter formatter(NumberFormatterSettings{true, 0, 6});
     auto line = [](const char* label, double value) {
-        return std::string(label) + formatter.string(floating_point::rounded(value, 2)).value_or("");
+        return std::string(label) + number_formatter::groupedDecimal()->string(floating_point::rounded(value, 2)).value_or("");
     };
     return line("left: ", left) + "\n" + line("right: ", right) + "\n" + line("top: ", top) + "\n" +
            line("bottom: ", bottom);

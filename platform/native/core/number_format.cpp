@@ -104,6 +104,17 @@ const std::shared_ptr<const NumberFormatter>& listDecimal() {
     return formatter;
 }
 
+const std::shared_ptr<const NumberFormatter>& groupedInteger() {
+    static const auto formatter = std::make_shared<const NumberFormatter>(NumberFormatterSettings{.usesGroupingSeparator = true});
+    return formatter;
+}
+
+const std::shared_ptr<const NumberFormatter>& groupedDecimal() {
+    static const auto formatter = std::make_shared<const NumberFormatter>(
+        NumberFormatterSettings{.usesGroupingSeparator = true, .minimumFractionDigits = 0, .maximumFractionDigits = 6});
+    return formatter;
+}
+
 }  // namespace number_formatter
 
 }  // namespace kn

@@ -57,6 +57,10 @@ const std::shared_ptr<const NumberFormatter>& plainDecimal();
 const std::shared_ptr<const NumberFormatter>& integerOnly();
 // No grouping, 0 to 2 fraction digits: decimal number lists.
 const std::shared_ptr<const NumberFormatter>& listDecimal();
+// Thousands grouped, no fraction: counts in messages.
+const std::shared_ptr<const NumberFormatter>& groupedInteger();
+// Thousands grouped, up to 6 fraction digits: the locale's default decimal form in descriptions.
+const std::shared_ptr<const NumberFormatter>& groupedDecimal();
 }  // namespace number_formatter
 
 }  // namespace kn
