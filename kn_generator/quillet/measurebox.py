@@ -16,22 +16,8 @@ __all__ = [
 ]
 
 
-def _standsInForTypeUnit(unit, unitType):
-    """Whether `unit` is outside the units of `unitType` but of the measuring family of one of them:
-    Q/Ha beside the millimetres of layout lengths.
-
-    Layout lengths do not list Q/Ha, yet a proof whose layout unit is Q/Ha (the Japanese default)
-    hands its layout lengths over in Q/Ha and reads them back in it."""
-    try:
-        units = unitNamesByUnitType[unitType]
-        similarUnits = lengthUnitsLexicon[unit].get("similarUnits") or []
-    except (KeyError, TypeError):
-        return False
-    return unit not in units and any(similar in units for similar in similarUnits)
-
-
 def _admits(unit, unitType):
-    return validateUnitIsType(unitCodeName=unit, unitType=unitType) == True or _standsInForTypeUnit(unit, unitType)  # noqa: E712
+    return validateUnitIsType(unitCodeName=unit, unitType=unitType) == True  # noqa: E712
 
 
 def _sourceUnitFor(unit, explicitUnits):
@@ -79,12 +65,6 @@ class Measurebox:
             raise TypeError("a unit is named by its code, not by %s" % type(unit).__name__)
         if unit in self.allUnitsExplicitlySetStatus:
             return getattr(self, unit, None)
-        explicitUnits = self._explicitUnits()
-        if explicitUnits and _standsInForTypeUnit(unit, self.unitType):
-            sourceUnit = _sourceUnitFor(unit, explicitUnits)
-            value = getattr(self, sourceUnit, None)
-            if value is not None:
-                return convertLength(sourceValue=value, sourceUnit=sourceUnit, targetUnit=unit)
         return None
 
     def _explicitUnits(self):

@@ -184,8 +184,8 @@ def getPreferredLocalUnits():
             preferred["layout"] = "in"
             preferred["pageSizePreset"] = "Letter"
         if regionCode == "JP":
-            # Japanese typesetting measures in Q (quarter millimetres).
-            preferred["layout"] = "qHa"
+            # Japanese typesetting sets type in Q (quarter millimetres); pages stay in millimetres.
+            preferred["typography"] = "qHa"
         return preferred
     except Exception as error:
         print("Could not guess the preferred units and measurements for this region. Falling back to defaults.\n", error)

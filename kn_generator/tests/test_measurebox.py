@@ -142,34 +142,17 @@ def testInferenceFromAUnitWithoutValue(capsys):
     assert box.getValueForUnit("in") == 0.14
 
 
-# A proof whose layout unit is Q/Ha (the Japanese default) hands its layout lengths over in Q/Ha and
-# reads the lexicon's layout defaults back in Q/Ha.
-def testLayoutLengthsReadInQHa():
-    margin = Measurebox(values={"mm": 12.5}, unitType="lengthLayout")
-    assert margin.getValueForUnit("qHa") == 50
-    assert str(margin) == "<MUValue lengthLayout 12.5mm (35.43pt 0.49in)>"
-    width = Measurebox(values={"in": 11, "mm": 297}, unitType="lengthLayout")
-    assert width.getValueForUnit("qHa") == 1188
-    # Without millimetres given, Q/Ha comes from what a length of font sizes would take it from:
-    # points, else the first given unit; never from a rounded inferred value.
-    for given in ({"pt": 10}, {"in": 0.5}, {"in": 1, "pt": 10}, {"mm": 3}):
-        layout = Measurebox(values=given, unitType="lengthLayout")
-        fontSize = Measurebox(values=given, unitType="lengthFontSize")
-        assert layout.getValueForUnit("qHa") == fontSize.getValueForUnit("qHa")
-    assert Measurebox({"pt": 10}, "lengthLayout").getValueForUnit("qHa") == 14.11
-    assert Measurebox({"in": 0.5}, "lengthLayout").getValueForUnit("qHa") == 50.8
-    assert Measurebox({"px": 1}, "lengthLayout").getValueForUnit("qHa") is None
-
-
-def testLayoutLengthsGivenInQHa(capsys):
+# Q/Ha measures type, not pages: a layout length neither takes it nor answers in it.
+def testLayoutLengthsRefuseQHa(capsys):
     box = Measurebox(values={"qHa": 50}, unitType="lengthLayout")
-    assert capsys.readouterr().out == ""
-    assert list(box.allUnitsExplicitlySetStatus.items()) == [("qHa", True), ("pt", False), ("mm", False), ("in", False)]
-    assert values(box) == {"qHa": 50, "pt": 35.43, "mm": 12.5, "in": 0.49}
-    assert str(box) == "<MUValue lengthLayout 50Q (35.43pt 12.5mm 0.49in)>"
-    boxes = createSingleOrListOfMeasureboxs(valuesList=[840, 1188], unit="qHa", unitType="lengthLayout")
-    assert listOfNumbersFromListOfMeasureboxs(boxes, "pt") == [595.28, 841.89]
-    assert listOfNumbersFromListOfMeasureboxs(boxes, unit="qHa") == [840, 1188]
+    assert capsys.readouterr().out == "Error when setting up a M.U. value: qHa is not a lengthLayout\n"
+    assert box.allUnitsExplicitlySetStatus == {}
+    margin = Measurebox(values={"mm": 12.5}, unitType="lengthLayout")
+    assert margin.getValueForUnit("qHa") is None
+    margin.setValueForUnit("qHa", 50)
+    assert capsys.readouterr().out == "Error when setting a M.U. value: qHa is not a lengthLayout\n"
+    assert margin.getValueForUnit("qHa") is None
+    assert Measurebox(values={"mm": 12.5}, unitType="lengthFontSize").getValueForUnit("qHa") == 50
 
 
 def testCreateSingleOrListOfMeasureboxs(capsys):

@@ -191,7 +191,7 @@ def testConvertLengthSingleOrListLeavesTheGivenListAlone():
         ("C.UTF-8", {"layout": "mm", "typography": "pt", "pageSizePreset": "A4"}),
         ("de_DE.UTF-8", {"layout": "mm", "typography": "pt", "pageSizePreset": "A4"}),
         ("en_US.UTF-8", {"layout": "in", "typography": "pt", "pageSizePreset": "Letter"}),
-        ("ja_JP.UTF-8", {"layout": "qHa", "typography": "pt", "pageSizePreset": "A4"}),
+        ("ja_JP.UTF-8", {"layout": "mm", "typography": "qHa", "pageSizePreset": "A4"}),
     ],
 )
 def testPreferredLocalUnits(useLocale, locale, expected):
