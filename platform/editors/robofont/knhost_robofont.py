@@ -1,0 +1,56 @@
+"""The editor host's RoboFont: the host's commands carried out through `mojo`."""
+from mojo import roboFont
+
+
+class RoboFontAdapter(object):
+
+    editorName = "RoboFont"
+    bundleExtension = ".roboFontExt"
+    fontExtensions = (".ufo",)
+    loadsPluginsAtOnce = True
+
+    def openFonts(self):
+        return [font.naked() for font in roboFont.AllFonts()]
+
+    def isOpen(self, naked):
+        return any(naked is other for other in self.openFonts())
+
+    def sameFont(self, one, other):
+        return one is other
+
+    def openFont(self, path):
+        return roboFont.OpenFont(path).naked()
+
+    def newFont(self):
+        return roboFont.NewFont().naked()
+
+    def fontPath(self, naked):
+        return naked.path
+
+    def edit(self, naked):
+        """Moves every point of the first glyph of the default layer 10 units to the right."""
+        font = roboFont.RFont(naked)
+        layer = font.defaultLayer
+        names = [name for name in font.glyphOrder if name in layer] or sorted(layer.keys())
+        if not names:
+            raise ValueError("The font has no glyphs to edit.")
+        for contour in layer[names[0]].contours:
+            contour.moveBy((10, 0))
+
+    def save(self, naked, path):
+        font = roboFont.RFont(naked)
+        font.save(path)
+        return font.path
+
+    def close(self, naked):
+        roboFont.RFont(naked).close()
+
+    def activate(self, naked):
+        roboFont.setCurrentFont(roboFont.RFont(naked))
+
+    def describe(self, naked):
+        font = roboFont.RFont(naked)
+        tempData = getattr(naked, "knTempData", None)
+        return {"path": font.path, "familyName": font.info.familyName,
+                "edited": font.document().isDocumentEdited(),
+                "tempData": dict(tempData) if isinstance(tempData, dict) else {}}
