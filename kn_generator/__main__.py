@@ -1,0 +1,157 @@
+"""The proof engine's command line: `python3 -m kn_generator COMMAND ...`.
+
+Each command prints one JSON document on standard output; whatever the engine prints goes to
+standard error. Input that cannot be read ends the run with one line on standard error and exit 1."""
+import argparse
+import contextlib
+import json
+import os
+import sys
+
+
+class InputError(Exception):
+    pass
+
+
+def _readText(path):
+    try:
+        with open(path, "r", encoding="utf-8") as handle:
+            return handle.read()
+    except (OSError, UnicodeDecodeError):
+        raise InputError("cannot read %s" % path)
+
+
+def _readJSON(path):
+    try:
+        return json.loads(_readText(path))
+    except ValueError:
+        raise InputError("cannot read %s" % path)
+
+
+def _engine():
+    from kn_generator.quillet import quillet
+
+    return quillet
+
+
+def _plainJSON(value):
+    """Sets as sorted lists, tuples as lists; anything else the JSON writer cannot take as its text."""
+    if isinstance(value, dict):
+        return {str(key): _plainJSON(item) for key, item in value.items()}
+    if isinstance(value, (list, tuple)):
+        return [_plainJSON(item) for item in value]
+    if isinstance(value, (set, frozenset)):
+        return [_plainJSON(item) for item in sorted(value)]
+    if value is None or isinstance(value, (str, int, float, bool)):
+        return value
+    return str(value)
+
+
+def blankProof(arguments):
+    return _engine().proofData_blank
+
+
+def _readProof(path):
+    proofData = _readJSON(path)
+    if not isinstance(proofData, dict):
+        raise InputError("cannot read %s" % path)
+    return proofData
+
+
+def settings(arguments):
+    proofData = _readProof(arguments.file)
+    engine = _engine()
+    values = {}
+    for name in engine.settingsLexicon:
+        try:
+            values[name] = engine.getProofSetting(proofData, name)
+        except Exception as error:
+            values[name] = {"error": type(error).__name__}
+    return values
+
+
+def convertProof(arguments):
+    proofData = _readProof(arguments.file)
+    engine = _engine()
+    result = engine.convertProofDataVersion(proofData, arguments.target)
+    proofData.pop("temp", None)
+    return {"result": result, "proof": proofData}
+
+
+def fontFacts(arguments):
+    if not os.path.isfile(os.path.expanduser(arguments.font)):
+        raise InputError("cannot read %s" % arguments.font)
+    engine = _engine()
+    proofFont = {"allGlyphsUsed": False} if arguments.used_only else None
+    facts = engine.charsets.DavuvirOzizUzeduz(arguments.font, proofFont=proofFont, charactersUsed=arguments.characters)
+    answer = {"complete": facts.complete}
+    if facts.complete:
+        answer.update(
+            {
+                "upm": facts.upm,
+                "familyName": facts.familyName,
+                "styleName": facts.styleName,
+                "designer": facts.designer,
+                "version": [facts.versionMajor, facts.versionMinor],
+                "formattedVersion": facts.formattedVersion(),
+                "openTypeFeatures": facts.openTypeFeatures,
+                "glyphOrder": facts.glyphOrder,
+                "emptyGlyphs": sorted(facts.emptyGlyphs),
+                "characterOrder": facts.characterOrder,
+            }
+        )
+    return answer
+
+
+def _parser():
+    parser = argparse.ArgumentParser(prog="kn_generator", description="Kerniva's proof engine.")
+    parser.add_argument("--locale", help="the locale to run in (sets KN_LOCALE)")
+    commands = parser.add_subparsers(dest="command", required=True)
+
+    def command(name, function, helpText):
+        sub = commands.add_parser(name, help=helpText)
+        sub.add_argument("--locale", dest="subLocale", help="the locale to run in (sets KN_LOCALE)")
+        sub.set_defaults(function=function)
+        return sub
+
+    command("blank-proof", blankProof, "the data of a new proof")
+    command("settings", settings, "every setting of a proof file as the engine reads it").add_argument("file")
+    convert = command("convert-proof", convertProof, "convert a proof file to a newer format version")
+    convert.add_argument("file")
+    convert.add_argument("--target", type=float, default=4.0)
+    facts = command("font-facts", fontFacts, "what the engine reads from a font file")
+    facts.add_argument("font")
+    facts.add_argument("--characters", default="")
+    facts.add_argument("--used-only", action="store_true")
+    for extra in _extraCommands:
+        extra(command)
+    return parser
+
+
+# Further commands register themselves here: each a function that takes `command(name, function,
+# helpText)` and adds its parser.
+_extraCommands = []
+
+
+def main(argv=None):
+    arguments = _parser().parse_args(argv)
+    locale = getattr(arguments, "subLocale", None) or arguments.locale
+    if locale:
+        os.environ["KN_LOCALE"] = locale
+    output = sys.stdout
+    try:
+        with contextlib.redirect_stdout(sys.stderr):
+            answer = arguments.function(arguments)
+    except InputError as error:
+        print("kn_generator: %s" % error, file=sys.stderr)
+        return 1
+    if isinstance(answer, str):
+        output.write(answer + "\n")
+    else:
+        output.write(json.dumps(_plainJSON(answer), ensure_ascii=False) + "\n")
+    output.flush()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

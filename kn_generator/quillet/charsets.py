@@ -1,0 +1,162 @@
+"""Facts of one font file, read once with fontTools and kept as plain values."""
+import traceback
+
+from AppKit import NSLocale
+from fontTools.ttLib import TTFont
+
+from . import namesets, validate
+
+__all__ = ["DavuvirOzizUzeduz", "parseVersionString", "getOpenTypeFeaturesFromFontToolsTTFont"]
+
+_DIGITS = "0123456789"
+_MOST_VERSION_DIGITS = 5
+
+
+def _usable(value):
+    return value is not None and value is not False and not (type(value) in (int, float) and value == 0) and value != ""
+
+
+def _sfntLayoutTypes():
+    # drawBot's table of AAT feature types and selectors by OpenType tag.
+    from drawBot.context.tools import SFNTLayoutTypes
+
+    return SFNTLayoutTypes
+
+
+def parseVersionString(versionString):
+    """(major, minor) digit texts of the first "digits.digits" of a version text, or None."""
+    if type(versionString) is not str:
+        return None
+    major = ""
+    minor = ""
+    fillingMajor = True
+    for character in versionString:
+        isDigit = character in _DIGITS
+        if fillingMajor:
+            if isDigit and len(major) < _MOST_VERSION_DIGITS:
+                major += character
+            elif character == "." and major:
+                fillingMajor = False
+            elif not major:
+                continue
+            else:
+                return None
+        else:
+            if isDigit and len(minor) < _MOST_VERSION_DIGITS:
+                minor += character
+            elif minor:
+                break
+            else:
+                return None
+    return (major, minor)
+
+
+def getOpenTypeFeaturesFromFontToolsTTFont(TTFontObj):
+    """The feature tags that the font's GPOS, GSUB and AAT feat tables offer, sorted."""
+    tags = set()
+    try:
+        for tableTag in ("GPOS", "GSUB"):
+            if tableTag in TTFontObj:
+                featureList = TTFontObj[tableTag].table.FeatureList
+                if featureList is not None:
+                    for record in featureList.FeatureRecord:
+                        tags.add(record.FeatureTag)
+        if "feat" in TTFontObj:
+            reversedFeatureMap = _sfntLayoutTypes().reversedFeatureMap
+            for featureName in TTFontObj["feat"].table.FeatureNames.FeatureName:
+                for setting in featureName.Settings.Setting:
+                    tag = reversedFeatureMap.get((featureName.FeatureType, setting.SettingValue))
+                    if tag:
+                        tags.add(tag.replace("_off", ""))
+    except Exception:
+        print("Something went wrong when getting OpenType features from the font")
+        print(traceback.format_exc())
+    return sorted(tags)
+
+
+class DavuvirOzizUzeduz:
+    """What the engine needs to know about one font file: read once, then only looked up."""
+
+    def __init__(self, filePath, proofFont=None, isProjectSource=False, associatedFontProjectFileName=None, charactersUsed=""):
+        self.filePath = filePath
+        self.associatedFontProjectFileName = associatedFontProjectFileName
+        self.complete = False
+        self._validatedPath = validate.fileOrFolderPath(filePath) if isinstance(filePath, str) else None
+        self._measuredGlyphs = set()
+        if self._validatedPath is None:
+            print("Invalid font file path")
+            return
+        styleInfo = {}
+        allGlyphsUsed = True
+        if proofFont:
+            try:
+                styleInfo = proofFont["fontProjectStyle"]["info"] or {}
+            except Exception:
+                styleInfo = proofFont.get("info") or {}
+            allGlyphsUsedValue = proofFont.get("allGlyphsUsed")
+            if type(allGlyphsUsedValue) is bool:
+                allGlyphsUsed = allGlyphsUsedValue
+        self._allGlyphsMeasured = allGlyphsUsed
+        try:
+            with TTFont(self._validatedPath, fontNumber=0) as font:
+                self._readFacts(font, styleInfo, isProjectSource, charactersUsed, allGlyphsUsed)
+        except Exception:
+            print("Something went wrong when getting info from the font (", self._validatedPath, ")")
+            print(traceback.format_exc())
+            return
+        self.complete = True
+
+    def _readFacts(self, font, styleInfo, isProjectSource, charactersUsed, allGlyphsUsed):
+        def fromStyleInfo(key, read):
+            value = styleInfo.get(key)
+            return value if _usable(value) else read()
+
+        self.upm = fromStyleInfo("upm", lambda: font["head"].unitsPerEm)
+        self.glyphOrder = font.getGlyphOrder()
+        self.unicodeValuesToGlyphNames = font.getBestCmap()
+        self.glyphs, self.emptyGlyphs = namesets.buildDictOfNamesets(
+            TTFontObj=font, charactersUsed=charactersUsed, allGlyphsUsed=allGlyphsUsed, measuredGlyphs=self._measuredGlyphs
+        )
+        self.designer = fromStyleInfo("designerName", lambda: font["name"].getDebugName(9))
+        self.familyName = fromStyleInfo("familyName", lambda: font["name"].getBestFamilyName())
+        styleName = fromStyleInfo("styleName", lambda: font["name"].getBestSubFamilyName())
+        self.styleName = styleName if _usable(styleName) else ""
+        if isProjectSource:
+            self.styleName = "%s (Master)" % (self.styleName,)
+        parsedVersion = parseVersionString(fromStyleInfo("version", lambda: font["name"].getDebugName(5)))
+        if parsedVersion:
+            self.versionMajor, self.versionMinor = parsedVersion
+        else:
+            self.versionMajor = self.versionMinor = "0"
+        self.openTypeFeatures = getOpenTypeFeaturesFromFontToolsTTFont(font)
+        self.characterOrder = []
+        for glyphName in self.glyphOrder:
+            self.characterOrder.extend(sorted(self.glyphs[glyphName]["unicodeValues"]))
+
+    def formattedVersion(self):
+        separator = NSLocale.currentLocale().decimalSeparator()
+        return "%s%s%s" % (self.versionMajor, separator, self.versionMinor)
+
+    def convertStringToListOfGlyphNames(self, sourceString):
+        return [self.unicodeValuesToGlyphNames.get(ord(character)) for character in sourceString]
+
+    def glyphIsMeasuredEmpty(self, glyphName):
+        """Whether the glyph was measured and has no outline. Glyphs left unmeasured at reading are
+        measured now, all that are asked about in one opening of the file; see `measureGlyphs`."""
+        self.measureGlyphs([glyphName])
+        return glyphName in self._measuredGlyphs and glyphName in self.emptyGlyphs
+
+    def measureGlyphs(self, glyphNames):
+        """Measures the glyphs among `glyphNames` that were not measured yet, once each."""
+        pending = [name for name in glyphNames if name in self.glyphs and name not in self._measuredGlyphs]
+        if not pending:
+            return
+        pending = list(dict.fromkeys(pending))
+        with TTFont(self._validatedPath, fontNumber=0, lazy=True) as font:
+            glyphSet = font.getGlyphSet()
+            for glyphName in pending:
+                shapeBounds = namesets.measureGlyphShapeBounds(glyphSet, glyphName)
+                self.glyphs[glyphName]["shapeBounds"] = shapeBounds
+                if shapeBounds is not None:
+                    self.emptyGlyphs.discard(glyphName)
+                self._measuredGlyphs.add(glyphName)
