@@ -3,7 +3,8 @@
 
 Rows: the editor host's start to its first answer (target 1.5 s), against a bare interpreter that
 imports the same libraries; RoboFont's OTF `generate` of a 300-glyph UFO, against ufo2ft's
-compileOTF of the same defcon font."""
+compileOTF of the same defcon font; Glyphs' `generate` of one instance of a 2-master, 300-glyph font
+(target 5 s), against ufo2ft's compileOTF of one master."""
 import json
 import os
 import statistics
@@ -15,10 +16,10 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 EDITORS = os.path.join(ROOT, "platform", "editors")
 for path in (os.path.join(ROOT, "platform", "python"), os.path.join(EDITORS, "shared"),
-             os.path.join(EDITORS, "robofont"), EDITORS):
+             os.path.join(EDITORS, "robofont"), os.path.join(EDITORS, "glyphs"), EDITORS):
     sys.path.insert(0, path)
 
-from tests.sources import makeUFO  # noqa: E402
+from tests.sources import makeGlyphsSource, makeUFO  # noqa: E402
 
 
 def timed(function, repeats):
@@ -66,6 +67,14 @@ def main():
         generate = timed(lambda: font.generate(path=os.path.join(folder, "Bench.otf"), format="otf"), 3)
         reference = timed(lambda: compileOTF(font.naked()).save(os.path.join(folder, "Ref.otf")), 3)
         row("generate otf, 300 glyphs", generate, reference)
+
+        from GlyphsApp import OTF, PLAIN, Glyphs
+        source = makeGlyphsSource(os.path.join(folder, "Bench.glyphs"), familyName="Bench", glyphCount=300)
+        instance = Glyphs.open(source).instances[1].copy()
+        instance.customParameters["fileName"] = "BenchInstance"
+        generate = timed(lambda: instance.generate(OTF, fontPath=folder, autoHint=False, useSubroutines=False,
+                                                   containers=[PLAIN]), 3)
+        row("glyphs instance generate otf, 2 masters, 300 glyphs", generate, reference, target=5.0)
 
 
 if __name__ == "__main__":

@@ -4,7 +4,6 @@ from mojo import roboFont
 
 class RoboFontAdapter(object):
 
-    editorName = "RoboFont"
     bundleExtension = ".roboFontExt"
     fontExtensions = (".ufo",)
     loadsPluginsAtOnce = True

@@ -12,7 +12,6 @@ import traceback
 
 # Set by the editor host when it plays an editor in this process.
 hostIsRunning = False
-hostEditorName = None
 
 
 def deliver(function, *args):

@@ -416,7 +416,6 @@ def main(argv=None):
     os.makedirs(_running.inboxPath(os.getpid()), exist_ok=True)
     try:
         host = Host(appPath, kind, info, answersFile)
-        kneditorkit.hostEditorName = host.adapter.editorName
         host.loadPlugins()
         for path in arguments.paths:
             try:

@@ -1,4 +1,4 @@
-"""Puts the platform stand-ins and RoboFont's `mojo` on the module path, gives every test its own
+"""Puts the platform stand-ins, RoboFont's `mojo` and Glyphs' `GlyphsApp` on the module path, gives every test its own
 home and XDG folders, and starts editor hosts."""
 import json
 import os
@@ -16,7 +16,7 @@ HOST = os.path.join(EDITORS, "kneditorhost")
 MAKE_FAKE_EDITOR = os.path.join(EDITORS, "make-fake-editor")
 
 for _path in (os.path.join(REPOSITORY, "platform", "python"), os.path.join(EDITORS, "shared"),
-              os.path.join(EDITORS, "robofont")):
+              os.path.join(EDITORS, "robofont"), os.path.join(EDITORS, "glyphs")):
     if _path not in sys.path:
         sys.path.insert(0, _path)
 
@@ -34,9 +34,15 @@ def home(tmp_path_factory, monkeypatch):
 
 
 @pytest.fixture(autouse=True)
-def freshRoboFont():
-    """No font open and no observer left from another test."""
+def freshEditors():
+    """No font open and no observer or callback left from another test."""
     yield
+    if "GlyphsApp" in sys.modules:
+        import GlyphsApp
+        GlyphsApp.Glyphs._fonts[:] = []
+        GlyphsApp.Glyphs._current = None
+        GlyphsApp.Glyphs._callbacks[:] = []
+        GlyphsApp._answers[:] = []
     if "mojo.roboFont" in sys.modules:
         from mojo import events, roboFont, UI
         roboFont._openFonts[:] = []

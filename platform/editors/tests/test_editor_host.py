@@ -203,3 +203,60 @@ def test_forward_without_a_running_host_starts_one(tmp_path, robofont, hosts):
     ufo = makeUFO(tmp_path / "A.ufo")
     host = hosts(robofont, "--forward", ufo)
     assert [f["path"] for f in host.send(cmd="state")["fonts"]] == [ufo]
+
+
+GLYPHS_PLUGIN = '''
+import helper
+from GlyphsApp import (Glyphs, DOCUMENTOPENED, DOCUMENTACTIVATED, DOCUMENTWASSAVED, DOCUMENTDIDCLOSE)
+
+helper.record("loaded %d %s %s" % (len(Glyphs.fonts), Glyphs.buildNumber, Glyphs.versionString))
+NAMES = {DOCUMENTOPENED: "opened", DOCUMENTACTIVATED: "activated", DOCUMENTWASSAVED: "saved",
+         DOCUMENTDIDCLOSE: "closed"}
+
+
+def heard(notification):
+    helper.record("%s %s" % (NAMES[notification.name()], notification.object().font.familyName))
+
+
+for name in NAMES:
+    Glyphs.addCallback(heard, name)
+'''
+
+
+@pytest.mark.parametrize("kind, folder, build", [("glyphs3", "Glyphs 3", "3260"), ("glyphs4", "Glyphs 4", "4001")])
+def test_glyphs_host(tmp_path, home, record, hosts, kind, folder, build):
+    from .sources import makeGlyphsSource
+    app = makeFakeEditor(tmp_path / (folder + ".app"), kind=kind, version=folder[-1] + ".0", build=build)
+    plugins = home / "Library" / "Application Support" / folder / "Plugins"
+    plugins.mkdir(parents=True)
+    makePluginBundle(plugins, "Listener", GLYPHS_PLUGIN, extension=".glyphsPlugin", resources={"helper.py": HELPER})
+    source = makeGlyphsSource(tmp_path / "Q.glyphs")
+    host = hosts(app)
+    assert host.send(cmd="open", path=source) == {"ok": True, "font": 0}
+    assert host.send(cmd="new") == {"ok": True, "font": 1}
+    assert host.send(cmd="edit", font=0) == {"ok": True}
+    saved = str(tmp_path / "N.glyphs")
+    assert host.send(cmd="save", font=1, path=saved) == {"ok": True, "path": saved}
+    fonts = host.send(cmd="state")["fonts"]
+    assert [(f["font"], f["path"], f["edited"]) for f in fonts] == [(0, source, True), (1, saved, False)]
+    assert [(i["name"], i["type"], i["active"], i["userData"]) for i in fonts[0]["instances"]] == [
+        ("Light", 0, True, {}), ("Regular", 0, True, {}), ("Bold", 0, True, {})]
+    assert [m["name"] for m in fonts[0]["masters"]] == ["Light", "Bold"]
+    assert fonts[1]["instances"] == [] and [m["name"] for m in fonts[1]["masters"]] == ["Regular"]
+    assert host.send(cmd="close", font=1) == {"ok": True}
+    package = tmp_path / "P.glyphspackage"
+    package.mkdir()
+    assert host.send(cmd="open", path=str(package)) == {
+        "ok": False, "error": "Not a font of this editor: %s" % package}
+    newer = makePluginBundle(tmp_path / "dist", "Later", "raise RuntimeError('not loaded before a restart')\n",
+                             extension=".glyphsPlugin")
+    assert host.send(cmd="open", path=newer) == {"ok": True, "installed": str(plugins / "Later.glyphsPlugin")}
+    host.quit()
+    assert record() == [
+        "loaded 0 %s %s.0" % (build, folder[-1]),
+        "opened Quire", "activated Quire",
+        "opened New Font", "activated New Font",
+        "saved New Font",
+        "closed New Font", "activated Quire",
+    ]
+    assert "not loaded before a restart" not in host.stderr()

@@ -1,0 +1,70 @@
+"""The editor host's Glyphs 3 or 4: the host's commands carried out through `GlyphsApp`."""
+from glyphsLib.types import Point
+
+import GlyphsApp
+from GlyphsApp import Glyphs, GSFont
+
+
+class GlyphsAdapter(object):
+
+    bundleExtension = ".glyphsPlugin"
+    fontExtensions = (".glyphs",)
+    loadsPluginsAtOnce = False  # Glyphs loads plug-ins when it starts
+
+    def __init__(self, kind):
+
+    def openFonts(self):
+        return Glyphs.fonts
+
+    def isOpen(self, font):
+        return font in Glyphs.fonts
+
+    def sameFont(self, one, other):
+        return one is other
+
+    def openFont(self, path):
+        return Glyphs.open(path)
+
+    def newFont(self):
+        font = GSFont()
+        Glyphs._show(font)
+        return font
+
+    def fontPath(self, font):
+        return font.filepath
+
+    def edit(self, font):
+        """Moves every node of the first glyph's layer of the first master 10 units to the right."""
+        glyphs = list(font.glyphs)
+        if not glyphs:
+            raise ValueError("The font has no glyphs to edit.")
+        layer = glyphs[0].layers[font.masters[0].id]
+        for path in layer.paths:
+            for node in path.nodes:
+                node.position = Point(node.position.x + 10, node.position.y)
+        font._noteChange()
+
+    def save(self, font, path):
+        font.save(path)
+        return font.filepath
+
+    def close(self, font):
+        font.close()
+
+    def activate(self, font):
+        Glyphs._activate(font)
+
+    def describe(self, font):
+        return {
+            "path": font.filepath,
+            "familyName": font.familyName,
+            "edited": font.parent.isDocumentEdited(),
+            "tempData": dict(font.tempData),
+            "instances": [{"name": instance.name, "type": instance.type, "active": instance.active,
+                           "userData": dict(instance.userData.items()), "tempData": dict(instance.tempData)}
+                          for instance in font.instances],
+            "masters": [{"id": master.id, "name": master.name} for master in font.masters],
+        }
+
+
+__all__ = ["GlyphsAdapter", "GlyphsApp"]
