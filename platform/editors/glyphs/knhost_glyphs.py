@@ -11,8 +11,6 @@ class GlyphsAdapter(object):
     fontExtensions = (".glyphs",)
     loadsPluginsAtOnce = False  # Glyphs loads plug-ins when it starts
 
-    def __init__(self, kind):
-
     def openFonts(self):
         return Glyphs.fonts
 

@@ -62,7 +62,7 @@ def editorAdapter(kind):
         return knhost_robofont.RoboFontAdapter()
     sys.path.insert(0, os.path.join(_editorsFolder, "glyphs"))
     import knhost_glyphs
-    return knhost_glyphs.GlyphsAdapter(kind)
+    return knhost_glyphs.GlyphsAdapter()
 
 
 def _removeWithoutFollowingLinks(path):
