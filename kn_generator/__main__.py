@@ -103,6 +103,14 @@ def fontFacts(arguments):
     return answer
 
 
+def export(arguments):
+    proofJSON = _readText(arguments.proof)
+    supplementalJSON = _readText(arguments.supplemental)
+    from kn_generator import batchrun
+
+    return batchrun.generatePDFs(proofJSON, supplementalJSON)
+
+
 def _parser():
     parser = argparse.ArgumentParser(prog="kn_generator", description="Kerniva's proof engine.")
     parser.add_argument("--locale", help="the locale to run in (sets KN_LOCALE)")
@@ -123,6 +131,9 @@ def _parser():
     facts.add_argument("font")
     facts.add_argument("--characters", default="")
     facts.add_argument("--used-only", action="store_true")
+    exporting = command("export", export, "export a proof's PDFs as the application hands them over")
+    exporting.add_argument("proof")
+    exporting.add_argument("supplemental")
     for extra in _extraCommands:
         extra(command)
     return parser

@@ -1050,8 +1050,16 @@ def getFallbackContentForSection(proofData, sectionIndex):
 
 
 # ---------------------------------------------------------------------------------------------------
+# Checks, set-up steps, spacing constants, drawing helpers and the proof pipeline
+
+from .pipeline import *  # noqa: E402,F401,F403
+
+
+# ---------------------------------------------------------------------------------------------------
 # Layouts. Each takes the section's content, design, labels, index and the proof data and draws the
 # section's pages into the open drawing.
+
+from .textlayouts import LAYOUT_simple  # noqa: E402
 
 def _layoutNotAvailable(name):
     def layout(content, design, labels, sectionIndex, proofData):
@@ -1062,7 +1070,6 @@ def _layoutNotAvailable(name):
     return layout
 
 
-LAYOUT_simple = _layoutNotAvailable("LAYOUT_simple")
 LAYOUT_controlChars = _layoutNotAvailable("LAYOUT_controlChars")
 LAYOUT_waterfall = _layoutNotAvailable("LAYOUT_waterfall")
 LAYOUT_columns = _layoutNotAvailable("LAYOUT_columns")
