@@ -83,13 +83,14 @@ hb_script_t harfBuzzScript(UScriptCode script) {
     return name ? hb_script_from_string(name, -1) : HB_SCRIPT_INVALID;
 }
 
+// A glyph as HarfBuzz set it, in its units (the item's scale turns them into points).
 struct ShapedGlyph {
     GlyphID id = 0;
-    size_t cluster = 0;
-    double advance = 0;
-    double dx = 0;
-    double dy = 0;
     bool unsafe = false;
+    uint32_t cluster = 0;
+    int32_t advance = 0;
+    int32_t dx = 0;
+    int32_t dy = 0;
 };
 
 std::vector<hb_feature_t> shapingFeatures(const TextAttributes& attributes, const FontRef& font) {
@@ -110,13 +111,15 @@ std::vector<hb_feature_t> shapingFeatures(const TextAttributes& attributes, cons
     return features;
 }
 
-// Shapes text[offset, offset + length) with the rest of text as context; clusters are indices into text.
-std::vector<ShapedGlyph> shape(const char16_t* text, size_t textLength, size_t offset, size_t length, const FontRef& font,
-                               bool rightToLeft, hb_script_t script, const TextAttributes& attributes) {
+// Shapes text[offset, offset + length) with the rest of text as context, in a buffer used again
+// and again; clusters are indices into text.
+std::vector<ShapedGlyph> shape(hb_buffer_t* buffer, const char16_t* text, size_t textLength, size_t offset, size_t length,
+                               const FontRef& font, bool rightToLeft, hb_script_t script,
+                               const TextAttributes& attributes) {
     hb_font_t* hbFont = font ? font_access::harfBuzzFont(font) : nullptr;
     std::vector<ShapedGlyph> glyphs;
     if (!hbFont || length == 0) return glyphs;
-    hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_clear_contents(buffer);
     hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text), static_cast<int>(textLength),
                         static_cast<unsigned>(offset), static_cast<int>(length));
     hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
@@ -131,20 +134,38 @@ std::vector<ShapedGlyph> shape(const char16_t* text, size_t textLength, size_t o
     unsigned count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
-    const double scale = font_access::pointsPerUnit(font);
-    glyphs.reserve(count);
+    glyphs.resize(count);
     for (unsigned i = 0; i < count; ++i) {
-        ShapedGlyph g;
+        ShapedGlyph& g = glyphs[i];
         g.id = static_cast<GlyphID>(infos[i].codepoint);
         g.cluster = infos[i].cluster;
-        g.advance = positions[i].x_advance * scale;
-        g.dx = positions[i].x_offset * scale;
-        g.dy = positions[i].y_offset * scale;
+        g.advance = positions[i].x_advance;
+        g.dx = positions[i].x_offset;
+        g.dy = positions[i].y_offset;
         g.unsafe = (hb_glyph_info_get_glyph_flags(&infos[i]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) != 0;
-        glyphs.push_back(g);
     }
-    hb_buffer_destroy(buffer);
     return glyphs;
+}
+
+// The glyphs of the clusters [a, b) among glyphs in HarfBuzz's order, whose clusters rise (left to
+// right) or fall (right to left) monotonically.
+std::pair<size_t, size_t> glyphRange(const std::vector<ShapedGlyph>& glyphs, bool rightToLeft, size_t a, size_t b) {
+    const auto index = [&](size_t position) {
+        const auto it = rightToLeft
+            ? std::partition_point(glyphs.begin(), glyphs.end(), [&](const ShapedGlyph& g) { return g.cluster >= position; })
+            : std::partition_point(glyphs.begin(), glyphs.end(), [&](const ShapedGlyph& g) { return g.cluster < position; });
+        return static_cast<size_t>(it - glyphs.begin());
+    };
+    return rightToLeft ? std::pair{index(b), index(a)} : std::pair{index(a), index(b)};
+}
+
+// ICU script codes as HarfBuzz scripts, remembered (the lookup goes through the script's name).
+hb_script_t harfBuzzScript(UScriptCode script, UScriptCode& lastCode, hb_script_t& lastScript) {
+    if (script != lastCode) {
+        lastCode = script;
+        lastScript = harfBuzzScript(script);
+    }
+    return lastScript;
 }
 
 }  // namespace
@@ -155,23 +176,37 @@ struct ParagraphLayout::Item {
     uint8_t level = 0;
     hb_script_t script = HB_SCRIPT_INVALID;
     FontRef font;
+    double scale = 0;  // points per HarfBuzz unit of the font
     const TextAttributes* attributes = nullptr;
     std::vector<ShapedGlyph> glyphs;  // HarfBuzz's order (visual within the item)
 };
 
+bool takesNoContentWidth(char32_t c) {
+    const auto u = static_cast<UChar32>(c);
+    return isHanging(u) || isControl(u);
+}
+
 ParagraphLayout::ParagraphLayout(std::shared_ptr<const AttributedString> text, size_t start, size_t end,
                                  ParagraphOptions options)
-    : string_(std::move(text)), start_(start), options_(options) {
+    : string_(std::move(text)), start_(start), options_(options), buffer_(hb_buffer_create(), hb_buffer_destroy) {
     text_ = std::u16string_view(string_->string()).substr(start, end - start);
     const TextAttributes& first = attributesAt(0);
     style_ = first.paragraphStyle.value_or(ParagraphStyle{});
     breakLocale_ = first.language.value_or("");
-    baseLevel_ = ubidi_getBaseDirection(text_.data(), static_cast<int32_t>(text_.size())) == UBIDI_RTL ? 1 : 0;
-    const size_t n = text_.size();
-    advance_.assign(n, 0);
-    extra_.assign(n, 0);
-    flags_.assign(n, 0);
-    itemAt_.assign(n, 0);
+    const auto n = static_cast<int32_t>(text_.size());
+    baseLevel_ = ubidi_getBaseDirection(text_.data(), n) == UBIDI_RTL ? 1 : 0;
+    // Bidi levels once for the whole paragraph (a run that crosses a shaping chunk keeps its order);
+    // text without right-to-left characters or bidi controls keeps the base level throughout.
+    if (baseLevel_ != 0 || std::any_of(text_.begin(), text_.end(), [](char16_t c) { return c >= 0x0590; })) {
+        UErrorCode status = U_ZERO_ERROR;
+        UBiDi* bidi = ubidi_openSized(n, 0, &status);
+        ubidi_setPara(bidi, text_.data(), n, baseLevel_, nullptr, &status);
+        if (U_SUCCESS(status) && (ubidi_getDirection(bidi) != UBIDI_LTR || baseLevel_ != 0)) {
+            const UBiDiLevel* got = ubidi_getLevels(bidi, &status);
+            if (U_SUCCESS(status) && got) levels_.assign(got, got + n);
+        }
+        ubidi_close(bidi);
+    }
     lineBreaks_ = makeBreakIterator(true, breakLocale_);
     graphemes_ = makeBreakIterator(false, breakLocale_);
     // Each iterator keeps a shallow clone of the UText: only the paragraph's text must outlive them.
@@ -190,49 +225,82 @@ const TextAttributes& ParagraphLayout::attributesAt(size_t index) const {
     return string_->attributes(start_ + std::min(index, text_.empty() ? 0 : text_.size() - 1));
 }
 
-FontRef ParagraphLayout::fontAt(size_t index) const {
-    const auto& font = attributesAt(index).font;
-    return font ? font : font_access::defaultFont();
+ParagraphLayout::Item& ParagraphLayout::item(size_t index) { return items_[index - firstItem_]; }
+
+const ParagraphLayout::Item& ParagraphLayout::itemAtUnit(size_t u) { return item(unit(u).item); }
+
+FontRef ParagraphLayout::fontFallingBack(const FontRef& font, char32_t c) {
+    auto entry = std::find_if(fallbacks_.begin(), fallbacks_.end(), [&](const auto& e) { return e.first == font; });
+    if (entry == fallbacks_.end()) {
+        fallbacks_.emplace_back(font, std::unordered_map<char32_t, FontRef>{});
+        entry = std::prev(fallbacks_.end());
+    }
+    auto [found, added] = entry->second.try_emplace(c);
+    if (added) found->second = font_access::fallbackFont(font, c);
+    return found->second;
 }
 
 void ParagraphLayout::ensureShaped(size_t upTo) {
     while (shapedEnd_ < text_.size() && shapedEnd_ < upTo) shapeChunk();
 }
 
+size_t ParagraphLayout::nextLineBreak() {
+    const size_t n = text_.size();
+    if (lineBreakAt_ >= n) return n;
+    const int32_t b = lineBreaks_ ? lineBreaks_->next() : icu::BreakIterator::DONE;
+    if (b == icu::BreakIterator::DONE || static_cast<size_t>(b) >= n) {
+        lineBreakAt_ = n;
+        breaks_.push_back({static_cast<uint32_t>(n), true});
+        return n;
+    }
+    const int32_t status = lineBreaks_->getRuleStatus();
+    lineBreakAt_ = static_cast<size_t>(b);
+    breaks_.push_back({static_cast<uint32_t>(b), status >= UBRK_LINE_HARD && status < UBRK_LINE_HARD_LIMIT});
+    return lineBreakAt_;
+}
+
+void ParagraphLayout::markGraphemes(size_t end) {
+    const size_t n = text_.size();
+    while (graphemeAt_ < end) {
+        unit(graphemeAt_).flags |= kGrapheme;
+        const int32_t b = graphemes_ ? graphemes_->next() : static_cast<int32_t>(graphemeAt_ + 1);
+        graphemeAt_ = b == icu::BreakIterator::DONE ? n : static_cast<size_t>(b);
+    }
+}
+
 void ParagraphLayout::shapeChunk() {
     const size_t n = text_.size();
     const size_t s = shapedEnd_;
-    size_t e = n;
-    if (n - s > kChunkLength && lineBreaks_) {
-        const int32_t next = lineBreaks_->following(static_cast<int32_t>(s + kChunkLength));
-        if (next != icu::BreakIterator::DONE && static_cast<size_t>(next) < n) e = static_cast<size_t>(next);
+    // Chunks end at the first break opportunity past their length. The break iterator only moves
+    // forward: sent back, ICU would scan again from far back, at a cost that grows with the position.
+    size_t e = lineBreakAt_;
+    if (n - s > kChunkLength) {
+        while (e <= s + kChunkLength && e < n) e = nextLineBreak();
+    } else {
+        while (e < n) e = nextLineBreak();
     }
     const size_t length = e - s;
+    units_.resize(e - unitBase_);
 
-    // Grapheme boundaries.
-    flags_[s] |= kGrapheme;
-    if (graphemes_) {
-        for (int32_t b = graphemes_->following(static_cast<int32_t>(s)); b != icu::BreakIterator::DONE && static_cast<size_t>(b) < e;
-             b = graphemes_->next()) {
-            flags_[static_cast<size_t>(b)] |= kGrapheme;
-        }
-    } else {
-        for (size_t i = s; i < e; ++i) flags_[i] |= kGrapheme;
-    }
+    unit(s).flags |= kGrapheme;
+    markGraphemes(e);
 
     // Character classes and scripts.
     std::vector<hb_script_t> scripts(length, HB_SCRIPT_INVALID);
     hb_script_t current = HB_SCRIPT_INVALID;
+    UScriptCode lastCode = USCRIPT_INVALID_CODE;
+    hb_script_t lastScript = HB_SCRIPT_INVALID;
     for (size_t i = s; i < e;) {
         const size_t at = i;
         UChar32 c;
         U16_NEXT(text_.data(), i, e, c);
-        if (c == u'\t') flags_[at] |= kTab;
-        if (isControl(c)) flags_[at] |= kControl;
-        if (isHanging(c)) flags_[at] |= kHang;
-        if (u_charType(c) == U_SPACE_SEPARATOR) flags_[at] |= kStretch;
+        uint8_t& flags = unit(at).flags;
+        if (c == u'\t') flags |= kTab;
+        if (isControl(c)) flags |= kControl;
+        if (isHanging(c)) flags |= kHang;
+        if (u_charType(c) == U_SPACE_SEPARATOR) flags |= kStretch;
         UErrorCode status = U_ZERO_ERROR;
-        const hb_script_t script = harfBuzzScript(uscript_getScript(c, &status));
+        const hb_script_t script = harfBuzzScript(uscript_getScript(c, &status), lastCode, lastScript);
         if (script != HB_SCRIPT_INVALID) current = script;
         for (size_t k = at; k < i; ++k) scripts[k - s] = script == HB_SCRIPT_INVALID ? current : script;
     }
@@ -249,95 +317,98 @@ void ParagraphLayout::shapeChunk() {
         script = firstScript;
     }
 
-    // Bidi levels, against the paragraph's base level.
-    std::vector<UBiDiLevel> levels(length, baseLevel_);
-    {
-        UErrorCode status = U_ZERO_ERROR;
-        UBiDi* bidi = ubidi_openSized(static_cast<int32_t>(length), 0, &status);
-        ubidi_setPara(bidi, text_.data() + s, static_cast<int32_t>(length), baseLevel_, nullptr, &status);
-        if (U_SUCCESS(status)) {
-            const UBiDiLevel* got = ubidi_getLevels(bidi, &status);
-            if (U_SUCCESS(status) && got) std::copy(got, got + length, levels.begin());
-        }
-        ubidi_close(bidi);
-    }
-
-    // Fonts, grapheme by grapheme: the attribute's font, or a fallback for characters it lacks.
-    std::vector<FontRef> fonts(length);
+    // Attributes run by run; fonts grapheme by grapheme: the attribute's font, or a fallback for
+    // characters it lacks. Neighbouring units with equal fonts share an index into `fonts`.
+    std::vector<FontRef> fonts;
+    std::vector<uint32_t> fontOf(length);
     std::vector<const TextAttributes*> attributes(length);
+    const TextAttributes* runAttributes = nullptr;
+    size_t runEnd = s;
+    FontRef runFont;
+    const auto attributesOf = [&](size_t k) {
+        if (k >= runEnd || !runAttributes) {
+            TextRange range;
+            runAttributes = &string_->attributes(start_ + k, &range);
+            runEnd = std::max(k + 1, range.end() > start_ ? range.end() - start_ : 0);
+            runFont = runAttributes->font ? runAttributes->font : font_access::defaultFont();
+        }
+        return runAttributes;
+    };
+    const auto fontIndex = [&](const FontRef& font) {
+        if (fonts.empty() || !(fonts.back() == font)) fonts.push_back(font);
+        return static_cast<uint32_t>(fonts.size() - 1);
+    };
     for (size_t g = s; g < e;) {
         const size_t ge = nextBoundary(g, e, kGrapheme);
-        FontRef font = fontAt(g);
+        attributesOf(g);
+        std::optional<FontRef> fallback;
         for (size_t i = g; i < ge;) {
             UChar32 c;
             U16_NEXT(text_.data(), i, ge, c);
-            if (needsGlyph(c) && font && !font_access::mapsCharacter(font, static_cast<char32_t>(c))) {
-                if (auto fallback = font_access::fallbackFont(font, static_cast<char32_t>(c))) font = fallback;
+            if (needsGlyph(c) && runFont && !font_access::mapsCharacter(runFont, static_cast<char32_t>(c))) {
+                if (auto other = fontFallingBack(runFont, static_cast<char32_t>(c))) fallback = std::move(other);
                 break;
             }
         }
+        const uint32_t index = fontIndex(fallback ? *fallback : runFont);
         for (size_t k = g; k < ge; ++k) {
-            fonts[k - s] = font;
-            attributes[k - s] = &attributesAt(k);
+            fontOf[k - s] = index;
+            attributes[k - s] = attributesOf(k);
         }
         g = ge;
     }
 
     // Items: runs of one level, script, font and attribute run.
-    const size_t firstItem = items_.size();
+    const size_t firstNew = items_.size();
     for (size_t i = s; i < e; ++i) {
         const size_t k = i - s;
+        const uint8_t level = levelAt(i);
         bool same = !items_.empty() && i > s;
         if (same) {
             const Item& last = items_.back();
-            same = last.level == levels[k] && last.script == scripts[k] && last.attributes == attributes[k] &&
-                   last.font == fonts[k];
+            same = last.level == level && last.script == scripts[k] && last.attributes == attributes[k] &&
+                   fontOf[k] == fontOf[k - 1];
         }
         if (!same) {
             Item item;
             item.start = i;
-            item.level = levels[k];
+            item.level = level;
             item.script = scripts[k];
-            item.font = fonts[k];
+            item.font = fonts[fontOf[k]];
+            item.scale = font_access::pointsPerUnit(item.font);
             item.attributes = attributes[k];
             items_.push_back(std::move(item));
         }
         items_.back().end = i + 1;
-        itemAt_[i] = static_cast<uint32_t>(items_.size() - 1);
+        unit(i).item = static_cast<uint32_t>(firstItem_ + items_.size() - 1);
     }
-    for (size_t index = firstItem; index < items_.size(); ++index) shapeItem(items_[index]);
-
-    // Break opportunities up to the chunk's end.
-    if (lineBreaks_) {
-        for (int32_t b = lineBreaks_->following(static_cast<int32_t>(s)); b != icu::BreakIterator::DONE && static_cast<size_t>(b) <= e;
-             b = lineBreaks_->next()) {
-            const bool hard = lineBreaks_->getRuleStatus() >= UBRK_LINE_HARD && lineBreaks_->getRuleStatus() < UBRK_LINE_HARD_LIMIT;
-            breaks_.push_back({static_cast<size_t>(b), hard || static_cast<size_t>(b) == n});
-        }
-    }
-    if (breaks_.empty() || breaks_.back().position < e) breaks_.push_back({e, e == n});
+    for (size_t index = firstNew; index < items_.size(); ++index) shapeItem(items_[index]);
     shapedEnd_ = e;
 }
 
 void ParagraphLayout::shapeItem(Item& item) {
     const TextAttributes& attrs = *item.attributes;
-    item.glyphs = shape(text_.data(), text_.size(), item.start, item.end - item.start, item.font, item.level & 1,
-                        item.script, attrs);
+    item.glyphs = shape(buffer_.get(), text_.data(), text_.size(), item.start, item.end - item.start, item.font,
+                        item.level & 1, item.script, attrs);
     for (const auto& g : item.glyphs) {
         if (g.cluster < item.start || g.cluster >= item.end) continue;
-        advance_[g.cluster] += g.advance;
-        flags_[g.cluster] |= kCluster;
-        if (g.unsafe) flags_[g.cluster] |= kUnsafe;
+        Unit& u = unit(g.cluster);
+        u.advance += g.advance * item.scale;
+        u.flags |= kCluster;
+        if (g.unsafe) u.flags |= kUnsafe;
     }
+    const bool tracking = attrs.tracking && *attrs.tracking != 0;
+    const bool kern = attrs.kern && *attrs.kern != 0;
     for (size_t i = item.start; i < item.end; ++i) {
-        if (flags_[i] & kControl) {
-            advance_[i] = 0;  // terminators and other controls take no room
+        Unit& u = unit(i);
+        if (u.flags & kControl) {
+            u.advance = 0;  // terminators and other controls take no room
             continue;
         }
-        if (attrs.tracking && *attrs.tracking != 0 && (flags_[i] & kGrapheme)) extra_[i] += *attrs.tracking;
-        if (attrs.kern && *attrs.kern != 0 && (flags_[i] & kCluster)) extra_[i] += *attrs.kern;
+        if (tracking && (u.flags & kGrapheme)) u.extra += *attrs.tracking;
+        if (kern && (u.flags & kCluster)) u.extra += *attrs.kern;
     }
-    flags_[item.start] |= kCluster;
+    unit(item.start).flags |= kCluster;
 }
 
 double ParagraphLayout::tabAdvance(double x) const {
@@ -346,8 +417,9 @@ double ParagraphLayout::tabAdvance(double x) const {
 }
 
 void ParagraphLayout::extend(Measure& m, size_t u) const {
-    m.x += ((flags_[u] & kTab) ? tabAdvance(m.x) : advance_[u]) + extra_[u];
-    if (!(flags_[u] & (kHang | kControl))) m.content = m.x;
+    const Unit& unit = this->unit(u);
+    m.x += ((unit.flags & kTab) ? tabAdvance(m.x) : unit.advance) + unit.extra;
+    if (!(unit.flags & (kHang | kControl))) m.content = m.x;
 }
 
 ParagraphLayout::Measure ParagraphLayout::measure(size_t from, size_t to) const {
@@ -376,6 +448,7 @@ bool ParagraphLayout::layoutNextLine() {
     const size_t s = nextLineStart_;
     if (s >= n) {
         complete_ = true;
+        release();
         return false;
     }
     const double width = options_.width;
@@ -442,30 +515,60 @@ bool ParagraphLayout::layoutNextLine() {
     buildLine(line);
     lines_.push_back(std::move(line));
     if (nextLineStart_ >= n) complete_ = true;
+    release();
     return true;
+}
+
+void ParagraphLayout::release() {
+    if (complete_) {
+        // A finished paragraph keeps its lines and nothing else.
+        units_ = {};
+        items_ = {};
+        breaks_ = {};
+        levels_ = {};
+        fallbacks_ = {};
+        lineBreaks_.reset();
+        graphemes_.reset();
+        return;
+    }
+    // What lies before the next line's start is done with.
+    while (!items_.empty() && items_.front().end <= nextLineStart_) {
+        items_.pop_front();
+        ++firstItem_;
+    }
+    const size_t done = nextLineStart_ - unitBase_;
+    if (done >= kChunkLength && done * 2 >= units_.size()) {
+        units_.erase(units_.begin(), units_.begin() + static_cast<std::ptrdiff_t>(done));
+        unitBase_ = nextLineStart_;
+    }
 }
 
 size_t ParagraphLayout::nextBoundary(size_t from, size_t limit, uint8_t flag) const {
     size_t next = from + 1;
-    while (next < limit && !(flags_[next] & flag)) ++next;
+    while (next < limit && !(flags(next) & flag)) ++next;
     return next;
 }
 
 size_t ParagraphLayout::graphemeFallback(size_t s, size_t limit) {
     size_t end = s;
+    Measure m;
+    size_t u = s;
     for (size_t g = s; g < limit;) {
         const size_t ge = nextBoundary(g, limit, kGrapheme);
-        if (measure(s, ge).content > options_.width) break;
+        for (; u < ge; ++u) extend(m, u);
+        if (m.content > options_.width) break;
         end = ge;
         g = ge;
     }
     if (end == s) {
         // Every line takes at least one grapheme cluster, and what follows it without advance.
         end = nextBoundary(s, limit, kGrapheme);
-        const double content = measure(s, end).content;
-        while (end < limit) {
+        m = measure(s, end);
+        const double content = m.content;
+        for (u = end; end < limit;) {
             const size_t ge = nextBoundary(end, limit, kGrapheme);
-            if (measure(s, ge).content > content) break;
+            for (; u < ge; ++u) extend(m, u);
+            if (m.content > content) break;
             end = ge;
         }
     }
@@ -477,11 +580,12 @@ char16_t ParagraphLayout::hyphenCharacter(const FontRef& font) const {
 }
 
 double ParagraphLayout::hyphenWidth(size_t position) {
-    const size_t at = position > 0 ? position - 1 : 0;
-    const Item& item = items_[itemAt_[at]];
+    const Item& item = itemAtUnit(position > 0 ? position - 1 : 0);
     const char16_t hyphen = hyphenCharacter(item.font);
     double width = 0;
-    for (const auto& g : shape(&hyphen, 1, 0, 1, item.font, item.level & 1, item.script, *item.attributes)) width += g.advance;
+    for (const auto& g : shape(buffer_.get(), &hyphen, 1, 0, 1, item.font, item.level & 1, item.script, *item.attributes)) {
+        width += g.advance * item.scale;
+    }
     return width;
 }
 
@@ -502,7 +606,7 @@ std::optional<size_t> ParagraphLayout::hyphenate(size_t s, size_t wordStart, siz
     const auto points = hyphenator->hyphenationPoints(text_.substr(a, b - a));
     for (auto it = points.rbegin(); it != points.rend(); ++it) {
         const size_t q = a + *it;
-        if (q <= s || !(flags_[q] & kGrapheme)) continue;
+        if (q <= s || !(flags(q) & kGrapheme)) continue;
         if (measure(s, q).content + hyphenWidth(q) <= options_.width) return q;
     }
     return std::nullopt;
@@ -512,32 +616,38 @@ void ParagraphLayout::buildLine(LineLayout& line) {
     const size_t s = line.start;
     const size_t e = line.end;
     size_t t = e;
-    while (t > s && (flags_[t - 1] & kControl)) --t;
+    while (t > s && (flags(t - 1) & kControl)) --t;
     line.lastClusterEnd = t;
     size_t trail = t;
-    while (trail > s && (flags_[trail - 1] & kHang)) --trail;
+    while (trail > s && (flags(trail - 1) & kHang)) --trail;
 
     // Widths as measured for breaking; tabs advance to the next stop from the line's start.
     std::unordered_map<size_t, double> tabWidths;
     double x = 0;
     double content = 0;
+    size_t clusters = 0;
     for (size_t u = s; u < e; ++u) {
-        double w = advance_[u];
-        if (flags_[u] & kTab) {
+        const Unit& unit = this->unit(u);
+        double w = unit.advance;
+        if (unit.flags & kTab) {
             w = tabAdvance(x);
             tabWidths[u] = w;
         }
-        x += w + extra_[u];
+        x += w + unit.extra;
         if (u < trail) content = x;
+        if (unit.flags & kCluster) ++clusters;
     }
     double hyphenAdvance = line.hyphenated ? hyphenWidth(e) : 0;
     content += hyphenAdvance;
 
+    const size_t firstIndex = unit(s).item;
+    const size_t itemEnd = firstItem_ + items_.size();
+
     // Heights from every font on the line.
     FontLineMetrics metrics;
     bool any = false;
-    for (size_t index = itemAt_[s]; index < items_.size() && items_[index].start < std::max(e, s + 1); ++index) {
-        const auto m = items_[index].font ? font_access::lineMetrics(items_[index].font) : FontLineMetrics{};
+    for (size_t index = firstIndex; index < itemEnd && item(index).start < std::max(e, s + 1); ++index) {
+        const auto m = item(index).font ? font_access::lineMetrics(item(index).font) : FontLineMetrics{};
         metrics.ascent = any ? std::max(metrics.ascent, m.ascent) : m.ascent;
         metrics.descent = any ? std::max(metrics.descent, m.descent) : m.descent;
         metrics.leading = any ? std::max(metrics.leading, m.leading) : m.leading;
@@ -574,7 +684,7 @@ void ParagraphLayout::buildLine(LineLayout& line) {
     double stretch = 0;
     size_t spaces = 0;
     if (justify && content < width) {
-        for (size_t u = s; u < trail; ++u) spaces += (flags_[u] & kStretch) ? 1 : 0;
+        for (size_t u = s; u < trail; ++u) spaces += (flags(u) & kStretch) ? 1 : 0;
         if (spaces > 0) stretch = (width - content) / static_cast<double>(spaces);
     }
     if (finite) {
@@ -589,92 +699,112 @@ void ParagraphLayout::buildLine(LineLayout& line) {
     };
     std::vector<Piece> pieces;
     std::vector<UBiDiLevel> levels;
-    for (size_t index = itemAt_[s]; index < items_.size() && items_[index].start < e; ++index) {
-        const Item& item = items_[index];
-        const size_t a = std::max(item.start, s);
-        const size_t b = std::min(item.end, e);
+    for (size_t index = firstIndex; index < itemEnd && item(index).start < e; ++index) {
+        const Item& it = item(index);
+        const size_t a = std::max(it.start, s);
+        const size_t b = std::min(it.end, e);
         if (a < trail && b > trail) {
             pieces.push_back({a, trail, index});
-            levels.push_back(item.level);
+            levels.push_back(it.level);
             pieces.push_back({trail, b, index});
             levels.push_back(baseLevel_);
         } else {
             pieces.push_back({a, b, index});
-            levels.push_back(a >= trail ? baseLevel_ : item.level);
+            levels.push_back(a >= trail ? baseLevel_ : it.level);
         }
     }
     std::vector<int32_t> order(pieces.size());
     if (!pieces.empty()) ubidi_reorderVisual(levels.data(), static_cast<int32_t>(pieces.size()), order.data());
 
-    const auto isSafe = [&](size_t position) { return (flags_[position] & kCluster) && !(flags_[position] & kUnsafe); };
+    const auto isSafe = [&](size_t position) { return (flags(position) & kCluster) && !(flags(position) & kUnsafe); };
 
+    line.runs.reserve(order.size());
+    line.clusterBoxes.reserve(clusters);
     double pen = 0;
+    std::vector<ShapedGlyph> reshaped;
     for (size_t v = 0; v < order.size(); ++v) {
         const Piece& piece = pieces[static_cast<size_t>(order[v])];
-        const Item& item = items_[piece.item];
+        const Item& it = item(piece.item);
         const bool rtl = levels[static_cast<size_t>(order[v])] & 1;
         const bool withHyphen = line.hyphenated && piece.b == e;
-        const bool safe = (piece.a == item.start || isSafe(piece.a)) && (piece.b == item.end || isSafe(piece.b));
-        std::vector<ShapedGlyph> glyphs;
+        const bool safe = (piece.a == it.start || isSafe(piece.a)) && (piece.b == it.end || isSafe(piece.b));
+        const ShapedGlyph* glyphs = nullptr;
+        size_t count = 0;
         char16_t hyphen = u'-';
-        if (safe && !withHyphen && (item.level & 1) == (rtl ? 1 : 0)) {
-            for (const auto& g : item.glyphs) {
-                if (g.cluster >= piece.a && g.cluster < piece.b) glyphs.push_back(g);
-            }
-        } else if (withHyphen) {
-            hyphen = hyphenCharacter(item.font);
-            // The piece and the hyphen, with a little of the text before it as shaping context
-            // (not the whole item, which may hold a long paragraph).
-            const size_t from = piece.a - std::min<size_t>(piece.a - item.start, kShapingContext);
-            std::u16string buffer(text_.substr(from, piece.b - from));
-            buffer.push_back(hyphen);
-            glyphs = shape(buffer.data(), buffer.size(), piece.a - from, piece.b - piece.a + 1, item.font, rtl,
-                           item.script, *item.attributes);
-            for (auto& g : glyphs) g.cluster += from;
+        if (safe && !withHyphen && (it.level & 1) == (rtl ? 1 : 0)) {
+            const auto [from, to] = glyphRange(it.glyphs, rtl, piece.a, piece.b);
+            glyphs = it.glyphs.data() + from;
+            count = to - from;
         } else {
-            glyphs = shape(text_.data(), piece.b, piece.a, piece.b - piece.a, item.font, rtl, item.script, *item.attributes);
+            if (withHyphen) {
+                hyphen = hyphenCharacter(it.font);
+                // The piece and the hyphen, with a little of the text before it as shaping context
+                // (not the whole item, which may hold a long paragraph).
+                const size_t from = piece.a - std::min<size_t>(piece.a - it.start, kShapingContext);
+                std::u16string buffer(text_.substr(from, piece.b - from));
+                buffer.push_back(hyphen);
+                reshaped = shape(buffer_.get(), buffer.data(), buffer.size(), piece.a - from, piece.b - piece.a + 1,
+                                 it.font, rtl, it.script, *it.attributes);
+                for (auto& g : reshaped) g.cluster += static_cast<uint32_t>(from);
+            } else {
+                reshaped = shape(buffer_.get(), text_.data(), piece.b, piece.a, piece.b - piece.a, it.font, rtl, it.script,
+                                 *it.attributes);
+            }
+            glyphs = reshaped.data();
+            count = reshaped.size();
         }
 
         TextRun run;
-        run.font = item.font;
-        run.color = item.attributes->effectiveForegroundColor();
+        run.font = it.font;
+        run.color = it.attributes->effectiveForegroundColor();
         run.rightToLeft = rtl;
         run.textRange = {piece.a, piece.b - piece.a};
         run.endsWithHyphen = withHyphen;
         run.hyphen = hyphen;
+        run.glyphs.reserve(count);
+        run.positions.reserve(count);
+        run.clusters.reserve(count);
+        const double scale = it.scale;
         size_t k = 0;
-        while (k < glyphs.size()) {
+        while (k < count) {
             const size_t cluster = glyphs[k].cluster;
             size_t kEnd = k + 1;
-            while (kEnd < glyphs.size() && glyphs[kEnd].cluster == cluster) ++kEnd;
+            while (kEnd < count && glyphs[kEnd].cluster == cluster) ++kEnd;
             const double clusterX = pen;
             const bool isHyphen = cluster >= piece.b;
-            const bool control = !isHyphen && (flags_[cluster] & kControl);
-            const bool tab = !isHyphen && (flags_[cluster] & kTab);
+            const bool control = !isHyphen && (flags(cluster) & kControl);
+            const bool tab = !isHyphen && (flags(cluster) & kTab);
             for (size_t g = k; g < kEnd; ++g) {
                 if (!control && !tab) {
                     run.glyphs.push_back(glyphs[g].id);
-                    run.positions.push_back({pen + glyphs[g].dx, glyphs[g].dy});
+                    run.positions.push_back({pen + glyphs[g].dx * scale, glyphs[g].dy * scale});
                     run.clusters.push_back(cluster);
                 }
                 if (tab) {
-                    pen += tabWidths.count(cluster) ? tabWidths[cluster] : 0;
+                    const auto found = tabWidths.find(cluster);
+                    pen += found != tabWidths.end() ? found->second : 0;
                 } else if (!control) {
-                    pen += glyphs[g].advance;
+                    pen += glyphs[g].advance * scale;
                 }
             }
             if (!isHyphen) {
                 const size_t end = nextBoundary(cluster, piece.b, kCluster);
                 for (size_t u = cluster; u < end; ++u) {
-                    pen += extra_[u];
-                    if (u < trail && (flags_[u] & kStretch)) pen += stretch;
+                    pen += unit(u).extra;
+                    if (u < trail && (flags(u) & kStretch)) pen += stretch;
                 }
-                line.clusterBoxes.push_back({clusterX, pen, cluster, end});
+                line.clusterBoxes.push_back({clusterX, pen, static_cast<uint32_t>(cluster), static_cast<uint32_t>(end)});
             }
             k = kEnd;
         }
+        if (run.glyphs.capacity() != run.glyphs.size()) {
+            run.glyphs.shrink_to_fit();
+            run.positions.shrink_to_fit();
+            run.clusters.shrink_to_fit();
+        }
         line.runs.push_back(std::move(run));
     }
+    if (line.clusterBoxes.capacity() != line.clusterBoxes.size()) line.clusterBoxes.shrink_to_fit();
     // The widths are the sums the line was broken by (not the pen, whose sums run in visual order),
     // so that a width measured here breaks the same way again.
     line.contentWidth = content + stretch * static_cast<double>(spaces);

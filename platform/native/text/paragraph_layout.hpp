@@ -3,12 +3,20 @@
 // script, font, attributes), shaped once in chunks that end at break opportunities, and broken into
 // lines greedily over the shaped result. Lines come out one at a time, so a long paragraph is only
 // shaped and broken as far as a caller reads it.
+//
+// Every step is linear in the paragraph's length: the break iterators only ever move forward, the
+// bidi levels are found once for the whole paragraph, a line takes its glyphs from its items by
+// binary search, and what a line no longer needs (per-character measures, shaped glyphs) is let go
+// as the lines move on, so a finished layout holds only its lines.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/native/graphics/color.hpp"
@@ -43,9 +51,13 @@ namespace detail {
 struct ClusterBox {
     double minX = 0;
     double maxX = 0;
-    size_t start = 0;  // paragraph-relative
-    size_t end = 0;
+    uint32_t start = 0;  // paragraph-relative
+    uint32_t end = 0;
 };
+
+// Whether a character takes no part in a line's content width at its end: whitespace that hangs
+// and controls.
+bool takesNoContentWidth(char32_t c);
 
 struct LineLayout {
     size_t start = 0;  // paragraph-relative; includes trailing whitespace and terminators
@@ -87,8 +99,14 @@ public:
 
 private:
     struct Item;
+    struct Unit {                // what breaking and building lines need of one UTF-16 unit
+        double advance = 0;
+        double extra = 0;        // tracking and kern after the cluster that starts here
+        uint32_t item = 0;
+        uint8_t flags = 0;
+    };
     struct Break {
-        size_t position;
+        uint32_t position;
         bool hard;
     };
     struct Measure {
@@ -97,14 +115,23 @@ private:
     };
 
     void shapeChunk();
+    size_t nextLineBreak();  // records the next break opportunity; the paragraph's end when none is left
+    void markGraphemes(size_t end);
     void ensureShaped(size_t upTo);
     void ensureBreakAfter(size_t& index, size_t position);
     void shapeItem(Item& item);
+    Unit& unit(size_t u) { return units_[u - unitBase_]; }
+    const Unit& unit(size_t u) const { return units_[u - unitBase_]; }
+    uint8_t flags(size_t u) const { return unit(u).flags; }
+    Item& item(size_t index);
+    const Item& itemAtUnit(size_t u);
+    uint8_t levelAt(size_t u) const { return levels_.empty() ? baseLevel_ : levels_[u]; }
     // Adds the unit at `u` to a measure taken from a line's start.
     void extend(Measure& m, size_t u) const;
     Measure measure(size_t from, size_t to) const;
     double tabAdvance(double x) const;
     bool layoutNextLine();
+    void release();
     std::optional<size_t> hyphenate(size_t lineStart, size_t wordStart, size_t wordEnd);
     size_t graphemeFallback(size_t lineStart, size_t limit);
     // The next position after `from` (at most `limit`) whose flags hold `flag`.
@@ -113,7 +140,7 @@ private:
     char16_t hyphenCharacter(const FontRef& font) const;
     void buildLine(LineLayout& line);
     const TextAttributes& attributesAt(size_t index) const;  // paragraph-relative
-    FontRef fontAt(size_t index) const;
+    FontRef fontFallingBack(const FontRef& font, char32_t c);
 
     std::shared_ptr<const AttributedString> string_;
     std::u16string_view text_;  // the paragraph
@@ -121,18 +148,22 @@ private:
     ParagraphOptions options_;
     ParagraphStyle style_;
     uint8_t baseLevel_ = 0;
+    std::vector<uint8_t> levels_;  // the bidi level of every unit; empty when all are the base level
     std::string breakLocale_;
 
-    // Per UTF-16 unit, filled up to shapedEnd_.
-    std::vector<double> advance_;
-    std::vector<double> extra_;  // tracking and kern after the cluster that starts here
-    std::vector<uint8_t> flags_;
-    std::vector<uint32_t> itemAt_;
-    std::vector<Item> items_;
+    // Units from unitBase_ (the start of the line being laid out) to shapedEnd_.
+    std::vector<Unit> units_;
+    size_t unitBase_ = 0;
+    std::deque<Item> items_;  // from firstItem_ on
+    size_t firstItem_ = 0;
     std::vector<Break> breaks_;
     size_t shapedEnd_ = 0;
+    size_t graphemeAt_ = 0;    // the grapheme iterator's position
+    size_t lineBreakAt_ = 0;   // the line break iterator's position
     std::unique_ptr<icu::BreakIterator> lineBreaks_;
     std::unique_ptr<icu::BreakIterator> graphemes_;
+    std::unique_ptr<hb_buffer_t, void (*)(hb_buffer_t*)> buffer_;
+    std::vector<std::pair<FontRef, std::unordered_map<char32_t, FontRef>>> fallbacks_;  // per base font
 
     std::deque<LineLayout> lines_;
     size_t nextLineStart_ = 0;

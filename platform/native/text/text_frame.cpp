@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <unicode/utf16.h>
+
 #include "platform/native/text/text_drawing.hpp"
 
 namespace kn::text {
@@ -36,20 +38,41 @@ std::optional<TextLine> TextLine::truncated(double width) const {
     const TextAttributes first = text_->empty() ? TextAttributes{} : text_->attributes(0);
     const TextLine token(AttributedString(std::u16string(1, kEllipsis), first));
     if (token.typographicWidth() > width) return std::nullopt;
-    // The longest prefix of whole grapheme clusters whose width, without its trailing whitespace,
-    // leaves room for the token.
-    const auto& boxes = line_->clusterBoxes;
-    std::vector<size_t> ends;
-    for (const auto& box : boxes) ends.push_back(box.end);
-    std::sort(ends.begin(), ends.end());
-    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
-    size_t best = 0;
-    for (size_t end : ends) {
-        const TextLine prefix(text_->substring({0, end}));
-        if (prefix.contentWidth() + token.typographicWidth() > width) break;
-        best = end;
+    // The prefixes that end after a cluster, measured from this one layout of the line: clusters in
+    // text order, each adding its box's width; hanging whitespace and controls at a prefix's end
+    // leave its content width as it was.
+    std::vector<detail::ClusterBox> boxes = line_->clusterBoxes;
+    std::sort(boxes.begin(), boxes.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
+    const std::u16string& string = text_->string();
+    struct Prefix {
+        size_t end;
+        double contentWidth;
+    };
+    std::vector<Prefix> prefixes;
+    double x = 0;
+    double content = 0;
+    for (const auto& box : boxes) {
+        x += box.maxX - box.minX;
+        UChar32 c;
+        U16_GET(string.data(), 0, box.start, string.size(), c);
+        if (!detail::takesNoContentWidth(static_cast<char32_t>(c))) content = x;
+        if (!prefixes.empty() && prefixes.back().end >= box.end) continue;
+        prefixes.push_back({box.end, content});
     }
-    AttributedString cut = text_->substring({0, best});
+    // The longest that leaves room for the token; shaping across the cut (kerning with the next
+    // character) may make it a little wider on its own, so the result is checked and, rarely, cut
+    // one cluster shorter.
+    size_t fits = 0;
+    while (fits < prefixes.size() && prefixes[fits].contentWidth + token.typographicWidth() <= width) ++fits;
+    while (true) {
+        TextLine cut = withEllipsis(fits > 0 ? prefixes[fits - 1].end : 0, token);
+        if (fits == 0 || cut.typographicWidth() <= width) return cut;
+        --fits;
+    }
+}
+
+TextLine TextLine::withEllipsis(size_t end, const TextLine& token) const {
+    AttributedString cut = text_->substring({0, end});
     // Whitespace before the ellipsis is dropped.
     size_t keep = cut.length();
     while (keep > 0 && (cut.string()[keep - 1] == u' ' || cut.string()[keep - 1] == u'\t')) --keep;

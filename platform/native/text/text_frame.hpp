@@ -43,6 +43,9 @@ public:
     void draw(Canvas& canvas, Point baselineOrigin) const;
 
 private:
+    // The text's first `end` units, less whitespace at their end, followed by the token.
+    TextLine withEllipsis(size_t end, const TextLine& token) const;
+
     std::shared_ptr<const AttributedString> text_;
     std::shared_ptr<detail::ParagraphLayout> paragraph_;
     const detail::LineLayout* line_ = nullptr;

@@ -261,6 +261,43 @@ TEST(TextLayout, BidiRunsAndHitTesting) {
     EXPECT_TRUE(rtl.fragment(0)->rightToLeft());
 }
 
+// A long paragraph is shaped in pieces; the bidi levels belong to the whole paragraph, so a
+// right-to-left phrase that one of those pieces cuts keeps its order.
+TEST(TextLayout, RightToLeftPhraseKeepsItsOrderAcrossALongParagraph) {
+    const std::u16string phrase = u"\u05D0\u05D1\u05D2 \u05D3\u05D4 \u05D5\u05D6\u05D7 \u05D8\u05D9";
+    const auto latin = [](size_t length) {
+        std::u16string text;
+        while (text.size() < length) text += u"abcd ";
+        return text.substr(0, length);
+    };
+    for (size_t before : {2030u, 2040u, 2045u, 2050u, 3000u, 4090u, 4095u}) {
+        const std::u16string text = latin(before) + phrase + u" " + latin(3000);
+        // One line: the phrase's glyphs, left to right, show its characters from last to first.
+        TextLayout wide(AttributedString(text, attrs()), {{1e9, 1000}});
+        const auto* line = layOut(wide).lines.at(0);
+        std::vector<std::pair<double, size_t>> placed;
+        for (const auto& run : line->runs()) {
+            for (size_t g = 0; g < run.glyphs.size(); ++g) {
+                const size_t cluster = run.clusters[g];
+                if (cluster >= before && cluster < before + phrase.size()) placed.push_back({run.positions[g].x, cluster});
+            }
+        }
+        std::sort(placed.begin(), placed.end());
+        ASSERT_EQ(placed.size(), phrase.size()) << before;
+        for (size_t i = 0; i < placed.size(); ++i) {
+            EXPECT_EQ(placed[i].second, before + phrase.size() - 1 - i) << before;
+        }
+        // Broken into lines, the lines cover the paragraph exactly.
+        TextLayout narrow(AttributedString(text, attrs()), {{300, 1000}});
+        size_t covered = 0;
+        for (const auto& range : layOut(narrow).ranges) {
+            EXPECT_EQ(range.location, covered);
+            covered = range.end();
+        }
+        EXPECT_EQ(covered, text.size());
+    }
+}
+
 TEST(TextLayout, Hyphenation) {
     const TextAttributes a = hyphenatingAttrs();
     // "hyphenation" is hy-phen-ation; "hyphen" (30) and the U+2010 hyphen (4) fit in 35.
