@@ -1,0 +1,98 @@
+#include "app/glyphgrid/glyph_labels.hpp"
+
+#include <string_view>
+
+#include "app/foundation/coding/coding.hpp"
+#include "app/foundation/text_attribute_dictionaries.hpp"
+#include "app/typography/alignable_box.hpp"
+#include "platform/native/core/hashing.hpp"
+#include "platform/native/text/text_frame.hpp"
+
+namespace kn {
+
+void GlyphInfoLabels::encode(Encoder& encoder) const { encoder.encode("glyphName", glyphName); }
+
+GlyphInfoLabels GlyphInfoLabels::decode(const Decoder& decoder) { return {decoder.decode<bool>("glyphName")}; }
+
+size_t GlyphInfoLabels::hash() const {
+    size_t seed = 0;
+    hashing::combine(seed, glyphName);
+    return seed;
+}
+
+namespace GridLayout {
+
+void OverviewLabels::encode(Encoder& encoder) const {
+    encoder.encode("fontSize", fontSize);
+    encoder.encode("glyphCount", glyphCount);
+}
+
+OverviewLabels OverviewLabels::decode(const Decoder& decoder) {
+    return {decoder.decode<bool>("fontSize"), decoder.decode<bool>("glyphCount")};
+}
+
+namespace {
+// The line count from which a wrapped label counts as too tall.
+constexpr size_t tooManyLines = 4;
+constexpr int widthSteps = 20;
+}  // namespace
+
+GlyphLabel::Sizing GlyphLabel::size(const std::string& text, const Font& font, const Color& color,
+                                    text::TextAlignment alignment, double gutterWidth, double widthWithoutLabel) {
+    const double s = font.size();
+    double padding = (s * 0.8 + 5) * 0.5;
+    if (gutterWidth == 0) padding *= 0.5;
+
+    text::ParagraphStyle style;
+    style.alignment = alignment;
+    const auto attributes = text_attributes::coreTextForegroundColor(
+        text_attributes::paragraphStyle(text_attributes::font(font), style), color);
+    Sizing result{text::AttributedString::fromUtf8(text, attributes), {}, std::nullopt};
+
+    const Size singleLine = text::frame_setter::naturalSize(result.text);
+    const double wiggleRoom = gutterWidth == 0 ? 0 : 2 * s;
+    const double idealWidth = widthWithoutLabel + gutterWidth * 0.5 - 2 * padding;
+    if (singleLine.width <= idealWidth + wiggleRoom) {
+        result.size = singleLine;
+        return result;
+    }
+
+    const auto fewLines = [&](double width) {
+        return attributed_string::lineCount(result.text, width) < tooManyLines;
+    };
+    double width = idealWidth + (widthSteps + 1) * s;
+    if (fewLines(idealWidth)) {
+        width = idealWidth;
+    } else {
+        for (int k = 1; k <= widthSteps; ++k) {
+            if (fewLines(idealWidth + k * s)) {
+                width = idealWidth + (k + 1) * s;
+                break;
+            }
+        }
+    }
+    result.wrappingWidth = width;
+    result.size = attributed_string::suggestedFrameSize(result.text, width);
+    return result;
+}
+
+GlyphLabel GlyphLabel::sized(const std::string& text, const Font& font, const Color& color,
+                             text::TextAlignment alignment, double gutterWidth, double widthWithoutLabel) {
+    Sizing sizing = size(text, font, color, alignment, gutterWidth, widthWithoutLabel);
+    return {std::move(sizing.text), sizing.size};
+}
+
+size_t GlyphLabel::hash() const {
+    size_t seed = 0;
+    hashing::combine(seed, glyphName.has_value());
+    if (glyphName) {
+        hashing::combineRaw(seed, std::hash<std::u16string_view>{}(glyphName->string()));
+        hashing::combineRaw(seed, glyphName->runs().size());
+    }
+    hashing::combine(seed, reservedSpace.width);
+    hashing::combine(seed, reservedSpace.height);
+    return seed;
+}
+
+}  // namespace GridLayout
+}  // namespace kn
