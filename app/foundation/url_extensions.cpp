@@ -1,5 +1,6 @@
 #include "app/foundation/url_extensions.hpp"
 
+#include <cctype>
 #include <unordered_set>
 
 #include "platform/native/core/unicode.hpp"
@@ -21,19 +22,50 @@ std::vector<Url> uniquedUrls(const std::vector<Url>& urls) {
 
 }  // namespace
 
+namespace {
+
+std::string currentFolder() {
+    std::error_code error;
+    std::string current = std::filesystem::current_path(error).string();
+    return error ? std::string("/") : current;
+}
+
+std::string absoluteAgainstCurrentFolder(const std::string& path) {
+    if (!path.empty() && path.front() == '/') return path;
+    const std::string current = currentFolder();
+    if (path.empty()) return current;
+    return current == "/" ? "/" + path : current + "/" + path;
+}
+
+// A text beginning "file:" read as a URL: its decoded path (a relative one taken against the
+// current folder), an empty location for a file URL of another host, or none when the text does
+// not read as a URL.
+std::optional<Url> fileUrlLocation(std::string_view text) {
+    std::string_view rest = text.substr(5);
+    if (auto end = rest.find_first_of("?#"); end != std::string_view::npos) rest = rest.substr(0, end);
+    if (rest.substr(0, 2) == "//") {
+        rest.remove_prefix(2);
+        const size_t slash = rest.find('/');
+        if (slash == std::string_view::npos) return std::nullopt;
+        std::string host(rest.substr(0, slash));
+        for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!host.empty() && host != "localhost") return Url();
+        rest = rest.substr(slash);
+    }
+    if (rest.empty()) return std::nullopt;
+    auto decoded = paths::percentDecoded(rest);
+    if (!decoded || decoded->empty() || decoded->find('\0') != std::string::npos) return std::nullopt;
+    return Url(absoluteAgainstCurrentFolder(*decoded));
+}
+
+}  // namespace
+
 Url fromUserPath(std::string_view text, bool isDirectory) {
     if (text == "~") return paths::homeFolder();
-    std::string path;
     if (text.substr(0, 5) == "file:") {
-        if (auto parsed = paths::pathOfFileUrl(text)) return Url(*parsed);
+        if (auto location = fileUrlLocation(text)) return *location;
     }
-    path = paths::expandingTildePrefix(text, isDirectory);
-    if (path.empty() || path.front() != '/') {
-        std::error_code error;
-        std::string current = std::filesystem::current_path(error).string();
-        if (error) current = "/";
-        path = path.empty() ? current : (current == "/" ? "/" + path : current + "/" + path);
-    }
+    std::string path = absoluteAgainstCurrentFolder(paths::expandingTildePrefix(text, isDirectory));
     if (isDirectory && path.back() != '/') path += '/';
     return Url(path);
 }

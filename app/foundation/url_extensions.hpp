@@ -18,9 +18,10 @@ namespace kn::url {
 
 using Url = std::filesystem::path;
 
-// "~" gives the home folder; a "file:" URL that parses gives its decoded path; "~/rest" the path
-// inside the home folder; anything else the path as written, made absolute against the current
-// folder. isDirectory adds a final "/".
+// "~" gives the home folder; a text beginning "file:" that reads as a URL gives its decoded path
+// ("file:relative" against the current folder), and a file URL of another host (which cannot be
+// opened here) the empty location; "~/rest" the path inside the home folder; anything else the
+// path as written, made absolute against the current folder. isDirectory adds a final "/".
 Url fromUserPath(std::string_view text, bool isDirectory = false);
 // The path with the home folder shown as "~" ("~" for the home folder itself). Only whole path
 // components match: "/home/bobby" stays as it is for the home folder "/home/bob".

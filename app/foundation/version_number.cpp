@@ -1,8 +1,10 @@
 #include "app/foundation/version_number.hpp"
 
+#include <charconv>
+#include <cmath>
 #include <vector>
 
-#include "app/foundation/coding/coding_key.hpp"
+#include "app/foundation/coding/coding.hpp"
 #include "platform/native/core/unicode.hpp"
 
 namespace kn {
@@ -32,6 +34,48 @@ std::optional<VersionNumber> VersionNumber::fromString(std::string_view text) {
     if (parts.size() > 1) version.minor = parseDecimalInteger(parts[1]).value_or(0);
     if (parts.size() > 2) version.patch = parseDecimalInteger(parts[2]).value_or(0);
     return version;
+}
+
+namespace {
+
+double roundedToFivePlaces(double value) { return std::round(value * 100000) / 100000; }
+
+// Whether the truncated value fits a signed 64-bit integer.
+bool fitsInt64(double value) { return std::isfinite(value) && std::fabs(std::trunc(value)) < 9.2233720368547758e18; }
+
+}  // namespace
+
+std::optional<VersionNumber> VersionNumber::fromNumber(double number) {
+    if (!fitsInt64(number)) return std::nullopt;
+    const double major = std::trunc(number);
+    const double fraction = roundedToFivePlaces(number - major);
+    // The power is the length of the fraction's shortest decimal text less two ("0.25": 2).
+    char buffer[64];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, fraction);
+    if (error != std::errc()) return std::nullopt;
+    std::string text(buffer, end);
+    if (text.find_first_of(".e") == std::string::npos) text += ".0";  // written as "0.0", not "0"
+    const double minor = std::trunc(roundedToFivePlaces(fraction * std::pow(10.0, double(text.size()) - 2)));
+    if (!fitsInt64(minor)) return std::nullopt;
+    return VersionNumber{static_cast<int64_t>(major), static_cast<int64_t>(minor), 0};
+}
+
+void VersionNumber::encode(Encoder& encoder) const { encoder.encodeValue(description()); }
+
+VersionNumber VersionNumber::decode(const Decoder& decoder) {
+    const Json& value = decoder.json();
+    if (auto number = coding_detail::overflowingNumber(value)) {
+        throw decoder.dataCorruptedError("Parsed JSON number <" + *number + "> does not fit in VersionNumber.");
+    }
+    if (value.is_string()) {
+        if (auto version = fromString(value.get_ref<const std::string&>())) return *version;
+    }
+    if (value.is_number()) {
+        if (auto version = fromNumber(value.get<double>())) return *version;
+        throw decoder.dataCorruptedError("Parsed JSON number <" + value.dump() + "> does not fit in VersionNumber.");
+    }
+    return VersionNumber{decoder.decode<int64_t>("major"), decoder.decodeIfPresent<int64_t>("minor").value_or(0),
+                         decoder.decodeIfPresent<int64_t>("patch").value_or(0)};
 }
 
 std::string VersionNumber::description() const {

@@ -41,6 +41,7 @@ Arguments::Arguments(const std::vector<std::string>& raw, const std::set<std::st
             } else {
                 throw ProbeError("option " + name + " needs a value");
             }
+            ordered_.emplace_back(name, values_[name]);
         } else if (flags.count(name) && !inlineValue) {
             flags_.insert(name);
         } else {
@@ -53,6 +54,14 @@ std::optional<std::string> Arguments::value(const std::string& option) const {
     auto it = values_.find(option);
     if (it == values_.end()) return std::nullopt;
     return it->second;
+}
+
+std::vector<std::string> Arguments::values(const std::string& option) const {
+    std::vector<std::string> result;
+    for (const auto& [name, value] : ordered_) {
+        if (name == option) result.push_back(value);
+    }
+    return result;
 }
 
 std::string Arguments::value(const std::string& option, const std::string& fallback) const {

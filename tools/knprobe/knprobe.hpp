@@ -27,7 +27,12 @@ public:
     Arguments(const std::vector<std::string>& raw, const std::set<std::string>& valueOptions,
               const std::set<std::string>& flags = {});
 
+    // The last value given to the option.
     std::optional<std::string> value(const std::string& option) const;
+    // Every value given to the option, in order ("--add A --add B").
+    std::vector<std::string> values(const std::string& option) const;
+    // Every value option with its value, in the order given.
+    const std::vector<std::pair<std::string, std::string>>& orderedValues() const { return ordered_; }
     std::string value(const std::string& option, const std::string& fallback) const;
     double number(const std::string& option, double fallback) const;
     bool flag(const std::string& option) const;
@@ -37,6 +42,7 @@ public:
 
 private:
     std::map<std::string, std::string> values_;
+    std::vector<std::pair<std::string, std::string>> ordered_;
     std::set<std::string> flags_;
     std::vector<std::string> positional_;
 };

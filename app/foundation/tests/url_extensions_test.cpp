@@ -23,6 +23,10 @@ TEST(UrlExtensions, FromUserPath) {
         {"~/Fonts", true, "/home/bob/Fonts/"},
         {"file:///tmp/a%20b.otf", false, "/tmp/a b.otf"},
         {"file:///a%zz", false, current + "/file:///a%zz"},  // not a URL: taken as a path
+        {"file:relative", false, current + "/relative"},
+        {"file:///tmp/a b", false, "/tmp/a b"},
+        {"file://LOCALHOST/x", false, "/x"},
+        {"file://server/share/x", false, ""},  // another computer's file: no location here
         {"~other/x", false, current + "/~other/x"},
         {"/abs/path", false, "/abs/path"},
         {"/abs/folder", true, "/abs/folder/"},

@@ -1,0 +1,14 @@
+#pragma once
+// Single console lines (diagnostics about fonts and values), written whole so that lines from
+// several threads do not mix. They go to standard output unless a tool whose standard output
+// carries data sends them elsewhere with setOutput(stderr).
+#include <cstdio>
+#include <string_view>
+
+namespace kn::console {
+
+void printLine(std::string_view line);
+// Where later lines go; nullptr goes back to standard output.
+void setOutput(std::FILE* stream);
+
+}  // namespace kn::console

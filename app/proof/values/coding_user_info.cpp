@@ -1,0 +1,21 @@
+#include "app/proof/values/coding_user_info.hpp"
+
+namespace kn::coding_user_info {
+
+bool encodeForProofGen(const UserInfo& userInfo) {
+    return userInfoValue<bool>(userInfo, encodeForProofGenKey).value_or(false);
+}
+
+bool fallbackToUserDefault(const UserInfo& userInfo) {
+    return userInfoValue<bool>(userInfo, fallbackToUserDefaultKey).value_or(true);
+}
+
+std::shared_ptr<ProofVersion> proofFileFormatVersion(const UserInfo& userInfo) {
+    return userInfoValue<std::shared_ptr<ProofVersion>>(userInfo, proofFileFormatVersionKey).value_or(nullptr);
+}
+
+bool preferEncodingAsArray(const UserInfo& userInfo) {
+    return userInfoValue<bool>(userInfo, preferEncodingAsArrayKey).value_or(false);
+}
+
+}  // namespace kn::coding_user_info

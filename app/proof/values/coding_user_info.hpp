@@ -1,0 +1,31 @@
+#pragma once
+// The four keys that steer nested coders through a coder's user information, each with its one
+// reader. Coders set them as `encoder.userInfo[std::string(coding_user_info::encodeForProofGenKey)]
+// = true;`; every nested encode or decode reads them only through the readers below.
+#include <memory>
+#include <string>
+
+#include "app/foundation/coding/decoder.hpp"
+#include "app/proof/values/proof_version.hpp"
+
+namespace kn::coding_user_info {
+
+// Set (true) by the encoder of the proof handed to the proof engine; values write their engine form.
+inline const std::string encodeForProofGenKey = "encodeForProofGen";
+// Set (false) while the user's saved default settings are read; settings then fill nothing from them.
+inline const std::string fallbackToUserDefaultKey = "fallbackToUserDefault";
+// A std::shared_ptr<ProofVersion>: the proof decoder fills it, nested decoders migrate by it.
+inline const std::string proofFileFormatVersionKey = "proofFileFormatVersion";
+// Whether lists of values keep their array form even when they hold one value.
+inline const std::string preferEncodingAsArrayKey = "preferEncodingAsArray";
+
+// Absent or not a Boolean: false.
+bool encodeForProofGen(const UserInfo& userInfo);
+// Absent or not a Boolean: true.
+bool fallbackToUserDefault(const UserInfo& userInfo);
+// The shared version box; none when absent or of another type.
+std::shared_ptr<ProofVersion> proofFileFormatVersion(const UserInfo& userInfo);
+// Absent or not a Boolean: false.
+bool preferEncodingAsArray(const UserInfo& userInfo);
+
+}  // namespace kn::coding_user_info

@@ -1,0 +1,35 @@
+#include "app/proof/values/linked_file.hpp"
+
+#include "app/foundation/coding/coding.hpp"
+
+namespace kn {
+
+std::string LinkedFile::description() const { return url::tildeAbbreviatedPath(url); }
+
+void LinkedFile::encode(Encoder& encoder) const { encoder.encodeValue(description()); }
+
+LinkedFile LinkedFile::decode(const Decoder& decoder) {
+    const auto text = decoder.decode<std::string>();
+    auto location = url::fromUserPath(text, false);
+    if (location.empty()) throw decoder.dataCorruptedError("Not a location on this computer: " + text);
+    return LinkedFile{std::move(location)};
+}
+
+namespace linked_file {
+
+std::optional<url::Url> url(const std::optional<LinkedFile>& file) {
+    if (!file) return std::nullopt;
+    return file->url;
+}
+
+void setUrl(std::optional<LinkedFile>& file, const std::optional<url::Url>& location) {
+    if (location) {
+        file = LinkedFile{*location};
+    } else {
+        file.reset();
+    }
+}
+
+}  // namespace linked_file
+
+}  // namespace kn
