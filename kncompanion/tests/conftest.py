@@ -75,3 +75,67 @@ def freshMonitor():
     if monitor._fileMonitor is not None and monitor._fileMonitor.eventStreamRef is not None:
         FSEventStreamInvalidate(monitor._fileMonitor.eventStreamRef)
     monitor._fileMonitor = None
+
+
+_EDITORS = os.path.join(_repository, "platform", "editors")
+_HOST_MODULES = ("hostshim", "workrecord", "watchlist", "savewatch", "actions", "companion")
+
+
+@pytest.fixture
+def editor(monkeypatch):
+    """Plays one font editor in this process: `editor("glyphs")` or `editor("robofont")` makes the
+    stand-in's modules importable and sets the host flags of every companion module; the editor's
+    open fonts and callbacks are cleared afterwards."""
+    import importlib
+
+    for folder in ("shared", "glyphs", "robofont"):
+        monkeypatch.syspath_prepend(os.path.join(_EDITORS, folder))
+    import GlyphsApp
+    from mojo import events, roboFont
+    freshImport = "kncompanion.venue" not in sys.modules
+    venue = importlib.import_module("kncompanion.venue")
+    missing = object()
+    venueBefore = {name: getattr(venue, name, missing) for name in ("GL", "RF", "GlyphsApp", "roboFont", "mojoEvents")}
+    if not freshImport:
+        importlib.reload(venue)
+
+    def play(kind):
+        glyphs, robofont = kind == "glyphs", kind == "robofont"
+        venue.GL, venue.RF = glyphs, robofont
+        for name in _HOST_MODULES:
+            try:
+                module = importlib.import_module("kncompanion." + name)
+            except ModuleNotFoundError:
+                continue
+            monkeypatch.setattr(module, "GL", glyphs, raising=False)
+            monkeypatch.setattr(module, "RF", robofont, raising=False)
+            monkeypatch.setattr(module, "GlyphsApp", GlyphsApp, raising=False)
+            monkeypatch.setattr(module, "roboFont", roboFont, raising=False)
+            monkeypatch.setattr(module, "mojoEvents", events, raising=False)
+        return GlyphsApp if glyphs else roboFont
+
+    yield play
+    for name, value in venueBefore.items():
+        if value is missing:
+            venue.__dict__.pop(name, None)
+        else:
+            setattr(venue, name, value)
+    GlyphsApp.Glyphs._fonts[:] = []
+    GlyphsApp.Glyphs._current = None
+    GlyphsApp.Glyphs._callbacks[:] = []
+    roboFont._openFonts[:] = []
+    roboFont._currentFont[0] = None
+    events._observers[:] = []
+
+
+def editorSources():
+    """The font source builders of the editor stand-ins' tests (UFOs and .glyphs files)."""
+    import importlib.util
+    module = sys.modules.get("kneditor_sources")
+    if module is None:
+        spec = importlib.util.spec_from_file_location("kneditor_sources",
+                                                      os.path.join(_EDITORS, "tests", "sources.py"))
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        sys.modules["kneditor_sources"] = module
+    return module

@@ -161,11 +161,21 @@ def _rawProperties(properties):
 
 # Custom parameters
 
+def _rawParameterOf(name, value):
+    # The value as the script gives it: glyphsLib converts the texts of files to numbers, Glyphs keeps
+    # what a script stores.
+    raw = classes.GSCustomParameter.__new__(classes.GSCustomParameter)
+    raw.name = name
+    raw._value = value
+    raw.disabled = False
+    return raw
+
+
 class GSCustomParameter(object):
 
     def __init__(self, name="", value=None, _raw=None):
         if _raw is None:
-            _raw = classes.GSCustomParameter(name=name, value=value)
+            _raw = _rawParameterOf(name, value)
         self._raw = _raw
 
     name = property(lambda self: self._raw.name)
@@ -218,10 +228,10 @@ class _CustomParameters(object):
     def __setitem__(self, key, value):
         for raw in self._list:
             if raw.name == key:
-                raw.value = value
+                raw._value = value
                 break
         else:
-            self._list.append(classes.GSCustomParameter(name=key, value=value))
+            self._list.append(_rawParameterOf(key, value))
         self._owner._noteChange()
 
     def __delitem__(self, key):
@@ -358,7 +368,7 @@ class GSFontMaster(_ChangeNotingMixin):
     capHeight = property(lambda self: _plainNumber(self._raw.capHeight))
     xHeight = property(lambda self: _plainNumber(self._raw.xHeight))
     descender = property(lambda self: _plainNumber(self._raw.descender))
-    italicAngle = property(lambda self: _plainNumber(self._raw.italicAngle))
+    italicAngle = property(lambda self: self._raw.italicAngle)
 
     def __repr__(self):
         return "<GSFontMaster \"%s\">" % self.name
@@ -372,8 +382,7 @@ class _InterpolatedMaster(GSFontMaster):
     def __init__(self, name, axes, metrics, parameters):
         GSFontMaster.__init__(self)
         self._raw.axes = list(axes)
-        self._raw._customParameters = [classes.GSCustomParameter(name=n, value=v) for n, v in parameters
-                                       if n != "Master Name"]
+        self._raw._customParameters = [_rawParameterOf(n, v) for n, v in parameters if n != "Master Name"]
         self._name = name
         self._metrics = dict(metrics)
         self._font = None
@@ -817,7 +826,7 @@ class GSFont(_ChangeNotingMixin):
             return _plainNumber(sum(w * v for (m, w), v in zip(weighted, values)) * scale)
 
         metrics = {name: mix([getattr(m, name) for m, w in weighted]) for name in _InterpolatedMaster._metricNames}
-        metrics["italicAngle"] = _plainNumber(sum(w * m.italicAngle for m, w in weighted))
+        metrics["italicAngle"] = sum(w * m.italicAngle for m, w in weighted)
         axisCount = min(len(m.axes) for m, w in weighted)
         axes = [_plainNumber(sum(w * m.axes[i] for m, w in weighted)) for i in range(axisCount)]
 
