@@ -111,6 +111,59 @@ def export(arguments):
     return batchrun.generatePDFs(proofJSON, supplementalJSON)
 
 
+_TRACED_MEMBERS = ("numberOfCompletedFontSizes", "pageToUse", "imgPageCount", "lastPage", "remainder", "currentItemIndex")
+
+
+def _returnedSummary(value):
+    """What a layout handed back for the next page, in brief."""
+    if value is None:
+        return None
+    if isinstance(value, str) or hasattr(value, "getNSObject"):
+        return {"kind": "text", "length": len(value)}
+    if isinstance(value, list):
+        return {"kind": "records", "count": len(value)}
+    if isinstance(value, dict):
+        summary = {"kind": "record", "keys": sorted(str(key) for key in value)}
+        summary.update({key: value[key] for key in _TRACED_MEMBERS if key in value})
+        return summary
+    return {"kind": type(value).__name__}
+
+
+def trace(arguments):
+    """Runs the generation as `export` does, noting every page that a layout drew."""
+    proofJSON = _readText(arguments.proof)
+    supplementalJSON = _readText(arguments.supplemental)
+    from kn_generator import batchrun
+    from kn_generator.quillet import quillet as engine
+
+    pages = []
+    position = {"pdf": 0, "page": 0}
+    startDrawing = getattr(engine, "newDrawing", None)
+
+    def newDrawing(*args, **kwargs):
+        position["pdf"] += 1
+        position["page"] = 0
+        return startDrawing(*args, **kwargs)
+
+    def traced(codeName, layout):
+        def tracedLayout(**inputs):
+            position["page"] += 1
+            entry = {"pdf": position["pdf"], "page": position["page"], "section": inputs.get("sectionIndex"), "layout": codeName, "returned": None}
+            pages.append(entry)
+            returned = layout(**inputs)
+            entry["returned"] = _returnedSummary(returned)
+            return returned
+
+        return tracedLayout
+
+    if startDrawing is not None:
+        engine.newDrawing = newDrawing
+    for codeName, entry in engine.layoutFunctionsLexicon.items():
+        entry["func"] = traced(codeName, entry["func"])
+    result = json.loads(batchrun.generatePDFs(proofJSON, supplementalJSON))
+    return {"result": result, "pages": pages}
+
+
 def _parser():
     parser = argparse.ArgumentParser(prog="kn_generator", description="Kerniva's proof engine.")
     parser.add_argument("--locale", help="the locale to run in (sets KN_LOCALE)")
@@ -134,6 +187,9 @@ def _parser():
     exporting = command("export", export, "export a proof's PDFs as the application hands them over")
     exporting.add_argument("proof")
     exporting.add_argument("supplemental")
+    tracing = command("trace", trace, "export as `export` does and list what each page's layout handed on")
+    tracing.add_argument("proof")
+    tracing.add_argument("supplemental")
     for extra in _extraCommands:
         extra(command)
     return parser

@@ -1059,7 +1059,7 @@ from .pipeline import *  # noqa: E402,F401,F403
 # Layouts. Each takes the section's content, design, labels, index and the proof data and draws the
 # section's pages into the open drawing.
 
-from .textlayouts import LAYOUT_simple  # noqa: E402
+from .textlayouts import LAYOUT_simple, LAYOUT_controlChars, LAYOUT_waterfall, LAYOUT_columns  # noqa: E402
 
 def _layoutNotAvailable(name):
     def layout(content, design, labels, sectionIndex, proofData):
@@ -1070,9 +1070,6 @@ def _layoutNotAvailable(name):
     return layout
 
 
-LAYOUT_controlChars = _layoutNotAvailable("LAYOUT_controlChars")
-LAYOUT_waterfall = _layoutNotAvailable("LAYOUT_waterfall")
-LAYOUT_columns = _layoutNotAvailable("LAYOUT_columns")
 LAYOUT_image = _layoutNotAvailable("LAYOUT_image")
 LAYOUT_glyphGrid = _layoutNotAvailable("LAYOUT_glyphGrid")
 LAYOUT_styleComparison = _layoutNotAvailable("LAYOUT_styleComparison")

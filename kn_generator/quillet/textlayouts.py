@@ -4,11 +4,13 @@ overview labels, and the section's text style.
 
 Each layout draws one page and returns what is left for the next one. Like the pipeline, this
 module reads the engine module's namespace (`Q`) at call time."""
+import os
+
 from .pipeline import EngineNamespace, labelsSizeInPoints
 
 Q = EngineNamespace(__package__)
 
-__all__ = ["LAYOUT_simple"]
+__all__ = ["LAYOUT_simple", "LAYOUT_controlChars", "LAYOUT_waterfall", "LAYOUT_columns"]
 
 _LABEL_CLIPPING_ROOM = 10
 
@@ -51,22 +53,55 @@ def removeCharacters(content, frame, sectionIndex, proofData):
     return content
 
 
-def framePage(frame, labels, proofData):
-    """Steps F5 to F7: page, margins, label settings and the top margin."""
+def framePageArea(frame, proofData):
+    """Step F5: page size, footer margin and side margins."""
     frame.pgDims = Q.getTempData(proofData, "pgDims")
     frame.footerMargin = Q.Measurebox(values={"in": 0.2, "mm": 5}, unitType="lengthLayout").getValueForUnit("pt")
     frame.horizontalMargin = Q.standardMargin(proofData, inPoints=True)
-    frame.overviewLeadingLabels = labels.get("overviewLeading") or []
-    frame.overviewTrailingLabels = labels.get("overviewTrailing") or []
+
+
+_LABEL_LISTS = (
+    ("overviewLeading", "overviewLeadingLabels"),
+    ("overviewTrailing", "overviewTrailingLabels"),
+    ("universalInlinePrefixes", "universalInlineLabelPrefixes"),
+    ("universalInlineSuffixes", "universalInlineLabelSuffixes"),
+    ("inlineFontSizes", "inlineFontSizeLabels"),
+    ("inlineTrackingValues", "inlineTrackingValueLabels"),
+)
+
+
+def frameLabelLists(frame, labels):
+    """The label lists of the section; a missing or empty entry is an empty list."""
+    for key, name in _LABEL_LISTS:
+        setattr(frame, name, labels.get(key) or [])
+    frame.inlineFontSizeLabelsCount = len(frame.inlineFontSizeLabels)
+    frame.inlineTrackingValueLabelsCount = len(frame.inlineTrackingValueLabels)
+
+
+def framePage(frame, labels, proofData):
+    """Steps F5 to F7 as the simple layout takes them: page, margins, label settings and the top
+    margin."""
+    framePageArea(frame, proofData)
+    frameLabelLists(frame, labels)
     hasLabels = bool(frame.overviewLeadingLabels or frame.overviewTrailingLabels)
     frame.thereAreOverviewLabels = frame.showOverviewLabels if hasLabels else False
     frame.labelsPtSize = labelsSizeInPoints(proofData)
     frame.headerHeight = Q.getTempData(proofData, "headerHeight")
     frame.spaceBetweenHeaderAndLabels = Q.CONSTANT_spaceBetweenHeaderAndOverviewLabels()
-    if frame.showHeader or frame.thereAreOverviewLabels:
-        frame.pageTopMargin = Q.CONSTANT_headerTopMargin()
-    else:
-        frame.pageTopMargin = Q.CONSTANT_pageTopMarginWhenNoHeaderOrLabels(proofData)
+    frame.pageTopMargin = topMargin(frame, proofData, frame.showHeader or frame.thereAreOverviewLabels)
+
+
+def topMargin(frame, proofData, bandShown):
+    if bandShown:
+        return Q.CONSTANT_headerTopMargin()
+    return Q.CONSTANT_pageTopMarginWhenNoHeaderOrLabels(proofData)
+
+
+def labelledState(proofData, labelsPtSize):
+    """Inside the caller's saved state: the labels font, set solid at the labels size."""
+    Q.PROOF_setUtilityFont(proofData)
+    Q.setFontSize(labelsPtSize)
+    Q.lineHeight(labelsPtSize)
 
 
 def drawOverviewLabels(frame, proofData, labelsPosY):
@@ -75,9 +110,7 @@ def drawOverviewLabels(frame, proofData, labelsPosY):
     overviewLabelsHeight = 0
     pageWidth = frame.pgDims[0]
     with Q.savedState():
-        Q.PROOF_setUtilityFont(proofData)
-        Q.setFontSize(frame.labelsPtSize)
-        Q.lineHeight(frame.labelsPtSize)
+        labelledState(proofData, frame.labelsPtSize)
         for trailing, texts in ((False, frame.overviewLeadingLabels), (True, frame.overviewTrailingLabels)):
             xPos = 0
             for thisLabel in texts:
@@ -177,3 +210,540 @@ def LAYOUT_simple(content, design, labels, sectionIndex, proofData):
         limitedContent = content[:limit]
         remainingContent = Q.textBox(limitedContent, box, align=textAlign) or ""
     return remainingContent + content[limit:]
+
+
+# ---------------------------------------------------------------------------------------------------
+# Control characters
+
+CONTROL_STRINGS = ("oonononn\n\n", "OOHOHOHH\n\n", "00101011\n\n")
+CONTROL_COLUMN_LEFT_EDGES_IN_INCHES = (0.5, 4, 7.5)
+CONTROL_FIRST_BASELINE_IN_INCHES = 1.95
+
+
+def LAYOUT_controlChars(content, design, labels, sectionIndex, proofData):
+    """The three control strings at every font size of the section, under a line naming the sizes;
+    always one page."""
+    fontPath = Q.getTempData(proofData, "currentFontBinaryFilePath")
+    fontBinaryLexicon = Q.getTempData(proofData, "fontBinaries").get(fontPath)
+    ptSizes = Q.listOfNumbersFromListOfMeasureboxs(design["fontSizes"], "pt")
+    trackingPerSB = design["tracking"]
+    openType = design["openType"]
+    applyKernRule(openType, design["kerning"])
+    horizontalMargin = Q.standardMargin(proofData, inPoints=True)
+    cleaned, removedMissingCharacters, removedInvalidlyEmptyCharacters = Q.blankstrip.removeMissingOrInvalidlyEmptyCharacters(
+        sourceContent="\t".join(CONTROL_STRINGS),
+        fontBinaryLexicon=fontBinaryLexicon,
+        removeInvalidlyEmptyCharacters=Q.getProofSetting(proofData, "removeEmptyGlyphs"),
+    )
+    lowerCase, capitals, figures = cleaned.split("\t")
+    Q.setTempDataAddSetToSet(proofData, "removedMissingCharacters", removedMissingCharacters)
+    Q.setTempDataAddSetToSet(proofData, "removedInvalidlyEmptyCharacters", removedInvalidlyEmptyCharacters)
+    pgDims = Q.getTempData(proofData, "pgDims")
+    fallbackFontName = Q.getProofSetting(proofData, "fallbackFontName")
+    upm = fontBinaryLexicon.upm
+    typographyUnit = Q.getProofSetting(proofData, "unitsTypography", fallbackToDefault=False)
+    labelNumbers = [
+        Q.wholeNumberIfPossible(number, precision=2)
+        for number in Q.listOfNumbersFromListOfMeasureboxs(design["fontSizes"], typographyUnit)
+    ]
+    suffix = Q.getUnitContextualShorthand(codeName=typographyUnit, contextUnitType="lengthFontSize") or ""
+    label = Q.CONSTANT_spacesBetweenInlineLabels().join(Q.formatNumber(number) + suffix for number in labelNumbers)
+    labelsPtSize = labelsSizeInPoints(proofData)
+    labelY = pgDims[1] - Q.CONSTANT_headerTopMargin() - Q.getTempData(proofData, "headerHeight") - Q.CONSTANT_spaceBetweenHeaderAndOverviewLabels() - labelsPtSize
+    with Q.savedState():
+        labelledState(proofData, labelsPtSize)
+        Q.text(label, (horizontalMargin, labelY))
+    topBaseline = pgDims[1] - Q.inches(CONTROL_FIRST_BASELINE_IN_INCHES)
+    for columnText, leftEdge in zip((lowerCase, capitals, figures), CONTROL_COLUMN_LEFT_EDGES_IN_INCHES):
+        formatted = Q.FormattedString()
+        formatted.font(fontPath)
+        formatted.fallbackFont(fallbackFontName)
+        Q.enableOTFeatures(
+            featuresToEnable=openType,
+            exportedFontDict={"path": fontPath, "openTypeFeatures": fontBinaryLexicon.openTypeFeatures},
+            formattedString=formatted,
+        )
+        for size in ptSizes:
+            formatted.tracking(Q.trackingValuePerSideBearing(trackingPerSB, ptSize=size, upm=upm))
+            formatted.append(columnText, fontSize=size, lineHeight=1.2 * size)
+        Q.text(formatted, (Q.inches(leftEdge), topBaseline))
+    return None
+
+
+# ---------------------------------------------------------------------------------------------------
+# Waterfall
+
+_NO_LINE_LIMIT = 100000000000
+_UNWRAPPED_WIDTH = 10000000
+_ROW_GUTTER_MULTIPLIER = 0.2
+_ROW_GUTTER_POINTS = 14
+_AUTO_ROW_QUANTITY = 1000
+
+
+def _isNumber(value):
+    return type(value) in (int, float)
+
+
+def plainTextLength(text):
+    """The length of a text, or of a formatted text's characters, without white space at either end."""
+    try:
+        return len(str(text.getNSObject().string()).strip())
+    except Exception:
+        pass
+    try:
+        return len(text.strip())
+    except Exception:
+        return len(text)
+
+
+def rowTooLargeMessage(size, lineHeightRatio, lineHeight):
+    return (
+        "This text is too large to fit on a page:\n\tPoint Size: " + str(int(size)) + "pt\n\tLine Height: "
+        + str(lineHeightRatio) + "\u00d7 the pt size (" + str(int(lineHeight)) + "pt)"
+    )
+
+
+def setRowStyle(frame, fontPath, size, lineHeight, useHyphenation, trackingPerSB, openType, language, widthToFill):
+    """The section text style for one row or column, inside the caller's saved state."""
+    Q.font(fontPath, size)
+    Q.lineHeight(lineHeight)
+    Q.hyphenation(useHyphenation)
+    Q.tracking(Q.trackingValuePerSideBearing(trackingPerSB, ptSize=size, upm=frame.upm))
+    Q.setTabsBasedOnPtSize(size, widthToFill=widthToFill)
+    Q.enableOTFeatures(
+        featuresToEnable=openType,
+        exportedFontDict={"path": fontPath, "openTypeFeatures": frame.fontBinaryLexicon.openTypeFeatures},
+    )
+    if language:
+        Q.setLanguage(language)
+
+
+def _waterfallBand(frame, labels, yPosDesignAttr, proofData):
+    """The waterfall's page area, label switches, header band and overview labels: answers yPos."""
+    framePageArea(frame, proofData)
+    frameLabelLists(frame, labels)
+    if not frame.showInlineLabels:
+        willUseInlineFontSizeLabels = frame.showInlineLabels
+    else:
+        willUseInlineFontSizeLabels = frame.inlineFontSizeLabelsCount > 1
+    hasInline = bool(
+        frame.universalInlineLabelPrefixes or frame.universalInlineLabelSuffixes or willUseInlineFontSizeLabels
+        or frame.inlineTrackingValueLabels
+    )
+    frame.thereAreInlineLabels = frame.showInlineLabels if hasInline else False
+    wantsOverview = bool(frame.overviewLeadingLabels or not willUseInlineFontSizeLabels or frame.overviewTrailingLabels)
+    frame.thereAreOverviewLabels = frame.showOverviewLabels if wantsOverview else False
+    frame.labelsPtSize = labelsSizeInPoints(proofData)
+    yPos = topMargin(frame, proofData, frame.showHeader or frame.thereAreOverviewLabels)
+    if frame.showHeader:
+        yPos += Q.getTempData(proofData, "headerHeight")
+        if frame.thereAreOverviewLabels:
+            yPos += Q.CONSTANT_spaceBetweenHeaderAndOverviewLabels()
+        elif frame.thereAreInlineLabels:
+            yPos += Q.CONSTANT_spaceBetweenHeaderAndInlineLabels() - 6
+        else:
+            yPos += Q.CONSTANT_spaceBetweenHeaderAndPageLayout()
+    if frame.thereAreOverviewLabels:
+        yPos += drawOverviewLabels(frame, proofData, frame.pgDims[1] - yPos)
+        if frame.thereAreInlineLabels:
+            yPos += Q.CONSTANT_spaceBetweenOverviewAndInlineLabels()
+        else:
+            yPos += Q.CONSTANT_spaceBetweenOverviewLabelsAndPageLayout()
+    if yPosDesignAttr != "auto":
+        yPos = yPosDesignAttr.getValueForUnit("pt")
+    return yPos
+
+
+def _rowLabel(frame, labelIndex):
+    parts = list(frame.universalInlineLabelPrefixes)
+    if frame.inlineFontSizeLabelsCount > labelIndex:
+        parts.append(frame.inlineFontSizeLabels[labelIndex])
+    if frame.inlineTrackingValueLabelsCount > labelIndex:
+        parts.append(frame.inlineTrackingValueLabels[labelIndex])
+    parts.extend(frame.universalInlineLabelSuffixes)
+    return Q.CONSTANT_spacesBetweenInlineLabels().join(part for part in parts if part)
+
+
+def LAYOUT_waterfall(content, design, labels, sectionIndex, proofData):
+    """The section's text again at every font size, one row a size, down the page; answers a
+    continuation record when rows remain for the next page."""
+    frame = Frame()
+    frameFont(frame, proofData)
+    fontBinaryLexicon = frame.fontBinaryLexicon
+    fontPath = os.path.expanduser(frame.fontPath)
+    rowQuantity = design["rowQuantity"]
+    textAlign = design["textAlign"]
+    fontSizes = design["fontSizes"]
+    lineHeightRatio = design["lineHeight"]
+    yPosDesignAttr = design["yPosition"]
+    trackingPerSB = design["tracking"]
+    useHyphenation = design["hyphenation"]
+    openType = design["openType"]
+    language = design["language"]
+    kerningStatus = design["kerning"]
+    lineLimit = design["lineLimit"]
+    contentOverflow = design.get("contentOverflow") or {}
+    avoidSplitRows = contentOverflow.get("avoidSplitRows") or False
+    frameSwitches(frame, design["headerLabels"])
+    frame.showInlineLabels = frame.showOverviewLabels
+    applyKernRule(openType, kerningStatus)
+    # A quota that is not a positive number ("auto" among them) lets every row that fits onto the page.
+    effectiveRowQuantity = rowQuantity if _isNumber(rowQuantity) and rowQuantity > 0 else _AUTO_ROW_QUANTITY
+    frame.upm = fontBinaryLexicon.upm
+    numberOfCompletedFontSizes = 0
+    numberOfSkippedFontSizes = 0
+    beginWithAParagraphRemainder = False
+    remainingParagraphContent = None
+    newParagraphContent = None
+    if isinstance(content, Q.stringOrUnicodeType):
+        content = removeCharacters(content, frame, sectionIndex, proofData)
+        newParagraphContent = content
+    if isinstance(content, dict):
+        beginWithAParagraphRemainder = True
+        numberOfCompletedFontSizes = content["numberOfCompletedFontSizes"]
+        remainingParagraphContent = content["remainingParagraphContent"]
+        newParagraphContent = content["newParagraphContent"]
+        fontSizes = content["fontSizes"]
+        numberOfSkippedFontSizes = content.get("numberOfSkippedFontSizes", 0)
+    ptSizes = Q.listOfNumbersFromListOfMeasureboxs(fontSizes, "pt")
+
+    yPos = _waterfallBand(frame, labels, yPosDesignAttr, proofData)
+
+    if not fontBinaryLexicon.characterOrder:
+        print("The font " + str(fontBinaryLexicon.familyName) + " " + str(fontBinaryLexicon.styleName) + " must have at least one character.")
+        return None
+    characterFromThisFont = chr(fontBinaryLexicon.characterOrder[0])
+    pageWidth, pageHeight = frame.pgDims[0], frame.pgDims[1]
+    rowWidth = pageWidth - 2 * frame.horizontalMargin
+    layoutHeight = pageHeight - frame.footerMargin - yPos
+    previousLineHeight = 0
+    remainderOfThisSection = None
+    contentCannotFit = False
+    contentCannotFitMessage = ""
+    limit = Q.pageCharacterLimit
+
+    def continuation(index, remaining):
+        return {
+            "numberOfCompletedFontSizes": numberOfCompletedFontSizes,
+            "remainingParagraphContent": remaining,
+            "newParagraphContent": newParagraphContent,
+            "fontSizes": fontSizes[index:],
+            "numberOfSkippedFontSizes": numberOfSkippedFontSizes,
+        }
+
+    for index, size in enumerate(ptSizes):
+        remainingDrawablePageHeight = pageHeight - frame.footerMargin - yPos
+        if remainingDrawablePageHeight <= 0 or index >= effectiveRowQuantity:
+            remainderOfThisSection = continuation(index, newParagraphContent)
+            break
+        thisLineHeight = size * lineHeightRatio
+        if thisLineHeight > layoutHeight:
+            contentCannotFitMessage = rowTooLargeMessage(size, lineHeightRatio, thisLineHeight)
+            contentCannotFit = True
+            # A skipped size still takes its place among the inline labels.
+            numberOfSkippedFontSizes += 1
+            continue
+        # The extra leading between two lines of this row, measured in the row's own type.
+        with Q.savedState():
+            Q.font(fontPath, size)
+            Q.lineHeight(thisLineHeight)
+            heightOfTwoLines = Q.textSize(characterFromThisFont + "\n" + characterFromThisFont, width=_UNWRAPPED_WIDTH)
+        additionalLeading = heightOfTwoLines[1] % thisLineHeight
+        if not lineLimit or lineLimit < 1:
+            textBoxHeightLimit = _NO_LINE_LIMIT
+        elif lineLimit == 1:
+            textBoxHeightLimit = thisLineHeight
+        else:
+            textBoxHeightLimit = thisLineHeight * lineLimit + additionalLeading * (lineLimit - 1)
+        thisIsTheFirstParagraphOfThePage = index == 0
+        if thisIsTheFirstParagraphOfThePage and beginWithAParagraphRemainder:
+            rowText = remainingParagraphContent
+        else:
+            rowText = newParagraphContent
+        thisParagraphContentExceedingLimit = rowText[limit:]
+        thisParagraphContent = rowText[:limit]
+        gutterHeight = 0
+        if previousLineHeight > 0:
+            gutterHeight = min(previousLineHeight, thisLineHeight) * _ROW_GUTTER_MULTIPLIER + _ROW_GUTTER_POINTS
+        yPos += gutterHeight
+        remainingDrawablePageHeight = pageHeight - frame.footerMargin - yPos
+        labelContent = _rowLabel(frame, numberOfCompletedFontSizes + numberOfSkippedFontSizes) if frame.thereAreInlineLabels else ""
+        labelsPosY = yPos
+        labelHeight = 0
+        if labelContent:
+            with Q.savedState():
+                labelledState(proofData, frame.labelsPtSize)
+                labelHeight = Q.textSize(labelContent, align=textAlign, width=rowWidth)[1]
+            labelsPosY += labelHeight
+            spaceBelowLabel = Q.spaceBetweenInlineLabelsAndRowWithLineHeight(thisLineHeight)
+            yPos += labelHeight + spaceBelowLabel
+            remainingDrawablePageHeight -= labelHeight + spaceBelowLabel
+        areaHeight = max(remainingDrawablePageHeight - gutterHeight, 0)
+        remainingContent = None
+        stop = False
+        with Q.savedState():
+            setRowStyle(frame, fontPath, size, thisLineHeight, useHyphenation, trackingPerSB, openType, language, rowWidth)
+            contentExceedingLineLimit = Q.textOverflow(thisParagraphContent, (0, 0, rowWidth, textBoxHeightLimit), align=textAlign)
+            thisParagraphContent = thisParagraphContent[: len(thisParagraphContent) - len(contentExceedingLineLimit)]
+            amountOfOriginalContent = len(thisParagraphContent)
+            amountForANewPage = len(Q.textOverflow(thisParagraphContent, (0, 0, rowWidth, layoutHeight), align=textAlign))
+            amountForThisPage = len(Q.textOverflow(thisParagraphContent, (0, 0, rowWidth, areaHeight), align=textAlign))
+            enoughSpaceOnThisPage = amountForThisPage < amountOfOriginalContent
+            enoughSpaceOnANewPage = amountForANewPage < amountOfOriginalContent
+            if not enoughSpaceOnThisPage:
+                stop = True
+                if enoughSpaceOnANewPage:
+                    remainderOfThisSection = continuation(index, thisParagraphContent + thisParagraphContentExceedingLimit)
+                else:
+                    print("Waterfall: size", size, "pt (index", index, "): Not enough space even on new page. Stopping.")
+                    contentCannotFitMessage = rowTooLargeMessage(size, lineHeightRatio, thisLineHeight)
+                    contentCannotFit = True
+            else:
+                previousLineHeight = thisLineHeight
+                paragraphHeight = Q.textSize(thisParagraphContent, align=textAlign, width=rowWidth, height=None)[1]
+                fitsWhole = paragraphHeight <= areaHeight
+                textBoxHeight = min(paragraphHeight, areaHeight)
+                box = (frame.horizontalMargin, pageHeight - yPos - textBoxHeight, rowWidth, textBoxHeight)
+                drawn = True
+                if thisIsTheFirstParagraphOfThePage:
+                    overflow = Q.textBox(thisParagraphContent, box, align=textAlign)
+                    if not avoidSplitRows:
+                        remainingContent = overflow + thisParagraphContentExceedingLimit
+                elif fitsWhole or (avoidSplitRows and amountForANewPage == amountForThisPage):
+                    # Whole, or cut at the foot of this page since an empty page would hold no more.
+                    Q.textBox(thisParagraphContent, box, align=textAlign)
+                elif avoidSplitRows:
+                    drawn = False
+                    remainingContent = thisParagraphContent + thisParagraphContentExceedingLimit
+                else:
+                    overflow = Q.textBox(thisParagraphContent, box, align=textAlign)
+                    remainingContent = overflow + thisParagraphContentExceedingLimit
+                yPos += textBoxHeight
+                if drawn and labelContent:
+                    with Q.savedState():
+                        labelledState(proofData, frame.labelsPtSize)
+                        Q.textBox(labelContent, (frame.horizontalMargin, pageHeight - labelsPosY, rowWidth, labelHeight), align=textAlign)
+        if stop:
+            break
+        if isinstance(remainingContent, str) and remainingContent and plainTextLength(remainingContent) > 0:
+            remainderOfThisSection = continuation(index, remainingContent)
+            break
+        numberOfCompletedFontSizes += 1
+
+    if contentCannotFit and contentCannotFitMessage:
+        print(contentCannotFitMessage)
+        Q.PROOF_drawWarningOnThePage(contentCannotFitMessage)
+    return remainderOfThisSection
+
+
+# ---------------------------------------------------------------------------------------------------
+# Columns
+
+def _columnCount(columnQuantity, lists):
+    if columnQuantity == "auto" or (type(columnQuantity) in (int, float, bool) and columnQuantity == 0):
+        return max(len(values) for values in lists)
+    if type(columnQuantity) is int:
+        return columnQuantity if columnQuantity >= 1 else 1
+    return 1
+
+
+def _fillToCount(values, count):
+    """Repeats the last entry until the list has `count` entries; never shortens it."""
+    last = values[-1]
+    values.extend([last] * (count - len(values)))
+
+
+def _columnGeometry(frame, design, proofData):
+    """The number of columns and, per column, its width, gutter, font size and tracking."""
+    fontSizes = list(design["fontSizes"])
+    columnWidths = list(frame.columnWidths)
+    columnGutters = list(frame.columnGutters)
+    trackingPerSBMultiple = list(design["trackingMultiple"])
+    columnCount = _columnCount(design["columnQuantity"], (columnWidths, columnGutters, trackingPerSBMultiple, fontSizes))
+    if not columnGutters:
+        gutterDefault = Q.Measurebox(values={"in": 0.5, "mm": Q.defaultMarginMillimeters}, unitType="lengthLayout")
+        proofLayoutUnits = Q.getProofSetting(proofData, "unitsLayout", fallbackToDefault=False)
+        if proofLayoutUnits == "mm":
+            gutter = Q.convertLength(sourceValue=gutterDefault.getValueForUnit(proofLayoutUnits), sourceUnit="mm", targetUnit="pt", asInteger=False)
+        else:
+            gutter = gutterDefault.getValueForUnit("pt")
+        columnGutters = [gutter]
+    toFill = [fontSizes, columnGutters, trackingPerSBMultiple]
+    if columnWidths:
+        toFill.append(columnWidths)
+    for values in toFill:
+        _fillToCount(values, columnCount)
+    if not columnWidths:
+        layoutWidth = frame.pgDims[0] - 2 * frame.horizontalMargin
+        totalWidthOfAllGutters = sum(columnGutters[: columnCount - 1])
+        columnWidths = [(layoutWidth - totalWidthOfAllGutters) / columnCount] * columnCount
+    frame.columnCount = columnCount
+    frame.fontSizes = fontSizes
+    frame.columnWidths = columnWidths
+    frame.columnGutters = columnGutters
+    frame.trackingPerSBMultiple = trackingPerSBMultiple
+
+
+def _columnLabelsBand(frame, proofData):
+    """The header band, the overview labels and each column's inline label text; answers yPos."""
+    frame.labelsPtSize = labelsSizeInPoints(proofData)
+    frame.thereAreOverviewLabels = bool(frame.overviewLeadingLabels or frame.overviewTrailingLabels) and bool(frame.showOverviewLabels)
+    hasInline = bool(
+        frame.universalInlineLabelPrefixes or frame.universalInlineLabelSuffixes or frame.inlineFontSizeLabels
+        or frame.inlineTrackingValueLabels
+    )
+    frame.thereAreInlineLabels = hasInline and bool(frame.showOverviewLabels)
+    frame.thereAreSomeLabels = frame.thereAreOverviewLabels or frame.thereAreInlineLabels
+    yPos = topMargin(frame, proofData, frame.showHeader or frame.showOverviewLabels)
+    if frame.showHeader:
+        yPos += Q.getTempData(proofData, "headerHeight")
+        if frame.thereAreOverviewLabels:
+            yPos += Q.CONSTANT_spaceBetweenHeaderAndOverviewLabels()
+        elif frame.thereAreInlineLabels:
+            yPos += Q.CONSTANT_spaceBetweenHeaderAndInlineLabels() - 6
+        else:
+            yPos += Q.CONSTANT_spaceBetweenHeaderAndPageLayout()
+    if frame.thereAreOverviewLabels:
+        yPos += drawOverviewLabels(frame, proofData, frame.pgDims[1] - yPos)
+        if frame.thereAreInlineLabels:
+            yPos += Q.CONSTANT_spaceBetweenOverviewAndInlineLabels()
+        else:
+            yPos += Q.CONSTANT_spaceBetweenOverviewLabelsAndPageLayout()
+    frame.columnLabels = []
+    for columnIndex in range(frame.columnCount):
+        labelsForThisColumn = list(frame.universalInlineLabelPrefixes)
+        if columnIndex < frame.inlineFontSizeLabelsCount:
+            labelsForThisColumn.insert(0, frame.inlineFontSizeLabels[columnIndex])
+        if columnIndex < frame.inlineTrackingValueLabelsCount:
+            thisTrackingValue = frame.inlineTrackingValueLabels[columnIndex]
+            if thisTrackingValue is not None:
+                labelsForThisColumn.append(thisTrackingValue)
+        labelsForThisColumn.extend(frame.universalInlineLabelSuffixes)
+        frame.columnLabels.append(Q.CONSTANT_spacesBetweenInlineLabels().join(Q.compacted(labelsForThisColumn)))
+    return yPos
+
+
+def LAYOUT_columns(content, design, labels, sectionIndex, proofData):
+    """The section's text in columns side by side, flowing from column to column or repeated in
+    each; answers what continues on the next page."""
+    frame = Frame()
+    frameFont(frame, proofData)
+    for key in ("fontSizes", "columnQuantity", "trackingMultiple"):
+        design[key]  # read below; every attribute but the overflow options must be there from the start
+    textAlign = design["textAlign"]
+    frame.columnWidths = Q.listOfNumbersFromListOfMeasureboxs(design["columnWidths"], "pt")
+    frame.columnGutters = Q.listOfNumbersFromListOfMeasureboxs(design["columnGutters"], "pt")
+    yPosDesignAttr = design["yPosition"]
+    lineHeightRatio = design["lineHeight"]
+    useHyphenation = design["hyphenation"]
+    continuousContent = bool(design["continuousContent"])
+    repeatingContent = not continuousContent
+    openType = design["openType"]
+    language = design["language"]
+    kerningStatus = design["kerning"]
+    contentOverflow = design.get("contentOverflow") or {}
+    allowParagraphsToOverflowMultiplePages = contentOverflow.get("overflowColumns")
+    frameSwitches(frame, design["headerLabels"])
+    if allowParagraphsToOverflowMultiplePages is None:
+        allowParagraphsToOverflowMultiplePages = continuousContent
+    applyKernRule(openType, kerningStatus)
+    frame.upm = frame.fontBinaryLexicon.upm
+    contentIsAString = isinstance(content, Q.stringOrUnicodeType)
+    if contentIsAString:
+        content = removeCharacters(content, frame, sectionIndex, proofData)
+    framePageArea(frame, proofData)
+    _columnGeometry(frame, design, proofData)
+    frameLabelLists(frame, labels)
+    yPos = _columnLabelsBand(frame, proofData)
+    pageWidth, pageHeight = frame.pgDims[0], frame.pgDims[1]
+
+    labelHeights = [0]
+    with Q.savedState():
+        labelledState(proofData, frame.labelsPtSize)
+        for k, label in enumerate(dict.fromkeys(frame.columnLabels)):
+            labelHeights.append(Q.textSize(label, align=textAlign, width=frame.columnWidths[k])[1])
+    tallestInlineLabelHeight = max(labelHeights)
+    gap = Q.CONSTANT_spaceBetweenInlineLabelsAndPageLayout()
+    if yPosDesignAttr == "auto":
+        labelsPosY = yPos + tallestInlineLabelHeight
+        if frame.thereAreInlineLabels:
+            yPos += tallestInlineLabelHeight + gap
+        if frame.thereAreSomeLabels and not frame.showHeader:
+            yPos -= 1
+        yPos -= 1
+    else:
+        yPos = yPosDesignAttr.getValueForUnit("pt")
+        if frame.thereAreInlineLabels:
+            yPos += tallestInlineLabelHeight + gap
+        labelsPosY = yPos - gap
+    columnHeight = pageHeight - frame.footerMargin - yPos
+    ptSizes = Q.listOfNumbersFromListOfMeasureboxs(frame.fontSizes, "pt")
+
+    limit = Q.pageCharacterLimit
+    continuousColumnContent = ""
+    repeatingColumnContent = {}
+    columnContentBeyondPageLimit = {}
+    if continuousContent:
+        continuousColumnContent = content[:limit]
+    elif contentIsAString:
+        for index in range(frame.columnCount):
+            repeatingColumnContent[index] = content[:limit]
+            columnContentBeyondPageLimit[index] = content[limit:]
+    else:
+        for index, text in content.items():
+            repeatingColumnContent[index] = text[:limit]
+            columnContentBeyondPageLimit[index] = text[limit:]
+
+    xPos = frame.horizontalMargin
+    for index in range(frame.columnCount):
+        if continuousContent:
+            if not continuousColumnContent:
+                break
+            columnText = continuousColumnContent
+        else:
+            columnText = repeatingColumnContent.get(index) or ""
+            if not columnText:
+                xPos += frame.columnWidths[index] + frame.columnGutters[index]
+                continue
+        # A column that begins at or beyond the right page edge is not drawn; its text waits.
+        if xPos >= pageWidth:
+            break
+        ptSize = ptSizes[index]
+        columnWidth = frame.columnWidths[index]
+        trackingPerSB = frame.trackingPerSBMultiple[index]
+        if frame.showOverviewLabels:
+            with Q.savedState():
+                labelledState(proofData, frame.labelsPtSize)
+                Q.textBox(frame.columnLabels[index], (xPos, pageHeight - labelsPosY, columnWidth, tallestInlineLabelHeight), align=textAlign)
+        with Q.savedState():
+            Q.PROOF_setFont(proofData)
+            Q.setFontSize(ptSize)
+            Q.lineHeight(ptSize * lineHeightRatio)
+            Q.hyphenation(useHyphenation)
+            Q.tracking(Q.trackingValuePerSideBearing(trackingPerSB, ptSize=ptSize, upm=frame.upm))
+            Q.enableOTFeatures(
+                featuresToEnable=openType,
+                exportedFontDict={"path": frame.fontPath, "openTypeFeatures": frame.fontBinaryLexicon.openTypeFeatures},
+            )
+            if language:
+                Q.setLanguage(language)
+            Q.setTabsBasedOnPtSize(ptSize, widthToFill=columnWidth)
+            remainingText = Q.textBox(columnText, (xPos, frame.footerMargin, columnWidth, columnHeight), align=textAlign)
+        if continuousContent:
+            continuousColumnContent = remainingText
+        elif remainingText:
+            repeatingColumnContent[index] = remainingText
+        else:
+            repeatingColumnContent.pop(index, None)
+        xPos += columnWidth + frame.columnGutters[index]
+
+    if not allowParagraphsToOverflowMultiplePages:
+        return None
+    if continuousContent:
+        return continuousColumnContent + content[limit:]
+    newPageContent = {}
+    for index, beyond in columnContentBeyondPageLimit.items():
+        remainder = repeatingColumnContent.get(index) or ""
+        if remainder or beyond:
+            newPageContent[index] = remainder + beyond
+    return newPageContent

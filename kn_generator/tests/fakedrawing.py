@@ -6,7 +6,7 @@ import contextlib
 NAMES = [
     "newDrawing", "endDrawing", "newPage", "fill", "savedState", "font", "fallbackFont", "setFontSize", "lineHeight",
     "tracking", "hyphenation", "setLanguage", "tabs", "openTypeFeatures", "listOpenTypeFeatures", "textSize",
-    "textBox", "rect", "BezierPath", "drawPath", "saveImage",
+    "textBox", "rect", "BezierPath", "drawPath", "saveImage", "text", "textOverflow", "FormattedString",
 ]
 
 
@@ -20,6 +20,24 @@ class FakePath:
             self.instructions.append((name,) + args)
 
         return record
+
+
+class FakeFormattedString:
+    def __init__(self):
+        self.calls = []
+        self.runs = []
+
+    def __getattr__(self, name):
+        def record(*args, **kwargs):
+            self.calls.append((name, args, kwargs))
+            if name == "append":
+                self.runs.append((args[0], kwargs))
+            return kwargs
+
+        return record
+
+    def __str__(self):
+        return "".join(run for run, _ in self.runs)
 
 
 class FakeDrawing:
@@ -101,24 +119,40 @@ class FakeDrawing:
     def _lineHeight(self):
         return self.leading or self.size * 1.2
 
-    def textSize(self, text, align=None, width=None):
-        characters = len(str(text))
+    def textSize(self, text, align=None, width=None, height=None):
+        text = str(text)
+        lineCount = text.count("\n") + 1
+        characters = max(len(line) for line in text.split("\n"))
         if width is None:
-            return (characters * self.size / 2, self._lineHeight())
+            return (characters * self.size / 2, lineCount * self._lineHeight())
         perLine = max(1, int(width // (self.size / 2)))
-        lines = max(1, -(-characters // perLine))
+        lines = sum(max(1, -(-len(line) // perLine)) for line in text.split("\n"))
         return (width, lines * self._lineHeight())
 
-    def textBox(self, text, box, align=None):
-        self._record("textBox", text, box, align=align)
+    def _capacity(self, box):
         x, y, width, height = box
         perLine = int(width // (self.size / 2))
         lines = int(height // self._lineHeight())
-        capacity = max(0, perLine * lines)
+        return max(0, perLine * lines)
+
+    def textOverflow(self, text, box, align=None):
+        return str(text)[self._capacity(box):]
+
+    def textBox(self, text, box, align=None):
+        self._record("textBox", text, box, align=align)
+        capacity = self._capacity(box)
         text = str(text)
         if self.pages:
             self.pages[-1]["texts"].append(text[:capacity])
         return text[capacity:]
+
+    def text(self, text, position, align=None):
+        self._record("text", text, position)
+        if self.pages:
+            self.pages[-1]["texts"].append(str(text))
+
+    def FormattedString(self):
+        return FakeFormattedString()
 
     def rect(self, x, y, width, height):
         self._record("rect", x, y, width, height)
