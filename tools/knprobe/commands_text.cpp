@@ -1,9 +1,12 @@
 // knprobe commands of the text layer: a text laid out in a container, as numbers or drawn.
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 #include "platform/native/fonts/font.hpp"
+#include "platform/native/fonts/font_file.hpp"
 #include "platform/native/graphics/canvas.hpp"
 #include "platform/native/graphics/graphics_error.hpp"
 #include "platform/native/graphics/pdf_document.hpp"
@@ -16,11 +19,11 @@ namespace kn::probe {
 namespace {
 
 const std::set<std::string> layoutOptions = {"--font",     "--size",     "--width",    "--height",  "--line-height-multiple",
-                                             "--align",    "--tracking", "--features", "--language"};
+                                             "--align",    "--tracking", "--features", "--language", "--text-file"};
 const std::set<std::string> layoutFlags = {"--hyphenate"};
 const char* const layoutUsage =
     "[--size S] [--width W] [--height H] [--line-height-multiple M] [--align left|right|center|justified|natural] "
-    "[--tracking T] [--features liga=0,...] [--hyphenate] [--language L]";
+    "[--tracking T] [--features liga=0,...] [--hyphenate] [--language L] [--text-file FILE]";
 
 text::TextAlignment alignment(const std::string& name) {
     if (name == "left") return text::TextAlignment::left;
@@ -58,14 +61,33 @@ struct Request {
     double height = 0;  // 0: as the text needs
 };
 
+// The text to lay out: the first positional argument, or the UTF-8 contents of --text-file FILE
+// (which takes its place, so that texts beyond the command line's limits can be given).
+std::string textToLayOut(const Arguments& arguments, size_t extraPositional) {
+    const auto file = arguments.value("--text-file");
+    const size_t count = (file ? 0 : 1) + extraPositional;
+    const auto& positional = arguments.positional(count, count);
+    if (!file) return positional[0];
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) throw ProbeError("cannot read the text file " + *file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw ProbeError("cannot read the text file " + *file);
+    return text;
+}
+
 Request makeLayout(const Arguments& arguments, size_t extraPositional) {
-    const auto& positional = arguments.positional(1 + extraPositional, 1 + extraPositional);
+    const std::string text = textToLayOut(arguments, extraPositional);
     const auto path = arguments.value("--font");
     if (!path) throw ProbeError("--font FILE is required");
     const double size = arguments.number("--size", 12);
     if (!(size > 0)) throw ProbeError("the size must be above 0");
     auto font = text::font_access::fontFromFile(*path, size);
-    if (!font) throw ProbeError("cannot read the font " + *path);
+    if (!font) {
+        std::string problem;
+        const auto file = FontFile::open(*path, problem);
+        if (file) problem = file->problem();
+        throw ProbeError("cannot read the font " + *path + (problem.empty() ? "" : ": " + problem));
+    }
     if (auto features = arguments.value("--features")) font = font->withFeatureSettings(featureSettings(*features));
 
     text::TextAttributes attributes;
@@ -84,7 +106,7 @@ Request makeLayout(const Arguments& arguments, size_t extraPositional) {
     if (request.width < 0 || request.height < 0) throw ProbeError("the width and height must not be negative");
     text::TextContainer container;
     container.size = {request.width > 0 ? request.width : std::numeric_limits<double>::infinity(), request.height};
-    request.layout = std::make_unique<text::TextLayout>(text::AttributedString::fromUtf8(positional[0], attributes), container);
+    request.layout = std::make_unique<text::TextLayout>(text::AttributedString::fromUtf8(text, attributes), container);
     return request;
 }
 
@@ -125,7 +147,7 @@ void drawPage(Canvas& canvas, text::TextLayout& layout, Size page) {
 int drawTextCommand(const std::vector<std::string>& args) {
     const Arguments arguments(args, layoutOptions, layoutFlags);
     auto request = makeLayout(arguments, 1);
-    const std::string out = arguments.positional()[1];
+    const std::string out = arguments.positional().back();
     const Rect used = request.layout->usedRect();
     const Size page{request.width > 0 ? request.width : std::max(1.0, std::ceil(used.size.width)),
                     request.height > 0 ? request.height : std::max(1.0, std::ceil(used.size.height))};
@@ -153,10 +175,10 @@ int drawTextCommand(const std::vector<std::string>& args) {
     return 0;
 }
 
-const Registrar layoutRegistrar{{"layout", std::string("layout --font FILE ") + layoutUsage + " TEXT",
+const Registrar layoutRegistrar{{"layout", std::string("layout --font FILE ") + layoutUsage + " TEXT|--text-file FILE",
                                  "lays a text out in a container: used size and each line's range, width and baseline",
                                  layoutCommand}};
-const Registrar drawTextRegistrar{{"draw-text", std::string("draw-text --font FILE ") + layoutUsage + " TEXT OUT.pdf|OUT.png",
+const Registrar drawTextRegistrar{{"draw-text", std::string("draw-text --font FILE ") + layoutUsage + " [TEXT] OUT.pdf|OUT.png",
                                    "draws a laid-out text on a page of the given size", drawTextCommand}};
 
 }  // namespace
