@@ -16,6 +16,18 @@ for folder in (PLATFORM_PYTHON, ENGINE_FOLDER):
         sys.path.insert(0, folder)
 
 
+def pytest_configure(config):
+    """drawBot's compiled core of a sanitized build needs the sanitizer runtimes preloaded: the
+    interpreter is started again with them before any test imports drawBot."""
+    import importlib.util
+
+    location = os.path.join(PLATFORM_PYTHON, "tests", "sanitized_python.py")
+    spec = importlib.util.spec_from_file_location("sanitized_python", location)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    module.ensureRuntimes(config)
+
+
 @pytest.fixture(autouse=True)
 def fixedLocale(monkeypatch):
     """Every test starts in the C locale; `useLocale` switches to another one."""

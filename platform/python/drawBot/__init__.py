@@ -1,0 +1,305 @@
+"""drawBot on Linux: one drawing per process, drawn into pages of points with the origin at the lower
+left and y growing upwards, and saved as PDF. The drawing, fonts, images and text setting are done
+by the platform layer through `drawBot._core`.
+"""
+import contextlib as _contextlib
+import math as _math
+import os as _os
+import sys as _sys
+from random import randint
+
+_here = _os.path.dirname(_os.path.abspath(__file__))
+
+
+def _coreFolders():
+    """Where a checkout's build keeps the compiled core, when this package runs from the sources."""
+    checkout = _os.path.dirname(_os.path.dirname(_os.path.dirname(_here)))
+    folders = []
+    buildFolder = _os.environ.get("KN_BUILD_DIR")
+    if buildFolder:
+        folders.append(_os.path.join(buildFolder, "lib", "kerniva", "python", "drawBot"))
+    folders.append(_os.path.join(checkout, "build", "lib", "kerniva", "python", "drawBot"))
+    return [folder for folder in folders if _os.path.isdir(folder) and folder != _here]
+
+
+try:
+    from . import _core
+except ImportError:
+    __path__.extend(_coreFolders())  # noqa: F821 (the package's own module path)
+    from . import _core
+
+__all__ = [
+    "newDrawing", "endDrawing", "newPage", "width", "height", "saveImage", "savedState",
+    "fill", "stroke", "strokeWidth", "line", "rect", "oval", "BezierPath", "drawPath",
+    "translate", "scale", "image", "imageSize", "numberOfPages",
+    "font", "fontSize", "fontAscender", "fontDescender", "fontXHeight", "fontCapHeight",
+    "randint",
+]
+
+DrawBotError = _core.DrawBotError
+
+_DEFAULT_PAGE_SIZE = 1000
+
+
+# --- Drawings and pages --------------------------------------------------------------------------
+
+def newDrawing():
+    """Starts a new drawing, discarding whatever an earlier one left unfinished."""
+    _core.newDrawing()
+
+
+def endDrawing():
+    """Ends the drawing and releases its pages."""
+    _core.newDrawing()
+
+
+def newPage(width=_DEFAULT_PAGE_SIZE, height=_DEFAULT_PAGE_SIZE):
+    """Starts a page of that size in points, in the default state."""
+    _core.newPage(float(width), float(height))
+
+
+def width():
+    """The current page's width."""
+    return _core.width()
+
+
+def height():
+    """The current page's height."""
+    return _core.height()
+
+
+def saveImage(path, *args, **options):
+    """Writes every page drawn so far as one PDF ("~" expanded), replacing the file atomically."""
+    path = _os.path.expanduser(_os.fspath(path))
+    if _os.path.splitext(path)[1].lower() != ".pdf":
+        raise DrawBotError("Only PDF files can be saved: '%s'." % path)
+    folder = _os.path.dirname(_os.path.abspath(path))
+    if not _os.path.isdir(folder):
+        raise FileNotFoundError("The folder '%s' does not exist." % folder)
+    _core.saveImage(path)
+
+
+@_contextlib.contextmanager
+def savedState():
+    """Restores the graphics and text state on leaving, also when an error passes through."""
+    _core.save()
+    try:
+        yield
+    finally:
+        _core.restore()
+
+
+# --- Colours and shapes --------------------------------------------------------------------------
+
+def _color(r, g, b, alpha):
+    if isinstance(r, (tuple, list)):
+        return _color(*(tuple(r) + (None, None, None))[:3], alpha=alpha if len(r) < 4 else r[3])
+    if r is None:
+        return None
+    if g is None and b is None:
+        return (float(r), float(r), float(r), float(alpha))
+    if b is None:
+        return (float(r), float(r), float(r), float(g))
+    return (float(r), float(g), float(b), float(alpha))
+
+
+def fill(r=None, g=None, b=None, alpha=1):
+    """The fill colour: none (off), a grey, a grey and alpha, or red, green, blue and alpha (0...1)."""
+    _core.fill(_color(r, g, b, alpha))
+
+
+def stroke(r=None, g=None, b=None, alpha=1):
+    """The stroke colour, given as the fill colour is."""
+    _core.stroke(_color(r, g, b, alpha))
+
+
+def strokeWidth(value):
+    _core.strokeWidth(float(value))
+
+
+def line(point1, point2):
+    (x1, y1), (x2, y2) = point1, point2
+    _core.line(x1, y1, x2, y2)
+
+
+def rect(x, y, w, h):
+    _core.rect(x, y, w, h)
+
+
+def oval(x, y, w, h):
+    """The ellipse inscribed in the rectangle."""
+    _core.oval(x, y, w, h)
+
+
+_MOVE, _LINE, _CURVE, _CLOSE = 0, 1, 2, 3
+
+
+class BezierPath:
+    """A path of lines, curves and arcs, drawn with `drawPath`."""
+
+    def __init__(self):
+        self._codes = []
+        self._points = []
+        self._current = None
+        self._start = None
+
+    def moveTo(self, point):
+        x, y = point
+        self._codes.append(_MOVE)
+        self._points += (x, y)
+        self._current = self._start = (x, y)
+
+    def lineTo(self, point):
+        x, y = point
+        self._codes.append(_LINE)
+        self._points += (x, y)
+        self._current = (x, y)
+
+    def curveTo(self, *points):
+        """A cubic curve through two off-curve points to an end point."""
+        (x1, y1), (x2, y2), (x, y) = points
+        self._codes.append(_CURVE)
+        self._points += (x1, y1, x2, y2, x, y)
+        self._current = (x, y)
+
+    def arcTo(self, point1, point2, radius):
+        """An arc of the radius tangent to the lines current point → point1 and point1 → point2,
+        joined to the current point by a line."""
+        if self._current is None:
+            self.moveTo(point1)
+            return
+        (x0, y0), (x1, y1), (x2, y2) = self._current, point1, point2
+        ax, ay, bx, by = x0 - x1, y0 - y1, x2 - x1, y2 - y1
+        la, lb = _math.hypot(ax, ay), _math.hypot(bx, by)
+        cross = ax * by - ay * bx
+        if radius <= 0 or la == 0 or lb == 0 or abs(cross) < 1e-12 * la * lb:
+            self.lineTo(point1)
+            return
+        ax, ay, bx, by = ax / la, ay / la, bx / lb, by / lb
+        angle = _math.acos(max(-1.0, min(1.0, ax * bx + ay * by)))
+        distance = radius / _math.tan(angle / 2)
+        start = (x1 + ax * distance, y1 + ay * distance)
+        end = (x1 + bx * distance, y1 + by * distance)
+        bisector = _math.hypot(ax + bx, ay + by)
+        centerDistance = radius / _math.sin(angle / 2)
+        cx = x1 + (ax + bx) / bisector * centerDistance
+        cy = y1 + (ay + by) / bisector * centerDistance
+        self.lineTo(start)
+        a0 = _math.atan2(start[1] - cy, start[0] - cx)
+        sweep = _math.pi - angle
+        if cross > 0:  # the path turns right (clockwise in y-up space)
+            sweep = -sweep
+        self._arc(cx, cy, radius, a0, sweep)
+        self._current = end
+
+    def _arc(self, cx, cy, radius, start, sweep):
+        # Cubic pieces of at most a quarter circle each.
+        pieces = max(1, int(_math.ceil(abs(sweep) / (_math.pi / 2) - 1e-9)))
+        step = sweep / pieces
+        k = 4 / 3 * _math.tan(step / 4)
+        angle = start
+        for _ in range(pieces):
+            c0, s0 = _math.cos(angle), _math.sin(angle)
+            c1, s1 = _math.cos(angle + step), _math.sin(angle + step)
+            self.curveTo((cx + radius * (c0 - k * s0), cy + radius * (s0 + k * c0)),
+                         (cx + radius * (c1 + k * s1), cy + radius * (s1 - k * c1)),
+                         (cx + radius * c1, cy + radius * s1))
+            angle += step
+
+    def closePath(self):
+        self._codes.append(_CLOSE)
+        self._current = self._start
+
+
+def drawPath(path):
+    """Fills, then strokes the path by the current colours."""
+    _core.drawPath(path._codes, path._points)
+
+
+# --- Transforms ----------------------------------------------------------------------------------
+
+def translate(x=0, y=0):
+    _core.translate(x, y)
+
+
+def scale(x=1, y=None, center=(0, 0)):
+    """Scales by x and y (uniformly when y is none) about the centre point."""
+    if y is None:
+        y = x
+    cx, cy = center
+    _core.scale(x, y, cx, cy)
+
+
+# --- Images --------------------------------------------------------------------------------------
+
+def _imagePath(path):
+    path = _os.path.expanduser(_os.fspath(path))
+    if _os.path.isdir(path):
+        raise IsADirectoryError("'%s' is a folder, not an image." % path)
+    if not _os.path.exists(path):
+        raise FileNotFoundError("No image found at '%s'." % path)
+    if not _os.access(path, _os.R_OK):
+        raise PermissionError("The image '%s' cannot be read." % path)
+    return path
+
+
+def image(path, position, alpha=1, pageNumber=None):
+    """Draws a raster image, or a page of a PDF (from 1), at its image size with its lower left at
+    the position."""
+    x, y = position
+    _core.image(_imagePath(path), x, y, float(alpha), pageNumber)
+
+
+def imageSize(path, pageNumber=None):
+    """(width, height) in points: rasters at their resolution, PDF pages as displayed."""
+    return _core.imageSize(_imagePath(path), pageNumber)
+
+
+def numberOfPages(path):
+    """A PDF's page count; none for other images."""
+    return _core.numberOfPages(_imagePath(path))
+
+
+# --- Fonts ---------------------------------------------------------------------------------------
+
+_substitutionsNoticed = set()
+
+
+def _noticeSubstitution(name, family):
+    if family is not None and name not in _substitutionsNoticed:
+        _substitutionsNoticed.add(name)
+        print("font: '%s' is not installed, using '%s'" % (name, family))
+
+
+def _fontArgument(fontNameOrPath):
+    fontNameOrPath = _os.fspath(fontNameOrPath)
+    expanded = _os.path.expanduser(fontNameOrPath)
+    return expanded if _os.path.isfile(expanded) else fontNameOrPath
+
+
+def font(fontNameOrPath, fontSize=None):
+    """Sets the font of later text: a font file's first face, or an installed font by PostScript
+    name, full name or family name; a name no installed font carries is replaced by the best match."""
+    _noticeSubstitution(fontNameOrPath, _core.font(_fontArgument(fontNameOrPath),
+                                                   None if fontSize is None else float(fontSize)))
+    return _core.fontInfo()["postScriptName"]
+
+
+def fontSize(fontSize):
+    _core.fontSize(float(fontSize))
+
+
+def fontAscender():
+    return _core.fontMetrics()[0]
+
+
+def fontDescender():
+    return _core.fontMetrics()[1]
+
+
+def fontXHeight():
+    return _core.fontMetrics()[2]
+
+
+def fontCapHeight():
+    return _core.fontMetrics()[3]

@@ -1,0 +1,1 @@
+"""Drawing contexts of drawBot: only their tools are offered here."""
