@@ -124,12 +124,14 @@ class Survey:
 
 @pytest.fixture
 def survey(monkeypatch):
+    from kncompanion import companion
     fake = Survey()
     for name in ("hostshim", "workrecord"):
         module = types.ModuleType("kncompanion." + name)
         module.openProjectIDs = fake.openProjectIDs
         module.allOpenFontProjectsAsJSON = fake.allOpenFontProjectsAsJSON
-        monkeypatch.setitem(sys.modules, "kncompanion." + name, module)
+        module.pluginID = module.fontEditorVersionIsCompatible = lambda: None
+        monkeypatch.setattr(companion, name, module)
     return fake
 
 

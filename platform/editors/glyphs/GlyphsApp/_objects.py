@@ -248,7 +248,14 @@ class _CustomParameters(object):
         self._owner._noteChange()
 
     def _assign(self, parameters):
-        self._owner._raw._customParameters = [_rawParameter(p) for p in parameters]
+        # Parameters of another object are copied, so that changing them here leaves that object alone.
+        assigned = []
+        for parameter in parameters:
+            raw = _rawParameter(parameter)
+            copied = _rawParameterOf(raw.name, raw._value)
+            copied.disabled = getattr(raw, "disabled", False)
+            assigned.append(copied)
+        self._owner._raw._customParameters = assigned
         self._owner._noteChange()
 
     def __repr__(self):
