@@ -2,8 +2,8 @@
 """Benchmark of a proof export by the proof engine (run by hand: /usr/bin/python3 bench/engine_export.py,
 with KN_BUILD_DIR naming a build whose drawing library core is built).
 
-Row: one `python3 -m kn_generator export` of a proof of about 50 pages (simple sections in DejaVu
-Sans, repeated, with lengthened texts), in pages per second. The application's engine has no export
+Row: one `python3 -m kn_generator export` of a proof of about 50 pages (simple, waterfall, columns and
+control-characters sections in DejaVu Sans, repeated, with lengthened texts), in pages per second. The application's engine has no export
 command to compare with yet; the target is the proof engine within 3x of it."""
 import json
 import os
@@ -31,9 +31,12 @@ PARAGRAPH = (
 def proofOfAboutFiftyPages(folder):
     fonts = [engineproofs.fontEntry(DEJAVU_SANS)]
     sections = []
-    for number in range(10):
+    for number in range(6):
         sections.append(engineproofs.simpleSection(name="Text %d" % (number + 1), content=PARAGRAPH * 60, fontSize=14))
         sections.append(engineproofs.simpleSection(name="Display %d" % (number + 1), content=PARAGRAPH * 4, fontSize=48))
+        sections.append(engineproofs.waterfallSection(PARAGRAPH * 3, (8, 9, 10, 11, 12, 14, 16, 18, 24, 36)))
+        sections.append(engineproofs.columnsSection(PARAGRAPH * 40, fontSizes=[9, 10, 12]))
+    sections.append(engineproofs.controlSection((9, 10, 12, 14, 18)))
     proofData = engineproofs.proof(folder, fonts, sections)
     supplementalData = engineproofs.supplemental(sections, fontInfoHeaders=("DejaVu Sans Book",))
     return engineproofs.write(folder, proofData, supplementalData)

@@ -19,6 +19,32 @@ def simpleSection(name="Simple", content="Hello", active=True, **design):
     return {"name": name, "active": active, "layout": "simple", "content": content, "design": values}
 
 
+HEADER_LABELS = {"header": True, "overviewLabels": True}
+
+
+def controlSection(fontSizes=(9, 10.5, 12)):
+    return {"name": "Controls", "active": True, "layout": "controlCharacters", "content": "",
+            "design": {"fontSizes": list(fontSizes), "tracking": 0, "kerning": True, "openType": ["default"], "language": "NONE",
+                       "headerLabels": HEADER_LABELS}}
+
+
+def waterfallSection(content, fontSizes, rowQuantity=0, **design):
+    values = {"rowQuantity": rowQuantity, "textAlign": "left", "fontSizes": list(fontSizes), "lineHeight": 1.2, "yPosition": "auto",
+              "tracking": 0, "kerning": True, "hyphenation": False, "openType": ["default"], "language": "NONE", "lineLimit": 0,
+              "contentOverflow": {}, "headerLabels": HEADER_LABELS}
+    values.update(design)
+    return {"name": "Waterfall", "active": True, "layout": "waterfall", "content": content, "design": values}
+
+
+def columnsSection(content, continuous=True, **design):
+    values = {"textAlign": "left", "columnQuantity": 3, "fontSizes": [10], "columnWidths": [], "columnGutters": [],
+              "yPosition": "auto", "lineHeight": 1.2, "trackingMultiple": [0], "kerning": True, "hyphenation": False,
+              "openType": ["default"], "language": "NONE", "continuousContent": continuous, "contentOverflow": {},
+              "headerLabels": HEADER_LABELS}
+    values.update(design)
+    return {"name": "Columns", "active": True, "layout": "columns", "content": content, "design": values}
+
+
 def fontEntry(path, active=True, projectStyle=None):
     return {"filePath": path, "active": active, "fontProjectStyle": projectStyle}
 

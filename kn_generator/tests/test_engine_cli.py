@@ -89,7 +89,10 @@ def testFontFacts(tmp_path):
 
 def testUnreadableInput(tmp_path):
     (tmp_path / "bad.proof").write_text("not json")
-    for arguments in (("settings", "p.json"), ("convert-proof", str(tmp_path / "bad.proof")), ("font-facts", "none.ttf")):
+    for arguments in (
+        ("settings", "p.json"), ("convert-proof", str(tmp_path / "bad.proof")), ("font-facts", "none.ttf"),
+        ("export", "p.json", "s.json"), ("trace", "p.json", "s.json"),
+    ):
         result = run(*arguments)
         assert result.returncode == 1 and result.stdout == ""
         assert result.stderr == "kn_generator: cannot read %s\n" % arguments[1]
