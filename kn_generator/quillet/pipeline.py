@@ -301,26 +301,18 @@ def PROOF_getFinalLayoutFuncDesignAttrsAndContent(sectionIndex, section, proofDa
         messages.append(message)
         print(message)
         return None, None, None, messages
-    try:
-        designAttrs = PROOF_prepareDesignAttrs(sectionIndex, section, layoutName, proofData)
-    except Exception as error:
-        designAttrs = None
-        message = (
-            "%s: Something went wrong while preparing the layout parameters for this section. It has been excluded "
-            "from the proof." % (sectionName,)
-        )
-        messages.append(message)
-        print(message + "\n\t" + str(error))
-    try:
-        content = PROOF_prepareContent(sectionIndex, section, layoutName, proofData)
-    except Exception as error:
-        content = None
-        message = (
-            "%s: Something went wrong while preparing the content for this section. It has been excluded from the "
-            "proof." % (sectionName,)
-        )
-        messages.append(message)
-        print(message + "\n\t" + str(error))
+    preparations = []
+    for prepare, what in ((PROOF_prepareDesignAttrs, "the layout parameters"), (PROOF_prepareContent, "the content")):
+        try:
+            preparations.append(prepare(sectionIndex, section, layoutName, proofData))
+        except Exception as error:
+            preparations.append(None)
+            message = "%s: Something went wrong while preparing %s for this section. It has been excluded from the proof." % (
+                sectionName, what,
+            )
+            messages.append(message)
+            print(message + "\n\t" + str(error))
+    designAttrs, content = preparations
     return layoutFunc, designAttrs, content, messages
 
 

@@ -334,7 +334,16 @@ def _waterfallBand(frame, labels, yPosDesignAttr, proofData):
     wantsOverview = bool(frame.overviewLeadingLabels or not willUseInlineFontSizeLabels or frame.overviewTrailingLabels)
     frame.thereAreOverviewLabels = frame.showOverviewLabels if wantsOverview else False
     frame.labelsPtSize = labelsSizeInPoints(proofData)
-    yPos = topMargin(frame, proofData, frame.showHeader or frame.thereAreOverviewLabels)
+    yPos = labelBandBottom(frame, proofData, frame.showHeader or frame.thereAreOverviewLabels)
+    if yPosDesignAttr != "auto":
+        yPos = yPosDesignAttr.getValueForUnit("pt")
+    return yPos
+
+
+def labelBandBottom(frame, proofData, bandShown):
+    """The waterfall's and the columns' top of the page: top margin, header band and overview labels
+    with the gap after them, as one running distance from the top edge; draws the overview labels."""
+    yPos = topMargin(frame, proofData, bandShown)
     if frame.showHeader:
         yPos += Q.getTempData(proofData, "headerHeight")
         if frame.thereAreOverviewLabels:
@@ -349,8 +358,6 @@ def _waterfallBand(frame, labels, yPosDesignAttr, proofData):
             yPos += Q.CONSTANT_spaceBetweenOverviewAndInlineLabels()
         else:
             yPos += Q.CONSTANT_spaceBetweenOverviewLabelsAndPageLayout()
-    if yPosDesignAttr != "auto":
-        yPos = yPosDesignAttr.getValueForUnit("pt")
     return yPos
 
 
@@ -594,21 +601,7 @@ def _columnLabelsBand(frame, proofData):
     )
     frame.thereAreInlineLabels = hasInline and bool(frame.showOverviewLabels)
     frame.thereAreSomeLabels = frame.thereAreOverviewLabels or frame.thereAreInlineLabels
-    yPos = topMargin(frame, proofData, frame.showHeader or frame.showOverviewLabels)
-    if frame.showHeader:
-        yPos += Q.getTempData(proofData, "headerHeight")
-        if frame.thereAreOverviewLabels:
-            yPos += Q.CONSTANT_spaceBetweenHeaderAndOverviewLabels()
-        elif frame.thereAreInlineLabels:
-            yPos += Q.CONSTANT_spaceBetweenHeaderAndInlineLabels() - 6
-        else:
-            yPos += Q.CONSTANT_spaceBetweenHeaderAndPageLayout()
-    if frame.thereAreOverviewLabels:
-        yPos += drawOverviewLabels(frame, proofData, frame.pgDims[1] - yPos)
-        if frame.thereAreInlineLabels:
-            yPos += Q.CONSTANT_spaceBetweenOverviewAndInlineLabels()
-        else:
-            yPos += Q.CONSTANT_spaceBetweenOverviewLabelsAndPageLayout()
+    yPos = labelBandBottom(frame, proofData, frame.showHeader or frame.showOverviewLabels)
     frame.columnLabels = []
     for columnIndex in range(frame.columnCount):
         labelsForThisColumn = list(frame.universalInlineLabelPrefixes)

@@ -10,6 +10,26 @@ NAMES = [
 ]
 
 
+class FontFacts:
+    """Font facts of a font whose every character draws."""
+
+    upm = 1000
+    openTypeFeatures = ["kern", "liga"]
+    familyName = "Test"
+    styleName = "Regular"
+
+    def __init__(self, characters="abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"):
+        self.unicodeValuesToGlyphNames = {ord(c): c for c in characters}
+        self.characterOrder = [ord(c) for c in characters]
+        self.emptyGlyphs = set()
+
+    def measureGlyphs(self, names):
+        pass
+
+    def glyphIsMeasuredEmpty(self, name):
+        return False
+
+
 class FakePath:
     def __init__(self, drawing):
         self.drawing = drawing

@@ -2,22 +2,10 @@
 import pytest
 
 from fakedrawing import FakeDrawing
+from fakedrawing import FontFacts
 from quillet import quillet as Q
 from quillet import textlayouts
 from quillet.measurebox import Measurebox
-
-
-class Binary:
-    upm = 1000
-    openTypeFeatures = ["kern", "liga"]
-    unicodeValuesToGlyphNames = {ord(c): c for c in "Hello world"}
-    emptyGlyphs = set()
-
-    def measureGlyphs(self, names):
-        pass
-
-    def glyphIsMeasuredEmpty(self, name):
-        return False
 
 
 @pytest.fixture
@@ -26,7 +14,7 @@ def drawing(monkeypatch):
 
 
 def proofData(headerHeight=30, removeEmptyGlyphs=None, layout="pt"):
-    temp = {"pgDims": [612, 792], "headerHeight": headerHeight, "currentFontBinaryFilePath": "A", "fontBinaries": {"A": Binary()},
+    temp = {"pgDims": [612, 792], "headerHeight": headerHeight, "currentFontBinaryFilePath": "A", "fontBinaries": {"A": FontFacts("Hello world")},
             "removedMissingCharacters": set(), "removedInvalidlyEmptyCharacters": set()}
     if removeEmptyGlyphs is not None:
         temp["removeEmptyGlyphs"] = removeEmptyGlyphs

@@ -2,28 +2,10 @@
 library (every character half an em wide, lines as high as the line height set)."""
 import pytest
 
-from fakedrawing import FakeDrawing
+from fakedrawing import FakeDrawing, FontFacts as Binary
 from quillet import quillet as Q
 from quillet import textlayouts
 from quillet.measurebox import Measurebox
-
-
-class Binary:
-    upm = 1000
-    openTypeFeatures = ["kern", "liga"]
-    familyName = "Test"
-    styleName = "Regular"
-
-    def __init__(self, characters="abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"):
-        self.unicodeValuesToGlyphNames = {ord(c): c for c in characters}
-        self.characterOrder = [ord(c) for c in characters]
-        self.emptyGlyphs = set()
-
-    def measureGlyphs(self, names):
-        pass
-
-    def glyphIsMeasuredEmpty(self, name):
-        return False
 
 
 @pytest.fixture
