@@ -1004,6 +1004,10 @@ def setTempDataAddSetToSet(proofData, tempName, setToAdd):
     return None
 
 
+def getThisFontObj(proofData):
+    return getTempData(proofData, "thisFont")
+
+
 def thisContentSeemsCompatible(content, checkContentData=False):
     return type(content) is stringOrUnicodeType
 
@@ -1539,6 +1543,29 @@ def setSectionActiveState(proofData=None, uiList=None, sectionIndex=None, setTo=
         uiList[sectionIndex]["active"] = setTo
     proofData["sections"][sectionIndex]["active"] = setTo
     setProofUnsavedChangesStatus(proofData, True)
+    return None
+
+
+def getFontTempData(fontObj, key):
+    """The value the font editor keeps under `key` on the font; only Glyphs keeps such values."""
+    if not globals().get("GL"):
+        return None
+    try:
+        return fontObj.tempData[key]
+    except TypeError:
+        return fontObj.tempData().get(key)
+
+
+def setFontTempData(fontObj, key, newValue):
+    if not globals().get("GL"):
+        return None
+    try:
+        fontObj.tempData[key] = newValue
+    except TypeError:
+        try:
+            fontObj.setTempData_forKey_(newValue, key)
+        except Exception as error:
+            print("Something went wrong when setting temp data on the font.\n\t%s" % (error,))
     return None
 
 

@@ -7,6 +7,7 @@ import sys
 import pytest
 
 import enginefonts
+import enginerun
 from conftest import REPOSITORY, TESTS_FOLDER
 
 FIXTURES = os.path.join(TESTS_FOLDER, "fixtures")
@@ -96,3 +97,11 @@ def testUnreadableInput(tmp_path):
         result = run(*arguments)
         assert result.returncode == 1 and result.stdout == ""
         assert result.stderr == "kn_generator: cannot read %s\n" % arguments[1]
+
+
+@pytest.mark.skipif(enginerun.coreLibrary() is None, reason="the drawing library's core is not built")
+def testFontFactsReadAATFeaturesWithTheDrawingLibrarysTable(tmp_path):
+    path = enginefonts.buildFont(tmp_path / "Feat.ttf", feat=[(1, [2, 3]), (11, [0]), (200, [0])])
+    result = enginerun.run("font-facts", path)
+    assert result.returncode == 0, result.stderr
+    assert json.loads(result.stdout)["openTypeFeatures"] == ["frac", "liga"]

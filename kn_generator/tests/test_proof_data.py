@@ -326,3 +326,38 @@ def testPreferredUnitValues():
         Q.preferredUnitValuesFromSingleOrListOfMeasureboxs(proof, [box, 3])
     assert Q.formatListOfMeasureboxsAsString(Q.designAttributesLexicon["fontSizes"]["default"], proof) == "5, 6"
     assert Q.formatListOfMeasureboxsAsString([], proof) == ""
+
+
+class GlyphsFont:
+    """A Glyphs font whose temporary data is a mapping, or (older versions) a method with a setter."""
+
+    def __init__(self, asMethod=False, failingSetter=False):
+        self.data = {}
+        self.failingSetter = failingSetter
+        if asMethod:
+            self.tempData = lambda: self.data
+
+    def __getattr__(self, name):
+        if name == "tempData":
+            return self.data
+        raise AttributeError(name)
+
+    def setTempData_forKey_(self, value, key):
+        if self.failingSetter:
+            raise RuntimeError("read only")
+        self.data[key] = value
+
+
+def testFontTemporaryData(monkeypatch, capsys):
+    font = GlyphsFont()
+    Q.setFontTempData(font, "qlFontID", "x")
+    assert font.data == {} and Q.getFontTempData(font, "qlFontID") is None
+    monkeypatch.setattr(Q, "GL", True)
+    for candidate in (GlyphsFont(), GlyphsFont(asMethod=True)):
+        Q.setFontTempData(candidate, "qlFontID", "x")
+        assert Q.getFontTempData(candidate, "qlFontID") == "x" and candidate.data == {"qlFontID": "x"}
+    assert Q.getFontTempData(GlyphsFont(asMethod=True), "missing") is None
+    broken = GlyphsFont(asMethod=True, failingSetter=True)
+    Q.setFontTempData(broken, "qlFontID", "x")
+    assert broken.data == {} and capsys.readouterr().out == "Something went wrong when setting temp data on the font.\n\tread only\n"
+    assert Q.getThisFontObj({"temp": {"thisFont": font}}) is font
