@@ -31,6 +31,9 @@ struct ParagraphStyle {
     double minimumLineHeight = 0;   // ≤ 0: no minimum
     double maximumLineHeight = 0;   // ≤ 0: no maximum
     double hyphenationFactor = 0;   // > 0: hyphenate
+    // Left tab stops, distances from the line's start in increasing order; past the last stop (or
+    // without stops) tabs advance to the next multiple of the default interval.
+    std::vector<double> tabStops;
     friend bool operator==(const ParagraphStyle&, const ParagraphStyle&) = default;
 };
 
@@ -44,6 +47,9 @@ struct TextAttributes {
     std::optional<std::string> language;        // a locale identifier such as "de_DE" or "en-US"
     std::optional<Color> foregroundColor;       // the AppKit key
     std::optional<Color> coreTextForegroundColor;  // the Core Text key; wins over the AppKit key
+    // Every character of the run is drawn as this glyph of the run's font, unshaped and never from a
+    // fallback font: a glyph that no character maps to. The characters stay the text it stands for.
+    std::optional<GlyphID> glyph;
 
     // The colour text is drawn in: the Core Text key, then the AppKit key, then opaque black.
     Color effectiveForegroundColor() const {

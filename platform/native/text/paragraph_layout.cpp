@@ -119,6 +119,20 @@ std::vector<ShapedGlyph> shape(hb_buffer_t* buffer, const char16_t* text, size_t
     hb_font_t* hbFont = font ? font_access::harfBuzzFont(font) : nullptr;
     std::vector<ShapedGlyph> glyphs;
     if (!hbFont || length == 0) return glyphs;
+    if (attributes.glyph) {
+        // One glyph per character, as given, with its own advance.
+        const int32_t advance = hb_font_get_glyph_h_advance(hbFont, *attributes.glyph);
+        for (size_t i = offset; i < offset + length;) {
+            ShapedGlyph g;
+            g.id = *attributes.glyph;
+            g.cluster = static_cast<uint32_t>(i);
+            g.advance = advance;
+            glyphs.push_back(g);
+            i += (U16_IS_LEAD(text[i]) && i + 1 < offset + length && U16_IS_TRAIL(text[i + 1])) ? 2 : 1;
+        }
+        if (rightToLeft) std::reverse(glyphs.begin(), glyphs.end());
+        return glyphs;
+    }
     hb_buffer_clear_contents(buffer);
     hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text), static_cast<int>(textLength),
                         static_cast<unsigned>(offset), static_cast<int>(length));
@@ -345,7 +359,8 @@ void ParagraphLayout::shapeChunk() {
         for (size_t i = g; i < ge;) {
             UChar32 c;
             U16_NEXT(text_.data(), i, ge, c);
-            if (needsGlyph(c) && runFont && !font_access::mapsCharacter(runFont, static_cast<char32_t>(c))) {
+            if (needsGlyph(c) && runFont && !runAttributes->glyph &&
+                !font_access::mapsCharacter(runFont, static_cast<char32_t>(c))) {
                 if (auto other = fontFallingBack(runFont, static_cast<char32_t>(c))) fallback = std::move(other);
                 break;
             }
@@ -412,6 +427,9 @@ void ParagraphLayout::shapeItem(Item& item) {
 }
 
 double ParagraphLayout::tabAdvance(double x) const {
+    for (const double stop : style_.tabStops) {
+        if (stop > x + 1e-9) return stop - x;
+    }
     const double next = (std::floor(x / kTabInterval + 1e-9) + 1) * kTabInterval;
     return next - x;
 }
