@@ -1,0 +1,111 @@
+#include "app/layout/font_cache.hpp"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <set>
+
+#include "platform/native/files/paths.hpp"
+
+namespace kn {
+
+FontCache::FontCache(int64_t maxEntries) : maxEntries_(maxEntries) {}
+
+FontCache& FontCache::shared() {
+    static FontCache* const instance = new FontCache(4096);  // lives for the whole run
+    return *instance;
+}
+
+size_t FontCache::KeyHash::operator()(const Key& key) const {
+    Hasher hasher;
+    key.source.hash(hasher);
+    hasher.feed(key.fontSize);
+    feedTextKeyedMap(hasher, key.openTypeFeatures);
+    feedTextKeyedMap(hasher, key.axisValues);
+    return static_cast<size_t>(hasher.finalize());
+}
+
+namespace {
+
+// The standardised path of a file source, or of a file URL or path given by a caller.
+std::optional<std::string> standardizedPath(const std::string& fileUrlOrPath) {
+    if (fileUrlOrPath.rfind("file:", 0) == 0) {
+        auto path = paths::pathOfFileUrl(fileUrlOrPath);
+        if (!path) return std::nullopt;
+        return paths::standardized(*path);
+    }
+    return paths::standardized(fileUrlOrPath);
+}
+
+}  // namespace
+
+std::optional<FontCache::FileStamp> FontCache::stampOf(const FontSource& source) {
+    if (!source.isFile()) return std::nullopt;
+    auto path = standardizedPath(source.url());
+    if (!path) return std::nullopt;
+    struct stat status {};
+    if (::stat(path->c_str(), &status) != 0) return std::nullopt;
+    return FileStamp{static_cast<uint64_t>(status.st_ino), static_cast<int64_t>(status.st_mtim.tv_sec),
+                     static_cast<int64_t>(status.st_mtim.tv_nsec), static_cast<int64_t>(status.st_size)};
+}
+
+std::optional<Font> FontCache::font(const FontStyleDescriptor& descriptor) {
+    Key key{descriptor.source, descriptor.fontSize, descriptor.openTypeFeatures, descriptor.axisValues};
+    const auto stamp = stampOf(descriptor.source);
+    uint64_t use = 0;
+    {
+        std::lock_guard guard(lock_);
+        use = ++useCounter_;
+        auto it = cache_.find(key);
+        if (it != cache_.end() && (!key.source.isFile() || it->second.fileStamp == stamp)) {
+            it->second.lastUsed = use;
+            return it->second.font;
+        }
+    }
+    auto font = descriptor.createCTFont();
+    if (!font && !key.source.isFile()) return std::nullopt;
+    std::lock_guard guard(lock_);
+    cache_.insert_or_assign(std::move(key), Entry{font, use, stamp});
+    trimIfNeeded();
+    return font;
+}
+
+void FontCache::trimIfNeeded() {
+    if (static_cast<int64_t>(cache_.size()) <= maxEntries_) return;
+    std::vector<std::pair<uint64_t, const Key*>> byUse;
+    byUse.reserve(cache_.size());
+    for (const auto& [key, entry] : cache_) byUse.emplace_back(entry.lastUsed, &key);
+    std::sort(byUse.begin(), byUse.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const int64_t keep = std::max<int64_t>(0, maxEntries_ * 3 / 4);
+    const size_t drop = cache_.size() - static_cast<size_t>(keep);
+    std::vector<Key> doomed;
+    doomed.reserve(drop);
+    for (size_t i = 0; i < drop; ++i) doomed.push_back(*byUse[i].second);
+    for (const auto& key : doomed) cache_.erase(key);
+}
+
+void FontCache::removeFonts(const std::vector<std::string>& files) {
+    if (files.empty()) return;
+    std::set<std::string> doomed;
+    for (const auto& file : files) {
+        if (auto path = standardizedPath(file)) doomed.insert(*path);
+    }
+    std::lock_guard guard(lock_);
+    std::erase_if(cache_, [&](const auto& item) {
+        if (!item.first.source.isFile()) return false;
+        auto path = standardizedPath(item.first.source.url());
+        return path && doomed.count(*path) > 0;
+    });
+}
+
+void FontCache::removeAll() {
+    std::lock_guard guard(lock_);
+    cache_.clear();
+}
+
+size_t FontCache::count() const {
+    std::lock_guard guard(lock_);
+    return cache_.size();
+}
+
+}  // namespace kn

@@ -1,0 +1,70 @@
+#pragma once
+// The process-wide store of fonts made from font style descriptors. A font made from a file stays
+// valid while the file is unchanged: each lookup compares the file's inode, modification time and
+// size with those recorded when the font was made. A file that gives no font is remembered as none
+// until it changes; an installed font that cannot be made is never cached. When an insertion makes
+// the cache hold more than its capacity, the least recently used entries go until three quarters
+// remain. Thread-safe; the lock is never held while a file is examined or a font is made.
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/layout/font_style_descriptor.hpp"
+
+namespace kn {
+
+class FontCache {
+public:
+    explicit FontCache(int64_t maxEntries);
+    FontCache(const FontCache&) = delete;
+    FontCache& operator=(const FontCache&) = delete;
+
+    // The shared instance, with a capacity of 4096 fonts.
+    static FontCache& shared();
+
+    // The font of the descriptor's source, size, features and axis values (its id and display
+    // names play no part); none when it cannot be made.
+    std::optional<Font> font(const FontStyleDescriptor& descriptor);
+    // Removes every font made from one of these files (file URLs or paths, compared after lexical
+    // standardisation), whatever its size, features or axes.
+    void removeFonts(const std::vector<std::string>& files);
+    void removeAll();
+    size_t count() const;
+
+private:
+    struct Key {
+        FontSource source;
+        double fontSize;
+        OpenTypeFeatureSwitches openTypeFeatures;
+        AxisValues axisValues;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& key) const;
+    };
+    struct FileStamp {
+        uint64_t inode = 0;
+        int64_t mtimeSec = 0;
+        int64_t mtimeNsec = 0;
+        int64_t size = 0;
+        friend bool operator==(const FileStamp&, const FileStamp&) = default;
+    };
+    struct Entry {
+        std::optional<Font> font;
+        uint64_t lastUsed = 0;
+        std::optional<FileStamp> fileStamp;
+    };
+
+    static std::optional<FileStamp> stampOf(const FontSource& source);
+    void trimIfNeeded();
+
+    mutable std::mutex lock_;
+    std::unordered_map<Key, Entry, KeyHash> cache_;
+    uint64_t useCounter_ = 0;
+    const int64_t maxEntries_;
+};
+
+}  // namespace kn
