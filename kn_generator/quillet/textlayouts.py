@@ -630,7 +630,6 @@ def LAYOUT_columns(content, design, labels, sectionIndex, proofData):
     lineHeightRatio = design["lineHeight"]
     useHyphenation = design["hyphenation"]
     continuousContent = bool(design["continuousContent"])
-    repeatingContent = not continuousContent
     openType = design["openType"]
     language = design["language"]
     kerningStatus = design["kerning"]

@@ -1,7 +1,6 @@
 """The proof pipeline's own decisions, over a recording stand-in of the drawing library: page
 geometry, section preparation, the section loop, drawing fonts, feature switching, header
 composition, file naming and the headless generation's result."""
-import copy
 import json
 import os
 import time

@@ -4,7 +4,6 @@ import pytest
 
 from fakedrawing import FakeDrawing, FontFacts as Binary
 from quillet import quillet as Q
-from quillet import textlayouts
 from quillet.measurebox import Measurebox
 
 
