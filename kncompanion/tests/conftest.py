@@ -128,14 +128,23 @@ def editor(monkeypatch):
     events._observers[:] = []
 
 
-def editorSources():
-    """The font source builders of the editor stand-ins' tests (UFOs and .glyphs files)."""
+def _editorTestModule(name):
     import importlib.util
-    module = sys.modules.get("kneditor_sources")
+    moduleName = "kneditor_" + name
+    module = sys.modules.get(moduleName)
     if module is None:
-        spec = importlib.util.spec_from_file_location("kneditor_sources",
-                                                      os.path.join(_EDITORS, "tests", "sources.py"))
+        spec = importlib.util.spec_from_file_location(moduleName, os.path.join(_EDITORS, "tests", name + ".py"))
         module = importlib.util.module_from_spec(spec)
         spec.loader.exec_module(module)
-        sys.modules["kneditor_sources"] = module
+        sys.modules[moduleName] = module
     return module
+
+
+def editorSources():
+    """The font source builders of the editor stand-ins' tests (UFOs and .glyphs files)."""
+    return _editorTestModule("sources")
+
+
+def editorHarness():
+    """Fake editor applications and editor host processes, as the editor stand-ins' tests use them."""
+    return _editorTestModule("harness")
