@@ -127,8 +127,14 @@ namespace font_descriptor {
 
 FontDescriptor fromFile(const std::filesystem::path& path, long index) {
     if (!paths::fileExists(path)) throw CustomCTFontError(CustomCTFontError::Code::fileDoesNotExist);
-    auto file = FontFile::open(path);
-    if (!file || file->descriptorCount() == 0) throw CustomCTFontError(CustomCTFontError::Code::noFontDescriptors);
+    std::string problem;
+    auto file = FontFile::open(path, problem);
+    if (!file) throw FontFileError(FontFileError::Code::unreadableFile, problem);
+    // A file with no font at all has no descriptors; a damaged face says what is wrong with it.
+    if (file->descriptorCount() == 0 && file->problem() != "no font") {
+        throw FontFileError(FontFileError::Code::unusableFont, file->problem());
+    }
+    if (file->descriptorCount() == 0) throw CustomCTFontError(CustomCTFontError::Code::noFontDescriptors);
     auto descriptors = file->descriptors();
     // A negative index selects the first entry, one past the end the last.
     size_t i = index < 0 ? 0 : std::min(static_cast<size_t>(index), descriptors.size() - 1);

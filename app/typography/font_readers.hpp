@@ -61,7 +61,8 @@ VerticalMetrics verticalMetrics(const Font& font);
 std::vector<VariableFontAxis> variableFontAxes(const Font& font);
 
 // The font of entry `index` of the file's font list at `size` points (0 means 12). An index past
-// the end gives the last entry, a negative one the first. Throws CustomCTFontError.
+// the end gives the last entry, a negative one the first. Throws CustomCTFontError, or FontFileError
+// for a file that cannot be read (a pipe, a file beyond 2 GiB) or whose faces are damaged.
 Font fromFile(const std::filesystem::path& path, long index, double size);
 
 // Draws glyphs at positions (glyph origins) with the font's size and matrix. `count` defaults to

@@ -13,7 +13,7 @@ namespace {
 Font openFont(const std::string& path, long index) {
     try {
         return font::fromFile(path, index, 0);
-    } catch (const CustomCTFontError& error) {
+    } catch (const Error& error) {  // CustomCTFontError, FontFileError
         throw ProbeError(path + ": " + error.description());
     }
 }

@@ -42,11 +42,11 @@ private:
 };
 
 Font fontArgument(const std::string& path, double size) {
-    auto file = FontFile::open(path);
-    if (!file) throw ProbeError("cannot read " + path);
-    auto font = file->font(0, size);
-    if (!font) throw ProbeError("no font in " + path);
-    return *font;
+    try {
+        return *FontFile::openWithFonts(path)->font(0, size);
+    } catch (const FontFileError& error) {
+        throw ProbeError(path + ": " + error.description());
+    }
 }
 
 int glyphMapCommand(const std::vector<std::string>& raw) {

@@ -1,7 +1,10 @@
 #include "tools/knprobe/knprobe.hpp"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
@@ -115,10 +118,33 @@ void wholeNumbersAsIntegers(Json& value) {
 }
 }  // namespace
 
+namespace {
+int jsonOutput = -1;  // the original standard output once it is reserved
+}  // namespace
+
+void reserveStandardOutputForJson() {
+    std::cout.flush();
+    std::fflush(stdout);
+    jsonOutput = dup(STDOUT_FILENO);
+    if (jsonOutput < 0 || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) jsonOutput = -1;
+}
+
 void printJson(const Json& value) {
     Json written = value;
     wholeNumbersAsIntegers(written);
-    std::cout << written.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+    const std::string text = written.dump(-1, ' ', false, Json::error_handler_t::replace) + '\n';
+    if (jsonOutput < 0) {
+        std::cout << text << std::flush;
+        return;
+    }
+    std::cout.flush();
+    std::fflush(stdout);
+    for (size_t done = 0; done < text.size();) {
+        const ssize_t n = write(jsonOutput, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
 }
 
 }  // namespace kn::probe

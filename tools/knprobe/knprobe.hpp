@@ -69,4 +69,9 @@ struct Registrar {
 // fraction, a final line feed.
 void printJson(const Json& value);
 
+// Keeps standard output for the command's JSON document: from now on whatever else the process
+// writes to standard output (warnings of the libraries, console lines) goes to standard error, and
+// printJson writes to the original standard output.
+void reserveStandardOutputForJson();
+
 }  // namespace kn::probe

@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
         std::cerr << "knprobe: unknown command " << args[0] << " (see knprobe --help)\n";
         return 1;
     }
+    kn::probe::reserveStandardOutputForJson();
     try {
         return it->second.run(std::vector<std::string>(args.begin() + 1, args.end()));
     } catch (const std::exception& error) {

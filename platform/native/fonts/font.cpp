@@ -565,9 +565,14 @@ std::vector<hb_feature_t> Font::harfBuzzFeatures() const {
 std::shared_ptr<const FreeTypeFace> Font::freeTypeFace() const {
     const FontInstance& instance = *state_->instance;
     std::call_once(instance.freeTypeOnce, [&instance] {
-        const auto& bytes = instance.file->data();
-        instance.freeType = std::make_shared<FreeTypeFace>(instance.file, bytes.data(), bytes.size(),
-                                                           instance.face->index, instance.coordinates);
+        // FreeType and Cairo get the re-written face only, never the file's own bytes.
+        const EmbeddedFace& embedded = instance.face->embedded(instance.file->path().string());
+        if (!embedded.bytes) {
+            instance.freeType = std::make_shared<FreeTypeFace>(embedded.problem, instance.coordinates);
+            return;
+        }
+        instance.freeType = std::make_shared<FreeTypeFace>(embedded.bytes, embedded.bytes->data(),
+                                                           embedded.bytes->size(), 0, instance.coordinates);
     });
     return instance.freeType;
 }

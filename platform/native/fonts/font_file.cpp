@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <system_error>
 
@@ -15,7 +16,32 @@ namespace {
 constexpr uint32_t tagHead = HB_TAG('h', 'e', 'a', 'd');
 constexpr uint32_t tagMaxp = HB_TAG('m', 'a', 'x', 'p');
 
-std::unique_ptr<FontFaceData> readFace(hb_blob_t* blob, unsigned index) {
+// Why the face's 'head' table cannot be used, read from the stored bytes (HarfBuzz quietly puts
+// 1000 units per em in place of a header it rejects, and then reads 'loca' the wrong way).
+std::optional<std::string> headProblem(hb_face_t* face) {
+    hb_blob_t* blob = hb_face_reference_table(face, tagHead);
+    unsigned length = 0;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(hb_blob_get_data(blob, &length));
+    auto u16 = [&](unsigned at) { return static_cast<unsigned>(bytes[at] << 8 | bytes[at + 1]); };
+    std::optional<std::string> problem;
+    if (length < 54) {
+        problem = "the head table is " + std::to_string(length) + " bytes long, shorter than 54";
+    } else if (u16(0) != 1) {
+        problem = "the head table has version " + std::to_string(u16(0)) + "." + std::to_string(u16(2)) +
+                  ", not 1.0";
+    } else if (u16(12) != 0x5F0F || u16(14) != 0x3CF5) {
+        problem = "the head table has no valid magic number";
+    } else if (const unsigned upem = u16(18); upem < FontFile::minimumUnitsPerEm || upem > FontFile::maximumUnitsPerEm) {
+        problem = "unitsPerEm " + std::to_string(upem) + " is outside " + std::to_string(FontFile::minimumUnitsPerEm) +
+                  " to " + std::to_string(FontFile::maximumUnitsPerEm);
+    } else if (const unsigned format = u16(50); format > 1) {
+        problem = "the head table's indexToLocFormat is " + std::to_string(format) + ", not 0 or 1";
+    }
+    hb_blob_destroy(blob);
+    return problem;
+}
+
+std::unique_ptr<FontFaceData> readFace(hb_blob_t* blob, unsigned index, std::string& problem) {
     auto data = std::make_unique<FontFaceData>();
     data->index = index;
     data->face = hb_face_create(blob, index);
@@ -27,11 +53,17 @@ std::unique_ptr<FontFaceData> readFace(hb_blob_t* blob, unsigned index) {
     data->tableTagSet.insert(data->tableTags.begin(), data->tableTags.end());
     // A face without a header or a glyph count is no usable font.
     if (!data->tableTagSet.count(tagHead) || !data->tableTagSet.count(tagMaxp)) {
+        problem = data->tableTagSet.empty() ? "no font" : "no head or maxp table";
+        return nullptr;
+    }
+    if (auto headError = headProblem(data->face)) {
+        problem = *headError;
         return nullptr;
     }
     data->upem = hb_face_get_upem(data->face);
     data->glyphCount = hb_face_get_glyph_count(data->face);
-    if (data->upem == 0 || data->glyphCount == 0) {
+    if (data->glyphCount == 0) {
+        problem = "no glyphs";
         return nullptr;
     }
     unsigned axisCount = hb_ot_var_get_axis_count(data->face);
@@ -63,6 +95,10 @@ std::unique_ptr<FontFaceData> readFace(hb_blob_t* blob, unsigned index) {
 
 std::atomic<uint64_t> memoryFileCounter{0};
 
+std::string tooLargeText() {
+    return "the file is larger than " + std::to_string(FontFile::maximumFileSize >> 30) + " GiB";
+}
+
 std::mutex& openFilesMutex() {
     static std::mutex mutex;
     return mutex;
@@ -77,6 +113,17 @@ std::map<std::string, std::weak_ptr<const FontFile>>& openFiles() {
 
 FontFaceData::~FontFaceData() {
     if (face) hb_face_destroy(face);
+}
+
+const EmbeddedFace& FontFaceData::embedded(const std::string& label) const {
+    std::call_once(embeddedOnce, [&] {
+        embeddedFace = rewriteFace(face, glyphCount);
+        if (!embeddedFace.bytes) {
+            std::fprintf(stderr, "Kerniva: %s (face %u): %s; its glyphs are drawn as outlines, not embedded.\n",
+                         label.c_str(), index, embeddedFace.problem.c_str());
+        }
+    });
+    return embeddedFace;
 }
 
 std::vector<double> FontFaceData::defaultCoordinates() const {
@@ -118,9 +165,14 @@ std::shared_ptr<const FontFile> FontFile::fromData(std::vector<uint8_t> bytes, c
     p.bytes = std::move(bytes);
     p.blob = hb_blob_create(reinterpret_cast<const char*>(p.bytes.data()), static_cast<unsigned>(p.bytes.size()),
                             HB_MEMORY_MODE_READONLY, nullptr, nullptr);
-    unsigned faceCount = p.bytes.size() > 0xFFFFFFFFu ? 0 : hb_face_count(p.blob);
+    unsigned faceCount = p.bytes.size() > maximumFileSize ? 0 : hb_face_count(p.blob);
+    if (faceCount == 0) p.problem = p.bytes.size() > maximumFileSize ? tooLargeText() : "no font";
     for (unsigned i = 0; i < faceCount; ++i) {
-        auto face = readFace(p.blob, i);
+        std::string problem;
+        auto face = readFace(p.blob, i, problem);
+        if (!face && p.problem.empty()) {
+            p.problem = faceCount > 1 ? "face " + std::to_string(i) + ": " + problem : problem;
+        }
         if (face) {
             if (face->namedInstances.empty()) {
                 p.entries.push_back({i, std::nullopt, face->variationAt(face->defaultCoordinates())});
@@ -136,15 +188,36 @@ std::shared_ptr<const FontFile> FontFile::fromData(std::vector<uint8_t> bytes, c
 }
 
 std::shared_ptr<const FontFile> FontFile::open(const std::filesystem::path& path) {
+    std::string ignored;
+    return open(path, ignored);
+}
+
+std::shared_ptr<const FontFile> FontFile::open(const std::filesystem::path& path, std::string& problem) {
     std::error_code error;
     auto canonical = std::filesystem::canonical(path, error);
-    if (error || !std::filesystem::is_regular_file(canonical, error)) {
+    if (error) {
+        problem = "the file cannot be found";
+        return nullptr;
+    }
+    // Folders, pipes and devices are refused before anything is read from them.
+    if (!std::filesystem::is_regular_file(canonical, error)) {
+        problem = "not a regular file";
         return nullptr;
     }
     auto size = std::filesystem::file_size(canonical, error);
-    if (error) return nullptr;
+    if (error) {
+        problem = "the file cannot be read";
+        return nullptr;
+    }
+    if (size > maximumFileSize) {
+        problem = tooLargeText();
+        return nullptr;
+    }
     auto modified = std::filesystem::last_write_time(canonical, error);
-    if (error) return nullptr;
+    if (error) {
+        problem = "the file cannot be read";
+        return nullptr;
+    }
     std::string key = canonical.string() + "\n" + std::to_string(size) + "\n" +
                       std::to_string(modified.time_since_epoch().count());
     {
@@ -154,9 +227,9 @@ std::shared_ptr<const FontFile> FontFile::open(const std::filesystem::path& path
         }
     }
     std::ifstream in(canonical, std::ios::binary);
-    if (!in) return nullptr;
     std::vector<uint8_t> bytes(size);
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+    if (!in || (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))) {
+        problem = "the file cannot be read";
         return nullptr;
     }
     auto file = fromData(std::move(bytes), path);
@@ -171,6 +244,14 @@ std::shared_ptr<const FontFile> FontFile::open(const std::filesystem::path& path
     for (auto it = openFiles().begin(); it != openFiles().end();) {
         it = it->second.expired() ? openFiles().erase(it) : std::next(it);
     }
+    return file;
+}
+
+std::shared_ptr<const FontFile> FontFile::openWithFonts(const std::filesystem::path& path) {
+    std::string problem;
+    auto file = open(path, problem);
+    if (!file) throw FontFileError(FontFileError::Code::unreadableFile, problem);
+    if (file->descriptorCount() == 0) throw FontFileError(FontFileError::Code::unusableFont, file->problem());
     return file;
 }
 
@@ -199,6 +280,8 @@ std::optional<Font> FontFile::font(long index, double size) const {
 }
 
 const std::vector<uint8_t>& FontFile::data() const { return private_->bytes; }
+
+const std::string& FontFile::problem() const { return private_->problem; }
 
 Font FontDescriptor::font(double size) const {
     const FontFaceData& face = *file->internals().faces.at(faceIndex);

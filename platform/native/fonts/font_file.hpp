@@ -12,9 +12,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/native/core/error.hpp"
 #include "platform/native/fonts/font_types.hpp"
 
 namespace kn {
+
+// A font file that gives no font: the message says why ("unitsPerEm 0 is outside 16 to 16384",
+// "not a regular file", "the file is larger than 2 GiB"...).
+class FontFileError : public Error {
+public:
+    enum class Code : int64_t { unreadableFile = 0, unusableFont = 1 };
+    FontFileError(Code code, const std::string& problem)
+        : Error("FontFileError", static_cast<int64_t>(code), problem) {}
+    Code errorCode() const { return static_cast<Code>(code()); }
+};
 
 class Font;
 class FontFile;
@@ -48,6 +59,18 @@ public:
     // an unchanged file again (same canonical path, size and modification time) returns the same
     // object. Thread-safe.
     static std::shared_ptr<const FontFile> open(const std::filesystem::path& path);
+    // The same, saying in `problem` why no file was read ("not a regular file", "the file is larger
+    // than 2 GiB"...). Pipes, devices and folders are refused before they are opened.
+    static std::shared_ptr<const FontFile> open(const std::filesystem::path& path, std::string& problem);
+
+    // The file at `path` when it holds at least one usable font; FontFileError otherwise.
+    static std::shared_ptr<const FontFile> openWithFonts(const std::filesystem::path& path);
+
+    // Files larger than this are not read.
+    static constexpr uint64_t maximumFileSize = uint64_t{2} << 30;
+    // A face whose head table gives units per em outside this range is not usable.
+    static constexpr unsigned minimumUnitsPerEm = 16;
+    static constexpr unsigned maximumUnitsPerEm = 16384;
     // A font file over bytes held in memory (never shared with other opens). `label` names it in
     // messages and may be empty.
     static std::shared_ptr<const FontFile> fromData(std::vector<uint8_t> bytes,
@@ -65,6 +88,9 @@ public:
     std::optional<Font> font(long index, double size = 0) const;
     // The whole file's bytes.
     const std::vector<uint8_t>& data() const;
+    // Why a face of the file was left out of the font list, for example "unitsPerEm 0 is outside
+    // 16 to 16384" (prefixed with "face N: " in a collection); empty when every face is usable.
+    const std::string& problem() const;
 
     ~FontFile();
     FontFile(const FontFile&) = delete;

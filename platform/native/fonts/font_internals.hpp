@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/native/fonts/font.hpp"
+#include "platform/native/fonts/embedded_face.hpp"
 #include "platform/native/fonts/font_file.hpp"
 #include "platform/native/fonts/free_type_face.hpp"
 
@@ -43,6 +44,12 @@ struct FontFaceData {
     // Axis tag → value of coordinates of every axis.
     FontVariation variationAt(const std::vector<double>& coordinates) const;
 
+    // The face as re-written for FreeType and Cairo, made once on first use; when the face cannot
+    // be re-written, a warning naming `label` goes to standard error.
+    const EmbeddedFace& embedded(const std::string& label) const;
+    mutable std::once_flag embeddedOnce;
+    mutable EmbeddedFace embeddedFace;
+
     // Instances by coordinates, shared while alive.
     mutable std::mutex instancesMutex;
     mutable std::map<std::vector<double>, std::weak_ptr<const FontInstance>> instances;
@@ -56,6 +63,7 @@ struct FontFile::Private {
     std::vector<uint8_t> bytes;
     hb_blob_t* blob = nullptr;
     std::vector<std::unique_ptr<FontFaceData>> faces;  // by face index (null for an unusable face)
+    std::string problem;  // why the first unusable face was left out
     struct Entry {
         unsigned faceIndex = 0;
         std::optional<unsigned> namedInstance;

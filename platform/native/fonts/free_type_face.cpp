@@ -29,6 +29,7 @@ FreeTypeFace::FreeTypeFace(std::shared_ptr<const void> owner, const uint8_t* byt
     if (!lib.library) return;
     if (FT_New_Memory_Face(lib.library, bytes, static_cast<FT_Long>(length), static_cast<FT_Long>(faceIndex), &face_) != 0) {
         face_ = nullptr;
+        problem_ = "FreeType cannot open the font";
         return;
     }
     if (!coordinates_.empty()) {
@@ -37,6 +38,9 @@ FreeTypeFace::FreeTypeFace(std::shared_ptr<const void> owner, const uint8_t* byt
         FT_Set_Var_Design_Coordinates(face_, static_cast<FT_UInt>(fixed.size()), fixed.data());
     }
 }
+
+FreeTypeFace::FreeTypeFace(std::string problem, std::vector<double> coordinates)
+    : coordinates_(std::move(coordinates)), problem_(std::move(problem)) {}
 
 FreeTypeFace::~FreeTypeFace() {
     if (face_) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include <ft2build.h>
@@ -33,17 +34,22 @@ public:
     // Made by the font layer; `owner` keeps the bytes alive for the face's life.
     FreeTypeFace(std::shared_ptr<const void> owner, const uint8_t* bytes, size_t length, unsigned faceIndex,
                  std::vector<double> coordinates);
+    // A face that cannot be given to FreeType, and why: its glyphs are drawn as outlines.
+    FreeTypeFace(std::string problem, std::vector<double> coordinates);
     ~FreeTypeFace();
     FreeTypeFace(const FreeTypeFace&) = delete;
     FreeTypeFace& operator=(const FreeTypeFace&) = delete;
 
     // False when FreeType could not open the face (face() is then null).
     bool isValid() const { return face_ != nullptr; }
+    // Why the face is not valid; empty when it is.
+    const std::string& problem() const { return problem_; }
 
 private:
     std::shared_ptr<const void> owner_;
     FT_Face face_ = nullptr;
     std::vector<double> coordinates_;
+    std::string problem_;
     mutable std::mutex mutex_;
 };
 

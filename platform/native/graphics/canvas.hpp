@@ -150,6 +150,8 @@ private:
     bool canDraw() const;
     void paintFill(FillRule rule, bool preserve);
     void paintStroke(bool preserve);
+    // Fills the outlines of the run's first `count` glyphs (for faces that cannot be embedded).
+    void drawGlyphOutlines(const GlyphRun& run, size_t count);
 
     cairo_t* cr_;
     AffineTransform base_;

@@ -131,11 +131,54 @@ cairo_font_face_t* cairoFontFace(const std::shared_ptr<const FreeTypeFace>& face
 
 }  // namespace
 
+void Canvas::drawGlyphOutlines(const GlyphRun& run, size_t count) {
+    // The caller's current path survives the drawing.
+    cairo_path_t* kept = cairo_copy_path(cr_);
+    cairo_save(cr_);
+    cairo_new_path(cr_);
+    for (size_t i = 0; i < count; ++i) {
+        const Point p = run.positions[i];
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+        const auto outline = run.font.outline(run.glyphs[i], AffineTransform::translation(p.x, p.y));
+        if (!outline) continue;
+        for (const auto& element : outline->elements()) {
+            const Point* q = element.points;
+            switch (element.kind) {
+            case GlyphOutline::ElementKind::moveTo: cairo_move_to(cr_, q[0].x, q[0].y); break;
+            case GlyphOutline::ElementKind::lineTo: cairo_line_to(cr_, q[0].x, q[0].y); break;
+            case GlyphOutline::ElementKind::quadTo: {
+                double x0 = q[0].x, y0 = q[0].y;
+                if (cairo_has_current_point(cr_)) cairo_get_current_point(cr_, &x0, &y0);
+                cairo_curve_to(cr_, x0 + 2.0 / 3.0 * (q[0].x - x0), y0 + 2.0 / 3.0 * (q[0].y - y0),
+                               q[1].x + 2.0 / 3.0 * (q[0].x - q[1].x), q[1].y + 2.0 / 3.0 * (q[0].y - q[1].y), q[1].x,
+                               q[1].y);
+                break;
+            }
+            case GlyphOutline::ElementKind::cubicTo:
+                cairo_curve_to(cr_, q[0].x, q[0].y, q[1].x, q[1].y, q[2].x, q[2].y);
+                break;
+            case GlyphOutline::ElementKind::close: cairo_close_path(cr_); break;
+            }
+        }
+    }
+    setSourceColor(state().fill);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+    cairo_fill(cr_);
+    cairo_restore(cr_);
+    if (kept->status == CAIRO_STATUS_SUCCESS) cairo_append_path(cr_, kept);
+    cairo_path_destroy(kept);
+}
+
 void Canvas::drawGlyphs(const GlyphRun& run) {
     const size_t count = std::min(run.glyphs.size(), run.positions.size());
     if (!canDraw() || count == 0) return;
     const std::shared_ptr<const FreeTypeFace> face = run.font.freeTypeFace();
-    if (!face || !face->isValid()) return;
+    if (!face || !face->isValid()) {
+        // A face that cannot be handed to FreeType and Cairo is never embedded: its glyphs are filled
+        // as paths.
+        drawGlyphOutlines(run, count);
+        return;
+    }
 
     cairo_font_face_t* fontFace = cairoFontFace(face);
     if (!fontFace) return;

@@ -1,0 +1,92 @@
+#include "platform/native/fonts/embedded_face.hpp"
+
+#include <hb-subset.h>
+
+namespace kn {
+
+namespace {
+
+// Tables that drawing and embedding do without: a second attempt leaves them out when one of them
+// is damaged beyond what the subsetter accepts.
+constexpr hb_tag_t optionalTables[] = {
+    HB_TAG('n', 'a', 'm', 'e'), HB_TAG('p', 'o', 's', 't'), HB_TAG('G', 'D', 'E', 'F'), HB_TAG('G', 'S', 'U', 'B'),
+    HB_TAG('G', 'P', 'O', 'S'), HB_TAG('B', 'A', 'S', 'E'), HB_TAG('J', 'S', 'T', 'F'), HB_TAG('M', 'A', 'T', 'H'),
+    HB_TAG('S', 'T', 'A', 'T'), HB_TAG('k', 'e', 'r', 'n'), HB_TAG('m', 'o', 'r', 'x'), HB_TAG('k', 'e', 'r', 'x'),
+    HB_TAG('C', 'O', 'L', 'R'), HB_TAG('C', 'P', 'A', 'L'), HB_TAG('S', 'V', 'G', ' '), HB_TAG('s', 'b', 'i', 'x'),
+    HB_TAG('C', 'B', 'D', 'T'), HB_TAG('C', 'B', 'L', 'C'), HB_TAG('E', 'B', 'D', 'T'), HB_TAG('E', 'B', 'L', 'C'),
+    HB_TAG('E', 'B', 'S', 'C'), HB_TAG('M', 'V', 'A', 'R'), HB_TAG('V', 'O', 'R', 'G'), HB_TAG('v', 'h', 'e', 'a'),
+    HB_TAG('v', 'm', 't', 'x'), HB_TAG('V', 'V', 'A', 'R'), HB_TAG('g', 'a', 's', 'p'), HB_TAG('h', 'd', 'm', 'x'),
+    HB_TAG('L', 'T', 'S', 'H'), HB_TAG('V', 'D', 'M', 'X'), HB_TAG('m', 'e', 't', 'a'), HB_TAG('D', 'S', 'I', 'G'),
+    HB_TAG('c', 'v', 't', ' '), HB_TAG('f', 'p', 'g', 'm'), HB_TAG('p', 'r', 'e', 'p'), HB_TAG('c', 'v', 'a', 'r'),
+    HB_TAG('P', 'C', 'L', 'T')};
+
+// The tables that hold the glyph outlines.
+constexpr hb_tag_t outlineTables[] = {HB_TAG('g', 'l', 'y', 'f'), HB_TAG('C', 'F', 'F', ' '), HB_TAG('C', 'F', 'F', '2')};
+
+bool hasTable(hb_face_t* face, hb_tag_t tag) {
+    hb_blob_t* blob = hb_face_reference_table(face, tag);
+    const bool present = hb_blob_get_length(blob) > 0;
+    hb_blob_destroy(blob);
+    return present;
+}
+
+std::string tagText(hb_tag_t tag) {
+    char text[5] = {};
+    hb_tag_to_string(tag, text);
+    std::string result(text);
+    while (!result.empty() && result.back() == ' ') result.pop_back();
+    return result;
+}
+
+hb_face_t* subset(hb_face_t* face, unsigned glyphCount, bool withoutOptionalTables) {
+    hb_subset_input_t* input = hb_subset_input_create_or_fail();
+    if (!input) return nullptr;
+    // Every glyph under its own id, every character, name record, feature and script.
+    if (glyphCount > 0) hb_set_add_range(hb_subset_input_glyph_set(input), 0, glyphCount - 1);
+    for (hb_subset_sets_t set : {HB_SUBSET_SETS_UNICODE, HB_SUBSET_SETS_NAME_ID, HB_SUBSET_SETS_NAME_LANG_ID,
+                                 HB_SUBSET_SETS_LAYOUT_FEATURE_TAG, HB_SUBSET_SETS_LAYOUT_SCRIPT_TAG}) {
+        hb_set_t* all = hb_subset_input_set(input, set);
+        hb_set_clear(all);
+        hb_set_invert(all);
+    }
+    hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NAME_LEGACY |
+                                         HB_SUBSET_FLAGS_GLYPH_NAMES | HB_SUBSET_FLAGS_NOTDEF_OUTLINE |
+                                         HB_SUBSET_FLAGS_NO_PRUNE_UNICODE_RANGES);
+    if (withoutOptionalTables) {
+        for (hb_tag_t tag : optionalTables) hb_set_add(hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG), tag);
+    }
+    hb_face_t* rewritten = hb_subset_or_fail(face, input);
+    hb_subset_input_destroy(input);
+    return rewritten;
+}
+
+}  // namespace
+
+EmbeddedFace rewriteFace(hb_face_t* face, unsigned glyphCount) {
+    EmbeddedFace result;
+    hb_face_t* rewritten = subset(face, glyphCount, false);
+    if (!rewritten) rewritten = subset(face, glyphCount, true);
+    if (!rewritten) {
+        result.problem = "HarfBuzz cannot re-write the font's tables";
+        return result;
+    }
+    hb_blob_t* blob = hb_face_reference_blob(rewritten);
+    hb_face_destroy(rewritten);
+    hb_face_t* written = hb_face_create(blob, 0);
+    // The subsetter leaves out a table it cannot read; a font without its outlines is no font to embed.
+    for (hb_tag_t tag : outlineTables) {
+        if (hasTable(face, tag) && !hasTable(written, tag)) result.problem = "the " + tagText(tag) + " table is damaged";
+    }
+    hb_face_destroy(written);
+    unsigned length = 0;
+    const char* data = hb_blob_get_data(blob, &length);
+    if (length == 0) result.problem = "HarfBuzz cannot re-write the font's tables";
+    if (result.problem.empty()) {
+        result.bytes = std::make_shared<const std::vector<uint8_t>>(reinterpret_cast<const uint8_t*>(data),
+                                                                    reinterpret_cast<const uint8_t*>(data) + length);
+    }
+    hb_blob_destroy(blob);
+    return result;
+}
+
+}  // namespace kn

@@ -1,0 +1,127 @@
+// Damaged font files: faces that are left out with the reason, files that are refused before they
+// are read, and the re-written copy that FreeType and Cairo are given instead of the file's bytes.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/native/fonts/font.hpp"
+#include "platform/native/fonts/font_file.hpp"
+#include "platform/native/fonts/free_type_face.hpp"
+#include "tests/support/test_support.hpp"
+
+namespace kn {
+namespace {
+
+std::filesystem::path damaged(const std::string& name) { return test::fixturePath("damaged/" + name); }
+
+TEST(DamagedFont, UnitsPerEmOutsideTheRangeLeavesTheFaceOutWithTheReason) {
+    struct Case {
+        unsigned upem;
+        bool usable;
+    };
+    for (const Case& c : {Case{0, false}, Case{1, false}, Case{15, false}, Case{16, true}, Case{16384, true},
+                          Case{16385, false}, Case{65535, false}}) {
+        for (const std::string extension : {".ttf", ".otf"}) {
+            SCOPED_TRACE(std::to_string(c.upem) + extension);
+            const auto file = FontFile::open(damaged("upm" + std::to_string(c.upem) + extension));
+            ASSERT_TRUE(file);
+            if (c.usable) {
+                ASSERT_EQ(file->descriptorCount(), 1u);
+                EXPECT_EQ(file->font(0)->unitsPerEm(), c.upem);
+                EXPECT_EQ(file->problem(), "");
+            } else {
+                EXPECT_EQ(file->descriptorCount(), 0u);
+                EXPECT_EQ(file->problem(), "unitsPerEm " + std::to_string(c.upem) + " is outside 16 to 16384");
+            }
+        }
+    }
+}
+
+TEST(DamagedFont, HeaderOfAnotherVersionIsNotReplacedByDefaults) {
+    // HarfBuzz would drop the header and read the font at 1000 units per em with the wrong 'loca'.
+    for (const std::string name : {"head-version0.ttf", "head-version0-dejavu.ttf"}) {
+        const auto file = FontFile::open(damaged(name));
+        ASSERT_TRUE(file) << name;
+        EXPECT_EQ(file->descriptorCount(), 0u);
+        EXPECT_EQ(file->problem(), "the head table has version 0.0, not 1.0");
+    }
+}
+
+TEST(DamagedFont, FilesThatAreNoFontOrTooLargeOrNotRegularAreRefusedWithAReason) {
+    test::TemporaryFolder folder;
+    std::string problem;
+    EXPECT_FALSE(FontFile::open(folder / "missing.ttf", problem));
+    EXPECT_EQ(problem, "the file cannot be found");
+
+    // A pipe would block the reader: it is refused before it is opened.
+    ASSERT_EQ(mkfifo((folder / "pipe.ttf").c_str(), 0600), 0);
+    EXPECT_FALSE(FontFile::open(folder / "pipe.ttf", problem));
+    EXPECT_EQ(problem, "not a regular file");
+    EXPECT_FALSE(FontFile::open(folder.path(), problem));
+    EXPECT_EQ(problem, "not a regular file");
+
+    // A sparse file just above the limit costs no disk space.
+    {
+        test::writeFile(folder / "huge.ttf", "");
+        std::filesystem::resize_file(folder / "huge.ttf", FontFile::maximumFileSize + 1);
+    }
+    EXPECT_FALSE(FontFile::open(folder / "huge.ttf", problem));
+    EXPECT_EQ(problem, "the file is larger than 2 GiB");
+
+    test::writeFile(folder / "text.ttf", "not a font at all");
+    const auto text = FontFile::open(folder / "text.ttf", problem);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->descriptorCount(), 0u);
+    EXPECT_EQ(text->problem(), "no font");
+}
+
+TEST(DamagedFont, DrawingFacesAreReWrittenCopiesWithEveryGlyphId) {
+    for (const std::string name : {"small.ttf", "small.otf", "var.ttf", "var2.otf", "coll.ttc"}) {
+        SCOPED_TRACE(name);
+        const auto file = FontFile::open(damaged(name));
+        ASSERT_TRUE(file);
+        for (const auto& descriptor : file->descriptors()) {
+            const Font font = descriptor.font(20);
+            const auto face = font.freeTypeFace();
+            ASSERT_TRUE(face->isValid()) << face->problem();
+            EXPECT_EQ(face->problem(), "");
+            EXPECT_EQ(static_cast<size_t>(face->face()->num_glyphs), font.glyphCount());
+            // The copy is a font of its own, whatever the face's place in a collection.
+            EXPECT_EQ(face->face()->face_index & 0xFFFF, 0);
+            if (font.variationAxes().empty()) {
+                const char* name = FT_Get_Postscript_Name(face->face());
+                EXPECT_EQ(std::string(name ? name : "(none)"), font.postScriptName());
+            }
+            // One copy a face and variation.
+            EXPECT_EQ(face, font.withSize(8).freeTypeFace());
+        }
+    }
+}
+
+TEST(DamagedFont, FacesTheSubsetterCannotReWriteAreNotGivenToFreeType) {
+    struct Case {
+        const char* name;
+        bool valid;
+    };
+    // A damaged name table is left out of the copy; damaged outlines leave no face to draw with.
+    for (const Case& c : {Case{"name-storage-past-end.ttf", true}, Case{"cff-charstring-offset.otf", false},
+                          Case{"fuzzed-cff-a.otf", false}, Case{"fuzzed-cff-b.otf", false},
+                          Case{"fuzzed-cff2.otf", true}}) {
+        SCOPED_TRACE(c.name);
+        const auto file = FontFile::open(damaged(c.name));
+        ASSERT_TRUE(file);
+        if (file->descriptorCount() == 0) {
+            EXPECT_NE(file->problem(), "");
+            continue;
+        }
+        const auto face = file->font(0)->freeTypeFace();
+        EXPECT_EQ(face->isValid(), c.valid) << face->problem();
+        EXPECT_EQ(face->problem().empty(), c.valid) << face->problem();
+    }
+}
+
+}  // namespace
+}  // namespace kn
