@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <mutex>
+#include <string_view>
 
 #include <cairo.h>
 #include <cpp/poppler-document.h>
@@ -20,6 +21,7 @@ const char* messageFor(PdfErrorCode code) {
     case PdfErrorCode::unreadableFile: return "The PDF file could not be read.";
     case PdfErrorCode::invalidDocument: return "The file is not a readable PDF document.";
     case PdfErrorCode::lockedDocument: return "The PDF document is protected by a password.";
+    case PdfErrorCode::fileTooLarge: return "The PDF file is larger than 2 GiB.";
     }
     return "The file is not a readable PDF document.";
 }
@@ -33,6 +35,17 @@ void quietLibrary() {
 Rect rectOf(const poppler::rectf& r) {
     return {std::fmin(r.left(), r.right()), std::fmin(r.top(), r.bottom()), std::fabs(r.width()),
             std::fabs(r.height())};
+}
+
+// Whether the bytes hold a page object ("/Type /Page", not "/Pages") in plain text.
+bool holdsPageObjects(const std::vector<uint8_t>& bytes) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    for (size_t at = text.find("/Type"); at != std::string_view::npos; at = text.find("/Type", at + 1)) {
+        size_t i = at + 5;
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\n' || text[i] == '\r' || text[i] == '\t')) ++i;
+        if (text.compare(i, 5, "/Page") == 0 && (i + 5 >= text.size() || text[i + 5] != 's')) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -57,10 +70,14 @@ struct PdfFile::Impl {
         int rotation = 0;
     };
 
+    // The library's index of each page that can be read, in order: a page tree that loops or lists
+    // more pages than it holds gives the pages that can be reached.
+    std::vector<int> readable;
+
     std::optional<PageInfo> info(int page) const {
         std::lock_guard lock(mutex);
-        if (page < 0 || page >= boxes->pages()) return std::nullopt;
-        std::unique_ptr<poppler::page> p(boxes->create_page(page));
+        if (page < 0 || page >= static_cast<int>(readable.size())) return std::nullopt;
+        std::unique_ptr<poppler::page> p(boxes->create_page(readable[static_cast<size_t>(page)]));
         if (!p) return std::nullopt;
         PageInfo info;
         info.media = rectOf(p->page_rect(poppler::media_box));
@@ -81,17 +98,24 @@ PdfFile::~PdfFile() = default;
 std::shared_ptr<const PdfFile> PdfFile::open(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) throw PdfError(PdfErrorCode::fileNotFound);
-    if (std::filesystem::is_directory(path, ec)) throw PdfError(PdfErrorCode::unreadableFile);
+    // Folders, pipes and devices are refused before they are opened.
+    if (!std::filesystem::is_regular_file(path, ec)) throw PdfError(PdfErrorCode::unreadableFile);
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) throw PdfError(PdfErrorCode::unreadableFile);
+    if (size > maximumFileSize) throw PdfError(PdfErrorCode::fileTooLarge);
     std::ifstream in(path, std::ios::binary);
     if (!in) throw PdfError(PdfErrorCode::unreadableFile);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw PdfError(PdfErrorCode::unreadableFile);
+    std::vector<uint8_t> bytes(size);
+    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+        throw PdfError(PdfErrorCode::unreadableFile);
+    }
     return fromData(std::move(bytes));
 }
 
 std::shared_ptr<const PdfFile> PdfFile::fromData(std::vector<uint8_t> bytes) {
     quietLibrary();
-    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) throw PdfError(PdfErrorCode::invalidDocument);
+    if (bytes.size() > maximumFileSize) throw PdfError(PdfErrorCode::fileTooLarge);
+    if (bytes.empty()) throw PdfError(PdfErrorCode::invalidDocument);
     auto impl = std::make_unique<Impl>();
     impl->bytes = std::move(bytes);
     impl->data = g_bytes_new_static(impl->bytes.data(), impl->bytes.size());
@@ -108,13 +132,21 @@ std::shared_ptr<const PdfFile> PdfFile::fromData(std::vector<uint8_t> bytes) {
     if (impl->boxes->is_locked()) throw PdfError(PdfErrorCode::lockedDocument);
     if (impl->boxes->pages() != poppler_document_get_n_pages(impl->document))
         throw PdfError(PdfErrorCode::invalidDocument);
+    // The library gives no page at all when the tree claims more pages than the file has objects;
+    // pages that exist but cannot be reached make the document an error, not an empty one.
+    if (impl->boxes->pages() == 0 && holdsPageObjects(impl->bytes)) throw PdfError(PdfErrorCode::invalidDocument);
+    for (int i = 0, n = impl->boxes->pages(); i < n; ++i) {
+        std::unique_ptr<poppler::page> page(impl->boxes->create_page(i));
+        PopplerPage* drawn = page ? poppler_document_get_page(impl->document, i) : nullptr;
+        if (drawn) {
+            impl->readable.push_back(i);
+            g_object_unref(drawn);
+        }
+    }
     return std::shared_ptr<const PdfFile>(new PdfFile(std::move(impl)));
 }
 
-int PdfFile::pageCount() const {
-    std::lock_guard lock(impl_->mutex);
-    return poppler_document_get_n_pages(impl_->document);
-}
+int PdfFile::pageCount() const { return static_cast<int>(impl_->readable.size()); }
 
 std::optional<Rect> PdfFile::mediaBox(int page) const {
     const auto info = impl_->info(page);
@@ -142,7 +174,7 @@ bool PdfFile::drawPage(int page, Canvas& canvas) const {
     const auto info = impl_->info(page);
     if (!info) return false;
     std::lock_guard lock(impl_->mutex);
-    PopplerPage* p = poppler_document_get_page(impl_->document, page);
+    PopplerPage* p = poppler_document_get_page(impl_->document, impl_->readable[static_cast<size_t>(page)]);
     if (!p) return false;
     // The PDF library draws the page turned by its rotation, y down, with the crop box's top left
     // corner at the origin. Undo that mapping so that the page's own user space lands on the

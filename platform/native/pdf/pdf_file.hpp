@@ -20,6 +20,7 @@ enum class PdfErrorCode {
     unreadableFile,    // the file cannot be read
     invalidDocument,   // the data is no PDF the library can open
     lockedDocument,    // the document needs a password
+    fileTooLarge,      // the file is larger than PdfFile::maximumFileSize
 };
 
 class PdfError : public Error {
@@ -36,11 +37,15 @@ public:
     // PdfError when the file is missing, unreadable, no PDF or locked.
     static std::shared_ptr<const PdfFile> open(const std::filesystem::path& path);
     static std::shared_ptr<const PdfFile> fromData(std::vector<uint8_t> bytes);
+    // Files larger than this are not read.
+    static constexpr uint64_t maximumFileSize = uint64_t{2} << 30;
 
     ~PdfFile();
     PdfFile(const PdfFile&) = delete;
     PdfFile& operator=(const PdfFile&) = delete;
 
+    // The number of pages that can be read; a page tree that loops or claims more pages than it
+    // holds counts the pages that can be reached.
     int pageCount() const;
     // The page's media box in its own PDF user space (y up), unrotated; absent for no such page.
     std::optional<Rect> mediaBox(int page) const;

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <numbers>
 
 #include <gtest/gtest.h>
@@ -158,6 +160,66 @@ TEST(PdfFile, ErrorsTellWhatWentWrong) {
         RasterSurface surface({10, 10});
         for (int page = 0; page < cut->pageCount(); ++page) cut->drawPage(page, surface.canvas());
     } catch (const PdfError&) {
+    }
+}
+
+}  // namespace
+}  // namespace kn
+
+namespace kn {
+namespace {
+
+TEST(PdfFileDamaged, PageTreesThatLoopOrOverclaimGiveThePagesThatCanBeRead) {
+    struct Case {
+        const char* name;
+        int pages;
+    };
+    for (const Case& c : {Case{"cycle.pdf", 1}, Case{"deep-tree.pdf", 1}, Case{"flate-bomb.pdf", 1},
+                          Case{"rotate-real.pdf", 1}, Case{"mediabox-indirect-loop.pdf", 1}}) {
+        SCOPED_TRACE(c.name);
+        const auto file = PdfFile::open(test::fixturePath(std::string("damaged/") + c.name));
+        ASSERT_EQ(file->pageCount(), c.pages);
+        for (int i = 0; i < c.pages; ++i) {
+            const auto box = file->mediaBox(i);
+            ASSERT_TRUE(box);
+            EXPECT_GT(box->width(), 0);
+            EXPECT_GT(box->height(), 0);
+        }
+        EXPECT_FALSE(file->mediaBox(c.pages));
+        RasterSurface surface(Size{10, 10}, 1);
+        EXPECT_FALSE(file->drawPage(c.pages, surface.canvas()));
+        EXPECT_TRUE(file->renderPage(0, 10, 10));
+    }
+}
+
+TEST(PdfFileDamaged, FilesThatAreNoPdfLockedTooLargeOrSpecialAreErrors) {
+    struct Case {
+        const char* name;
+        PdfErrorCode code;
+    };
+    for (const Case& c : {Case{"empty.pdf", PdfErrorCode::invalidDocument}, Case{"header-only.pdf", PdfErrorCode::invalidDocument},
+                          Case{"garbage.pdf", PdfErrorCode::invalidDocument}, Case{"encrypted.pdf", PdfErrorCode::lockedDocument},
+                          // Page trees whose count is beyond the file's objects: the library reaches no page.
+                          Case{"count-huge.pdf", PdfErrorCode::invalidDocument},
+                          Case{"same-page-200k.pdf", PdfErrorCode::invalidDocument}}) {
+        try {
+            PdfFile::open(test::fixturePath(std::string("damaged/") + c.name));
+            ADD_FAILURE() << c.name << " opened";
+        } catch (const PdfError& error) {
+            EXPECT_EQ(error.errorCode(), c.code) << c.name;
+        }
+    }
+    test::TemporaryFolder folder;
+    ASSERT_EQ(mkfifo((folder / "pipe.pdf").c_str(), 0600), 0);
+    test::writeFile(folder / "huge.pdf", "%PDF-1.7\n");
+    std::filesystem::resize_file(folder / "huge.pdf", PdfFile::maximumFileSize + 1);
+    for (const auto& [name, code] : {std::pair{"pipe.pdf", PdfErrorCode::unreadableFile}, std::pair{"huge.pdf", PdfErrorCode::fileTooLarge}}) {
+        try {
+            PdfFile::open(folder / name);
+            ADD_FAILURE() << name << " opened";
+        } catch (const PdfError& error) {
+            EXPECT_EQ(error.errorCode(), code) << name;
+        }
     }
 }
 
