@@ -1,0 +1,175 @@
+#include "app/fonts/installed_fonts.hpp"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "app/foundation/coding/coding.hpp"
+#include "app/foundation/console.hpp"
+#include "app/foundation/error_reporter.hpp"
+#include "app/foundation/string_extensions.hpp"
+#include "platform/native/core/unicode.hpp"
+#include "platform/native/fonts/system_fonts.hpp"
+#include "platform/native/tasks/main_queue.hpp"
+
+namespace kn {
+
+namespace {
+
+size_t hashOfPostScriptNames() {
+    size_t seed = 0;
+    for (const auto& location : SystemFonts::installedFonts()) {
+        seed ^= std::hash<std::string>{}(location.postScriptName) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+    }
+    return seed;
+}
+
+}  // namespace
+
+std::string FontStyleNames::searchText() const {
+    return familyName + " " + nonLocalizedStyleName + " " + postScriptName + " " + fullFontName.value_or("");
+}
+
+InstalledFontsError::InstalledFontsError()
+    : Error("InstalledFonts.InstalledFontsError", static_cast<int>(Code::duplicateFontFamilyNames),
+            "The installed fonts list contains duplicates. I thought this wasn\u2019t possible. Might want to "
+            "consider deduping this list before use in the UI.") {}
+
+InstalledFonts::SavedFontNameError::SavedFontNameError()
+    : Error("InstalledFonts.SavedFontName.SavedFontNameError", static_cast<int>(Code::decodingNoValues),
+            "The saved font name holds no name.") {}
+
+bool looksLikePostScriptName(std::string_view text) {
+    const auto scalars = unicode::codePoints(text);
+    if (scalars.size() > 127) return false;
+    static const std::u32string excluded = U"%()/<>[]{}";
+    return std::all_of(scalars.begin(), scalars.end(), [](char32_t c) {
+        return c >= 0x21 && c <= 0x7E && excluded.find(c) == std::u32string::npos;
+    });
+}
+
+void InstalledFonts::SavedFontName::encode(Encoder& encoder) const {
+    encoder.encodeValue(postScriptName == displayName ? postScriptName : postScriptName + "\n" + displayName);
+}
+
+InstalledFonts::SavedFontName InstalledFonts::SavedFontName::decode(const Decoder& decoder) {
+    const auto text = decoder.decode<std::string>();
+    std::vector<std::string> pieces;
+    const size_t lineFeed = text.find('\n');
+    for (const auto& piece : {text.substr(0, lineFeed), lineFeed == std::string::npos ? std::string()
+                                                                                       : text.substr(lineFeed + 1)}) {
+        if (!piece.empty()) pieces.push_back(piece);
+    }
+    if (pieces.empty()) throw SavedFontNameError();
+    if (pieces.size() == 1) return {pieces[0], pieces[0]};
+    if (!looksLikePostScriptName(pieces[0]) && looksLikePostScriptName(pieces[1])) return {pieces[1], pieces[0]};
+    return {pieces[0], pieces[1]};
+}
+
+InstalledFonts& InstalledFonts::shared() {
+    static InstalledFonts fonts;
+    return fonts;
+}
+
+std::vector<FontFamilyNames> InstalledFonts::allFontNames() const {
+    std::lock_guard lock(mutex_);
+    return allFontNames_;
+}
+
+bool InstalledFonts::haveCompleteInstalledFontsInfo() const {
+    std::lock_guard lock(mutex_);
+    return haveCompleteInstalledFontsInfo_;
+}
+
+std::vector<FontFamilyNames> InstalledFonts::installedFontFamilies() {
+    std::vector<FontFamilyNames> families;
+    std::map<std::string, size_t> positions;
+    for (const auto& location : SystemFonts::installedFonts()) {
+        if (location.postScriptName.empty()) continue;
+        auto [it, added] = positions.try_emplace(location.familyName, families.size());
+        if (added) families.push_back(FontFamilyNames{location.familyName, {}});
+        families[it->second].styles.push_back(
+            FontStyleNames{location.postScriptName, location.styleName, location.familyName, std::nullopt});
+    }
+    return families;
+}
+
+std::vector<FontFamilyNames> InstalledFonts::deduplicatedFontFamilies() {
+    auto families = installedFontFamilies();
+    std::map<std::string, int> counts;
+    for (const auto& family : families) ++counts[family.name];
+    std::vector<std::string> duplicates;
+    for (const auto& [name, count] : counts) {
+        if (count > 1) duplicates.push_back(name);
+    }
+    if (duplicates.empty()) return families;
+    report(InstalledFontsError(), ReportLevel::error);
+    std::string list;
+    for (const auto& name : duplicates) list += (list.empty() ? "" : "\n") + name;
+    console::printLine("\t Duplicates: \n" + string::indented(list, 2));
+    std::set<std::string> seen;
+    std::vector<FontFamilyNames> kept;
+    size_t removed = 0;
+    for (auto& family : families) {
+        if (counts[family.name] > 1 && !seen.insert(family.name).second) {
+            ++removed;
+            continue;
+        }
+        kept.push_back(std::move(family));
+    }
+    console::printLine("Removing " + std::to_string(removed) + " duplicate families.");
+    return kept;
+}
+
+void InstalledFonts::publish(std::vector<FontFamilyNames> families, bool complete) {
+    auto apply = [this, families = std::move(families), complete]() mutable {
+        std::lock_guard lock(mutex_);
+        allFontNames_ = std::move(families);
+        if (complete) haveCompleteInstalledFontsInfo_ = true;
+    };
+    if (hasMainQueue()) {
+        mainQueue().post(std::move(apply));
+    } else {
+        apply();
+    }
+}
+
+void InstalledFonts::refresh() {
+    FcInitBringUptoDate();
+    const size_t hash = hashOfPostScriptNames();
+    {
+        std::lock_guard lock(mutex_);
+        if (hashOfAllInstalledPostScriptNames_ == hash && haveCompleteInstalledFontsInfo_) return;
+    }
+    console::printLine("Refreshing installed font info");
+    auto families = deduplicatedFontFamilies();
+    publish(families, false);
+    console::printLine("\tInstalled Fonts: Basic Info Done");
+    for (auto& family : families) {
+        for (auto& style : family.styles) {
+            if (style.fullFontName) continue;
+            if (auto font = SystemFonts::fontWithPostScriptName(style.postScriptName)) {
+                style.fullFontName = font->nameRecord(4);
+            }
+        }
+    }
+    publish(std::move(families), true);
+    console::printLine("\tInstalled Fonts: Complete Info Done");
+    const size_t after = hashOfPostScriptNames();
+    std::lock_guard lock(mutex_);
+    hashOfAllInstalledPostScriptNames_ = after;
+}
+
+std::optional<FontStyleNames> InstalledFonts::fontStyle(const std::string& postScriptName) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& family : allFontNames_) {
+        for (const auto& style : family.styles) {
+            if (style.postScriptName == postScriptName) return style;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace kn

@@ -1,0 +1,287 @@
+#include "app/fonts/proof_font.hpp"
+
+#include <cctype>
+
+#include "app/fonts/font_data_cache.hpp"
+#include "app/fonts/named_instances.hpp"
+#include "app/foundation/coding/coding.hpp"
+#include "app/proof/values/coding_user_info.hpp"
+#include "app/projects/font_project_directory.hpp"
+
+namespace kn {
+
+namespace {
+
+template <class T>
+std::optional<T> lenient(const Decoder& decoder, const std::string& key) {
+    try {
+        return decoder.decodeIfPresent<T>(key);
+    } catch (const DecodingError&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+ProofFont ProofFont::file(const url::Url& file) {
+    ProofFont font;
+    font.binaryURL = file;
+    return font;
+}
+
+ProofFont ProofFont::projectStyle(const FontProject::Style& style) {
+    ProofFont font;
+    font.associatedFontProjectStyle = style;
+    return font;
+}
+
+ProofFont ProofFont::duplicated() const {
+    ProofFont copy = *this;
+    copy.id = Uuid::random();
+    copy.allGlyphsUsed.reset();
+    if (copy.binaryURL) copy.associatedFontProjectStyle.reset();
+    return copy;
+}
+
+void ProofFont::encode(Encoder& encoder) const {
+    encoder.encode("active", active);
+    if (!associatedFontProjectStyle && !fontProjectStyle && binaryURL) {
+        encoder.encode("filePath", url::tildeAbbreviatedPath(*binaryURL));
+    }
+    encoder.encodeIfPresent("info", storedInfo);
+    bool familyWritten = false;
+    if (!fontProjectStyle) {
+        encoder.encodeIfPresent("associatedFontProjectStyle", associatedFontProjectStyle);
+    } else {
+        encoder.encode("fontProjectStyle", *fontProjectStyle);
+        if (!fontProjectStyle->info) {
+            if (auto family = familyName()) {
+                encoder.encode("familyName", *family);
+                familyWritten = true;
+            }
+        }
+    }
+    if (coding_user_info::encodeForProofGen(encoder.userInfo())) {
+        encoder.encode("allGlyphsUsed", allGlyphsUsed.value_or(false));
+    }
+    if (namedInstanceName && !namedInstanceName->empty()) {
+        encoder.encode("namedInstance", *namedInstanceName);
+    } else if (auto values = fontAttributes.variableAxisValues()) {
+        encoder.encode("axisValues", axisValuesText(*values));
+    }
+    if (!info()) {
+        if (!familyWritten) encoder.encodeIfPresent("familyName", familyName());
+        encoder.encodeIfPresent("styleName", styleName());
+    }
+}
+
+ProofFont ProofFont::decode(const Decoder& decoder) {
+    ProofFont font;
+    (void)decoder.keys();  // not an object: the decoder's type mismatch
+    font.active = lenient<bool>(decoder, "active").value_or(true);
+    if (auto path = decoder.decodeIfPresent<std::string>("filePath")) {
+        auto location = url::fromUserPath(*path, false);
+        if (!location.empty()) font.binaryURL = std::move(location);
+    }
+    font.fontProjectStyle = decoder.decodeIfPresent<FontProjectStyleInfo>("fontProjectStyle");
+    if (!font.fontProjectStyle) {
+        font.associatedFontProjectStyle = decoder.decodeIfPresent<FontProject::Style>("associatedFontProjectStyle");
+    }
+    font.storedFamilyName = lenient<std::string>(decoder, "familyName");
+    font.storedStyleName = lenient<std::string>(decoder, "styleName");
+    if (auto info = lenient<FontInfo>(decoder, "info")) {
+        font.storedFamilyName = info->familyName;
+        font.storedStyleName = info->styleName;
+        font.storedInfo = std::move(info);
+    } else if (font.fontProjectStyle) {
+        std::string candidate;
+        if (font.fontProjectStyle->info) {
+            font.storedFamilyName = font.fontProjectStyle->info->familyName;
+            candidate = font.fontProjectStyle->info->styleName;
+        } else {
+            candidate = font.fontProjectStyle->storedStyleName.value_or("");
+        }
+        if (!candidate.empty()) font.storedStyleName = candidate;
+    }
+    if (font.storedInfo) {
+        font.fallbackInfo = FallbackFontInfo(*font.storedInfo);
+    } else if (font.storedFamilyName || font.storedStyleName) {
+        font.fallbackInfo = FallbackFontInfo::names(font.storedFamilyName, font.storedStyleName);
+    }
+    std::optional<AxisValues> values;
+    if (auto text = lenient<std::string>(decoder, "axisValues")) values = parseAxisValues(*text);
+    if (values && !values->empty()) {
+        font.fontAttributes.setVariableAxisValues(values);
+        if (font.binaryURL) font.namedInstanceName = kn::namedInstanceName(*values, *font.binaryURL);
+    } else if (auto name = lenient<std::string>(decoder, "namedInstance"); name && !name->empty()) {
+        font.namedInstanceName = *name;
+        if (font.binaryURL) font.fontAttributes.setVariableAxisValues(variationOfNamedInstance(*name, *font.binaryURL));
+    }
+    return font;
+}
+
+bool operator==(const ProofFont& a, const ProofFont& b) {
+    if (a.binaryURL && b.binaryURL && *a.binaryURL == *b.binaryURL &&
+        a.fontAttributes.collectionIndex().value_or(0) == b.fontAttributes.collectionIndex().value_or(0) &&
+        a.fontAttributes.variableAxisValues() == b.fontAttributes.variableAxisValues()) {
+        return true;
+    }
+    if (!a.associatedFontProjectStyle || !b.associatedFontProjectStyle) return false;
+    const auto& x = *a.associatedFontProjectStyle;
+    const auto& y = *b.associatedFontProjectStyle;
+    if (x.id == y.id && x.parentID == y.parentID) return true;
+    auto px = a.fontProject();
+    auto py = b.fontProject();
+    if (!px || !py) return false;
+    return x.id == y.id && px->fileURL == py->fileURL;
+}
+
+bool ProofFont::hasAxisValues() const { return fontAttributes.variableAxisValues().has_value(); }
+
+std::optional<FontProject> ProofFont::fontProject() const {
+    if (!associatedFontProjectStyle) return std::nullopt;
+    return FontProjectDirectory::shared().project(associatedFontProjectStyle->parentID);
+}
+
+bool ProofFont::projectIsOpen() const {
+    return associatedFontProjectStyle &&
+           FontProjectDirectory::shared().openProject(associatedFontProjectStyle->parentID).has_value();
+}
+
+bool ProofFont::projectFileIsMissing() const {
+    auto project = fontProject();
+    return project && project->fileURL && !url::fileExists(*project->fileURL);
+}
+
+bool ProofFont::styleIsMissingFromProject() const {
+    if (!associatedFontProjectStyle) return false;
+    auto project = fontProject();
+    return project && !project->style(associatedFontProjectStyle->id);
+}
+
+bool ProofFont::sourceIsAvailable() const {
+    if (binaryURL) return url::fileExists(*binaryURL);
+    if (styleIsMissingFromProject()) return false;
+    auto project = fontProject();
+    if (!project) return false;
+    if (project->type == FontProject::FontProjectType::GlyphsFormat3) return projectIsOpen();
+    if (project->fileURL && !url::fileExists(*project->fileURL)) return false;
+    return project->fileURL.has_value();
+}
+
+std::optional<url::Url> ProofFont::fileURL() const {
+    if (!associatedFontProjectStyle) return binaryURL;
+    auto project = fontProject();
+    return project ? project->fileURL : std::nullopt;
+}
+
+std::string ProofFont::fileNameDescription() const {
+    if (auto file = fileURL()) return url::Url(url::plainPath(*file)).filename().string();
+    if (associatedFontProjectStyle && !fontProject()) return "Missing font project";
+    if (!associatedFontProjectStyle && !binaryURL) return "Missing font project or file";
+    return "Not yet saved";
+}
+
+std::optional<FontInfo> ProofFont::info() const {
+    std::optional<FontInfo> result;
+    const FontInfo* styleInfo =
+        associatedFontProjectStyle && associatedFontProjectStyle->info ? &*associatedFontProjectStyle->info : nullptr;
+    if (auto variant = variantIdentity()) result = FontDataCache::shared().variantInfo(*variant);
+    if (result) {
+        if (styleInfo) {
+            for (const auto& [tag, value] : styleInfo->axisValues) result->axisValues.try_emplace(tag, value);
+        }
+    } else if (styleInfo) {
+        result = *styleInfo;
+    } else {
+        result = storedInfo;
+    }
+    if (result) {
+        if (auto values = fontAttributes.variableAxisValues()) {
+            for (const auto& [tag, value] : *values) result->axisValues[tag] = value;
+        }
+    }
+    return result;
+}
+
+std::optional<std::string> ProofFont::familyName() const {
+    if (auto resolved = info()) return resolved->familyName;
+    if (auto project = fontProject()) return project->familyName;
+    if (storedFamilyName) return storedFamilyName;
+    if (fallbackInfo) return fallbackInfo->familyName;
+    return std::nullopt;
+}
+
+std::optional<std::string> ProofFont::styleName() const {
+    if (hasAxisValues()) return namedInstanceName;
+    if (auto resolved = info()) return resolved->styleName;
+    if (associatedFontProjectStyle) return associatedFontProjectStyle->styleName;
+    if (storedStyleName) return storedStyleName;
+    if (fallbackInfo) return fallbackInfo->styleName;
+    return std::nullopt;
+}
+
+std::optional<std::string> ProofFont::displayStyleName() const {
+    if (hasAxisValues()) return namedInstanceName.value_or("Custom");
+    return styleName();
+}
+
+std::string ProofFont::displayName() const {
+    auto family = familyName();
+    auto style = styleName();
+    if (!family && !style) return fileNameDescription();
+    if (family && style) return *family + " " + *style;
+    return family ? *family : *style;
+}
+
+std::optional<std::string> ProofFont::kindDescription() const {
+    if (!associatedFontProjectStyle) {
+        if (!binaryURL) return std::nullopt;
+        std::string extension = url::Url(url::plainPath(*binaryURL)).extension().string();
+        if (!extension.empty()) extension.erase(0, 1);
+        for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return extension;
+    }
+    using Type = FontProject::StyleType;
+    const Type styleType = associatedFontProjectStyle->type;
+    auto project = fontProject();
+    const auto projectType = project ? project->type
+                                     : (styleType == Type::generic ? FontProject::FontProjectType::UFO
+                                                                   : FontProject::FontProjectType::GlyphsFormat3);
+    if (projectType == FontProject::FontProjectType::UFO) return "UFO";
+    switch (styleType) {
+        case Type::source: return "Master";
+        case Type::staticInstance:
+        case Type::variableInstance: return "Export";
+        case Type::iconSet: return "Icon Set";
+        case Type::particleSettings: return "Particle";
+        case Type::generic: return "Style";
+    }
+    return std::nullopt;
+}
+
+std::string ProofFont::description() const {
+    std::string text;
+    if (auto kind = kindDescription()) text += "Type:  " + *kind + "\n";
+    if (auto resolved = info()) text += resolved->description() + "\n";
+    return text + fileNameDescription();
+}
+
+std::optional<FontSourceIdentity> ProofFont::sourceIdentity() const {
+    if (binaryURL) return FontSourceIdentity::binaryFile(*binaryURL);
+    return projectStyleIdentity();
+}
+
+std::optional<FontSourceIdentity> ProofFont::projectStyleIdentity() const {
+    if (!associatedFontProjectStyle) return std::nullopt;
+    return FontSourceIdentity::projectStyle(associatedFontProjectStyle->parentID, associatedFontProjectStyle->id);
+}
+
+std::optional<FontVariantIdentity> ProofFont::variantIdentity() const {
+    auto source = sourceIdentity();
+    if (!source) return std::nullopt;
+    return FontVariantIdentity{*source, fontAttributes.collectionIndex().value_or(0),
+                               fontAttributes.variableAxisValues().value_or(AxisValues{})};
+}
+
+}  // namespace kn

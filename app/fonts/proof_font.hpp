@@ -1,0 +1,75 @@
+#pragma once
+// One font of a proof: a font file (a face and design-space location of it) or a style of a font
+// project, whether it takes part in the proof, and its last known names and facts. Every fact is
+// computed afresh from the record, the font projects and the font data cache.
+#include <optional>
+#include <string>
+
+#include "app/fonts/fallback_font_info.hpp"
+#include "app/fonts/font_attribute_container.hpp"
+#include "app/fonts/font_identities.hpp"
+#include "app/foundation/url_extensions.hpp"
+#include "app/projects/font_project.hpp"
+#include "app/projects/font_project_info.hpp"
+#include "app/typography/font_info.hpp"
+#include "platform/native/core/uuid.hpp"
+
+namespace kn {
+
+struct ProofFont {
+    Uuid id = Uuid::random();
+    bool active = true;
+    std::optional<FontInfo> storedInfo;
+    std::optional<std::string> storedFamilyName;
+    std::optional<std::string> storedStyleName;
+    std::optional<url::Url> binaryURL;
+    // A detached project style as read from a document; the collection turns it into a live one.
+    std::optional<FontProjectStyleInfo> fontProjectStyle;
+    // The live style of a font project; every project fact reads this one.
+    std::optional<FontProject::Style> associatedFontProjectStyle;
+    // Set for the copy handed to the proof engine only.
+    std::optional<bool> allGlyphsUsed;
+    FontAttributeContainer fontAttributes;
+    std::optional<std::string> namedInstanceName;
+    // Derived when the record is read; never written.
+    std::optional<FallbackFontInfo> fallbackInfo;
+
+    // A binary-file font.
+    static ProofFont file(const url::Url& file);
+    // A project-style font.
+    static ProofFont projectStyle(const FontProject::Style& style);
+
+    // A copy with a new id, without allGlyphsUsed; a font with a binary loses its live style.
+    ProofFont duplicated() const;
+
+    // The keyed object of a proof file (and, with "encodeForProofGen", of the proof engine).
+    void encode(Encoder& encoder) const;
+    static ProofFont decode(const Decoder& decoder);
+
+    // Same binary, face and axis values; else the same project style (by ids, else by the
+    // projects' files).
+    friend bool operator==(const ProofFont& a, const ProofFont& b);
+
+    // --- Facts.
+    std::optional<FontProject> fontProject() const;
+    bool projectIsOpen() const;
+    bool projectFileIsMissing() const;
+    bool styleIsMissingFromProject() const;
+    bool sourceIsAvailable() const;
+    std::optional<url::Url> fileURL() const;
+    std::string fileNameDescription() const;
+    std::optional<FontInfo> info() const;
+    std::optional<std::string> familyName() const;
+    std::optional<std::string> styleName() const;
+    std::optional<std::string> displayStyleName() const;
+    std::string displayName() const;
+    std::optional<std::string> kindDescription() const;
+    std::string description() const;
+    std::optional<FontSourceIdentity> sourceIdentity() const;
+    std::optional<FontSourceIdentity> projectStyleIdentity() const;
+    std::optional<FontVariantIdentity> variantIdentity() const;
+    // Whether the attributes hold a non-empty axis map.
+    bool hasAxisValues() const;
+};
+
+}  // namespace kn

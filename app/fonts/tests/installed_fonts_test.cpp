@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "app/fonts/installed_fonts.hpp"
+#include "app/foundation/coding/coding.hpp"
+#include "tests/support/test_support.hpp"
+
+namespace kn {
+namespace {
+
+using SavedFontName = InstalledFonts::SavedFontName;
+
+TEST(SavedFontName, WritesOneTextAndReadsEitherOrder) {
+    EXPECT_EQ(sharedJSONEncoder().encode(SavedFontName{"AvenirNext-Regular", "AvenirNext-Regular"}), R"("AvenirNext-Regular")");
+    EXPECT_EQ(sharedJSONEncoder().encode(SavedFontName{"AvenirNext-Regular", "Avenir Next Regular"}),
+              R"("AvenirNext-Regular\nAvenir Next Regular")");
+    auto read = [](const std::string& text) { return sharedJSONDecoder().decode<SavedFontName>(Json(text).dump()); };
+    EXPECT_EQ(read("Avenir Next Regular\nAvenirNext-Regular"), (SavedFontName{"AvenirNext-Regular", "Avenir Next Regular"}));
+    EXPECT_EQ(read("AvenirNext-Regular"), (SavedFontName{"AvenirNext-Regular", "AvenirNext-Regular"}));
+    EXPECT_EQ(read("\nOnly"), (SavedFontName{"Only", "Only"}));
+    EXPECT_EQ(read("A-B\nline\nmore"), (SavedFontName{"A-B", "line\nmore"}));
+    for (const char* text : {"", "\n"}) EXPECT_THROW(read(text), InstalledFonts::SavedFontNameError) << text;
+    const std::string long127(127, 'A'), long128(128, 'A');
+    EXPECT_TRUE(looksLikePostScriptName(long127));
+    EXPECT_FALSE(looksLikePostScriptName(long128));
+    EXPECT_FALSE(looksLikePostScriptName("A(B)"));
+    EXPECT_TRUE(looksLikePostScriptName(""));
+    EXPECT_EQ(read(long128 + "\nShort-Name"), (SavedFontName{"Short-Name", long128})) << "swapped";
+    EXPECT_EQ(read("Short Name\n" + long128), (SavedFontName{"Short Name", long128})) << "kept";
+}
+
+TEST(InstalledFonts, ListsTheFamiliesOfFontconfig) {
+    test::TemporaryFolder folder;
+    const auto fonts = folder / "fonts";
+    std::filesystem::create_directories(fonts);
+    std::filesystem::copy_file(test::dejaVuPath("DejaVuSans.ttf"), fonts / "DejaVuSans.ttf");
+    std::filesystem::copy_file(test::dejaVuPath("DejaVuSans-Bold.ttf"), fonts / "DejaVuSans-Bold.ttf");
+    test::writeFile(folder / "fonts.conf", "<?xml version=\"1.0\"?><fontconfig><dir>" + fonts.string() +
+                                               "</dir><cachedir>" + (folder / "cache").string() +
+                                               "</cachedir></fontconfig>");
+    test::ScopedEnvironment config("FONTCONFIG_FILE", (folder / "fonts.conf").string());
+    const auto families = InstalledFonts::deduplicatedFontFamilies();
+    ASSERT_EQ(families.size(), 1u);
+    EXPECT_EQ(families[0].name, "DejaVu Sans");
+    ASSERT_EQ(families[0].styles.size(), 2u);
+    EXPECT_FALSE(families[0].styles[0].fullFontName);
+    auto& installed = InstalledFonts::shared();
+    installed.refresh();
+    EXPECT_TRUE(installed.haveCompleteInstalledFontsInfo());
+    auto bold = installed.fontStyle("DejaVuSans-Bold");
+    ASSERT_TRUE(bold);
+    EXPECT_EQ(bold->fullFontName, "DejaVu Sans Bold");
+    EXPECT_EQ(bold->searchText(), "DejaVu Sans Bold DejaVuSans-Bold DejaVu Sans Bold");
+    EXPECT_FALSE(installed.fontStyle("Nothing"));
+}
+
+}  // namespace
+}  // namespace kn

@@ -1,0 +1,75 @@
+#pragma once
+// A font project open in a font editor, or known to the application, with its styles, as the
+// companion plug-in reports it.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/foundation/coding/raw_value.hpp"
+#include "app/foundation/url_extensions.hpp"
+#include "app/typography/font_info.hpp"
+#include "platform/native/core/uuid.hpp"
+
+namespace kn {
+
+class Encoder;
+class Decoder;
+
+struct FontProject {
+    enum class FontProjectType { GlyphsFormat3, UFO };
+    enum class StyleType { source, staticInstance, variableInstance, iconSet, particleSettings, generic };
+
+    // One style of a project, addressed by its project's id (parentID) and its own id.
+    struct Style {
+        std::string id;
+        Uuid parentID;
+        std::string styleName = FontInfo::defaultStyleName;
+        StyleType type = StyleType::generic;
+        bool active = true;
+        std::optional<FontInfo> info;
+
+        // A missing or non-text "styleName" reads as "Untitled Style"; the other fields but "info"
+        // are required.
+        void encode(Encoder& encoder) const;
+        static Style decode(const Decoder& decoder);
+        friend bool operator==(const Style&, const Style&) = default;
+    };
+
+    Uuid id;
+    FontProjectType type = FontProjectType::UFO;
+    std::string familyName = FontInfo::defaultFamilyName;
+    std::optional<url::Url> fileURL;
+    std::vector<Style> styles;
+    bool hasUnsavedChanges = false;
+    std::optional<std::string> freshSnapshotRequestID;
+
+    // The style with that id, or none.
+    const Style* style(const std::string& styleID) const;
+
+    // "id" and "type" required; "familyName" falls back to "Untitled Font", "hasUnsavedChanges" to
+    // true; styles that do not read are left out; "fileURL" reads as a linked file.
+    void encode(Encoder& encoder) const;
+    static FontProject decode(const Decoder& decoder);
+};
+
+template <>
+struct RawValues<FontProject::FontProjectType> {
+    static constexpr std::string_view typeName = "FontProjectType";
+    static constexpr std::array table{
+        std::pair{FontProject::FontProjectType::GlyphsFormat3, std::string_view("GlyphsFormat3")},
+        std::pair{FontProject::FontProjectType::UFO, std::string_view("UFO")}};
+};
+
+template <>
+struct RawValues<FontProject::StyleType> {
+    static constexpr std::string_view typeName = "StyleType";
+    static constexpr std::array table{
+        std::pair{FontProject::StyleType::source, std::string_view("source")},
+        std::pair{FontProject::StyleType::staticInstance, std::string_view("staticInstance")},
+        std::pair{FontProject::StyleType::variableInstance, std::string_view("variableInstance")},
+        std::pair{FontProject::StyleType::iconSet, std::string_view("iconSet")},
+        std::pair{FontProject::StyleType::particleSettings, std::string_view("particleSettings")},
+        std::pair{FontProject::StyleType::generic, std::string_view("generic")}};
+};
+
+}  // namespace kn

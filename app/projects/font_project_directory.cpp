@@ -1,0 +1,193 @@
+#include "app/projects/font_project_directory.hpp"
+
+#include "app/foundation/coding/coding.hpp"
+#include "app/foundation/console.hpp"
+
+namespace kn {
+
+
+FontProjectDirectory& FontProjectDirectory::shared() {
+    static FontProjectDirectory directory;
+    return directory;
+}
+
+std::shared_ptr<const FontProjectDirectory::Snapshot> FontProjectDirectory::snapshot() const {
+    std::lock_guard lock(mutex_);
+    return snapshot_;
+}
+
+std::vector<FontProject> FontProjectDirectory::allOpenProjects() const { return snapshot()->open; }
+
+std::vector<FontProject> FontProjectDirectory::otherProjects() const { return snapshot()->other; }
+
+std::vector<FontProject> FontProjectDirectory::allProjects() const {
+    auto state = snapshot();
+    std::vector<FontProject> all = state->open;
+    all.insert(all.end(), state->other.begin(), state->other.end());
+    return all;
+}
+
+std::optional<FontProject> FontProjectDirectory::openProject(const Uuid& id) const {
+    auto state = snapshot();
+    for (const auto& project : state->open) {
+        if (project.id == id) return project;
+    }
+    return std::nullopt;
+}
+
+std::optional<FontProject> FontProjectDirectory::project(const Uuid& id) const {
+    auto state = snapshot();
+    for (const auto* list : {&state->open, &state->other}) {
+        for (const auto& project : *list) {
+            if (project.id == id) return project;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<FontProject> FontProjectDirectory::project(const url::Url& file) const {
+    auto state = snapshot();
+    const std::string wanted = url::canonicalPath(file);
+    for (const auto* list : {&state->open, &state->other}) {
+        for (const auto& project : *list) {
+            if (project.fileURL && url::canonicalPath(*project.fileURL) == wanted) return project;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<FontProject::Style> FontProjectDirectory::unsavedStyle(const Uuid& projectID,
+                                                                     const std::string& styleID) const {
+    auto project = openProject(projectID);
+    if (!project || !project->hasUnsavedChanges) return std::nullopt;
+    if (const auto* style = project->style(styleID)) return *style;
+    return std::nullopt;
+}
+
+void FontProjectDirectory::replace(std::function<void(Snapshot&)> change) {
+    std::lock_guard lock(mutex_);
+    auto next = std::make_shared<Snapshot>(*snapshot_);
+    change(*next);
+    snapshot_ = std::move(next);
+}
+
+void FontProjectDirectory::setOpenProjects(std::vector<FontProject> projects) {
+    replace([&](Snapshot& state) { state.open = std::move(projects); });
+}
+
+void FontProjectDirectory::setOtherProjects(std::vector<FontProject> projects) {
+    replace([&](Snapshot& state) { state.other = std::move(projects); });
+}
+
+void FontProjectDirectory::appendOtherProject(FontProject project) {
+    replace([&](Snapshot& state) { state.other.push_back(std::move(project)); });
+}
+
+void FontProjectDirectory::recordStyleInUnopenProject(const FontProject::Style& style) {
+    if (openProject(style.parentID)) return;
+    std::optional<std::string> line;
+    replace([&](Snapshot& state) {
+        for (auto& project : state.other) {
+            if (project.id != style.parentID) continue;
+            if (project.style(style.id)) return;
+            project.styles.push_back(style);
+            line = "Appended " + style.styleName + " style to the unopen project " + project.familyName + " (" +
+                   (project.fileURL ? project.fileURL->filename().string() : std::string("Not yet saved")) + ")";
+            return;
+        }
+    });
+    if (line) console::printLine(*line);
+}
+
+void FontProjectDirectory::requestPermanentInstanceIDs(const std::vector<FontProject::Style>& styles) {
+    if (styles.empty()) return;
+    std::lock_guard lock(mutex_);
+    permanentIDRequests_.push_back(styles);
+}
+
+std::vector<std::vector<FontProject::Style>> FontProjectDirectory::permanentInstanceIDRequests() const {
+    std::lock_guard lock(mutex_);
+    return permanentIDRequests_;
+}
+
+std::map<Uuid, std::string> FontProjectDirectory::readNewProjectRecords() const {
+    std::lock_guard lock(mutex_);
+    return newProjects_;
+}
+
+void FontProjectDirectory::setNewProjectRecords(std::map<Uuid, std::string> records) {
+    std::lock_guard lock(mutex_);
+    newProjects_ = std::move(records);
+}
+
+void FontProjectDirectory::publishChangedProjectIDs(std::map<Uuid, Uuid> changes) {
+    std::vector<Observer> observers;
+    {
+        std::lock_guard lock(mutex_);
+        changedProjectIDs_ = std::move(changes);
+        for (const auto& [id, observer] : changedIDObservers_) observers.push_back(observer);
+    }
+    for (const auto& observer : observers) observer();
+}
+
+void FontProjectDirectory::publishRecentlyChangedStyles(std::vector<FontProject::Style> styles) {
+    std::vector<Observer> observers;
+    {
+        std::lock_guard lock(mutex_);
+        recentlyChangedStyles_ = std::move(styles);
+        for (const auto& [id, observer] : changedStyleObservers_) observers.push_back(observer);
+    }
+    for (const auto& observer : observers) observer();
+}
+
+std::map<Uuid, Uuid> FontProjectDirectory::changedProjectIDs() const {
+    std::lock_guard lock(mutex_);
+    return changedProjectIDs_;
+}
+
+std::vector<FontProject::Style> FontProjectDirectory::recentlyChangedStyles() const {
+    std::lock_guard lock(mutex_);
+    return recentlyChangedStyles_;
+}
+
+int FontProjectDirectory::observeChangedProjectIDs(Observer observer) {
+    std::lock_guard lock(mutex_);
+    changedIDObservers_[nextObserver_] = std::move(observer);
+    return nextObserver_++;
+}
+
+int FontProjectDirectory::observeRecentlyChangedStyles(Observer observer) {
+    std::lock_guard lock(mutex_);
+    changedStyleObservers_[nextObserver_] = std::move(observer);
+    return nextObserver_++;
+}
+
+void FontProjectDirectory::removeObserver(int id) {
+    std::lock_guard lock(mutex_);
+    changedIDObservers_.erase(id);
+    changedStyleObservers_.erase(id);
+}
+
+void FontProjectDirectory::loadState(std::string_view json) {
+    const Json document = parseJSON(json);
+    const Decoder decoder(document);
+    auto open = decoder.decodeIfPresent<std::vector<FontProject>>("open").value_or(std::vector<FontProject>{});
+    auto other = decoder.decodeIfPresent<std::vector<FontProject>>("other").value_or(std::vector<FontProject>{});
+    auto records = decoder.decodeIfPresent<std::map<Uuid, std::string>>("newProjects").value_or(std::map<Uuid, std::string>{});
+    replace([&](Snapshot& state) {
+        state.open = std::move(open);
+        state.other = std::move(other);
+    });
+    setNewProjectRecords(std::move(records));
+}
+
+void FontProjectDirectory::reset() {
+    replace([](Snapshot& state) { state = Snapshot{}; });
+    std::lock_guard lock(mutex_);
+    newProjects_.clear();
+    changedProjectIDs_.clear();
+    recentlyChangedStyles_.clear();
+    permanentIDRequests_.clear();
+}
+
+}  // namespace kn

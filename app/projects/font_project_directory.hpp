@@ -1,0 +1,88 @@
+#pragma once
+// The font projects the application knows: those open in font editors and the others (read from
+// documents and New Projects records, among them the placeholders made while reading proofs).
+// One shared instance. Its lists change on the main queue only; readers on any thread take an
+// immutable snapshot, swapped under a lock, so a reader never sees a list being changed.
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/projects/font_project.hpp"
+
+namespace kn {
+
+class FontProjectDirectory {
+public:
+    struct Snapshot {
+        std::vector<FontProject> open;
+        std::vector<FontProject> other;
+    };
+    using Observer = std::function<void()>;
+
+    static FontProjectDirectory& shared();
+
+    // The current lists, never changed once taken.
+    std::shared_ptr<const Snapshot> snapshot() const;
+
+    // --- Lookups (any thread).
+    std::vector<FontProject> allOpenProjects() const;
+    std::vector<FontProject> otherProjects() const;
+    // The open projects followed by the other projects.
+    std::vector<FontProject> allProjects() const;
+    std::optional<FontProject> openProject(const Uuid& id) const;
+    // The open project with the id, else the first other project with it.
+    std::optional<FontProject> project(const Uuid& id) const;
+    // The first project of all projects whose file has the same canonical path.
+    std::optional<FontProject> project(const url::Url& file) const;
+    // The style of an open project with unsaved changes; none otherwise.
+    std::optional<FontProject::Style> unsavedStyle(const Uuid& projectID, const std::string& styleID) const;
+
+    // --- Changes (main queue).
+    void setOpenProjects(std::vector<FontProject> projects);
+    void setOtherProjects(std::vector<FontProject> projects);
+    void appendOtherProject(FontProject project);
+    // Appends the style to its project when that is one of the other projects and lacks it.
+    void recordStyleInUnopenProject(const FontProject::Style& style);
+    // Records the request (sent to the companion plug-ins once they are linked).
+    void requestPermanentInstanceIDs(const std::vector<FontProject::Style>& styles);
+    std::vector<std::vector<FontProject::Style>> permanentInstanceIDRequests() const;
+
+    // The New Projects records: project id to file path.
+    std::map<Uuid, std::string> readNewProjectRecords() const;
+    void setNewProjectRecords(std::map<Uuid, std::string> records);
+
+    // Published changes: former project id to new id, and styles that just changed.
+    void publishChangedProjectIDs(std::map<Uuid, Uuid> changes);
+    void publishRecentlyChangedStyles(std::vector<FontProject::Style> styles);
+    std::map<Uuid, Uuid> changedProjectIDs() const;
+    std::vector<FontProject::Style> recentlyChangedStyles() const;
+    // Observers are called on the main queue after each publication; the id is for removal.
+    int observeChangedProjectIDs(Observer observer);
+    int observeRecentlyChangedStyles(Observer observer);
+    void removeObserver(int id);
+
+    // Replaces the whole state from {"open": [projects], "other": [projects], "newProjects":
+    // {uuid: path}} (each key optional). Throws DecodingError.
+    void loadState(std::string_view json);
+    // Empties every list (tests).
+    void reset();
+
+private:
+    void replace(std::function<void(Snapshot&)> change);
+
+    mutable std::mutex mutex_;
+    std::shared_ptr<const Snapshot> snapshot_ = std::make_shared<Snapshot>();
+    std::map<Uuid, std::string> newProjects_;
+    std::map<Uuid, Uuid> changedProjectIDs_;
+    std::vector<FontProject::Style> recentlyChangedStyles_;
+    std::vector<std::vector<FontProject::Style>> permanentIDRequests_;
+    std::map<int, Observer> changedIDObservers_;
+    std::map<int, Observer> changedStyleObservers_;
+    int nextObserver_ = 1;
+};
+
+}  // namespace kn
