@@ -20,13 +20,6 @@ importlib.reload(constants)
 _EM_DASH = "\u2014"
 
 
-def _logTracebackOrDash():
-    try:
-        utilities.log(traceback.format_exc())
-    except Exception:
-        utilities.log(_EM_DASH)
-
-
 def _removePath(path):
     """Removes a file, a link (as a link, never what it points to) or a folder with what it holds."""
     if os.path.isdir(path) and not os.path.islink(path):
@@ -55,11 +48,7 @@ class SnapshotInvalidator(object):
                 self.changeCounts[projectID] = self.changeCounts.get(projectID, 0) + 1
             tempData.pop(constants.kFreshSnapshotRequestID(), None)
         except Exception:
-            utilities.log("Issue invalidating a UFO snapshot:")
-            try:
-                utilities.log(traceback.format_exc())
-            except Exception:
-                pass
+            utilities.reportFailure("Issue invalidating a UFO snapshot:", dashWhenUnlogged=False)
         return None
 
     def startWatching(self, nakedFont):
@@ -74,11 +63,7 @@ class SnapshotInvalidator(object):
                     tempData.pop(constants.kFreshSnapshotRequestID(), None)
             except Exception:
                 pass
-            utilities.log("Couldn't watch for changes to invalidate a UFO snapshot:")
-            try:
-                utilities.log(traceback.format_exc())
-            except Exception:
-                pass
+            utilities.reportFailure("Couldn't watch for changes to invalidate a UFO snapshot:", dashWhenUnlogged=False)
         return None
 
 
@@ -150,11 +135,7 @@ def _copyProperties(source, temporaryInstance, message):
             properties.append(entry)
         temporaryInstance.properties = properties
     except Exception:
-        utilities.log(message)
-        try:
-            utilities.log(traceback.format_exc())
-        except Exception:
-            pass
+        utilities.reportFailure(message, dashWhenUnlogged=False)
 
 
 def exportGlyphsInstance(requestID, instanceID, projectID, format="otf", instanceObj=None, fontProjectObj=None,
@@ -236,8 +217,7 @@ def exportRoboFontSource(requestID, projectID, format="otf", isLiveFont=False):
         path = os.path.join(folder, requestID + "." + exportFormat)
         return font.generate(path=path, format=exportFormat, decompose=True, checkOutlines=True, releaseMode=False)
     except BaseException:
-        utilities.log("Issue exporting font.")
-        _logTracebackOrDash()
+        utilities.reportFailure("Issue exporting font.")
         return None
 
 
@@ -276,11 +256,7 @@ def rememberFreshSnapshot(fontObj, requestID, isStillFresh=True):
                 if os.path.lexists(supersededPath):
                     _removePath(supersededPath)
     except BaseException:
-        utilities.log("Issue removing a superseded UFO snapshot:")
-        try:
-            utilities.log(traceback.format_exc())
-        except Exception:
-            pass
+        utilities.reportFailure("Issue removing a superseded UFO snapshot:", dashWhenUnlogged=False)
     if isStillFresh:
         hostshim.setFontTempData(fontObj, constants.kFreshSnapshotRequestID(), requestID)
     return None

@@ -2,7 +2,7 @@
 open-projects and new-projects records, the fonts in use and their live export."""
 import os.path
 import threading as _threading
-import traceback
+import traceback  # noqa: F401
 
 from AppKit import NSDate
 
@@ -30,7 +30,6 @@ liveExportDebug = False
 # them from touching the editor's objects and the controller's state at once.
 _controllerLock = _threading.RLock()
 
-_EM_DASH = "\u2014"
 
 # The parameters of each request action, as the application sends them; nothing else of a request
 # reaches an action.
@@ -47,13 +46,6 @@ def liveLog(*args):
     if liveExportDebug:
         utilities.log("\U0001F4E4", *args)
     return None
-
-
-def _logTracebackOrDash():
-    try:
-        utilities.log(traceback.format_exc())
-    except Exception:
-        utilities.log(_EM_DASH)
 
 
 def _namesAFileSafely(text):
@@ -136,8 +128,7 @@ class KernivaCompanion(object):
                 utilities.log("Issue checking that font editor version is compatible.")
             return False
         except Exception:
-            utilities.log("Prechecks hit an error:")
-            _logTracebackOrDash()
+            utilities.reportFailure("Prechecks hit an error:")
             return False
 
     # Requests
@@ -197,19 +188,16 @@ class KernivaCompanion(object):
             result = getattr(actions, functionName)(**arguments)
         except BaseException:
             result = None
-            utilities.log("Error running the action:")
-            _logTracebackOrDash()
+            utilities.reportFailure("Error running the action:")
         try:
             answerPath = os.path.join(constants.exportFolder(), requestIDText + ".txt")
             utilities.textToFile(text=result if isinstance(result, str) else "", filePath=answerPath)
         except Exception:
-            utilities.log("Issue finalizing the action:")
-            _logTracebackOrDash()
+            utilities.reportFailure("Issue finalizing the action:")
             try:
                 utilities.textToFile(text="", filePath=os.path.join(constants.exportFolder(), requestIDText + ".txt"))
             except Exception:
-                utilities.log("Error finalizing the action:")
-                _logTracebackOrDash()
+                utilities.reportFailure("Error finalizing the action:")
         try:
             elapsed = abs(NSDate.date().timeIntervalSinceDate_(startTime))
             utilities.log("Finished '" + str(actionName) + "' request " + requestIDText + " in "
@@ -299,8 +287,7 @@ class KernivaCompanion(object):
                 liveLog("projectChanged: changed project ID = %s" % (fontProjectID,))
                 self.exportInUseStyles(font, fontProjectID)
             except BaseException:
-                utilities.log("Issue handling a project update")
-                _logTracebackOrDash()
+                utilities.reportFailure("Issue handling a project update")
         return None
 
     def exportNewlyInUseStyles(self):
@@ -328,8 +315,7 @@ class KernivaCompanion(object):
                 try:
                     self.exportStyle(fontProject, project, style)
                 except BaseException:
-                    utilities.log("Issue exporting a newly in-use style")
-                    _logTracebackOrDash()
+                    utilities.reportFailure("Issue exporting a newly in-use style")
         return None
 
     def liveExportExists(self, projectID, styleID):
@@ -424,13 +410,11 @@ class KernivaCompanion(object):
             try:
                 self.saveOpenFontProjectsAsJSONFile()
             except BaseException:
-                utilities.log("Issue logging the open font projects:")
-                _logTracebackOrDash()
+                utilities.reportFailure("Issue logging the open font projects:")
             try:
                 self.surveyNewUnsavedProjects()
             except BaseException:
-                utilities.log("Issue logging the new font projects:")
-                _logTracebackOrDash()
+                utilities.reportFailure("Issue logging the new font projects:")
         return None
 
     def surveyNewUnsavedProjects(self):

@@ -2,7 +2,7 @@
 projects and instances, and the style info that the open-project records publish, in Glyphs and in
 RoboFont alike. Every operation asks at each call which editor it runs in."""
 import re
-import traceback
+import traceback  # noqa: F401
 
 from . import constants
 from .venue import *  # noqa: F401,F403
@@ -16,25 +16,10 @@ importlib.reload(constants)
 _MINIMUM_GLYPHS_VERSION = "3.1.1"
 _MINIMUM_GLYPHS_BUILD = 3148
 _VERSION_PLACEHOLDER = "{{{version}}}"
-_EM_DASH = "\u2014"
 
 
 def _report(message):
-    """A failure report: the message, then the traceback text (its own failure ignored)."""
-    utilities.log(message)
-    try:
-        utilities.log(traceback.format_exc())
-    except Exception:
-        pass
-
-
-def _reportOrDash(message):
-    """A failure report whose traceback line becomes "—" when it cannot be logged."""
-    utilities.log(message)
-    try:
-        utilities.log(traceback.format_exc())
-    except Exception:
-        utilities.log(_EM_DASH)
+    utilities.reportFailure(message, dashWhenUnlogged=False)
 
 
 def _firstNonEmpty(*sources):
@@ -308,7 +293,7 @@ def getInstanceByID(instanceID, parentFont):
             ensureNoDuplicateInstanceIDs(parentFont)
         return matches[0] if matches else None
     except Exception:
-        _reportOrDash("Issue finding an instance:")
+        utilities.reportFailure("Issue finding an instance:")
         return None
 
 
@@ -328,7 +313,7 @@ def ensureNoDuplicateInstanceIDs(parentFont):
             else:
                 seenIDs.append(thisInstanceID)
     except Exception:
-        _reportOrDash("Issue reconciling duplicate instances")
+        utilities.reportFailure("Issue reconciling duplicate instances")
     return None
 
 
@@ -376,11 +361,7 @@ def getNameProperty(propertyName, fontOrInstance):
             return values[0].value
         return None
     except Exception:
-        utilities.log("Kerniva: Error getting " + str(propertyName) + " name property for a style:")
-        try:
-            utilities.log(traceback.format_exc())
-        except Exception:
-            utilities.log(_EM_DASH)
+        utilities.reportFailure("Kerniva: Error getting " + str(propertyName) + " name property for a style:")
         return None
 
 
@@ -571,8 +552,7 @@ def getVerticalMetrics(style):
             try:
                 instanceAsMaster = _interpolatedMaster(style)
             except Exception:
-                utilities.log("Issue getting vertical metrics from proxy of instance", style.name)
-                utilities.log(traceback.format_exc())
+                _report("Issue getting vertical metrics from proxy of instance %s" % (style.name,))
                 # No master to measure: the style keeps its record, without vertical metrics.
                 return None
             try:
@@ -620,8 +600,7 @@ def getItalicAngle(style):
             try:
                 return _negated(_interpolatedMaster(style, readAngle=True))
             except Exception:
-                utilities.log("Issue getting slant angle for instance", style.name)
-                utilities.log(traceback.format_exc())
+                _report("Issue getting slant angle for instance %s" % (style.name,))
                 return 0
         return None
     if _isRoboFontFont(style):
@@ -682,9 +661,8 @@ def convertInternalAxisValueToExternal(axisTag, targetInternalAxisValue, axisMap
                                           / float(closestGreaterThan[0] - closestLessThan[0]))
         return targetPercentageInMappingRange * (closestGreaterThan[1] - closestLessThan[1]) + closestLessThan[1]
     except Exception:
-        utilities.log("Kerniva: Issue converting " + str(axisTag)
-                      + " axis value based on the font's Axis Mappings custom parameter.")
-        utilities.log(traceback.format_exc())
+        _report("Kerniva: Issue converting " + str(axisTag)
+                + " axis value based on the font's Axis Mappings custom parameter.")
         return None
 
 
@@ -717,9 +695,8 @@ def getAxisValues(style):
                             locations[axisTag] = entry["Location"]
                     except Exception:
                         try:
-                            utilities.log("Kerniva: Issue getting Axis Location custom parameter value ("
-                                          + str(masterOrInstance.name) + ").")
-                            utilities.log(traceback.format_exc())
+                            utilities.reportFailure("Kerniva: Issue getting Axis Location custom parameter value ("
+                                                    + str(masterOrInstance.name) + ").", dashWhenUnlogged=False)
                         except Exception:
                             pass
             return locations
@@ -736,6 +713,5 @@ def getAxisValues(style):
                 # position like any other (a slant or width axis).
                 axisValues[axis.axisTag] = external if external is not None else internalValue
     except Exception:
-        utilities.log("Kerniva: Issue getting Axis Values for (" + str(style.name) + ").")
-        utilities.log(traceback.format_exc())
+        _report("Kerniva: Issue getting Axis Values for (" + str(style.name) + ").")
     return axisValues

@@ -43,12 +43,18 @@ def log(*args):
     return None
 
 
-def _reportError(message):
+def reportFailure(message, dashWhenUnlogged=True):
+    """A caught failure, as two log lines: `message`, then the traceback of the error being handled.
+    When the traceback cannot be logged, "—" is logged instead, or nothing (`dashWhenUnlogged` false)."""
     log(message)
     try:
         log(traceback.format_exc())
     except Exception:
-        log("\u2014")
+        if dashWhenUnlogged:
+            log("\u2014")
+
+
+_reportError = reportFailure
 
 
 # Identifiers, files and folders

@@ -82,20 +82,12 @@ fallbackFamilyName = constants.fallbackFamilyName()
 ufoSingleStyleID = constants.ufoSingleStyleID()
 
 
-def _logTraceback():
-    try:
-        utilities.log(traceback.format_exc())
-    except Exception:
-        utilities.log("\u2014")
-
-
 def allOpenFontProjectsAsJSON():
     try:
         projects = prepFontProjectsForAllOpenFonts() or []
         projectDicts = [project.asDict() for project in projects]
     except Exception:
-        utilities.log("Issue prepping info about open fonts:")
-        _logTraceback()
+        utilities.reportFailure("Issue prepping info about open fonts:")
         return None
     return utilities.encodeJSON(projectDicts)
 
@@ -108,8 +100,7 @@ def _glyphsProject(font, projectID):
             style = createFontProjectStyleFromGSFontMaster(master, projectID)
         except Exception:
             utilities.log("Issue getting info from a master:")
-            utilities.log(master)
-            _logTraceback()
+            utilities.reportFailure(master)
             continue
         if style:
             masterStyles.append(style)
@@ -119,8 +110,7 @@ def _glyphsProject(font, projectID):
             style = createFontProjectStyleFromGSInstance(instance, instanceIndex, projectID)
         except Exception:
             utilities.log("Issue getting info from instance", instanceIndex)
-            utilities.log(instance)
-            _logTraceback()
+            utilities.reportFailure(instance)
             continue
         if style is not None:
             instanceStyles.append(style)
@@ -155,8 +145,7 @@ def prepFontProjectsForAllOpenFonts():
             elif RF and projectID:  # noqa: F405
                 projects.append(_roboFontProject(font, projectID))
     except Exception:
-        utilities.log("Issue getting info about open fonts:")
-        _logTraceback()
+        utilities.reportFailure("Issue getting info about open fonts:")
         return None
     return projects
 

@@ -82,15 +82,56 @@ class GSDocument(object):
 
 
 class _ChangeNotingMixin(object):
-    """Objects of a font note their changes on its document."""
+    """Objects of a font note their changes on its document. An object belongs to the font that its
+    glyphsLib object names in `_fontAttribute` while the font's list `_fontListName` holds it."""
+
+    _fontAttribute = None
+    _fontListName = None
+
+    @classmethod
+    def _fromRaw(cls, raw):
+        return cls(_raw=raw)
 
     def _owningFont(self):
+        font = getattr(self._raw, self._fontAttribute, None) if self._fontAttribute else None
+        if font is not None and any(item is self._raw for item in getattr(font, self._fontListName)):
+            return _fontView(font)
         return None
 
     def _noteChange(self):
         font = self._owningFont()
         if font is not None and font.undoManager().isUndoRegistrationEnabled():
             font._edited = True
+
+
+def _changingAttribute(name):
+    """An attribute of the glyphsLib object; setting it is a change of the font."""
+    def setter(self, value):
+        setattr(self._raw, name, value)
+        self._noteChange()
+    return property(lambda self: getattr(self._raw, name), setter)
+
+
+def _fontProperty(rawAttribute):
+    """The font that the object belongs to, kept by glyphsLib in `rawAttribute`."""
+    return property(lambda self: _fontView(getattr(self._raw, rawAttribute, None)),
+                    lambda self, value: setattr(self._raw, rawAttribute, value._raw if value is not None else None))
+
+
+def _customParametersProperty():
+    return property(lambda self: _CustomParameters(self),
+                    lambda self, parameters: _CustomParameters(self)._assign(parameters))
+
+
+def _userDataProperty(attribute):
+    return property(lambda self: _UserData(self, attribute))
+
+
+def _propertiesProperty():
+    def setter(self, values):
+        self._raw.properties = _rawProperties(values)
+        self._noteChange()
+    return property(lambda self: _propertyViews(getattr(self._raw, "properties", None)), setter)
 
 
 # Properties
@@ -322,54 +363,22 @@ class GSFontMaster(_ChangeNotingMixin):
         self._raw = _raw
         _raw.__dict__["_knView"] = self
 
-    @classmethod
-    def _fromRaw(cls, raw):
-        return cls(_raw=raw)
-
-    def _owningFont(self):
-        font = getattr(self._raw, "font", None)
-        if font is not None and any(master is self._raw for master in font._masters):
-            return _fontView(font)
-        return None
+    _fontAttribute = "font"
+    _fontListName = "_masters"
 
     id = property(lambda self: self._raw.id)
 
-    @property
-    def name(self):
-        return self._raw.name
+    name = _changingAttribute("name")
 
-    @name.setter
-    def name(self, value):
-        self._raw.name = value
-        self._noteChange()
-
-    @property
-    def font(self):
-        return _fontView(getattr(self._raw, "font", None))
-
-    @font.setter
-    def font(self, value):
-        self._raw.font = value._raw if value is not None else None
+    font = _fontProperty("font")
 
     @property
     def axes(self):
         return list(self._raw.axes)
 
-    @property
-    def properties(self):
-        return _propertyViews(getattr(self._raw, "properties", None))
-
-    @property
-    def customParameters(self):
-        return _CustomParameters(self)
-
-    @customParameters.setter
-    def customParameters(self, parameters):
-        _CustomParameters(self)._assign(parameters)
-
-    @property
-    def userData(self):
-        return _UserData(self, "_userData")
+    properties = _propertiesProperty()
+    customParameters = _customParametersProperty()
+    userData = _userDataProperty("_userData")
 
     ascender = property(lambda self: _plainNumber(self._raw.ascender))
     capHeight = property(lambda self: _plainNumber(self._raw.capHeight))
@@ -413,20 +422,39 @@ class _InterpolatedMaster(GSFontMaster):
         self._font = value
 
 
-class _Masters(object):
-    """A font's masters: iterable in order; `masters[id]` gives the master or None."""
+class _Views(object):
+    """The views of a list of a font's glyphsLib objects, in order."""
+
+    _rawListName = None
+    _viewClass = None
 
     def __init__(self, font):
         self._font = font
 
+    def _rawList(self):
+        return getattr(self._font._raw, self._rawListName)
+
     def _views(self):
-        return [_view(raw, GSFontMaster._fromRaw) for raw in self._font._raw._masters]
+        return [_view(raw, self._viewClass._fromRaw) for raw in self._rawList()]
 
     def __iter__(self):
         return iter(self._views())
 
     def __len__(self):
-        return len(self._font._raw._masters)
+        return len(self._rawList())
+
+    def __getitem__(self, index):
+        return self._views()[index]
+
+    def __repr__(self):
+        return repr(self._views())
+
+
+class _Masters(_Views):
+    """A font's masters: iterable in order; `masters[id]` gives the master or None."""
+
+    _rawListName = "_masters"
+    _viewClass = GSFontMaster
 
     def __getitem__(self, key):
         if isinstance(key, (int, slice)):
@@ -435,9 +463,6 @@ class _Masters(object):
             if master.id == key:
                 return master
         return None
-
-    def __repr__(self):
-        return repr(self._views())
 
 
 # Instances
@@ -505,15 +530,8 @@ class GSInstance(_ChangeNotingMixin):
         self.tempData = _MissingIsNone()
         self._interpolationsGiven = False
 
-    @classmethod
-    def _fromRaw(cls, raw):
-        return cls(_raw=raw)
-
-    def _owningFont(self):
-        font = getattr(self._raw, "parent", None)
-        if font is not None and any(instance is self._raw for instance in font._instances):
-            return _fontView(font)
-        return None
+    _fontAttribute = "parent"
+    _fontListName = "_instances"
 
     def copy(self):
         """A copy of the instance, with the same font but in none of its instances."""
@@ -532,21 +550,9 @@ class GSInstance(_ChangeNotingMixin):
         setattr(self._raw, attribute, value)
         self._noteChange()
 
-    @property
-    def name(self):
-        return self._raw.name
+    name = _changingAttribute("name")
 
-    @name.setter
-    def name(self, value):
-        self._setRaw("name", value)
-
-    @property
-    def font(self):
-        return _fontView(getattr(self._raw, "parent", None))
-
-    @font.setter
-    def font(self, value):
-        self._raw.parent = value._raw if value is not None else None
+    font = _fontProperty("parent")
 
     @property
     def axes(self):
@@ -556,25 +562,9 @@ class GSInstance(_ChangeNotingMixin):
     def axes(self, values):
         self._setRaw("axes", list(values))
 
-    @property
-    def properties(self):
-        return _propertyViews(self._raw.properties)
-
-    @properties.setter
-    def properties(self, values):
-        self._setRaw("properties", _rawProperties(values))
-
-    @property
-    def customParameters(self):
-        return _CustomParameters(self)
-
-    @customParameters.setter
-    def customParameters(self, parameters):
-        _CustomParameters(self)._assign(parameters)
-
-    @property
-    def userData(self):
-        return _UserData(self, "userData")
+    properties = _propertiesProperty()
+    customParameters = _customParametersProperty()
+    userData = _userDataProperty("userData")
 
     @property
     def type(self):
@@ -613,15 +603,10 @@ class GSInstance(_ChangeNotingMixin):
     def widthClass(self, value):
         self._setRaw("width", value)
 
-    def _flag(name):  # noqa: N805
-        return property(lambda self: getattr(self._raw, name),
-                        lambda self, value: self._setRaw(name, value))
-
-    isItalic = _flag("isItalic")
-    isBold = _flag("isBold")
-    linkStyle = _flag("linkStyle")
-    manualInterpolation = _flag("manualInterpolation")
-    del _flag
+    isItalic = _changingAttribute("isItalic")
+    isBold = _changingAttribute("isBold")
+    linkStyle = _changingAttribute("linkStyle")
+    manualInterpolation = _changingAttribute("manualInterpolation")
 
     def _named(name):  # noqa: N805
         def getter(self):
@@ -681,23 +666,11 @@ def _classNumber(value, names):
     return names.get(value, names.get(None))
 
 
-class _Instances(object):
+class _Instances(_Views):
     """A font's instances, in order."""
 
-    def __init__(self, font):
-        self._font = font
-
-    def _views(self):
-        return [_view(raw, GSInstance._fromRaw) for raw in self._font._raw._instances]
-
-    def __iter__(self):
-        return iter(self._views())
-
-    def __len__(self):
-        return len(self._font._raw._instances)
-
-    def __getitem__(self, index):
-        return self._views()[index]
+    _rawListName = "_instances"
+    _viewClass = GSInstance
 
     def append(self, instance):
         instance._raw.parent = self._font._raw
@@ -707,9 +680,6 @@ class _Instances(object):
     def remove(self, instance):
         self._font._raw._instances.remove(instance._raw)
         self._font._noteChange()
-
-    def __repr__(self):
-        return repr(self._views())
 
 
 # Fonts
@@ -731,10 +701,6 @@ class GSFont(_ChangeNotingMixin):
         self._ownUndoManager = _UndoManager()
         self._edited = False
 
-    @classmethod
-    def _fromRaw(cls, raw):
-        return cls(_raw=raw)
-
     def _owningFont(self):
         return self
 
@@ -752,14 +718,7 @@ class GSFont(_ChangeNotingMixin):
     def filepath(self):
         return self._raw.filepath
 
-    @property
-    def familyName(self):
-        return self._raw.familyName
-
-    @familyName.setter
-    def familyName(self, value):
-        self._raw.familyName = value
-        self._noteChange()
+    familyName = _changingAttribute("familyName")
 
     @property
     def designer(self):
@@ -783,26 +742,9 @@ class GSFont(_ChangeNotingMixin):
     def axes(self):
         return list(self._raw.axes)
 
-    @property
-    def properties(self):
-        return _propertyViews(self._raw.properties)
-
-    @properties.setter
-    def properties(self, values):
-        self._raw.properties = _rawProperties(values)
-        self._noteChange()
-
-    @property
-    def customParameters(self):
-        return _CustomParameters(self)
-
-    @customParameters.setter
-    def customParameters(self, parameters):
-        _CustomParameters(self)._assign(parameters)
-
-    @property
-    def userData(self):
-        return _UserData(self, "_userData")
+    properties = _propertiesProperty()
+    customParameters = _customParametersProperty()
+    userData = _userDataProperty("_userData")
 
     versionMajor = property(lambda self: self._raw.versionMajor)
     versionMinor = property(lambda self: self._raw.versionMinor)
