@@ -111,9 +111,15 @@ std::vector<hb_feature_t> shapingFeatures(const TextAttributes& attributes, cons
     return features;
 }
 
-// Shapes text[offset, offset + length) with the rest of text as context, in a buffer used again
-// and again; clusters are indices into text.
-std::vector<ShapedGlyph> shape(hb_buffer_t* buffer, const char16_t* text, size_t textLength, size_t offset, size_t length,
+// The shaping buffer of the thread, used again and again (a new buffer grows its arrays anew).
+hb_buffer_t* shapingBuffer() {
+    thread_local const std::unique_ptr<hb_buffer_t, void (*)(hb_buffer_t*)> buffer(hb_buffer_create(), hb_buffer_destroy);
+    return buffer.get();
+}
+
+// Shapes text[offset, offset + length) with the rest of text as context; clusters are indices
+// into text.
+std::vector<ShapedGlyph> shape(const char16_t* text, size_t textLength, size_t offset, size_t length,
                                const FontRef& font, bool rightToLeft, hb_script_t script,
                                const TextAttributes& attributes) {
     hb_font_t* hbFont = font ? font_access::harfBuzzFont(font) : nullptr;
@@ -133,6 +139,7 @@ std::vector<ShapedGlyph> shape(hb_buffer_t* buffer, const char16_t* text, size_t
         if (rightToLeft) std::reverse(glyphs.begin(), glyphs.end());
         return glyphs;
     }
+    hb_buffer_t* buffer = shapingBuffer();
     hb_buffer_clear_contents(buffer);
     hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text), static_cast<int>(textLength),
                         static_cast<unsigned>(offset), static_cast<int>(length));
@@ -202,7 +209,7 @@ bool takesNoContentWidth(char32_t c) {
 
 ParagraphLayout::ParagraphLayout(std::shared_ptr<const AttributedString> text, size_t start, size_t end,
                                  ParagraphOptions options)
-    : string_(std::move(text)), start_(start), options_(options), buffer_(hb_buffer_create(), hb_buffer_destroy) {
+    : string_(std::move(text)), start_(start), options_(options) {
     text_ = std::u16string_view(string_->string()).substr(start, end - start);
     const TextAttributes& first = attributesAt(0);
     style_ = first.paragraphStyle.value_or(ParagraphStyle{});
@@ -221,6 +228,7 @@ ParagraphLayout::ParagraphLayout(std::shared_ptr<const AttributedString> text, s
         }
         ubidi_close(bidi);
     }
+    units_.reserve(std::min(text_.size(), 4 * kChunkLength));
     lineBreaks_ = makeBreakIterator(true, breakLocale_);
     graphemes_ = makeBreakIterator(false, breakLocale_);
     // Each iterator keeps a shallow clone of the UText: only the paragraph's text must outlive them.
@@ -300,7 +308,13 @@ void ParagraphLayout::shapeChunk() {
     markGraphemes(e);
 
     // Character classes and scripts.
-    std::vector<hb_script_t> scripts(length, HB_SCRIPT_INVALID);
+    // Scratch arrays of the chunk, kept by the thread so that their memory serves chunk after chunk.
+    thread_local std::vector<hb_script_t> scripts;
+    thread_local std::vector<uint32_t> fontOf;
+    thread_local std::vector<const TextAttributes*> attributes;
+    scripts.assign(length, HB_SCRIPT_INVALID);
+    fontOf.resize(length);
+    attributes.resize(length);
     hb_script_t current = HB_SCRIPT_INVALID;
     UScriptCode lastCode = USCRIPT_INVALID_CODE;
     hb_script_t lastScript = HB_SCRIPT_INVALID;
@@ -334,8 +348,6 @@ void ParagraphLayout::shapeChunk() {
     // Attributes run by run; fonts grapheme by grapheme: the attribute's font, or a fallback for
     // characters it lacks. Neighbouring units with equal fonts share an index into `fonts`.
     std::vector<FontRef> fonts;
-    std::vector<uint32_t> fontOf(length);
-    std::vector<const TextAttributes*> attributes(length);
     const TextAttributes* runAttributes = nullptr;
     size_t runEnd = s;
     FontRef runFont;
@@ -403,7 +415,7 @@ void ParagraphLayout::shapeChunk() {
 
 void ParagraphLayout::shapeItem(Item& item) {
     const TextAttributes& attrs = *item.attributes;
-    item.glyphs = shape(buffer_.get(), text_.data(), text_.size(), item.start, item.end - item.start, item.font,
+    item.glyphs = shape(text_.data(), text_.size(), item.start, item.end - item.start, item.font,
                         item.level & 1, item.script, attrs);
     for (const auto& g : item.glyphs) {
         if (g.cluster < item.start || g.cluster >= item.end) continue;
@@ -601,7 +613,7 @@ double ParagraphLayout::hyphenWidth(size_t position) {
     const Item& item = itemAtUnit(position > 0 ? position - 1 : 0);
     const char16_t hyphen = hyphenCharacter(item.font);
     double width = 0;
-    for (const auto& g : shape(buffer_.get(), &hyphen, 1, 0, 1, item.font, item.level & 1, item.script, *item.attributes)) {
+    for (const auto& g : shape(&hyphen, 1, 0, 1, item.font, item.level & 1, item.script, *item.attributes)) {
         width += g.advance * item.scale;
     }
     return width;
@@ -761,11 +773,11 @@ void ParagraphLayout::buildLine(LineLayout& line) {
                 const size_t from = piece.a - std::min<size_t>(piece.a - it.start, kShapingContext);
                 std::u16string buffer(text_.substr(from, piece.b - from));
                 buffer.push_back(hyphen);
-                reshaped = shape(buffer_.get(), buffer.data(), buffer.size(), piece.a - from, piece.b - piece.a + 1,
+                reshaped = shape(buffer.data(), buffer.size(), piece.a - from, piece.b - piece.a + 1,
                                  it.font, rtl, it.script, *it.attributes);
                 for (auto& g : reshaped) g.cluster += static_cast<uint32_t>(from);
             } else {
-                reshaped = shape(buffer_.get(), text_.data(), piece.b, piece.a, piece.b - piece.a, it.font, rtl, it.script,
+                reshaped = shape(text_.data(), piece.b, piece.a, piece.b - piece.a, it.font, rtl, it.script,
                                  *it.attributes);
             }
             glyphs = reshaped.data();
@@ -788,7 +800,6 @@ void ParagraphLayout::buildLine(LineLayout& line) {
             const size_t cluster = glyphs[k].cluster;
             size_t kEnd = k + 1;
             while (kEnd < count && glyphs[kEnd].cluster == cluster) ++kEnd;
-            const double clusterX = pen;
             const bool isHyphen = cluster >= piece.b;
             const bool control = !isHyphen && (flags(cluster) & kControl);
             const bool tab = !isHyphen && (flags(cluster) & kTab);
@@ -796,7 +807,7 @@ void ParagraphLayout::buildLine(LineLayout& line) {
                 if (!control && !tab) {
                     run.glyphs.push_back(glyphs[g].id);
                     run.positions.push_back({pen + glyphs[g].dx * scale, glyphs[g].dy * scale});
-                    run.clusters.push_back(cluster);
+                    run.clusters.push_back(static_cast<uint32_t>(cluster));
                 }
                 if (tab) {
                     const auto found = tabWidths.find(cluster);
@@ -805,13 +816,15 @@ void ParagraphLayout::buildLine(LineLayout& line) {
                     pen += glyphs[g].advance * scale;
                 }
             }
-            if (!isHyphen) {
+            if (isHyphen) {
+                line.clusterBoxes.push_back({pen, static_cast<uint32_t>(piece.b), static_cast<uint32_t>(piece.b)});
+            } else {
                 const size_t end = nextBoundary(cluster, piece.b, kCluster);
                 for (size_t u = cluster; u < end; ++u) {
                     pen += unit(u).extra;
                     if (u < trail && (flags(u) & kStretch)) pen += stretch;
                 }
-                line.clusterBoxes.push_back({clusterX, pen, static_cast<uint32_t>(cluster), static_cast<uint32_t>(end)});
+                line.clusterBoxes.push_back({pen, static_cast<uint32_t>(cluster), static_cast<uint32_t>(end)});
             }
             k = kEnd;
         }

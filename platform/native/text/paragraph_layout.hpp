@@ -39,7 +39,7 @@ struct TextRun {
     bool rightToLeft = false;
     std::vector<GlyphID> glyphs;
     std::vector<Point> positions;
-    std::vector<size_t> clusters;  // for each glyph, the UTF-16 index of its cluster (paragraph-relative)
+    std::vector<uint32_t> clusters;  // for each glyph, the UTF-16 index of its cluster (paragraph-relative)
     TextRange textRange;           // the text the glyphs show (paragraph-relative)
     bool endsWithHyphen = false;   // an inserted hyphen glyph follows the text
     char16_t hyphen = u'-';
@@ -47,9 +47,10 @@ struct TextRun {
 
 namespace detail {
 
-// A cluster's extent on its line, for hit testing.
+// A cluster's extent on its line, for hit testing. Boxes lie side by side in visual order, so a
+// box begins where the one before it ends (the first at 0); an inserted hyphen takes a box of no
+// characters (start == end), which only holds its room.
 struct ClusterBox {
-    double minX = 0;
     double maxX = 0;
     uint32_t start = 0;  // paragraph-relative
     uint32_t end = 0;
@@ -77,6 +78,8 @@ struct LineLayout {
     size_t lastClusterEnd = 0;  // the logical end of the last cluster that is not a terminator
     std::vector<TextRun> runs;  // visual order
     std::vector<ClusterBox> clusterBoxes;  // visual order
+
+    double clusterMinX(size_t box) const { return box == 0 ? 0 : clusterBoxes[box - 1].maxX; }
 };
 
 struct ParagraphOptions {
@@ -162,7 +165,6 @@ private:
     size_t lineBreakAt_ = 0;   // the line break iterator's position
     std::unique_ptr<icu::BreakIterator> lineBreaks_;
     std::unique_ptr<icu::BreakIterator> graphemes_;
-    std::unique_ptr<hb_buffer_t, void (*)(hb_buffer_t*)> buffer_;
     std::vector<std::pair<FontRef, std::unordered_map<char32_t, FontRef>>> fallbacks_;  // per base font
 
     std::deque<LineLayout> lines_;

@@ -41,7 +41,16 @@ std::optional<TextLine> TextLine::truncated(double width) const {
     // The prefixes that end after a cluster, measured from this one layout of the line: clusters in
     // text order, each adding its box's width; hanging whitespace and controls at a prefix's end
     // leave its content width as it was.
-    std::vector<detail::ClusterBox> boxes = line_->clusterBoxes;
+    struct Box {
+        size_t start, end;
+        double width;
+    };
+    std::vector<Box> boxes;
+    boxes.reserve(line_->clusterBoxes.size());
+    for (size_t k = 0; k < line_->clusterBoxes.size(); ++k) {
+        const auto& box = line_->clusterBoxes[k];
+        boxes.push_back({box.start, box.end, box.maxX - line_->clusterMinX(k)});
+    }
     std::sort(boxes.begin(), boxes.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
     const std::u16string& string = text_->string();
     struct Prefix {
@@ -52,7 +61,8 @@ std::optional<TextLine> TextLine::truncated(double width) const {
     double x = 0;
     double content = 0;
     for (const auto& box : boxes) {
-        x += box.maxX - box.minX;
+        if (box.start == box.end) continue;  // an inserted hyphen's room
+        x += box.width;
         UChar32 c;
         U16_GET(string.data(), 0, box.start, string.size(), c);
         if (!detail::takesNoContentWidth(static_cast<char32_t>(c))) content = x;

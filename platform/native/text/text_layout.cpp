@@ -9,23 +9,28 @@ namespace kn::text {
 
 size_t TextLineFragment::characterIndex(Point point) const {
     const auto& boxes = line_->clusterBoxes;
-    if (boxes.empty()) return line_->start;
+    const auto isCluster = [&](size_t k) { return boxes[k].start != boxes[k].end; };  // not a hyphen's room
+    size_t first = 0;
+    while (first < boxes.size() && !isCluster(first)) ++first;
+    if (first == boxes.size()) return line_->start;
     const double x = point.x - line_->x;
-    if (x < boxes.front().minX) return boxes.front().start;
-    for (const auto& box : boxes) {
-        if (x >= box.minX && x < box.maxX) return box.start;
+    if (x < line_->clusterMinX(first)) return boxes[first].start;
+    for (size_t k = first; k < boxes.size(); ++k) {
+        if (isCluster(k) && x >= line_->clusterMinX(k) && x < boxes[k].maxX) return boxes[k].start;
     }
     // Past the end, or over a cluster without advance: the nearest cluster.
-    const detail::ClusterBox* nearest = &boxes.front();
+    size_t nearest = first;
     double distance = std::numeric_limits<double>::infinity();
-    for (const auto& box : boxes) {
-        const double d = x < box.minX ? box.minX - x : (x >= box.maxX ? x - box.maxX : 0);
+    for (size_t k = first; k < boxes.size(); ++k) {
+        if (!isCluster(k)) continue;
+        const double minX = line_->clusterMinX(k);
+        const double d = x < minX ? minX - x : (x >= boxes[k].maxX ? x - boxes[k].maxX : 0);
         if (d <= distance) {
             distance = d;
-            nearest = &box;
+            nearest = k;
         }
     }
-    return nearest->start;
+    return boxes[nearest].start;
 }
 
 void TextLineFragment::draw(Canvas& canvas, Point at) const {

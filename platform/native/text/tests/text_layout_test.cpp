@@ -236,7 +236,7 @@ TEST(TextLayout, BidiRunsAndHitTesting) {
     for (const auto& run : line->runs()) directions.push_back(run.rightToLeft);
     EXPECT_EQ(directions, (std::vector<bool>{false, true, false, false}));
     const auto& hebrew = line->runs()[1];
-    EXPECT_EQ(hebrew.clusters, (std::vector<size_t>{5, 4, 3}));  // visual order: last letter leftmost
+    EXPECT_EQ(hebrew.clusters, (std::vector<uint32_t>{5, 4, 3}));  // visual order: last letter leftmost
     EXPECT_DOUBLE_EQ(hebrew.positions[0].x, 12.5);
     EXPECT_EQ(line->characterIndex({12.5 + 1, 5}), 5u);
     EXPECT_EQ(line->characterIndex({12.5 + 17, 5}), 3u);
@@ -310,6 +310,9 @@ TEST(TextLayout, Hyphenation) {
     const auto& run = laid.lines[0]->runs().back();
     EXPECT_TRUE(run.endsWithHyphen);
     EXPECT_EQ(run.hyphen, u'\u2010');
+    // A point over the hyphen hits the character before it.
+    EXPECT_EQ(laid.lines[0]->characterIndex({12.5 + 30 + 2, 5}), 8u);
+    EXPECT_EQ(laid.lines[1]->characterIndex({1, 5}), 9u);
 
     // Without the factor, or without a dictionary for the language, the word moves down whole.
     TextAttributes off = a;
