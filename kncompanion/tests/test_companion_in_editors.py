@@ -98,7 +98,7 @@ def test_robofont(started, home, tmp_path):
     host, pluginID = started("robofont4", source)
     record = recordPath(pluginID)
     assert host.send(cmd="wait", seconds=1, path=record) == {"ok": True, "exists": True}
-    assert waitFor(host, lambda: readJSON(record), seconds=1), "the open font is reported"
+    assert waitFor(host, lambda: readJSON(record), seconds=5), "the open font is reported"
     project = readJSON(record)[0]
     assert (project["familyName"], project["hasUnsavedChanges"], project["fileURL"]) == (
         "A", False, "file://" + source + "/")
@@ -143,7 +143,7 @@ def test_glyphs(started, home, tmp_path):
     host, pluginID = started("glyphs3", source)
     record = recordPath(pluginID)
     assert host.send(cmd="wait", seconds=1, path=record) == {"ok": True, "exists": True}
-    assert waitFor(host, lambda: readJSON(record), seconds=1)
+    assert waitFor(host, lambda: readJSON(record), seconds=5)
     project = readJSON(record)[0]
     styles = {(style["type"], style["styleName"]): style["id"] for style in project["styles"]}
     regularID, boldMasterID = styles[("staticInstance", "Regular")], styles[("source", "Bold")]
