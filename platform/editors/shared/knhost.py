@@ -74,11 +74,7 @@ def _removeWithoutFollowingLinks(path):
 
 class Host(object):
 
-    def __init__(self, appPath, kind, info, answers):
-        self.appPath = appPath
-        self.kind = kind
-        self.info = info
-        self.answers = answers
+    def __init__(self, kind):
         self.adapter = editorAdapter(kind)
         self.pluginsFolder = pluginsFolderOf(kind)
         self.plugins = []  # (bundle path, module)
@@ -415,7 +411,7 @@ def main(argv=None):
     _running.register(info["CFBundleIdentifier"], appPath)
     os.makedirs(_running.inboxPath(os.getpid()), exist_ok=True)
     try:
-        host = Host(appPath, kind, info, answersFile)
+        host = Host(kind)
         host.loadPlugins()
         for path in arguments.paths:
             try:
