@@ -2,6 +2,7 @@
 with poppler's tools."""
 import json
 import os
+import re
 import subprocess
 
 import pytest
@@ -53,7 +54,7 @@ def pageText(path, page=None):
 
 
 def testOneSimpleSection(home, font):
-    sections = [P.simpleSection(content="HOBO HOBO")]
+    sections = [P.simpleSection(content="HABA BAHA")]
     text, answer, printed = export(home, P.proof("~/Proofs", [P.fontEntry(font)], sections), P.supplemental(sections))
     assert answer == {
         "didEncodeResult": True, "exportedFilePaths": ["~/Proofs/Font Proof.pdf"],
@@ -68,25 +69,26 @@ def testOneSimpleSection(home, font):
     fonts = tool("pdffonts", str(pdf))
     assert "KernivaTest" in fonts and all(line.split()[-5] == "yes" for line in fonts.splitlines()[2:])
     content = pageText(pdf)
-    for part in ("Kerniva Test Regular", "Simple", "17 December 2026", "\u00b7  1"):
+    for part in ("Kerniva Test Regular", "Simple", "17 December 2026"):
         assert part in content
+    assert re.search(r"17 December 2026 \u00b7\s+1\n", content)
 
 
 def testALongTextOverPages(home, font):
-    words = " ".join("HOBO%d" % n for n in range(2500)).replace("0", "O").replace("1", "H").replace("2", "B")
+    words = " ".join(("HABA", "BAHA", "ABBA")[n % 3] for n in range(6000))
     sections = [P.simpleSection(content=words, fontSize=18)]
     _, answer, _ = export(home, P.proof("~/Proofs", [P.fontEntry(font)], sections), P.supplemental(sections))
     pdf = home / "Proofs" / "Font Proof.pdf"
     pages = int(pdfInfo(pdf)["Pages"])
     assert pages > 2 and answer["sectionGenerationErrors"] == []
-    assert "\u00b7  %d" % pages in pageText(pdf, pages)
+    assert re.search(r"\u00b7\s+%d\n" % pages, pageText(pdf, pages))
     everything = pageText(pdf).split()
-    assert everything.count("HOBOOHB") >= 1
+    assert sum(everything.count(word) for word in ("HABA", "BAHA", "ABBA")) == 6000
 
 
 def testSeveralPDFsAndTheirNames(home, tmp_path, font):
     bold = P.testFont(str(tmp_path), "Bold")
-    sections = [P.simpleSection(content="HOBO")]
+    sections = [P.simpleSection(content="HABA")]
     proofData = P.proof("~/Proofs", [P.fontEntry(font), P.fontEntry(bold)], sections, multiplePDFs=True,
                         exportedFiles={"fileName": "Specimen", "addStyleName": True})
     _, answer, _ = export(home, proofData, P.supplemental(sections, fontInfoHeaders=("Regular header", "Bold header"), currentFontIndex=1))
@@ -96,7 +98,7 @@ def testSeveralPDFsAndTheirNames(home, tmp_path, font):
 
 
 def testMissingAndEmptyCharacters(home, font):
-    sections = [P.simpleSection(content="HOBO Zé E.")]
+    sections = [P.simpleSection(content="HABA Zé E.")]
     _, answer, _ = export(home, P.proof("~/Proofs", [P.fontEntry(font)], sections), P.supplemental(sections))
     (removed,) = answer["removedGlyphs"]
     assert sorted(removed["missingCharacters"]) == [ord("Z"), ord("é")]
@@ -104,7 +106,7 @@ def testMissingAndEmptyCharacters(home, font):
 
 
 def testASectionThatCannotFit(home, font, tmp_path):
-    sections = [P.simpleSection(content="HOBO " * 50, yPosition=780)]
+    sections = [P.simpleSection(content="HABA " * 50, yPosition=780)]
     _, answer, _ = export(home, P.proof("~/Proofs", [P.fontEntry(font)], sections), P.supplemental(sections))
     assert answer["sectionGenerationErrors"] == [
         "Simple: Something went wrong with this section. Given the parameters you specified, the content can't fit in "

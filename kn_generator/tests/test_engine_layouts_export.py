@@ -45,8 +45,10 @@ def testControlCharactersWithAFontThatLacksALetter(tmp_path):
     font = P.testFont(str(tmp_path))
     answer, pdf = runCommand(tmp_path, "export", [controlSection()], font=font)
     (removed,) = answer["removedGlyphs"]
-    assert ord("n") in removed["missingCharacters"] and ord("0") in removed["missingCharacters"]
-    assert "OOHOHOHH" in pdfText(pdf)
+    # The test font has "o" and "H" but neither "n", "O" nor figures.
+    assert sorted(removed["missingCharacters"]) == sorted(map(ord, "01On"))
+    text = pdfText(pdf)
+    assert "oooo" in text and "HHHH" in text and "OOHOHOHH" not in text
 
 
 def testWaterfallRowQuota(tmp_path):
