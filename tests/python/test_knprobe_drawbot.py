@@ -9,7 +9,7 @@ import sys
 import pytest
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-sys.path.insert(0, str(ROOT / "platform" / "python" / "tests"))
+sys.path.insert(0, str(ROOT / "platform" / "python" / "tests"))  # test helpers of the stand-ins
 import sanitized_python  # noqa: E402
 from pdf_checks import writePng  # noqa: E402
 
@@ -67,3 +67,29 @@ def test_errors_are_one_line(drawbot, arguments):
     result = drawbot(*arguments)
     assert result.returncode == 1 and result.stdout == ""
     assert len(result.stderr.splitlines()) == 1
+
+
+def test_measure(drawbot, tmp_path):
+    from fixture_fonts import writeMonoFont
+
+    mono = writeMonoFont(tmp_path / "mono.ttf")
+    arguments = ["measure", "--font", mono, "--size", "10", "--line-height", "12", "--width", "40"]
+    result = drawbot(*arguments, "aaaa bbbb cccc")
+    assert result.returncode == 0, result.stderr
+    assert result.stdout == '{"textSize": [20, 36], "overflow": "", "setLength": 14}\n'
+    result = drawbot(*arguments, "--height", "25", "aaaa bbbb cccc")
+    assert result.stdout == '{"textSize": [20, 36], "overflow": "cccc", "setLength": 10}\n'
+    result = drawbot("measure", "--font", mono, "--features", "kern=0,liga=1", "--tracking", "1", "--align",
+                     "center", "--language", "de", "--hyphenation", "ab")
+    assert json.loads(result.stdout) == {"textSize": [12, 10], "overflow": "", "setLength": 2}
+    for bad in (["--height", "10", "ab"], ["--features", "kern", "ab"], ["--align", "middle", "ab"], []):
+        result = drawbot("measure", "--font", mono, *bad)
+        assert result.returncode == 1 and len(result.stderr.splitlines()) == 1 and result.stdout == ""
+
+
+def test_features(drawbot):
+    result = drawbot("features", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
+    assert result.returncode == 0
+    tags = json.loads(result.stdout)
+    assert result.stdout.startswith('[" RQD", "aalt", "case", ')
+    assert tags == sorted(tags) and tags[-1] == "salt"

@@ -33,6 +33,8 @@ __all__ = [
     "fill", "stroke", "strokeWidth", "line", "rect", "oval", "BezierPath", "drawPath",
     "translate", "scale", "image", "imageSize", "numberOfPages",
     "font", "fontSize", "fontAscender", "fontDescender", "fontXHeight", "fontCapHeight",
+    "fallbackFont", "lineHeight", "tracking", "hyphenation", "language", "openTypeFeatures", "tabs",
+    "listOpenTypeFeatures", "textSize", "textBox", "textOverflow", "text", "FormattedString",
     "randint",
 ]
 
@@ -280,9 +282,12 @@ def _fontArgument(fontNameOrPath):
 def font(fontNameOrPath, fontSize=None):
     """Sets the font of later text: a font file's first face, or an installed font by PostScript
     name, full name or family name; a name no installed font carries is replaced by the best match."""
-    _noticeSubstitution(fontNameOrPath, _core.font(_fontArgument(fontNameOrPath),
-                                                   None if fontSize is None else float(fontSize)))
+    _noticeSubstitution(fontNameOrPath, _core.font(_fontArgument(fontNameOrPath), _optionalFloat(fontSize)))
     return _core.fontInfo()["postScriptName"]
+
+
+def _optionalFloat(value):
+    return None if value is None else float(value)
 
 
 def fontSize(fontSize):
@@ -303,3 +308,242 @@ def fontXHeight():
 
 def fontCapHeight():
     return _core.fontMetrics()[3]
+
+
+# --- Text state ----------------------------------------------------------------------------------
+
+def fallbackFont(fontNameOrPath):
+    """The font that characters the current font lacks are taken from first (none: no such font)."""
+    if fontNameOrPath is None:
+        _core.fallbackFont(None)
+        return
+    _noticeSubstitution(fontNameOrPath, _core.fallbackFont(_fontArgument(fontNameOrPath)))
+
+
+def lineHeight(value):
+    """Every line box of later text is this high (points); none: the natural height."""
+    _core.lineHeight(_optionalFloat(value))
+
+
+def tracking(value):
+    """Points added after every grapheme cluster of later text."""
+    _core.tracking(float(value or 0))
+
+
+def hyphenation(value):
+    _core.hyphenation(bool(value))
+
+
+def language(language):
+    """The shaping language and hyphenation dictionary of later text: a locale id ("tr", "de_DE")."""
+    _core.language(language)
+
+
+def openTypeFeatures(*args, resetFeatures=False, **features):
+    """Turns OpenType features of later text on (True) or off (False), merged into the current
+    settings, which it returns; tags not named keep the font's defaults."""
+    return _core.openTypeFeatures({tag: bool(on) for tag, on in features.items()}, bool(resetFeatures))
+
+
+def tabs(*tabs):
+    """Left tab stops at these distances from the line start, given as (position, "left") pairs;
+    none or no pairs clear them."""
+    stops = []
+    for tab in tabs:
+        if tab is None:
+            continue
+        position = tab[0] if isinstance(tab, (tuple, list)) else tab
+        stops.append(float(position))
+    _core.tabs(sorted(stops))
+
+
+def listOpenTypeFeatures(fontNameOrPath=None):
+    """The GSUB and GPOS feature tags of the font (default the current one), sorted."""
+    return _core.listOpenTypeFeatures(None if fontNameOrPath is None else _fontArgument(fontNameOrPath))
+
+
+# --- Text ----------------------------------------------------------------------------------------
+
+def _source(txt):
+    """What the core sets: a plain text in the current text state, or a formatted string's runs."""
+    if isinstance(txt, FormattedString):
+        return txt._runs
+    return txt if isinstance(txt, str) else str(txt)
+
+
+def _overflow(txt, setLength):
+    if isinstance(txt, FormattedString):
+        return txt[setLength:]
+    return (txt if isinstance(txt, str) else str(txt))[setLength:]
+
+
+def textSize(txt, align=None, width=None, height=None):
+    """(width, height) of the text: the widest line without its hanging white space and the lines'
+    total height; without a width only its line breaks start lines."""
+    return _core.textSize(_source(txt), align, _optionalFloat(width), _optionalFloat(height))
+
+
+def textBox(txt, box, align=None):
+    """Sets the text into the box (x, y, width, height) from its top; returns the text that did not
+    fit, of the same kind as the text given."""
+    x, y, w, h = box
+    return _overflow(txt, _core.textBox(_source(txt), x, y, w, h, align, True))
+
+
+def textOverflow(txt, box, align=None):
+    """The text that would not fit into the box, without drawing."""
+    x, y, w, h = box
+    return _overflow(txt, _core.textBox(_source(txt), x, y, w, h, align, False))
+
+
+def text(txt, position, align=None):
+    """Draws the text with its first baseline at the point; x is its left end, its centre ("center")
+    or its right end ("right"); lines after line breaks run downwards."""
+    x, y = position
+    _core.text(_source(txt), x, y, align)
+
+
+class _AttributedString:
+    """What `FormattedString.getNSObject` gives: the platform's attributed string, of which the
+    engine reads the plain text."""
+
+    def __init__(self, string):
+        self._string = string
+
+    def string(self):
+        return self._string
+
+    def length(self):
+        return len(self._string.encode("utf-16-le")) // 2
+
+
+class FormattedString:
+    """A text in runs of attributes: font, fallback font, size, fill, line height, tracking and
+    OpenType features set the attributes of text appended afterwards, and keep them."""
+
+    def __init__(self, txt=None, **attributes):
+        self._runs = []
+        self._font = None
+        self._fontSize = 10.0
+        self._fallbackFont = None
+        self._fill = (0.0, 0.0, 0.0, 1.0)
+        self._lineHeight = None
+        self._tracking = 0.0
+        self._features = {}
+        if txt is not None or attributes:
+            self.append("" if txt is None else txt, **attributes)
+
+    # Attributes.
+
+    def _apply(self, attributes):
+        for key, value in attributes.items():
+            if key == "fill":
+                self.fill(*value) if isinstance(value, (tuple, list)) else self.fill(value)
+            elif key == "openTypeFeatures":
+                self.openTypeFeatures(**value)
+            elif key in ("font", "fontSize", "fallbackFont", "lineHeight", "tracking"):
+                getattr(self, key)(value)
+            else:
+                raise TypeError("FormattedString has no attribute '%s'" % key)
+
+    def font(self, fontNameOrPath, fontSize=None):
+        argument = _fontArgument(fontNameOrPath)
+        _noticeSubstitution(fontNameOrPath, _core.resolveFont(argument))
+        self._font = argument
+        if fontSize is not None:
+            self._fontSize = float(fontSize)
+
+    def fallbackFont(self, fontNameOrPath):
+        if fontNameOrPath is None:
+            self._fallbackFont = None
+            return
+        argument = _fontArgument(fontNameOrPath)
+        _noticeSubstitution(fontNameOrPath, _core.resolveFont(argument))
+        self._fallbackFont = argument
+
+    def fontSize(self, fontSize):
+        self._fontSize = float(fontSize)
+
+    def fill(self, r=None, g=None, b=None, alpha=1):
+        self._fill = _color(r, g, b, alpha)
+
+    def lineHeight(self, value):
+        self._lineHeight = _optionalFloat(value)
+
+    def tracking(self, value):
+        self._tracking = float(value or 0)
+
+    def openTypeFeatures(self, *args, resetFeatures=False, **features):
+        if resetFeatures:
+            self._features = {}
+        self._features.update({tag: bool(on) for tag, on in features.items()})
+        return dict(self._features)
+
+    # Text.
+
+    def _attributes(self, glyph=None):
+        return (self._font, self._fontSize, self._fallbackFont, self._fill, self._lineHeight, self._tracking,
+                dict(self._features), glyph)
+
+    def _add(self, text, attributes):
+        if not text:
+            return
+        if self._runs and attributes[-1] is None and tuple(self._runs[-1][1:]) == attributes:
+            self._runs[-1] = (self._runs[-1][0] + text,) + attributes
+        else:
+            self._runs.append((text,) + attributes)
+
+    def append(self, txt, **attributes):
+        self._apply(attributes)
+        if isinstance(txt, FormattedString):
+            for run in txt._runs:
+                self._add(run[0], tuple(run[1:]))
+            return
+        self._add(txt if isinstance(txt, str) else str(txt), self._attributes())
+
+    def appendGlyph(self, *glyphNames):
+        """Appends glyphs of the current font by name, unshaped; each is one character long, the
+        character the font maps to it (U+FFFD when none), so that the text can be extracted."""
+        for name in glyphNames:
+            self._runs.append((_core.glyphText(self._font, name),) + self._attributes(glyph=name))
+
+    def __len__(self):
+        return sum(len(run[0]) for run in self._runs)
+
+    def __getitem__(self, index):
+        if not isinstance(index, slice):
+            index = slice(index, index + 1 if index != -1 else None)
+        start, stop, step = index.indices(len(self))
+        if step != 1:
+            raise ValueError("A FormattedString is sliced in steps of one.")
+        result = self.copy()
+        result._runs = []
+        at = 0
+        for run in self._runs:
+            text = run[0]
+            piece = text[max(start - at, 0):max(stop - at, 0)]
+            if piece:
+                result._runs.append((piece,) + tuple(run[1:]))
+            at += len(text)
+        return result
+
+    def __add__(self, other):
+        result = self.copy()
+        result.append(other)
+        return result
+
+    def __str__(self):
+        return "".join(run[0] for run in self._runs)
+
+    def __repr__(self):
+        return "<FormattedString %r>" % str(self)
+
+    def copy(self):
+        result = FormattedString.__new__(FormattedString)
+        result.__dict__.update(self.__dict__)
+        result._runs = list(self._runs)
+        result._features = dict(self._features)
+        return result
+
+    def getNSObject(self):
+        return _AttributedString(str(self))

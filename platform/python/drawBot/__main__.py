@@ -25,9 +25,7 @@ def _number(value):
 
 
 def _font(options):
-    # The substitution notice goes to standard error: standard output carries the document.
-    with contextlib.redirect_stdout(sys.stderr):
-        drawBot.font(options.font, options.size)
+    drawBot.font(options.font, options.size)
     info = drawBot._core.fontInfo()
     return {
         "path": info["path"],
@@ -47,6 +45,40 @@ def _imageSize(options):
     return {"pages": pages, "size": [_number(width), _number(height)]}
 
 
+def _features(value):
+    features = {}
+    for item in filter(None, value.split(",")):
+        tag, _, state = item.partition("=")
+        if not tag or state not in ("0", "1"):
+            raise _ProbeError("features are given as tag=0 or tag=1, separated by commas: " + value)
+        features[tag] = state == "1"
+    return features
+
+
+def _measure(options):
+    if options.height is not None and options.width is None:
+        raise _ProbeError("--height needs --width")
+    drawBot.font(options.font, options.size)
+    if options.line_height is not None:
+        drawBot.lineHeight(options.line_height)
+    drawBot.tracking(options.tracking)
+    if options.features:
+        drawBot.openTypeFeatures(**_features(options.features))
+    if options.language:
+        drawBot.language(options.language)
+    drawBot.hyphenation(options.hyphenation)
+    width, height = drawBot.textSize(options.text, align=options.align, width=options.width)
+    overflow = ""
+    if options.height is not None:
+        overflow = drawBot.textOverflow(options.text, (0, 0, options.width, options.height), align=options.align)
+    return {"textSize": [_number(width), _number(height)], "overflow": overflow,
+            "setLength": len(options.text) - len(overflow)}
+
+
+def _featureList(options):
+    return drawBot.listOpenTypeFeatures(options.font)
+
+
 def _parser():
     parser = _Parser(prog="python3 -m drawBot", add_help=False)
     commands = parser.add_subparsers(dest="command", parser_class=_Parser)
@@ -58,6 +90,22 @@ def _parser():
     command.add_argument("file")
     command.add_argument("--page", type=int)
     command.set_defaults(run=_imageSize)
+    command = commands.add_parser("measure", add_help=False)
+    command.add_argument("--font", required=True)
+    command.add_argument("--size", type=float, default=10)
+    command.add_argument("--line-height", type=float)
+    command.add_argument("--tracking", type=float, default=0)
+    command.add_argument("--features")
+    command.add_argument("--language")
+    command.add_argument("--hyphenation", action="store_true")
+    command.add_argument("--align", choices=("left", "center", "right", "justified"))
+    command.add_argument("--width", type=float)
+    command.add_argument("--height", type=float)
+    command.add_argument("text")
+    command.set_defaults(run=_measure)
+    command = commands.add_parser("features", add_help=False)
+    command.add_argument("font")
+    command.set_defaults(run=_featureList)
     return parser
 
 
@@ -67,7 +115,9 @@ def main(arguments=None):
         if not getattr(options, "run", None):
             raise _ProbeError("a command is required: " + ", ".join(_COMMANDS))
         drawBot.newDrawing()
-        result = options.run(options)
+        # Notices (fonts substituted) go to standard error: standard output carries the document.
+        with contextlib.redirect_stdout(sys.stderr):
+            result = options.run(options)
     except (_ProbeError, OSError, drawBot.DrawBotError, ValueError) as error:
         message = str(error).splitlines()[0] if str(error) else type(error).__name__
         print("drawBot: " + message, file=sys.stderr)
@@ -76,7 +126,7 @@ def main(arguments=None):
     return 0
 
 
-_COMMANDS = ("font", "image-size")
+_COMMANDS = ("font", "image-size", "measure", "features")
 
 if __name__ == "__main__":
     sys.exit(main())

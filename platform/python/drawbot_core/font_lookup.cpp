@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/native/fonts/font_file.hpp"
@@ -138,16 +139,36 @@ std::optional<Font> bestMatch(const std::string& name, double size) {
 
 }  // namespace
 
-std::optional<FontLookup> lookupFont(const std::string& nameOrPath, double size) {
-    std::error_code error;
-    if (!nameOrPath.empty() && std::filesystem::is_regular_file(nameOrPath, error)) {
-        if (const auto file = FontFile::open(nameOrPath)) {
-            if (auto font = file->font(0, size)) return FontLookup{*font, false};
-        }
+namespace {
+
+std::optional<FontLookup> findFont(const std::string& nameOrPath, const std::shared_ptr<const FontFile>& file) {
+    if (file) {
+        if (auto font = file->font(0, 10)) return FontLookup{*font, false};
     }
-    if (auto font = installedFont(nameOrPath, size)) return FontLookup{*font, false};
-    if (auto font = bestMatch(nameOrPath, size)) return FontLookup{*font, true};
+    if (auto font = installedFont(nameOrPath, 10)) return FontLookup{*font, false};
+    if (auto font = bestMatch(nameOrPath, 10)) return FontLookup{*font, true};
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<FontLookup> lookupFont(const std::string& nameOrPath, double size) {
+    // Texts ask for the same fonts over and over: answers are kept, a file's only while the file is
+    // unchanged (opening an unchanged file again gives the same FontFile).
+    struct Entry {
+        std::shared_ptr<const FontFile> file;
+        std::optional<FontLookup> found;
+    };
+    static std::unordered_map<std::string, Entry> cache;
+    std::error_code error;
+    std::shared_ptr<const FontFile> file;
+    if (!nameOrPath.empty() && std::filesystem::is_regular_file(nameOrPath, error)) file = FontFile::open(nameOrPath);
+    auto it = cache.find(nameOrPath);
+    if (it == cache.end() || it->second.file != file) {
+        it = cache.insert_or_assign(nameOrPath, Entry{file, findFont(nameOrPath, file)}).first;
+    }
+    if (!it->second.found) return std::nullopt;
+    return FontLookup{it->second.found->font.withSize(size), it->second.found->substituted};
 }
 
 Font defaultFont(double size) {

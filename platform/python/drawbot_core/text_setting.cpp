@@ -1,0 +1,201 @@
+#include "platform/python/drawbot_core/text_setting.hpp"
+
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+
+#include "platform/native/graphics/canvas.hpp"
+#include "platform/native/text/text_drawing.hpp"
+#include "platform/native/text/text_frame.hpp"
+#include "platform/native/text/text_layout.hpp"
+#include "platform/python/drawbot_core/font_lookup.hpp"
+
+namespace kn::drawbot {
+
+namespace {
+
+using text::AttributedString;
+using text::TextAttributes;
+
+// Boxes given as measured sizes hold what was measured, within this much.
+constexpr double kFitTolerance = 0.001;
+
+// Characters that take the font of the character before them.
+bool joinsPrevious(UChar32 c) {
+    const int8_t type = u_charType(c);
+    return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) ||
+           (c >= 0xE0100 && c <= 0xE01EF) || (c >= 0x1F3FB && c <= 0x1F3FF);
+}
+
+bool needsGlyph(UChar32 c) {
+    return !u_isUWhiteSpace(c) && !u_iscntrl(c) && !(c >= 0x200B && c <= 0x200F);
+}
+
+// Appends the text in the attributes, taking characters the font lacks from the fallback font
+// where that has them; the text layer's own fallback serves the rest.
+void appendWithFallback(AttributedString& out, const std::u16string& text, const TextAttributes& attributes,
+                        const std::optional<Font>& fallback) {
+    if (!fallback || !attributes.font) {
+        out.append(text, attributes);
+        return;
+    }
+    TextAttributes fallbackAttributes = attributes;
+    fallbackAttributes.font = fallback->withSize(attributes.font->size())
+                                  .withFeatureSettings(attributes.font->featureSettings());
+    size_t segmentStart = 0;
+    bool segmentFallback = false;
+    for (size_t i = 0; i < text.size();) {
+        const size_t at = i;
+        UChar32 c;
+        U16_NEXT(text.data(), i, text.size(), c);
+        bool useFallback = segmentFallback;
+        if (!(at > 0 && joinsPrevious(c))) {
+            useFallback = needsGlyph(c) && attributes.font->glyphForCharacter(static_cast<char32_t>(c)) == 0 &&
+                          fallback->glyphForCharacter(static_cast<char32_t>(c)) != 0;
+        }
+        if (useFallback != segmentFallback && at > segmentStart) {
+            out.append(std::u16string_view(text).substr(segmentStart, at - segmentStart),
+                       segmentFallback ? fallbackAttributes : attributes);
+            segmentStart = at;
+        }
+        segmentFallback = useFallback;
+    }
+    if (segmentStart < text.size())
+        out.append(std::u16string_view(text).substr(segmentStart), segmentFallback ? fallbackAttributes : attributes);
+}
+
+Font withFeatures(const Font& font, const std::map<std::string, bool>& features) {
+    if (features.empty()) return font;
+    std::vector<std::string> on, off;
+    for (const auto& [tag, value] : features) (value ? on : off).push_back(tag);
+    return font.withFeatures(on, off);
+}
+
+text::ParagraphStyle paragraphStyle(std::optional<double> lineHeight, const SettingOptions& options) {
+    text::ParagraphStyle style;
+    style.alignment = options.alignment;
+    if (lineHeight) {
+        // The text layer's fixed-height rule: every line box is this high, the baseline at its top
+        // plus the height less the descent.
+        style.minimumLineHeight = std::max(*lineHeight, 1e-6);
+        style.maximumLineHeight = style.minimumLineHeight;
+    }
+    style.hyphenationFactor = options.hyphenation ? 1 : 0;
+    style.tabStops = options.tabs;
+    std::sort(style.tabStops.begin(), style.tabStops.end());
+    return style;
+}
+
+TextAttributes attributesOf(const Font& font, const std::optional<Color>& fill, std::optional<double> lineHeight,
+                            double tracking, const SettingOptions& options) {
+    TextAttributes attributes;
+    attributes.font = font;
+    attributes.paragraphStyle = paragraphStyle(lineHeight, options);
+    if (tracking != 0) attributes.tracking = tracking;
+    attributes.language = options.language;
+    attributes.foregroundColor = fill.value_or(Color::clear());
+    return attributes;
+}
+
+size_t codePointCount(const std::u16string& text, size_t end) {
+    size_t count = 0;
+    for (size_t i = 0; i < end && i < text.size(); ++i) {
+        if (!U16_IS_TRAIL(text[i]) || i == 0 || !U16_IS_LEAD(text[i - 1])) ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+text::TextAlignment alignmentNamed(const std::optional<std::string>& name) {
+    if (!name) return text::TextAlignment::natural;
+    if (*name == "left") return text::TextAlignment::left;
+    if (*name == "center") return text::TextAlignment::center;
+    if (*name == "right") return text::TextAlignment::right;
+    if (*name == "justified") return text::TextAlignment::justified;
+    throw DrawBotError("An alignment is \"left\", \"center\", \"right\" or \"justified\", not \"" + *name + "\".");
+}
+
+Font namedFont(const std::string& nameOrPath, bool* substituted) {
+    auto found = lookupFont(nameOrPath, 10);
+    if (!found) throw DrawBotError("No font can be found for '" + nameOrPath + "'.");
+    if (substituted) *substituted = found->substituted;
+    return found->font;
+}
+
+AttributedString attributedText(const std::u16string& text, const TextState& state, const SettingOptions& options) {
+    const double size = state.fontSize;
+    const Font base = state.font ? state.font->font.withSize(size) : defaultFont(size);
+    const Font font = withFeatures(base, state.features);
+    AttributedString result;
+    appendWithFallback(result, text,
+                       attributesOf(font, Drawing::shared().state().fill, state.lineHeight, state.tracking, options),
+                       state.fallbackFont);
+    return result;
+}
+
+AttributedString attributedRuns(const std::vector<TextRunSpec>& runs, const SettingOptions& options) {
+    AttributedString result;
+    for (const auto& run : runs) {
+        if (run.text.empty()) continue;
+        const auto& a = run.attributes;
+        const Font base = a.font ? namedFont(*a.font).withSize(a.fontSize) : defaultFont(a.fontSize);
+        const Font font = withFeatures(base, a.features);
+        TextAttributes attributes = attributesOf(font, a.fill, a.lineHeight, a.tracking, options);
+        if (a.glyph) {
+            attributes.glyph = font.glyphWithName(*a.glyph).value_or(0);
+            result.append(run.text, attributes);
+            continue;
+        }
+        std::optional<Font> fallback;
+        if (a.fallbackFont) fallback = namedFont(*a.fallbackFont);
+        appendWithFallback(result, run.text, attributes, fallback);
+    }
+    return result;
+}
+
+Size textSize(const AttributedString& text, std::optional<double> width, std::optional<double> height) {
+    const auto limit = [](std::optional<double> v) {
+        return v && std::isfinite(*v) ? std::max(*v, 0.0) : text::frame_setter::unlimited;
+    };
+    return text::frame_setter::suggestFrameSize(text, {limit(width), limit(height)});
+}
+
+size_t textBox(const AttributedString& text, const Rect& box, Canvas* canvas) {
+    const double w = box.size.width, h = box.size.height;
+    // A box that takes no line sets nothing.
+    if (!(std::isfinite(w) && std::isfinite(h) && w > 0 && h > 0) || text.empty()) return 0;
+    const text::TextFrame frame(text, Rect(box.origin.x, box.origin.y - kFitTolerance, w + kFitTolerance,
+                                           h + kFitTolerance));
+    if (canvas) frame.draw(*canvas);
+    return codePointCount(text.string(), frame.visibleStringRange().end());
+}
+
+void drawText(const AttributedString& text, Point point, text::TextAlignment alignment, Canvas& canvas) {
+    text::TextContainer container;
+    container.size = {std::numeric_limits<double>::infinity(), text::frame_setter::unlimited};
+    text::TextLayout layout(text, container);
+    std::optional<double> firstBaseline;
+    layout.enumerateLayoutFragments([&](text::TextLayoutFragment& fragment) {
+        const double top = fragment.layoutFragmentFrame().origin.y;
+        const size_t paragraphStart = fragment.rangeInElement().location;
+        for (size_t i = 0;; ++i) {
+            const text::TextLineFragment* line = fragment.lineFragment(i);
+            if (!line) break;
+            const double baseline = top + line->typographicOrigin().y + line->baselineOffset();
+            if (!firstBaseline) firstBaseline = baseline;
+            double x = point.x;
+            if (alignment == text::TextAlignment::center) x -= line->contentWidth() / 2;
+            if (alignment == text::TextAlignment::right) x -= line->contentWidth();
+            text::drawTextRuns(canvas, line->runs(), {x + line->typographicOrigin().x, point.y - (baseline - *firstBaseline)},
+                               false, text, paragraphStart);
+        }
+        return true;
+    });
+}
+
+}  // namespace kn::drawbot
