@@ -17,6 +17,10 @@ class Courier:
 
     def addMonitorsFor(self, externalFiles):
         mainMonitor = monitor.getMonitor()
+        # Writes killed before their rename leave temporary files behind; the link clears old ones.
+        for folder in sorted({os.path.dirname(os.path.abspath(path)) for path in externalFiles}):
+            for name in utilities.sweepStaleTemporaryFiles(folder):
+                utilities.log("Removed '" + name + "', left over from an unfinished write.")
         for thisFilePath in externalFiles:
             if not os.path.exists(thisFilePath):
                 utilities.log("Can't watch '" + os.path.basename(thisFilePath) + "' \u2014 it doesn't exist.")
@@ -37,6 +41,13 @@ class Courier:
     def _fileChanged(self, oldPath, newPath, wasModified):
         latestFilePath = newPath if newPath else oldPath
         utilities.log("Noticed a change to '" + os.path.basename(latestFilePath) + "'.")
+        # A pipe would block the link and a device never ends: only regular files are read.
+        if os.path.lexists(latestFilePath) and not os.path.isfile(latestFilePath):
+            utilities.log("...but it is not a regular file, so it is left alone.")
+            return
+        if os.path.isfile(latestFilePath) and os.path.getsize(latestFilePath) > utilities.MAXIMUM_REQUEST_FILE_SIZE:
+            utilities.log("...but it is larger than 16 MiB, so it is left alone.")
+            return
         fileContents = utilities.textFromFile(latestFilePath)
         if not fileContents:
             utilities.log("...but it was empty, so there's nothing to do.")

@@ -5,6 +5,9 @@ import shutil
 import uuid
 import json
 import io
+import math
+import stat
+import time
 import traceback
 
 try:
@@ -105,14 +108,32 @@ def textFromFile(filePath):
         return None
 
 
+TEMPORARY_FILE_PREFIX = ".kn-"
+TEMPORARY_FILE_SUFFIX = ".tmp"
+# Temporary files older than this are left over from a write that never finished.
+STALE_TEMPORARY_FILE_AGE = 3600
+# Request and other JSON files larger than this are not read.
+MAXIMUM_REQUEST_FILE_SIZE = 16 * 1024 * 1024
+
+
+def isRegularFile(filePath):
+    """Whether the path names a regular file itself: not a link, folder, pipe or device."""
+    try:
+        return stat.S_ISREG(os.lstat(filePath).st_mode)
+    except (OSError, ValueError):
+        return False
+
+
 def _writeAtomically(text, filePath):
     # The application picks these files up the moment they appear or change, so a reader must
     # never see a half-written file: the text goes into a temporary file in the same folder, whose
     # name does not end in ".json", and that file is then renamed over the target.
-    if os.path.islink(filePath):
-        filePath = os.path.realpath(filePath)
+    # Only regular files in the given folder are written: a link (even one that leads nowhere)
+    # could lead the text out of the folder, and a pipe or device is no file to replace.
+    if os.path.lexists(filePath) and not isRegularFile(filePath):
+        raise OSError("not a regular file: %s" % nameForLogging(filePath))
     folder = os.path.dirname(os.path.abspath(filePath))
-    temporaryPath = os.path.join(folder, ".kn-%s.tmp" % uuid.uuid4().hex)
+    temporaryPath = os.path.join(folder, "%s%s%s" % (TEMPORARY_FILE_PREFIX, uuid.uuid4().hex, TEMPORARY_FILE_SUFFIX))
     fd = os.open(temporaryPath, os.O_WRONLY | os.O_CREAT | os.O_EXCL | os.O_CLOEXEC, 0o666)
     try:
         with io.open(fd, "w", encoding="utf-8") as textFile:
@@ -130,6 +151,28 @@ def _writeAtomically(text, filePath):
         raise
 
 
+def sweepStaleTemporaryFiles(folder, now=None):
+    """Removes the temporary files of writes that never finished (older than an hour) from a folder.
+    Returns the names removed."""
+    now = time.time() if now is None else now
+    removed = []
+    try:
+        names = os.listdir(folder)
+    except OSError:
+        return removed
+    for name in sorted(names):
+        if not (name.startswith(TEMPORARY_FILE_PREFIX) and name.endswith(TEMPORARY_FILE_SUFFIX)):
+            continue
+        path = os.path.join(folder, name)
+        try:
+            if isRegularFile(path) and now - os.lstat(path).st_mtime > STALE_TEMPORARY_FILE_AGE:
+                os.remove(path)
+                removed.append(name)
+        except OSError:
+            pass
+    return removed
+
+
 def textToFile(text, filePath):
     try:
         if not isinstance(text, str):
@@ -143,9 +186,25 @@ def textToFile(text, filePath):
 
 # JSON
 
+def _refuseConstant(name):
+    raise ValueError("%s is not a JSON number" % name)
+
+
+def _finiteFloat(text):
+    value = float(text)
+    if not math.isfinite(value):
+        raise ValueError("%s is beyond the range of a number" % text)
+    return value
+
+
 def decodeJSON(jsonString):
     try:
-        return json.loads(jsonString)
+        if isinstance(jsonString, (bytes, bytearray)):
+            jsonString = jsonString.decode(json.detect_encoding(jsonString), "surrogatepass")
+        # A byte order mark may open a UTF-8 file; NaN, Infinity and numbers beyond a double are no JSON.
+        if jsonString.startswith("\ufeff"):
+            jsonString = jsonString[1:]
+        return json.loads(jsonString, parse_constant=_refuseConstant, parse_float=_finiteFloat)
     except Exception:
         _reportError("Error while decoding:")
         return None

@@ -221,21 +221,17 @@ def test_text_to_file_failures_keep_the_old_file_and_leave_nothing_behind(tmp_pa
 @pytest.mark.parametrize("text, value", [
     ('{"a": [1, 2.5, true, null]}', {"a": [1, 2.5, True, None]}),
     ('{"a": 1, "a": 2}', {"a": 2}),
-    ("[NaN]", None),  # checked below: NaN is not equal to itself
     ('"text"', "text"),
+    ("\ufeff{}", {}),
     (b'{"b": 1}', {"b": 1}),
     ('{"x": 1}'.encode("utf-16"), {"x": 1}),
 ])
 def test_decode_json(text, value, logged):
-    result = utilities.decodeJSON(text)
-    if value is None:
-        assert result[0] != result[0]
-    else:
-        assert result == value
+    assert utilities.decodeJSON(text) == value
     assert logged == []
 
 
-@pytest.mark.parametrize("text", ["", None, "{", "\ufeff{}", "   "])
+@pytest.mark.parametrize("text", ["", None, "{", "[NaN]", "   "])
 def test_decode_json_failures_are_reported(text, logged):
     assert utilities.decodeJSON(text) is None
     assert logged[0] == "Kerniva Companion: Error while decoding:"
