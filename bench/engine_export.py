@@ -31,7 +31,7 @@ PARAGRAPH = (
 def proofOfAboutFiftyPages(folder):
     fonts = [engineproofs.fontEntry(DEJAVU_SANS)]
     sections = []
-    for number in range(6):
+    for number in range(4):
         sections.append(engineproofs.simpleSection(name="Text %d" % (number + 1), content=PARAGRAPH * 60, fontSize=14))
         sections.append(engineproofs.simpleSection(name="Display %d" % (number + 1), content=PARAGRAPH * 4, fontSize=48))
         sections.append(engineproofs.waterfallSection(PARAGRAPH * 3, (8, 9, 10, 11, 12, 14, 16, 18, 24, 36)))

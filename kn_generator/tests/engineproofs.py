@@ -45,8 +45,8 @@ def columnsSection(content, continuous=True, **design):
     return {"name": "Columns", "active": True, "layout": "columns", "content": content, "design": values}
 
 
-def fontEntry(path, active=True, projectStyle=None):
-    return {"filePath": path, "active": active, "fontProjectStyle": projectStyle}
+def fontEntry(path, active=True, projectStyle=None, allGlyphsUsed=False):
+    return {"filePath": path, "active": active, "fontProjectStyle": projectStyle, "allGlyphsUsed": allGlyphsUsed}
 
 
 def proof(exportFolder, fonts, sections, multiplePDFs=False, default=0, pageSize=LETTER, units=("pt", "pt"), **settings):
