@@ -1,7 +1,9 @@
 """knprobe's glyph grid commands: stored values written again with their facts, label sizing."""
 import json
+import math
 
 import pytest
+from fontTools.ttLib import TTFont
 
 ZWSP = "\u200b"
 
@@ -133,3 +135,106 @@ def test_glyph_label_errors(knprobe, fixtures):
                  ["--font", fixtures / "kn-static.ttf", "--align", "justified", "A"]):
         result = knprobe("glyph-label", *args)
         assert result.returncode == 1 and result.stderr.startswith("knprobe: ")
+
+
+DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+
+
+@pytest.mark.parametrize("args, expected", [
+    (["--size", "50", "--columns", "5", "--content", "ABCDEFGHIJKL"],
+     {"pageCount": 1, "glyphCount": 12, "layoutArea": [540, 720], "cellsPerLine": [[5, 5, 2]]}),
+    (["--size", "50", "--columns", "5", "--rows", "2", "--page-limit", "1", "--content", "ABCDEFGHIJKL"],
+     {"pageCount": 1, "glyphCount": 12, "layoutArea": [540, 720], "cellsPerLine": [[5, 5]]}),
+    # 30 pt cells and 7.2 pt gutters: 14 fill 513.6 of 540; lines of 50 and 14.4 gutters: 5 a page.
+    (["--size", "50"],
+     {"pageCount": 1, "glyphCount": 65, "layoutArea": [540, 720], "cellsPerLine": [[14, 14, 14, 14, 9]]}),
+    (["--size", "100", "--gutters", "0,0", "--rows", "2", "--content", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"],
+     {"pageCount": 2, "glyphCount": 26, "layoutArea": [540, 720], "cellsPerLine": [[9, 9], [8]]}),
+    (["--size", "100", "--gutters", "0,0", "--direction", "verticalRTL", "--content", "ABCDEFGHIJ"],
+     {"pageCount": 1, "glyphCount": 10, "layoutArea": [540, 720], "cellsPerLine": [[7, 3]]}),
+    (["--size", "50", "--names", "A B\nC\n\n\nD A.alt nosuchglyph"],
+     {"pageCount": 1, "glyphCount": 6, "layoutArea": [540, 720], "cellsPerLine": [[3, 1, 3]]}),
+    (["--size", "50", "--overview", "glyphCount", "--header", "--content", "A"],
+     {"pageCount": 1, "glyphCount": 1, "layoutArea": [540, 720 - 26], "cellsPerLine": [[1]]}),
+])
+def test_glyph_grid_counts(knprobe, fixtures, args, expected):
+    result = knprobe("glyph-grid", fixtures / "KnGridMono.ttf", *args)
+    assert ok(result) == expected
+    assert "createGlyphGridPages" in result.stderr.splitlines()
+
+
+def test_glyph_grid_slant_narrows_the_layout_area(knprobe, fixtures):
+    slanted = ok(knprobe("glyph-grid", fixtures / "KnGridItalic.ttf", "--size", "50", "--content", "A"))
+    offset = 50 * (0.8 + 0.2) * math.tan(math.radians(12))
+    assert slanted["layoutArea"][0] == pytest.approx(540 - offset)
+    for option in (["--upright-side-bearings"], ["--slant", "always"], ["--columns", "3"]):
+        assert ok(knprobe("glyph-grid", fixtures / "KnGridItalic.ttf", "--size", "50", "--content", "A",
+                          *option))["layoutArea"] == [540, 720]
+
+
+def test_glyph_grid_cells(knprobe, fixtures):
+    result = ok(knprobe("glyph-grid", fixtures / "KnGridMono.ttf", "--size", "50", "--line-alignment", "left",
+                        "--gutters", "10,5", "--content", "AB\n\nZ", "--cells"))
+    page = result["pages"][0]
+    assert page["position"] == [0, 0]
+    first, placeholder, last = page["lines"]
+    assert [cell["name"] for cell in first["cells"]] == ["A", "B"]
+    assert [cell["position"] for cell in first["cells"]] == [[0, 0], [40, 0]]
+    assert first["size"] == [70, 50]
+    assert first["cells"][0] == {"name": "A", "glyph": 2, "position": [0, 0], "size": [30, 50], "anchor": [15, 40],
+                                 "missing": False, "hidden": False}
+    assert placeholder["cells"][0]["hidden"] and placeholder["cells"][0]["name"] == "."
+    assert last["position"] == [0, 110]
+    assert last["cells"][0]["position"] == [0, 110]
+
+
+def test_glyph_grid_all_glyphs_of_dejavu_sans(knprobe):
+    font = TTFont(DEJAVU)
+    count = len(font.getGlyphOrder())
+    fixed = ok(knprobe("glyph-grid", DEJAVU, "--size", "24", "--columns", "10", "--rows", "8"))
+    lines = -(-count // 10)
+    assert fixed["glyphCount"] == count
+    assert fixed["pageCount"] == -(-lines // 8)
+    assert [n for page in fixed["cellsPerLine"] for n in page] == [10] * (lines - 1) + [count - 10 * (lines - 1)]
+
+    # Automatic lines: cells as wide as the advance plus any negative side bearing, 7.2 pt gutters.
+    scale = 24 / font["head"].unitsPerEm
+    glyf, hmtx = font["glyf"], font["hmtx"]
+    widths = []
+    for name in font.getGlyphOrder():
+        advance = hmtx[name][0]
+        glyph = glyf[name]
+        width = advance * scale
+        if glyph.numberOfContours != 0:
+            glyph.recalcBounds(glyf)
+            width += max(0, -glyph.xMin * scale) + max(0, (glyph.xMax - advance) * scale)
+        widths.append(width)
+    expected = []
+    i = 0
+    while i < len(widths):
+        remaining = 540 - widths[i] if widths[i] <= 540 else -1
+        n = 1
+        while i + n < len(widths) and remaining >= widths[i + n] + 7.2:
+            remaining -= widths[i + n] + 7.2
+            n += 1
+        expected.append(n)
+        i += n
+    automatic = ok(knprobe("glyph-grid", DEJAVU, "--size", "24"))
+    assert [n for page in automatic["cellsPerLine"] for n in page] == expected
+
+
+@pytest.mark.parametrize("args", [
+    ["/nonexistent.ttf"],
+    ["FONT", "--direction", "diagonal"],
+    ["FONT", "--page", "612"],
+    ["FONT", "--columns", "2.5"],
+    ["FONT", "--content", "A", "--names", "A"],
+    ["FONT", "--overview", "some"],
+    ["FONT", "--units", "pt"],
+])
+def test_glyph_grid_errors(knprobe, fixtures, args):
+    args = [fixtures / "KnGridMono.ttf" if a == "FONT" else a for a in args]
+    result = knprobe("glyph-grid", *args)
+    assert result.returncode == 1
+    assert result.stderr.strip().splitlines()[-1].startswith("knprobe: ")
+    assert result.stdout == ""
