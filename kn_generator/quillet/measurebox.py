@@ -1,5 +1,6 @@
 """`Measurebox`: one length held in every unit of its unit type."""
 import copy
+import math
 
 from .units import (
     convertLength,
@@ -18,6 +19,14 @@ __all__ = [
 
 def _admits(unit, unitType):
     return validateUnitIsType(unitCodeName=unit, unitType=unitType) == True  # noqa: E712
+
+
+def _isFinite(value):
+    """Whether a number is finite as a length: integers beyond a double are not."""
+    try:
+        return math.isfinite(float(value))
+    except OverflowError:
+        return False
 
 
 def _sourceUnitFor(unit, explicitUnits):
@@ -44,7 +53,7 @@ class Measurebox:
             if not _admits(unit, unitType):
                 print("Error when setting up a M.U. value:", unit, "is not a", unitType)
                 return
-            if type(value) not in (int, float):
+            if type(value) not in (int, float) or not _isFinite(value):
                 print("Error when setting up a M.U. value:", value, "is not a number.")
                 return
         for unit, value in values.items():

@@ -1,4 +1,5 @@
 """Cleaning of typed values: numbers, lists, names, bounds and list quantities."""
+import math
 import re
 
 from .runtimecheck import stringOrUnicodeType
@@ -29,19 +30,26 @@ def cleanNumber(val):
     In text the first comma is the decimal separator and later commas are dropped, then everything
     but ASCII digits, the point and the hyphen-minus is removed ("12,5" is 12.5, "12 pt" is 12)."""
     try:
-        if type(val) in (int, float):
+        if type(val) is int:
             return val
+        if type(val) is float:
+            return val if math.isfinite(val) else None
         if isinstance(val, stringOrUnicodeType):
             text = val.replace(",", ".", 1).replace(",", "")
             text = _NOT_NUMBER_CHARACTER.sub("", text)
             if not _NUMBER_TEXT.fullmatch(text):
                 return None
             if "." in text:
-                return float(text)
+                return _finiteOrNone(float(text))
             return int(text)
-        return float(val)
+        return _finiteOrNone(float(val))
     except Exception:
         return None
+
+
+def _finiteOrNone(number):
+    # Values that are not finite (nan, inf, or numbers beyond a double) are refused like bad text.
+    return number if math.isfinite(number) else None
 
 
 def cleanInteger(val):
@@ -67,12 +75,17 @@ def cleanFloat(val):
 
 def cleanListOfStrings(val):
     """The words of a text (split at commas and white space), or the given list with every item
-    made text; a list given is changed in place."""
+    made text; a list given is changed in place. A value that is no text and cannot be changed
+    so is a TypeError."""
     if isinstance(val, stringOrUnicodeType):
         val = " ".join(val.replace(",", " ").split()).split(" ")
     for index, item in enumerate(val):
         if not isinstance(item, stringOrUnicodeType):
-            val[index] = str(item)
+            try:
+                text = str(item)
+            except ValueError as error:  # an integer too long to write out, for one
+                raise TypeError("item %d cannot be made text: %s" % (index, error)) from None
+            val[index] = text
     return val
 
 

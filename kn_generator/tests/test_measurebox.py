@@ -1,4 +1,6 @@
 """Measurebox: one length in every unit of its unit type."""
+import math
+
 import pytest
 
 from quillet.measurebox import Measurebox, createSingleOrListOfMeasureboxs, listOfNumbersFromListOfMeasureboxs
@@ -182,3 +184,10 @@ def testListOfNumbersFromListOfMeasureboxs():
         listOfNumbersFromListOfMeasureboxs([1], "pt")
     with pytest.raises(TypeError):
         listOfNumbersFromListOfMeasureboxs(None, "pt")
+
+
+def testLengthsThatAreNotFiniteAreRefusedAsNoNumber(capsys):
+    for value in (10 ** 400, math.inf, math.nan, -math.inf):
+        box = Measurebox({"pt": value}, "lengthLayout")
+        assert box.getValueForUnit("pt") is None
+        assert capsys.readouterr().out == "Error when setting up a M.U. value: %s is not a number.\n" % value

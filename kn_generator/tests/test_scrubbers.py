@@ -76,8 +76,10 @@ def testCleanNumberReturnsNumbersThemselvesAndReadsOtherNumberKinds():
         (True, 1, 1.0),
         ("x", None, None),
         (None, None, None),
-        (math.inf, None, math.inf),
+        (math.inf, None, None),
         (math.nan, None, None),
+        (-math.inf, None, None),
+        (1e308 * 10, None, None),
     ],
 )
 def testCleanIntegerAndFloat(typed, integer, decimal):
@@ -211,3 +213,14 @@ def testRemoveDuplicateItems():
     assert removeDuplicateItems(7) is None
     assert removeDuplicateItems(7, returnSourceIfFailed=True) == 7
     assert removeDuplicateItems(source=None, returnSourceIfFailed="yes") is None
+
+
+def testValuesThatAreNotFiniteAreRefusedLikeBadValues(capsys):
+    for value in (math.nan, math.inf, -math.inf, float("1e400")):
+        assert (cleanNumber(value), cleanInteger(value), cleanFloat(value)) == (None, None, None)
+    assert cleanListOfNumbers([1, math.nan, "2", math.inf, 3.5]) == [1, 2, 3.5]
+    # Text keeps its cleaning rules: everything but digits, the point and the minus is dropped.
+    assert cleanNumber("1e400") == 1400
+    assert cleanFloat(10 ** 400) is None
+    with pytest.raises(TypeError):
+        cleanListOfStrings([10 ** 5000])
