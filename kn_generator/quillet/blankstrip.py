@@ -17,34 +17,17 @@ def removeMissingOrInvalidlyEmptyCharacters(sourceContent, fontBinaryLexicon, re
     """The text without the characters that the font's character map lacks and, when the flag is
     true, without those whose glyph is empty although it should draw something."""
     cmap = fontBinaryLexicon.unicodeValuesToGlyphNames
-    missing = set()
+    characters = set(sourceContent)
+    missing = {ord(c) for c in characters if ord(c) not in cmap and not characterMayBeBlank(c)}
     invalidlyEmpty = set()
     if removeInvalidlyEmptyCharacters:
-        fontBinaryLexicon.measureGlyphs(
-            {cmap[ord(c)] for c in set(sourceContent) if ord(c) in cmap and not characterMayBeBlank(c)}
-        )
-    verdicts = {}
-    kept = []
-    for character in sourceContent:
-        verdict = verdicts.get(character)
-        if verdict is None:
-            codePoint = ord(character)
-            if characterMayBeBlank(character):
-                verdict = "keep"
-            elif codePoint not in cmap:
-                verdict = "missing"
-            elif removeInvalidlyEmptyCharacters and fontBinaryLexicon.glyphIsMeasuredEmpty(cmap[codePoint]):
-                verdict = "empty"
-            else:
-                verdict = "keep"
-            verdicts[character] = verdict
-        if verdict == "keep":
-            kept.append(character)
-        elif verdict == "missing":
-            missing.add(ord(character))
-        else:
-            invalidlyEmpty.add(ord(character))
-    return "".join(kept), missing, invalidlyEmpty
+        drawing = [c for c in characters if ord(c) in cmap and not characterMayBeBlank(c)]
+        fontBinaryLexicon.measureGlyphs({cmap[ord(c)] for c in drawing})
+        invalidlyEmpty = {ord(c) for c in drawing if fontBinaryLexicon.glyphIsMeasuredEmpty(cmap[ord(c)])}
+    removed = missing | invalidlyEmpty
+    if not removed:
+        return sourceContent, missing, invalidlyEmpty
+    return sourceContent.translate(dict.fromkeys(removed)), missing, invalidlyEmpty
 
 
 def _glyphShouldDraw(fontBinaryLexicon, glyphName):
