@@ -1,13 +1,18 @@
 // Layout engine speed. Targets on this machine (release build): a font-cache hit, file status
 // included, under 5 µs; typesetting a 2,000-character box of 300 × 500 pt under 2 ms; typesetting the
-// rest of a 250,000-character text box after box (about 100 pages) under 2 s in total. The text
-// layer's own layout of the same text is the reference.
+// rest of a 250,000-character text box after box (about 100 pages) under 2 s in total; the
+// validation token of a 20-style request with labels under 50 µs; a label context of 20 row and 10
+// column labels under 5 ms; a page of 4 boxes × 2,000 characters drawn into a PDF under 30 ms. The
+// text layer's own layout of the same text is the reference.
 #include <benchmark/benchmark.h>
 
 #include <random>
 
 #include "app/layout/font_cache.hpp"
+#include "app/layout/label_layout_context.hpp"
+#include "app/layout/page_renderer.hpp"
 #include "app/layout/typesetting_engine.hpp"
+#include "platform/native/graphics/pdf_document.hpp"
 #include "platform/native/text/text_layout.hpp"
 #include "tests/support/test_support.hpp"
 
@@ -90,5 +95,71 @@ void BM_TypesetLongTextBoxAfterBox(benchmark::State& state) {
     state.counters["boxes"] = static_cast<double>(boxes);
 }
 BENCHMARK(BM_TypesetLongTextBoxAfterBox)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+namespace {
+
+TextLayoutConfig twentyStyleConfig() {
+    TextLayoutConfig config;
+    config.pageSize = {595, 842};
+    config.pageMargins = PageMargins::uniform(36);
+    config.arrangements = {{LayoutArrangement::rows, SlotSizing::fitted({20, {6}, false}), {"fontSize"}, false},
+                           {LayoutArrangement::columns, SlotSizing::fixed({10, {}, {12}}), {}, false}};
+    LayoutLabels labels{{"Family", "Style"}, {"Proof"}, {}, {dejaVuStyle().fontDescriptor, std::nullopt}, {}};
+    std::vector<std::optional<std::string>> rows;
+    std::vector<std::optional<std::string>> columns;
+    for (int i = 0; i < 20; ++i) {
+        auto style = dejaVuStyle();
+        style.fontDescriptor.fontSize = 8 + i;
+        config.fontStyles.push_back(style.fontDescriptor);
+        config.textBoxStyles.set({{{"rows", i}, {"columns", i % 10}}, style.fontDescriptor.id}, style);
+        rows.push_back(std::to_string(8 + i) + " pt");
+        if (i < 10) columns.push_back("Column " + std::to_string(i));
+    }
+    labels.setInlineLabels(LayoutArrangement::rows, rows);
+    labels.setInlineLabels(LayoutArrangement::columns, columns);
+    config.labels = labels;
+    return config;
+}
+
+void BM_ValidationToken20Styles(benchmark::State& state) {
+    const auto config = twentyStyleConfig();
+    const std::u16string text = prose(2000, 3, 500);
+    for (auto _ : state) benchmark::DoNotOptimize(validationToken(config, text));
+}
+BENCHMARK(BM_ValidationToken20Styles)->Unit(benchmark::kMicrosecond);
+
+void BM_LabelContext20Rows10Columns(benchmark::State& state) {
+    const auto config = twentyStyleConfig();
+    for (auto _ : state) {
+        TextKit2Engine engine;
+        benchmark::DoNotOptimize(LabelLayoutContext::make(config, engine));
+    }
+}
+BENCHMARK(BM_LabelContext20Rows10Columns)->Unit(benchmark::kMillisecond);
+
+void BM_RenderPageOf4Boxes(benchmark::State& state) {
+    test::TemporaryFolder folder;
+    TextLayoutConfig config;
+    config.pageSize = {595, 842};
+    config.pageMargins = PageMargins::uniform(36);
+    LayoutPage page;
+    const auto style = dejaVuStyle();
+    for (int i = 0; i < 4; ++i) {
+        LayoutTextBox box;
+        box.frame = {0, 190.0 * i, 523, 185};
+        box.style = style;
+        box.content = textBoxContent(style.attributedString(prose(2000, 10 + i, 700)), style);
+        page.textBoxes.push_back(box);
+    }
+    for (auto _ : state) {
+        PdfDocument document(folder / "page.pdf");
+        page_renderer::draw(page, config, document.beginPage(config.pageSize), config.pageSize, FontCache::shared());
+        document.endPage();
+        document.close();
+    }
+}
+BENCHMARK(BM_RenderPageOf4Boxes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -95,9 +95,9 @@ TextBoxContent textBoxContent(const text::AttributedString& string, const TextBo
     return {string.string(), attributeRuns(string, style), false};
 }
 
-text::TextAttributes textAttributes(const AttributeRun& run) {
+text::TextAttributes textAttributes(const AttributeRun& run, FontCache& fontCache) {
     text::TextAttributes attributes;
-    attributes.font = FontCache::shared().font(run.fontDescriptor);
+    attributes.font = fontCache.font(run.fontDescriptor);
     applyKerningAndTracking(attributes, run.kerningEnabled, run.tracking, run.fontDescriptor.openTypeFeatures);
     attributes.language = run.languageTag;
     attributes.foregroundColor = run.foregroundColor;

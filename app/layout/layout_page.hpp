@@ -15,6 +15,8 @@
 
 namespace kn {
 
+class FontCache;
+
 // A half-open range of positions.
 struct IndexRange {
     int64_t lowerBound = 0;
@@ -87,6 +89,6 @@ TextBoxContent textBoxContent(const text::AttributedString& string, const TextBo
 
 // The text attributes that draw a run again (font from the font cache; kern, tracking and
 // ligatures by the rule of the text box style).
-text::TextAttributes textAttributes(const AttributeRun& run);
+text::TextAttributes textAttributes(const AttributeRun& run, FontCache& fontCache);
 
 }  // namespace kn

@@ -127,3 +127,97 @@ def test_typeset_failures(knprobe, fixtures):
     assert result.returncode == 1
     result = knprobe("typeset", "x")
     assert result.returncode == 1
+
+
+METRICS = {"spaceBetweenOverviewLabels": 20, "spaceBelowOverviewLabels": 20, "spaceBetweenOverviewAndInlineLabels": 9,
+           "spaceBelowColumnLabels": 10, "rowLabelGapFull": 10, "rowLabelGapReducesBelowLineHeight": 60,
+           "rowLabelGapReductionFactor": 0.075, "overviewLabelsTopInset": 0}
+
+
+def config(fixtures, labels=None, **changes):
+    font = mono(fixtures)
+    value = {"pageSize": [600, 400], "pageMargins": {"top": 36, "leading": 36, "bottom": 36, "trailing": 36},
+             "arrangements": [{"kind": "rows", "slotSizing": {"fixed": {"_0": {"slotsPerPage": 1, "explicitSizes": [],
+                                                                              "gutters": []}}},
+                               "attributeTypes": [], "consistentContentEnding": False}],
+             "contentMode": {"repeated": {}},
+             "textBoxStyles": [{"valueIndices": {"rows": 0}, "fontStyleID": ID}, style(font)],
+             "consistentEnding": {"enabled": False, "granularity": "word"},
+             "ongoingTextOptions": {"separator": "space", "groupSeparator": "lineBreak"},
+             "separatePageOptions": {"interleaved": False},
+             "contentLimit": {"granularity": "line", "mode": "absolute", "chunksStartNewPages": False},
+             "pageLimit": 0, "fontStyles": [font], "showDebugBoxes": False}
+    if labels is not None:
+        value["labels"] = labels
+    value.update(changes)
+    return value
+
+
+def test_job_info_example(knprobe, fixtures, tmp_path):
+    labels = {"overviewLeading": ["Sample"], "overviewTrailing": [], "inline": [],
+              "style": {"fontDescriptor": mono(fixtures)}, "metrics": METRICS}
+    job = {"schemaVersion": 1, "config": config(fixtures, labels), "text": "The quick brown fox jumps o"}
+    path = tmp_path / "job.json"
+    path.write_text(json.dumps(job))
+    out = ok(knprobe("job-info", path))
+    assert out.pop("job") == job
+    assert out == {"layoutArea": [528, 328], "lineLimit": 0, "primaryArrangement": "rows",
+                   "content": {"mode": "repeated", "processed": {ID: 27}},
+                   "labels": {"overviewBandHeight": 30, "columnStripHeight": 0,
+                              "innerMargins": {"top": 66, "leading": 36, "bottom": 36, "trailing": 36},
+                              "overviewLeading": [[30, 10]], "overviewTrailing": [], "columnLabels": {},
+                              "rowBands": {}}}
+
+
+def test_job_info_inline_labels_tokens_and_errors(knprobe, fixtures):
+    labels = {"overviewLeading": [], "overviewTrailing": [], "inline": ["rows", ["Row one", None]],
+              "style": {"fontDescriptor": mono(fixtures)}, "metrics": METRICS}
+    job = {"schemaVersion": 3, "config": config(fixtures, labels, contentMode={"continuous": {}},
+                                                contentLimit={"count": 4, "granularity": "line", "mode": "atATime",
+                                                              "chunksStartNewPages": True}),
+           "text": "x"}
+    out = ok(knprobe("job-info", json.dumps(job), "--compare", json.dumps(job)))
+    assert out["lineLimit"] == 4
+    assert out["content"] == {"mode": "continuous", "processed": None}
+    assert out["labels"]["rowBands"] == {"0": {"labelHeight": 10, "gap": 6.4}}
+    assert out["labels"]["overviewBandHeight"] == 0
+    assert out["sameToken"] is True
+    debug = dict(job, config=dict(job["config"], showDebugBoxes=True))
+    assert ok(knprobe("job-info", json.dumps(job), "--compare", json.dumps(debug)))["sameToken"] is False
+    assert ok(knprobe("job-info", json.dumps(dict(job, config=config(fixtures)))))["labels"] is None
+
+    broken = dict(job, config={k: v for k, v in job["config"].items() if k != "showDebugBoxes"})
+    result = knprobe("job-info", json.dumps(broken))
+    assert result.returncode == 1 and "showDebugBoxes" in result.stderr
+
+
+def dump(fixtures, vertical=False):
+    box_style = style(mono(fixtures, 20), writingDirection="verticalRTL" if vertical else "horizontalLTR")
+    return {"config": config(fixtures, showDebugBoxes=True),
+            "pages": [{"pageIndex": 0, "textBoxes": [
+                          {"role": "content", "slot": {"valueIndices": {"rows": 0}}, "frame": [10, 20, 300, 100],
+                           "style": box_style, "string": "Hamburg fonts"}]},
+                      {"pageIndex": 1, "textBoxes": [
+                          {"role": "label", "slot": {"valueIndices": {}}, "frame": [0, 0, 200, 30],
+                           "style": box_style, "string": "Second page", "needsTrailingHyphen": True}]}]}
+
+
+def test_render_boxes_to_pdf_and_png(knprobe, fixtures, tmp_path):
+    import subprocess
+    path = tmp_path / "dump.json"
+    path.write_text(json.dumps(dump(fixtures)))
+    pdf = tmp_path / "pages.pdf"
+    assert ok(knprobe("render-boxes", path, pdf)) == {"pageCount": 2, "path": str(pdf)}
+    info = subprocess.run(["pdfinfo", str(pdf)], capture_output=True, text=True).stdout
+    assert "Pages:           2" in info
+    assert "600 x 400 pts" in info
+    text = subprocess.run(["pdftotext", str(pdf), "-"], capture_output=True, text=True).stdout
+    assert "Hamburg fonts" in text and "Second page" in text
+
+    png = tmp_path / "page.png"
+    assert ok(knprobe("render-boxes", json.dumps(dump(fixtures, vertical=True)), png, "--page", "2"))["pageCount"] == 2
+    assert png.read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"
+    result = knprobe("render-boxes", path, png, "--page", "3")
+    assert result.returncode == 1
+    result = knprobe("render-boxes", '{"pages": []}', png)
+    assert result.returncode == 1 and "config" in result.stderr

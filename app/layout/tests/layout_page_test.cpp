@@ -107,7 +107,7 @@ TEST(LayoutPageTest, RunAttributesDrawTheRunAgain) {
     style.kerningEnabled = false;
     style.tracking = 1;
     auto string = style.attributedString(u"fi");
-    auto attributes = textAttributes(attributeRuns(string, style)[0]);
+    auto attributes = textAttributes(attributeRuns(string, style)[0], FontCache::shared());
     const auto& original = string.runs()[0].attributes;
     EXPECT_EQ(attributes.kern, original.kern);
     EXPECT_EQ(attributes.tracking, original.tracking);

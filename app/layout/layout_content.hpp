@@ -1,0 +1,90 @@
+#pragma once
+// The text of a layout request in two forms: the original text and, per font style, the processed
+// text that is typeset, with a mapping from processed positions back to original ones. Repeated
+// content carries every style's processed text; continuous content a processor that makes the
+// processed text of a piece on demand (any thread may call it). Positions count UTF-16 units.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "app/layout/text_layout_config.hpp"
+#include "app/typography/case_transformation_options.hpp"
+#include "platform/native/core/uuid.hpp"
+#include "platform/native/text/attributed_string.hpp"
+
+namespace kn {
+
+class TextPositionMapping {
+public:
+    TextPositionMapping() = default;
+    explicit TextPositionMapping(std::vector<int64_t> processedToOriginal)
+        : processedToOriginal_(std::move(processedToOriginal)) {}
+    // 0, 1, ..., length − 1; empty for a length of 0 or less.
+    static TextPositionMapping identity(int64_t length);
+
+    const std::vector<int64_t>& processedToOriginal() const { return processedToOriginal_; }
+    int64_t processedLength() const { return static_cast<int64_t>(processedToOriginal_.size()); }
+    // Entry i; at or past the end one past the last entry (0 when empty); a negative position as 0.
+    int64_t originalIndex(int64_t processedIndex) const;
+    // The first processed position whose original position is not less than the given one.
+    int64_t processedIndex(int64_t originalIndex) const;
+
+    friend bool operator==(const TextPositionMapping&, const TextPositionMapping&) = default;
+
+private:
+    std::vector<int64_t> processedToOriginal_;
+};
+
+struct ProcessedContent {
+    std::shared_ptr<const text::AttributedString> attributedString;
+    TextPositionMapping textPositionMapping;
+    Uuid fontStyleID;
+};
+
+// Processed texts by font style id, in the order they were made.
+using ProcessedTable = std::vector<std::pair<Uuid, ProcessedContent>>;
+
+class LayoutContent {
+public:
+    using Processor = std::function<ProcessedContent(const Uuid&, const CaseTransformationOptions&, std::u16string_view)>;
+
+    static LayoutContent repeated(std::u16string original, ProcessedTable processed);
+    static LayoutContent continuous(std::u16string original, Processor processor);
+    // The content of a plain text in the configuration's styles (no processing beyond styling).
+    static LayoutContent fromPlainText(std::u16string_view text, const TextLayoutConfig& config);
+
+    bool isRepeated() const { return std::holds_alternative<Repeated>(value_); }
+    bool isContinuous() const { return !isRepeated(); }
+    const std::u16string& originalText() const;
+    // Repeated content: the processed texts; empty for continuous content.
+    const ProcessedTable& processed() const;
+    const ProcessedContent* processed(const Uuid& fontStyleID) const;
+    // Continuous content: the processor; null for repeated content.
+    const Processor* processor() const;
+
+    // The content cut to an original range (clamped to the text): repeated content keeps every
+    // style's processed part of the range with its mapping rebased; an empty range gives repeated
+    // content without text or processed texts; continuous content cuts its original only.
+    LayoutContent cut(int64_t start, int64_t end) const;
+
+private:
+    struct Repeated {
+        std::u16string original;
+        ProcessedTable processed;
+    };
+    struct Continuous {
+        std::u16string original;
+        std::shared_ptr<const Processor> processor;
+    };
+    explicit LayoutContent(std::variant<Repeated, Continuous> value) : value_(std::move(value)) {}
+    std::variant<Repeated, Continuous> value_;
+};
+
+// Sets a plain text in a style: the style's attributed string with the identity mapping.
+ProcessedContent processedPlainText(std::u16string_view text, const TextBoxStyle* style, const Uuid& fontStyleID);
+
+}  // namespace kn

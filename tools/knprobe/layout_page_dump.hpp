@@ -1,0 +1,28 @@
+#pragma once
+// The page dump of the layout engine's knprobe commands: a configuration and its laid-out pages,
+// each box with what the renderer draws of it and whether its text overflows its frame.
+#include <string>
+#include <vector>
+
+#include "app/layout/layout_page.hpp"
+#include "app/layout/text_layout_config.hpp"
+#include "tools/knprobe/knprobe.hpp"
+
+namespace kn::probe {
+
+Json pageDump(const TextLayoutConfig& config, const std::vector<LayoutPage>& pages);
+
+struct PageDump {
+    TextLayoutConfig config;
+    std::vector<LayoutPage> pages;
+};
+
+// Reads a dump (file, or JSON text starting with "{"): frames, styles, strings, roles, slots and
+// trailing hyphens; the runs are made again from each box's style. ProbeError when it does not decode.
+PageDump readPageDump(const std::string& argument);
+
+// A stored value given as JSON text (starting with "{") or as a file holding it; ProbeError with the
+// decoding error's description when it does not decode.
+std::string jsonArgumentText(const std::string& argument);
+
+}  // namespace kn::probe
