@@ -1,6 +1,9 @@
-// Speed of glyph character maps, side bearings and glyph-name display texts over large fonts.
-// Targets: the map of a 65,000-glyph font under 2 s, the side bearings of all glyphs of a
-// 3,000-glyph font under 1 s, 10,000 uncached display texts under 200 ms.
+// Speed of glyph character maps, font lexicons, side bearings and glyph-name display texts.
+// The character map and the lexicon of DejaVu Sans and of a 65,000-glyph font are compared with
+// fontTools reading the font's cmap, glyph order and hmtx (Debian's python3, timed as a child
+// process by its processor time, less an empty run that starts the interpreter and imports fontTools): target at most
+// 0.2 times the reference. Also: the side bearings of all glyphs of a 3,000-glyph font under 1 s,
+// 10,000 uncached display texts under 200 ms.
 //
 // The large fonts are made with fontTools into the fixtures folder the first time they are needed.
 #include <benchmark/benchmark.h>
@@ -12,10 +15,13 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "app/typography/font_lexicon.hpp"
 #include "app/typography/glyph_character_map.hpp"
 #include "app/typography/glyph_measurements.hpp"
 #include "app/typography/glyph_name_strings.hpp"
+#include "bench/bench_reference.hpp"
 #include "platform/native/fonts/font_file.hpp"
+#include "tests/support/test_support.hpp"
 
 extern char** environ;
 
@@ -31,33 +37,82 @@ fs::path sourceRoot() {
     return fs::weakly_canonical(source).parent_path().parent_path();
 }
 
-Font largeFont(int glyphCount) {
+// Runs a program to its end; false when it cannot be started or fails.
+bool run(std::vector<std::string> arguments) {
+    std::vector<char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int status = 0;
+    return posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 && waitpid(pid, &status, 0) >= 0 &&
+           WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+fs::path largeFontPath(int glyphCount) {
     const fs::path path = fs::path(KN_FIXTURES_DIR) / ("kn-glyphmap-" + std::to_string(glyphCount) + ".ttf");
-    if (!fs::exists(path)) {
-        const std::string script = (sourceRoot() / "tests/fixtures/fixtures_glyphmaps.py").string();
-        const std::string folder = KN_FIXTURES_DIR;
-        const std::string count = std::to_string(glyphCount);
-        std::vector<char*> argv{const_cast<char*>("/usr/bin/python3"), const_cast<char*>(script.c_str()),
-                                const_cast<char*>(folder.c_str()), const_cast<char*>(count.c_str()), nullptr};
-        pid_t pid = 0;
-        int status = 0;
-        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0 || waitpid(pid, &status, 0) < 0 ||
-            !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            throw std::runtime_error("cannot make " + path.string());
-        }
+    if (!fs::exists(path) && !run({"/usr/bin/python3", (sourceRoot() / "tests/fixtures/fixtures_glyphmaps.py").string(),
+                                   KN_FIXTURES_DIR, std::to_string(glyphCount)})) {
+        throw std::runtime_error("cannot make " + path.string());
     }
+    return path;
+}
+
+Font fontOf(const fs::path& path) {
     auto file = FontFile::open(path);
     if (!file || !file->font(0)) throw std::runtime_error("cannot read " + path.string());
     return *file->font(0, 12);
 }
 
-void glyphCharacterMapOf65000Glyphs(benchmark::State& state) {
-    const Font font = largeFont(65000).atUnitsPerEmSize();
+Font largeFont(int glyphCount) { return fontOf(largeFontPath(glyphCount)); }
+
+// fontTools reading what a character map and a lexicon need; "-" only starts and imports.
+const char* const kFontToolsReader =
+    "import sys\n"
+    "from fontTools.ttLib import TTFont\n"
+    "if sys.argv[1] != '-':\n"
+    "    font = TTFont(sys.argv[1])\n"
+    "    font.getBestCmap(); font.getGlyphOrder(); font['hmtx'].metrics\n";
+
+// Times ours against fontTools on the font: the child's time less the empty child's.
+template <class Ours>
+void compareWithFontTools(benchmark::State& state, const fs::path& path, Ours&& ours) {
+    std::vector<double> a;
+    std::vector<double> b;
     for (auto _ : state) {
-        auto map = GlyphCharacterMap::fromFont(font);
-        if (!map || map->glyphCount() != 65000) state.SkipWithError("no map");
-        benchmark::DoNotOptimize(map);
+        a.push_back(bench::millisecondsOf(ours));
+        bool ok = true;
+        const double reading = bench::childMillisecondsOf([&] { ok = run({"/usr/bin/python3", "-c", kFontToolsReader, path.string()}); });
+        const double empty = bench::childMillisecondsOf([&] { ok = ok && run({"/usr/bin/python3", "-c", kFontToolsReader, "-"}); });
+        if (!ok) state.SkipWithError("fontTools failed");
+        b.push_back(std::max(0.001, reading - empty));
     }
+    bench::reportComparison(state, bench::median(a), bench::median(b), 0.2);
+}
+
+fs::path fontPathFor(int64_t glyphs) {
+    return glyphs == 0 ? kn::test::dejaVuPath("DejaVuSans.ttf") : largeFontPath(static_cast<int>(glyphs));
+}
+
+// Argument: 0 for DejaVu Sans, otherwise the glyph count of a generated font.
+void glyphCharacterMapAgainstFontTools(benchmark::State& state) {
+    const fs::path path = fontPathFor(state.range(0));
+    const Font font = fontOf(path).atUnitsPerEmSize();
+    compareWithFontTools(state, path, [&] {
+        auto map = GlyphCharacterMap::fromFont(font);
+        if (!map) state.SkipWithError("no map");
+        benchmark::DoNotOptimize(map);
+    });
+}
+
+void fontLexiconAgainstFontTools(benchmark::State& state) {
+    const fs::path path = fontPathFor(state.range(0));
+    const Font font = fontOf(path);
+    const Uuid id = Uuid::random();
+    compareWithFontTools(state, path, [&] {
+        auto lexicon = FontLexicon::build(font, id, path);
+        if (!lexicon) state.SkipWithError("no lexicon");
+        benchmark::DoNotOptimize(lexicon);
+    });
 }
 
 void sideBearingsOf3000Glyphs(benchmark::State& state) {
@@ -81,7 +136,8 @@ void uncachedGlyphNameDisplayTexts(benchmark::State& state) {
     }
 }
 
-BENCHMARK(glyphCharacterMapOf65000Glyphs)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(glyphCharacterMapAgainstFontTools)->Arg(0)->Arg(65000)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(fontLexiconAgainstFontTools)->Arg(0)->Arg(65000)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(sideBearingsOf3000Glyphs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(uncachedGlyphNameDisplayTexts)->Unit(benchmark::kMillisecond);
 

@@ -183,7 +183,8 @@ void Canvas::drawGlyphs(const GlyphRun& run) {
     cairo_font_face_t* fontFace = cairoFontFace(face);
     if (!fontFace) return;
 
-    cairo_save(cr_);
+    // The font settings stay in the context for the next run (no save and restore around them):
+    // Cairo then keeps its scaled font instead of looking it up again for every run.
     cairo_set_font_face(cr_, fontFace);
     cairo_font_face_destroy(fontFace);
     // Font space is y-down in Cairo and user space is y-up here: flip, then apply the font's matrix.
@@ -222,7 +223,6 @@ void Canvas::drawGlyphs(const GlyphRun& run) {
     } else {
         cairo_show_glyphs(cr_, glyphs.data(), static_cast<int>(count));
     }
-    cairo_restore(cr_);
 }
 
 }  // namespace kn
