@@ -278,3 +278,20 @@ def testColumnLabels(drawing):
     Q.LAYOUT_columns(content="ab", design=columnsDesign(), labels=labels, sectionIndex=0, proofData=proofData())
     texts = [call[1][0] for call in drawing.named("textBox")]
     assert "A    P" in texts and "P    T" in texts
+
+
+@pytest.mark.parametrize(
+    "yPosition, headerLabels, labels, top",
+    [
+        ("auto", {"header": True, "overviewLabels": True}, {}, 20 + 40 + 20 - 1),
+        ("auto", {"header": False, "overviewLabels": True}, {"inlineFontSizes": ["a"]}, 20 + 9 + 10 - 2),
+        ("auto", {"header": False, "overviewLabels": False}, {}, 28.8 - 1),
+        (Measurebox({"in": 1}, "lengthLayout"), {"header": True, "overviewLabels": True}, {}, 72),
+        (Measurebox({"in": 1}, "lengthLayout"), {"header": True, "overviewLabels": True}, {"inlineFontSizes": ["a"]}, 72 + 9 + 10),
+    ],
+)
+def testColumnTops(drawing, yPosition, headerLabels, labels, top):
+    design = columnsDesign(yPosition=yPosition, headerLabels=headerLabels, columnQuantity=1)
+    Q.LAYOUT_columns(content="ab", design=design, labels=labels, sectionIndex=0, proofData=proofData())
+    (box,) = textColumns(drawing)
+    assert box[1] + box[3] == pytest.approx(792 - top)
