@@ -164,6 +164,15 @@ def trace(arguments):
     return {"result": result, "pages": pages}
 
 
+def pluginRun(arguments):
+    from kn_generator import editorrun
+
+    try:
+        return editorrun.pluginRun(arguments.host, arguments.source, arguments.proof, arguments.instance)
+    except editorrun.RunError as error:
+        raise InputError(str(error))
+
+
 def _parser():
     parser = argparse.ArgumentParser(prog="kn_generator", description="Kerniva's proof engine.")
     parser.add_argument("--locale", help="the locale to run in (sets KN_LOCALE)")
@@ -190,6 +199,11 @@ def _parser():
     tracing = command("trace", trace, "export as `export` does and list what each page's layout handed on")
     tracing.add_argument("proof")
     tracing.add_argument("supplemental")
+    pluginRunning = command("plugin-run", pluginRun, "make a proof inside a font editor stand-in, as its plug-in does")
+    pluginRunning.add_argument("--host", required=True, help="glyphs or robofont")
+    pluginRunning.add_argument("--instance", type=int, default=None, help="the Glyphs instance to proof")
+    pluginRunning.add_argument("source")
+    pluginRunning.add_argument("proof")
     for extra in _extraCommands:
         extra(command)
     return parser

@@ -1057,6 +1057,8 @@ def getFallbackContentForSection(proofData, sectionIndex):
 # Checks, set-up steps, spacing constants, drawing helpers and the proof pipeline
 
 from .pipeline import *  # noqa: E402,F401,F403
+from .hostdefaults import *  # noqa: E402,F401,F403
+from .pluginrun import *  # noqa: E402,F401,F403
 
 
 # ---------------------------------------------------------------------------------------------------

@@ -1,0 +1,119 @@
+"""The engine's proof run inside a font editor, from the command line: `plugin-run`.
+
+The editor stand-ins (Glyphs' `GlyphsApp`, RoboFont's `mojo`) go on the module path of this process
+only, before the engine loads, so the engine takes this process for that editor. The source is opened
+in the editor, the proof file is read as the plug-in window reads it, and `makeProof` runs with the
+editor's message dialogs recorded."""
+import json
+import os
+import sys
+
+_REPOSITORY = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+EDITORS_FOLDER = os.path.join(_REPOSITORY, "platform", "editors")
+
+# host name -> (the editor's folder of modules, the sources it opens)
+HOSTS = {"glyphs": ("glyphs", (".glyphs",)), "robofont": ("robofont", (".ufo",))}
+
+
+class RunError(Exception):
+    """A run that cannot start or that ended with an error; its text is one line."""
+
+
+def _oneLine(error):
+    text = str(error).strip() or type(error).__name__
+    return text.splitlines()[0]
+
+
+def _readProof(path):
+    try:
+        with open(path, "r", encoding="utf-8") as handle:
+            proofData = json.load(handle)
+    except (OSError, ValueError):
+        raise RunError("cannot read %s" % path)
+    if not isinstance(proofData, dict) or not isinstance(proofData.get("sections"), list):
+        raise RunError("cannot read %s" % path)
+    return proofData
+
+
+def _loadEngineIn(host):
+    """The engine module, loaded in the editor whose modules are put on the path first."""
+    for folder in (os.path.join(EDITORS_FOLDER, "shared"), os.path.join(EDITORS_FOLDER, HOSTS[host][0])):
+        if folder not in sys.path:
+            sys.path.insert(0, folder)
+    from kn_generator.quillet import quillet as engine
+
+    if not (engine.GL if host == "glyphs" else engine.RF):
+        raise RunError("the engine does not see the %s editor" % host)
+    if engine.dependencyImportError is not None:
+        raise RunError("the engine is missing a dependency: %s" % engine.dependencyImportError)
+    return engine
+
+
+def proofAsTheWindowHoldsIt(engine, proofData):
+    """The proof as the plug-in window holds it after opening its file: converted to the latest file
+    format, design attributes unwrapped, lengths from points to the proof's own units."""
+    if engine.convertProofDataVersion(proofData, engine.latestProofFileFormatVersion) is None:
+        raise RunError("cannot convert the proof to the current file format")
+    engine.wrapOrUnwrapDictionaryDesignAttrs(proofData=proofData, wrap=False)
+    engine.setTempData(
+        proofData,
+        "keysForEachUnitType",
+        {unitType: engine.keyNamesOfAllProofValuesWithUnitType(unitType) for unitType in ("lengthFontSize", "lengthTypography", "lengthLayout")},
+    )
+    layoutUnit = engine.getPreferredUnitForType(proofData=proofData, unitType="lengthLayout")
+    typographyUnit = engine.getPreferredUnitForType(proofData=proofData, unitType="lengthTypography")
+    if layoutUnit != "pt":
+        engine.convertAllProofValuesWithUnitType(proofData=proofData, unitType="lengthLayout", sourceUnit="pt", targetUnit=layoutUnit)
+    if typographyUnit != "pt":
+        for unitType in ("lengthTypography", "lengthFontSize"):
+            engine.convertAllProofValuesWithUnitType(proofData=proofData, unitType=unitType, sourceUnit="pt", targetUnit=typographyUnit)
+    return proofData
+
+
+def _recordMessages(engine, host, dialogs):
+    """Puts a recorder in place of the editor's message dialog; the dialog itself still shows."""
+    shown = engine.Message
+
+    def Message(*args, **kwargs):
+        if host == "glyphs":
+            dialogs.append({"title": kwargs.get("title"), "message": args[0] if args else kwargs.get("message")})
+        else:
+            dialogs.append({"title": kwargs.get("title"), "message": kwargs.get("informativeText")})
+        return shown(*args, **kwargs)
+
+    engine.Message = Message
+
+
+def _openSource(engine, host, source):
+    if host == "glyphs":
+        return engine.Glyphs.open(source)
+    return engine.roboFont.OpenFont(source)
+
+
+def pluginRun(host, source, proofPath, instance=None):
+    """Runs `makeProof` on `source` open in the editor `host`; what the run left behind."""
+    if host not in HOSTS:
+        raise RunError("unknown host %s" % host)
+    source = os.path.abspath(os.path.expanduser(source))
+    if not source.rstrip("/").endswith(HOSTS[host][1]) or not os.path.exists(source):
+        raise RunError("cannot open %s in %s" % (source, host))
+    proofData = _readProof(proofPath)
+    engine = _loadEngineIn(host)
+    dialogs = []
+    try:
+        fontObj = _openSource(engine, host, source)
+        proofAsTheWindowHoldsIt(engine, proofData)
+        engine.setTempData(proofData, "thisFont", fontObj)
+        engine.setTempData(proofData, "useInstance", instance)
+        _recordMessages(engine, host, dialogs)
+        engine.makeProof(proofData)
+    except RunError:
+        raise
+    except Exception as error:
+        raise RunError(_oneLine(error))
+    assetsFolder = engine.getTempData(proofData, "proofAssetsFolder")
+    return {
+        "lastExportedFiles": (proofData.get("info") or {}).get("lastExportedFiles"),
+        "dialogs": dialogs,
+        "assetsFolderLeft": bool(assetsFolder) and os.path.lexists(assetsFolder),
+    }
