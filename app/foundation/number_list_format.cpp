@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <iterator>
 #include <limits>
 
@@ -137,11 +138,12 @@ std::optional<NumberListToken> NumberListFormat::numberToken(int64_t position, c
     auto [end, error] = std::from_chars(collected.data(), collected.data() + collected.size(), value);
     if (end != collected.data() + collected.size()) return std::nullopt;
     if (error == std::errc::result_out_of_range) {
-        // An overlong digit string: clamped to the largest finite value (or to zero when tiny).
+        // An overlong digit string: beyond the range of a double it is no number (a NaN token that
+        // covers the whole run, so that no part of it is read as a number); a tiny one is zero.
         bool negative = collected.front() == '-';
         bool tiny = collected.find_first_not_of("-0.") != std::string::npos && collected.find('.') != std::string::npos &&
                     collected.find_first_of("123456789") > collected.find('.');
-        value = tiny ? 0.0 : std::numeric_limits<double>::max();
+        value = tiny ? 0.0 : std::numeric_limits<double>::quiet_NaN();
         if (negative) value = -value;
     } else if (error != std::errc()) {
         return std::nullopt;
@@ -157,7 +159,7 @@ std::vector<NumberListToken> NumberListFormat::tokens(std::string_view text) con
     auto count = static_cast<int64_t>(characters.size());
     while (position < count) {
         if (auto token = numberToken(position, characters, chosen.decimalSeparator, chosen.otherSeparators)) {
-            result.push_back(*token);
+            if (!std::isnan(token->value)) result.push_back(*token);
             position = token->range.end;
         } else {
             ++position;

@@ -69,7 +69,8 @@ public:
     std::vector<NumberListToken> tokens(std::string_view text, CharacterRange overlapping) const;
     // The token nearest to the range (of equally near ones the earliest), none without numbers.
     std::optional<NumberListToken> token(std::string_view text, CharacterRange nearestTo) const;
-    // The number starting at character position p of the text's characters, if any.
+    // The number starting at character position p of the text's characters, if any; a run of digits
+    // beyond the range of a double gives a token whose value is NaN (which the readers above skip).
     static std::optional<NumberListToken> numberToken(int64_t position, const std::vector<std::string>& characters,
                                                       const std::string& decimalSeparator,
                                                       const std::set<std::string>& otherSeparators);

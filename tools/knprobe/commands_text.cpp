@@ -55,6 +55,9 @@ std::vector<FontFeatureSetting> featureSettings(const std::string& list) {
     return settings;
 }
 
+// The largest size and tracking, in points, that a layout is made with.
+constexpr double maximumLength = 1000000;
+
 struct Request {
     std::unique_ptr<text::TextLayout> layout;
     double width = 0;   // 0: unlimited
@@ -81,6 +84,8 @@ Request makeLayout(const Arguments& arguments, size_t extraPositional) {
     if (!path) throw ProbeError("--font FILE is required");
     const double size = arguments.number("--size", 12);
     if (!(size > 0)) throw ProbeError("the size must be above 0");
+    // Beyond this, line widths and baselines no longer fit in a number.
+    if (size > maximumLength) throw ProbeError("the size must not be above " + std::to_string(int(maximumLength)));
     auto font = text::font_access::fontFromFile(*path, size);
     if (!font) {
         std::string problem;
@@ -97,7 +102,12 @@ Request makeLayout(const Arguments& arguments, size_t extraPositional) {
     style.lineHeightMultiple = arguments.number("--line-height-multiple", 0);
     style.hyphenationFactor = arguments.flag("--hyphenate") ? 1 : 0;
     attributes.paragraphStyle = style;
-    if (auto tracking = arguments.value("--tracking")) attributes.tracking = parseNumber(*tracking);
+    if (auto tracking = arguments.value("--tracking")) {
+        attributes.tracking = parseNumber(*tracking);
+        if (std::fabs(attributes.tracking) > maximumLength)
+            throw ProbeError("the tracking must be between -" + std::to_string(int(maximumLength)) + " and " +
+                             std::to_string(int(maximumLength)));
+    }
     if (auto language = arguments.value("--language")) attributes.language = *language;
 
     Request request;

@@ -10,21 +10,25 @@ std::string describeJsonType(const Json& value) {
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
     case Json::value_t::number_float: return "a number";
-    case Json::value_t::string: return overflowingNumber(value) ? "a number" : "a string";
+    case Json::value_t::string: return overflowingNumber(value) || inexactNumber(value) ? "a number" : "a string";
     case Json::value_t::array: return "an array";
     case Json::value_t::object: return "an object";
     default: return "an unknown value";
     }
 }
 
-std::optional<std::string> overflowingNumber(const Json& value) {
+namespace {
+std::optional<std::string> markedNumber(const Json& value, std::string_view marker) {
     if (!value.is_string()) return std::nullopt;
     const auto& text = value.get_ref<const std::string&>();
-    if (text.size() <= overflowMarker.size() || text.compare(0, overflowMarker.size(), overflowMarker) != 0) {
-        return std::nullopt;
-    }
-    return text.substr(overflowMarker.size());
+    if (text.size() <= marker.size() || text.compare(0, marker.size(), marker) != 0) return std::nullopt;
+    return text.substr(marker.size());
 }
+}  // namespace
+
+std::optional<std::string> overflowingNumber(const Json& value) { return markedNumber(value, overflowMarker); }
+
+std::optional<std::string> inexactNumber(const Json& value) { return markedNumber(value, inexactMarker); }
 }  // namespace coding_detail
 
 Decoder::Decoder(const Json& value, UserInfo userInfo)

@@ -93,6 +93,12 @@ std::string describeJsonType(const Json& value);
 inline constexpr std::string_view overflowMarker{"\0kn-number-overflow:", sizeof("\0kn-number-overflow:") - 1};
 // The number's text when the value stands for such a number.
 std::optional<std::string> overflowingNumber(const Json& value);
+// The start of the string that stands for a stored number whose nearest double is a whole number
+// that the text does not spell exactly ("1e-400", "1.0000000000000001", "-9223372036854775809"), so
+// that such a number is read as a double but never as an integer; followed by the number's text.
+inline constexpr std::string_view inexactMarker{"\0kn-number-inexact:", sizeof("\0kn-number-inexact:") - 1};
+// The number's text when the value stands for such a number.
+std::optional<std::string> inexactNumber(const Json& value);
 }  // namespace coding_detail
 
 class Decoder {
@@ -181,6 +187,17 @@ T Decoder::decode() const {
         }
         if (auto number = overflowingNumber(*value_)) {
             if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+                throw dataCorruptedError("Parsed JSON number <" + *number + "> does not fit in " + typeName<T>() + ".");
+            } else {
+                throw DecodingError(DecodingError::Kind::typeMismatch, codingPath_,
+                                    "Expected to decode " + typeName<T>() + " but found a number instead.");
+            }
+        }
+        if (auto number = inexactNumber(*value_)) {
+            if constexpr (std::is_floating_point_v<T>) {
+                const Json rounded = std::strtod(number->c_str(), nullptr);
+                return Decoder(rounded, userInfo_, codingPath_).decodeFloatingPoint<T>();
+            } else if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
                 throw dataCorruptedError("Parsed JSON number <" + *number + "> does not fit in " + typeName<T>() + ".");
             } else {
                 throw DecodingError(DecodingError::Kind::typeMismatch, codingPath_,

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace kn {
 
@@ -110,16 +112,75 @@ std::string markOverflowingNumbers(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// The integer a number's text spells exactly, in plain decimal digits with a leading "-" when
+// negative; none when the text spells no whole number.
+std::optional<std::string> exactInteger(std::string_view text) {
+    bool negative = !text.empty() && text.front() == '-';
+    if (negative) text.remove_prefix(1);
+    std::string digits;
+    long long exponent = 0;
+    size_t i = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) digits += text[i];
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i, --exponent) digits += text[i];
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        const long long written = std::strtoll(std::string(text.substr(i + 1)).c_str(), nullptr, 10);
+        exponent += std::clamp(written, -100000LL, 100000LL);
+    }
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+    if (digits.empty()) return "0";
+    while (exponent < 0 && digits.back() == '0') digits.pop_back(), ++exponent;
+    if (exponent < 0 || exponent > 400) return std::nullopt;
+    digits.append(static_cast<size_t>(exponent), '0');
+    return (negative ? "-" : "") + digits;
+}
+
+// Whether a number's nearest double is a whole number within the 64-bit integers that its text
+// does not spell exactly: read as an integer, it would silently become another number.
+bool wholeButInexact(double value, std::string_view text) {
+    if (!std::isfinite(value) || value != std::trunc(value) || std::fabs(value) >= 18446744073709551616.0) return false;
+    const std::string exact = value < 0 ? (value <= -9223372036854775808.0 ? "-9223372036854775808"
+                                                                          : std::to_string(static_cast<int64_t>(value)))
+                                        : std::to_string(static_cast<uint64_t>(value));
+    const auto written = exactInteger(text);
+    return !written || (*written != exact && !(exact == "0" && *written == "-0"));
+}
+
+// The document parser of the JSON library, with numbers that an integer would read wrongly marked.
+class ExactNumberParser : public nlohmann::detail::json_sax_dom_parser<Json> {
+public:
+    using json_sax_dom_parser::json_sax_dom_parser;
+    bool number_float(double value, const std::string& text) {
+        if (wholeButInexact(value, text)) {
+            std::string marked = std::string(coding_detail::inexactMarker) + text;
+            return json_sax_dom_parser::string(marked);
+        }
+        return json_sax_dom_parser::number_float(value, text);
+    }
+};
+
+Json parseExactly(std::string_view text) {
+    Json result;
+    ExactNumberParser parser(result);
+    Json::sax_parse(text.begin(), text.end(), &parser);
+    return result;
+}
+
+}  // namespace
+
 Json parseJSON(std::string_view text) {
     auto invalid = [](const std::exception& error) {
         return DecodingError(DecodingError::Kind::dataCorrupted, CodingPath(),
                              std::string("The given data was not valid JSON. ") + error.what());
     };
     try {
-        return Json::parse(text.begin(), text.end());
+        return parseExactly(text);
     } catch (const Json::out_of_range& overflow) {
         try {
-            return Json::parse(markOverflowingNumbers(text));
+            return parseExactly(markOverflowingNumbers(text));
         } catch (const Json::exception& error) {
             throw invalid(error);
         }

@@ -79,11 +79,11 @@ TEST(NumberListFormat, IntegersRoundAndClamp) {
     ScopedLocaleOverride english("en_US");
     EXPECT_EQ(NumberListFormat::integerList().integers("2.5 3.5 -2.5"), (std::vector<int64_t>{3, 4, -3}));
     std::string huge(400, '9');
+    // Digits beyond the range of a double are no number, and no part of them is read as one.
     auto values = NumberListFormat::integerList().integers(huge + " -" + huge + " 99999999999999999999 7");
-    EXPECT_EQ(values, (std::vector<int64_t>{INT64_MAX, INT64_MIN, INT64_MAX, 7}));
-    auto decimals = NumberListFormat::decimalList().decimals(huge);
-    ASSERT_EQ(decimals.size(), 1u);
-    EXPECT_EQ(decimals[0], std::numeric_limits<double>::max());
+    EXPECT_EQ(values, (std::vector<int64_t>{INT64_MAX, 7}));
+    EXPECT_EQ(NumberListFormat::decimalList().decimals(huge + " 2.5 0." + std::string(400, '0') + "1"),
+              (std::vector<double>{2.5, 0}));
     EXPECT_EQ(NumberListFormat::integerList().string(HUGE_VAL), "9223372036854775807");
 }
 
