@@ -1,15 +1,14 @@
 // 10,000 characters set into a 500 × 700 point box, 200 times: through the drawBot stand-in's
-// textBox in an embedded interpreter, and through kn::text::TextFrame from C++, each drawing into a
-// fresh page. Prints the stand-in's time over the text layer's (target: at most 1.5).
+// textBox in an embedded interpreter, and through kn::text::TextFrame from C++, each into a new page
+// of a PDF. Prints the stand-in's time over the text layer's (target: at most 1.5).
 #include <benchmark/benchmark.h>
-#include <cairo.h>
 #include <pybind11/embed.h>
 
 #include <chrono>
 #include <cstdio>
 #include <string>
 
-#include "platform/native/graphics/canvas.hpp"
+#include "platform/native/graphics/pdf_document.hpp"
 #include "platform/native/text/text_frame.hpp"
 #include "tests/support/test_support.hpp"
 
@@ -42,22 +41,17 @@ void textFrame(benchmark::State& state) {
         return a;
     }();
     const std::string text = sampleText();
+    const kn::test::TemporaryFolder folder;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        kn::PdfDocument document(folder / "frames.pdf");
         for (int i = 0; i < kSettings; ++i) {
-            const cairo_rectangle_t extents{0, 0, kPage.width, kPage.height};
-            cairo_surface_t* surface = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
-            cairo_t* cr = cairo_create(surface);
-            {
-                kn::Canvas canvas(cr, kn::AffineTransform{1, 0, 0, -1, 0, kPage.height});
-                const kn::text::TextFrame frame(kn::text::AttributedString::fromUtf8(text, attributes),
-                                                kn::Rect(50, 50, 500, 700));
-                frame.draw(canvas);
-                benchmark::DoNotOptimize(frame.visibleStringRange());
-            }
-            cairo_destroy(cr);
-            cairo_surface_destroy(surface);
+            const kn::text::TextFrame frame(kn::text::AttributedString::fromUtf8(text, attributes),
+                                            kn::Rect(50, 50, 500, 700));
+            frame.draw(document.beginPage(kPage));
+            benchmark::DoNotOptimize(frame.visibleStringRange());
         }
+        document.close();
         frameTiming.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++frameTiming.runs;
     }
@@ -68,19 +62,22 @@ void drawBotTextBox(benchmark::State& state) {
     py::dict scope;
     py::exec("from drawBot import *", scope);
     py::exec(R"(
-def setting(txt, times):
+def setting(txt, times, path):
     newDrawing()
     for _ in range(times):
         newPage(595, 842)
         font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 10)
         textBox(txt, (50, 50, 500, 700))
+    saveImage(path)
     endDrawing()
 )", scope);
     const py::object setting = scope["setting"];
     const py::str text(sampleText());
+    const kn::test::TemporaryFolder folder;
+    const std::string pdf = (folder / "drawbot.pdf").string();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        setting(text, kSettings);
+        setting(text, kSettings, pdf);
         drawBotTiming.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++drawBotTiming.runs;
     }

@@ -1,9 +1,16 @@
 #include "platform/python/drawbot_core/drawing.hpp"
 
-#include <cmath>
-#include <numbers>
+#include <stdlib.h>
 
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <numbers>
+#include <system_error>
+
+#include "platform/native/graphics/output_file.hpp"
 #include "platform/native/graphics/pdf_document.hpp"
+#include "platform/native/pdf/pdf_file.hpp"
 #include "platform/python/drawbot_core/font_lookup.hpp"
 #include "platform/python/drawbot_core/image_source.hpp"
 
@@ -12,6 +19,29 @@ namespace kn::drawbot {
 namespace {
 
 constexpr double kDefaultPageSize = 1000;
+
+// A private folder of the process (mode 0700) for the drawing's own PDFs, removed at exit.
+const std::filesystem::path& temporaryFolder() {
+    struct Folder {
+        std::filesystem::path path;
+        Folder() {
+            std::string name = (std::filesystem::temp_directory_path() / "kn-drawbot-XXXXXX").string();
+            if (!::mkdtemp(name.data())) throw DrawBotError("No temporary folder can be made for the drawing.");
+            path = name;
+        }
+        ~Folder() {
+            std::error_code error;
+            std::filesystem::remove_all(path, error);
+        }
+    };
+    static const Folder folder;
+    return folder.path;
+}
+
+std::filesystem::path temporaryFile() {
+    static unsigned counter = 0;
+    return temporaryFolder() / ("drawing-" + std::to_string(++counter) + ".pdf");
+}
 
 // Places a PDF page of the given rotation (degrees clockwise) with its displayed lower left corner
 // at the origin: the canvas then draws the page's own unrotated user space.
@@ -37,56 +67,75 @@ void placeRotatedPage(Canvas& canvas, const Rect& mediaBox, int rotation) {
 
 }  // namespace
 
-Drawing::Page::~Page() {
-    canvas.reset();
-    if (surface) cairo_surface_destroy(surface);
-}
-
 Drawing& Drawing::shared() {
     static Drawing drawing;
     return drawing;
 }
 
+Drawing::~Drawing() { reset(); }
+
 void Drawing::reset() {
-    pages_.clear();
+    page_ = nullptr;
+    document_.reset();  // abandoned: its file is never written
+    std::error_code error;
+    if (!savedFile_.empty()) std::filesystem::remove(savedFile_, error);
+    savedFile_.clear();
+    pageSizes_.clear();
+    changedSinceSave_ = true;
     state_ = GraphicsState{};
     saved_.clear();
+}
+
+void Drawing::openDocument() {
+    if (document_) return;
+    documentFile_ = temporaryFile();
+    document_ = std::make_unique<PdfDocument>(documentFile_);
+    if (savedFile_.empty()) return;
+    // Drawing goes on after a save: the saved pages first, then the current page as it was.
+    const auto saved = PdfFile::open(savedFile_);
+    for (size_t i = 0; i < pageSizes_.size(); ++i) {
+        page_ = &document_->beginPage(pageSizes_[i]);
+        saved->drawPage(static_cast<int>(i), *page_);
+    }
+    if (!page_) return;
+    for (const auto& entry : saved_) {
+        page_->setCurrentTransform(entry.transform);
+        page_->saveGState();
+    }
+    page_->setCurrentTransform(transformAtSave_);
 }
 
 void Drawing::newPage(double width, double height) {
     if (!(std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0))
         throw DrawBotError("A page needs a width and a height above 0.");
-    auto page = std::make_unique<Page>();
-    page->width = width;
-    page->height = height;
-    const cairo_rectangle_t extents{0, 0, width, height};
-    page->surface = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
-    cairo_t* cr = cairo_create(page->surface);
-    page->canvas = std::make_unique<Canvas>(cr, AffineTransform{1, 0, 0, -1, 0, height});
-    cairo_destroy(cr);
-    pages_.push_back(std::move(page));
+    openDocument();
+    page_ = &document_->beginPage({width, height});
+    pageSizes_.push_back({width, height});
+    changedSinceSave_ = true;
     state_ = GraphicsState{};
     saved_.clear();
 }
 
-double Drawing::width() const { return pages_.empty() ? kDefaultPageSize : pages_.back()->width; }
-double Drawing::height() const { return pages_.empty() ? kDefaultPageSize : pages_.back()->height; }
+double Drawing::width() const { return pageSizes_.empty() ? kDefaultPageSize : pageSizes_.back().width; }
+double Drawing::height() const { return pageSizes_.empty() ? kDefaultPageSize : pageSizes_.back().height; }
 
 Canvas& Drawing::canvas() {
-    if (pages_.empty()) newPage(kDefaultPageSize, kDefaultPageSize);
-    return *pages_.back()->canvas;
+    if (pageSizes_.empty()) newPage(kDefaultPageSize, kDefaultPageSize);
+    openDocument();
+    changedSinceSave_ = true;
+    return *page_;
 }
 
 void Drawing::save() {
-    saved_.push_back(state_);
-    if (!pages_.empty()) pages_.back()->canvas->saveGState();
+    saved_.push_back({state_, pageSizes_.empty() ? AffineTransform{} : canvas().currentTransform()});
+    if (!pageSizes_.empty()) page_->saveGState();
 }
 
 void Drawing::restore() {
     if (saved_.empty()) return;
-    state_ = std::move(saved_.back());
+    state_ = std::move(saved_.back().state);
     saved_.pop_back();
-    if (!pages_.empty()) pages_.back()->canvas->restoreGState();
+    if (!pageSizes_.empty()) canvas().restoreGState();
 }
 
 Font Drawing::currentFont() const {
@@ -192,18 +241,27 @@ void Drawing::image(const std::filesystem::path& path, double x, double y, doubl
 }
 
 void Drawing::saveImage(const std::filesystem::path& path) {
-    PdfDocument document(path);
-    for (const auto& page : pages_) {
-        Canvas& canvas = document.beginPage({page->width, page->height});
-        cairo_surface_flush(page->surface);
-        canvas.drawWithCairo([&](cairo_t* cr) {
-            // The recording was made in device space (y down), as the page is.
-            cairo_identity_matrix(cr);
-            cairo_set_source_surface(cr, page->surface, 0, 0);
-            cairo_paint(cr);
-        });
+    if (pageSizes_.empty()) {
+        PdfDocument(path).close();  // one blank page
+        return;
     }
-    document.close();
+    if (changedSinceSave_ || savedFile_.empty()) {
+        openDocument();
+        transformAtSave_ = page_->currentTransform();
+        page_ = nullptr;
+        auto document = std::move(document_);
+        document->close();
+        std::error_code error;
+        if (!savedFile_.empty()) std::filesystem::remove(savedFile_, error);
+        savedFile_ = documentFile_;
+        changedSinceSave_ = false;
+    }
+    std::ifstream in(savedFile_, std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    graphics_detail::OutputFile out(path);
+    if (!in.good() && !in.eof()) throw DrawBotError("The drawing cannot be read back for saving.");
+    if (!out.write(bytes.data(), bytes.size())) throw DrawBotError("Cannot write '" + path.string() + "'.");
+    out.commit();
 }
 
 }  // namespace kn::drawbot

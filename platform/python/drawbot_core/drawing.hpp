@@ -1,9 +1,6 @@
 #pragma once
-// The one drawing of the drawBot module: pages recorded as they are drawn (so that a drawing can be
-// saved as a PDF at any moment and drawn on afterwards), the graphics state of the current page and
-// the text state that later text is set with.
-#include <cairo.h>
-
+// The one drawing of the drawBot module: its pages, the graphics state of the current page and the
+// text state that later text is set with.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -14,6 +11,7 @@
 #include "platform/native/fonts/font.hpp"
 #include "platform/native/graphics/canvas.hpp"
 #include "platform/native/graphics/color.hpp"
+#include "platform/native/graphics/pdf_document.hpp"
 
 namespace kn::drawbot {
 
@@ -50,9 +48,13 @@ struct GraphicsState {
 // The elements of a path, as the Python side hands them over: a code per element and its points.
 enum class PathElement : int { moveTo = 0, lineTo = 1, curveTo = 2, closePath = 3 };
 
+// Pages are drawn straight into a PDF document in a temporary file. saveImage finishes it and copies
+// it to the destination; when drawing goes on after that, a new document starts with the saved
+// pages (drawn from the saved file) and the current page's transforms as they were.
 class Drawing {
 public:
     static Drawing& shared();
+    ~Drawing();
 
     // Discards every page and resets the state.
     void reset();
@@ -60,7 +62,7 @@ public:
     void newPage(double width, double height);
     double width() const;
     double height() const;
-    int pageCount() const { return static_cast<int>(pages_.size()); }
+    int pageCount() const { return static_cast<int>(pageSizes_.size()); }
 
     void save();
     void restore();
@@ -87,23 +89,26 @@ public:
     void saveImage(const std::filesystem::path& path);
 
 private:
-    struct Page {
-        double width = 0;
-        double height = 0;
-        cairo_surface_t* surface = nullptr;  // a recording surface
-        std::unique_ptr<Canvas> canvas;
-        Page() = default;
-        Page(const Page&) = delete;
-        Page& operator=(const Page&) = delete;
-        ~Page();
+    Drawing() = default;
+    struct SavedState {
+        GraphicsState state;
+        AffineTransform transform;  // the canvas's transform when the state was saved
     };
 
+    // Opens the document of the pages, starting it again from the saved file after a save.
+    void openDocument();
     // Fills and strokes the canvas's current path by the state's colours.
     void paintPath();
 
-    std::vector<std::unique_ptr<Page>> pages_;
+    std::vector<Size> pageSizes_;
+    std::unique_ptr<PdfDocument> document_;  // open while pages are drawn
+    std::filesystem::path documentFile_;
+    Canvas* page_ = nullptr;                 // the current page of document_
+    std::filesystem::path savedFile_;        // every page as of the last save
+    bool changedSinceSave_ = true;
+    AffineTransform transformAtSave_;        // the current page's transform when it was saved
     GraphicsState state_;
-    std::vector<GraphicsState> saved_;
+    std::vector<SavedState> saved_;
 };
 
 }  // namespace kn::drawbot

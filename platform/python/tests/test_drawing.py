@@ -287,3 +287,30 @@ def test_font_metrics_at_the_current_size():
     assert drawBot.fontAscender() == pytest.approx(2 * 18.564453125)
     drawBot.fontSize(0)
     assert drawBot.fontCapHeight() == 0
+
+
+def test_drawing_goes_on_after_saving(tmp_path):
+    first, second = tmp_path / "first.pdf", tmp_path / "second.pdf"
+    drawBot.newPage(100, 100)
+    drawBot.font("DejaVu Sans", 12)
+    drawBot.text("One", (5, 80))
+    drawBot.newPage(100, 100)
+    drawBot.translate(50, 0)
+    with drawBot.savedState():
+        drawBot.translate(0, 50)
+        drawBot.fill(1, 0, 0)
+        drawBot.rect(0, 0, 10, 10)  # (50, 50)
+        drawBot.saveImage(first)
+        drawBot.saveImage(first)  # nothing new: the same file again
+        drawBot.rect(20, 0, 10, 10)  # (70, 50), on the same page after saving
+    drawBot.rect(0, 0, 10, 10)  # (50, 0): the transform from before the saved state
+    drawBot.newPage(60, 60)
+    drawBot.saveImage(second)
+    assert pageSizes(first) == [(100, 100), (100, 100)]
+    assert pageSizes(second) == [(100, 100), (100, 100), (60, 60)]
+    before, after = Pixels(first, page=2), Pixels(second, page=2)
+    assert near(before(55, 55), RED) and near(before(75, 55), WHITE) and near(before(55, 5), WHITE)
+    assert near(after(55, 55), RED) and near(after(75, 55), RED) and near(after(55, 5), BLACK)
+    from pdf_checks import text as pdfText
+
+    assert pdfText(second, page=1).strip() == "One"
