@@ -60,13 +60,7 @@ def proofAsTheWindowHoldsIt(engine, proofData):
         "keysForEachUnitType",
         {unitType: engine.keyNamesOfAllProofValuesWithUnitType(unitType) for unitType in ("lengthFontSize", "lengthTypography", "lengthLayout")},
     )
-    layoutUnit = engine.getPreferredUnitForType(proofData=proofData, unitType="lengthLayout")
-    typographyUnit = engine.getPreferredUnitForType(proofData=proofData, unitType="lengthTypography")
-    if layoutUnit != "pt":
-        engine.convertAllProofValuesWithUnitType(proofData=proofData, unitType="lengthLayout", sourceUnit="pt", targetUnit=layoutUnit)
-    if typographyUnit != "pt":
-        for unitType in ("lengthTypography", "lengthFontSize"):
-            engine.convertAllProofValuesWithUnitType(proofData=proofData, unitType=unitType, sourceUnit="pt", targetUnit=typographyUnit)
+    engine.convertStoredLengthsFromPoints(proofData)
     return proofData
 
 

@@ -60,6 +60,7 @@ __all__ = [
     "PROOF_exportPDF",
     "getLayoutFuncByName",
     "generateProofWithoutUI",
+    "convertStoredLengthsFromPoints",
     "pdfFileNamePart",
 ]
 
@@ -890,6 +891,18 @@ def _isProjectSource(entry):
         return False
 
 
+def convertStoredLengthsFromPoints(proofData):
+    """Every stored length from points, as proofs arrive, to the proof's preferred units; the names
+    come from the stored "keysForEachUnitType"."""
+    targetLayoutUnit = Q.getPreferredUnitForType(proofData=proofData, unitType="lengthLayout")
+    targetTypographyUnit = Q.getPreferredUnitForType(proofData=proofData, unitType="lengthTypography")
+    if targetLayoutUnit != "pt":
+        Q.convertAllProofValuesWithUnitType(proofData=proofData, unitType="lengthLayout", sourceUnit="pt", targetUnit=targetLayoutUnit)
+    if targetTypographyUnit != "pt":
+        for unitType in ("lengthTypography", "lengthFontSize"):
+            Q.convertAllProofValuesWithUnitType(proofData=proofData, unitType=unitType, sourceUnit="pt", targetUnit=targetTypographyUnit)
+
+
 def generateProofWithoutUI(proofJSON, supplementalJSON):
     """Makes the proof's PDFs from the application's two JSON texts; answers the result JSON."""
     print("running generateProofWithoutUI...")
@@ -976,13 +989,7 @@ def generateProofWithoutUI(proofJSON, supplementalJSON):
         return result.failed("issueFindingProofMeasurements")
 
     try:
-        targetLayoutUnit = Q.getPreferredUnitForType(proofData=proofData, unitType="lengthLayout")
-        targetTypographyUnit = Q.getPreferredUnitForType(proofData=proofData, unitType="lengthTypography")
-        if targetLayoutUnit != "pt":
-            Q.convertAllProofValuesWithUnitType(proofData=proofData, unitType="lengthLayout", sourceUnit="pt", targetUnit=targetLayoutUnit)
-        if targetTypographyUnit != "pt":
-            for unitType in ("lengthTypography", "lengthFontSize"):
-                Q.convertAllProofValuesWithUnitType(proofData=proofData, unitType=unitType, sourceUnit="pt", targetUnit=targetTypographyUnit)
+        convertStoredLengthsFromPoints(proofData)
     except Exception:
         print("Something went wrong while converting the units of measurement for the dragged sections.")
         print(errorReport())
