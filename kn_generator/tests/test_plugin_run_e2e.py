@@ -6,6 +6,7 @@ import json
 import os
 import re
 import subprocess
+import sys
 
 import pytest
 
@@ -200,3 +201,47 @@ def testTheRunInsideTheEditorHost(home, tmp_path):
     with open(result, encoding="utf-8") as handle:
         assert json.load(handle) == {"lastExportedFiles": ["~/Proofs/Font Proof.pdf"], "GL": True}, printed
     assert pdfText(home / "Proofs" / "Font Proof.pdf").split()[:3] == ["Quire", "Light", "Simple"]
+
+
+# The plug-in's user defaults and open-font list, kept by the editor stand-ins themselves.
+OPEN_FONTS_SCRIPT = """
+import json, sys
+from kn_generator import editorrun
+engine = editorrun._loadEngineIn({host!r})
+sources = {sources!r}
+if {host!r} == "glyphs":
+    fonts = [engine.Glyphs.open(path) for path in sources[:2]]
+    same = lambda one, other: one is other
+else:
+    fonts = [engine.roboFont.OpenFont(path) for path in sources[:2]]
+    same = lambda one, other: one.naked() is other.naked()
+answer = {{"firstDefaults": [engine.getUserDefault("showSuccessDialog"), engine.getUserDefault("temp.openFontIDs")]}}
+engine.rebuildListOfOpenFontIDs()
+first = engine.getUserDefault("temp.openFontIDs")
+engine.rebuildListOfOpenFontIDs()
+answer["stableIDs"] = engine.getUserDefault("temp.openFontIDs") == first
+third = engine.Glyphs.open(sources[2]) if {host!r} == "glyphs" else engine.roboFont.OpenFont(sources[2])
+engine.assignFontAnIDThenAddToListOfOpenFontIDs(third)
+found = engine.generateListOfFontObjectsFromOpenFontIDs()
+answer["found"] = [same(a, b) for a, b in zip(found, fonts + [third])] + [len(found)]
+engine.setUserDefault("showSuccessDialog", False)
+answer["stored"] = engine.getUserDefault("showSuccessDialog")
+sys.__stdout__.write(json.dumps(answer))
+"""
+
+
+@pytest.mark.parametrize("host, stableIDs", [("glyphs", False), ("robofont", True)])
+def testUserDefaultsAndOpenFontsInTheEditors(home, tmp_path, host, stableIDs):
+    sources = _sources()
+    if host == "glyphs":
+        paths = [sources.makeGlyphsSource(tmp_path / ("F%d.glyphs" % n), familyName="F%d" % n) for n in range(3)]
+    else:
+        paths = [sources.makeUFO(tmp_path / ("F%d.ufo" % n), familyName="F%d" % n) for n in range(3)]
+    environment = enginerun.environment()
+    environment.update(HOME=str(home), XDG_CONFIG_HOME=str(home / ".config"), KN_LOCALE="C.UTF-8", PYTHONPATH=REPOSITORY)
+    script = OPEN_FONTS_SCRIPT.format(host=host, sources=paths)
+    result = subprocess.run([sys.executable, "-c", script], env=environment, capture_output=True, text=True, timeout=300)
+    assert result.returncode == 0, result.stderr
+    assert json.loads(result.stdout) == {
+        "firstDefaults": [True, []], "stableIDs": stableIDs, "found": [True, True, True, 3], "stored": False,
+    }
