@@ -1,14 +1,13 @@
-// Pages per second for a drawing of 50 pages of 400 shapes and one image each, saved as a PDF: once
-// through the drawBot stand-in in an embedded interpreter, once through Canvas and PdfDocument from
-// C++. Prints the stand-in's time over the C++ time (target: at most 1.5).
+// A drawing of 50 pages of 400 shapes and one image each, saved as a PDF: through the drawBot
+// stand-in in an embedded interpreter (ours) and through Canvas and PdfDocument from C++ (the
+// reference), timed in the same run; target: the stand-in within 1.5 times the C++ time.
 #include <benchmark/benchmark.h>
 #include <pybind11/embed.h>
 
-#include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "bench/bench_reference.hpp"
 #include "platform/native/graphics/pdf_document.hpp"
 #include "platform/native/images/raster_image.hpp"
 #include "tests/support/test_support.hpp"
@@ -19,13 +18,6 @@ namespace {
 
 constexpr int kPages = 50;
 constexpr int kShapes = 400;
-
-struct Timing {
-    double seconds = 0;
-    long runs = 0;
-    double perRun() const { return runs ? seconds / static_cast<double>(runs) : 0; }
-};
-Timing canvasTiming, drawBotTiming;
 
 // A 200 × 150 pixel image in the portable pixmap format, which every image reader knows.
 void writeImage(const std::filesystem::path& path) {
@@ -61,20 +53,11 @@ void canvasPage(kn::Canvas& canvas, const kn::RasterImage& image) {
     canvas.drawImage(image, {100, 100, 200, 150});
 }
 
-void canvasDrawing(benchmark::State& state) {
-    const kn::test::TemporaryFolder folder;
-    writeImage(folder / "image.ppm");
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const auto image = kn::RasterImage::load(folder / "image.ppm");
-        kn::PdfDocument document(folder / "canvas.pdf");
-        for (int page = 0; page < kPages; ++page) canvasPage(document.beginPage({595, 842}), image);
-        document.close();
-        canvasTiming.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        ++canvasTiming.runs;
-    }
-    state.counters["pages/s"] = benchmark::Counter(static_cast<double>(state.iterations() * kPages),
-                                                   benchmark::Counter::kIsRate);
+void canvasDrawing(const std::filesystem::path& imagePath, const std::filesystem::path& pdfPath) {
+    const auto image = kn::RasterImage::load(imagePath);
+    kn::PdfDocument document(pdfPath);
+    for (int page = 0; page < kPages; ++page) canvasPage(document.beginPage({595, 842}), image);
+    document.close();
 }
 
 const char* const kDrawBotDrawing = R"(
@@ -106,7 +89,7 @@ def drawing(imagePath, pdfPath, pages, shapes):
     endDrawing()
 )";
 
-void drawBotDrawing(benchmark::State& state) {
+void drawingOfShapes(benchmark::State& state) {
     const kn::test::TemporaryFolder folder;
     writeImage(folder / "image.ppm");
     py::module_::import("sys").attr("path").attr("insert")(0, KN_STANDINS_DIR);
@@ -115,30 +98,20 @@ void drawBotDrawing(benchmark::State& state) {
     py::exec(kDrawBotDrawing, scope);
     const py::object drawing = scope["drawing"];
     const std::string image = (folder / "image.ppm").string(), pdf = (folder / "drawbot.pdf").string();
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        drawing(image, pdf, kPages, kShapes);
-        drawBotTiming.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        ++drawBotTiming.runs;
-    }
-    state.counters["pages/s"] = benchmark::Counter(static_cast<double>(state.iterations() * kPages),
-                                                   benchmark::Counter::kIsRate);
+    kn::bench::compare(
+        state, 1.5, [&] { drawing(image, pdf, kPages, kShapes); },
+        [&] { canvasDrawing(folder / "image.ppm", folder / "canvas.pdf"); });
+    state.counters["pages"] = kPages;
 }
 
 }  // namespace
 
-BENCHMARK(canvasDrawing)->Unit(benchmark::kMillisecond);
-BENCHMARK(drawBotDrawing)->Unit(benchmark::kMillisecond);
+BENCHMARK(drawingOfShapes)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 int main(int argc, char** argv) {
     py::scoped_interpreter interpreter;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (canvasTiming.runs && drawBotTiming.runs) {
-        std::printf("drawBot: %.1f pages/s, Canvas and PdfDocument: %.1f pages/s, drawBot time / C++ time: %.2f\n",
-                    kPages / drawBotTiming.perRun(), kPages / canvasTiming.perRun(),
-                    drawBotTiming.perRun() / canvasTiming.perRun());
-    }
     return 0;
 }
