@@ -24,6 +24,9 @@ using text::TextAttributes;
 // Boxes given as measured sizes hold what was measured, within this much.
 constexpr double kFitTolerance = 0.001;
 
+// Text at a size of 0 or below is set this small (the font layer reads a size of 0 as 12 points).
+double settableSize(double size) { return std::isfinite(size) && size > 1e-3 ? size : 1e-3; }
+
 // Characters that take the font of the character before them.
 bool joinsPrevious(UChar32 c) {
     const int8_t type = u_charType(c);
@@ -128,7 +131,7 @@ Font namedFont(const std::string& nameOrPath, bool* substituted) {
 }
 
 AttributedString attributedText(const std::u16string& text, const TextState& state, const SettingOptions& options) {
-    const double size = state.fontSize;
+    const double size = settableSize(state.fontSize);
     const Font base = state.font ? state.font->font.withSize(size) : defaultFont(size);
     const Font font = withFeatures(base, state.features);
     AttributedString result;
@@ -143,7 +146,8 @@ AttributedString attributedRuns(const std::vector<TextRunSpec>& runs, const Sett
     for (const auto& run : runs) {
         if (run.text.empty()) continue;
         const auto& a = run.attributes;
-        const Font base = a.font ? namedFont(*a.font).withSize(a.fontSize) : defaultFont(a.fontSize);
+        const double size = settableSize(a.fontSize);
+        const Font base = a.font ? namedFont(*a.font).withSize(size) : defaultFont(size);
         const Font font = withFeatures(base, a.features);
         TextAttributes attributes = attributesOf(font, a.fill, a.lineHeight, a.tracking, options);
         if (a.glyph) {

@@ -38,6 +38,8 @@ def test_measuring_and_fitting_in_a_monospaced_font(mono):
     assert drawBot.textOverflow("aaaa bbbb cccc", (0, 0, 40, 36)) == ""
     drawBot.lineHeight(None)
     assert drawBot.textSize("aaaa", width=100) == (20, 10)  # the natural height: ascender + descender
+    drawBot.fontSize(0)  # not the font layer's 12 points for a size of 0
+    assert drawBot.textSize("aaaa")[0] < 0.01
 
 
 def test_a_box_that_takes_no_line_returns_the_whole_text(mono):
