@@ -103,8 +103,9 @@ Request makeLayout(const Arguments& arguments, size_t extraPositional) {
     style.hyphenationFactor = arguments.flag("--hyphenate") ? 1 : 0;
     attributes.paragraphStyle = style;
     if (auto tracking = arguments.value("--tracking")) {
-        attributes.tracking = parseNumber(*tracking);
-        if (std::fabs(attributes.tracking) > maximumLength)
+        const double points = parseNumber(*tracking);
+        attributes.tracking = points;
+        if (std::fabs(points) > maximumLength)
             throw ProbeError("the tracking must be between -" + std::to_string(int(maximumLength)) + " and " +
                              std::to_string(int(maximumLength)));
     }
