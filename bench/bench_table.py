@@ -38,9 +38,10 @@ def main(paths):
                 rows.append((name, None, None, None, None, "failed: " + entry.get("error_message", "")))
                 continue
             if "ratio" in entry:
-                ratio, target = entry["ratio"], entry["target"]
-                rows.append((name + " (ms)", entry["ours"], entry["reference"], ratio, f"≤ {target:g}×",
-                             "ok" if ratio <= target else "over"))
+                ratio, target = entry["ratio"], entry.get("target")
+                rows.append((name + " (ms)", entry.get("ours"), entry.get("reference"), ratio,
+                             None if target is None else f"≤ {target:g}×",
+                             "" if target is None else ("ok" if ratio <= target else "over")))
             else:
                 rows.append((name + f" ({entry['time_unit']})", entry["real_time"], None, None, None, ""))
             if "bytesPerChar" in entry:
