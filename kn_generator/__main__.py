@@ -214,6 +214,15 @@ def _parser():
 _extraCommands = []
 
 
+def _gridCommand(command):
+    from kn_generator import gridcommand
+
+    gridcommand.register(command, InputError)
+
+
+_extraCommands.append(_gridCommand)
+
+
 def main(argv=None):
     arguments = _parser().parse_args(argv)
     locale = getattr(arguments, "subLocale", None) or arguments.locale

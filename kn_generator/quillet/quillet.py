@@ -1076,8 +1076,8 @@ def _layoutNotAvailable(name):
     return layout
 
 
-LAYOUT_image = _layoutNotAvailable("LAYOUT_image")
-LAYOUT_glyphGrid = _layoutNotAvailable("LAYOUT_glyphGrid")
+from .imagelayout import LAYOUT_image  # noqa: E402
+from .gridlayout import LAYOUT_glyphGrid  # noqa: E402
 LAYOUT_styleComparison = _layoutNotAvailable("LAYOUT_styleComparison")
 
 

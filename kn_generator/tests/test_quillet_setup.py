@@ -226,4 +226,4 @@ def testSettingsLexicon():
 
 def testLayoutsNotYetAvailableRaise():
     with pytest.raises(NotImplementedError):
-        Q.LAYOUT_glyphGrid(content="", design={}, labels={}, sectionIndex=0, proofData={})
+        Q.LAYOUT_styleComparison(content="", design={}, labels={}, sectionIndex=0, proofData={})
