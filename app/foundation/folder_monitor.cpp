@@ -5,6 +5,8 @@ namespace kn {
 using namespace fsEventFlags;
 
 std::optional<FolderMonitorEvent::Kind> FolderMonitorEvent::kindForFlags(uint32_t flags, bool reportsMetadataChanges) {
+    // The watched folder itself deleted or moved away: its owner must know that nothing more comes.
+    if (flags & rootChanged) return (flags & itemRemoved) ? Kind::removed : Kind::renamed;
     if (!(flags & itemIsFile)) return std::nullopt;
     if (flags & itemRemoved) return Kind::removed;
     if (flags & itemRenamed) return Kind::renamed;

@@ -30,8 +30,9 @@ struct FolderMonitorEvent {
 
     friend bool operator==(const FolderMonitorEvent&, const FolderMonitorEvent&) = default;
 
-    // The kind of an event with these flags, or none when the event is not reported: events of
-    // items that are not files are never reported; otherwise removed, renamed, created and
+    // The kind of an event with these flags, or none when the event is not reported: the watched
+    // folder's own deletion or move (rootChanged) is removed or renamed; other events of items
+    // that are not files are never reported; otherwise removed, renamed, created and
     // modified are tested in this order, and any other change counts as modified only when
     // metadata changes are reported.
     static std::optional<Kind> kindForFlags(uint32_t flags, bool reportsMetadataChanges);

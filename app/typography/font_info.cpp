@@ -62,10 +62,11 @@ FontInfo::FontInfo(const Font& font, const std::filesystem::path& fileURL) {
 
     try {
         if (auto values = STATTable::axisValues(font)) {
-            for (const auto& [tag, value] : *values) {
+            for (const auto& entry : *values) {
+                const auto& tag = entry.first;
                 bool varied = std::any_of(variableAxes.begin(), variableAxes.end(),
                                           [&](const VariableFontAxis& axis) { return axis.tag == tag; });
-                if (!varied) axisValues[tag] = value;
+                if (!varied) axisValues[tag] = entry.second;
             }
         }
     } catch (const std::exception&) {

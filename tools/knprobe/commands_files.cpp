@@ -102,6 +102,12 @@ int watchCommand(const std::vector<std::string>& raw) {
         line["path"] = event->file.string();
         printJson(line);
         std::cout.flush();
+        if (event->rawFlags & fsEventFlags::rootChanged) {
+            monitor->stop();
+            throw ProbeError(std::string("the folder was ") +
+                             (event->kind == FolderMonitorEvent::Kind::removed ? "deleted: " : "moved away: ") +
+                             event->file.string());
+        }
     }
     monitor->stop();
     return 0;

@@ -33,6 +33,9 @@ TEST(FolderMonitorEvent, KindFollowsTheFlagPrecedence) {
         {itemIsDir | itemCreated, true, std::nullopt},
         {itemIsSymlink | itemCreated, false, std::nullopt},
         {mustScanSubDirs | kernelDropped, true, std::nullopt},
+        // The watched folder itself deleted or moved away.
+        {itemIsDir | itemRemoved | rootChanged, false, Kind::removed},
+        {itemIsDir | itemRenamed | rootChanged, false, Kind::renamed},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FolderMonitorEvent::kindForFlags(c.flags, c.metadata), c.expected) << std::hex << c.flags;

@@ -189,6 +189,16 @@ struct FolderWatcher::Impl {
             return;
         }
         auto folder = folders.find(event.wd);
+        if (folder != folders.end() && folder->second == root && (event.mask & (IN_DELETE_SELF | IN_MOVE_SELF))) {
+            // The watched folder itself is gone from its path: one event for it, then nothing more, as
+            // nothing that happens later is at a path below it.
+            out.push_back({root, ((event.mask & IN_DELETE_SELF) ? itemRemoved : itemRenamed) | itemIsDir | rootChanged});
+            for (const auto& [wd, path] : folders) ::inotify_rm_watch(inotifyFd, wd);
+            folders.clear();
+            files.clear();
+            pendingFolderMoves.clear();
+            return;
+        }
         if (folder == folders.end() || event.len == 0 || event.name[0] == '\0') return;
         const std::string path = joinPath(folder->second, event.name);
 

@@ -10,6 +10,8 @@
 //   is reported as renamed and then as modified;
 // - new subfolders are watched at once, and their contents found then are reported as created;
 // - a burst of modifications of one item with nothing between them comes as one event;
+// - when the watched folder itself is deleted or moved away, one event for its path with
+//   itemRemoved or itemRenamed, itemIsDir and rootChanged; nothing is reported after it;
 // - when the kernel's event queue overflows, the tree is rescanned: one event for the folder with
 //   mustScanSubDirs | kernelDropped, then created, removed and modified events (with the same two
 //   flags) for every file that appeared, vanished or changed meanwhile.

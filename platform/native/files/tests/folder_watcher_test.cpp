@@ -321,3 +321,37 @@ TEST(CoalesceFileSystemEvents, JoinsChangesThatFollowAnEventOfTheSameItem) {
 
 }  // namespace
 }  // namespace kn
+
+namespace kn {
+namespace {
+
+TEST(FolderWatcherRoot, RenamedOrDeletedRootIsReportedOnceAndNothingAfterIt) {
+    test::TemporaryFolder folder;
+    const std::string root = (folder / "watched").string();
+    std::filesystem::create_directories(root + "/sub");
+    Recorder recorder;
+    FolderWatcher watcher(root, recorder.handler());
+    ASSERT_TRUE(watcher.start());
+    std::filesystem::rename(root, folder / "moved");
+    ASSERT_TRUE(recorder.waitFor(root, itemRenamed | itemIsDir | rootChanged));
+    // The moved folder and a new folder at the old path are no longer the watched folder.
+    test::writeFile(folder / "moved" / "sub" / "inner.ttf", "x");
+    test::writeFile(folder / "moved" / "after.ttf", "x");
+    std::filesystem::create_directory(root);
+    test::writeFile(root + "/new.ttf", "x");
+    watcher.stop();
+    EXPECT_EQ(recorder.all(), std::vector<FileSystemEvent>{}) << recorder.all().front().path;
+
+    const std::string deleted = (folder / "deleted").string();
+    std::filesystem::create_directories(deleted + "/sub");
+    test::writeFile(deleted + "/sub/font.otf", "x");
+    Recorder deletions;
+    FolderWatcher second(deleted, deletions.handler());
+    ASSERT_TRUE(second.start());
+    std::filesystem::remove_all(deleted);
+    ASSERT_TRUE(deletions.waitFor(deleted, itemRemoved | itemIsDir | rootChanged));
+    second.stop();
+}
+
+}  // namespace
+}  // namespace kn
