@@ -30,7 +30,15 @@ struct CacheEntry {
     std::shared_ptr<const ImageSource> source;
 };
 
-constexpr size_t kCacheSize = 16;
+// The images kept: at most this many, and decoded pixels of at most this many bytes together.
+constexpr size_t kCacheEntries = 16;
+constexpr size_t kCacheBytes = size_t{256} << 20;
+
+size_t bytesOf(const ImageSource& source) {
+    return source.raster ? static_cast<size_t>(source.raster->bytesPerLine()) *
+                               static_cast<size_t>(source.raster->pixelHeight())
+                         : 0;
+}
 
 }  // namespace
 
@@ -79,7 +87,18 @@ std::shared_ptr<const ImageSource> loadImage(const std::filesystem::path& path) 
     }
     if (source->pdf && source->pdf->pageCount() < 1) throw DrawBotError("The PDF '" + path.string() + "' has no pages.");
     cache.push_front({path, modified, size, source});
-    if (cache.size() > kCacheSize) cache.pop_back();
+    size_t bytes = 0, entries = 0;
+    for (auto it = cache.begin(); it != cache.end();) {
+        const size_t imageBytes = bytesOf(*it->source);
+        // The newest image stays, however large.
+        if (entries == 0 || (entries < kCacheEntries && bytes + imageBytes <= kCacheBytes)) {
+            bytes += imageBytes;
+            ++entries;
+            ++it;
+        } else {
+            it = cache.erase(it);
+        }
+    }
     return source;
 }
 
