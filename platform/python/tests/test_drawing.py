@@ -314,3 +314,11 @@ def test_drawing_goes_on_after_saving(tmp_path):
     from pdf_checks import text as pdfText
 
     assert pdfText(second, page=1).strip() == "One"
+
+
+def test_a_replaced_image_is_read_again(tmp_path):
+    path = tmp_path / "changing.png"
+    writePng(path, 30, 20, RED)
+    assert drawBot.imageSize(path) == (30, 20)
+    writePng(path, 40, 10, RED)
+    assert drawBot.imageSize(path) == (40, 10)
