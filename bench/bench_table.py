@@ -6,6 +6,7 @@ by the time per character at 1,000,000 characters against 10,000 (at most 1.5 ti
 a reference show our time only.
 """
 import json
+import os
 import sys
 
 SCALING_TARGET = 1.5
@@ -27,7 +28,7 @@ def main(paths):
             with open(path, encoding="utf-8") as file:
                 report = json.load(file)
         except (OSError, ValueError):
-            rows.append((path, None, None, None, None, "failed"))
+            rows.append((os.path.basename(path).removesuffix(".json"), None, None, None, None, "failed"))
             continue
         for entry in report.get("benchmarks", []):
             if entry.get("run_type") == "aggregate":
