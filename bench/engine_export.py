@@ -2,9 +2,11 @@
 """Benchmark of a proof export by the proof engine (run by hand: /usr/bin/python3 bench/engine_export.py,
 with KN_BUILD_DIR naming a build whose drawing library core is built).
 
-Row: one `python3 -m kn_generator export` of a proof of about 50 pages (simple, waterfall, columns and
-control-characters sections in DejaVu Sans, repeated, with lengthened texts), in pages per second. The application's engine has no export
-command to compare with yet; the target is the proof engine within 3x of it."""
+Rows: one `python3 -m kn_generator export` of a proof of about 50 pages (simple, waterfall, columns,
+control-characters, image, glyph grid and style comparison sections in DejaVu Sans, repeated, with
+lengthened texts), in pages per second. The application's engine has no export command to compare with
+yet; the target is the proof engine within 3x of it. And a glyph grid of a 3,000-glyph font to the PDF
+(target: under 5 s; the glyphs are measured once per section)."""
 import json
 import os
 import subprocess
@@ -18,8 +20,10 @@ sys.path.insert(0, TESTS)
 sys.path.insert(0, os.path.join(ROOT, "kn_generator"))
 sys.path.insert(0, os.path.join(ROOT, "platform", "python"))
 
+import enginefonts  # noqa: E402
 import engineproofs  # noqa: E402
 import enginerun  # noqa: E402
+import layoutfixtures  # noqa: E402
 
 DEJAVU_SANS = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 PARAGRAPH = (
@@ -37,9 +41,32 @@ def proofOfAboutFiftyPages(folder):
         sections.append(engineproofs.waterfallSection(PARAGRAPH * 3, (8, 9, 10, 11, 12, 14, 16, 18, 24, 36)))
         sections.append(engineproofs.columnsSection(PARAGRAPH * 40, fontSizes=[9, 10, 12]))
     sections.append(engineproofs.controlSection((9, 10, 12, 14, 18)))
+    pdf = layoutfixtures.writePDF(os.path.join(folder, "sheets.pdf"), 3)
+    png = layoutfixtures.writePNG(os.path.join(folder, "swatch.png"), 300, 200, (200, 40, 40))
+    sections.append(layoutfixtures.imageSection(pdf, pageToUse="all", name="Sheets"))
+    sections.append(layoutfixtures.imageSection(png, opacity=60, name="Swatch"))
+    sections.append(layoutfixtures.gridSection("Hamburgefonstiv 0123456789" * 3, size=48, name="Grid"))
+    sections.append(layoutfixtures.comparisonSection(PARAGRAPH * 6, "rows", fontSize=18, name="Rows"))
+    sections.append(layoutfixtures.comparisonSection(PARAGRAPH * 12, "columns", fontSize=12, overflow={"overflowColumns": True}, name="Columns"))
     proofData = engineproofs.proof(folder, fonts, sections)
     supplementalData = engineproofs.supplemental(sections, fontInfoHeaders=("DejaVu Sans Book",))
+    supplementalData["headersAndLabels"] = layoutfixtures.comparisonLabels(sections, ["DejaVu Sans Book"])
     return engineproofs.write(folder, proofData, supplementalData)
+
+
+def largeFontGrid(folder):
+    font = enginefonts.buildLargeFont(os.path.join(folder, "large.ttf"), glyphCount=3000)
+    sections = [layoutfixtures.gridSection("/allglyphs", size=24, name="All glyphs")]
+    proofData = engineproofs.proof(folder, [engineproofs.fontEntry(font)], sections)
+    return engineproofs.write(folder, proofData, engineproofs.supplemental(sections), name="grid")
+
+
+def timedExport(proofPath, supplementalPath):
+    start = time.perf_counter()
+    result = enginerun.run("export", proofPath, supplementalPath)
+    seconds = time.perf_counter() - start
+    answer = json.loads(result.stdout)
+    return seconds, sum(pageCount(path) for path in answer.get("exportedFilePaths", []))
 
 
 def pageCount(path):
@@ -56,14 +83,11 @@ def main():
         print("proof engine export: not measured (%s)" % missing)
         return
     with tempfile.TemporaryDirectory() as folder:
-        proofPath, supplementalPath = proofOfAboutFiftyPages(folder)
-        start = time.perf_counter()
-        result = enginerun.run("export", proofPath, supplementalPath)
-        seconds = time.perf_counter() - start
-        answer = json.loads(result.stdout)
-        pages = sum(pageCount(path) for path in answer.get("exportedFilePaths", []))
+        seconds, pages = timedExport(*proofOfAboutFiftyPages(folder))
         print("%-44s %8.3f s   %4d pages   %6.1f pages/s" % ("proof engine export", seconds, pages, pages / seconds))
         print("application engine: not compared")
+        seconds, pages = timedExport(*largeFontGrid(folder))
+        print("%-44s %8.3f s   %4d pages   target < 5 s" % ("glyph grid of a 3,000-glyph font", seconds, pages))
 
 
 if __name__ == "__main__":

@@ -1067,18 +1067,9 @@ from .pluginrun import *  # noqa: E402,F401,F403
 
 from .textlayouts import LAYOUT_simple, LAYOUT_controlChars, LAYOUT_waterfall, LAYOUT_columns  # noqa: E402
 
-def _layoutNotAvailable(name):
-    def layout(content, design, labels, sectionIndex, proofData):
-        raise NotImplementedError("The %s layout is not available in this version." % name)
-
-    layout.__name__ = name
-    layout.__qualname__ = name
-    return layout
-
-
 from .imagelayout import LAYOUT_image  # noqa: E402
 from .gridlayout import LAYOUT_glyphGrid  # noqa: E402
-LAYOUT_styleComparison = _layoutNotAvailable("LAYOUT_styleComparison")
+from .comparisonlayout import LAYOUT_styleComparison, LAYOUT_styleComparison_rows, LAYOUT_styleComparison_columns  # noqa: E402,F401
 
 
 # ---------------------------------------------------------------------------------------------------

@@ -71,3 +71,23 @@ def gridSection(content="/allglyphs", size=72, gutters=(7.2, 28.8), name="Grid",
               "showGlyphName": True, "glyphOverlays": {"metricLines": True}, "headerLabels": HEADER_LABELS}
     values.update(design)
     return {"name": name, "active": True, "layout": "glyphGrid", "content": content, "design": values}
+
+
+def comparisonSection(content, arrangement="rows", rowQuantity=0, columnQuantity=2, fontSize=24, overflow=None, header=True, overviewLabels=True,
+                      name="Comparison", **design):
+    values = {"styleArrangement": arrangement, "columnQuantity": columnQuantity, "rowQuantity": rowQuantity, "lineLimit": 0,
+              "textAlign": "left", "fontSize": fontSize, "lineHeight": 1.2, "yPosition": "auto", "tracking": 0, "kerning": True,
+              "hyphenation": False, "openType": ["default"], "language": "NONE", "contentOverflow": overflow or {},
+              "headerLabels": {"header": header, "overviewLabels": overviewLabels}}
+    values.update(design)
+    return {"name": name, "active": True, "layout": "styleComparison", "content": content, "design": values}
+
+
+def comparisonLabels(sections, fontInfoLabels, **otherLabels):
+    """The supplemental "headersAndLabels" of the sections, with the styles' font information labels
+    and the other labels given for every style comparison section."""
+    return [
+        {"fontInfoHeaders": ["Kerniva Test"], "sectionInfoHeader": section["name"], "fontInfoLabels": list(fontInfoLabels),
+         "otherLabels": dict(otherLabels) if section["layout"] == "styleComparison" else {}}
+        for section in sections
+    ]

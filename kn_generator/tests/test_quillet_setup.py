@@ -222,8 +222,3 @@ def testSettingsLexicon():
     }
     for unitType in ("lengthTypography", "lengthNothing"):
         assert Q.keyNamesOfAllProofValuesWithUnitType(unitType) == {"design": [], "settings": []}
-
-
-def testLayoutsNotYetAvailableRaise():
-    with pytest.raises(NotImplementedError):
-        Q.LAYOUT_styleComparison(content="", design={}, labels={}, sectionIndex=0, proofData={})

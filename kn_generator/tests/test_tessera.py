@@ -4,7 +4,7 @@ import pytest
 
 from drawingrecorder import DrawingRecorder
 from kn_generator.quillet import tessera
-from kn_generator.quillet.tessera import _drawing, grid, inkplot, tracepaint
+from kn_generator.quillet.tessera import _drawing, inkplot, tracepaint
 
 METRICS = {"ascender": 75.0, "descender": -25.0, "xHeight": 50.0, "capHeight": 70.0}
 
