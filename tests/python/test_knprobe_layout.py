@@ -221,3 +221,59 @@ def test_render_boxes_to_pdf_and_png(knprobe, fixtures, tmp_path):
     assert result.returncode == 1
     result = knprobe("render-boxes", '{"pages": []}', png)
     assert result.returncode == 1 and "config" in result.stderr
+
+
+def paginator_job(fixtures, text, gutters=(10,), per_page=2, rows=2, mode="atATime", **changes):
+    font = mono(fixtures)
+    slots = []
+    for row in range(rows):
+        slots += [{"valueIndices": {"rows": row}}, style(font)]
+    value = config(fixtures, pageSize=[400, 300],
+                   pageMargins={"top": 20, "leading": 20, "bottom": 20, "trailing": 20},
+                   arrangements=[{"kind": "rows", "slotSizing": {"fixed": {"_0": {
+                       "slotsPerPage": per_page, "explicitSizes": [], "gutters": list(gutters)}}},
+                                  "attributeTypes": [], "consistentContentEnding": False}],
+                   textBoxStyles=slots,
+                   contentLimit={"granularity": "line", "mode": mode, "chunksStartNewPages": False}, **changes)
+    return json.dumps({"schemaVersion": 1, "config": value, "text": text})
+
+
+def test_paginate_step_frames_example(knprobe, fixtures):
+    out = ok(knprobe("paginate-step", "frames", paginator_job(fixtures, "x")))
+    assert out == {"frames": [{"slot": {"valueIndices": {"rows": 0}}, "frame": [0, 0, 360, 125]},
+                              {"slot": {"valueIndices": {"rows": 1}}, "frame": [0, 135, 360, 125]}],
+                   "rowHeights": [125, 125]}
+
+
+def test_paginate_step_ends_and_pages_with_the_fixed_engine(knprobe, fixtures):
+    text = "abcd " * 200  # 1000 units; 36 a line of 10 units each, 12 lines a frame
+    job = paginator_job(fixtures, text, consistentEnding={"enabled": True, "granularity": "word"})
+    out = ok(knprobe("paginate-step", "ends", job, "--engine", "fixed:10,10"))
+    assert [end["layoutEndIndex"] for end in out["ends"]] == [420, 420]
+    assert out["commonEnd"] == 420
+
+    out = ok(knprobe("paginate-step", "layout-pages", job, "--engine", "fixed:10,10", "--page-index", "5"))
+    pages = out["pages"]
+    assert [page["pageIndex"] for page in pages] == [5, 6, 7]
+    first = pages[0]["textBoxes"][0]
+    assert len(first["string"]) == 420 and first["effectiveEndIndex"] == 420
+    assert first["frame"] == [0, 0, 360, 125] and first["role"] == "content"
+    assert sum(len(page["textBoxes"][0]["string"]) for page in pages) == 1000
+
+
+def test_paginate_step_with_labels_and_errors(knprobe, fixtures):
+    labels = {"overviewLeading": ["Overview"], "overviewTrailing": [], "inline": ["rows", ["Row", "Row"]],
+              "style": {"fontDescriptor": mono(fixtures)}, "metrics": METRICS}
+    job = paginator_job(fixtures, "abcd " * 10, labels=labels)
+    frames = ok(knprobe("paginate-step", "frames", job, "--engine", "fixed:5,12"))["frames"]
+    # Labels are measured with the fixed engine (12 high): the overview band (12 + 9) is above the inner
+    # content area, and each row keeps its band (12 + 6.4) free.
+    assert frames[0]["frame"][1] == pytest.approx(18.4)
+    out = ok(knprobe("paginate-step", "layout-pages", job, "--engine", "fixed:5,12"))
+    roles = [box["role"] for box in out["pages"][0]["textBoxes"]]
+    assert roles == ["label", "label", "label", "content", "content"]
+    assert out["pages"][0]["textBoxes"][3]["frame"][1] == pytest.approx(21 + 18.4)
+
+    assert knprobe("paginate-step", "shuffle", job).returncode == 1
+    assert knprobe("paginate-step", "frames", job, "--engine", "fixed:0,1").returncode == 1
+    assert knprobe("paginate-step", "frames", "{}").returncode == 1

@@ -1,0 +1,265 @@
+#include <algorithm>
+#include <map>
+
+#include "app/layout/paginator/text_layout_paginator.hpp"
+
+namespace kn {
+
+using namespace paginator_detail;
+
+namespace {
+
+struct SlotOverflow {
+    TextBoxSlot slot;
+    TextBoxStyle style;
+    ProcessedContent remainingContent;  // the slot's whole processed text
+    int64_t startIndex = 0;             // where the next page continues
+};
+
+// Overflow by slot, in the order the slots were met.
+using OverflowTable = std::vector<SlotOverflow>;
+
+const SlotOverflow* overflowOf(const OverflowTable& table, const TextBoxSlot& slot) {
+    for (const auto& overflow : table) {
+        if (overflow.slot == slot) return &overflow;
+    }
+    return nullptr;
+}
+
+void putOverflow(OverflowTable& table, SlotOverflow overflow) {
+    for (auto& existing : table) {
+        if (existing.slot == overflow.slot) {
+            existing = std::move(overflow);
+            return;
+        }
+    }
+    table.push_back(std::move(overflow));
+}
+
+text::AttributedString prefix(const text::AttributedString& string, int64_t length) {
+    if (length >= static_cast<int64_t>(string.length())) return string;
+    if (length <= 0) return text::AttributedString();
+    return string.substring({0, static_cast<size_t>(length)});
+}
+
+LayoutTextBox makeBox(const TextBoxSlot& slot, const Rect& frame, const TextBoxStyle& style,
+                      const text::AttributedString& shown, std::optional<int64_t> effectiveEnd) {
+    LayoutTextBox box;
+    box.slot = slot;
+    box.frame = frame;
+    box.style = style;
+    box.content = textBoxContent(shown, style);
+    box.role = TextBoxRole::content;
+    box.effectiveEndIndex = effectiveEnd;
+    return box;
+}
+
+// The lower bound of an original position in a processed text, at most its length.
+int64_t processedEnd(const ProcessedContent& processed, int64_t originalPosition) {
+    const auto length = static_cast<int64_t>(processed.attributedString->length());
+    return std::min(processed.textPositionMapping.processedIndex(originalPosition), length);
+}
+
+class PageTypesetter {
+public:
+    PageTypesetter(const std::vector<TextBoxSlot>& slots, const TextLayoutConfig& config, const LayoutContent& content,
+                   TypesettingEngine& engine, const LabelLayoutContext* labelContext)
+        : slots_(slots), config_(config), content_(content), engine_(engine), labelContext_(labelContext) {
+        rows_ = firstArrangement(config, LayoutArrangement::rows);
+        columns_ = firstArrangement(config, LayoutArrangement::columns);
+        columnsFitted_ = columns_ && columns_->slotSizing.isFitted();
+        lineLimit_ = config.lineLimit();
+        carries_ = config.contentLimit.mode == ContentLimit::Mode::atATime;
+    }
+
+    // The frames of a page; fitted columns are measured on the texts each slot has left.
+    template <class MeasuringText>
+    std::vector<SlotFrame> frames(MeasuringText measuringText) {
+        if (!columnsFitted_) return TextLayoutPaginator::slotFrames(slots_, config_, labelContext_);
+        const Size area = config_.layoutArea();
+        const int64_t columnCount = distinctCount(slots_, LayoutArrangement::columns);
+        const auto heights = TextLayoutPaginator::fixedRowHeights(slots_, rows_, labelContext_, area.height);
+        std::vector<double> widths(static_cast<size_t>(columnCount), 0);
+        for (const auto& slot : slots_) {
+            const auto* style = config_.textBoxStyles.find(slot);
+            if (!style) continue;
+            auto text = measuringText(slot, *style);
+            if (!text || text->empty()) continue;
+            const auto c = static_cast<size_t>(wrapped(slot.index(LayoutArrangement::columns), columnCount));
+            const int64_t r = slot.index(LayoutArrangement::rows);
+            const double h =
+                r >= 0 && r < static_cast<int64_t>(heights.size()) ? heights[static_cast<size_t>(r)] : area.height;
+            const auto result = engine_.typeset(*text, {area.width, h}, lineLimit_, style->writingDirection);
+            widths[c] = std::max(widths[c], result.usedSize.width);
+        }
+        return TextLayoutPaginator::gridFrames(slots_, rows_, columns_, widths, {}, labelContext_, area.width,
+                                               area.height);
+    }
+
+    std::vector<LayoutPage> run(int64_t pageIndex, std::stop_token stop) {
+        std::vector<LayoutPage> pages;
+        OverflowTable overflow = firstPage(pages, pageIndex);
+        while (!overflow.empty()) {
+            if (stop.stop_requested()) return pages;
+            overflow = continuationPage(pages, pageIndex, overflow);
+        }
+        return pages;
+    }
+
+private:
+    OverflowTable firstPage(std::vector<LayoutPage>& pages, int64_t& pageIndex) {
+        struct Entry {
+            SlotFrame frame;
+            const TextBoxStyle* style;
+            const ProcessedContent* processed;
+            TypesettingResult result;
+        };
+        const auto frameList = frames([&](const TextBoxSlot&, const TextBoxStyle& style) -> const text::AttributedString* {
+            const auto* text = slotText(style, content_);
+            return text ? text->attributedString.get() : nullptr;
+        });
+        std::vector<Entry> entries;
+        for (const auto& frame : frameList) {
+            const auto* style = config_.textBoxStyles.find(frame.slot);
+            if (!style) continue;
+            const auto* processed = slotText(*style, content_);
+            if (!processed) continue;
+            const auto result =
+                engine_.typeset(*processed->attributedString, frame.frame.size, lineLimit_, style->writingDirection);
+            entries.push_back({frame, style, processed, result});
+        }
+        std::optional<int64_t> common;
+        if (config_.consistentEnding.enabled) {
+            std::vector<MeasuredEnd> ends;
+            for (const auto& entry : entries) ends.push_back({*entry.processed, entry.result.layoutEndIndex});
+            common = TextLayoutPaginator::commonEndIndex(ends, config_.consistentEnding.granularity,
+                                                         content_.originalText());
+        }
+        LayoutPage page{pageIndex, {}};
+        OverflowTable next;
+        for (const auto& entry : entries) {
+            const auto& string = *entry.processed->attributedString;
+            const auto length = static_cast<int64_t>(string.length());
+            const int64_t end = common ? processedEnd(*entry.processed, *common)
+                                       : std::min(length, entry.result.layoutEndIndex);
+            page.textBoxes.push_back(makeBox(entry.frame.slot, entry.frame.frame, *entry.style, prefix(string, end), common));
+            if (end < length && carries_) putOverflow(next, {entry.frame.slot, *entry.style, *entry.processed, end});
+        }
+        pages.push_back(std::move(page));
+        ++pageIndex;
+        return guardProgress(next, {});
+    }
+
+    OverflowTable continuationPage(std::vector<LayoutPage>& pages, int64_t& pageIndex, const OverflowTable& overflow) {
+        struct Entry {
+            SlotFrame frame;
+            TextBoxStyle style;
+            const SlotOverflow* overflow;
+            text::AttributedString remaining;
+            TypesettingResult result;
+        };
+        auto remainder = [](const SlotOverflow& o) {
+            const auto& whole = *o.remainingContent.attributedString;
+            const auto start = static_cast<size_t>(std::clamp<int64_t>(o.startIndex, 0, static_cast<int64_t>(whole.length())));
+            return whole.substring({start, whole.length() - start});
+        };
+        std::vector<text::AttributedString> measuring;  // kept alive while the frames are measured
+        measuring.reserve(slots_.size());
+        const auto frameList = frames([&](const TextBoxSlot& slot, const TextBoxStyle&) -> const text::AttributedString* {
+            const auto* o = overflowOf(overflow, slot);
+            if (!o) return nullptr;
+            measuring.push_back(remainder(*o));
+            return &measuring.back();
+        });
+        std::vector<Entry> entries;
+        for (const auto& frame : frameList) {
+            const auto* configured = config_.textBoxStyles.find(frame.slot);
+            if (!configured) continue;
+            const auto* o = overflowOf(overflow, frame.slot);
+            if (o) {
+                auto remaining = remainder(*o);
+                const auto result = engine_.typeset(remaining, frame.frame.size, lineLimit_, o->style.writingDirection);
+                entries.push_back({frame, o->style, o, std::move(remaining), result});
+            } else {
+                entries.push_back({frame, *configured, nullptr, {}, {}});
+            }
+        }
+        std::optional<int64_t> common;
+        if (config_.consistentEnding.enabled) {
+            std::vector<MeasuredEnd> ends;
+            int64_t resume = std::numeric_limits<int64_t>::max();
+            bool any = false;
+            for (const auto& entry : entries) {
+                if (!entry.overflow) continue;
+                ends.push_back({entry.overflow->remainingContent, entry.overflow->startIndex + entry.result.layoutEndIndex});
+                resume = std::min(resume, originalEnd(entry.overflow->remainingContent.textPositionMapping,
+                                                      entry.overflow->startIndex));
+                any = true;
+            }
+            if (!any) resume = 0;
+            auto e = TextLayoutPaginator::commonEndIndex(ends, config_.consistentEnding.granularity,
+                                                         content_.originalText());
+            if (e && *e > resume) common = e;
+        }
+        LayoutPage page{pageIndex, {}};
+        OverflowTable next;
+        for (const auto& entry : entries) {
+            if (!entry.overflow) {
+                page.textBoxes.push_back(makeBox(entry.frame.slot, entry.frame.frame, entry.style, {}, std::nullopt));
+                continue;
+            }
+            const auto& o = *entry.overflow;
+            const auto fullLength = static_cast<int64_t>(o.remainingContent.attributedString->length());
+            const auto remainingLength = static_cast<int64_t>(entry.remaining.length());
+            int64_t end = 0;
+            int64_t shown = 0;
+            if (common) {
+                end = processedEnd(o.remainingContent, *common);
+                shown = std::min(std::max<int64_t>(end - o.startIndex, 0), remainingLength);
+            } else {
+                end = o.startIndex + entry.result.layoutEndIndex;
+                shown = std::min(remainingLength, entry.result.layoutEndIndex);
+            }
+            page.textBoxes.push_back(
+                makeBox(entry.frame.slot, entry.frame.frame, o.style, prefix(entry.remaining, shown), common));
+            if (end < fullLength) putOverflow(next, {o.slot, o.style, o.remainingContent, end});
+        }
+        pages.push_back(std::move(page));
+        ++pageIndex;
+        return guardProgress(next, overflow);
+    }
+
+    // Another page only when some slot got further on the page just made; otherwise the carry would
+    // never end (a frame lower than one line), so what is left is dropped.
+    static OverflowTable guardProgress(const OverflowTable& next, const OverflowTable& previous) {
+        for (const auto& o : next) {
+            const auto* before = overflowOf(previous, o.slot);
+            if (o.startIndex > (before ? before->startIndex : 0)) return next;
+        }
+        if (!next.empty()) warn("Text that no frame can hold was not carried on: the rest of the slots' text is left out.");
+        return {};
+    }
+
+    const std::vector<TextBoxSlot>& slots_;
+    const TextLayoutConfig& config_;
+    const LayoutContent& content_;
+    TypesettingEngine& engine_;
+    const LabelLayoutContext* labelContext_;
+    const LayoutArrangementWithAttributes* rows_ = nullptr;
+    const LayoutArrangementWithAttributes* columns_ = nullptr;
+    bool columnsFitted_ = false;
+    int64_t lineLimit_ = 0;
+    bool carries_ = false;
+};
+
+}  // namespace
+
+std::vector<LayoutPage> TextLayoutPaginator::layoutPages(const std::vector<TextBoxSlot>& slots,
+                                                         const TextLayoutConfig& config, const LayoutContent& content,
+                                                         TypesettingEngine& engine, int64_t pageIndex,
+                                                         const LabelLayoutContext* labelContext, std::stop_token stop) {
+    PageTypesetter typesetter(slots, config, content, engine, labelContext);
+    return typesetter.run(pageIndex, stop);
+}
+
+}  // namespace kn
