@@ -2,12 +2,12 @@
 // stand-in in an embedded interpreter (ours) and through Canvas and PdfDocument from C++ (the
 // reference), timed in the same run; target: the stand-in within 1.5 times the C++ time.
 #include <benchmark/benchmark.h>
-#include <pybind11/embed.h>
 
 #include <fstream>
 #include <string>
 
 #include "bench/bench_reference.hpp"
+#include "bench/embedded_drawbot.hpp"
 #include "platform/native/graphics/pdf_document.hpp"
 #include "platform/native/images/raster_image.hpp"
 #include "tests/support/test_support.hpp"
@@ -92,11 +92,7 @@ def drawing(imagePath, pdfPath, pages, shapes):
 void drawingOfShapes(benchmark::State& state) {
     const kn::test::TemporaryFolder folder;
     writeImage(folder / "image.ppm");
-    py::module_::import("sys").attr("path").attr("insert")(0, KN_STANDINS_DIR);
-    py::dict scope;
-    py::exec("from drawBot import *", scope);
-    py::exec(kDrawBotDrawing, scope);
-    const py::object drawing = scope["drawing"];
+    const py::object drawing = kn::bench::drawBotScope(kDrawBotDrawing)["drawing"];
     const std::string image = (folder / "image.ppm").string(), pdf = (folder / "drawbot.pdf").string();
     kn::bench::compare(
         state, 1.5, [&] { drawing(image, pdf, kPages, kShapes); },
@@ -108,10 +104,4 @@ void drawingOfShapes(benchmark::State& state) {
 
 BENCHMARK(drawingOfShapes)->Unit(benchmark::kMillisecond)->Iterations(7);
 
-int main(int argc, char** argv) {
-    py::scoped_interpreter interpreter;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return kn::bench::runWithInterpreter(argc, argv); }

@@ -2,11 +2,11 @@
 // through the drawBot stand-in's textBox in an embedded interpreter (ours) and through
 // kn::text::TextFrame from C++ (the reference); target: the stand-in within 1.5 times the text layer.
 #include <benchmark/benchmark.h>
-#include <pybind11/embed.h>
 
 #include <string>
 
 #include "bench/bench_reference.hpp"
+#include "bench/embedded_drawbot.hpp"
 #include "platform/native/graphics/pdf_document.hpp"
 #include "platform/native/text/text_frame.hpp"
 #include "tests/support/test_support.hpp"
@@ -40,10 +40,7 @@ void textFrames(const std::string& text, const std::filesystem::path& path) {
 }
 
 void settingsOfTenThousandCharacters(benchmark::State& state) {
-    py::module_::import("sys").attr("path").attr("insert")(0, KN_STANDINS_DIR);
-    py::dict scope;
-    py::exec("from drawBot import *", scope);
-    py::exec(R"(
+    const py::object setting = kn::bench::drawBotScope(R"(
 def setting(txt, times, path):
     newDrawing()
     for _ in range(times):
@@ -52,8 +49,7 @@ def setting(txt, times, path):
         textBox(txt, (50, 50, 500, 700))
     saveImage(path)
     endDrawing()
-)", scope);
-    const py::object setting = scope["setting"];
+)")["setting"];
     const std::string text = sampleText();
     const py::str pythonText(text);
     const kn::test::TemporaryFolder folder;
@@ -67,10 +63,4 @@ def setting(txt, times, path):
 
 BENCHMARK(settingsOfTenThousandCharacters)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-int main(int argc, char** argv) {
-    py::scoped_interpreter interpreter;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return kn::bench::runWithInterpreter(argc, argv); }
