@@ -2,6 +2,7 @@
 // on the module path, the core loaded into a process that embeds Python.
 #include <gtest/gtest.h>
 #include <pybind11/embed.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,7 +19,8 @@ TEST(EmbeddedDrawBot, importsDrawsAndSaves) {
     // The interpreter keeps memory on purpose until the process ends.
     __lsan_disable();
 #endif
-    const auto output = std::filesystem::temp_directory_path() / "kn-embedded-drawbot.pdf";
+    const auto output =
+        std::filesystem::temp_directory_path() / ("kn-embedded-drawbot-" + std::to_string(::getpid()) + ".pdf");
     std::filesystem::remove(output);
     {
         py::scoped_interpreter interpreter;
