@@ -146,3 +146,54 @@ def testGridCommand(tmp_path):
     assert [[(cell["index"], cell["glyph"], cell["box"]) for cell in page] for page in answer["pages"]] == [[(0, "A", [0, 300, 50, 100])], [(1, "B", [0, 300, 50, 100])]]
     assert grid(str(tmp_path / "gone.ttf")) == (1, "kn_generator: cannot read the font %s\n" % (tmp_path / "gone.ttf"))
     assert grid(font, "--area", "1,2,3")[0] == 1
+
+
+VERTICAL_GRID = r'''
+import json, sys
+from kn_generator.quillet import quillet as Q
+fontPath, pdfPath, direction = sys.argv[1:4]
+proofData = {"settings": {"units": {"layout": "pt", "typography": "pt"}, "labels": {"font": "DejaVu Sans", "fontSize": 9}}, "temp": {}}
+Q.setTempData(proofData, "currentFontBinaryFilePath", fontPath)
+Q.setTempData(proofData, "fontBinaries", {fontPath: Q.charsets.DavuvirOzizUzeduz(fontPath)})
+Q.setTempData(proofData, "pgDims", [612, 792])
+Q.setTempData(proofData, "headerHeight", 24)
+for name in ("removedMissingGlyphs", "removedMissingCharacters", "removedInvalidlyEmptyGlyphs", "removedInvalidlyEmptyCharacters"):
+    Q.setTempData(proofData, name, set())
+design = {"gridFontSize": Q.Measurebox(values={"pt": 150}, unitType="lengthFontSize"), "gridColumnQuantity": 0,
+          "gridGutters": [Q.Measurebox(values={"pt": 20}, unitType="lengthLayout")], "gridLineAlign": "start",
+          "showGlyphName": True, "glyphOverlays": {"metricLines": True}, "writingDirection": direction}
+Q.newDrawing()
+content, returned = "ABCDEFGHIJKLMNOPQRSTUVWXYZ", []
+while content is not None:
+    Q.newPage(612, 792)
+    content = Q.LAYOUT_glyphGrid(content=content, design=design, labels={}, sectionIndex=0, proofData=proofData)
+    returned.append(None if content is None else content["currentItemIndex"])
+Q.saveImage(pdfPath)
+print(json.dumps(returned))
+'''
+
+
+@pytest.mark.parametrize("direction", ["vertical-top-to-bottom-left-to-right", "vertical-top-to-bottom-right-to-left"])
+def testVerticalGlyphGrid(tmp_path, direction):
+    """Writing directions that the section's own design names: columns of cells, top to bottom."""
+    font = L.letterFont(tmp_path / "letters.ttf")
+    pdf = tmp_path / "vertical.pdf"
+    values = enginerun.environment()
+    result = subprocess.run([enginerun.sys.executable, "-c", VERTICAL_GRID, font, str(pdf), direction], cwd=enginerun.REPOSITORY, env=values,
+                            capture_output=True, text=True, timeout=300)
+    assert result.returncode == 0, result.stderr
+    returned = json.loads(result.stdout.strip().splitlines()[-1])
+    assert returned[-1] is None and len(returned) >= 2
+    bbox = subprocess.run(["pdftotext", "-bbox", "-f", "1", "-l", "1", str(pdf), "-"], capture_output=True, text=True,
+                          env=enginerun.toolEnvironment(), check=True).stdout
+    cells = [(float(x), float(y), word) for x, y, x1, y1, word in re.findall(r'xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>', bbox)
+             if float(y1) - float(y) < 30 and len(word) == 1]
+    first = returned[0]
+    # Cells are 75 points wide with 20 points between columns, from the 36-point margin.
+    def column(x):
+        return int((x - 36) // 95)
+
+    columns = sorted({column(x) for x, _, _ in cells}, reverse=direction.endswith("right-to-left"))
+    byColumn = [[word for x, y, word in sorted(cells, key=lambda cell: cell[1]) if column(x) == number] for number in columns]
+    # The first column holds the first glyphs, top to bottom; the next column continues them.
+    assert sum(byColumn, []) == list("ABCDEFGHIJKLMNOPQRSTUVWXYZ")[:first] and len(byColumn) > 1 and len(byColumn[0]) > 1
