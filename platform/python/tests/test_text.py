@@ -151,7 +151,8 @@ def test_a_fallback_font_supplies_a_missing_character(fixtures, pdf):
     assert drawBot.textSize("a1")[0] == pytest.approx(10)  # the digit from the fallback font: 5
     drawBot.text("a1", (10, 50))
     drawBot.saveImage(pdf)
-    assert len(run("pdffonts", pdf).splitlines()) == 2 + 2  # both fonts embedded
+    fonts = run("pdffonts", pdf).splitlines()[2:]
+    assert len(fonts) == 2 and all(" yes yes yes " in line for line in fonts)  # both embedded as subsets
     assert pdfText(pdf).split() == ["a1"]
 
 
