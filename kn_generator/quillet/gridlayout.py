@@ -82,6 +82,11 @@ def gridGlyphNames(content, fontBinaryLexicon, removeEmptyGlyphs, proofData=None
             sourceContent=characters, fontBinaryLexicon=fontBinaryLexicon, removeInvalidlyEmptyCharacters=removeEmptyGlyphs
         )
         glyphNames = fontBinaryLexicon.convertStringToListOfGlyphNames(characters)
+        if None in glyphNames:
+            # White space the font does not map (a space in a font without one) has no glyph to
+            # show: it is left out and recorded as missing, as any other character would be.
+            missing = set(missing) | {ord(character) for character, name in zip(characters, glyphNames) if name is None}
+            glyphNames = [name for name in glyphNames if name is not None]
         keys = ("removedMissingCharacters", "removedInvalidlyEmptyCharacters")
     if proofData is not None:
         Q.setTempDataAddSetToSet(proofData, keys[0], missing)
