@@ -145,3 +145,62 @@ def testColumnContinuesInItsOwnPosition(tmp_path):
     assert styleLabels(pdf, 3) == ["Bold"] and all(x < middle for x, _, word in words(pdf, 3) if word in ("ABBA", "CCC"))
     # The first style shows its text without the characters its font lacks.
     assert "ABBA ABBA" in pdfText(pdf, 1)
+
+
+# The page frame over the recording drawing ---------------------------------------------------------
+
+@pytest.fixture
+def drawing(monkeypatch):
+    from fakedrawing import FakeDrawing
+
+    return FakeDrawing().install(monkeypatch, Q)
+
+
+def frameDesign(**values):
+    from kn_generator.quillet.measurebox import Measurebox
+
+    design = {"rowQuantity": 0, "textAlign": "left", "fontSize": Measurebox({"pt": 12}, "lengthFontSize"), "lineHeight": 1.5,
+              "columnQuantity": 2, "yPosition": "auto", "tracking": 0, "hyphenation": False, "openType": [], "language": None,
+              "kerning": True, "lineLimit": 0, "contentOverflow": None, "headerLabels": {}}
+    design.update(values)
+    return design
+
+
+FRAME_PROOF = {"settings": {"units": {"layout": "pt", "typography": "pt"}, "labels": {"fontSize": 9}},
+               "temp": {"pgDims": [612, 792], "headerHeight": 30}}
+
+
+@pytest.mark.parametrize(
+    "headerLabels, overview, inline, yPos",
+    [
+        ({}, ["24pt"], True, 20 + 30 + 4 + 9 + 9),
+        ({}, [], True, 20 + 30 + 14),
+        ({"header": True, "overviewLabels": False}, ["24pt"], False, 20 + 30 + 20),
+        ({"header": False}, [], True, 20),
+        ({"header": False, "overviewLabels": 0}, ["24pt"], False, 28.8),
+    ],
+)
+def testFrameTop(drawing, headerLabels, overview, inline, yPos):
+    configs = [{"thereAreInlineLabels": inline}]
+    frame = comparisonlayout._comparisonFrame(configs, frameDesign(headerLabels=headerLabels), {"overviewLeading": overview}, copy.deepcopy(FRAME_PROOF), rows=True)
+    assert frame.yPos == pytest.approx(yPos)
+    assert frame.showInlineLabels == frame.showOverviewLabels and frame.openType == ["kern"]
+
+
+@pytest.mark.parametrize(
+    "values, expected",
+    [
+        ({"rowQuantity": -3}, {"effectiveRowQuantity": 1000, "gutterHeight": 17.6, "spaceBetweenLabelAndContent": 10 - 0.075 * 42}),
+        ({"rowQuantity": 4, "headerLabels": {"overviewLabels": False}}, {"effectiveRowQuantity": 4, "gutterHeight": 19.6, "spaceBetweenLabelAndContent": 0}),
+        ({"contentOverflow": {"avoidSplitRows": True}}, {"avoidSplitRows": True}),
+    ],
+)
+def testRowSettings(drawing, values, expected):
+    frame = comparisonlayout._comparisonFrame([{"thereAreInlineLabels": True}], frameDesign(**values), {}, copy.deepcopy(FRAME_PROOF), rows=True)
+    assert {key: getattr(frame, key) for key in expected} == pytest.approx(expected)
+
+
+@pytest.mark.parametrize("quantity, columns, gutter", [("auto", 2, 36), (None, 2, 36), (0, 2, 36), (2.0, 2, 36), (True, 2, 36), (3, 3, 18), (1, 1, 36)])
+def testColumnSettings(drawing, quantity, columns, gutter):
+    frame = comparisonlayout._comparisonFrame([{"thereAreInlineLabels": True}], frameDesign(columnQuantity=quantity), {}, copy.deepcopy(FRAME_PROOF), rows=False)
+    assert (frame.columnCount, frame.gutterWidth, frame.layoutWidth) == (columns, gutter, 540)
