@@ -6,15 +6,12 @@ import copy
 import os
 
 from .pipeline import EngineNamespace, labelsSizeInPoints
-from .textlayouts import applyKernRule, drawOverviewLabels, labelledState, plainTextLength
+from .textlayouts import _AUTO_ROW_QUANTITY, _NO_LINE_LIMIT, _UNWRAPPED_WIDTH, _isNumber, applyKernRule, drawOverviewLabels, labelledState, plainTextLength
 
 Q = EngineNamespace(__package__)
 
 __all__ = ["LAYOUT_styleComparison", "LAYOUT_styleComparison_rows", "LAYOUT_styleComparison_columns", "remainingContentIsValid", "newConfigs"]
 
-_UNWRAPPED_WIDTH = 10000000
-_NO_LINE_LIMIT = 100000000000
-_AUTO_ROW_QUANTITY = 1000
 _FALLBACK_COLUMN_QUANTITY = 2
 _LABELS_MESSAGE = "Something went wrong with the labels in Style Comparison layouts"
 _CANNOT_FIT_MESSAGE = "The font size or line height is is too large to fit on a page."
@@ -191,10 +188,6 @@ def _comparisonFrame(configs, design, labels, proofData, rows):
         else:
             f.yPos += Q.CONSTANT_spaceBetweenOverviewLabelsAndPageLayout()
     return f
-
-
-def _isNumber(value):
-    return type(value) in (int, float)
 
 
 def _lineLimitHeight(f, additionalLeading):
