@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <system_error>
 
 #include "platform/native/fonts/font_internals.hpp"
@@ -41,6 +42,28 @@ std::optional<std::string> headProblem(hb_face_t* face) {
     return problem;
 }
 
+// The number of glyphs the 'loca' table can locate, for TrueType outlines: a 'maxp' that claims
+// more glyphs than that (a damaged or truncated font) does not make them exist.
+unsigned outlineGlyphLimit(hb_face_t* face) {
+    constexpr uint32_t tagLoca = HB_TAG('l', 'o', 'c', 'a');
+    constexpr uint32_t tagGlyf = HB_TAG('g', 'l', 'y', 'f');
+    unsigned limit = std::numeric_limits<unsigned>::max();
+    hb_blob_t* glyf = hb_face_reference_table(face, tagGlyf);
+    hb_blob_t* loca = hb_face_reference_table(face, tagLoca);
+    hb_blob_t* head = hb_face_reference_table(face, tagHead);
+    unsigned headLength = 0;
+    const auto* headBytes = reinterpret_cast<const uint8_t*>(hb_blob_get_data(head, &headLength));
+    if (hb_blob_get_length(glyf) > 0 && headLength >= 54) {
+        const unsigned entrySize = headBytes[51] == 1 ? 4 : 2;  // indexToLocFormat
+        const unsigned entries = hb_blob_get_length(loca) / entrySize;
+        limit = entries > 0 ? entries - 1 : 0;
+    }
+    hb_blob_destroy(head);
+    hb_blob_destroy(loca);
+    hb_blob_destroy(glyf);
+    return limit;
+}
+
 std::unique_ptr<FontFaceData> readFace(hb_blob_t* blob, unsigned index, std::string& problem) {
     auto data = std::make_unique<FontFaceData>();
     data->index = index;
@@ -61,7 +84,7 @@ std::unique_ptr<FontFaceData> readFace(hb_blob_t* blob, unsigned index, std::str
         return nullptr;
     }
     data->upem = hb_face_get_upem(data->face);
-    data->glyphCount = hb_face_get_glyph_count(data->face);
+    data->glyphCount = std::min(hb_face_get_glyph_count(data->face), outlineGlyphLimit(data->face));
     if (data->glyphCount == 0) {
         problem = "no glyphs";
         return nullptr;

@@ -493,7 +493,11 @@ bool ParagraphLayout::layoutNextLine() {
     while (breakCursor_ < breaks_.size()) {
         const Break br = breaks_[breakCursor_];
         ensureShaped(br.position);
-        for (; i < br.position; ++i) extend(measured, i);
+        for (; i < br.position; ++i) {
+            extend(measured, i);
+            // Past the width the line ends before this break: the rest of a long word is not measured.
+            if (options_.wrap && measured.content > width) break;
+        }
         const bool hard = (br.hard && options_.forcedBreaks) || br.position == n;
         if (!options_.wrap || measured.content <= width) {
             best = br.position;
@@ -627,19 +631,31 @@ std::optional<size_t> ParagraphLayout::hyphenate(size_t s, size_t wordStart, siz
         return c;
     };
     while (a < wordEnd && !u_isalpha(codePointAt(a))) a += U16_LENGTH(codePointAt(a));
-    size_t b = a;
-    while (b < wordEnd && isWordCharacter(codePointAt(b))) b += U16_LENGTH(codePointAt(b));
+    // A word that runs over several lines is found and hyphenated once, when its first line breaks.
+    HyphenatedWord& word = hyphenatedWord_;
+    const bool known = word.limit == wordEnd && word.start <= a && a < word.end;
+    size_t b = known ? word.end : a;
+    while (!known && b < wordEnd && isWordCharacter(codePointAt(b))) b += U16_LENGTH(codePointAt(b));
     if (b - a < 2) return std::nullopt;
     const auto& attrs = attributesAt(a);
     const auto hyphenator = Hyphenator::forLanguage(attrs.language.value_or(kDefaultHyphenationLanguage));
     if (!hyphenator) return std::nullopt;
-    const auto points = hyphenator->hyphenationPoints(text_.substr(a, b - a));
-    for (auto it = points.rbegin(); it != points.rend(); ++it) {
-        const size_t q = a + *it;
-        if (q <= s || !(flags(q) & kGrapheme)) continue;
-        if (measure(s, q).content + hyphenWidth(q) <= options_.width) return q;
+    if (!known || word.hyphenator != hyphenator.get()) {
+        word = {a, b, wordEnd, hyphenator.get(), {}};
+        for (const size_t point : hyphenator->hyphenationPoints(text_.substr(a, b - a))) word.points.push_back(a + point);
     }
-    return std::nullopt;
+    // The candidates after the line's start, measured in one pass from it: the last that fits with
+    // its hyphen. Past the width, later candidates only add to it.
+    Measure measured;
+    size_t u = s;
+    std::optional<size_t> fitting;
+    for (auto it = std::upper_bound(word.points.begin(), word.points.end(), s); it != word.points.end(); ++it) {
+        const size_t q = *it;
+        for (; u < q; ++u) extend(measured, u);
+        if (measured.content > options_.width) break;
+        if ((flags(q) & kGrapheme) && measured.content + hyphenWidth(q) <= options_.width) fitting = q;
+    }
+    return fitting;
 }
 
 void ParagraphLayout::buildLine(LineLayout& line) {

@@ -167,6 +167,14 @@ private:
     std::unique_ptr<icu::BreakIterator> graphemes_;
     std::vector<std::pair<FontRef, std::unordered_map<char32_t, FontRef>>> fallbacks_;  // per base font
 
+    // The word last hyphenated: its range, the break it runs to, its hyphenator and its points.
+    struct HyphenatedWord {
+        size_t start = 0, end = 0, limit = 0;
+        const void* hyphenator = nullptr;
+        std::vector<size_t> points;  // positions in the paragraph, ascending
+    };
+    HyphenatedWord hyphenatedWord_;
+
     std::deque<LineLayout> lines_;
     size_t nextLineStart_ = 0;
     size_t breakCursor_ = 0;

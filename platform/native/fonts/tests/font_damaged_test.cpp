@@ -50,6 +50,13 @@ TEST(DamagedFont, HeaderOfAnotherVersionIsNotReplacedByDefaults) {
     }
 }
 
+TEST(DamagedFont, GlyphCountIsWhatTheOutlinesHoldNotWhatMaxpClaims) {
+    const auto file = FontFile::open(damaged("maxp-overclaimed.ttf"));
+    ASSERT_TRUE(file && file->descriptorCount() == 1);
+    EXPECT_EQ(file->font(0)->glyphCount(), 15u);
+    EXPECT_EQ(FontFile::open(damaged("small.ttf"))->font(0)->glyphCount(), 15u);
+}
+
 TEST(DamagedFont, FilesThatAreNoFontOrTooLargeOrNotRegularAreRefusedWithAReason) {
     test::TemporaryFolder folder;
     std::string problem;
