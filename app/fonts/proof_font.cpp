@@ -5,23 +5,18 @@
 #include "app/fonts/font_data_cache.hpp"
 #include "app/fonts/named_instances.hpp"
 #include "app/foundation/coding/coding.hpp"
+#include "app/foundation/tolerant_decoding.hpp"
 #include "app/proof/values/coding_user_info.hpp"
 #include "app/projects/font_project_directory.hpp"
 
 namespace kn {
 
-namespace {
-
-template <class T>
-std::optional<T> lenient(const Decoder& decoder, const std::string& key) {
-    try {
-        return decoder.decodeIfPresent<T>(key);
-    } catch (const DecodingError&) {
-        return std::nullopt;
-    }
+std::string upperCasePathExtension(const url::Url& file) {
+    std::string extension = url::Url(url::plainPath(file)).extension().string();
+    if (!extension.empty()) extension.erase(0, 1);
+    for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return extension;
 }
-
-}  // namespace
 
 ProofFont ProofFont::file(const url::Url& file) {
     ProofFont font;
@@ -78,7 +73,7 @@ void ProofFont::encode(Encoder& encoder) const {
 ProofFont ProofFont::decode(const Decoder& decoder) {
     ProofFont font;
     (void)decoder.keys();  // not an object: the decoder's type mismatch
-    font.active = lenient<bool>(decoder, "active").value_or(true);
+    font.active = decodeIfReadable<bool>(decoder, "active").value_or(true);
     if (auto path = decoder.decodeIfPresent<std::string>("filePath")) {
         auto location = url::fromUserPath(*path, false);
         if (!location.empty()) font.binaryURL = std::move(location);
@@ -87,9 +82,9 @@ ProofFont ProofFont::decode(const Decoder& decoder) {
     if (!font.fontProjectStyle) {
         font.associatedFontProjectStyle = decoder.decodeIfPresent<FontProject::Style>("associatedFontProjectStyle");
     }
-    font.storedFamilyName = lenient<std::string>(decoder, "familyName");
-    font.storedStyleName = lenient<std::string>(decoder, "styleName");
-    if (auto info = lenient<FontInfo>(decoder, "info")) {
+    font.storedFamilyName = decodeIfReadable<std::string>(decoder, "familyName");
+    font.storedStyleName = decodeIfReadable<std::string>(decoder, "styleName");
+    if (auto info = decodeIfReadable<FontInfo>(decoder, "info")) {
         font.storedFamilyName = info->familyName;
         font.storedStyleName = info->styleName;
         font.storedInfo = std::move(info);
@@ -109,11 +104,11 @@ ProofFont ProofFont::decode(const Decoder& decoder) {
         font.fallbackInfo = FallbackFontInfo::names(font.storedFamilyName, font.storedStyleName);
     }
     std::optional<AxisValues> values;
-    if (auto text = lenient<std::string>(decoder, "axisValues")) values = parseAxisValues(*text);
+    if (auto text = decodeIfReadable<std::string>(decoder, "axisValues")) values = parseAxisValues(*text);
     if (values && !values->empty()) {
         font.fontAttributes.setVariableAxisValues(values);
         if (font.binaryURL) font.namedInstanceName = kn::namedInstanceName(*values, *font.binaryURL);
-    } else if (auto name = lenient<std::string>(decoder, "namedInstance"); name && !name->empty()) {
+    } else if (auto name = decodeIfReadable<std::string>(decoder, "namedInstance"); name && !name->empty()) {
         font.namedInstanceName = *name;
         if (font.binaryURL) font.fontAttributes.setVariableAxisValues(variationOfNamedInstance(*name, *font.binaryURL));
     }
@@ -237,10 +232,7 @@ std::string ProofFont::displayName() const {
 std::optional<std::string> ProofFont::kindDescription() const {
     if (!associatedFontProjectStyle) {
         if (!binaryURL) return std::nullopt;
-        std::string extension = url::Url(url::plainPath(*binaryURL)).extension().string();
-        if (!extension.empty()) extension.erase(0, 1);
-        for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return extension;
+        return upperCasePathExtension(*binaryURL);
     }
     using Type = FontProject::StyleType;
     const Type styleType = associatedFontProjectStyle->type;

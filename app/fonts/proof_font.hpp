@@ -2,12 +2,15 @@
 // One font of a proof: a font file (a face and design-space location of it) or a style of a font
 // project, whether it takes part in the proof, and its last known names and facts. Every fact is
 // computed afresh from the record, the font projects and the font data cache.
+#include <cstdint>
 #include <optional>
+#include <vector>
 #include <string>
 
 #include "app/fonts/fallback_font_info.hpp"
 #include "app/fonts/font_attribute_container.hpp"
 #include "app/fonts/font_identities.hpp"
+#include "app/fonts/sort_attribute.hpp"
 #include "app/foundation/url_extensions.hpp"
 #include "app/projects/font_project.hpp"
 #include "app/projects/font_project_info.hpp"
@@ -15,6 +18,9 @@
 #include "platform/native/core/uuid.hpp"
 
 namespace kn {
+
+// The path extension in upper case ("OTF"); empty without one.
+std::string upperCasePathExtension(const url::Url& file);
 
 struct ProofFont {
     Uuid id = Uuid::random();
@@ -70,6 +76,21 @@ struct ProofFont {
     std::optional<FontVariantIdentity> variantIdentity() const;
     // Whether the attributes hold a non-empty axis map.
     bool hasAxisValues() const;
+
+    // --- Sorting (defined with the sorting of proof fonts).
+    bool matches(FontStyleSortFormat format) const;
+    bool hasValue(const SortAttribute& attribute) const;
+
+    // A short summary of fonts by families and styles, for the font picker button.
+    struct SmartDescription {
+        std::string families;
+        std::string styles;
+        int64_t familyCount = 0;
+        int64_t styleCount = 0;
+        bool generic = false;
+
+        explicit SmartDescription(const std::vector<ProofFont>& fonts);
+    };
 };
 
 }  // namespace kn

@@ -3,6 +3,7 @@
 // the dropped ones once (level warning) through the error reporter.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,17 @@ private:
 
 namespace tolerant_decoding_detail {
 std::string joinLines(const std::vector<std::string>& lines);
+}
+
+// The member as T when it is present and decodes; none when it is missing, null or of another
+// type (the error is dropped without a report).
+template <class T>
+std::optional<T> decodeIfReadable(const Decoder& decoder, const std::string& key) {
+    try {
+        return decoder.decodeIfPresent<T>(key);
+    } catch (const DecodingError&) {
+        return std::nullopt;
+    }
 }
 
 // A JSON array decoded item by item; items that fail are dropped.

@@ -10,16 +10,6 @@ namespace kn {
 
 namespace {
 
-// The member when present and of the type, else none (a wrong type is no error).
-template <class T>
-std::optional<T> lenient(const Decoder& decoder, const std::string& key) {
-    try {
-        return decoder.decodeIfPresent<T>(key);
-    } catch (const DecodingError&) {
-        return std::nullopt;
-    }
-}
-
 // "file://" and the path with the characters a URL path cannot hold percent-escaped.
 std::string fileUrlText(const url::Url& file) {
     static const std::string kept = "-._~/!$&'()*+,;=:@";
@@ -52,7 +42,7 @@ FontProject::Style FontProject::Style::decode(const Decoder& decoder) {
     Style style;
     style.id = decoder.decode<std::string>("id");
     style.parentID = decoder.decode<Uuid>("parentID");
-    style.styleName = lenient<std::string>(decoder, "styleName").value_or(FontInfo::defaultStyleName);
+    style.styleName = decodeIfReadable<std::string>(decoder, "styleName").value_or(FontInfo::defaultStyleName);
     style.type = decoder.decode<StyleType>("type");
     style.active = decoder.decode<bool>("active");
     style.info = decoder.decodeIfPresent<FontInfo>("info");
@@ -80,9 +70,9 @@ FontProject FontProject::decode(const Decoder& decoder) {
     FontProject project;
     project.id = decoder.decode<Uuid>("id");
     project.type = decoder.decode<FontProjectType>("type");
-    project.familyName = lenient<std::string>(decoder, "familyName").value_or(FontInfo::defaultFamilyName);
-    project.hasUnsavedChanges = lenient<bool>(decoder, "hasUnsavedChanges").value_or(true);
-    project.freshSnapshotRequestID = lenient<std::string>(decoder, "freshSnapshot");
+    project.familyName = decodeIfReadable<std::string>(decoder, "familyName").value_or(FontInfo::defaultFamilyName);
+    project.hasUnsavedChanges = decodeIfReadable<bool>(decoder, "hasUnsavedChanges").value_or(true);
+    project.freshSnapshotRequestID = decodeIfReadable<std::string>(decoder, "freshSnapshot");
     project.styles = decoder.decode<LossyDecodableList<Style>>("styles").elements;
     if (auto file = decoder.decodeIfPresent<LinkedFile>("fileURL")) project.fileURL = file->url;
     return project;
