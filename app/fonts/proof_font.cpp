@@ -38,6 +38,22 @@ ProofFont ProofFont::duplicated() const {
     return copy;
 }
 
+void ProofFont::updateProjectStyle(const std::vector<FontProject::Style>& styles) {
+    if (!associatedFontProjectStyle) return;
+    for (const auto& style : styles) {
+        if (style.id == associatedFontProjectStyle->id && style.parentID == associatedFontProjectStyle->parentID) {
+            associatedFontProjectStyle = style;
+            return;
+        }
+    }
+}
+
+void ProofFont::adoptProjectStyleBinary(const std::unordered_map<FontSourceIdentity, url::Url>& binaries) {
+    auto identity = projectStyleIdentity();
+    if (!identity) return;
+    if (auto it = binaries.find(*identity); it != binaries.end()) binaryURL = it->second;
+}
+
 void ProofFont::encode(Encoder& encoder) const {
     encoder.encode("active", active);
     if (!associatedFontProjectStyle && !fontProjectStyle && binaryURL) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 #include <string>
+#include <unordered_map>
 
 #include "app/fonts/fallback_font_info.hpp"
 #include "app/fonts/font_attribute_container.hpp"
@@ -51,6 +52,11 @@ struct ProofFont {
     // The keyed object of a proof file (and, with "encodeForProofGen", of the proof engine).
     void encode(Encoder& encoder) const;
     static ProofFont decode(const Decoder& decoder);
+
+    // Replaces the live style by the first given style with the same id and project.
+    void updateProjectStyle(const std::vector<FontProject::Style>& styles);
+    // Takes the binary compiled or exported from its project style, when the map has one.
+    void adoptProjectStyleBinary(const std::unordered_map<FontSourceIdentity, url::Url>& binaries);
 
     // Same binary, face and axis values; else the same project style (by ids, else by the
     // projects' files).

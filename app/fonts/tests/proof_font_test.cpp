@@ -200,6 +200,26 @@ TEST_F(ProofFontTest, FactsOfProjectStylesInEachProjectState) {
     FontDataCache::shared().removeVariantData(*styled.variantIdentity());
 }
 
+TEST_F(ProofFontTest, ProjectStyleUpdatesAndBinaries) {
+    ProofFont font = ProofFont::projectStyle(style("s1"));
+    auto renamed = style("s1");
+    renamed.styleName = "Renamed";
+    auto otherProject = renamed;
+    otherProject.parentID = Uuid::random();
+    font.updateProjectStyle({otherProject, style("s2"), renamed});
+    EXPECT_EQ(font.associatedFontProjectStyle->styleName, "Renamed");
+    ProofFont file = ProofFont::file("/f/A.otf");
+    file.updateProjectStyle({renamed});
+    EXPECT_FALSE(file.associatedFontProjectStyle);
+    std::unordered_map<FontSourceIdentity, url::Url> binaries{
+        {FontSourceIdentity::projectStyle(projectID, "s1"), url::Url("/build/current.ttf")}};
+    font.adoptProjectStyleBinary(binaries);
+    EXPECT_EQ(font.binaryURL, url::Url("/build/current.ttf"));
+    ProofFont other = ProofFont::projectStyle(style("s2"));
+    other.adoptProjectStyleBinary(binaries);
+    EXPECT_FALSE(other.binaryURL);
+}
+
 TEST_F(ProofFontTest, PastedFontsKeepTheirOrderAndSkipBadItems) {
     ProofFont a = ProofFont::file("/p/A.otf"), c = ProofFont::file("/p/C.otf");
     a.fontAttributes.setCollectionIndex(3);
