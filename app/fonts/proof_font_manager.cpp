@@ -1,0 +1,431 @@
+#include "app/fonts/proof_font_manager.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+
+#include "app/fonts/font_data_log.hpp"
+#include "app/layout/font_cache.hpp"
+#include "app/projects/companion_folders.hpp"
+#include "app/typography/font_info.hpp"
+#include "app/typography/glyph_measurements.hpp"
+#include "platform/native/core/hashing.hpp"
+#include "platform/native/files/paths.hpp"
+#include "platform/native/fonts/font_file.hpp"
+#include "platform/native/tasks/main_queue.hpp"
+
+namespace kn {
+
+struct ProofFontManager::LoadToken {
+    bool current = true;  // guarded by the manager's tokenLock_
+};
+
+namespace {
+
+using font_data_log::troubleshoot;
+
+struct LoadFailure {
+    std::string description;
+};
+
+std::string lastComponent(const url::Url& url) { return url.filename().string(); }
+
+// The file's fonts; fontFileNotFound when there is no file or no font in it.
+std::vector<FontDescriptor> descriptorsOf(const url::Url& file) {
+    if (!url::fileExists(file)) throw LoadFailure{FontDataError::fontFileNotFound(file)};
+    std::string problem;
+    auto fontFile = FontFile::open(file, problem);
+    if (!fontFile || fontFile->descriptorCount() == 0) throw LoadFailure{FontDataError::fontFileNotFound(file)};
+    return fontFile->descriptors();
+}
+
+template <class Key>
+std::shared_ptr<ProofFontManager::LoadToken> replaceToken(
+    std::unordered_map<Key, std::shared_ptr<ProofFontManager::LoadToken>>& tokens, const Key& key,
+    bool makeNew) {
+    auto& slot = tokens[key];
+    if (slot) slot->current = false;
+    if (!makeNew) {
+        tokens.erase(key);
+        return nullptr;
+    }
+    slot = std::make_shared<ProofFontManager::LoadToken>();
+    return slot;
+}
+
+}  // namespace
+
+std::string FontDataError::fontFileNotFound(const url::Url& url) {
+    return "Font file not found at " + paths::tildeAbbreviated(url.string());
+}
+
+std::shared_ptr<ProofFontManager> ProofFontManager::make(Executor& background) {
+    std::shared_ptr<ProofFontManager> manager(new ProofFontManager(background));
+    std::weak_ptr<ProofFontManager> weak = manager;
+    ExternalFileMonitor::shared().onFileChanged = [weak](const ExternalFileEvent& event) {
+        if (auto strong = weak.lock()) strong->handleExternalFileEvent(event);
+    };
+    return manager;
+}
+
+ProofFontManager::ProofFontManager(Executor& background) : background_(background) {}
+
+ProofFontManager::~ProofFontManager() {
+    if (clearRenamesTask_) *clearRenamesTask_ = false;
+}
+
+void ProofFontManager::changed() {
+    if (changeObserver_) changeObserver_();
+}
+
+// --- Registration ----------------------------------------------------------------------------------
+
+void ProofFontManager::registerBinaryVariants(const BinaryVariantList& variants, const Uuid& proof) {
+    auto& set = variantsPerProof_[proof];
+    set.clear();
+    for (const auto& [variant, url] : variants) set.insert(variant);
+    for (const auto& [variant, url] : variants) {
+        binaryURLs_.insert_or_assign(variant.source, url);
+        loadSourceData(variant.source, url);
+        loadVariantData(variant, url);
+    }
+    ExternalFileMonitor::shared().setWatchedFiles(watchableBinaryURLs(variants), WatchedFileKind::fontBinary, proof);
+    changed();
+}
+
+void ProofFontManager::updateBinaryVariants(const BinaryVariantList& variants, const Uuid& proof) {
+    auto& set = variantsPerProof_[proof];
+    set.clear();
+    for (const auto& [variant, url] : variants) set.insert(variant);
+    for (const auto& [variant, url] : variants) {
+        binaryURLs_.insert_or_assign(variant.source, url);
+        loadSourceData(variant.source, url);
+        loadVariantData(variant, url);
+    }
+    evictUnusedFontData();
+    ExternalFileMonitor::shared().setWatchedFiles(watchableBinaryURLs(variants), WatchedFileKind::fontBinary, proof);
+    changed();
+}
+
+std::vector<url::Url> ProofFontManager::watchableBinaryURLs(const BinaryVariantList& variants) {
+    const std::string exports = url::canonicalPath(companion_folders::appExportsFolder());
+    const std::string live = url::canonicalPath(companion_folders::liveFontExportsFolder());
+    std::vector<url::Url> result;
+    for (const auto& [variant, url] : variants) {
+        const std::string path = url::canonicalPath(url);
+        if (paths::hasPathPrefix(path, exports) || paths::hasPathPrefix(path, live)) continue;
+        result.push_back(url);
+    }
+    return result;
+}
+
+void ProofFontManager::unregisterProof(const Uuid& proof) {
+    variantsPerProof_.erase(proof);
+    ExternalFileMonitor::shared().removeOwner(proof);
+    std::weak_ptr<ProofFontManager> weak = weak_from_this();
+    mainQueue().post([weak] {
+        if (auto manager = weak.lock()) manager->evictUnusedFontData();
+    });
+    changed();
+}
+
+// --- Loading ---------------------------------------------------------------------------------------
+
+void ProofFontManager::loadSourceData(const FontSourceIdentity& source, const url::Url& url) {
+    if (!source.asBinaryFile()) return;
+    if (auto found = sourceData_.find(source); found != sourceData_.end()) {
+        const auto state = found->second.state();
+        if (state == SourceState::Case::loaded || state == SourceState::Case::loading) return;
+    }
+    startSourceLoad(source, url);
+}
+
+void ProofFontManager::loadVariantData(const FontVariantIdentity& variant, const url::Url& url) {
+    if (!variant.source.asBinaryFile()) return;
+    if (auto found = variantData_.find(variant); found != variantData_.end()) {
+        const auto state = found->second.state();
+        if (state == VariantState::Case::loaded || state == VariantState::Case::loading) return;
+    }
+    startVariantLoad(variant, url);
+}
+
+void ProofFontManager::startSourceLoad(const FontSourceIdentity& source, const url::Url& url) {
+    sourceData_.insert_or_assign(source, SourceState::loading());
+    std::shared_ptr<LoadToken> token;
+    {
+        std::lock_guard guard(tokenLock_);
+        token = replaceToken(sourceTokens_, source, true);
+    }
+    ++pendingLoads_;
+    auto self = shared_from_this();
+    background_.post([self, source, url, token] {
+        std::optional<SourceLevelFontData> data;
+        std::string failure;
+        try {
+            data = loadSourceLevelData(url);
+        } catch (const LoadFailure& error) {
+            failure = error.description;
+        }
+        if (data) {
+            std::lock_guard guard(self->tokenLock_);
+            if (token->current) FontDataCache::shared().setSourceData(*data, source);
+        }
+        mainQueue().post([self, source, token, data = std::move(data), failure] {
+            --self->pendingLoads_;
+            {
+                std::lock_guard guard(self->tokenLock_);
+                if (!token->current) return;
+                self->sourceTokens_.erase(source);
+            }
+            if (data) {
+                self->sourceData_.insert_or_assign(source, SourceState::loaded(*data));
+                self->finishFileChangeReload(source);
+                troubleshoot([&] { return "Loaded source data for " + source.description(); });
+            } else {
+                self->sourceData_.insert_or_assign(source, SourceState::failed(failure));
+                self->reloading_.erase(source);
+                troubleshoot([&] { return "Failed to load source data for " + source.description() + ": " + failure; });
+            }
+            self->changed();
+        });
+    });
+}
+
+void ProofFontManager::startVariantLoad(const FontVariantIdentity& variant, const url::Url& url) {
+    variantData_.insert_or_assign(variant, VariantState::loading());
+    std::shared_ptr<LoadToken> token;
+    {
+        std::lock_guard guard(tokenLock_);
+        token = replaceToken(variantTokens_, variant, true);
+    }
+    ++pendingLoads_;
+    auto self = shared_from_this();
+    background_.post([self, variant, url, token] {
+        std::optional<VariantLevelFontData> data;
+        std::string failure;
+        try {
+            data = loadVariantLevelData(url, variant);
+        } catch (const LoadFailure& error) {
+            failure = error.description;
+        }
+        if (data) {
+            std::lock_guard guard(self->tokenLock_);
+            if (token->current) FontDataCache::shared().setVariantInfo(data->info, variant);
+        }
+        mainQueue().post([self, variant, token, data = std::move(data), failure] {
+            --self->pendingLoads_;
+            {
+                std::lock_guard guard(self->tokenLock_);
+                if (!token->current) return;
+                self->variantTokens_.erase(variant);
+            }
+            if (data) {
+                self->variantData_.insert_or_assign(variant, VariantState::loaded(*data));
+                self->finishFileChangeReload(variant.source);
+                troubleshoot([&] { return "Loaded variant data for " + variant.description(); });
+            } else {
+                self->variantData_.insert_or_assign(variant, VariantState::failed(failure));
+                troubleshoot(
+                    [&] { return "Failed to load variant data for " + variant.description() + ": " + failure; });
+            }
+            self->changed();
+        });
+    });
+}
+
+SourceLevelFontData ProofFontManager::loadSourceLevelData(const url::Url& file) {
+    const auto descriptors = descriptorsOf(file);
+    // Source-level data is shared by every face of the file: it is read from the first one.
+    const Font font = descriptors.front().font().atUnitsPerEmSize();
+    auto characterMap = GlyphCharacterMap::fromFont(font);
+    if (!characterMap) throw LoadFailure{FontDataError::cancelled};
+    auto empty = font::emptyGlyphs(font);
+    return SourceLevelFontData{std::move(*characterMap), font, std::move(empty)};
+}
+
+VariantLevelFontData ProofFontManager::loadVariantLevelData(const url::Url& file, const FontVariantIdentity& variant) {
+    const auto descriptors = descriptorsOf(file);
+    // The face at the variant's collection index, so that names and metrics are those of the face
+    // that is drawn; the first face when the file has fewer.
+    auto descriptor = std::find_if(descriptors.begin(), descriptors.end(), [&](const FontDescriptor& candidate) {
+        return static_cast<int64_t>(candidate.faceIndex) == variant.fontCollectionIndex && !candidate.namedInstance;
+    });
+    if (descriptor == descriptors.end())
+        descriptor = std::find_if(descriptors.begin(), descriptors.end(), [&](const FontDescriptor& candidate) {
+            return static_cast<int64_t>(candidate.faceIndex) == variant.fontCollectionIndex;
+        });
+    if (descriptor == descriptors.end()) descriptor = descriptors.begin();
+    Font font = descriptor->font().withVariation(variant.variableAxisValues).atUnitsPerEmSize();
+    return VariantLevelFontData{FontInfo(font, file), {}};
+}
+
+void ProofFontManager::finishFileChangeReload(const FontSourceIdentity& source) {
+    if (!reloading_.contains(source)) return;
+    auto found = sourceData_.find(source);
+    const bool sourceLoaded = found != sourceData_.end() && found->second.state() == SourceState::Case::loaded;
+    for (const auto& [variant, state] : variantData_)
+        if (variant.source == source && state.state() != VariantState::Case::loaded) return;
+    if (!sourceLoaded) return;
+    reloading_.erase(source);
+    const uint64_t generation = ++sourceGenerations_[source];
+    purgeLayoutFonts(source);
+    troubleshoot([&] { return "🔄 Source generation for " + source.description() + " → " + std::to_string(generation); });
+}
+
+size_t ProofFontManager::fontDataSignature(const std::vector<FontSourceIdentity>& sources,
+                                           const std::unordered_map<FontSourceIdentity, uint64_t>& generations) {
+    size_t seed = 0;
+    for (const auto& source : sources) {
+        hashing::combineRaw(seed, source.hash());
+        auto found = generations.find(source);
+        hashing::combineRaw(seed, found == generations.end() ? 0 : static_cast<size_t>(found->second));
+    }
+    return seed;
+}
+
+// --- Eviction --------------------------------------------------------------------------------------
+
+void ProofFontManager::purgeLayoutFonts(const FontSourceIdentity& source) {
+    if (auto found = binaryURLs_.find(source); found != binaryURLs_.end())
+        FontCache::shared().removeFonts({found->second.string()});
+}
+
+void ProofFontManager::evictUnusedFontData() {
+    std::unordered_set<FontVariantIdentity> variantsInUse;
+    std::unordered_set<FontSourceIdentity> sourcesInUse;
+    for (const auto& [proof, variants] : variantsPerProof_)
+        for (const auto& variant : variants) {
+            variantsInUse.insert(variant);
+            sourcesInUse.insert(variant.source);
+        }
+    std::vector<FontVariantIdentity> unusedVariants;
+    for (const auto& [variant, state] : variantData_)
+        if (!variantsInUse.contains(variant)) unusedVariants.push_back(variant);
+    dropVariants(unusedVariants);
+    std::vector<FontSourceIdentity> unusedSources;
+    for (const auto& [source, state] : sourceData_)
+        if (!sourcesInUse.contains(source)) unusedSources.push_back(source);
+    for (const auto& source : unusedSources) {
+        evictSourceData(source);
+        sourceGenerations_.erase(source);
+    }
+    if (!unusedVariants.empty() || !unusedSources.empty()) changed();
+}
+
+void ProofFontManager::dropVariants(const std::vector<FontVariantIdentity>& variants) {
+    for (const auto& variant : variants) {
+        variantData_.erase(variant);
+        FontDataCache::shared().removeVariantData(variant);
+        troubleshoot([&] { return "Evicted variant data for " + variant.description(); });
+    }
+}
+
+void ProofFontManager::evictSourceData(const FontSourceIdentity& source) {
+    purgeLayoutFonts(source);
+    sourceData_.erase(source);
+    binaryURLs_.erase(source);
+    FontDataCache::shared().removeSourceData(source);
+    troubleshoot([&] { return "Evicted source data for " + source.description(); });
+}
+
+std::vector<FontVariantIdentity> ProofFontManager::variantsOf(const FontSourceIdentity& source) const {
+    std::vector<FontVariantIdentity> result;
+    for (const auto& [variant, state] : variantData_)
+        if (variant.source == source) result.push_back(variant);
+    return result;
+}
+
+// --- File changes ----------------------------------------------------------------------------------
+
+void ProofFontManager::handleExternalFileEvent(const ExternalFileEvent& event) {
+    if (event.kind != WatchedFileKind::fontBinary) return;
+    switch (event.change.kind) {
+    case ExternalFileChangeType::Case::renamed:
+    case ExternalFileChangeType::Case::moved:
+        rekeyFontData(event.change.oldURL, event.url);
+        break;
+    case ExternalFileChangeType::Case::modified:
+        reloadFontData(event.url);
+        break;
+    case ExternalFileChangeType::Case::deleted:
+        fontFileDeleted(event.url);
+        break;
+    }
+}
+
+void ProofFontManager::reloadFontData(const url::Url& url) {
+    const auto source = FontSourceIdentity::binaryFile(url);
+    const auto variants = variantsOf(source);
+    {
+        // Loads of the old file still running must not store their data from now on.
+        std::lock_guard guard(tokenLock_);
+        replaceToken(sourceTokens_, source, false);
+        for (const auto& variant : variants) replaceToken(variantTokens_, variant, false);
+    }
+    evictSourceData(source);
+    dropVariants(variants);
+    reloading_.insert(source);
+    binaryURLs_.insert_or_assign(source, url);
+    startSourceLoad(source, url);
+    for (const auto& variant : variants) startVariantLoad(variant, url);
+    troubleshoot([&] { return "🔄 Reloading font data after file change: " + lastComponent(url); });
+    changed();
+}
+
+void ProofFontManager::fontFileDeleted(const url::Url& url) {
+    const auto source = FontSourceIdentity::binaryFile(url);
+    const auto variants = variantsOf(source);
+    evictSourceData(source);
+    dropVariants(variants);
+    troubleshoot([&] { return "⚠️ Font file deleted: " + lastComponent(url); });
+    changed();
+}
+
+void ProofFontManager::rekeyFontData(const url::Url& from, const url::Url& to) {
+    const auto oldSource = FontSourceIdentity::binaryFile(from);
+    const auto newSource = FontSourceIdentity::binaryFile(to);
+    binaryURLs_.erase(oldSource);
+    binaryURLs_.insert_or_assign(newSource, to);
+    if (auto node = sourceData_.extract(oldSource)) sourceData_.insert_or_assign(newSource, std::move(node.mapped()));
+    if (auto node = sourceGenerations_.extract(oldSource)) sourceGenerations_[newSource] = node.mapped();
+    std::vector<std::pair<FontVariantIdentity, FontVariantIdentity>> moves;
+    for (const auto& variant : variantsOf(oldSource))
+        moves.emplace_back(variant, FontVariantIdentity{newSource, variant.fontCollectionIndex, variant.variableAxisValues});
+    for (const auto& [oldVariant, newVariant] : moves)
+        if (auto node = variantData_.extract(oldVariant)) variantData_.insert_or_assign(newVariant, std::move(node.mapped()));
+    for (auto& [proof, variants] : variantsPerProof_) {
+        std::unordered_set<FontVariantIdentity> mapped;
+        for (const auto& variant : variants)
+            mapped.insert(variant.source == oldSource
+                              ? FontVariantIdentity{newSource, variant.fontCollectionIndex, variant.variableAxisValues}
+                              : variant);
+        variants = std::move(mapped);
+    }
+    if (reloading_.erase(oldSource)) reloading_.insert(newSource);
+    {
+        // Loads still running carry their keys over to the new identity.
+        std::lock_guard guard(tokenLock_);
+        if (auto node = sourceTokens_.extract(oldSource)) sourceTokens_.insert_or_assign(newSource, node.mapped());
+        for (const auto& [oldVariant, newVariant] : moves)
+            if (auto node = variantTokens_.extract(oldVariant)) variantTokens_.insert_or_assign(newVariant, node.mapped());
+    }
+    FontDataCache::shared().moveSourceData(oldSource, newSource);
+    for (const auto& [oldVariant, newVariant] : moves) FontDataCache::shared().moveVariantData(oldVariant, newVariant);
+    pendingFileRenames_.insert_or_assign(from.string(), to);
+    if (clearRenamesTask_) *clearRenamesTask_ = false;
+    auto live = std::make_shared<bool>(true);
+    clearRenamesTask_ = live;
+    std::weak_ptr<ProofFontManager> weak = weak_from_this();
+    mainQueue().post([weak, live] {
+        if (!*live) return;
+        if (auto manager = weak.lock()) {
+            manager->pendingFileRenames_.clear();
+            manager->clearRenamesTask_.reset();
+            manager->changed();
+        }
+    });
+    troubleshoot([&] { return "📁 Re-keyed font data: " + lastComponent(from) + " → " + lastComponent(to); });
+    changed();
+}
+
+}  // namespace kn

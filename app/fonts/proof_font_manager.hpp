@@ -1,0 +1,130 @@
+#pragma once
+// The owner of the font data of every open proof. Proofs register the variants of the font files
+// they use; the manager loads each file's source-level data (character map, empty glyphs, the font
+// at its units per em) and each variant's font info in the background, fills FontDataCache before
+// it publishes `loaded`, follows files that change, move or vanish, and evicts what no proof uses.
+//
+// All state lives on the main queue; loads run on the background executor and return through the
+// main queue. Every load carries a token: a load whose key was loaded again meanwhile (after a file
+// change) stores neither its data nor its state, so an old file's data never overwrites the new.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "app/fonts/font_data_cache.hpp"
+#include "app/fonts/font_identities.hpp"
+#include "app/foundation/url_extensions.hpp"
+#include "app/projects/external_file_monitor.hpp"
+#include "platform/native/core/uuid.hpp"
+#include "platform/native/tasks/executor.hpp"
+
+namespace kn {
+
+// Why font data could not be read.
+struct FontDataError {
+    static std::string fontFileNotFound(const url::Url& url);
+    static constexpr const char* cancelled = "The font source was deleted.";
+};
+
+// Variants of font files in the order a proof lists them, with each one's file.
+using BinaryVariantList = std::vector<std::pair<FontVariantIdentity, url::Url>>;
+
+class ProofFontManager : public std::enable_shared_from_this<ProofFontManager> {
+public:
+    using SourceState = FontDataState<SourceLevelFontData>;
+    using VariantState = FontDataState<VariantLevelFontData>;
+    // Called on the main queue after any published table changed.
+    using ChangeObserver = std::function<void()>;
+
+    // A manager that reads font files on `background` and installs its file-event handler on the
+    // shared external file monitor.
+    static std::shared_ptr<ProofFontManager> make(Executor& background);
+    ~ProofFontManager();
+    ProofFontManager(const ProofFontManager&) = delete;
+    ProofFontManager& operator=(const ProofFontManager&) = delete;
+
+    // --- Registration (main queue) ---------------------------------------------------------------
+    void registerBinaryVariants(const BinaryVariantList& variants, const Uuid& proof);
+    // The same, then evicts what no proof uses any more.
+    void updateBinaryVariants(const BinaryVariantList& variants, const Uuid& proof);
+    // Forgets the proof at once; its data is evicted by a main-queue job a moment later.
+    void unregisterProof(const Uuid& proof);
+    void evictUnusedFontData();
+
+    // --- File changes (main queue) ---------------------------------------------------------------
+    void handleExternalFileEvent(const ExternalFileEvent& event);
+    void reloadFontData(const url::Url& url);
+    void fontFileDeleted(const url::Url& url);
+    void rekeyFontData(const url::Url& from, const url::Url& to);
+
+    // --- Published state (main queue) ------------------------------------------------------------
+    const std::unordered_map<FontSourceIdentity, SourceState>& sourceData() const { return sourceData_; }
+    const std::unordered_map<FontVariantIdentity, VariantState>& variantData() const { return variantData_; }
+    const std::unordered_map<FontSourceIdentity, uint64_t>& sourceGenerations() const { return sourceGenerations_; }
+    const std::map<std::string, url::Url>& pendingFileRenames() const { return pendingFileRenames_; }
+    const std::unordered_map<FontSourceIdentity, url::Url>& binaryURLs() const { return binaryURLs_; }
+    const std::map<Uuid, std::unordered_set<FontVariantIdentity>>& variantsPerProof() const { return variantsPerProof_; }
+    const std::unordered_set<FontSourceIdentity>& sourcesReloadingFromFileChange() const { return reloading_; }
+    void setChangeObserver(ChangeObserver observer) { changeObserver_ = std::move(observer); }
+    // Loads started and not yet returned to the main queue.
+    size_t pendingLoadCount() const { return pendingLoads_; }
+
+    // A value that changes whenever a source of the fonts completes a reload (comparable within one
+    // run only).
+    static size_t fontDataSignature(const std::vector<FontSourceIdentity>& sources,
+                                    const std::unordered_map<FontSourceIdentity, uint64_t>& generations);
+
+    // The URLs of the list that the file monitor should watch: all but those inside the folders the
+    // application manages itself ("Exports from KN", "Live Font Exports"), compared by whole path
+    // components.
+    static std::vector<url::Url> watchableBinaryURLs(const BinaryVariantList& variants);
+
+    // Background readers (no manager state).
+    static SourceLevelFontData loadSourceLevelData(const url::Url& file);
+    static VariantLevelFontData loadVariantLevelData(const url::Url& file, const FontVariantIdentity& variant);
+
+    // The current load of a key; a load whose token was replaced stores nothing.
+    struct LoadToken;
+
+private:
+
+    explicit ProofFontManager(Executor& background);
+    void loadSourceData(const FontSourceIdentity& source, const url::Url& url);
+    void loadVariantData(const FontVariantIdentity& variant, const url::Url& url);
+    void startSourceLoad(const FontSourceIdentity& source, const url::Url& url);
+    void startVariantLoad(const FontVariantIdentity& variant, const url::Url& url);
+    void finishFileChangeReload(const FontSourceIdentity& source);
+    void evictSourceData(const FontSourceIdentity& source);
+    void dropVariants(const std::vector<FontVariantIdentity>& variants);
+    std::vector<FontVariantIdentity> variantsOf(const FontSourceIdentity& source) const;
+    void purgeLayoutFonts(const FontSourceIdentity& source);
+    void changed();
+
+    Executor& background_;
+    std::unordered_map<FontSourceIdentity, SourceState> sourceData_;
+    std::unordered_map<FontVariantIdentity, VariantState> variantData_;
+    std::unordered_map<FontSourceIdentity, uint64_t> sourceGenerations_;
+    std::map<std::string, url::Url> pendingFileRenames_;
+    std::unordered_map<FontSourceIdentity, url::Url> binaryURLs_;
+    std::map<Uuid, std::unordered_set<FontVariantIdentity>> variantsPerProof_;
+    std::unordered_set<FontSourceIdentity> reloading_;
+    std::shared_ptr<bool> clearRenamesTask_;  // cancelled by setting false
+    ChangeObserver changeObserver_;
+    size_t pendingLoads_ = 0;
+
+    // The current load of each key. Guarded by tokenLock_, which a load also holds while it checks
+    // its token and writes the cache, so a superseded load never writes.
+    std::mutex tokenLock_;
+    std::unordered_map<FontSourceIdentity, std::shared_ptr<LoadToken>> sourceTokens_;
+    std::unordered_map<FontVariantIdentity, std::shared_ptr<LoadToken>> variantTokens_;
+};
+
+}  // namespace kn

@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+
+#include "app/fonts/font_data_log.hpp"
+#include "app/fonts/proof_font_manager.hpp"
+#include "app/projects/companion_folders.hpp"
+#include "platform/native/settings/user_defaults.hpp"
+#include "platform/native/tasks/fake_clock_loop.hpp"
+#include "platform/native/tasks/main_queue.hpp"
+#include "tests/support/test_support.hpp"
+
+namespace kn {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Background work that runs only when the test says so, on the test's thread.
+class ManualExecutor final : public Executor {
+public:
+    void post(Job job) override { jobs_.push_back(std::move(job)); }
+    void postAfter(Duration, Job job) override { jobs_.push_back(std::move(job)); }
+    Clock& clock() override { return clock_; }
+    size_t size() const { return jobs_.size(); }
+    // Runs the first `count` jobs waiting (all by default).
+    void run(size_t count = SIZE_MAX) {
+        for (size_t i = 0; i < count && !jobs_.empty(); ++i) {
+            Job job = std::move(jobs_.front());
+            jobs_.pop_front();
+            job();
+        }
+    }
+    // Takes the waiting jobs out, to be run later.
+    std::deque<Job> take() { return std::exchange(jobs_, {}); }
+
+private:
+    FakeClock clock_;
+    std::deque<Job> jobs_;
+};
+
+class ProofFontManagerTest : public ::testing::Test {
+protected:
+    ProofFontManagerTest() : loop(clock), scopedQueue(loop), dataHome("XDG_DATA_HOME", folder.path().string()) {
+        defaults.store().setBool(font_data_log::troubleshootFontPrepKey, true);
+        font_data_log::setCapture([this](const std::string& line) { log.push_back(line); });
+        ExternalFileMonitor::setShared(nullptr);
+        manager = ProofFontManager::make(background);
+    }
+    ~ProofFontManagerTest() override {
+        manager.reset();
+        font_data_log::setCapture({});
+    }
+
+    static FontVariantIdentity variant(const fs::path& file, int64_t index = 0, std::map<std::string, double> axes = {}) {
+        return FontVariantIdentity{FontSourceIdentity::binaryFile(file), index, std::move(axes)};
+    }
+    // Runs the background loads and then the main queue until nothing is left.
+    void settle() {
+        while (background.size() > 0 || loop.pendingCount() > 0) {
+            background.run();
+            loop.runUntilIdle();
+        }
+    }
+    fs::path copyOf(const std::string& dejaVu, const std::string& name) {
+        fs::path path = folder / name;
+        fs::copy_file(test::dejaVuPath(dejaVu), path, fs::copy_options::overwrite_existing);
+        return path;
+    }
+    ProofFontManager::SourceState::Case sourceState(const fs::path& file) const {
+        return manager->sourceData().at(FontSourceIdentity::binaryFile(file)).state();
+    }
+    size_t countLines(const std::string& prefix) const {
+        return std::count_if(log.begin(), log.end(), [&](const std::string& line) { return line.starts_with(prefix); });
+    }
+
+    test::TemporaryFolder folder;
+    FakeClock clock;
+    FakeClockLoop loop;
+    ScopedMainQueue scopedQueue;
+    test::ScopedEnvironment dataHome;
+    ScopedStandardUserDefaults defaults;
+    ManualExecutor background;
+    std::vector<std::string> log;
+    std::shared_ptr<ProofFontManager> manager;
+    const Uuid proofA = Uuid::random();
+    const Uuid proofB = Uuid::random();
+};
+
+TEST_F(ProofFontManagerTest, SharedFileLoadsOnceAndIsEvictedAfterTheLastProofCloses) {
+    const auto file = copyOf("DejaVuSans.ttf", "A.ttf");
+    const auto key = variant(file);
+    manager->registerBinaryVariants({{key, file}}, proofA);
+    manager->registerBinaryVariants({{key, file}}, proofB);
+    EXPECT_EQ(background.size(), 2u);  // one source load, one variant load
+    EXPECT_EQ(sourceState(file), ProofFontManager::SourceState::Case::loading);
+    settle();
+    EXPECT_EQ(sourceState(file), ProofFontManager::SourceState::Case::loaded);
+    EXPECT_TRUE(FontDataCache::shared().characterMap(key.source).has_value());
+    ASSERT_TRUE(FontDataCache::shared().variantInfo(key).has_value());
+    EXPECT_EQ(FontDataCache::shared().variantInfo(key)->familyName, "DejaVu Sans");
+
+    manager->unregisterProof(proofA);
+    settle();
+    EXPECT_EQ(manager->variantData().size(), 1u);
+    manager->unregisterProof(proofB);
+    EXPECT_EQ(manager->variantData().size(), 1u);  // evicted by the follow-up job, not at once
+    EXPECT_TRUE(ExternalFileMonitor::shared().watchedPaths(proofB).empty());
+    settle();
+    EXPECT_TRUE(manager->sourceData().empty());
+    EXPECT_TRUE(manager->variantData().empty());
+    EXPECT_FALSE(FontDataCache::shared().characterMap(key.source).has_value());
+    EXPECT_FALSE(FontDataCache::shared().variantInfo(key).has_value());
+    EXPECT_EQ(log.back(), "Evicted source data for binaryFile(A.ttf)");
+    EXPECT_EQ(log[log.size() - 2], "Evicted variant data for FontVariant(binaryFile(A.ttf))");
+    EXPECT_EQ(countLines("Loaded "), 2u);
+}
+
+TEST_F(ProofFontManagerTest, FacesOfACollectionShareTheSourceAndNameTheirOwnFace) {
+    const auto file = test::fixturePath("kn-collection.ttc");
+    const auto first = variant(file, 0);
+    const auto third = variant(file, 2);
+    const auto beyond = variant(file, 9);
+    manager->registerBinaryVariants({{first, file}, {third, file}, {beyond, file}}, proofA);
+    EXPECT_EQ(background.size(), 4u);
+    settle();
+    EXPECT_EQ(FontDataCache::shared().variantInfo(first)->styleName, "Regular");
+    EXPECT_EQ(FontDataCache::shared().variantInfo(third)->styleName, "Italic");
+    EXPECT_EQ(FontDataCache::shared().variantInfo(beyond)->styleName, "Regular");
+}
+
+TEST_F(ProofFontManagerTest, MissingFileFailsAndLoadsAtTheNextRegistration) {
+    const fs::path file = folder / "Missing.ttf";
+    const auto key = variant(file);
+    manager->registerBinaryVariants({{key, file}}, proofA);
+    settle();
+    const auto& state = manager->variantData().at(key);
+    ASSERT_EQ(state.state(), ProofFontManager::VariantState::Case::failed);
+    EXPECT_EQ(state.failure()->description, FontDataError::fontFileNotFound(file));
+    EXPECT_EQ(sourceState(file), ProofFontManager::SourceState::Case::failed);
+    EXPECT_EQ(countLines("Failed to load source data for binaryFile(Missing.ttf): Font file not found at "), 1u);
+
+    copyOf("DejaVuSans.ttf", "Missing.ttf");
+    manager->registerBinaryVariants({{key, file}}, proofA);
+    settle();
+    EXPECT_EQ(sourceState(file), ProofFontManager::SourceState::Case::loaded);
+    EXPECT_TRUE(manager->sourceGenerations().empty());  // a first load is no reload
+}
+
+TEST_F(ProofFontManagerTest, UpdateWithNoFontsEvictsAndWatchesNothing) {
+    const auto file = copyOf("DejaVuSans.ttf", "A.ttf");
+    manager->registerBinaryVariants({{variant(file), file}}, proofA);
+    settle();
+    EXPECT_EQ(ExternalFileMonitor::shared().watchedPaths(proofA).size(), 1u);
+    manager->updateBinaryVariants({}, proofA);
+    EXPECT_TRUE(manager->sourceData().empty());
+    EXPECT_TRUE(manager->variantData().empty());
+    EXPECT_TRUE(ExternalFileMonitor::shared().watchedPaths(proofA).empty());
+}
+
+TEST_F(ProofFontManagerTest, ChangedFileReloadsAllVariantsWithOneGenerationStep) {
+    const auto file = test::fixturePath("kn-collection.ttc");
+    const fs::path copy = folder / "Trio.ttc";
+    fs::copy_file(file, copy);
+    const BinaryVariantList variants = {{variant(copy, 0), copy}, {variant(copy, 1), copy}, {variant(copy, 2), copy}};
+    manager->registerBinaryVariants(variants, proofA);
+    settle();
+    const auto source = FontSourceIdentity::binaryFile(copy);
+    const auto before = ProofFontManager::fontDataSignature({source}, manager->sourceGenerations());
+
+    ExternalFileMonitor::shared().onFileChanged(
+        {copy, WatchedFileKind::fontBinary, {ExternalFileChangeType::Case::modified, {}}});
+    EXPECT_EQ(sourceState(copy), ProofFontManager::SourceState::Case::loading);
+    for (const auto& [key, url] : variants)
+        EXPECT_EQ(manager->variantData().at(key).state(), ProofFontManager::VariantState::Case::loading);
+    EXPECT_TRUE(manager->sourcesReloadingFromFileChange().contains(source));
+    background.run(3);  // the source and two variants: not complete yet
+    loop.runUntilIdle();
+    EXPECT_TRUE(manager->sourceGenerations().empty());
+    settle();
+    EXPECT_EQ(manager->sourceGenerations().at(source), 1u);
+    EXPECT_FALSE(manager->sourcesReloadingFromFileChange().contains(source));
+    EXPECT_NE(ProofFontManager::fontDataSignature({source}, manager->sourceGenerations()), before);
+    EXPECT_EQ(countLines("🔄 Source generation for binaryFile(Trio.ttc) → 1"), 1u);
+    EXPECT_EQ(countLines("🔄 Reloading font data after file change: Trio.ttc"), 1u);
+}
+
+TEST_F(ProofFontManagerTest, LoadOfTheOldFileNeverOverwritesTheReloadedData) {
+    const auto file = copyOf("DejaVuSans.ttf", "Face.ttf");
+    const auto key = variant(file);
+    manager->registerBinaryVariants({{key, file}}, proofA);
+    auto staleLoads = background.take();  // the first loads are still reading
+
+    copyOf("DejaVuSerif.ttf", "Face.ttf");
+    manager->reloadFontData(file);
+    settle();
+    EXPECT_EQ(manager->sourceGenerations().at(key.source), 1u);
+    EXPECT_EQ(FontDataCache::shared().variantInfo(key)->familyName, "DejaVu Serif");
+
+    copyOf("DejaVuSans.ttf", "Face.ttf");  // what the stale loads read
+    for (auto& job : staleLoads) job();
+    loop.runUntilIdle();
+    EXPECT_EQ(FontDataCache::shared().variantInfo(key)->familyName, "DejaVu Serif");
+    EXPECT_EQ(FontDataCache::shared().fontAtUPM(key.source)->familyName(), "DejaVu Serif");
+    EXPECT_EQ(manager->variantData().at(key).value()->info.familyName, "DejaVu Serif");
+    EXPECT_EQ(manager->sourceGenerations().at(key.source), 1u);
+    EXPECT_EQ(manager->pendingLoadCount(), 0u);
+}
+
+TEST_F(ProofFontManagerTest, StaleLoadDoesNotCompleteTheReloadEarly) {
+    const auto file = copyOf("DejaVuSans.ttf", "Face.ttf");
+    const auto key = variant(file);
+    manager->registerBinaryVariants({{key, file}}, proofA);
+    auto staleLoads = background.take();
+    manager->reloadFontData(file);
+    for (auto& job : staleLoads) job();
+    loop.runUntilIdle();
+    EXPECT_EQ(sourceState(file), ProofFontManager::SourceState::Case::loading);
+    EXPECT_TRUE(manager->sourceGenerations().empty());
+    settle();
+    EXPECT_EQ(manager->sourceGenerations().at(key.source), 1u);
+}
+
+TEST_F(ProofFontManagerTest, LoadFinishingAfterEvictionSetsItsStateAgain) {
+    const auto file = copyOf("DejaVuSans.ttf", "A.ttf");
+    const auto key = variant(file);
+    manager->registerBinaryVariants({{key, file}}, proofA);
+    manager->updateBinaryVariants({}, proofA);
+    EXPECT_TRUE(manager->variantData().empty());
+    settle();
+    EXPECT_EQ(manager->variantData().at(key).state(), ProofFontManager::VariantState::Case::loaded);
+    manager->evictUnusedFontData();
+    EXPECT_TRUE(manager->variantData().empty());
+    EXPECT_FALSE(FontDataCache::shared().variantInfo(key).has_value());
+}
+
+TEST_F(ProofFontManagerTest, RenameMovesEverythingWithoutLoading) {
+    const auto file = copyOf("DejaVuSans.ttf", "Old.ttf");
+    const auto key = variant(file);
+    manager->registerBinaryVariants({{key, file}}, proofA);
+    settle();
+    manager->reloadFontData(file);
+    settle();
+    const fs::path moved = folder / "New.ttf";
+    fs::rename(file, moved);
+    manager->handleExternalFileEvent({moved, WatchedFileKind::fontBinary, {ExternalFileChangeType::Case::renamed, file}});
+    EXPECT_EQ(background.size(), 0u);
+    const auto newKey = variant(moved);
+    EXPECT_EQ(sourceState(moved), ProofFontManager::SourceState::Case::loaded);
+    EXPECT_EQ(manager->variantData().at(newKey).state(), ProofFontManager::VariantState::Case::loaded);
+    EXPECT_FALSE(manager->variantData().contains(key));
+    EXPECT_EQ(manager->sourceGenerations().at(newKey.source), 1u);
+    EXPECT_TRUE(manager->variantsPerProof().at(proofA).contains(newKey));
+    EXPECT_TRUE(FontDataCache::shared().variantInfo(newKey).has_value());
+    EXPECT_FALSE(FontDataCache::shared().variantInfo(key).has_value());
+    EXPECT_TRUE(FontDataCache::shared().characterMap(newKey.source).has_value());
+    ASSERT_EQ(manager->pendingFileRenames().size(), 1u);
+    EXPECT_EQ(manager->pendingFileRenames().begin()->second, moved);
+    EXPECT_EQ(countLines("📁 Re-keyed font data: Old.ttf → New.ttf"), 1u);
+    loop.runUntilIdle();
+    EXPECT_TRUE(manager->pendingFileRenames().empty());
+}
+
+TEST_F(ProofFontManagerTest, DeletedFileIsDroppedButStaysListed) {
+    const auto file = copyOf("DejaVuSans.ttf", "Gone.ttf");
+    const auto key = variant(file);
+    manager->registerBinaryVariants({{key, file}}, proofA);
+    settle();
+    manager->handleExternalFileEvent({file, WatchedFileKind::fontBinary, {ExternalFileChangeType::Case::deleted, {}}});
+    EXPECT_TRUE(manager->sourceData().empty());
+    EXPECT_TRUE(manager->variantData().empty());
+    EXPECT_TRUE(manager->binaryURLs().empty());
+    EXPECT_TRUE(manager->variantsPerProof().at(proofA).contains(key));
+    EXPECT_EQ(countLines("⚠️ Font file deleted: Gone.ttf"), 1u);
+    EXPECT_EQ(background.size(), 0u);
+}
+
+TEST_F(ProofFontManagerTest, EventsOfOtherKindsAreLeftToOthers) {
+    const auto file = copyOf("DejaVuSans.ttf", "A.ttf");
+    manager->registerBinaryVariants({{variant(file), file}}, proofA);
+    settle();
+    for (auto kind : {WatchedFileKind::textDocument, WatchedFileKind::image})
+        manager->handleExternalFileEvent({file, kind, {ExternalFileChangeType::Case::modified, {}}});
+    EXPECT_EQ(background.size(), 0u);
+    EXPECT_EQ(sourceState(file), ProofFontManager::SourceState::Case::loaded);
+}
+
+TEST_F(ProofFontManagerTest, FilesInManagedFoldersAreLoadedButNotWatched) {
+    const auto exports = companion_folders::appExportsFolder();
+    const fs::path lookalike = exports.parent_path() / "Exports from KN old";
+    for (const auto& dir : {exports / "build", lookalike, companion_folders::liveFontExportsFolder()})
+        fs::create_directories(dir);
+    const std::vector<fs::path> files = {exports / "build" / "current.ttf", lookalike / "B.ttf",
+                                         companion_folders::liveFontExportsFolder() / "live.ttf"};
+    BinaryVariantList variants;
+    for (const auto& file : files) {
+        fs::copy_file(test::dejaVuPath("DejaVuSans.ttf"), file);
+        variants.emplace_back(variant(file), file);
+    }
+    manager->registerBinaryVariants(variants, proofA);
+    settle();
+    EXPECT_EQ(manager->sourceData().size(), 3u);
+    EXPECT_EQ(ExternalFileMonitor::shared().watchedPaths(proofA), std::vector<std::string>{url::canonicalPath(files[1])});
+}
+
+TEST_F(ProofFontManagerTest, LinesAreSilentUnlessTroubleshooting) {
+    defaults.store().setBool(font_data_log::troubleshootFontPrepKey, false);
+    const auto file = copyOf("DejaVuSans.ttf", "A.ttf");
+    manager->registerBinaryVariants({{variant(file), file}}, proofA);
+    settle();
+    manager->updateBinaryVariants({}, proofA);
+    EXPECT_TRUE(log.empty());
+}
+
+}  // namespace
+}  // namespace kn
