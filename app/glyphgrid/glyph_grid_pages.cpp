@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "app/typography/console.hpp"
+#include "app/foundation/console.hpp"
 #include "app/typography/font_lexicon.hpp"
 #include "app/typography/glyph_characters.hpp"
 
@@ -85,7 +85,7 @@ std::optional<SingleStyleGlyphGridPageData> createGlyphGridPages(const std::opti
         for (const auto& glyph : list) glyphCount += glyph.isHidden ? 0 : 1;
     }
 
-    auto pages = layOutPages(lists, config, true, cancelled);
+    auto pages = layOutPages(std::move(lists), config, true, cancelled);
     if (!pages) return std::nullopt;
     return SingleStyleGlyphGridPageData{std::move(*pages), glyphCount, std::move(config)};
 }

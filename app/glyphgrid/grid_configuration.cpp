@@ -6,7 +6,7 @@
 
 #include "app/foundation/coding/coding.hpp"
 #include "app/foundation/proof_header.hpp"
-#include "app/typography/console.hpp"
+#include "app/foundation/console.hpp"
 #include "app/typography/font_lexicon.hpp"
 #include "platform/native/core/error.hpp"
 #include "platform/native/fonts/font_file.hpp"

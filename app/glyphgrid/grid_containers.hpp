@@ -194,11 +194,45 @@ void hashFields(size_t& seed, const std::optional<Point>& position, const std::v
 
 }  // namespace container_detail
 
+// What lines, pages and clusters share: hidden when every child is, flattened through their
+// children, children placed inside their box, hashed field by field.
+template <class Derived>
+struct ContainerBehaviour {
+    bool isHidden() const { return container_detail::allHidden(self().elements); }
+    std::vector<Glyph> flatten() const { return container_detail::flatten(self().elements, self().position); }
+    // Sets the position of every child.
+    void placeElements(std::optional<int64_t> fixedCount, double available, KNHorizontalAlignment anchor,
+                       double fixedRowOffset) {
+        Derived& c = static_cast<Derived&>(*this);
+        container_detail::place(c.elements, c.count, c.direction, c.gutters, c.reservedSpace, fixedCount, available,
+                                anchor, fixedRowOffset);
+    }
+    // The container with the position of every child set.
+    Derived placingElements(std::optional<int64_t> fixedCount, double available, KNHorizontalAlignment anchor,
+                            double fixedRowOffset) const {
+        Derived placed = self();
+        placed.placeElements(fixedCount, available, anchor, fixedRowOffset);
+        return placed;
+    }
+    size_t hash() const {
+        const Derived& c = self();
+        size_t seed = c.id.hash();
+        container_detail::hashFields(seed, c.position, c.elements, c.count, c.direction, c.gutters, c.reservedSpace);
+        if constexpr (requires { c.indexTable; }) hashing::combineRaw(seed, c.indexTable.hash());
+        return seed;
+    }
+
+    friend bool operator==(const ContainerBehaviour&, const ContainerBehaviour&) = default;
+
+private:
+    const Derived& self() const { return static_cast<const Derived&>(*this); }
+};
+
 // Lines and pages: numbered containers that differ only in how they measure their main length.
 enum class IndexedContainerKind { line, page };
 
 template <IndexedContainerKind Kind, class Child>
-struct IndexedContainer {
+struct IndexedContainer : ContainerBehaviour<IndexedContainer<Kind, Child>> {
     IndexID id;
     std::optional<Point> position;
     std::vector<Child> elements;
@@ -224,13 +258,11 @@ struct IndexedContainer {
             if (horizontal && justify && (count > 2 || (count == 2 && fillsEnough))) main = availableSpace;
         }
         const AlignableBox box = container_detail::box(main, crossExtents(elements, direction), direction, align);
-        return {id, std::nullopt, std::move(elements), count, direction, gutters, box};
+        return {{}, id, std::nullopt, std::move(elements), count, direction, gutters, box};
     }
 
     static const char* typeName() { return Kind == IndexedContainerKind::line ? "Line" : "Page"; }
 
-    bool isHidden() const { return container_detail::allHidden(elements); }
-    std::vector<Glyph> flatten() const { return container_detail::flatten(elements, position); }
     std::string debugDescription() const {
         std::vector<std::string> blocks;
         for (const auto& child : elements) blocks.push_back(child.debugDescription());
@@ -238,25 +270,7 @@ struct IndexedContainer {
                container_detail::positionAndSize(position, reservedSpace) + ":\n" + container_detail::sideBySide(blocks);
     }
 
-    // The container with the position of every child set.
-    IndexedContainer placingElements(std::optional<int64_t> fixedCount, double available, KNHorizontalAlignment anchor,
-                                     double fixedRowOffset) const {
-        IndexedContainer placed = *this;
-        placed.placeElements(fixedCount, available, anchor, fixedRowOffset);
-        return placed;
-    }
-    void placeElements(std::optional<int64_t> fixedCount, double available, KNHorizontalAlignment anchor,
-                       double fixedRowOffset) {
-        container_detail::place(elements, count, direction, gutters, reservedSpace, fixedCount, available, anchor,
-                                fixedRowOffset);
-    }
-
     friend bool operator==(const IndexedContainer&, const IndexedContainer&) = default;
-    size_t hash() const {
-        size_t seed = id.hash();
-        container_detail::hashFields(seed, position, elements, count, direction, gutters, reservedSpace);
-        return seed;
-    }
 };
 
 template <class Child>
@@ -266,7 +280,7 @@ using Page = IndexedContainer<IndexedContainerKind::page, Child>;
 
 // A small grid of glyphs of one glyph character in several font styles.
 template <class Child>
-struct Cluster {
+struct Cluster : ContainerBehaviour<Cluster<Child>> {
     MultiStyleGlyphID id;
     std::optional<Point> position;
     std::vector<Child> elements;
@@ -312,8 +326,6 @@ struct Cluster {
                        ClusterOfIndexes(count, 1, arrangement));
     }
 
-    bool isHidden() const { return container_detail::allHidden(elements); }
-    std::vector<Glyph> flatten() const { return container_detail::flatten(elements, position); }
     // The header with the row and column counts, then the elements in the shape of the index
     // table's rows.
     std::string debugDescription() const {
@@ -333,19 +345,7 @@ struct Cluster {
         return text + rows;
     }
 
-    void placeElements(std::optional<int64_t> fixedCount, double available, KNHorizontalAlignment anchor,
-                       double fixedRowOffset) {
-        container_detail::place(elements, count, direction, gutters, reservedSpace, fixedCount, available, anchor,
-                                fixedRowOffset);
-    }
-
     friend bool operator==(const Cluster&, const Cluster&) = default;
-    size_t hash() const {
-        size_t seed = id.hash();
-        container_detail::hashFields(seed, position, elements, count, direction, gutters, reservedSpace);
-        hashing::combineRaw(seed, indexTable.hash());
-        return seed;
-    }
 };
 
 }  // namespace kn::GridLayout

@@ -3,7 +3,7 @@
 #include <variant>
 
 #include "app/foundation/coding/coding.hpp"
-#include "app/typography/console.hpp"
+#include "app/foundation/console.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 
 namespace kn::GridLayout {

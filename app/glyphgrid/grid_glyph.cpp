@@ -10,7 +10,7 @@
 #include "app/foundation/text_attribute_dictionaries.hpp"
 #include "app/glyphgrid/grid_configuration.hpp"
 #include "app/glyphgrid/grid_debug_text.hpp"
-#include "app/typography/console.hpp"
+#include "app/foundation/console.hpp"
 #include "app/typography/font_lexicon.hpp"
 #include "app/typography/geometry_helpers.hpp"
 #include "app/typography/glyph_measurements.hpp"

@@ -56,7 +56,7 @@ size_t greedyCount(const std::vector<Item>& items, size_t first, double length, 
 // `cutBeforeLayout` keeps only the lines the page limit can show before lines are built, when
 // the lines per page are fixed and no element is hidden.
 template <class Element>
-std::optional<std::vector<Page<Line<Element>>>> layOutPages(const std::vector<std::vector<Element>>& lists,
+std::optional<std::vector<Page<Line<Element>>>> layOutPages(std::vector<std::vector<Element>> lists,
                                                             const Configuration& config, bool cutBeforeLayout,
                                                             const CancellationCheck& cancelled) {
     using GridLine = Line<Element>;
@@ -82,7 +82,9 @@ std::optional<std::vector<Page<Line<Element>>>> layOutPages(const std::vector<st
         }
     }
     std::vector<Element> sequence;
-    for (const auto& list : lists) sequence.insert(sequence.end(), list.begin(), list.end());
+    for (auto& list : lists) {
+        sequence.insert(sequence.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
+    }
 
     if (cutBeforeLayout && config.pageLimit > 0 && geometry.linesPerPage &&
         std::none_of(sequence.begin(), sequence.end(), [](const Element& e) { return element::isHidden(e); })) {

@@ -1,6 +1,7 @@
 """knprobe's glyph grid commands: stored values written again with their facts, label sizing."""
 import json
 import math
+import struct
 
 import pytest
 from fontTools.ttLib import TTFont
@@ -238,3 +239,100 @@ def test_glyph_grid_errors(knprobe, fixtures, args):
     assert result.returncode == 1
     assert result.stderr.strip().splitlines()[-1].startswith("knprobe: ")
     assert result.stdout == ""
+
+
+def run_tool(*args):
+    import subprocess
+    result = subprocess.run(list(map(str, args)), capture_output=True, text=True, timeout=120)
+    assert result.returncode == 0, result.stderr
+    return result.stdout
+
+
+def test_glyph_grid_pdf_holds_the_glyphs_as_text(knprobe, fixtures, tmp_path):
+    out = tmp_path / "g.pdf"
+    result = ok(knprobe("glyph-grid", fixtures / "KnGridMono.ttf", "--size", "50", "--columns", "5", "--content",
+                        "ABCDEFGHIJKL", "--overview", "glyphCount", "--out", out))
+    assert result == {"pageCount": 1, "glyphCount": 12, "layoutArea": [540, 695], "cellsPerLine": [[5, 5, 2]],
+                      "path": str(out)}
+    assert "Pages:           1" in run_tool("pdfinfo", out)
+    text = run_tool("pdftotext", out, "-")
+    assert "12 glyphs" in text
+    assert sorted(c for c in text if c.isupper()) == sorted("ABCDEFGHIJKL")
+    fonts = run_tool("pdffonts", out)
+    assert "KnGridMono-Regular" in fonts and "DejaVuSansMono" in fonts
+
+
+def test_glyph_grid_pdf_has_one_page_per_grid_page(knprobe, tmp_path):
+    out = tmp_path / "dejavu.pdf"
+    result = ok(knprobe("glyph-grid", DEJAVU, "--size", "36", "--columns", "10", "--rows", "6", "--page-limit", "3",
+                        "--glyph-names", "--overview", "all", "--out", out))
+    assert result["pageCount"] == 3
+    assert f"Pages:           3" in run_tool("pdfinfo", out)
+    assert "36pt" in run_tool("pdftotext", "-f", "2", "-l", "2", out, "-")
+
+
+def test_glyph_grid_png_and_pdf_show_outlines_and_grey_lines(knprobe, fixtures, tmp_path):
+    page = ["--size", "100", "--content", "A", "--page", "300,300", "--margins", "50,50,50,50"]
+    png = tmp_path / "g.png"
+    ok(knprobe("glyph-grid", fixtures / "KnGridMono.ttf", *page, "--out", png))
+    header = png.read_bytes()[:24]
+    assert header[:8] == b"\x89PNG\r\n\x1a\n"
+    assert struct.unpack(">II", header[16:24]) == (600, 600)  # 2 pixels per point
+
+    pdf = tmp_path / "g.pdf"
+    ok(knprobe("glyph-grid", fixtures / "KnGridMono.ttf", *page, "--out", pdf))
+    run_tool("pdftoppm", "-r", "144", "-singlefile", pdf, tmp_path / "g")
+    data = (tmp_path / "g.ppm").read_bytes()
+    width, height = map(int, data.split(b"\n")[1].split())
+    pixels = data[len(b"\n".join(data.split(b"\n")[:3])) + 1:]
+
+    def pixel(x, y):  # in points from the top left
+        offset = (int(y * 2) * width + int(x * 2)) * 3
+        return tuple(pixels[offset:offset + 3])
+
+    assert (width, height) == (600, 600)
+    assert pixel(150, 100) == (0, 0, 0)             # the outline
+    grey = pixel(120.1, 100)                        # the left side-bearing line, 65 % of grey 0.67
+    assert grey[0] == grey[1] == grey[2] and 150 < grey[0] < 250
+    assert pixel(110, 100) == (255, 255, 255)
+
+
+@pytest.mark.parametrize("overlays", ['{"metricLines":false}', '{"metricLines":true,"extendMetricLines":false}'])
+def test_glyph_grid_overlays_and_debug_options_are_read(knprobe, fixtures, tmp_path, overlays):
+    out = tmp_path / "o.pdf"
+    ok(knprobe("glyph-grid", fixtures / "KnGridMono.ttf", "--content", "AB", "--overlays", overlays,
+               "--debug", "reserved,grid", "--rows", "2", "--out", out))
+    assert out.exists()
+
+
+def test_clustered_grid(knprobe, fixtures, tmp_path):
+    mono, italic = fixtures / "KnGridMono.ttf", fixtures / "KnGridItalic.ttf"
+    result = knprobe("glyph-grid", mono, italic, "--size", "50", "--content", "AB\n\nC", "--cluster", "columns:2",
+                     "--cells")
+    data = ok(result)
+    assert data["clusterCount"] == 3 and "glyphCount" not in data
+    assert data["cellsPerLine"] == [[2, 1, 1]]
+    first = data["pages"][0]["lines"][0]["cells"][0]
+    assert [g["name"] for g in first["glyphs"]] == ["A", "A"]
+    assert first["glyphs"][0]["position"][1] == first["position"][1]
+    assert "createClusteredGlyphGridPages (2 fonts)" in result.stderr
+    assert "initialLayoutSpace 720.0" in result.stderr
+
+    rows = ok(knprobe("glyph-grid", mono, italic, mono, "--size", "50", "--content", "AB", "--cluster", "rows:0"))
+    assert rows["cellsPerLine"] == [[2]]
+
+    out = tmp_path / "c.pdf"
+    ok(knprobe("glyph-grid", mono, italic, "--size", "50", "--content", "AB", "--overview", "glyphCount", "--out", out))
+    text = run_tool("pdftotext", out, "-")
+    assert "2 glyphs" in text and text.count("A") == 2
+
+
+@pytest.mark.parametrize("args", [
+    ["--cluster", "diagonal:2"],
+    ["--cluster", "rows:x"],
+    ["--debug", "everything"],
+    ["--overlays", "[]"],
+])
+def test_glyph_grid_drawing_option_errors(knprobe, fixtures, args):
+    result = knprobe("glyph-grid", fixtures / "KnGridMono.ttf", "--content", "A", *args)
+    assert result.returncode == 1 and result.stderr.strip().splitlines()[-1].startswith("knprobe: ")

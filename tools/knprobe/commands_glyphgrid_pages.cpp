@@ -1,17 +1,24 @@
 // knprobe glyph-grid: builds the glyph grid pages of a font with a configuration made from the
 // options and prints their counts (and, with --cells, every cell).
+#include <cmath>
 #include <optional>
+#include <type_traits>
 #include <string>
 #include <vector>
 
 #include "app/foundation/coding/coding.hpp"
 #include "app/glyphgrid/glyph_grid_pages.hpp"
+#include "app/glyphgrid/grid_clusters.hpp"
+#include "app/glyphgrid/grid_drawing.hpp"
 #include "app/glyphgrid/grid_gutters.hpp"
 #include "app/typography/font_lexicon.hpp"
 #include "app/typography/glyph_name_rules.hpp"
 #include "platform/native/core/unicode.hpp"
 #include "platform/native/core/uuid.hpp"
 #include "platform/native/fonts/font_file.hpp"
+#include "platform/native/graphics/canvas.hpp"
+#include "platform/native/graphics/pdf_document.hpp"
+#include "platform/native/graphics/raster_surface.hpp"
 #include "tools/knprobe/knprobe.hpp"
 
 namespace kn::probe {
@@ -23,7 +30,7 @@ const std::set<std::string> valueOptions = {
     "--size",    "--page",           "--margins",     "--columns",  "--rows",          "--row-offset",
     "--direction", "--line-alignment", "--element-alignment", "--gutters", "--inner-gutters", "--reserve",
     "--slant",   "--page-limit",     "--overview",    "--label-font", "--units",         "--content",
-    "--names"};
+    "--names",   "--out",            "--overlays",    "--debug",    "--cluster"};
 const std::set<std::string> flagOptions = {"--upright-side-bearings", "--ignore-em-box", "--header", "--glyph-names",
                                            "--cells"};
 
@@ -108,6 +115,41 @@ Configuration configurationFromOptions(const Arguments& args) {
     if (!typography || !layout) throw ProbeError("--units needs TYPOGRAPHY,LAYOUT units: " + units);
     a.units = {*layout, *typography};
 
+    if (auto overlays = args.value("--overlays")) {
+        try {
+            a.glyphOverlays = sharedJSONDecoder().decode<GlyphOverlays>(*overlays);
+        } catch (const DecodingError& error) {
+            throw ProbeError(std::string("--overlays: ") + error.what());
+        }
+    }
+    if (auto debug = args.value("--debug")) {
+        size_t start = 0;
+        while (start <= debug->size()) {
+            size_t end = debug->find(',', start);
+            if (end == std::string::npos) end = debug->size();
+            const std::string item = debug->substr(start, end - start);
+            if (item == "reserved") {
+                a.debug.showReservedSpace = true;
+            } else if (item == "grid") {
+                a.debug.showFixedColumnsAndRows = true;
+            } else if (!item.empty()) {
+                throw ProbeError("unknown value for --debug: " + item + " (expected reserved, grid)");
+            }
+            start = end + 1;
+        }
+    }
+    if (auto cluster = args.value("--cluster")) {
+        const auto colon = cluster->find(':');
+        const std::string kind = cluster->substr(0, colon);
+        if (colon == std::string::npos || (kind != "rows" && kind != "columns")) {
+            throw ProbeError("--cluster needs rows:Q or columns:Q: " + *cluster);
+        }
+        const double quantity = parseNumber(cluster->substr(colon + 1));
+        if (quantity != std::trunc(quantity) || std::fabs(quantity) > 1e15) throw ProbeError("--cluster needs an integer quantity");
+        const auto q = static_cast<int64_t>(quantity);
+        a.clusterArrangement = kind == "rows" ? GridClusterArrangement::rows(q) : GridClusterArrangement::columns(q);
+    }
+
     const auto orientation = writing_direction::layoutOrientation(a.writingDirection);
     const auto automatic = GridGutters::automatic().resolved(GraphicLengthUnit::points, orientation);
     const auto sizeOption = [&](const std::string& option, const SizeMeasurement& fallback) {
@@ -163,62 +205,128 @@ Json cellJson(const Glyph& glyph) {
                 {"hidden", glyph.isHidden}};
 }
 
-int glyphGridCommand(const std::vector<std::string>& raw) {
-    const Arguments args(raw, valueOptions, flagOptions);
-    const std::string path = args.positional(1, 1)[0];
-    const Configuration configuration = configurationFromOptions(args);
-    const Font font = fontOf(path, configuration.fontSize);
-
-    std::optional<SingleStyleGlyphGridPageData> data;
-    {
-        const auto lexicon = FontLexicon::build(font, Uuid::random(), path,
-                                                {.useSlantedSideBearings = configuration.slantSideBearings,
-                                                 .slantOrigin = configuration.slantOrigin});
-        if (!lexicon) throw ProbeError("cannot build the font lexicon of " + path);
-        data = createGlyphGridPages(contentFromOptions(args, *lexicon), configuration, *lexicon);
+// The cells of a line or cluster with their positions flattened onto the page.
+template <class Container>
+Json cellsJson(const Container& container, Point origin) {
+    Json cells = Json::array();
+    for (Glyph glyph : container.elements) {
+        const Point own = glyph.position.value_or(Point{});
+        glyph.position = Point{own.x + origin.x, own.y + origin.y};
+        cells.push_back(cellJson(glyph));
     }
-    if (!data) throw ProbeError("the glyph grid was cancelled");
+    return cells;
+}
 
-    Json cellsPerLine = Json::array();
-    Json pages = Json::array();
-    for (const auto& page : data->pages) {
+Point offset(Point origin, const std::optional<Point>& position) {
+    const Point p = position.value_or(Point{});
+    return {origin.x + p.x, origin.y + p.y};
+}
+
+// The counts of each page's lines and, with cells, every line's cells (or clusters and their cells).
+template <class Element>
+void describePages(const std::vector<Page<Line<Element>>>& pages, Json& cellsPerLine, Json& pagesJson) {
+    for (const auto& page : pages) {
         Json counts = Json::array();
         Json lines = Json::array();
         for (const auto& line : page.elements) {
             counts.push_back(line.elements.size());
+            const Point origin = offset(offset({0, 0}, page.position), line.position);
             Json cells = Json::array();
-            const Point origin{page.position.value_or(Point{}).x + line.position.value_or(Point{}).x,
-                               page.position.value_or(Point{}).y + line.position.value_or(Point{}).y};
-            for (Glyph glyph : line.elements) {
-                const Point own = glyph.position.value_or(Point{});
-                glyph.position = Point{own.x + origin.x, own.y + origin.y};
-                cells.push_back(cellJson(glyph));
+            if constexpr (std::is_same_v<Element, Glyph>) {
+                cells = cellsJson(line, origin);
+            } else {
+                for (const auto& cluster : line.elements) {
+                    cells.push_back(Json{{"position", point(offset(origin, cluster.position))},
+                                         {"size", Json::array({cluster.reservedSpace.width, cluster.reservedSpace.height})},
+                                         {"glyphs", cellsJson(cluster, offset(origin, cluster.position))}});
+                }
             }
             lines.push_back(Json{{"position", point(line.position)},
                                  {"size", Json::array({line.reservedSpace.width, line.reservedSpace.height})},
                                  {"cells", cells}});
         }
         cellsPerLine.push_back(counts);
-        pages.push_back(Json{{"position", point(page.position)}, {"lines", lines}});
+        pagesJson.push_back(Json{{"position", point(page.position)}, {"lines", lines}});
     }
+}
+
+// Draws the pages as the export does: a page of the configuration's page size per grid page, the
+// origin at its top-left corner. A PNG shows the first page at 2 pixels per point on white.
+template <class GridPage>
+void drawPages(const std::string& path, const std::vector<GridPage>& pages, const Configuration& config,
+               const std::vector<const FontLexicon*>& lexicons, int64_t count) {
+    const Size pageSize = config.pageSize();
+    const bool png = path.size() >= 4 && path.compare(path.size() - 4, 4, ".png") == 0;
+    if (png) {
+        RasterSurface surface(pageSize, 2, Color::white());
+        surface.canvas().translateBy(0, pageSize.height);
+        if (!pages.empty()) renderGlyphCells(pages.front(), config, lexicons, count, surface.canvas());
+        surface.writePNG(path);
+        return;
+    }
+    PdfDocument document(path);
+    for (const auto& page : pages) {
+        Canvas& canvas = document.beginPage(pageSize);
+        canvas.translateBy(0, pageSize.height);
+        renderGlyphCells(page, config, lexicons, count, canvas);
+        document.endPage();
+    }
+    document.close();
+}
+
+int glyphGridCommand(const std::vector<std::string>& raw) {
+    const Arguments args(raw, valueOptions, flagOptions);
+    const auto& paths = args.positional(1);
+    const Configuration configuration = configurationFromOptions(args);
+    std::vector<FontLexicon> lexicons;
+    for (const auto& path : paths) {
+        auto lexicon = FontLexicon::build(fontOf(path, configuration.fontSize), Uuid::random(), path,
+                                          {.useSlantedSideBearings = configuration.slantSideBearings,
+                                           .slantOrigin = configuration.slantOrigin});
+        if (!lexicon) throw ProbeError("cannot build the font lexicon of " + path);
+        lexicons.push_back(std::move(*lexicon));
+    }
+    std::vector<const FontLexicon*> charsets;
+    for (const auto& lexicon : lexicons) charsets.push_back(&lexicon);
+    const auto content = contentFromOptions(args, lexicons.front());
+
     Json result = Json::object();
-    result["pageCount"] = data->pages.size();
-    result["glyphCount"] = data->glyphCount;
-    result["layoutArea"] = Json::array({data->config.layoutArea.width, data->config.layoutArea.height});
+    Json cellsPerLine = Json::array();
+    Json pages = Json::array();
+    if (lexicons.size() == 1) {
+        const auto data = createGlyphGridPages(content, configuration, lexicons.front());
+        if (!data) throw ProbeError("the glyph grid was cancelled");
+        describePages(data->pages, cellsPerLine, pages);
+        result["pageCount"] = data->pages.size();
+        result["glyphCount"] = data->glyphCount;
+        result["layoutArea"] = Json::array({data->config.layoutArea.width, data->config.layoutArea.height});
+        if (auto out = args.value("--out")) drawPages(*out, data->pages, data->config, charsets, data->glyphCount);
+    } else {
+        const auto data = createClusteredGlyphGridPages(content, configuration, charsets);
+        if (!data) throw ProbeError("the glyph grid was cancelled");
+        describePages(data->pages, cellsPerLine, pages);
+        result["pageCount"] = data->pages.size();
+        result["clusterCount"] = data->clusterCount;
+        result["layoutArea"] = Json::array({data->config.layoutArea.width, data->config.layoutArea.height});
+        if (auto out = args.value("--out")) drawPages(*out, data->pages, data->config, charsets, data->clusterCount);
+    }
     result["cellsPerLine"] = cellsPerLine;
     if (args.flag("--cells")) result["pages"] = pages;
+    if (auto out = args.value("--out")) result["path"] = *out;
     printJson(result);
     return 0;
 }
 
 const Registrar glyphGridRegistrar{
     {"glyph-grid",
-     "glyph-grid FONT [--size S] [--page W,H] [--margins L,R,T,B] [--columns N] [--rows N] [--row-offset P] "
+     "glyph-grid FONT... [--size S] [--page W,H] [--margins L,R,T,B] [--columns N] [--rows N] [--row-offset P] "
      "[--direction D] [--line-alignment A] [--element-alignment A] [--gutters W,H] [--inner-gutters W,H] "
      "[--reserve all|horizontal|vertical|none] [--slant never|onlyAtLayoutEdges|always] [--upright-side-bearings] "
      "[--page-limit N] [--ignore-em-box] [--header] [--overview none|fontSize|glyphCount|all] [--glyph-names] "
-     "[--label-font FILE] [--units TYPOGRAPHY,LAYOUT] [--content TEXT | --names TEXT] [--cells]",
-     "Builds the glyph grid pages of a font; prints the page and glyph counts and the cells of each line",
+     "[--label-font FILE] [--units TYPOGRAPHY,LAYOUT] [--content TEXT | --names TEXT] [--cells] "
+     "[--overlays JSON] [--debug reserved,grid] [--cluster rows:Q|columns:Q] [--out OUT.pdf|OUT.png]",
+     "Builds (and with --out draws) the glyph grid pages of a font, or the clustered pages of several; prints the "
+     "counts and the cells of each line",
      glyphGridCommand}};
 
 }  // namespace

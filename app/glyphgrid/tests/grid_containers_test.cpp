@@ -127,9 +127,9 @@ TEST(GridContainers, ClustersAnchorAtTheirFirstChildWhenVertical) {
 TEST(GridContainers, HiddenWhenAllChildrenAreHidden) {
     Box hidden = box(1, 1);
     hidden.hidden = true;
-    EXPECT_TRUE((BoxLine{{0}, std::nullopt, {hidden, hidden}, 2}).isHidden());
-    EXPECT_FALSE((BoxLine{{0}, std::nullopt, {hidden, box(1, 1)}, 2}).isHidden());
-    EXPECT_FALSE((BoxLine{{0}, std::nullopt, {}, 0}).isHidden());
+    EXPECT_TRUE((BoxLine{{}, {0}, std::nullopt, {hidden, hidden}, 2}).isHidden());
+    EXPECT_FALSE((BoxLine{{}, {0}, std::nullopt, {hidden, box(1, 1)}, 2}).isHidden());
+    EXPECT_FALSE((BoxLine{{}, {0}, std::nullopt, {}, 0}).isHidden());
 }
 
 TEST(GridPlacement, FixedCellsAnchorEachChildInItsCell) {

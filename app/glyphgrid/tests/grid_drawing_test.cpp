@@ -1,0 +1,178 @@
+// Drawing glyph grid pages into a raster canvas, checked by their pixels.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"  // GCC 12 false positive on glyph character variants
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "app/glyphgrid/glyph_grid_pages.hpp"
+#include "app/glyphgrid/grid_drawing.hpp"
+#include "app/glyphgrid/tests/grid_test_support.hpp"
+#include "platform/native/graphics/canvas.hpp"
+#include "platform/native/graphics/raster_surface.hpp"
+
+namespace kn::GridLayout {
+namespace {
+
+constexpr double scale = 8;
+const std::array<int, 4> white{255, 255, 255, 255};
+
+// KnGridMono at 100 pt on a 300 × 300 page with margins of 50: the cell of "A" is 60 × 100 and,
+// centred, starts 70 into the 200-wide layout area; its glyph box runs from x 120 to 180 on the
+// page, the ascender line at y 50, the x-height at 80, the baseline at 130, the descender at 150.
+class GridDrawing : public testing::Test {
+protected:
+    static void SetUpTestSuite() { lexicon_ = new FontLexicon(test::gridLexicon(100)); }
+    static void TearDownTestSuite() {
+        delete lexicon_;
+        lexicon_ = nullptr;
+    }
+
+    static Configuration::Arguments arguments() {
+        auto a = test::gridArguments();
+        a.pageSize = {300, 300};
+        return a;
+    }
+
+    static std::vector<ContentItem> items(const std::u32string& text) {
+        std::vector<ContentItem> result;
+        for (char32_t c : text) {
+            result.push_back(c == U'\n' ? ContentItem::lineBreak() : ContentItem::glyph(GlyphCharacter::character(c)));
+        }
+        return result;
+    }
+
+    // The first page of the content drawn as the export draws it.
+    static RasterSurface draw(const std::u32string& text, const Configuration::Arguments& a) {
+        testing::internal::CaptureStdout();
+        const auto data = createGlyphGridPages(items(text), Configuration(a), *lexicon_).value();
+        RasterSurface surface({300, 300}, scale, Color::white());
+        surface.canvas().translateBy(0, 300);
+        renderGlyphCells(data.pages.at(0), data.config, *lexicon_, data.glyphCount, surface.canvas());
+        testing::internal::GetCapturedStdout();
+        return surface;
+    }
+
+    // The pixel at a point of the page (from its top-left corner, in points).
+    static std::array<int, 4> at(const RasterSurface& surface, double x, double y) {
+        return surface.pixel8(static_cast<int>(x * scale), static_cast<int>(y * scale));
+    }
+
+    static bool blank(const RasterSurface& surface) {
+        for (int y = 0; y < surface.pixelHeight(); y += 2) {
+            for (int x = 0; x < surface.pixelWidth(); x += 2) {
+                if (surface.pixel8(x, y) != white) return false;
+            }
+        }
+        return true;
+    }
+
+    static FontLexicon* lexicon_;
+};
+
+FontLexicon* GridDrawing::lexicon_ = nullptr;
+
+TEST_F(GridDrawing, OutlinesAndMetricLines) {
+    const auto surface = draw(U"A", arguments());
+    EXPECT_EQ(at(surface, 150, 100), (std::array<int, 4>{0, 0, 0, 255}));  // inside the outline
+    const auto grey = at(surface, 120, 100);                                // the left side-bearing line
+    EXPECT_NE(grey, white);
+    EXPECT_EQ(grey[0], grey[1]);
+    EXPECT_EQ(at(surface, 179.99, 140), grey);                              // the right one
+    EXPECT_EQ(at(surface, 110, 100), white);
+    // Crossing lines show the grey of a single line: one transparency layer for all lines.
+    EXPECT_EQ(at(surface, 120, 80), grey);
+    EXPECT_EQ(at(surface, 120, 150), grey);
+    EXPECT_EQ(at(surface, 150, 150), at(surface, 150, 150.01));
+    EXPECT_NE(at(surface, 150, 150), white);  // the descender line
+
+    auto off = arguments();
+    off.glyphOverlays = GlyphOverlays(false, true);
+    const auto plain = draw(U"A", off);
+    for (int y = 0; y < plain.pixelHeight(); y += 3) {
+        for (int x = 0; x < plain.pixelWidth(); x += 3) {
+            const auto pixel = plain.pixel8(x, y);
+            ASSERT_TRUE(pixel == white || pixel == (std::array<int, 4>{0, 0, 0, 255})) << x << " " << y;
+        }
+    }
+}
+
+TEST_F(GridDrawing, MissingGlyphsShowDashedLinesAndNoOutline) {
+    // A missing glyph is 40 wide, centred at 80 in the layout area: lines at x 130 and 170.
+    const auto surface = draw(U"Ж", arguments());
+    int changes = 0;
+    bool previous = true;
+    for (double y = 51; y < 149; y += 0.125) {
+        const bool white_ = at(surface, 130, y) == white;
+        changes += white_ != previous;
+        previous = white_;
+    }
+    EXPECT_GT(changes, 40);  // dashes of 2w every 8w (w = 100 ÷ 600 + 0.2) along 100 pt
+    for (double x = 131; x < 169; x += 1) EXPECT_NE(at(surface, x, 100), (std::array<int, 4>{0, 0, 0, 255}));
+}
+
+TEST_F(GridDrawing, HiddenOrUnplacedCellsDrawNothing) {
+    const Configuration configuration(arguments());
+    const auto placeholder = Glyph::placeholder(*lexicon_, configuration).value();
+    auto unplaced = Glyph::make(GlyphCharacter::character(U'A'), *lexicon_, configuration).value();
+    auto hidden = placeholder;
+    hidden.position = Point{10, 10};
+    auto debug = arguments();
+    debug.debug = DebugOptions::all;
+    RasterSurface surface({300, 300}, scale, Color::white());
+    surface.canvas().translateBy(0, 300);
+    const auto provider = [this](const SingleStyleGlyphID&) { return std::pair{lexicon_->ctFont, GlyphID{2}}; };
+    for (const Glyph& glyph : {hidden, unplaced}) drawGlyph(glyph, {0, 0}, surface.canvas(), Configuration(debug), provider);
+    EXPECT_TRUE(blank(surface));
+    EXPECT_EQ(surface.canvas().gStateDepth(), 0);
+}
+
+TEST_F(GridDrawing, OverviewLabelsSitNinePointsAboveTheLayoutArea) {
+    auto a = arguments();
+    a.overviewLabels = OverviewLabels::all;  // band 10 + 6 + 9: the layout area starts at y 75
+    const auto surface = draw(U"A", a);
+    double right = 0, bottom = 0, left = 300;
+    for (double y = 40; y < 75; y += 0.125) {
+        for (double x = 40; x < 260; x += 0.125) {
+            if (at(surface, x, y)[0] < 128) {
+                right = std::max(right, x);
+                left = std::min(left, x);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    EXPECT_NEAR(bottom, 75 - 9, 1);          // the lines' bottom (with the descender of "g") at y 66
+    EXPECT_NEAR(right, 250, 1.5);           // "1 glyph" ends at the layout width
+    EXPECT_NEAR(left, 50, 1.5);             // "100pt" starts at the layout's left edge
+}
+
+TEST_F(GridDrawing, FixedRowsMarkTheirAnchor) {
+    auto a = arguments();
+    a.rowQuantity = 2;
+    a.fixedRowVerticalAlignmentOffset = 50;
+    a.debug.showFixedColumnsAndRows = true;
+    const auto surface = draw(U"A", a);
+    // Rows of 100: the marks, 10 long and centred on the layout's left edge, at y 100 and 200.
+    EXPECT_NE(at(surface, 47, 100), white);
+    EXPECT_NE(at(surface, 47, 200), white);
+    EXPECT_EQ(at(surface, 47, 150), white);
+    EXPECT_NE(at(surface, 60, 150), white);  // the rows are tinted
+}
+
+TEST_F(GridDrawing, TheLabelOfAOneGlyphPageFollowsTheLineAlignment) {
+    auto a = arguments();
+    a.glyphInfoLabels.glyphName = true;
+    a.lineAlignment = GridLineAlignment::left;
+    const auto surface = draw(U"Ж", a);  // the label "uni0416" is wider than the 40 pt cell
+    double left = 300;
+    for (double y = 150; y < 200; y += 0.25) {
+        for (double x = 50; x < 250; x += 0.25) {
+            if (at(surface, x, y)[0] < 160) left = std::min(left, x);
+        }
+    }
+    EXPECT_NEAR(left, 50, 1.5);  // the cell sits at the layout's left edge, and so does its label
+}
+
+}  // namespace
+}  // namespace kn::GridLayout
