@@ -71,24 +71,26 @@ struct PdfFile::Impl {
     };
 
     // The library's index of each page that can be read, in order: a page tree that loops or lists
-    // more pages than it holds gives the pages that can be reached.
+    // more pages than it holds gives the pages that can be reached. Their boxes are read once.
     std::vector<int> readable;
+    std::vector<PageInfo> infos;
 
-    std::optional<PageInfo> info(int page) const {
-        std::lock_guard lock(mutex);
-        if (page < 0 || page >= static_cast<int>(readable.size())) return std::nullopt;
-        std::unique_ptr<poppler::page> p(boxes->create_page(readable[static_cast<size_t>(page)]));
-        if (!p) return std::nullopt;
+    static PageInfo infoOf(const poppler::page& p) {
         PageInfo info;
-        info.media = rectOf(p->page_rect(poppler::media_box));
-        info.crop = rectOf(p->page_rect(poppler::crop_box));
-        switch (p->orientation()) {
+        info.media = rectOf(p.page_rect(poppler::media_box));
+        info.crop = rectOf(p.page_rect(poppler::crop_box));
+        switch (p.orientation()) {
         case poppler::page::portrait: info.rotation = 0; break;
         case poppler::page::landscape: info.rotation = 90; break;
         case poppler::page::upside_down: info.rotation = 180; break;
         case poppler::page::seascape: info.rotation = 270; break;
         }
         return info;
+    }
+
+    std::optional<PageInfo> info(int page) const {
+        if (page < 0 || page >= static_cast<int>(infos.size())) return std::nullopt;
+        return infos[static_cast<size_t>(page)];
     }
 };
 
@@ -140,6 +142,7 @@ std::shared_ptr<const PdfFile> PdfFile::fromData(std::vector<uint8_t> bytes) {
         PopplerPage* drawn = page ? poppler_document_get_page(impl->document, i) : nullptr;
         if (drawn) {
             impl->readable.push_back(i);
+            impl->infos.push_back(Impl::infoOf(*page));
             g_object_unref(drawn);
         }
     }
