@@ -1,0 +1,42 @@
+#pragma once
+// The proof-wide choices for label texts: the installed font they are set in, its size, whether
+// the proofed font is used instead, and which attribute values labels show.
+#include <optional>
+#include <string>
+
+#include "app/fonts/installed_fonts.hpp"
+#include "app/headers/label_content_settings.hpp"
+#include "app/typography/units/measurement.hpp"
+#include "app/typography/units/multi_unit_measurement.hpp"
+#include "platform/native/fonts/font.hpp"
+
+namespace kn {
+
+class Encoder;
+class Decoder;
+
+struct LabelSettings {
+    InstalledFonts::SavedFontName fontName{"AvenirNext-Regular", "Avenir Next Regular"};
+    Measurement fontSize = Measurement::points(10);
+    bool currentFont = false;
+    LabelContentSettings content;
+
+    // 10 pt, 0.14 in, 3.5 mm.
+    static const MultiUnitMeasurement& defaultFontSize();
+    // The defaults of a new proof in the unit.
+    static LabelSettings defaultSettings(GraphicLengthUnit unit = GraphicLengthUnit::points);
+
+    // None with currentFont. Else the named installed font at the size in points, else
+    // "AvenirNext-Regular", else the system's sans-serif; plain false turns tabular figures on.
+    std::optional<Font> makeFont(bool plain) const;
+
+    // {"fontSize": points, "font": ..., "currentFont": ..., "content": ...}; "content" optional
+    // when read, the size read as points.
+    void encode(Encoder& encoder) const;
+    static LabelSettings decode(const Decoder& decoder);
+    std::string debugDescription() const;
+
+    friend bool operator==(const LabelSettings&, const LabelSettings&) = default;
+};
+
+}  // namespace kn
