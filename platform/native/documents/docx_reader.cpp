@@ -1,0 +1,97 @@
+// The text of an Office Open XML word-processing document: its word/document.xml read with
+// libxml2's streaming reader, network and DTD loading and entity expansion off.
+#include <libxml/xmlreader.h>
+#include <zip.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/native/documents/documents.hpp"
+
+namespace kn::documents {
+
+namespace {
+
+constexpr zip_uint64_t kMaxDocumentXmlBytes = 64u * 1024u * 1024u;
+constexpr std::string_view kWordNamespace = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+
+std::string cannotOpen(const std::filesystem::path& path) {
+    return "The file \xE2\x80\x9C" + path.filename().string() + "\xE2\x80\x9D couldn\xE2\x80\x99t be opened.";
+}
+
+std::optional<std::string> documentXml(const std::filesystem::path& path) {
+    int error = 0;
+    std::unique_ptr<zip_t, decltype(&zip_discard)> archive(zip_open(path.c_str(), ZIP_RDONLY, &error), zip_discard);
+    if (!archive) return std::nullopt;
+    zip_stat_t info;
+    zip_stat_init(&info);
+    if (zip_stat(archive.get(), "word/document.xml", 0, &info) != 0 || !(info.valid & ZIP_STAT_SIZE)) {
+        return std::nullopt;
+    }
+    if (info.size > kMaxDocumentXmlBytes) return std::nullopt;
+    std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen(archive.get(), "word/document.xml", 0),
+                                                             zip_fclose);
+    if (!file) return std::nullopt;
+    std::string xml(static_cast<std::size_t>(info.size), '\0');
+    zip_uint64_t done = 0;
+    while (done < info.size) {
+        const zip_int64_t n = zip_fread(file.get(), xml.data() + done, info.size - done);
+        if (n <= 0) return std::nullopt;
+        done += static_cast<zip_uint64_t>(n);
+    }
+    // The stored size is the archive's word: never read past it.
+    return xml;
+}
+
+std::string_view view(const xmlChar* s) {
+    return s == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char*>(s));
+}
+
+
+}  // namespace
+
+ReadResult readDocx(const std::filesystem::path& path) {
+    auto xml = documentXml(path);
+    if (!xml) return ReadResult::failure(cannotOpen(path));
+    // No network, no DTD, no entity expansion (XML_PARSE_NOENT stays off), no messages.
+    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
+    std::unique_ptr<xmlTextReader, decltype(&xmlFreeTextReader)> reader(
+        xmlReaderForMemory(xml->data(), static_cast<int>(xml->size()), nullptr, "UTF-8", options),
+        xmlFreeTextReader);
+    if (!reader) return ReadResult::failure(cannotOpen(path));
+
+    std::string text;
+    int runDepth = 0;       // open w:r elements
+    int deletedDepth = 0;   // open w:del elements
+    int textDepth = 0;      // open w:t elements
+    int result = 0;
+    while ((result = xmlTextReaderRead(reader.get())) == 1) {
+        const int type = xmlTextReaderNodeType(reader.get());
+        if (type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE ||
+            type == XML_READER_TYPE_CDATA) {
+            if (textDepth > 0 && deletedDepth == 0) text += view(xmlTextReaderConstValue(reader.get()));
+            continue;
+        }
+        if (type != XML_READER_TYPE_ELEMENT && type != XML_READER_TYPE_END_ELEMENT) continue;
+        if (view(xmlTextReaderConstNamespaceUri(reader.get())) != kWordNamespace) continue;
+        const std::string_view name = view(xmlTextReaderConstLocalName(reader.get()));
+        const bool opening = type == XML_READER_TYPE_ELEMENT;
+        const bool empty = opening && xmlTextReaderIsEmptyElement(reader.get());
+        const int step = opening && !empty ? 1 : (opening ? 0 : -1);
+        if (name == "r") runDepth += step;
+        else if (name == "del") deletedDepth += step;
+        else if (name == "t") textDepth += step;
+        else if (name == "p" && (!opening || empty)) text += '\n';
+        else if (opening && runDepth > 0 && deletedDepth == 0) {
+            if (name == "tab") text += '\t';
+            else if (name == "br" || name == "cr") text += "\xE2\x80\xA8";
+            else if (name == "noBreakHyphen") text += "\xE2\x80\x91";
+            else if (name == "softHyphen") text += "\xC2\xAD";
+        }
+    }
+    if (result != 0) return ReadResult::failure(cannotOpen(path));
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    return ReadResult::success(std::move(text));
+}
+
+}  // namespace kn::documents
