@@ -84,12 +84,7 @@ void LayoutLabels::setInlineLabels(LayoutArrangement arrangement, std::vector<st
 void LayoutLabels::encode(Encoder& encoder) const {
     encoder.encode("overviewLeading", overviewLeading);
     encoder.encode("overviewTrailing", overviewTrailing);
-    Encoder list = encoder.nested("inline");
-    list.encodeValue(Json::array());
-    for (const auto& [kind, labels] : inlineLabels) {
-        list.append(kind);
-        list.append(labels);
-    }
+    layout_coding::encodePairs(encoder, "inline", inlineLabels);
     encoder.encode("style", style);
     encoder.encode("metrics", metrics);
 }
@@ -98,13 +93,8 @@ LayoutLabels LayoutLabels::decode(const Decoder& decoder) {
     LayoutLabels labels;
     labels.overviewLeading = decoder.decode<std::vector<std::string>>("overviewLeading");
     labels.overviewTrailing = decoder.decode<std::vector<std::string>>("overviewTrailing");
-    const Decoder list = decoder.nested("inline");
-    const auto elements = list.elements();
-    if (elements.size() % 2 != 0) throw list.dataCorruptedError("Expected an even number of elements, arrangement and labels.");
-    for (size_t i = 0; i < elements.size(); i += 2) {
-        labels.setInlineLabels(elements[i].decode<LayoutArrangement>(),
-                               elements[i + 1].decode<std::vector<std::optional<std::string>>>());
-    }
+    layout_coding::decodePairs<LayoutArrangement, std::vector<std::optional<std::string>>>(
+        decoder, "inline", [&](LayoutArrangement kind, auto list) { labels.setInlineLabels(kind, std::move(list)); });
     labels.style = decoder.decode<LabelStyle>("style");
     labels.metrics = decoder.decode<LabelMetrics>("metrics");
     return labels;

@@ -196,6 +196,25 @@ namespace layout_coding {
 // The case of a value stored as an object with one case key among `cases` (other keys are
 // ignored); fails with "Invalid number of keys found, expected one." unless exactly one is there.
 std::pair<std::string, Decoder> caseOf(const Decoder& decoder, std::initializer_list<std::string_view> cases);
+
+// A map stored as an array alternating key and value.
+template <class Pairs>
+void encodePairs(Encoder& encoder, const std::string& key, const Pairs& pairs) {
+    Encoder list = encoder.nested(key);
+    list.encodeValue(Json::array());
+    for (const auto& [first, second] : pairs) {
+        list.append(first);
+        list.append(second);
+    }
+}
+// Reads such an array two elements at a time (an odd length is corrupt data): add(key, value).
+template <class K, class V, class Add>
+void decodePairs(const Decoder& decoder, const std::string& key, Add add) {
+    const Decoder list = decoder.nested(key);
+    const auto elements = list.elements();
+    if (elements.size() % 2 != 0) throw list.dataCorruptedError("Expected an even number of elements, keys and values.");
+    for (size_t i = 0; i < elements.size(); i += 2) add(elements[i].template decode<K>(), elements[i + 1].template decode<V>());
+}
 }  // namespace layout_coding
 
 }  // namespace kn

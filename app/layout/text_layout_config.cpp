@@ -75,12 +75,7 @@ void TextLayoutConfig::encode(Encoder& encoder) const {
     encoder.encode("pageMargins", pageMargins);
     encoder.encode("arrangements", arrangements);
     encoder.encode("contentMode", contentMode);
-    Encoder styles = encoder.nested("textBoxStyles");
-    styles.encodeValue(Json::array());
-    for (const auto& [slot, style] : textBoxStyles) {
-        styles.append(slot);
-        styles.append(style);
-    }
+    layout_coding::encodePairs(encoder, "textBoxStyles", textBoxStyles);
     encoder.encode("consistentEnding", consistentEnding);
     encoder.encode("ongoingTextOptions", ongoingTextOptions);
     encoder.encode("separatePageOptions", separatePageOptions);
@@ -101,12 +96,8 @@ TextLayoutConfig TextLayoutConfig::decode(const Decoder& decoder) {
     config.pageMargins = decoder.decode<PageMargins>("pageMargins");
     config.arrangements = decoder.decode<std::vector<LayoutArrangementWithAttributes>>("arrangements");
     config.contentMode = decoder.decode<ContentMode>("contentMode");
-    const Decoder styles = decoder.nested("textBoxStyles");
-    const auto elements = styles.elements();
-    if (elements.size() % 2 != 0) throw styles.dataCorruptedError("Expected an even number of elements, slot and style.");
-    for (size_t i = 0; i < elements.size(); i += 2) {
-        config.textBoxStyles.set(elements[i].decode<TextBoxSlot>(), elements[i + 1].decode<TextBoxStyle>());
-    }
+    layout_coding::decodePairs<TextBoxSlot, TextBoxStyle>(
+        decoder, "textBoxStyles", [&](TextBoxSlot slot, TextBoxStyle style) { config.textBoxStyles.set(slot, std::move(style)); });
     config.consistentEnding = decoder.decode<ConsistentContentEndingOptions>("consistentEnding");
     config.ongoingTextOptions = decoder.decode<OngoingTextOptions>("ongoingTextOptions");
     config.separatePageOptions = decoder.decode<SeparatePageOptions>("separatePageOptions");

@@ -64,6 +64,24 @@ double gutterSum(const std::vector<double>& list, int64_t count) {
     return sum;
 }
 
+// The sizes of the rows or columns of a grid: the given sizes, else the arrangement's explicit
+// sizes (the last repeating), else equal shares of the room.
+std::vector<double> sizesAlong(int64_t count, const std::vector<double>& given,
+                               const LayoutArrangementWithAttributes* arrangement, double room) {
+    const auto* fixed = arrangement ? arrangement->slotSizing.fixedOptions() : nullptr;
+    std::vector<double> sizes(static_cast<size_t>(count));
+    for (int64_t i = 0; i < count; ++i) {
+        if (!given.empty()) {
+            sizes[static_cast<size_t>(i)] = clampedSize(given, i);
+        } else if (fixed && !fixed->explicitSizes.empty()) {
+            sizes[static_cast<size_t>(i)] = clampedSize(fixed->explicitSizes, i);
+        } else {
+            sizes[static_cast<size_t>(i)] = room / static_cast<double>(count);
+        }
+    }
+    return sizes;
+}
+
 }  // namespace
 
 std::vector<SlotFrame> TextLayoutPaginator::slotFrames(const std::vector<TextBoxSlot>& slots,
@@ -99,30 +117,8 @@ std::vector<SlotFrame> TextLayoutPaginator::gridFrames(const std::vector<TextBox
     const bool bands = rows && labelContext;
     const double bandSum = bands ? bandTotal(labelContext, rowCount) : 0;
 
-    std::vector<double> heights(static_cast<size_t>(rowCount));
-    const auto* fixedRows = rows ? rows->slotSizing.fixedOptions() : nullptr;
-    for (int64_t r = 0; r < rowCount; ++r) {
-        if (!rowHeights.empty()) {
-            heights[static_cast<size_t>(r)] = clampedSize(rowHeights, r);
-        } else if (fixedRows && !fixedRows->explicitSizes.empty()) {
-            heights[static_cast<size_t>(r)] = clampedSize(fixedRows->explicitSizes, r);
-        } else {
-            heights[static_cast<size_t>(r)] =
-                (contentHeight - gutterSum(rowGutters, rowCount) - bandSum) / static_cast<double>(rowCount);
-        }
-    }
-    std::vector<double> widths(static_cast<size_t>(columnCount));
-    const auto* fixedColumns = columns ? columns->slotSizing.fixedOptions() : nullptr;
-    for (int64_t c = 0; c < columnCount; ++c) {
-        if (!columnWidths.empty()) {
-            widths[static_cast<size_t>(c)] = clampedSize(columnWidths, c);
-        } else if (fixedColumns && !fixedColumns->explicitSizes.empty()) {
-            widths[static_cast<size_t>(c)] = clampedSize(fixedColumns->explicitSizes, c);
-        } else {
-            widths[static_cast<size_t>(c)] =
-                (contentWidth - gutterSum(columnGutters, columnCount)) / static_cast<double>(columnCount);
-        }
-    }
+    const auto heights = sizesAlong(rowCount, rowHeights, rows, contentHeight - gutterSum(rowGutters, rowCount) - bandSum);
+    const auto widths = sizesAlong(columnCount, columnWidths, columns, contentWidth - gutterSum(columnGutters, columnCount));
     std::vector<double> rowY(static_cast<size_t>(rowCount));
     double y = 0;
     for (int64_t r = 0; r < rowCount; ++r) {
@@ -152,17 +148,8 @@ std::vector<double> TextLayoutPaginator::fixedRowHeights(const std::vector<TextB
     const auto* fixed = rows ? rows->slotSizing.fixedOptions() : nullptr;
     if (!fixed) return {};
     const int64_t rowCount = distinctCount(slots, LayoutArrangement::rows);
-    std::vector<double> heights;
-    for (int64_t r = 0; r < rowCount; ++r) {
-        if (!fixed->explicitSizes.empty()) {
-            heights.push_back(clampedSize(fixed->explicitSizes, r));
-        } else {
-            const double bands = labelContext ? bandTotal(labelContext, rowCount) : 0;
-            heights.push_back((contentHeight - gutterSum(fixed->gutters, rowCount) - bands) /
-                              static_cast<double>(rowCount));
-        }
-    }
-    return heights;
+    const double bands = labelContext ? bandTotal(labelContext, rowCount) : 0;
+    return sizesAlong(rowCount, {}, rows, contentHeight - gutterSum(fixed->gutters, rowCount) - bands);
 }
 
 std::vector<int64_t> TextLayoutPaginator::valueIndices(const std::vector<TextBoxSlot>& slots, const std::string& key) {

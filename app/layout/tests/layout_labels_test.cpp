@@ -68,11 +68,7 @@ TEST(LayoutLabelsTest, MetricsAndHashing) {
     a.overviewLabelsTopInset = 0.0;
     b.overviewLabelsTopInset = -0.0;
     EXPECT_EQ(a, b);
-    Hasher ha;
-    a.hash(ha);
-    Hasher hb;
-    b.hash(hb);
-    EXPECT_EQ(ha.finalize(), hb.finalize());
+    EXPECT_TRUE(test::hashAlike(a, b));
 
     // Inline maps filled in another order hash alike.
     auto x = labels();
@@ -82,11 +78,7 @@ TEST(LayoutLabelsTest, MetricsAndHashing) {
     y.setInlineLabels(LayoutArrangement::columns, {"c"});
     y.setInlineLabels(LayoutArrangement::rows, {"r"});
     EXPECT_EQ(x, y);
-    Hasher hx;
-    x.hash(hx);
-    Hasher hy;
-    y.hash(hy);
-    EXPECT_EQ(hx.finalize(), hy.finalize());
+    EXPECT_TRUE(test::hashAlike(x, y));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <unordered_map>
 
+#include "app/layout/tests/layout_test_support.hpp"
+
 namespace kn {
 namespace {
 
@@ -94,11 +96,7 @@ TEST(LayoutOptionsTest, EqualityOfListsAndSets) {
     LayoutArrangementWithAttributes a{LayoutArrangement::rows, SlotSizing::fixed({}), {"x", "y"}, false};
     LayoutArrangementWithAttributes b{LayoutArrangement::rows, SlotSizing::fixed({}), {"y", "x"}, false};
     EXPECT_EQ(a, b);
-    Hasher ha;
-    a.hash(ha);
-    Hasher hb;
-    b.hash(hb);
-    EXPECT_EQ(ha.finalize(), hb.finalize());
+    EXPECT_TRUE(test::hashAlike(a, b));
 }
 
 TEST(LayoutOptionsTest, SeparatorTexts) {

@@ -26,4 +26,14 @@ inline TextBoxStyle monoStyle(double size = 10, double lineHeightMultiple = 1.2)
     return style;
 }
 
+// Whether two values feed a hasher alike.
+template <class T>
+bool hashAlike(const T& a, const T& b) {
+    Hasher ha;
+    a.hash(ha);
+    Hasher hb;
+    b.hash(hb);
+    return ha.finalize() == hb.finalize();
+}
+
 }  // namespace kn::test
