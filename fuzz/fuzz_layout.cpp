@@ -4,11 +4,22 @@
 
 #include "fuzz/fuzz_support.hpp"
 #include "platform/native/fonts/font_file.hpp"
+#include "platform/native/text/hyphenator.hpp"
 #include "platform/native/text/text_layout.hpp"
+
+namespace {
+const char* const languages[] = {"en_US", "de_DE", "ar", "ja", "tr_TR"};
+}  // namespace
+
+// The hyphenation dictionaries are loaded once a process (a megabyte for German): not a cost of any
+// one input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    for (const char* language : languages) (void)kn::text::Hyphenator::forLanguage(language);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const auto dejaVu = kn::FontFile::open("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-    static const char* const languages[] = {"en_US", "de_DE", "ar", "ja", "tr_TR"};
     static const kn::text::TextAlignment alignments[] = {kn::text::TextAlignment::left, kn::text::TextAlignment::right,
                                                          kn::text::TextAlignment::center,
                                                          kn::text::TextAlignment::justified,
