@@ -1,0 +1,98 @@
+#include "platform/native/filesystem/file_services.hpp"
+
+#include <fcntl.h>
+#include <gio/gio.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+namespace kn::files {
+
+bool moveToTrash(const std::filesystem::path& item, std::string* error) {
+    GFile* file = g_file_new_for_path(item.c_str());
+    GError* failure = nullptr;
+    const bool moved = g_file_trash(file, nullptr, &failure);
+    if (!moved && error) *error = failure ? failure->message : "unknown error";
+    if (failure) g_error_free(failure);
+    g_object_unref(file);
+    return moved;
+}
+
+std::optional<std::string> extendedAttribute(const std::filesystem::path& item, const std::string& name) {
+    const ssize_t size = lgetxattr(item.c_str(), name.c_str(), nullptr, 0);
+    if (size < 0) return std::nullopt;
+    std::string value(static_cast<size_t>(size), '\0');
+    const ssize_t read = lgetxattr(item.c_str(), name.c_str(), value.data(), value.size());
+    if (read < 0) return std::nullopt;
+    value.resize(static_cast<size_t>(read));
+    return value;
+}
+
+bool setExtendedAttribute(const std::filesystem::path& item, const std::string& name, const std::string& value) {
+    return lsetxattr(item.c_str(), name.c_str(), value.data(), value.size(), 0) == 0;
+}
+
+bool removeExtendedAttribute(const std::filesystem::path& item, const std::string& name) {
+    return lremovexattr(item.c_str(), name.c_str()) == 0 || errno == ENODATA;
+}
+
+std::optional<std::string> sha256Digest(const std::filesystem::path& file) {
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return std::nullopt;
+    }
+    GChecksum* checksum = g_checksum_new(G_CHECKSUM_SHA256);
+    std::vector<unsigned char> buffer(1 << 16);
+    bool ok = true;
+    for (;;) {
+        const ssize_t count = read(fd, buffer.data(), buffer.size());
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) ok = false;
+        if (count <= 0) break;
+        g_checksum_update(checksum, buffer.data(), count);
+    }
+    close(fd);
+    std::optional<std::string> digest;
+    if (ok) digest = g_checksum_get_string(checksum);
+    g_checksum_free(checksum);
+    return digest;
+}
+
+struct FileReference::Descriptor {
+    int fd = -1;
+    explicit Descriptor(int descriptor) : fd(descriptor) {}
+    ~Descriptor() {
+        if (fd >= 0) close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+};
+
+std::optional<FileReference> FileReference::create(const std::filesystem::path& item) {
+    const int fd = open(item.c_str(), O_PATH | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    return FileReference(std::make_shared<Descriptor>(fd), item);
+}
+
+std::optional<std::filesystem::path> FileReference::resolve() const {
+    struct stat info {};
+    const bool gone = fstat(descriptor_->fd, &info) != 0 || info.st_nlink == 0;
+    if (!gone) {
+        std::error_code error;
+        const auto link = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(descriptor_->fd), error);
+        if (!error && std::filesystem::exists(link, error)) return link;
+    }
+    std::error_code error;
+    if (std::filesystem::exists(recorded_, error)) return recorded_;
+    return std::nullopt;
+}
+
+}  // namespace kn::files
