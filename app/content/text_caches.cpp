@@ -50,21 +50,26 @@ MissingFileTextStore& MissingFileTextStore::shared() {
 }
 
 void MissingFileTextStore::store(const std::string& text, const url::Url& url) {
+    store(std::make_shared<const std::string>(text), url);
+}
+
+void MissingFileTextStore::store(SharedText text, const url::Url& url) {
+    if (!text) return;
     const auto key = url::canonicalPath(url);
-    const auto byteCount = static_cast<int64_t>(text.size());
+    const auto byteCount = static_cast<int64_t>(text->size());
     std::lock_guard guard(lock_);
     const uint64_t now = ++useCounter_;
     removeEntry(entries_, totalBytes_, key);
-    entries_[key] = Entry{text, now, byteCount};
+    entries_[key] = Entry{std::move(text), now, byteCount};
     totalBytes_ += byteCount;
     trimIfNeeded();
 }
 
-std::optional<std::string> MissingFileTextStore::text(const url::Url& url) {
+SharedText MissingFileTextStore::text(const url::Url& url) {
     const auto key = url::canonicalPath(url);
     std::lock_guard guard(lock_);
     auto it = entries_.find(key);
-    if (it == entries_.end()) return std::nullopt;
+    if (it == entries_.end()) return nullptr;
     it->second.lastUsed = ++useCounter_;
     return it->second.text;
 }
@@ -114,7 +119,7 @@ std::optional<TextFileCache::FileStamp> TextFileCache::stamp(const std::string& 
                      static_cast<int64_t>(info.st_mtim.tv_nsec), static_cast<int64_t>(info.st_size)};
 }
 
-std::optional<std::string> TextFileCache::text(const url::Url& url) {
+SharedText TextFileCache::text(const url::Url& url) {
     const auto key = url::canonicalPath(url);
     const auto current = stamp(key);
     uint64_t now = 0;
@@ -127,10 +132,11 @@ std::optional<std::string> TextFileCache::text(const url::Url& url) {
             return it->second.text;
         }
     }
-    auto text = extractor_(url);
+    auto extracted = extractor_(url);
+    SharedText text = extracted ? std::make_shared<const std::string>(std::move(*extracted)) : nullptr;
     int64_t byteCount = 0;
     if (text) {
-        missingFiles_->store(*text, url);
+        missingFiles_->store(text, url);
         byteCount = static_cast<int64_t>(text->size());
     }
     std::lock_guard guard(lock_);
@@ -165,7 +171,7 @@ uint64_t TextFileCache::extractionCount() const {
 
 void TextFileCache::trimIfNeeded() { trimLeastRecentlyUsed(cache_, totalBytes_, maxEntries_, maxBytes_); }
 
-std::optional<std::string> documentText(const url::Url& url) {
+SharedText documentText(const url::Url& url) {
     if (auto text = TextFileCache::shared().text(url)) return text;
     return MissingFileTextStore::shared().text(url);
 }

@@ -6,6 +6,7 @@
 // (always keeping one), and may be used from any thread.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -15,10 +16,13 @@
 
 namespace kn::content {
 
+// A text shared between the stores and their callers without copying; null for no text.
+using SharedText = std::shared_ptr<const std::string>;
+
 class MissingFileTextStore {
 public:
     struct Entry {
-        std::string text;
+        SharedText text;
         uint64_t lastUsed = 0;
         int64_t byteCount = 0;
     };
@@ -26,8 +30,9 @@ public:
     MissingFileTextStore(int64_t maxEntries = 32, int64_t maxBytes = 16 * 1048576);
     static MissingFileTextStore& shared();
 
+    void store(SharedText text, const url::Url& url);
     void store(const std::string& text, const url::Url& url);
-    std::optional<std::string> text(const url::Url& url);
+    SharedText text(const url::Url& url);
     void remove(const url::Url& url);
 
     // For tests and tools.
@@ -55,7 +60,7 @@ public:
         friend bool operator==(const FileStamp&, const FileStamp&) = default;
     };
     struct Entry {
-        std::optional<std::string> text;
+        SharedText text;
         std::optional<FileStamp> stamp;
         uint64_t lastUsed = 0;
         int64_t byteCount = 0;
@@ -67,7 +72,8 @@ public:
                            int64_t maxEntries = 64, int64_t maxBytes = 32 * 1048576);
     static TextFileCache& shared();
 
-    std::optional<std::string> text(const url::Url& url);
+    // A hit hands out the kept text without copying it.
+    SharedText text(const url::Url& url);
     void remove(const url::Url& url);
 
     // The stamp of the file at the canonical path: of the TXT.rtf inside an RTFD folder, since a
@@ -95,6 +101,6 @@ private:
 };
 
 // A document's text in the order every reader asks: the text cache, then the missing-file store.
-std::optional<std::string> documentText(const url::Url& url);
+SharedText documentText(const url::Url& url);
 
 }  // namespace kn::content

@@ -29,6 +29,10 @@ struct CountingCache {
               &missing, maxEntries, maxBytes) {}
 };
 
+std::optional<std::string> value(const SharedText& text) {
+    return text ? std::optional<std::string>(*text) : std::nullopt;
+}
+
 void setModificationTime(const std::filesystem::path& path, std::filesystem::file_time_type time) {
     std::filesystem::last_write_time(path, time);
 }
@@ -40,9 +44,9 @@ TEST(TextFileCache, OneEntryPerFileWhateverTheSpelling) {
     std::filesystem::create_directory(folder / "sub");
     writeFile(folder / "a.txt", "alpha");
     CountingCache c;
-    EXPECT_EQ(c.cache.text(folder / "a.txt"), "alpha");
-    EXPECT_EQ(c.cache.text(folder.path() / "sub" / ".." / "a.txt"), "alpha");
-    EXPECT_EQ(c.cache.text(folder.path() / "./a.txt"), "alpha");
+    EXPECT_EQ(value(c.cache.text(folder / "a.txt")), "alpha");
+    EXPECT_EQ(value(c.cache.text(folder.path() / "sub" / ".." / "a.txt")), "alpha");
+    EXPECT_EQ(value(c.cache.text(folder.path() / "./a.txt")), "alpha");
     EXPECT_EQ(c.extractions, 1);
     EXPECT_EQ(c.cache.entryCount(), 1u);
 }
@@ -56,15 +60,15 @@ TEST(TextFileCache, StampChangesExtractAgain) {
     const auto time = std::filesystem::last_write_time(file);
     // Same size and contents, another modification time.
     setModificationTime(file, time + std::chrono::seconds(5));
-    EXPECT_EQ(c.cache.text(file), "one");
+    EXPECT_EQ(value(c.cache.text(file)), "one");
     EXPECT_EQ(c.extractions, 2);
     // Another file of the same size and time in its place: another inode.
     writeFile(folder / "b.txt", "two");
     setModificationTime(folder / "b.txt", time + std::chrono::seconds(5));
     std::filesystem::rename(folder / "b.txt", file);
-    EXPECT_EQ(c.cache.text(file), "two");
+    EXPECT_EQ(value(c.cache.text(file)), "two");
     EXPECT_EQ(c.extractions, 3);
-    EXPECT_EQ(c.cache.text(file), "two");
+    EXPECT_EQ(value(c.cache.text(file)), "two");
     EXPECT_EQ(c.extractions, 3);
 }
 
@@ -74,14 +78,14 @@ TEST(TextFileCache, RtfdIsStampedByItsTextFile) {
     std::filesystem::create_directory(rtfd);
     writeFile(rtfd / "TXT.rtf", R"({\rtf1 first})");
     CountingCache c;
-    EXPECT_EQ(c.cache.text(rtfd), "first");
+    EXPECT_EQ(value(c.cache.text(rtfd)), "first");
     const auto folderTime = std::filesystem::last_write_time(rtfd);
     {
         std::ofstream out(rtfd / "TXT.rtf", std::ios::trunc);
         out << R"({\rtf1 second, longer})";
     }
     setModificationTime(rtfd, folderTime);
-    EXPECT_EQ(c.cache.text(rtfd), "second, longer");
+    EXPECT_EQ(value(c.cache.text(rtfd)), "second, longer");
 }
 
 TEST(TextFileCache, EvictsTheLeastRecentlyUsed) {
@@ -119,10 +123,10 @@ TEST(TextFileCache, DeletedFileFallsBackToTheMissingFileStore) {
     CountingCache c;
     c.cache.text(file);
     std::filesystem::remove(file);
-    EXPECT_EQ(c.cache.text(file), std::nullopt);
-    EXPECT_EQ(c.missing.text(file), "kept");
+    EXPECT_EQ(value(c.cache.text(file)), std::nullopt);
+    EXPECT_EQ(value(c.missing.text(file)), "kept");
     // A file that stays missing is tried once.
-    EXPECT_EQ(c.cache.text(file), std::nullopt);
+    EXPECT_EQ(value(c.cache.text(file)), std::nullopt);
     EXPECT_EQ(c.extractions, 2);
 }
 
@@ -134,30 +138,30 @@ TEST(TextFileCache, FailedExtractionIsCachedAndKeepsTheLastGoodText) {
     c.cache.text(file);
     writeFile(file, std::string("bad\0bytes", 9));
     kn::console::setOutput(stderr);
-    EXPECT_EQ(c.cache.text(file), std::nullopt);
-    EXPECT_EQ(c.cache.text(file), std::nullopt);
+    EXPECT_EQ(value(c.cache.text(file)), std::nullopt);
+    EXPECT_EQ(value(c.cache.text(file)), std::nullopt);
     EXPECT_EQ(c.extractions, 2);
     EXPECT_EQ(c.cache.totalBytes(), 0);
-    EXPECT_EQ(c.missing.text(file), "good");
+    EXPECT_EQ(value(c.missing.text(file)), "good");
     kn::console::setOutput(nullptr);
 }
 
 TEST(MissingFileTextStore, LimitsAndRecency) {
     MissingFileTextStore store;
     for (int i = 1; i <= 32; ++i) store.store("t" + std::to_string(i), "/f" + std::to_string(i));
-    EXPECT_EQ(store.text("/f1"), "t1");  // now the most recently used
+    EXPECT_EQ(value(store.text("/f1")), "t1");  // now the most recently used
     store.store("t33", "/f33");
     EXPECT_EQ(store.entryCount(), 32u);
-    EXPECT_EQ(store.text("/f1"), "t1");
-    EXPECT_EQ(store.text("/f2"), std::nullopt);
+    EXPECT_EQ(value(store.text("/f1")), "t1");
+    EXPECT_EQ(value(store.text("/f2")), std::nullopt);
     store.store("longer", "/f1");
-    EXPECT_EQ(store.text("/f1"), "longer");
+    EXPECT_EQ(value(store.text("/f1")), "longer");
     const auto bytes = store.totalBytes();
     store.remove("/nothing");
     EXPECT_EQ(store.totalBytes(), bytes);
     store.remove("/f1");
     EXPECT_EQ(store.totalBytes(), bytes - 6);
-    EXPECT_EQ(store.text("/f1"), std::nullopt);
+    EXPECT_EQ(value(store.text("/f1")), std::nullopt);
 }
 
 TEST(ExtractDocumentText, ReadersAndConsoleLines) {
