@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "app/fonts/font_data_log.hpp"
+#include "app/fonts/fonts_in_use.hpp"
 #include "app/layout/font_cache.hpp"
 #include "app/projects/companion_folders.hpp"
 #include "app/typography/font_info.hpp"
@@ -65,6 +66,16 @@ std::shared_ptr<ProofFontManager> ProofFontManager::make(Executor& background) {
     ExternalFileMonitor::shared().onFileChanged = [weak](const ExternalFileEvent& event) {
         if (auto strong = weak.lock()) strong->handleExternalFileEvent(event);
     };
+    // Changes of the two settings rewrite the fonts-in-use file; handlers hop to the main queue.
+    auto observe = [weak](const std::string& key) {
+        return UserDefaults::standard().observe(key, [weak](const std::string&, const auto&) {
+            mainQueue().post([weak] {
+                if (auto strong = weak.lock()) strong->writeFontsInUse();
+            });
+        });
+    };
+    manager->autoUpdateFontObservation_ = observe(font_data_log::autoUpdateFontKey);
+    manager->troubleshootFontPrepObservation_ = observe(font_data_log::troubleshootFontPrepKey);
     return manager;
 }
 
@@ -72,6 +83,41 @@ ProofFontManager::ProofFontManager(Executor& background) : background_(backgroun
 
 ProofFontManager::~ProofFontManager() {
     if (clearRenamesTask_) *clearRenamesTask_ = false;
+    if (writeFontsInUseTask_) *writeFontsInUseTask_ = false;
+}
+
+void ProofFontManager::restartTask(std::shared_ptr<bool>& task, Duration delay,
+                                   std::function<void(ProofFontManager&)> job) {
+    if (task) *task = false;
+    auto live = std::make_shared<bool>(true);
+    task = live;
+    std::weak_ptr<ProofFontManager> weak = weak_from_this();
+    auto run = [weak, live, job = std::move(job)] {
+        if (!*live) return;
+        if (auto manager = weak.lock()) job(*manager);
+    };
+    if (delay > Duration::zero())
+        mainQueue().postAfter(delay, std::move(run));
+    else
+        mainQueue().post(std::move(run));
+}
+
+void ProofFontManager::setGlyphsProjectStyles(const std::vector<FontSourceIdentity>& styles, const Uuid& proof) {
+    glyphsProjectStylesPerProof_[proof] = styles;
+    scheduleFontsInUseWrite();
+    changed();
+}
+
+void ProofFontManager::writeFontsInUse() {
+    fonts_in_use::write(FontsInUseContext::fromUserDefaults(
+        FontsInUseContext::prioritizedStylesOf(glyphsProjectStylesPerProof_), Date::now()));
+}
+
+void ProofFontManager::scheduleFontsInUseWrite() {
+    restartTask(writeFontsInUseTask_, fontsInUseDelay, [](ProofFontManager& manager) {
+        manager.writeFontsInUseTask_.reset();
+        manager.writeFontsInUse();
+    });
 }
 
 void ProofFontManager::changed() {
@@ -121,10 +167,14 @@ std::vector<url::Url> ProofFontManager::watchableBinaryURLs(const BinaryVariantL
 
 void ProofFontManager::unregisterProof(const Uuid& proof) {
     variantsPerProof_.erase(proof);
+    glyphsProjectStylesPerProof_.erase(proof);
     ExternalFileMonitor::shared().removeOwner(proof);
     std::weak_ptr<ProofFontManager> weak = weak_from_this();
     mainQueue().post([weak] {
-        if (auto manager = weak.lock()) manager->evictUnusedFontData();
+        if (auto manager = weak.lock()) {
+            manager->evictUnusedFontData();
+            manager->scheduleFontsInUseWrite();
+        }
     });
     changed();
 }
@@ -412,17 +462,10 @@ void ProofFontManager::rekeyFontData(const url::Url& from, const url::Url& to) {
     FontDataCache::shared().moveSourceData(oldSource, newSource);
     for (const auto& [oldVariant, newVariant] : moves) FontDataCache::shared().moveVariantData(oldVariant, newVariant);
     pendingFileRenames_.insert_or_assign(from.string(), to);
-    if (clearRenamesTask_) *clearRenamesTask_ = false;
-    auto live = std::make_shared<bool>(true);
-    clearRenamesTask_ = live;
-    std::weak_ptr<ProofFontManager> weak = weak_from_this();
-    mainQueue().post([weak, live] {
-        if (!*live) return;
-        if (auto manager = weak.lock()) {
-            manager->pendingFileRenames_.clear();
-            manager->clearRenamesTask_.reset();
-            manager->changed();
-        }
+    restartTask(clearRenamesTask_, Duration::zero(), [](ProofFontManager& manager) {
+        manager.pendingFileRenames_.clear();
+        manager.clearRenamesTask_.reset();
+        manager.changed();
     });
     troubleshoot([&] { return "📁 Re-keyed font data: " + lastComponent(from) + " → " + lastComponent(to); });
     changed();

@@ -24,6 +24,7 @@
 #include "app/foundation/url_extensions.hpp"
 #include "app/projects/external_file_monitor.hpp"
 #include "platform/native/core/uuid.hpp"
+#include "platform/native/settings/user_defaults.hpp"
 #include "platform/native/tasks/executor.hpp"
 
 namespace kn {
@@ -58,6 +59,14 @@ public:
     // Forgets the proof at once; its data is evicted by a main-queue job a moment later.
     void unregisterProof(const Uuid& proof);
     void evictUnusedFontData();
+    // The proof's styles of Glyphs projects, in its priority order; the fonts-in-use file follows.
+    void setGlyphsProjectStyles(const std::vector<FontSourceIdentity>& styles, const Uuid& proof);
+
+    // --- Fonts-in-use file (main queue) ----------------------------------------------------------
+    void writeFontsInUse();
+    // One write 200 ms after the last request.
+    void scheduleFontsInUseWrite();
+    static constexpr Duration fontsInUseDelay = std::chrono::milliseconds(200);
 
     // --- File changes (main queue) ---------------------------------------------------------------
     void handleExternalFileEvent(const ExternalFileEvent& event);
@@ -73,6 +82,9 @@ public:
     const std::unordered_map<FontSourceIdentity, url::Url>& binaryURLs() const { return binaryURLs_; }
     const std::map<Uuid, std::unordered_set<FontVariantIdentity>>& variantsPerProof() const { return variantsPerProof_; }
     const std::unordered_set<FontSourceIdentity>& sourcesReloadingFromFileChange() const { return reloading_; }
+    const std::map<Uuid, std::vector<FontSourceIdentity>>& glyphsProjectStylesPerProof() const {
+        return glyphsProjectStylesPerProof_;
+    }
     void setChangeObserver(ChangeObserver observer) { changeObserver_ = std::move(observer); }
     // Loads started and not yet returned to the main queue.
     size_t pendingLoadCount() const { return pendingLoads_; }
@@ -107,6 +119,8 @@ private:
     std::vector<FontVariantIdentity> variantsOf(const FontSourceIdentity& source) const;
     void purgeLayoutFonts(const FontSourceIdentity& source);
     void changed();
+    // Runs the job on the main queue after the delay unless `task` is restarted or the manager is gone.
+    void restartTask(std::shared_ptr<bool>& task, Duration delay, std::function<void(ProofFontManager&)> job);
 
     Executor& background_;
     std::unordered_map<FontSourceIdentity, SourceState> sourceData_;
@@ -116,7 +130,12 @@ private:
     std::unordered_map<FontSourceIdentity, url::Url> binaryURLs_;
     std::map<Uuid, std::unordered_set<FontVariantIdentity>> variantsPerProof_;
     std::unordered_set<FontSourceIdentity> reloading_;
-    std::shared_ptr<bool> clearRenamesTask_;  // cancelled by setting false
+    std::map<Uuid, std::vector<FontSourceIdentity>> glyphsProjectStylesPerProof_;
+    // Pending main-queue jobs, cancelled by setting their flag false.
+    std::shared_ptr<bool> clearRenamesTask_;
+    std::shared_ptr<bool> writeFontsInUseTask_;
+    UserDefaults::Observation autoUpdateFontObservation_;
+    UserDefaults::Observation troubleshootFontPrepObservation_;
     ChangeObserver changeObserver_;
     size_t pendingLoads_ = 0;
 

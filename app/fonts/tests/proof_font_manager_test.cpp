@@ -58,10 +58,10 @@ protected:
     }
     // Runs the background loads and then the main queue until nothing is left.
     void settle() {
-        while (background.size() > 0 || loop.pendingCount() > 0) {
+        do {
             background.run();
             loop.runUntilIdle();
-        }
+        } while (background.size() > 0);
     }
     fs::path copyOf(const std::string& dejaVu, const std::string& name) {
         fs::path path = folder / name;
