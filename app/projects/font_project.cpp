@@ -1,6 +1,8 @@
 #include "app/projects/font_project.hpp"
 
+#include <algorithm>
 #include <cctype>
+#include <fstream>
 
 #include "app/foundation/coding/coding.hpp"
 #include "app/foundation/tolerant_decoding.hpp"
@@ -25,6 +27,26 @@ std::string fileUrlText(const url::Url& file) {
         }
     }
     return text;
+}
+
+// Well-formed UTF-8 without overlong forms, surrogates or values past U+10FFFF.
+bool isValidUTF8(std::string_view text) {
+    size_t at = 0;
+    while (at < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+        if (length == 0 || at + length > text.size()) return false;
+        uint32_t value = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t i = 1; i < length; ++i) {
+            const auto next = static_cast<unsigned char>(text[at + i]);
+            if ((next >> 6) != 2) return false;
+            value = (value << 6) | (next & 0x3F);
+        }
+        static constexpr uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (value < least[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
+        at += length;
+    }
+    return true;
 }
 
 }  // namespace
@@ -54,6 +76,85 @@ const FontProject::Style* FontProject::style(const std::string& styleID) const {
         if (candidate.id == styleID) return &candidate;
     }
     return nullptr;
+}
+
+std::vector<FontProject::Style> FontProject::stylesOfTypes(const std::vector<StyleType>& types) const {
+    std::vector<Style> chosen;
+    for (const auto& candidate : styles) {
+        if (std::find(types.begin(), types.end(), candidate.type) != types.end()) chosen.push_back(candidate);
+    }
+    return chosen;
+}
+
+std::string FontProject::stylesDescription() const {
+    const std::string enSpace = "\u2002";
+    size_t counted = 0, generic = 0, sources = 0, instances = 0;
+    const Style* firstCounted = nullptr;
+    const Style* firstInstance = nullptr;
+    for (const auto& candidate : styles) {
+        if (candidate.type == StyleType::iconSet || candidate.type == StyleType::particleSettings) continue;
+        ++counted;
+        if (!firstCounted) firstCounted = &candidate;
+        if (candidate.type == StyleType::generic) ++generic;
+        if (candidate.type == StyleType::source) ++sources;
+        if (candidate.type == StyleType::staticInstance) ++instances;
+        if (!firstInstance && (candidate.type == StyleType::staticInstance || candidate.type == StyleType::variableInstance)) {
+            firstInstance = &candidate;
+        }
+    }
+    const bool glyphs = type == FontProjectType::GlyphsFormat3;
+    const std::string sourceWord = glyphs ? "Master" : "Style";
+    const std::string instanceWord = glyphs ? "Export" : "Style";
+    auto counting = [](size_t count, const std::string& word) {
+        return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
+    };
+    if (counted == 1 && generic == 1) return firstCounted->styleName;
+    if (counted >= 2 && generic >= 2) return std::to_string(counted) + " Styles";
+    if (sources == 0) return "No Styles";
+    if (sources == 1 && instances == 0) return "1 " + sourceWord + " (" + firstCounted->styleName + ")";
+    if (instances == 0) return counting(sources, sourceWord);
+    std::string text = counting(sources, sourceWord) + enSpace + counting(instances, instanceWord);
+    if (instances == 1 && sources == 1) text += " (" + firstInstance->styleName + ")";
+    return text;
+}
+
+std::optional<int64_t> FontProject::glyphsAppVersion() const {
+    if (type != FontProjectType::GlyphsFormat3 || !fileURL) return std::nullopt;
+    std::filesystem::path file = *fileURL;
+    std::string extension = file.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (extension == ".glyphspackage") file /= "fontinfo.plist";
+    return appVersion(file);
+}
+
+std::optional<int64_t> FontProject::appVersion(const std::filesystem::path& glyphsFile) {
+    std::ifstream stream(glyphsFile, std::ios::binary);
+    if (!stream) return std::nullopt;
+    std::string head(1024, '\0');
+    stream.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(stream.gcount()));
+    if (head.empty() || !isValidUTF8(head)) return std::nullopt;
+    // The first `.appVersion = "digits"`, blanks allowed around "=".
+    std::optional<std::string> digits;
+    const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    const auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    for (size_t at = head.find(".appVersion"); at != std::string::npos && !digits; at = head.find(".appVersion", at + 1)) {
+        size_t i = at + 11;
+        while (i < head.size() && isSpace(head[i])) ++i;
+        if (i == head.size() || head[i++] != '=') continue;
+        while (i < head.size() && isSpace(head[i])) ++i;
+        if (i == head.size() || head[i++] != '"') continue;
+        const size_t first = i;
+        while (i < head.size() && isDigit(head[i])) ++i;
+        if (i == first || i == head.size() || head[i] != '"') continue;
+        digits = head.substr(first, i - first);
+    }
+    if (!digits) return std::nullopt;
+    try {
+        return static_cast<int64_t>(std::stoll(*digits));
+    } catch (const std::exception&) {
+        return std::nullopt;  // beyond 64 bits
+    }
 }
 
 void FontProject::encode(Encoder& encoder) const {

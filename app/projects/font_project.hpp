@@ -1,6 +1,8 @@
 #pragma once
 // A font project open in a font editor, or known to the application, with its styles, as the
 // companion plug-in reports it.
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +47,15 @@ struct FontProject {
 
     // The style with that id, or none.
     const Style* style(const std::string& styleID) const;
+    // The styles of those types, in the project's order.
+    std::vector<Style> stylesOfTypes(const std::vector<StyleType>& types) const;
+    // One line about the styles: "Bold", "3 Styles", "1 Master (Regular)", "2 Masters\u20022 Exports",
+    // "No Styles"...
+    std::string stylesDescription() const;
+    // The build number of the Glyphs that last saved the project's file (Glyphs projects only).
+    std::optional<int64_t> glyphsAppVersion() const;
+    // The ".appVersion" of a Glyphs file, read from its first 1024 bytes.
+    static std::optional<int64_t> appVersion(const std::filesystem::path& glyphsFile);
 
     // "id" and "type" required; "familyName" falls back to "Untitled Font", "hasUnsavedChanges" to
     // true; styles that do not read are left out; "fileURL" reads as a linked file.
