@@ -127,19 +127,14 @@ void ProofFontManager::changed() {
 // --- Registration ----------------------------------------------------------------------------------
 
 void ProofFontManager::registerBinaryVariants(const BinaryVariantList& variants, const Uuid& proof) {
-    auto& set = variantsPerProof_[proof];
-    set.clear();
-    for (const auto& [variant, url] : variants) set.insert(variant);
-    for (const auto& [variant, url] : variants) {
-        binaryURLs_.insert_or_assign(variant.source, url);
-        loadSourceData(variant.source, url);
-        loadVariantData(variant, url);
-    }
-    ExternalFileMonitor::shared().setWatchedFiles(watchableBinaryURLs(variants), WatchedFileKind::fontBinary, proof);
-    changed();
+    storeBinaryVariants(variants, proof, false);
 }
 
 void ProofFontManager::updateBinaryVariants(const BinaryVariantList& variants, const Uuid& proof) {
+    storeBinaryVariants(variants, proof, true);
+}
+
+void ProofFontManager::storeBinaryVariants(const BinaryVariantList& variants, const Uuid& proof, bool evict) {
     auto& set = variantsPerProof_[proof];
     set.clear();
     for (const auto& [variant, url] : variants) set.insert(variant);
@@ -148,7 +143,7 @@ void ProofFontManager::updateBinaryVariants(const BinaryVariantList& variants, c
         loadSourceData(variant.source, url);
         loadVariantData(variant, url);
     }
-    evictUnusedFontData();
+    if (evict) evictUnusedFontData();
     ExternalFileMonitor::shared().setWatchedFiles(watchableBinaryURLs(variants), WatchedFileKind::fontBinary, proof);
     changed();
 }

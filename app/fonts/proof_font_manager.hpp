@@ -109,6 +109,7 @@ public:
 private:
 
     explicit ProofFontManager(Executor& background);
+    void storeBinaryVariants(const BinaryVariantList& variants, const Uuid& proof, bool evict);
     void loadSourceData(const FontSourceIdentity& source, const url::Url& url);
     void loadVariantData(const FontVariantIdentity& variant, const url::Url& url);
     void startSourceLoad(const FontSourceIdentity& source, const url::Url& url);
