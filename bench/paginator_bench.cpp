@@ -1,5 +1,6 @@
-// Paginator speed. Target on this machine (release build): the pages of a 50-page repeated job with
-// 4 slots (a 2 × 2 fixed grid, atATime, DejaVu Sans 11 pt) under 1 s.
+// Paginator speed. Targets on this machine (release build): the pages of a 50-page repeated job with
+// 4 slots (a 2 × 2 fixed grid, atATime, DejaVu Sans 11 pt) under 1 s; a fitted-row job of 20 sizes
+// over 2 pages under 200 ms.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -57,5 +58,35 @@ void BM_FiftyPagesOfAFixedGrid(benchmark::State& state) {
     state.counters["pages"] = static_cast<double>(pages);
 }
 BENCHMARK(BM_FiftyPagesOfAFixedGrid)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A waterfall: one fitted row a size, 8 to 46 pt, each showing the same paragraph.
+void BM_FittedRowsOfTwentySizes(benchmark::State& state) {
+    TextLayoutConfig config;
+    config.pageSize = {595, 842};
+    config.pageMargins = PageMargins::uniform(36);
+    config.arrangements = {{LayoutArrangement::rows, SlotSizing::fitted({0, {8}, false}), {}, false}};
+    config.contentLimit = {std::nullopt, ContentGranularity::line, ContentLimit::Mode::atATime, false};
+    std::vector<TextBoxSlot> slots;
+    for (int row = 0; row < 20; ++row) {
+        TextBoxStyle style;
+        style.fontDescriptor.id = Uuid::random();
+        style.fontDescriptor.source = FontSource::fileAtPath(test::dejaVuPath("DejaVuSans.ttf"));
+        style.fontDescriptor.fontSize = 8 + 2 * row;
+        style.lineHeightMultiple = 1.2;
+        style.alignment = CTTextAlignment::left;
+        TextBoxSlot slot{{{"rows", row}}, style.fontDescriptor.id};
+        config.textBoxStyles.set(slot, style);
+        slots.push_back(slot);
+    }
+    const auto content = LayoutContent::fromPlainText(prose(40, 7), config);
+    size_t pages = 0;
+    for (auto _ : state) {
+        TextKit2Engine engine;
+        pages = TextLayoutPaginator::layoutPages(slots, config, content, engine, 0).size();
+        benchmark::DoNotOptimize(pages);
+    }
+    state.counters["pages"] = static_cast<double>(pages);
+}
+BENCHMARK(BM_FittedRowsOfTwentySizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,15 +8,17 @@ namespace kn {
 
 using namespace paginator_detail;
 
-namespace {
-
-bool isSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+namespace paginator_detail {
 
 bool isWhitespaceOrNewline(char32_t c) {
     if ((c >= 0x09 && c <= 0x0D) || c == 0x85) return true;
     const auto type = u_charType(static_cast<UChar32>(c));
     return type == U_SPACE_SEPARATOR || type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR;
 }
+
+}  // namespace paginator_detail
+
+namespace {
 
 bool isNewline(char32_t c) { return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029; }
 

@@ -36,20 +36,9 @@ void putOverflow(OverflowTable& table, SlotOverflow overflow) {
     table.push_back(std::move(overflow));
 }
 
-text::AttributedString prefix(const text::AttributedString& string, int64_t length) {
-    if (length >= static_cast<int64_t>(string.length())) return string;
-    if (length <= 0) return text::AttributedString();
-    return string.substring({0, static_cast<size_t>(length)});
-}
-
 LayoutTextBox makeBox(const TextBoxSlot& slot, const Rect& frame, const TextBoxStyle& style,
                       const text::AttributedString& shown, std::optional<int64_t> effectiveEnd) {
-    LayoutTextBox box;
-    box.slot = slot;
-    box.frame = frame;
-    box.style = style;
-    box.content = textBoxContent(shown, style);
-    box.role = TextBoxRole::content;
+    auto box = contentBox(slot, frame, style, shown);
     box.effectiveEndIndex = effectiveEnd;
     return box;
 }
@@ -142,7 +131,7 @@ private:
             const auto length = static_cast<int64_t>(string.length());
             const int64_t end = common ? processedEnd(*entry.processed, *common)
                                        : std::min(length, entry.result.layoutEndIndex);
-            page.textBoxes.push_back(makeBox(entry.frame.slot, entry.frame.frame, *entry.style, prefix(string, end), common));
+            page.textBoxes.push_back(makeBox(entry.frame.slot, entry.frame.frame, *entry.style, leading(string, end), common));
             if (end < length && carries_) putOverflow(next, {entry.frame.slot, *entry.style, *entry.processed, end});
         }
         pages.push_back(std::move(page));
@@ -158,11 +147,7 @@ private:
             text::AttributedString remaining;
             TypesettingResult result;
         };
-        auto remainder = [](const SlotOverflow& o) {
-            const auto& whole = *o.remainingContent.attributedString;
-            const auto start = static_cast<size_t>(std::clamp<int64_t>(o.startIndex, 0, static_cast<int64_t>(whole.length())));
-            return whole.substring({start, whole.length() - start});
-        };
+        auto remainder = [](const SlotOverflow& o) { return trailing(*o.remainingContent.attributedString, o.startIndex); };
         std::vector<text::AttributedString> measuring;  // kept alive while the frames are measured
         measuring.reserve(slots_.size());
         const auto frameList = frames([&](const TextBoxSlot& slot, const TextBoxStyle&) -> const text::AttributedString* {
@@ -221,7 +206,7 @@ private:
                 shown = std::min(remainingLength, entry.result.layoutEndIndex);
             }
             page.textBoxes.push_back(
-                makeBox(entry.frame.slot, entry.frame.frame, o.style, prefix(entry.remaining, shown), common));
+                makeBox(entry.frame.slot, entry.frame.frame, o.style, leading(entry.remaining, shown), common));
             if (end < fullLength) putOverflow(next, {o.slot, o.style, o.remainingContent, end});
         }
         pages.push_back(std::move(page));
@@ -258,7 +243,19 @@ std::vector<LayoutPage> TextLayoutPaginator::layoutPages(const std::vector<TextB
                                                          const TextLayoutConfig& config, const LayoutContent& content,
                                                          TypesettingEngine& engine, int64_t pageIndex,
                                                          const LabelLayoutContext* labelContext, std::stop_token stop) {
-    PageTypesetter typesetter(slots, config, content, engine, labelContext);
+    const auto* rows = firstArrangement(config, LayoutArrangement::rows);
+    const auto* columns = firstArrangement(config, LayoutArrangement::columns);
+    if (rows && rows->slotSizing.isFitted()) {
+        const auto& options = *rows->slotSizing.fittedOptions();
+        const FittedRowsRequest request{options.maxSlotsPerPage, 0, options.gutters, options.avoidSplittingAcrossPages,
+                                        columns, labelContext};
+        return layoutFittedRows(slots, config, content, engine, pageIndex, request, {}, stop);
+    }
+    if (!rows && columns && columns->slotSizing.isFitted()) {
+        return layoutFittedColumns(slots, config, content, engine, pageIndex, columns->slotSizing.fittedOptions()->gutters,
+                                   stop);
+    }
+        PageTypesetter typesetter(slots, config, content, engine, labelContext);
     return typesetter.run(pageIndex, stop);
 }
 

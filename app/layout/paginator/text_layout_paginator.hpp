@@ -28,8 +28,38 @@ struct MeasuredEnd {
     int64_t layoutEndIndex = 0;
 };
 
+// Texts that stand in for slots' own texts, by slot (a later equal slot replaces an earlier one).
+using SlotTexts = std::vector<std::pair<TextBoxSlot, text::AttributedString>>;
+
 class TextLayoutPaginator {
 public:
+    // --- Slot order and batches
+    // The arrangement kinds that order slots, the first deciding most.
+    static constexpr LayoutArrangement slotOrderKeys[] = {LayoutArrangement::separatePages, LayoutArrangement::rows,
+                                                          LayoutArrangement::columns, LayoutArrangement::overlap,
+                                                          LayoutArrangement::ongoingText};
+    struct SlotBatch {
+        std::vector<TextBoxSlot> slots;
+        friend bool operator==(const SlotBatch&, const SlotBatch&) = default;
+    };
+    // Every slot of the style table in slot order; ties keep the table's order.
+    static std::vector<TextBoxSlot> orderedSlots(const TextLayoutConfig& config);
+    // One batch a separate-page index (all slots in one batch without a separate-pages arrangement).
+    static std::vector<SlotBatch> slotBatches(const std::vector<TextBoxSlot>& slots, const TextLayoutConfig& config);
+
+    struct OngoingTextMergeResult {
+        std::vector<TextBoxSlot> mergedSlots;
+        TextLayoutConfig mergedConfig;
+        LayoutContent mergedContent;
+    };
+    // Every run of ongoing-text slots (slots equal but for their "ongoingText" index) becomes one slot
+    // whose text joins theirs, in ongoing order, with the configured separator.
+    static OngoingTextMergeResult mergeOngoingText(const std::vector<TextBoxSlot>& slots,
+                                                   const TextLayoutConfig& config, const LayoutContent& content,
+                                                   TypesettingEngine& engine);
+    // A piece without its trailing whitespace; trimming stops at a surrogate (an emoji is kept).
+    static text::AttributedString trimmingTrailingWhitespace(const text::AttributedString& piece);
+
     // --- Slot frames
     static std::vector<SlotFrame> slotFrames(const std::vector<TextBoxSlot>& slots, const TextLayoutConfig& config,
                                              const LabelLayoutContext* labelContext);
@@ -60,6 +90,55 @@ public:
                                                const LayoutContent& content, TypesettingEngine& engine,
                                                int64_t pageIndex, const LabelLayoutContext* labelContext = nullptr,
                                                std::stop_token stop = {});
+
+    // --- Fitted rows of columns
+    // The rows arrangement's fitted options, the first columns arrangement and where the first row starts.
+    struct FittedRowsRequest {
+        int64_t maxRowsPerPage = 0;  // below 1: no limit
+        double startY = 0;
+        std::vector<double> rowGutters;
+        bool avoidSplittingAcrossPages = false;
+        const LayoutArrangementWithAttributes* columns = nullptr;
+        const LabelLayoutContext* labelContext = nullptr;
+    };
+    // Rows sized to their text, page after page; openBoxes are already on the page of pageIndex.
+    static std::vector<LayoutPage> layoutFittedRows(const std::vector<TextBoxSlot>& slots,
+                                                    const TextLayoutConfig& config, const LayoutContent& content,
+                                                    TypesettingEngine& engine, int64_t pageIndex,
+                                                    const FittedRowsRequest& request,
+                                                    std::vector<LayoutTextBox> openBoxes = {},
+                                                    std::stop_token stop = {});
+    // Runs of consecutive slots with one value under the key; a slot without it takes the number of
+    // runs completed before it.
+    static std::vector<std::vector<TextBoxSlot>> consecutiveRuns(const std::vector<TextBoxSlot>& slots,
+                                                                 const std::string& key);
+    static std::vector<double> columnWidths(size_t fromRow, const SlotTexts& overrides,
+                                            const LayoutArrangementWithAttributes* columns, bool fitted,
+                                            int64_t columnCount, const std::vector<std::vector<TextBoxSlot>>& rows,
+                                            double contentWidth, double contentHeight, const TextLayoutConfig& config,
+                                            const LayoutContent& content, TypesettingEngine& engine);
+    static std::vector<double> columnOffsets(const std::vector<double>& widths,
+                                             const LayoutArrangementWithAttributes* columns);
+    static double columnWidth(const TextBoxSlot& slot, const std::vector<double>& widths,
+                              const LayoutArrangementWithAttributes* columns, int64_t columnCount,
+                              double contentWidth);
+
+    // --- Fitted column flow
+    struct ColumnEntry {
+        TextBoxSlot slot;
+        TextBoxStyle style;
+        ProcessedContent processed;
+    };
+    // Columns as runs of consecutive slots with one "columns" value, of the slots with a style and a text.
+    static std::vector<std::vector<ColumnEntry>> fittedColumns(const std::vector<TextBoxSlot>& slots,
+                                                               const TextLayoutConfig& config,
+                                                               const LayoutContent& content);
+    static std::vector<LayoutPage> layoutFittedColumns(const std::vector<TextBoxSlot>& slots,
+                                                       const TextLayoutConfig& config, const LayoutContent& content,
+                                                       TypesettingEngine& engine, int64_t pageIndex,
+                                                       const std::vector<double>& gutters, std::stop_token stop = {});
+    // The entry's text cut before the first processed position at or after an original position.
+    static ColumnEntry cutEntry(const ColumnEntry& entry, int64_t originalPosition);
 };
 
 namespace paginator_detail {
@@ -84,6 +163,16 @@ const ProcessedContent* slotText(const TextBoxStyle& style, const LayoutContent&
 // The original position of a processed end.
 int64_t originalEnd(const TextPositionMapping& mapping, int64_t processedEnd);
 void warn(const std::string& message);
+inline bool isSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+// Zs, Zl, Zp, U+0009–U+000D and U+0085.
+bool isWhitespaceOrNewline(char32_t c);
+const text::AttributedString* overrideFor(const SlotTexts& overrides, const TextBoxSlot& slot);
+void putSlotText(SlotTexts& texts, const TextBoxSlot& slot, text::AttributedString text);
+// The first `length` units of a string (all of it when shorter), and the units from `from` on.
+text::AttributedString leading(const text::AttributedString& string, int64_t length);
+text::AttributedString trailing(const text::AttributedString& string, int64_t from);
+LayoutTextBox contentBox(const TextBoxSlot& slot, const Rect& frame, const TextBoxStyle& style,
+                         const text::AttributedString& shown);
 }  // namespace paginator_detail
 
 }  // namespace kn
