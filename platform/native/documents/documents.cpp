@@ -23,10 +23,6 @@ std::string quotedName(std::string_view fileName) {
     return "\xE2\x80\x9C" + std::string(fileName) + "\xE2\x80\x9D";
 }
 
-std::string cannotOpen(std::string_view fileName) {
-    return "The file " + quotedName(fileName) + " couldn\xE2\x80\x99t be opened.";
-}
-
 std::string unknownEncoding(std::string_view fileName) {
     return "The file " + quotedName(fileName) +
            " couldn\xE2\x80\x99t be opened because the text encoding of its contents can\xE2\x80\x99t be determined.";
@@ -79,6 +75,10 @@ bool holdsC1Control(std::string_view utf8) {
 }
 
 }  // namespace
+
+std::string cannotOpenMessage(std::string_view fileName) {
+    return "The file " + quotedName(fileName) + " couldn\xE2\x80\x99t be opened.";
+}
 
 std::optional<std::string> readFileBytes(const fs::path& path, std::size_t maxBytes) {
     std::error_code ec;
@@ -140,7 +140,7 @@ ReadResult decodePlainText(std::string_view data, std::string_view fileName) {
 ReadResult readPlainText(const fs::path& path) {
     const auto name = path.filename().string();
     auto data = readFileBytes(path, kMaxDocumentBytes);
-    if (!data) return ReadResult::failure(cannotOpen(name));
+    if (!data) return ReadResult::failure(cannotOpenMessage(name));
     return decodePlainText(*data, name);
 }
 
@@ -153,11 +153,11 @@ ReadResult readWord97(const fs::path& path) {
     process::Options options;
     options.timeLimit = std::chrono::seconds(10);
     const auto result = process::run({"antiword", "-m", "UTF-8.txt", "-w", "0", file}, options);
-    if (!result.succeeded()) return ReadResult::failure(cannotOpen(name));
+    if (!result.succeeded()) return ReadResult::failure(cannotOpenMessage(name));
     std::string text = result.standardOutput;
     // antiword ends every paragraph with a line feed and adds a blank line at the end.
     while (!text.empty() && text.back() == '\n') text.pop_back();
-    if (!isValidUtf8(text)) return ReadResult::failure(cannotOpen(name));
+    if (!isValidUtf8(text)) return ReadResult::failure(cannotOpenMessage(name));
     return ReadResult::success(std::move(text));
 }
 
@@ -166,7 +166,7 @@ ReadResult readRichDocument(const fs::path& path) {
     std::error_code ec;
     if (fs::is_directory(path, ec)) {
         auto data = readFileBytes(rtfdTextPath(path), kMaxDocumentBytes);
-        if (!data || !startsWith(*data, "{\\rtf")) return ReadResult::failure(cannotOpen(name));
+        if (!data || !startsWith(*data, "{\\rtf")) return ReadResult::failure(cannotOpenMessage(name));
         return readRtf(*data);
     }
     std::ifstream in(path, std::ios::binary);
@@ -175,12 +175,12 @@ ReadResult readRichDocument(const fs::path& path) {
     const std::string_view start(head, static_cast<std::size_t>(in.gcount()));
     if (startsWith(start, "{\\rtf")) {
         auto data = readFileBytes(path, kMaxDocumentBytes);
-        if (!data) return ReadResult::failure(cannotOpen(name));
+        if (!data) return ReadResult::failure(cannotOpenMessage(name));
         return readRtf(*data);
     }
     if (startsWith(start, "PK\x03\x04")) return readDocx(path);
     if (start == std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) return readWord97(path);
-    return ReadResult::failure(cannotOpen(name));
+    return ReadResult::failure(cannotOpenMessage(name));
 }
 
 }  // namespace kn::documents

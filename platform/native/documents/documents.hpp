@@ -45,6 +45,9 @@ std::filesystem::path rtfdTextPath(const std::filesystem::path& folder);
 // The whole file, or none when it cannot be read or is larger than maxBytes.
 std::optional<std::string> readFileBytes(const std::filesystem::path& path, std::size_t maxBytes);
 
+// The failure of a file that cannot be read: "The file “name” couldn’t be opened."
+std::string cannotOpenMessage(std::string_view fileName);
+
 // Decodes bytes in the named ICU charset; none when a byte sequence cannot be mapped.
 std::optional<std::string> decodeBytes(std::string_view data, const char* charset);
 

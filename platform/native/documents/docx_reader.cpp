@@ -15,10 +15,6 @@ namespace {
 constexpr zip_uint64_t kMaxDocumentXmlBytes = 64u * 1024u * 1024u;
 constexpr std::string_view kWordNamespace = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 
-std::string cannotOpen(const std::filesystem::path& path) {
-    return "The file \xE2\x80\x9C" + path.filename().string() + "\xE2\x80\x9D couldn\xE2\x80\x99t be opened.";
-}
-
 std::optional<std::string> documentXml(const std::filesystem::path& path) {
     int error = 0;
     std::unique_ptr<zip_t, decltype(&zip_discard)> archive(zip_open(path.c_str(), ZIP_RDONLY, &error), zip_discard);
@@ -52,13 +48,13 @@ std::string_view view(const xmlChar* s) {
 
 ReadResult readDocx(const std::filesystem::path& path) {
     auto xml = documentXml(path);
-    if (!xml) return ReadResult::failure(cannotOpen(path));
+    if (!xml) return ReadResult::failure(cannotOpenMessage(path.filename().string()));
     // No network, no DTD, no entity expansion (XML_PARSE_NOENT stays off), no messages.
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
     std::unique_ptr<xmlTextReader, decltype(&xmlFreeTextReader)> reader(
         xmlReaderForMemory(xml->data(), static_cast<int>(xml->size()), nullptr, "UTF-8", options),
         xmlFreeTextReader);
-    if (!reader) return ReadResult::failure(cannotOpen(path));
+    if (!reader) return ReadResult::failure(cannotOpenMessage(path.filename().string()));
 
     std::string text;
     int runDepth = 0;       // open w:r elements
@@ -89,7 +85,7 @@ ReadResult readDocx(const std::filesystem::path& path) {
             else if (name == "softHyphen") text += "\xC2\xAD";
         }
     }
-    if (result != 0) return ReadResult::failure(cannotOpen(path));
+    if (result != 0) return ReadResult::failure(cannotOpenMessage(path.filename().string()));
     if (!text.empty() && text.back() == '\n') text.pop_back();
     return ReadResult::success(std::move(text));
 }
