@@ -2,6 +2,8 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
+#include <tuple>
 #include <vector>
 
 #include <unicode/dtfmtsym.h>
@@ -28,7 +30,7 @@ std::string utf8(const icu::UnicodeString& text) {
     return out;
 }
 
-icu::UnicodeString bestPattern(const std::string& skeleton, const Locale& locale) {
+icu::UnicodeString generatedPattern(const std::string& skeleton, const Locale& locale) {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::DateTimePatternGenerator> generator(
         icu::DateTimePatternGenerator::createInstance(locale.icuLocale(), status));
@@ -38,29 +40,55 @@ icu::UnicodeString bestPattern(const std::string& skeleton, const Locale& locale
     return pattern;
 }
 
-// A date written with a pattern of the locale in the time zone.
+// The locale's pattern for a skeleton, generated once per locale and skeleton (making a pattern
+// generator costs far more than formatting).
+icu::UnicodeString bestPattern(const std::string& skeleton, const Locale& locale) {
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, std::string>, icu::UnicodeString> patterns;
+    const auto key = std::pair(locale.identifier(), skeleton);
+    {
+        std::lock_guard lock(mutex);
+        if (auto it = patterns.find(key); it != patterns.end()) return it->second;
+    }
+    icu::UnicodeString pattern = generatedPattern(skeleton, locale);
+    std::lock_guard lock(mutex);
+    return patterns.emplace(key, pattern).first->second;
+}
+
+// A date written with a pattern of the locale in the time zone. Formatters are kept per thread,
+// one per pattern, locale and zone: making one costs far more than formatting with it.
 std::string formatWithPattern(const icu::UnicodeString& pattern, const Locale& locale, const TimeZone& timeZone,
                               Date date) {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::SimpleDateFormat formatter(pattern, locale.icuLocale(), status);
-    if (U_FAILURE(status)) return {};
-    formatter.adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(timeZone.identifier())));
+    thread_local std::map<std::tuple<std::string, std::string, std::string>, std::unique_ptr<icu::SimpleDateFormat>>
+        formatters;
+    const auto key = std::tuple(utf8(pattern), locale.identifier(), timeZone.identifier());
+    auto it = formatters.find(key);
+    if (it == formatters.end()) {
+        UErrorCode status = U_ZERO_ERROR;
+        auto formatter = std::make_unique<icu::SimpleDateFormat>(pattern, locale.icuLocale(), status);
+        if (U_FAILURE(status)) return {};
+        formatter->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(timeZone.identifier())));
+        it = formatters.emplace(key, std::move(formatter)).first;
+    }
     icu::UnicodeString text;
-    formatter.format(date.unixTime() * millisecondsPerSecond, text);
+    it->second->format(date.unixTime() * millisecondsPerSecond, text);
     return utf8(text);
 }
 
 // The short weekday names of the current locale's calendar.
 std::vector<std::string> shortWeekdayNames() {
+    thread_local std::map<std::string, std::vector<std::string>> cache;
+    const Locale current = Locale::current();
+    if (auto it = cache.find(current.identifier()); it != cache.end()) return it->second;
     UErrorCode status = U_ZERO_ERROR;
-    icu::DateFormatSymbols symbols(Locale::current().icuLocale(), status);
+    icu::DateFormatSymbols symbols(current.icuLocale(), status);
     if (U_FAILURE(status)) return {};
     int32_t count = 0;
     const icu::UnicodeString* names = symbols.getShortWeekdays(count);
     std::vector<std::string> result;
     // ICU's list starts with an empty entry so that Sunday is 1.
     for (int32_t i = 1; i < count; ++i) result.push_back(utf8(names[i]));
-    return result;
+    return cache.emplace(current.identifier(), result).first->second;
 }
 
 std::string dateDebugText(Date date) {
@@ -141,7 +169,12 @@ std::optional<DateFormatStyle> DateFormatSettings::formatStyle(const Locale& loc
 std::pair<std::string, double> DateFormatSettings::widestDate(Date now, const Locale& locale, const Font& font) const {
     const auto style = formatStyle(locale);
     if (!style) return {"", 0};
-    auto width = [&](const std::string& text) { return stringSize(text, font).width; };
+    std::map<std::string, double> widths;
+    auto width = [&](const std::string& text) {
+        auto it = widths.find(text);
+        if (it == widths.end()) it = widths.emplace(text, stringSize(text, font).width).first;
+        return it->second;
+    };
     const Calendar calendar(locale, TimeZone::utc());
 
     Date d = calendar.startOfYear(now).value_or(now);

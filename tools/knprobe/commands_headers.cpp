@@ -198,7 +198,6 @@ int dateFormatCommand(const std::vector<std::string>& raw) {
     const std::string fontPath = args.value("--font", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     const auto font = text::font_access::fontFromFile(fontPath, args.number("--size", 9));
     if (!font) throw ProbeError("cannot open font " + fontPath);
-    reserveStandardOutputForJson();
     console::setOutput(stderr);
     const auto style = settings.formatStyle(locale);
     const std::string text = style ? style->format(now) : std::string();
@@ -256,7 +255,6 @@ int emptinessCommand(const std::vector<std::string>& raw) {
         }
     }
     if (!fontPath) throw ProbeError("usage: emptiness FONT [--glyph NAME...] [--char U+XXXX...]");
-    reserveStandardOutputForJson();
     console::setOutput(stderr);
     const auto font = text::font_access::fontFromFile(*fontPath, 12);
     if (!font) throw ProbeError("cannot open font " + *fontPath);
