@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "app/fonts/font_data_cache.hpp"
-#include "app/fonts/named_instances.hpp"
+#include "app/typography/font_variation.hpp"
 #include "app/foundation/coding/coding.hpp"
 #include "app/foundation/tolerant_decoding.hpp"
 #include "app/proof/values/coding_user_info.hpp"
