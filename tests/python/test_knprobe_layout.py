@@ -277,3 +277,33 @@ def test_paginate_step_with_labels_and_errors(knprobe, fixtures):
     assert knprobe("paginate-step", "shuffle", job).returncode == 1
     assert knprobe("paginate-step", "frames", job, "--engine", "fixed:0,1").returncode == 1
     assert knprobe("paginate-step", "frames", "{}").returncode == 1
+
+
+def fitted_job(fixtures, text, arrangements, indices):
+    font = mono(fixtures)
+    slots = []
+    for value in indices:
+        slots += [{"valueIndices": value}, style(font)]
+    value = config(fixtures, pageSize=[400, 300],
+                   pageMargins={"top": 20, "leading": 20, "bottom": 20, "trailing": 20},
+                   arrangements=arrangements, textBoxStyles=slots,
+                   contentLimit={"granularity": "line", "mode": "atATime", "chunksStartNewPages": False})
+    return json.dumps({"schemaVersion": 1, "config": value, "text": text})
+
+
+def fitted(kind, gutters):
+    return {"kind": kind, "slotSizing": {"fitted": {"_0": {
+        "maxSlotsPerPage": 0, "gutters": gutters, "avoidSplittingAcrossPages": False}}},
+        "attributeTypes": [], "consistentContentEnding": False}
+
+
+def test_paginate_step_fitted_rows_and_columns(knprobe, fixtures):
+    # 50 units set 36 a line: two lines, 20 high; the second row follows a gutter of 10.
+    job = fitted_job(fixtures, "abcd " * 10, [fitted("rows", [10])], [{"rows": 0}, {"rows": 1}])
+    pages = ok(knprobe("paginate-step", "layout-pages", job, "--engine", "fixed:10,10"))["pages"]
+    assert [[box["frame"] for box in page["textBoxes"]] for page in pages] == [[[0, 0, 360, 20], [0, 30, 360, 20]]]
+
+    # Columns as wide as their widest line (nine units), side by side after a gutter of 10.
+    job = fitted_job(fixtures, "abcd abcd", [fitted("columns", [10])], [{"columns": 0}, {"columns": 1}])
+    pages = ok(knprobe("paginate-step", "layout-pages", job, "--engine", "fixed:10,10"))["pages"]
+    assert [[box["frame"] for box in page["textBoxes"]] for page in pages] == [[[0, 0, 90, 260], [100, 0, 90, 260]]]

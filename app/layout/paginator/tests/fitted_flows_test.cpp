@@ -85,6 +85,15 @@ std::vector<LayoutPage> endingPages(Job& job) {
     return future.get();
 }
 
+// A content area lower than one line: the flow ends after one page and says so.
+void expectOnePageAndAWarning(Job& job) {
+    testing::internal::CaptureStdout();
+    const auto pages = endingPages(job);
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(pages.size(), 1u);
+    EXPECT_EQ(output.rfind("⚠️", 0), 0u) << output;
+}
+
 TEST(FittedRowsTest, RowRuns) {
     auto s = [](std::map<std::string, int64_t> indices) { return TextBoxSlot{std::move(indices), std::nullopt}; };
     EXPECT_TRUE(P::consecutiveRuns({}, "rows").empty());
@@ -176,11 +185,7 @@ TEST(FittedRowsTest, ARowNoPageCanHoldEnds) {
     Job job({120, 25}, ContentLimit::Mode::atATime);  // five points of content height
     job.fittedRows({});
     job.add(units(40), {{"rows", 0}});
-    testing::internal::CaptureStdout();
-    const auto pages = endingPages(job);
-    const std::string output = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(pages.size(), 1u);
-    EXPECT_EQ(output.rfind("⚠️", 0), 0u) << output;
+    expectOnePageAndAWarning(job);
 }
 
 TEST(FittedColumnsTest, ColumnsAreRunsOfConsecutiveValues) {
@@ -242,11 +247,7 @@ TEST(FittedColumnsTest, OverflowThatNoPageCanHoldEnds) {
     Job job({120, 25}, ContentLimit::Mode::atATime);
     job.fittedColumns({});
     job.add(units(40), {{"columns", 0}});
-    testing::internal::CaptureStdout();
-    const auto pages = endingPages(job);
-    const std::string output = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(pages.size(), 1u);
-    EXPECT_EQ(output.rfind("⚠️", 0), 0u) << output;
+    expectOnePageAndAWarning(job);
 }
 
 }  // namespace
