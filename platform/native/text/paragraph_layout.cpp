@@ -9,7 +9,9 @@
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -31,6 +33,10 @@ constexpr uint8_t kUnsafe = 64;   // breaking before this cluster changes the sh
 constexpr size_t kChunkLength = 2048;
 constexpr size_t kShapingContext = 8;  // code units of context before a piece shaped on its own
 constexpr double kTabInterval = 28;
+// Marks after a grapheme cluster's base that are shaped with it; HarfBuzz attaches each mark by
+// looking back over the marks before it, so the rest of a longer cluster is shaped in pieces of
+// this many code points, each on its own, and drawn as they come.
+constexpr size_t kClusterMarks = 64;
 const char* const kDefaultHyphenationLanguage = "en_US";
 
 bool isControl(UChar32 c) {
@@ -413,10 +419,58 @@ void ParagraphLayout::shapeChunk() {
     shapedEnd_ = e;
 }
 
+std::vector<std::pair<size_t, size_t>> ParagraphLayout::shapingPieces(size_t start, size_t end) const {
+    // The item whole, unless a grapheme cluster in it holds more than the base and kClusterMarks
+    // marks: then the text up to the cluster's cut, and the rest of the cluster in bounded pieces.
+    std::vector<std::pair<size_t, size_t>> pieces;
+    size_t pieceStart = start;
+    const auto advance = [&](size_t i, size_t codePoints, size_t limit) {
+        for (size_t k = 0; k < codePoints && i < limit; ++k) U16_FWD_1(text_.data(), i, limit);
+        return i;
+    };
+    for (size_t g = start; g < end;) {
+        const size_t ge = nextBoundary(g, end, kGrapheme);
+        if (ge - g > kClusterMarks + 1) {
+            size_t cut = advance(g, kClusterMarks + 1, ge);
+            if (cut < ge) {
+                pieces.emplace_back(pieceStart, cut);
+                for (size_t next; cut < ge; cut = next) {
+                    next = advance(cut, kClusterMarks, ge);
+                    pieces.emplace_back(cut, next);
+                }
+                pieceStart = ge;
+            }
+        }
+        g = ge;
+    }
+    if (pieceStart < end || pieces.empty()) pieces.emplace_back(pieceStart, end);
+    return pieces;
+}
+
 void ParagraphLayout::shapeItem(Item& item) {
     const TextAttributes& attrs = *item.attributes;
-    item.glyphs = shape(text_.data(), text_.size(), item.start, item.end - item.start, item.font,
-                        item.level & 1, item.script, attrs);
+    const bool rtl = item.level & 1;
+    const auto pieces = shapingPieces(item.start, item.end);
+    if (pieces.size() == 1) {
+        item.glyphs = shape(text_.data(), text_.size(), item.start, item.end - item.start, item.font, rtl,
+                            item.script, attrs);
+    } else {
+        static std::atomic<bool> warned{false};
+        if (!warned.exchange(true)) {
+            std::fprintf(stderr,
+                         "Kerniva: a grapheme cluster holds more than %zu marks; the marks past them are drawn "
+                         "one after another, not placed on their base.\n",
+                         kClusterMarks);
+        }
+        item.glyphs.clear();
+        for (size_t p = 0; p < pieces.size(); ++p) {
+            // HarfBuzz's order: right to left, the last piece comes first.
+            const auto& [a, b] = pieces[rtl ? pieces.size() - 1 - p : p];
+            if (a == b) continue;
+            const auto glyphs = shape(text_.data(), text_.size(), a, b - a, item.font, rtl, item.script, attrs);
+            item.glyphs.insert(item.glyphs.end(), glyphs.begin(), glyphs.end());
+        }
+    }
     for (const auto& g : item.glyphs) {
         if (g.cluster < item.start || g.cluster >= item.end) continue;
         Unit& u = unit(g.cluster);
@@ -439,9 +493,10 @@ void ParagraphLayout::shapeItem(Item& item) {
 }
 
 double ParagraphLayout::tabAdvance(double x) const {
-    for (const double stop : style_.tabStops) {
-        if (stop > x + 1e-9) return stop - x;
-    }
+    // The stops rise: the first past x by binary search, so a line of many tabs stays linear.
+    const auto& stops = style_.tabStops;
+    const auto stop = std::upper_bound(stops.begin(), stops.end(), x + 1e-9);
+    if (stop != stops.end()) return *stop - x;
     const double next = (std::floor(x / kTabInterval + 1e-9) + 1) * kTabInterval;
     return next - x;
 }

@@ -133,6 +133,8 @@ private:
     void extend(Measure& m, size_t u) const;
     Measure measure(size_t from, size_t to) const;
     double tabAdvance(double x) const;
+    // Ranges of [start, end) shaped one by one (see shapeItem).
+    std::vector<std::pair<size_t, size_t>> shapingPieces(size_t start, size_t end) const;
     bool layoutNextLine();
     void release();
     std::optional<size_t> hyphenate(size_t lineStart, size_t wordStart, size_t wordEnd);
