@@ -78,7 +78,7 @@ void BM_FittedRowsOfTwentySizes(benchmark::State& state) {
         config.textBoxStyles.set(slot, style);
         slots.push_back(slot);
     }
-    const auto content = LayoutContent::fromPlainText(prose(40, 7), config);
+    const auto content = LayoutContent::fromPlainText(prose(24, 7), config);
     size_t pages = 0;
     for (auto _ : state) {
         TextKit2Engine engine;
