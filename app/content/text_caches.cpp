@@ -1,8 +1,7 @@
 #include "app/content/text_caches.hpp"
 
-#include <sys/stat.h>
-
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "app/content/document_content.hpp"
@@ -107,16 +106,13 @@ TextFileCache& TextFileCache::shared() {
 }
 
 std::optional<TextFileCache::FileStamp> TextFileCache::stamp(const std::string& canonicalPath) {
-    struct stat info {};
-    if (::stat(canonicalPath.c_str(), &info) != 0) return std::nullopt;
-    if (S_ISDIR(info.st_mode)) {
+    auto stamp = files::fileStamp(canonicalPath);
+    std::error_code error;
+    if (stamp && std::filesystem::is_directory(canonicalPath, error)) {
         // An RTFD folder: its text file's stamp changes when the text is edited.
-        const auto text = canonicalPath + "/TXT.rtf";
-        struct stat inner {};
-        if (::stat(text.c_str(), &inner) == 0) info = inner;
+        if (auto text = files::fileStamp(canonicalPath + "/TXT.rtf")) return text;
     }
-    return FileStamp{static_cast<uint64_t>(info.st_ino), static_cast<int64_t>(info.st_mtim.tv_sec),
-                     static_cast<int64_t>(info.st_mtim.tv_nsec), static_cast<int64_t>(info.st_size)};
+    return stamp;
 }
 
 SharedText TextFileCache::text(const url::Url& url) {

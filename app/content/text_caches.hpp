@@ -1,4 +1,5 @@
 #pragma once
+
 // The process-wide stores of document texts. TextFileCache keeps the text last extracted from each
 // file with the file's stamp and extracts anew only when the stamp changes; MissingFileTextStore
 // keeps each file's last good text for when the file has gone or can no longer be read. Both key
@@ -13,6 +14,7 @@
 #include <unordered_map>
 
 #include "app/foundation/url_extensions.hpp"
+#include "platform/native/files/file_stamp.hpp"
 
 namespace kn::content {
 
@@ -52,13 +54,7 @@ private:
 
 class TextFileCache {
 public:
-    struct FileStamp {
-        uint64_t inode = 0;
-        int64_t mtimeSec = 0;
-        int64_t mtimeNsec = 0;
-        int64_t size = 0;
-        friend bool operator==(const FileStamp&, const FileStamp&) = default;
-    };
+    using FileStamp = files::FileStamp;
     struct Entry {
         SharedText text;
         std::optional<FileStamp> stamp;

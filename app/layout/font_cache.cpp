@@ -1,7 +1,5 @@
 #include "app/layout/font_cache.hpp"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <set>
 
@@ -43,10 +41,7 @@ std::optional<FontCache::FileStamp> FontCache::stampOf(const FontSource& source)
     if (!source.isFile()) return std::nullopt;
     auto path = standardizedPath(source.url());
     if (!path) return std::nullopt;
-    struct stat status {};
-    if (::stat(path->c_str(), &status) != 0) return std::nullopt;
-    return FileStamp{static_cast<uint64_t>(status.st_ino), static_cast<int64_t>(status.st_mtim.tv_sec),
-                     static_cast<int64_t>(status.st_mtim.tv_nsec), static_cast<int64_t>(status.st_size)};
+    return files::fileStamp(*path);
 }
 
 std::optional<Font> FontCache::font(const FontStyleDescriptor& descriptor) {

@@ -1,4 +1,5 @@
 #pragma once
+
 // The process-wide store of fonts made from font style descriptors. A font made from a file stays
 // valid while the file is unchanged: each lookup compares the file's inode, modification time and
 // size with those recorded when the font was made. A file that gives no font is remembered as none
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/layout/font_style_descriptor.hpp"
+#include "platform/native/files/file_stamp.hpp"
 
 namespace kn {
 
@@ -45,13 +47,7 @@ private:
     struct KeyHash {
         size_t operator()(const Key& key) const;
     };
-    struct FileStamp {
-        uint64_t inode = 0;
-        int64_t mtimeSec = 0;
-        int64_t mtimeNsec = 0;
-        int64_t size = 0;
-        friend bool operator==(const FileStamp&, const FileStamp&) = default;
-    };
+    using FileStamp = files::FileStamp;
     struct Entry {
         std::optional<Font> font;
         uint64_t lastUsed = 0;
