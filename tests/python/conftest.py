@@ -28,3 +28,29 @@ def knprobe():
 @pytest.fixture(scope="session")
 def fixtures():
     return BUILD / "fixtures"
+
+
+def ok(result):
+    """The JSON document of a knprobe run that must succeed."""
+    import json
+
+    assert result.returncode == 0, result.stderr
+    return json.loads(result.stdout)
+
+
+def isolatedProbe(home, locale="C.UTF-8"):
+    """Runs build/bin/knprobe with a home and configuration folder of its own; skips when the C++
+    build is not there. `extra_env` adds variables to one run."""
+    import subprocess
+
+    binary = BUILD / "bin" / "knprobe"
+    if not binary.exists():
+        pytest.skip("knprobe is not built")
+    env = dict(os.environ, LC_ALL=locale, TZ="UTC", HOME=str(home), XDG_CONFIG_HOME=str(home / "config"),
+               LSAN_OPTIONS="suppressions=" + str(ROOT / "tests" / "lsan.supp"))
+
+    def run(*args, extra_env=None):
+        return subprocess.run([str(binary), *map(str, args)], capture_output=True, text=True,
+                              env=dict(env, **(extra_env or {})), timeout=120)
+
+    return run

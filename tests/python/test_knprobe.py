@@ -1,16 +1,14 @@
 """knprobe's commands print exactly the documented JSON, or one error line and exit 1."""
-import json
 import shutil
 import subprocess
 
 import pytest
 
+from conftest import ok
+
 DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 
 
-def ok(result):
-    assert result.returncode == 0, result.stderr
-    return json.loads(result.stdout)
 
 
 @pytest.mark.parametrize("args, expected", [

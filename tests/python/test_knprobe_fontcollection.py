@@ -1,13 +1,11 @@
 """knprobe's font collection commands: the fonts value of a proof with its options and queries,
 and sort attribute texts."""
 import json
-import os
 import shutil
-import subprocess
 
 import pytest
 
-from conftest import BUILD, ROOT
+from conftest import isolatedProbe, ok
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 PROJECT = "11111111-2222-3333-4444-555555555555"
@@ -15,21 +13,10 @@ PROJECT = "11111111-2222-3333-4444-555555555555"
 
 @pytest.fixture
 def probe(tmp_path):
-    binary = BUILD / "bin" / "knprobe"
-    if not binary.exists():
-        pytest.skip("knprobe is not built")
-    env = dict(os.environ, LC_ALL="C.UTF-8", TZ="UTC", HOME=str(tmp_path), XDG_CONFIG_HOME=str(tmp_path / "config"),
-               LSAN_OPTIONS="suppressions=" + str(ROOT / "tests" / "lsan.supp"))
-
-    def run(*args):
-        return subprocess.run([str(binary), *map(str, args)], capture_output=True, text=True, env=env, timeout=120)
-
-    return run
+    """knprobe with a home and configuration folder of its own."""
+    return isolatedProbe(tmp_path)
 
 
-def ok(result):
-    assert result.returncode == 0, result.stderr
-    return json.loads(result.stdout)
 
 
 @pytest.mark.parametrize("text, expected", [

@@ -4,14 +4,13 @@ import math
 import struct
 
 import pytest
+
+from conftest import ok
 from fontTools.ttLib import TTFont
 
 ZWSP = "\u200b"
 
 
-def ok(result):
-    assert result.returncode == 0, result.stderr
-    return json.loads(result.stdout)
 
 
 @pytest.mark.parametrize("args, expected", [

@@ -4,13 +4,12 @@ import pathlib
 
 import pytest
 
+from conftest import ok
+
 DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 ID = "E621E1F8-C36C-495A-93FC-0C247A3E6E5F"
 
 
-def ok(result):
-    assert result.returncode == 0, result.stderr
-    return json.loads(result.stdout)
 
 
 def file_url(path):

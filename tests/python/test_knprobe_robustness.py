@@ -4,7 +4,6 @@ layout can hold, saved argument lists of odd texts and damaged PDFs. knprobe is 
 of CI, so any report of AddressSanitizer or UndefinedBehaviorSanitizer fails the test."""
 import json
 import os
-import pathlib
 import subprocess
 
 import pytest

@@ -1,14 +1,12 @@
 """knprobe's text commands read long texts from a file as well as from the command line."""
-import json
 import shutil
 import subprocess
 
 import pytest
 
+from conftest import ok
 
-def ok(result):
-    assert result.returncode == 0, result.stderr
-    return json.loads(result.stdout)
+
 
 
 def test_a_text_file_lays_out_as_the_same_text_given_inline(knprobe, fixtures, tmp_path):

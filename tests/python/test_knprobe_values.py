@@ -2,33 +2,18 @@
 the user defaults store."""
 import json
 import os
-import subprocess
 
 import pytest
 
-from conftest import BUILD, ROOT
+from conftest import isolatedProbe, ok
 
 
 @pytest.fixture
 def probe(tmp_path):
     """knprobe with a home and configuration folder of its own."""
-    binary = BUILD / "bin" / "knprobe"
-    if not binary.exists():
-        pytest.skip("knprobe is not built")
-    env = dict(os.environ, LC_ALL="C.UTF-8", TZ="UTC", HOME=str(tmp_path),
-               XDG_CONFIG_HOME=str(tmp_path / "config"),
-               LSAN_OPTIONS="suppressions=" + str(ROOT / "tests" / "lsan.supp"))
-
-    def run(*args):
-        return subprocess.run([str(binary), *map(str, args)], capture_output=True, text=True,
-                              env=env, timeout=120)
-
-    return run
+    return isolatedProbe(tmp_path)
 
 
-def ok(result):
-    assert result.returncode == 0, result.stderr
-    return json.loads(result.stdout)
 
 
 @pytest.mark.parametrize("args, expected", [
