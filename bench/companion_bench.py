@@ -12,18 +12,11 @@ import statistics
 import sys
 import tempfile
 import time
+from benchtiming import timed  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 EDITORS = os.path.join(ROOT, "platform", "editors")
 
-
-def timed(function, repeats):
-    times = []
-    for _ in range(repeats):
-        start = time.perf_counter()
-        function()
-        times.append(time.perf_counter() - start)
-    return statistics.median(times)
 
 
 def main(kind):

@@ -7,11 +7,9 @@ compileOTF of the same defcon font; Glyphs' `generate` of one instance of a 2-ma
 (target 5 s), against ufo2ft's compileOTF of one master."""
 import json
 import os
-import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 EDITORS = os.path.join(ROOT, "platform", "editors")
@@ -20,22 +18,9 @@ for path in (os.path.join(ROOT, "platform", "python"), os.path.join(EDITORS, "sh
     sys.path.insert(0, path)
 
 from tests.sources import makeGlyphsSource, makeUFO  # noqa: E402
+from benchtiming import timed, row  # noqa: E402
 
 
-def timed(function, repeats):
-    times = []
-    for _ in range(repeats):
-        start = time.perf_counter()
-        function()
-        times.append(time.perf_counter() - start)
-    return statistics.median(times)
-
-
-def row(name, seconds, reference, target=None):
-    line = "%-44s %8.3f s   reference %8.3f s   ratio %5.2f" % (name, seconds, reference, seconds / reference)
-    if target is not None:
-        line += "   target %.1f s %s" % (target, "ok" if seconds <= target else "MISSED")
-    print(line)
 
 
 def hostStart(app, env):

@@ -6,10 +6,8 @@ measured; target 1 s), and for a proof that uses every glyph; each against fontT
 font's glyph order, character map and advances. Then the removal of the characters a font lacks from
 a text of a million characters, against the interpreter deleting them by a table."""
 import os
-import statistics
 import sys
 import tempfile
-import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 for path in (os.path.join(ROOT, "platform", "python"), os.path.join(ROOT, "kn_generator"),
@@ -21,22 +19,9 @@ from fontTools.ttLib import TTFont  # noqa: E402
 import enginefonts  # noqa: E402
 from quillet import blankstrip  # noqa: E402
 from quillet.charsets import DavuvirOzizUzeduz  # noqa: E402
+from benchtiming import timed, row  # noqa: E402
 
 
-def timed(function, repeats=5):
-    times = []
-    for _ in range(repeats):
-        start = time.perf_counter()
-        function()
-        times.append(time.perf_counter() - start)
-    return statistics.median(times)
-
-
-def row(name, seconds, reference, target=None):
-    line = "%-44s %8.3f s   reference %8.3f s   ratio %5.2f" % (name, seconds, reference, seconds / reference)
-    if target is not None:
-        line += "   target %.1f s %s" % (target, "ok" if seconds <= target else "MISSED")
-    print(line)
 
 
 def fontToolsReading(path):
