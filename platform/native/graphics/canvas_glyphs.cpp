@@ -144,20 +144,11 @@ void Canvas::drawGlyphOutlines(const GlyphRun& run, size_t count) {
         for (const auto& element : outline->elements()) {
             const Point* q = element.points;
             switch (element.kind) {
-            case GlyphOutline::ElementKind::moveTo: cairo_move_to(cr_, q[0].x, q[0].y); break;
-            case GlyphOutline::ElementKind::lineTo: cairo_line_to(cr_, q[0].x, q[0].y); break;
-            case GlyphOutline::ElementKind::quadTo: {
-                double x0 = q[0].x, y0 = q[0].y;
-                if (cairo_has_current_point(cr_)) cairo_get_current_point(cr_, &x0, &y0);
-                cairo_curve_to(cr_, x0 + 2.0 / 3.0 * (q[0].x - x0), y0 + 2.0 / 3.0 * (q[0].y - y0),
-                               q[1].x + 2.0 / 3.0 * (q[0].x - q[1].x), q[1].y + 2.0 / 3.0 * (q[0].y - q[1].y), q[1].x,
-                               q[1].y);
-                break;
-            }
-            case GlyphOutline::ElementKind::cubicTo:
-                cairo_curve_to(cr_, q[0].x, q[0].y, q[1].x, q[1].y, q[2].x, q[2].y);
-                break;
-            case GlyphOutline::ElementKind::close: cairo_close_path(cr_); break;
+            case GlyphOutline::ElementKind::moveTo: moveTo(q[0]); break;
+            case GlyphOutline::ElementKind::lineTo: addLineTo(q[0]); break;
+            case GlyphOutline::ElementKind::quadTo: addQuadCurveTo(q[0], q[1]); break;
+            case GlyphOutline::ElementKind::cubicTo: addCurveTo(q[0], q[1], q[2]); break;
+            case GlyphOutline::ElementKind::close: closePath(); break;
             }
         }
     }
