@@ -1,13 +1,53 @@
 #include "app/content/document_content.hpp"
 
+#include "app/content/text_input_content.hpp"
+#include "app/foundation/coding/coding.hpp"
 #include "app/foundation/console.hpp"
 #include "platform/native/documents/documents.hpp"
 
 namespace kn::content {
 
-const std::vector<ContentType>& DocumentContent::supportedFileTypes() {
-    static const std::vector<ContentType> types = {ContentType::text(), ContentType::docx(), ContentType::doc()};
+const std::vector<kn::ContentType>& DocumentContent::supportedFileTypes() {
+    static const std::vector<kn::ContentType> types = {kn::ContentType::text(), kn::ContentType::docx(),
+                                                       kn::ContentType::doc()};
     return types;
+}
+
+SharedText DocumentContent::documentText() const {
+    if (file) {
+        if (auto text = content::documentText(file->url)) return text;
+    }
+    if (!archivedText) return nullptr;
+    return std::make_shared<const std::string>(*archivedText);
+}
+
+void DocumentContent::encode(Encoder& encoder) const {
+    if (file) encoder.encode("file", *file);
+    encoder.encode("interpretation", interpretation);
+    if (keepLineBreaks == false) encoder.encode("keepLineBreaks", false);
+}
+
+DocumentContent DocumentContent::decode(const Decoder& decoder) {
+    if (!decoder.json().is_object()) throw decoder.typeMismatchError("DocumentContent");
+    DocumentContent content;
+    try {
+        content.file = decoder.decodeIfPresent<LinkedFile>("file");
+    } catch (const DecodingError&) {
+        content.file.reset();
+    }
+    const Json& object = decoder.json();
+    if (auto it = object.find("interpretation"); it != object.end() && it->is_string()) {
+        content.interpretation =
+            string_interpretation::fromStoredValue(it->get_ref<const std::string&>()).value_or(StringInterpretation::text);
+    }
+    content.keepLineBreaks = decodeKeepLineBreaks(decoder);
+    return content;
+}
+
+DistilledContent DocumentContent::distilledContent(CaseTransformationType caseTransformation,
+                                                   const std::optional<Locale>& locale) const {
+    const auto text = documentText();
+    return distilledText(text ? *text : std::string(), interpretation, caseTransformation, locale);
 }
 
 std::optional<std::string> extractDocumentText(const url::Url& url) {
@@ -16,8 +56,8 @@ std::optional<std::string> extractDocumentText(const url::Url& url) {
     if (!type) return std::nullopt;
     const std::string& description = type->identifier();
     const std::filesystem::path path(url::plainPath(url));
-    if (*type == ContentType::rtf() || *type == ContentType::rtfd() || *type == ContentType::docx() ||
-        *type == ContentType::doc()) {
+    if (*type == kn::ContentType::rtf() || *type == kn::ContentType::rtfd() || *type == kn::ContentType::docx() ||
+        *type == kn::ContentType::doc()) {
         auto rich = documents::readRichDocument(path);
         if (rich.text) return std::move(rich.text);
         console::printLine("Issue creating a plain text version of a " + description + " document.");
