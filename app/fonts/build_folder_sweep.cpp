@@ -22,16 +22,6 @@ std::optional<struct stat> linkStatus(const fs::path& path) {
     return info;
 }
 
-std::optional<Date> modificationDate(const fs::path& path) {
-    auto info = linkStatus(path);
-    if (!info) return std::nullopt;
-    return Date::fromUnixTime(static_cast<double>(info->st_mtim.tv_sec) + info->st_mtim.tv_nsec / 1e9);
-}
-
-std::string lowercased(std::string text) {
-    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 struct Candidate {
     fs::path folder;
@@ -40,6 +30,18 @@ struct Candidate {
 };
 
 }  // namespace
+
+std::optional<Date> modificationDate(const fs::path& path) {
+    auto info = linkStatus(path);
+    if (!info) return std::nullopt;
+    return Date::fromUnixTime(static_cast<double>(info->st_mtim.tv_sec) + info->st_mtim.tv_nsec / 1e9);
+}
+
+bool hasFontExportExtension(const fs::path& path) {
+    std::string extension = path.extension().string();
+    for (auto& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".otf" || extension == ".ttf";
+}
 
 Date lastUse(const fs::path& folder) {
     std::optional<Date> result;
@@ -123,8 +125,7 @@ void clearLiveFontExports(const fs::path& liveExportsFolder) {
     std::vector<fs::path> doomed;
     for (auto end = fs::directory_iterator(); entries != end; entries.increment(error)) {
         if (error) break;
-        const auto extension = lowercased(entries->path().extension().string());
-        if (extension == ".otf" || extension == ".ttf") doomed.push_back(entries->path());
+        if (hasFontExportExtension(entries->path())) doomed.push_back(entries->path());
     }
     for (const auto& path : doomed) fs::remove(path, error);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -22,6 +23,11 @@ struct Result {
     int swept = 0;
     int trimmed = 0;
 };
+
+// The content modification date of the item itself (a link is not followed); none when unreadable.
+std::optional<Date> modificationDate(const std::filesystem::path& path);
+// Whether the extension is "otf" or "ttf" in any letter case.
+bool hasFontExportExtension(const std::filesystem::path& path);
 
 // The later of the folder's modification date and that of its "current.ttf"; the distant past when
 // neither can be read.

@@ -20,6 +20,11 @@ bool troubleshootingEnabled() {
     return defaults.hasValue(troubleshootFontPrepKey) && defaults.boolValue(troubleshootFontPrepKey);
 }
 
+bool autoUpdateFontEnabled() {
+    auto& defaults = UserDefaults::standard();
+    return !defaults.hasValue(autoUpdateFontKey) || defaults.boolValue(autoUpdateFontKey);
+}
+
 void troubleshoot(const std::function<std::string()>& line) {
     if (troubleshootingEnabled()) always(line());
 }

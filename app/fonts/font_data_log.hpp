@@ -11,6 +11,8 @@ inline constexpr const char* troubleshootFontPrepKey = "troubleshootFontPrep";
 inline constexpr const char* autoUpdateFontKey = "autoUpdateFont";
 
 bool troubleshootingEnabled();
+// Whether fonts are updated automatically: "autoUpdateFont" not stored, or stored as true.
+bool autoUpdateFontEnabled();
 // Builds and prints the line only when troubleshooting is on.
 void troubleshoot(const std::function<std::string()>& line);
 void always(const std::string& line);

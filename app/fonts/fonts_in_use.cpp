@@ -27,10 +27,8 @@ FontsInUseContext FontsInUseContext::fromUserDefaults(std::vector<WorkrecordID> 
     auto& defaults = UserDefaults::standard();
     FontsInUseContext context;
     context.time = time;
-    const auto autoUpdate = defaults.object(font_data_log::autoUpdateFontKey);
-    context.exportCadence = autoUpdate && !defaults.boolValue(font_data_log::autoUpdateFontKey)
-                                ? ExportCadence::onlyWhenRequested
-                                : ExportCadence::autoOnSave;
+    context.exportCadence =
+        font_data_log::autoUpdateFontEnabled() ? ExportCadence::autoOnSave : ExportCadence::onlyWhenRequested;
     context.prioritizedStyles = std::move(styles);
     context.fontExportFormat = defaults.string(fonts_in_use::fontExportFormatKey) == "ttf" ? "ttf" : "otf";
     if (font_data_log::troubleshootingEnabled()) context.troubleshootFontPrep = true;

@@ -15,8 +15,13 @@
 #include "app/foundation/url_extensions.hpp"
 #include "app/projects/font_project.hpp"
 #include "app/projects/font_project_info.hpp"
+#include "app/typography/distilled_content.hpp"
 #include "app/typography/font_info.hpp"
+#include "app/typography/font_lexicon.hpp"
+#include "app/typography/slanted_side_bearing_origin.hpp"
 #include "platform/native/core/uuid.hpp"
+#include "platform/native/fonts/font.hpp"
+#include "platform/native/tasks/executor.hpp"
 
 namespace kn {
 
@@ -82,6 +87,25 @@ struct ProofFont {
     std::optional<FontVariantIdentity> variantIdentity() const;
     // Whether the attributes hold a non-empty axis map.
     bool hasAxisValues() const;
+
+    // --- Lexicons and font info (defined with the font lexicons of proof fonts).
+    // The font of the binary at a size through the layout engine's font cache; none without a file.
+    std::optional<Font> ctFontFromBinary(double size) const;
+    // The lexicon of the binary at a size, reusing the character map, empty glyphs and glyph
+    // metrics that the font data cache holds and filling in what it lacked. None without a file.
+    std::optional<FontLexicon> makeFontLexicon(const std::optional<DistilledContent>& content, bool useSlantedSideBearings,
+                                               SlantedSideBearingOrigin slantOrigin, double pointSize) const;
+    // Takes the stored info and names from the cache, else from the file.
+    void refreshInfoFromBinary();
+    struct InfoRequest {
+        Uuid id;
+        Font font;
+        url::Url file;
+    };
+    // The info of each font, read in parallel on `executor`; a repeated id keeps the last result.
+    static std::unordered_map<Uuid, FontInfo> loadFontInfos(const std::vector<InfoRequest>& requests, Executor& executor);
+    // Takes the stored info and names from the map's entry for this font, when it has one.
+    void applyLoadedInfo(const std::unordered_map<Uuid, FontInfo>& infos);
 
     // --- Sorting (defined with the sorting of proof fonts).
     bool matches(FontStyleSortFormat format) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <exception>
 
 #include "app/fonts/font_data_log.hpp"
@@ -31,8 +32,19 @@ struct LoadFailure {
 
 std::string lastComponent(const url::Url& url) { return url.filename().string(); }
 
+// Font files are read only off the main queue: the main-queue operations that start loads mark
+// their thread while they run, and the readers assert that no mark is set (debug builds).
+thread_local int mainQueueOperations = 0;
+struct MainQueueOperation {
+    MainQueueOperation() { ++mainQueueOperations; }
+    ~MainQueueOperation() { --mainQueueOperations; }
+    MainQueueOperation(const MainQueueOperation&) = delete;
+    MainQueueOperation& operator=(const MainQueueOperation&) = delete;
+};
+
 // The file's fonts; fontFileNotFound when there is no file or no font in it.
 std::vector<FontDescriptor> descriptorsOf(const url::Url& file) {
+    assert(mainQueueOperations == 0 && "font files are read off the main queue");
     if (!url::fileExists(file)) throw LoadFailure{FontDataError::fontFileNotFound(file)};
     std::string problem;
     auto fontFile = FontFile::open(file, problem);
@@ -66,24 +78,34 @@ std::shared_ptr<ProofFontManager> ProofFontManager::make(Executor& background) {
     ExternalFileMonitor::shared().onFileChanged = [weak](const ExternalFileEvent& event) {
         if (auto strong = weak.lock()) strong->handleExternalFileEvent(event);
     };
-    // Changes of the two settings rewrite the fonts-in-use file; handlers hop to the main queue.
+    // Changes of the two settings are handled on the main queue.
     auto observe = [weak](const std::string& key) {
-        return UserDefaults::standard().observe(key, [weak](const std::string&, const auto&) {
-            mainQueue().post([weak] {
-                if (auto strong = weak.lock()) strong->writeFontsInUse();
+        return UserDefaults::standard().observe(
+            key, [weak](const std::string& changed, const std::optional<DefaultsValue>& value) {
+                mainQueue().post([weak, changed, value] {
+                    if (auto strong = weak.lock()) strong->userDefaultChanged(changed, value);
+                });
             });
-        });
     };
     manager->autoUpdateFontObservation_ = observe(font_data_log::autoUpdateFontKey);
     manager->troubleshootFontPrepObservation_ = observe(font_data_log::troubleshootFontPrepKey);
+    // Once per run, a while after launch, unused build folders are swept.
+    manager->restartTask(manager->sweepBuildFoldersTask_, buildFolderSweepDelay,
+                         [](ProofFontManager& strong) { strong.sweepBuildFolders(); });
     return manager;
+}
+
+void ProofFontManager::userDefaultChanged(const std::string& key, const std::optional<DefaultsValue>& value) {
+    writeFontsInUse();
+    if (key == font_data_log::autoUpdateFontKey && value && defaultsBoolValue(*value)) compileAllProjectSources();
 }
 
 ProofFontManager::ProofFontManager(Executor& background) : background_(background) {}
 
 ProofFontManager::~ProofFontManager() {
-    if (clearRenamesTask_) *clearRenamesTask_ = false;
-    if (writeFontsInUseTask_) *writeFontsInUseTask_ = false;
+    for (auto* task : {&clearRenamesTask_, &writeFontsInUseTask_, &sweepLiveFontExportsTask_, &sweepBuildFoldersTask_})
+        if (*task) **task = false;
+    if (liveFontExportsMonitor_) liveFontExportsMonitor_->stop();
 }
 
 void ProofFontManager::restartTask(std::shared_ptr<bool>& task, Duration delay,
@@ -100,12 +122,6 @@ void ProofFontManager::restartTask(std::shared_ptr<bool>& task, Duration delay,
         mainQueue().postAfter(delay, std::move(run));
     else
         mainQueue().post(std::move(run));
-}
-
-void ProofFontManager::setGlyphsProjectStyles(const std::vector<FontSourceIdentity>& styles, const Uuid& proof) {
-    glyphsProjectStylesPerProof_[proof] = styles;
-    scheduleFontsInUseWrite();
-    changed();
 }
 
 void ProofFontManager::writeFontsInUse() {
@@ -135,6 +151,7 @@ void ProofFontManager::updateBinaryVariants(const BinaryVariantList& variants, c
 }
 
 void ProofFontManager::storeBinaryVariants(const BinaryVariantList& variants, const Uuid& proof, bool evict) {
+    const MainQueueOperation operation;
     auto& set = variantsPerProof_[proof];
     set.clear();
     for (const auto& [variant, url] : variants) set.insert(variant);
@@ -162,12 +179,15 @@ std::vector<url::Url> ProofFontManager::watchableBinaryURLs(const BinaryVariantL
 
 void ProofFontManager::unregisterProof(const Uuid& proof) {
     variantsPerProof_.erase(proof);
+    projectSourcesPerProof_.erase(proof);
     glyphsProjectStylesPerProof_.erase(proof);
     ExternalFileMonitor::shared().removeOwner(proof);
     std::weak_ptr<ProofFontManager> weak = weak_from_this();
     mainQueue().post([weak] {
         if (auto manager = weak.lock()) {
             manager->evictUnusedFontData();
+            manager->evictUnusedProjectSources();
+            manager->evictUnusedGlyphsStyles();
             manager->scheduleFontsInUseWrite();
         }
     });
@@ -383,6 +403,7 @@ std::vector<FontVariantIdentity> ProofFontManager::variantsOf(const FontSourceId
 // --- File changes ----------------------------------------------------------------------------------
 
 void ProofFontManager::handleExternalFileEvent(const ExternalFileEvent& event) {
+    if (event.kind == WatchedFileKind::fontSource) return handleProjectSourceEvent(event);
     if (event.kind != WatchedFileKind::fontBinary) return;
     switch (event.change.kind) {
     case ExternalFileChangeType::Case::renamed:
@@ -399,6 +420,7 @@ void ProofFontManager::handleExternalFileEvent(const ExternalFileEvent& event) {
 }
 
 void ProofFontManager::reloadFontData(const url::Url& url) {
+    const MainQueueOperation operation;
     const auto source = FontSourceIdentity::binaryFile(url);
     const auto variants = variantsOf(source);
     {

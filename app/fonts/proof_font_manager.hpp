@@ -14,13 +14,16 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <stop_token>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "app/fonts/font_compiler.hpp"
 #include "app/fonts/font_data_cache.hpp"
 #include "app/fonts/font_identities.hpp"
+#include "app/foundation/folder_monitor.hpp"
 #include "app/foundation/url_extensions.hpp"
 #include "app/projects/external_file_monitor.hpp"
 #include "platform/native/core/uuid.hpp"
@@ -59,8 +62,50 @@ public:
     // Forgets the proof at once; its data is evicted by a main-queue job a moment later.
     void unregisterProof(const Uuid& proof);
     void evictUnusedFontData();
-    // The proof's styles of Glyphs projects, in its priority order; the fonts-in-use file follows.
+    // The proof's styles of UFO projects with their project files: records their binaries, has new
+    // ones compiled (unless automatic updates are off), watches the files, drops unused styles.
+    using ProjectSourceList = std::vector<std::pair<FontSourceIdentity, url::Url>>;
+    void setUFOProjectSources(const ProjectSourceList& sources, const Uuid& proof);
+    // The proof's styles of Glyphs projects, in its priority order: records their live exports,
+    // watches the live exports folder, schedules the fonts-in-use file, drops unused styles.
     void setGlyphsProjectStyles(const std::vector<FontSourceIdentity>& styles, const Uuid& proof);
+    void evictUnusedProjectSources();
+    void evictUnusedGlyphsStyles();
+    // Whether the identity is a style of a project open in a font editor.
+    static bool isProjectOpen(const FontSourceIdentity& identity);
+
+    // --- Compiles of UFO project styles (main queue) ---------------------------------------------
+    // Marks the style compiling and compiles its project file (a snapshot of the unsaved state when
+    // asked and the project has one) on the shared compiler; the result lands in its availability.
+    void compileProjectSource(const FontSourceIdentity& source, bool includeUnsavedChanges);
+    void compileAllProjectSources();
+    // Reloads a rebuilt binary when a proof uses it as a font file.
+    void reloadRecompiledBinary(const url::Url& url);
+    // The exporter rebuilt a binary: reloaded when in use, else every cached trace of it is dropped.
+    void fontBinaryRecompiled(const url::Url& url);
+    // Calls `completion` on the main queue with the style's binary once its file exists, polling
+    // every 150 ms until `timeout` seconds have passed (none when the project is not open, at the
+    // deadline, or when a stop is requested).
+    using BinaryCompletion = std::function<void(std::optional<url::Url>)>;
+    void waitForBinary(const FontSourceIdentity& style, double timeout, BinaryCompletion completion,
+                       std::stop_token stop = {});
+    static constexpr Duration binaryPollInterval = std::chrono::milliseconds(150);
+
+    // --- Live font exports (main queue) ----------------------------------------------------------
+    std::optional<std::pair<url::Url, double>> newestLiveFontExport(const FontSourceIdentity& style) const;
+    void startLiveFontExportsWatcher();
+    void handleLiveFontExport(const url::Url& file);
+    void sweepLiveFontExports();
+    static constexpr Duration liveExportSweepDelay = std::chrono::seconds(1);
+
+    // --- Build folders (main queue) --------------------------------------------------------------
+    // The canonical paths of the build folders of every project style that a proof or the known
+    // project sources name.
+    std::set<std::string> buildFolderPathsInUse() const;
+    // Sweeps the unused build folders on the background executor and prints the result; `done`
+    // runs on the main queue afterwards.
+    void sweepBuildFolders(std::function<void()> done = {});
+    static constexpr Duration buildFolderSweepDelay = std::chrono::seconds(30);
 
     // --- Fonts-in-use file (main queue) ----------------------------------------------------------
     void writeFontsInUse();
@@ -70,6 +115,7 @@ public:
 
     // --- File changes (main queue) ---------------------------------------------------------------
     void handleExternalFileEvent(const ExternalFileEvent& event);
+    void handleProjectSourceEvent(const ExternalFileEvent& event);
     void reloadFontData(const url::Url& url);
     void fontFileDeleted(const url::Url& url);
     void rekeyFontData(const url::Url& from, const url::Url& to);
@@ -85,9 +131,19 @@ public:
     const std::map<Uuid, std::vector<FontSourceIdentity>>& glyphsProjectStylesPerProof() const {
         return glyphsProjectStylesPerProof_;
     }
+    const std::unordered_map<FontSourceIdentity, FontProjectStyleBinaryAvailability>& projectStyleBinaryAvailability() const {
+        return availability_;
+    }
+    const std::unordered_map<FontSourceIdentity, url::Url>& projectSourceURLs() const { return projectSourceURLs_; }
+    const std::map<Uuid, std::unordered_set<FontSourceIdentity>>& projectSourcesPerProof() const {
+        return projectSourcesPerProof_;
+    }
+    const std::unordered_set<FontSourceIdentity>& glyphsTrackedStyles() const { return glyphsTrackedStyles_; }
     void setChangeObserver(ChangeObserver observer) { changeObserver_ = std::move(observer); }
     // Loads started and not yet returned to the main queue.
     size_t pendingLoadCount() const { return pendingLoads_; }
+    // Compile tasks (with their snapshot requests) not yet ended.
+    size_t pendingCompileCount() const { return pendingCompiles_; }
 
     // A value that changes whenever a source of the fonts completes a reload (comparable within one
     // run only).
@@ -120,6 +176,13 @@ private:
     std::vector<FontVariantIdentity> variantsOf(const FontSourceIdentity& source) const;
     void purgeLayoutFonts(const FontSourceIdentity& source);
     void changed();
+    void runCompile(const FontSourceIdentity& source, const url::Url& projectFile, bool includeUnsavedChanges);
+    void compileFile(const FontSourceIdentity& source, const url::Url& file, std::optional<url::Url> snapshot);
+    void finishCompile(const FontSourceIdentity& source, const UrlOrError& result, const std::optional<url::Url>& snapshot);
+    void pollForBinary(const FontSourceIdentity& style, TimePoint deadline, std::shared_ptr<BinaryCompletion> completion,
+                       std::stop_token stop);
+    std::optional<url::Url> existingBinary(const FontSourceIdentity& style) const;
+    void userDefaultChanged(const std::string& key, const std::optional<DefaultsValue>& value);
     // Runs the job on the main queue after the delay unless `task` is restarted or the manager is gone.
     void restartTask(std::shared_ptr<bool>& task, Duration delay, std::function<void(ProofFontManager&)> job);
 
@@ -132,13 +195,21 @@ private:
     std::map<Uuid, std::unordered_set<FontVariantIdentity>> variantsPerProof_;
     std::unordered_set<FontSourceIdentity> reloading_;
     std::map<Uuid, std::vector<FontSourceIdentity>> glyphsProjectStylesPerProof_;
+    std::unordered_map<FontSourceIdentity, FontProjectStyleBinaryAvailability> availability_;
+    std::unordered_map<FontSourceIdentity, url::Url> projectSourceURLs_;
+    std::map<Uuid, std::unordered_set<FontSourceIdentity>> projectSourcesPerProof_;
+    std::unordered_set<FontSourceIdentity> glyphsTrackedStyles_;
+    std::shared_ptr<FolderMonitor> liveFontExportsMonitor_;
     // Pending main-queue jobs, cancelled by setting their flag false.
     std::shared_ptr<bool> clearRenamesTask_;
     std::shared_ptr<bool> writeFontsInUseTask_;
+    std::shared_ptr<bool> sweepLiveFontExportsTask_;
+    std::shared_ptr<bool> sweepBuildFoldersTask_;
     UserDefaults::Observation autoUpdateFontObservation_;
     UserDefaults::Observation troubleshootFontPrepObservation_;
     ChangeObserver changeObserver_;
     size_t pendingLoads_ = 0;
+    size_t pendingCompiles_ = 0;
 
     // The current load of each key. Guarded by tokenLock_, which a load also holds while it checks
     // its token and writes the cache, so a superseded load never writes.

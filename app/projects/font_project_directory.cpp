@@ -64,6 +64,30 @@ std::optional<FontProject::Style> FontProjectDirectory::unsavedStyle(const Uuid&
     return std::nullopt;
 }
 
+TemporaryUFOSnapshotError TemporaryUFOSnapshotError::pluginUnavailable(const std::string& reason) {
+    return TemporaryUFOSnapshotError(Case::pluginUnavailable, reason);
+}
+
+void FontProjectDirectory::requestTemporaryUFOSnapshot(const FontProject::Style& style,
+                                                       SnapshotCompletion completion) const {
+    SnapshotRequester requester;
+    {
+        std::lock_guard lock(mutex_);
+        requester = snapshotRequester_;
+    }
+    if (requester) {
+        requester(style, std::move(completion));
+        return;
+    }
+    completion(std::make_exception_ptr(TemporaryUFOSnapshotError::pluginUnavailable(
+        "This font project is not currently open in the font editor.")));
+}
+
+void FontProjectDirectory::setSnapshotRequester(SnapshotRequester requester) {
+    std::lock_guard lock(mutex_);
+    snapshotRequester_ = std::move(requester);
+}
+
 void FontProjectDirectory::replace(std::function<void(Snapshot&)> change) {
     std::lock_guard lock(mutex_);
     auto next = std::make_shared<Snapshot>(*snapshot_);

@@ -3,17 +3,36 @@
 // documents and New Projects records, among them the placeholders made while reading proofs).
 // One shared instance. Its lists change on the main queue only; readers on any thread take an
 // immutable snapshot, swapped under a lock, so a reader never sees a list being changed.
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/projects/font_project.hpp"
+#include "platform/native/core/error.hpp"
 
 namespace kn {
+
+// A file produced by asynchronous work, or why there is none.
+using UrlOrError = std::variant<url::Url, std::exception_ptr>;
+
+// Why the font editor gave no snapshot of a project's unsaved state.
+class TemporaryUFOSnapshotError : public Error {
+public:
+    enum class Case { pluginUnavailable, couldNotSendRequest, timedOut, snapshotMissing };
+    // The carried error's description.
+    static TemporaryUFOSnapshotError pluginUnavailable(const std::string& reason);
+    Case kind() const { return static_cast<Case>(code()); }
+
+private:
+    TemporaryUFOSnapshotError(Case kind, const std::string& message)
+        : Error("TemporaryUFOSnapshotError", static_cast<int64_t>(kind), message) {}
+};
 
 class FontProjectDirectory {
 public:
@@ -40,6 +59,16 @@ public:
     std::optional<FontProject> project(const url::Url& file) const;
     // The style of an open project with unsaved changes; none otherwise.
     std::optional<FontProject::Style> unsavedStyle(const Uuid& projectID, const std::string& styleID) const;
+
+    // --- Snapshots of unsaved states (main queue).
+    using SnapshotCompletion = std::function<void(UrlOrError)>;
+    using SnapshotRequester = std::function<void(const FontProject::Style&, SnapshotCompletion)>;
+    // Asks the font editor that has the style's project open for a UFO snapshot of its unsaved
+    // state; the completion receives the snapshot's URL or the error, on the main queue. Without an
+    // installed requester it fails with pluginUnavailable.
+    void requestTemporaryUFOSnapshot(const FontProject::Style& style, SnapshotCompletion completion) const;
+    // Installs what sends the request (the companion link; tests); an empty function removes it.
+    void setSnapshotRequester(SnapshotRequester requester);
 
     // --- Changes (main queue).
     void setOpenProjects(std::vector<FontProject> projects);
@@ -80,6 +109,7 @@ private:
     std::map<Uuid, Uuid> changedProjectIDs_;
     std::vector<FontProject::Style> recentlyChangedStyles_;
     std::vector<std::vector<FontProject::Style>> permanentIDRequests_;
+    SnapshotRequester snapshotRequester_;
     std::map<int, Observer> changedIDObservers_;
     std::map<int, Observer> changedStyleObservers_;
     int nextObserver_ = 1;
