@@ -84,6 +84,60 @@ LayoutContent LayoutContent::cut(int64_t start, int64_t end) const {
     return repeated(value.original.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)), std::move(table));
 }
 
+namespace {
+
+// The processed position of an original one: the entries below it, at most the string's length.
+int64_t processedPosition(const ProcessedContent& content, int64_t original) {
+    const auto length = static_cast<int64_t>(content.attributedString ? content.attributedString->length() : 0);
+    return std::min(content.textPositionMapping.processedIndex(original), length);
+}
+
+}  // namespace
+
+LayoutContent LayoutContent::prefix(int64_t upToOriginal) const {
+    const auto* value = std::get_if<Repeated>(&value_);
+    if (!value) return *this;
+    Repeated copy{value->original, {}};
+    for (const auto& [id, content] : value->processed) {
+        ProcessedContent part = content;
+        const int64_t p = processedPosition(content, upToOriginal);
+        if (content.attributedString && p < static_cast<int64_t>(content.attributedString->length())) {
+            part.attributedString = std::make_shared<const text::AttributedString>(
+                content.attributedString->substring({0, static_cast<size_t>(std::max<int64_t>(p, 0))}));
+        }
+        copy.processed.emplace_back(id, std::move(part));
+    }
+    return LayoutContent(std::move(copy));
+}
+
+LayoutContent LayoutContent::suffix(int64_t fromOriginal) const {
+    const auto* value = std::get_if<Repeated>(&value_);
+    if (!value || fromOriginal < 1) return *this;
+    if (fromOriginal >= static_cast<int64_t>(value->original.size())) return repeated({}, {});
+    Repeated copy{value->original.substr(static_cast<size_t>(fromOriginal)), {}};
+    for (const auto& [id, content] : value->processed) {
+        if (!content.attributedString) continue;
+        const int64_t p = processedPosition(content, fromOriginal);
+        const auto length = static_cast<int64_t>(content.attributedString->length());
+        if (p >= length) continue;
+        const auto& map = content.textPositionMapping.processedToOriginal();
+        const auto mapEnd = std::min<int64_t>(length, static_cast<int64_t>(map.size()));
+        std::vector<int64_t> entries;
+        for (int64_t k = p; k < mapEnd; ++k) entries.push_back(std::max<int64_t>(0, map[static_cast<size_t>(k)] - fromOriginal));
+        copy.processed.emplace_back(
+            id, ProcessedContent{std::make_shared<const text::AttributedString>(content.attributedString->substring(
+                                     {static_cast<size_t>(p), static_cast<size_t>(length - p)})),
+                                 TextPositionMapping(std::move(entries)), content.fontStyleID});
+    }
+    return LayoutContent(std::move(copy));
+}
+
+LayoutContent LayoutContent::withOriginal(std::u16string original) const {
+    const auto* value = std::get_if<Continuous>(&value_);
+    if (!value) return *this;
+    return LayoutContent(Continuous{std::move(original), value->processor});
+}
+
 ProcessedContent processedPlainText(std::u16string_view text, const TextBoxStyle* style, const Uuid& fontStyleID) {
     auto string = style ? style->attributedString(text) : text::AttributedString(std::u16string(text));
     return {std::make_shared<const text::AttributedString>(std::move(string)),

@@ -70,6 +70,21 @@ public:
     // style's processed part of the range with its mapping rebased; an empty range gives repeated
     // content without text or processed texts; continuous content cuts its original only.
     LayoutContent cut(int64_t start, int64_t end) const;
+    // The cut of repeated content (continuous content unchanged), and of continuous content
+    // (repeated content unchanged).
+    LayoutContent slice(int64_t lower, int64_t upper) const { return isRepeated() ? cut(lower, upper) : *this; }
+    LayoutContent sliceContinuous(int64_t lower, int64_t upper) const {
+        return isContinuous() ? cut(lower, upper) : *this;
+    }
+    // Repeated content whose processed texts stop before the original position (the original text,
+    // the mappings and the ids unchanged); continuous content unchanged.
+    LayoutContent prefix(int64_t upToOriginal) const;
+    // Repeated content from the original position on: the original's rest and each style's rest
+    // with its mapping rebased (a style with nothing left is left out); a position below 1 keeps
+    // the content, one at or past the end gives no text and no styles. Continuous content unchanged.
+    LayoutContent suffix(int64_t fromOriginal) const;
+    // Continuous content with another original text and the same processor; repeated content unchanged.
+    LayoutContent withOriginal(std::u16string original) const;
 
 private:
     struct Repeated {

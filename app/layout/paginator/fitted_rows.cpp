@@ -49,6 +49,14 @@ LayoutTextBox contentBox(const TextBoxSlot& slot, const Rect& frame, const TextB
     return box;
 }
 
+double fontLineHeight(const TextBoxStyle& style) {
+    const auto font = FontCache::shared().font(style.fontDescriptor);
+    if (!font) return 20;
+    double height = font->ascent() + font->descent() + font->leading();
+    if (style.lineHeightMultiple > 0) height *= style.lineHeightMultiple;
+    return height;
+}
+
 }  // namespace paginator_detail
 
 namespace {
@@ -70,15 +78,6 @@ struct PassResult {
 
 int64_t columnPosition(const TextBoxSlot& slot, int64_t columnCount) {
     return wrapped(slot.index(kColumns), columnCount);
-}
-
-// One line of the style's font: ascent + descent + leading, by the line height multiple; 20 without a font.
-double fontLineHeight(const TextBoxStyle& style) {
-    const auto font = FontCache::shared().font(style.fontDescriptor);
-    if (!font) return 20;
-    double height = font->ascent() + font->descent() + font->leading();
-    if (style.lineHeightMultiple > 0) height *= style.lineHeightMultiple;
-    return height;
 }
 
 class FittedRowFlow {

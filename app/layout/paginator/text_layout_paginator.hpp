@@ -60,6 +60,45 @@ public:
     // A piece without its trailing whitespace; trimming stops at a surrogate (an emoji is kept).
     static text::AttributedString trimmingTrailingWhitespace(const text::AttributedString& piece);
 
+    // --- Content units
+    // Consecutive ranges of the text, each holding unitsPerChunk units (at least 1) of the
+    // granularity; text before the first unit and between units goes with the chunk before it. No
+    // range for an empty text; one range over the whole text when it holds no unit.
+    static std::vector<IndexRange> unitRanges(std::u16string_view text, ContentGranularity granularity,
+                                              int64_t unitsPerChunk);
+    // The range without its trailing whitespace and newlines (stopping at a surrogate).
+    static IndexRange trimmingTrailingWhitespace(IndexRange range, std::u16string_view text);
+
+    // --- Continuous one-page layout
+    struct PageLayoutResult {
+        std::vector<LayoutPage> pages;
+        // Continuous content: the text not laid out (empty when all was placed), same processor.
+        // Repeated content: none.
+        std::optional<LayoutContent> remaining;
+    };
+    // Continuous text through the slots: fitted rows, fitted columns or the slots' frames, pages
+    // numbered from startIndex; singlePage returns when the first page is closed.
+    static PageLayoutResult layoutPage(const std::vector<TextBoxSlot>& slots, const TextLayoutConfig& config,
+                                       const LayoutContent& content, TypesettingEngine& engine, int64_t startIndex,
+                                       const LabelLayoutContext* labelContext = nullptr, bool singlePage = false);
+    static PageLayoutResult layoutContinuousRows(const std::vector<TextBoxSlot>& slots, const TextLayoutConfig& config,
+                                                 const LayoutContent& content, TypesettingEngine& engine,
+                                                 int64_t startIndex, const FittedSlotOptions& options,
+                                                 const LabelLayoutContext* labelContext, bool singlePage);
+    static PageLayoutResult layoutContinuousColumns(const std::vector<TextBoxSlot>& slots,
+                                                    const TextLayoutConfig& config, const LayoutContent& content,
+                                                    TypesettingEngine& engine, int64_t startIndex,
+                                                    const std::vector<double>& gutters, bool singlePage);
+
+    // --- Ongoing text alone
+    // Every slot's text joined into one text, laid out in one box filling each page's content area
+    // (further pages only under an at-a-time limit); pages numbered from 0.
+    static std::vector<LayoutPage> paginateOngoingText(const TextLayoutConfig& config, const LayoutContent& content,
+                                                       TypesettingEngine& engine);
+    static text::AttributedString joinOngoingText(const std::vector<TextBoxSlot>& slots,
+                                                  const TextLayoutConfig& config, const LayoutContent& content,
+                                                  TypesettingEngine& engine, Size containerSize);
+
     // --- Slot frames
     static std::vector<SlotFrame> slotFrames(const std::vector<TextBoxSlot>& slots, const TextLayoutConfig& config,
                                              const LabelLayoutContext* labelContext);
@@ -163,6 +202,8 @@ const ProcessedContent* slotText(const TextBoxStyle& style, const LayoutContent&
 // The original position of a processed end.
 int64_t originalEnd(const TextPositionMapping& mapping, int64_t processedEnd);
 void warn(const std::string& message);
+// One line of the style's font: ascent + descent + leading, by the line height multiple; 20 without a font.
+double fontLineHeight(const TextBoxStyle& style);
 inline bool isSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 // Zs, Zl, Zp, U+0009–U+000D and U+0085.
 bool isWhitespaceOrNewline(char32_t c);

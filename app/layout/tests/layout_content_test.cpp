@@ -110,5 +110,41 @@ TEST(LayoutContentTest, CuttingRepeatedContent) {
     EXPECT_TRUE(continuous.cut(1, 3).isContinuous());
 }
 
+TEST(LayoutContentTest, SlicesPrefixesAndSuffixes) {
+    const Uuid id = Uuid::random();
+    // "straße" processed as "STRASSE": ß (original 4) became two units.
+    ProcessedContent processed{std::make_shared<const text::AttributedString>(u"STRASSE"),
+                               TextPositionMapping({0, 1, 2, 3, 4, 4, 5}), id};
+    const auto content = LayoutContent::repeated(u"straße", {{id, processed}});
+    const auto continuous = LayoutContent::continuous(u"abcdef", {});
+
+    // Slicing from the expanded character keeps both of its units, both mapped to 0.
+    const auto sliced = content.slice(4, 6);
+    EXPECT_EQ(sliced.originalText(), u"ße");
+    EXPECT_EQ(sliced.processed(id)->attributedString->string(), u"SSE");
+    EXPECT_EQ(sliced.processed(id)->textPositionMapping.processedToOriginal(), (std::vector<int64_t>{0, 0, 1}));
+    EXPECT_EQ(continuous.slice(1, 2).originalText(), u"abcdef");
+    EXPECT_EQ(continuous.sliceContinuous(1, 3).originalText(), u"bc");
+    EXPECT_EQ(content.sliceContinuous(1, 3).originalText(), u"straße");
+    EXPECT_TRUE(content.slice(7, 9).originalText().empty());
+
+    // A prefix shortens only the processed texts.
+    const auto prefix = content.prefix(5);
+    EXPECT_EQ(prefix.originalText(), u"straße");
+    EXPECT_EQ(prefix.processed(id)->attributedString->string(), u"STRASS");
+    EXPECT_EQ(prefix.processed(id)->textPositionMapping, processed.textPositionMapping);
+
+    const auto suffix = content.suffix(4);
+    EXPECT_EQ(suffix.originalText(), u"ße");
+    EXPECT_EQ(suffix.processed(id)->attributedString->string(), u"SSE");
+    EXPECT_EQ(suffix.processed(id)->textPositionMapping.processedToOriginal(), (std::vector<int64_t>{0, 0, 1}));
+    EXPECT_EQ(content.suffix(0).originalText(), u"straße");
+    EXPECT_TRUE(content.suffix(6).originalText().empty());
+    EXPECT_TRUE(content.suffix(6).processed().empty());
+    EXPECT_EQ(continuous.suffix(2).originalText(), u"abcdef");
+    EXPECT_EQ(continuous.withOriginal(u"xy").originalText(), u"xy");
+    EXPECT_TRUE(continuous.withOriginal(u"xy").isContinuous());
+}
+
 }  // namespace
 }  // namespace kn

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <unicode/brkiter.h>
+#include <unicode/ubrk.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -97,6 +98,72 @@ std::vector<std::string> graphemeClusters(std::string_view text) {
 }
 
 size_t graphemeCount(std::string_view text) { return graphemeBoundaries(text).size() - 1; }
+
+namespace {
+
+// A break iterator over a UTF-16 text (not copied: the text must outlive it); null when ICU fails.
+std::unique_ptr<icu::BreakIterator> utf16Iterator(std::u16string_view text, bool words) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> iterator(
+        words ? icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status)
+              : icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status) || !iterator) return nullptr;
+    UText utext = UTEXT_INITIALIZER;
+    utext_openUChars(&utext, text.data(), static_cast<int64_t>(text.size()), &status);
+    iterator->setText(&utext, status);  // the iterator keeps its own shallow clone of the UText
+    utext_close(&utext);
+    if (U_FAILURE(status)) return nullptr;
+    return iterator;
+}
+
+}  // namespace
+
+bool isGraphemeBoundary(std::u16string_view text, size_t position) {
+    if (position == 0 || position >= text.size()) return true;
+    auto iterator = utf16Iterator(text, false);
+    return !iterator || iterator->isBoundary(static_cast<int32_t>(position));
+}
+
+size_t graphemeBoundaryAtOrBefore(std::u16string_view text, size_t position) {
+    if (position >= text.size()) return text.size();
+    auto iterator = utf16Iterator(text, false);
+    if (!iterator || iterator->isBoundary(static_cast<int32_t>(position))) return position;
+    const int32_t before = iterator->preceding(static_cast<int32_t>(position));
+    return before == icu::BreakIterator::DONE ? 0 : static_cast<size_t>(before);
+}
+
+size_t graphemeBoundaryAfter(std::u16string_view text, size_t position) {
+    if (position >= text.size()) return text.size();
+    auto iterator = utf16Iterator(text, false);
+    if (!iterator) return position + 1;
+    const int32_t after = iterator->following(static_cast<int32_t>(position));
+    return after == icu::BreakIterator::DONE ? text.size() : static_cast<size_t>(after);
+}
+
+std::vector<size_t> wordStarts(std::u16string_view text) {
+    std::vector<size_t> starts;
+    auto iterator = text.empty() ? nullptr : utf16Iterator(text, true);
+    if (!iterator) return starts;
+    int32_t start = iterator->first();
+    for (int32_t end = iterator->next(); end != icu::BreakIterator::DONE; start = end, end = iterator->next()) {
+        if (iterator->getRuleStatus() != UBRK_WORD_NONE) starts.push_back(static_cast<size_t>(start));
+    }
+    return starts;
+}
+
+std::vector<size_t> graphemeStarts(std::u16string_view text) {
+    std::vector<size_t> starts;
+    auto iterator = text.empty() ? nullptr : utf16Iterator(text, false);
+    if (!iterator) {
+        for (size_t i = 0; i < text.size(); ++i) starts.push_back(i);
+        return starts;
+    }
+    for (int32_t p = iterator->first(); p != icu::BreakIterator::DONE && static_cast<size_t>(p) < text.size();
+         p = iterator->next()) {
+        starts.push_back(static_cast<size_t>(p));
+    }
+    return starts;
+}
 
 std::string nfc(std::string_view text) { return normalize(text, true); }
 std::string nfd(std::string_view text) { return normalize(text, false); }

@@ -25,6 +25,19 @@ std::vector<size_t> graphemeBoundaries(std::string_view utf8);
 std::vector<std::string> graphemeClusters(std::string_view utf8);
 size_t graphemeCount(std::string_view utf8);
 
+// --- UTF-16 texts: positions count UTF-16 code units.
+// Whether a grapheme cluster starts at the position (0 and the text's end count as boundaries).
+bool isGraphemeBoundary(std::u16string_view text, size_t position);
+// The last cluster boundary at or before the position, and the first one after it (at most the
+// text's length).
+size_t graphemeBoundaryAtOrBefore(std::u16string_view text, size_t position);
+size_t graphemeBoundaryAfter(std::u16string_view text, size_t position);
+// The starts of the words: the word break iterator's segments whose rule status is not "none"
+// (spaces and punctuation are no words).
+std::vector<size_t> wordStarts(std::u16string_view text);
+// The starts of the grapheme clusters, in order (none for "").
+std::vector<size_t> graphemeStarts(std::u16string_view text);
+
 // --- Canonical equivalence: texts that differ only in normalisation form compare and hash
 // alike.
 std::string nfc(std::string_view utf8);

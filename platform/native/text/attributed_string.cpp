@@ -55,6 +55,27 @@ void AttributedString::append(const AttributedString& other) {
     coalesce();
 }
 
+AttributedString AttributedString::concatenated(const std::vector<AttributedString>& pieces) {
+    AttributedString out;
+    size_t length = 0;
+    size_t runCount = 0;
+    for (const auto& piece : pieces) {
+        length += piece.text_.size();
+        runCount += piece.runs_.size();
+    }
+    out.text_.reserve(length);
+    out.runs_.reserve(runCount);
+    for (const auto& piece : pieces) {
+        const size_t offset = out.text_.size();
+        out.text_ += piece.text_;
+        for (const auto& run : piece.runs_) {
+            out.runs_.push_back({{run.range.location + offset, run.range.length}, run.attributes});
+        }
+    }
+    out.coalesce();
+    return out;
+}
+
 void AttributedString::appendUtf8(std::string_view text, const TextAttributes& attributes) {
     append(utf16(text), attributes);
 }

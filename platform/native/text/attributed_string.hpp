@@ -85,6 +85,9 @@ public:
     void append(std::u16string_view text, const TextAttributes& attributes);
     void append(const AttributedString& other);
     void appendUtf8(std::string_view text, const TextAttributes& attributes);
+    // The pieces one after another, in time linear in their total size (appending them one by one
+    // merges the runs after every piece).
+    static AttributedString concatenated(const std::vector<AttributedString>& pieces);
     // Replaces the attributes of a range (clipped to the text).
     void setAttributes(TextRange range, const TextAttributes& attributes);
     // Changes the attributes of every run that overlaps the range, within the range.

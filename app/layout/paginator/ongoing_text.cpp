@@ -1,0 +1,115 @@
+#include <algorithm>
+
+#include "app/layout/paginator/text_layout_paginator.hpp"
+
+namespace kn {
+
+using namespace paginator_detail;
+
+namespace {
+
+// Pieces of a joined text, concatenated once at the end (appending piece by piece would merge
+// the runs of everything joined so far at every step).
+class JoinedText {
+public:
+    void append(text::AttributedString piece) {
+        length_ += piece.length();
+        pieces_.push_back(std::move(piece));
+    }
+    size_t length() const { return length_; }
+    text::AttributedString concatenated() const { return text::AttributedString::concatenated(pieces_); }
+
+private:
+    std::vector<text::AttributedString> pieces_;
+    size_t length_ = 0;
+};
+
+}  // namespace
+
+text::AttributedString TextLayoutPaginator::joinOngoingText(const std::vector<TextBoxSlot>& slots,
+                                                            const TextLayoutConfig& config,
+                                                            const LayoutContent& content, TypesettingEngine& engine,
+                                                            Size containerSize) {
+    const auto separator = ongoing_text_separator::string(config.ongoingTextOptions.separator);
+    const auto groupSeparator = ongoing_text_separator::string(config.ongoingTextOptions.groupSeparator);
+    const auto& limit = config.contentLimit;
+    JoinedText joined;
+    if (limit.granularity == ContentGranularity::line || !limit.count || content.isContinuous()) {
+        // Whole texts, each cut to the line count when lines are counted.
+        const bool cutsLines = limit.granularity == ContentGranularity::line && limit.count && *limit.count >= 1;
+        for (size_t i = 0; i < slots.size(); ++i) {
+            const auto* style = config.textBoxStyles.find(slots[i]);
+            if (!style) continue;
+            const auto* processed = slotText(*style, content);
+            if (!processed) continue;
+            text::AttributedString piece = *processed->attributedString;
+            if (cutsLines) {
+                const auto r = engine.typeset(piece, containerSize, *limit.count, style->writingDirection);
+                if (r.layoutEndIndex < static_cast<int64_t>(piece.length())) piece = leading(piece, r.layoutEndIndex);
+            }
+            if (i > 0 && !separator.empty() && joined.length() > 0) {
+                const auto* previous = config.textBoxStyles.find(slots[i - 1]);
+                joined.append((previous ? *previous : *style).attributedString(separator));
+            }
+            joined.append(std::move(piece));
+        }
+        return joined.concatenated();
+    }
+    // Chunk by chunk: chunk 1 of every slot, the group separator, chunk 2 of every slot...
+    auto chunks = unitRanges(content.originalText(), limit.granularity, *limit.count);
+    if (limit.mode == ContentLimit::Mode::absolute && chunks.size() > 1) chunks.resize(1);
+    const TextBoxStyle* groupStyle = slots.empty() ? nullptr : config.textBoxStyles.find(slots.front());
+    for (const auto& chunk : chunks) {
+        std::vector<text::AttributedString> group;
+        for (const auto& slot : slots) {
+            const auto* style = config.textBoxStyles.find(slot);
+            if (!style) continue;
+            const auto* processed = slotText(*style, content);
+            if (!processed) continue;
+            const auto length = static_cast<int64_t>(processed->attributedString->length());
+            const int64_t a = std::min(processed->textPositionMapping.processedIndex(chunk.lowerBound), length);
+            const int64_t b = std::min(processed->textPositionMapping.processedIndex(chunk.upperBound), length);
+            if (a >= b) continue;
+            auto piece = trimmingTrailingWhitespace(
+                processed->attributedString->substring({static_cast<size_t>(a), static_cast<size_t>(b - a)}));
+            if (piece.empty()) continue;
+            if (!group.empty() && !separator.empty()) group.push_back(style->attributedString(separator));
+            group.push_back(std::move(piece));
+        }
+        if (group.empty()) continue;
+        if (joined.length() > 0 && !groupSeparator.empty() && groupStyle) {
+            joined.append(groupStyle->attributedString(groupSeparator));
+        }
+        for (auto& piece : group) joined.append(std::move(piece));
+    }
+    return joined.concatenated();
+}
+
+std::vector<LayoutPage> TextLayoutPaginator::paginateOngoingText(const TextLayoutConfig& config,
+                                                                const LayoutContent& content,
+                                                                TypesettingEngine& engine) {
+    const auto slots = orderedSlots(config);
+    if (slots.empty()) return {};
+    const TextBoxSlot& boxSlot = slots.front();
+    const TextBoxStyle& boxStyle = *config.textBoxStyles.find(boxSlot);
+    const Size area = config.layoutArea();
+    const auto joined = joinOngoingText(slots, config, content, engine, area);
+    const auto length = static_cast<int64_t>(joined.length());
+    std::vector<LayoutPage> pages;
+    int64_t position = 0;
+    while (position < length) {
+        const auto rest = trailing(joined, position);
+        const auto r = engine.typeset(rest, area, 0, boxStyle.writingDirection);
+        const int64_t shown = std::clamp<int64_t>(r.layoutEndIndex, 0, static_cast<int64_t>(rest.length()));
+        pages.push_back({static_cast<int64_t>(pages.size()), {contentBox(boxSlot, {{0, 0}, area}, boxStyle, leading(rest, shown))}});
+        if (config.contentLimit.mode != ContentLimit::Mode::atATime || !r.didTruncate) break;
+        if (shown <= 0) {
+            warn("A page of ongoing text showed nothing: the rest of the text is not laid out.");
+            break;
+        }
+        position += shown;
+    }
+    return pages;
+}
+
+}  // namespace kn

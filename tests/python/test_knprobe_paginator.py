@@ -1,0 +1,100 @@
+"""knprobe paginate-step: slot order and batches, content units, continuous pages and ongoing text."""
+import json
+
+from conftest import ok
+from test_knprobe_layout import config, fitted, mono, style
+
+
+def job(fixtures, text, slots, arrangements, **changes):
+    font = mono(fixtures)
+    styles = []
+    for indices in slots:
+        styles += [{"valueIndices": indices}, style(font)]
+    value = config(fixtures, pageSize=[400, 300], pageMargins={"top": 20, "leading": 20, "bottom": 20, "trailing": 20},
+                   arrangements=arrangements, textBoxStyles=styles, **changes)
+    return json.dumps({"schemaVersion": 1, "config": value, "text": text})
+
+
+def plain(kind):
+    return {"kind": kind, "slotSizing": {"fixed": {"_0": {"slotsPerPage": 1, "explicitSizes": [], "gutters": []}}},
+            "attributeTypes": [], "consistentContentEnding": False}
+
+
+def limit(count, granularity, mode="atATime"):
+    value = {"granularity": granularity, "mode": mode, "chunksStartNewPages": False}
+    if count is not None:
+        value["count"] = count
+    return value
+
+
+def test_slots_order_merge_and_batches(knprobe, fixtures):
+    slots = [{"rows": 1}, {"rows": 0, "ongoingText": 1}, {"rows": 0, "ongoingText": 0}]
+    out = ok(knprobe("paginate-step", "slots", job(fixtures, "abc  ", slots, [plain("rows"), plain("ongoingText")],
+                                                   contentLimit=limit(3, "line"))))
+    assert [s["valueIndices"] for s in out["orderedSlots"]] == [slots[2], slots[1], slots[0]]
+    merged = out["merged"]
+    assert [s["valueIndices"] for s in merged["slots"]] == [{"rows": 0}, {"rows": 1}]
+    assert merged["texts"] == ["abc abc", "abc"]
+    assert merged["contentLimit"] == {"granularity": "line", "mode": "atATime", "chunksStartNewPages": False}
+    assert [[s["valueIndices"] for s in batch] for batch in out["batches"]] == [[{"rows": 0}, {"rows": 1}]]
+
+    slots = [{"separatePages": 1}, {"separatePages": 0, "rows": 1}, {"separatePages": 0}]
+    out = ok(knprobe("paginate-step", "slots", job(fixtures, "x", slots, [plain("separatePages")])))
+    assert out["merged"] is None
+    assert [[s["valueIndices"] for s in batch] for batch in out["batches"]] == [[slots[2], slots[1]], [slots[0]]]
+
+
+def test_units_of_each_granularity(knprobe, fixtures):
+    cases = [
+        ("one two three", limit(2, "word"), [[0, 8], [8, 13]], [[0, 7], [8, 13]]),
+        ("one two three", limit(None, "word"), [[0, 4], [4, 8], [8, 13]], [[0, 3], [4, 7], [8, 13]]),
+        ("a\nb\n\nc", limit(1, "paragraph"), [[0, 2], [2, 4], [4, 5], [5, 6]], [[0, 1], [2, 3], [4, 4], [5, 6]]),
+        ("e\u0301 \U0001F600", limit(2, "character"), [[0, 3], [3, 5]], [[0, 2], [3, 5]]),
+        ("", limit(1, "word"), [], []),
+    ]
+    for text, content_limit, ranges, trimmed in cases:
+        out = ok(knprobe("paginate-step", "units", job(fixtures, text, [{"rows": 0}], [plain("rows")],
+                                                       contentLimit=content_limit)))
+        assert out == {"ranges": ranges, "trimmed": trimmed}, text
+
+
+def continuous_job(fixtures, text, mode="atATime"):
+    return job(fixtures, text, [{"rows": 0}], [fitted("rows", [])], contentMode={"continuous": {}},
+               contentLimit=limit(None, "line", mode))
+
+
+def test_layout_page_of_continuous_text(knprobe, fixtures):
+    # The fixed engine sets 35 units a line in a width of 360 ("abcd " seven times) and 26 lines a page.
+    text = "abcd " * 300
+    out = ok(knprobe("paginate-step", "layout-page", continuous_job(fixtures, text), "--engine", "fixed:10,10",
+                     "--page-index", "3"))
+    assert [page["pageIndex"] for page in out["pages"]] == [3, 4]
+    assert [len(page["textBoxes"][0]["string"]) for page in out["pages"]] == [910, 590]
+    assert out["pages"][1]["textBoxes"][0]["contentRange"] == [910, 1500]
+    assert out["remaining"] == ""
+
+    out = ok(knprobe("paginate-step", "layout-page", continuous_job(fixtures, text), "--engine", "fixed:10,10",
+                     "--single-page"))
+    assert len(out["pages"]) == 1
+    assert out["remaining"] == text[910:]
+
+    # Repeated content is not laid out here.
+    repeated = job(fixtures, text, [{"rows": 0}], [fitted("rows", [])])
+    out = ok(knprobe("paginate-step", "layout-page", repeated, "--engine", "fixed:10,10"))
+    assert out["pages"] == [] and out["remaining"] is None
+
+
+def test_ongoing_text_pages(knprobe, fixtures):
+    slots = [{"ongoingText": 1}, {"ongoingText": 0}]
+    text = "abcd " * 200
+    for mode, count in (("atATime", 3), ("absolute", 1)):
+        out = ok(knprobe("paginate-step", "ongoing", job(fixtures, text, slots, [plain("ongoingText")],
+                                                         contentLimit=limit(None, "word", mode)),
+                         "--engine", "fixed:10,10"))
+        assert [page["pageIndex"] for page in out["pages"]] == list(range(count))
+        assert [box["frame"] for page in out["pages"] for box in page["textBoxes"]] == [[0, 0, 360, 260]] * count
+    # Two texts of 1000 units and the space between them, 910 a page.
+    pages = ok(knprobe("paginate-step", "ongoing", job(fixtures, text, slots, [plain("ongoingText")],
+                                                       contentLimit=limit(None, "word")),
+                       "--engine", "fixed:10,10"))["pages"]
+    assert [len(page["textBoxes"][0]["string"]) for page in pages] == [910, 911, 180]
