@@ -18,8 +18,16 @@
 
 namespace kn {
 
+// Guarded by the manager's tokenLock_. The key follows a renamed file, so a load that finishes after
+// the rename stores under the file's new identity.
 struct ProofFontManager::LoadToken {
-    bool current = true;  // guarded by the manager's tokenLock_
+    bool current = true;
+    std::optional<FontSourceIdentity> source;
+    std::optional<FontVariantIdentity> variant;
+    url::Url file;
+
+    void setKey(const FontSourceIdentity& key) { source = key; }
+    void setKey(const FontVariantIdentity& key) { variant = key; }
 };
 
 namespace {
@@ -55,7 +63,7 @@ std::vector<FontDescriptor> descriptorsOf(const url::Url& file) {
 template <class Key>
 std::shared_ptr<ProofFontManager::LoadToken> replaceToken(
     std::unordered_map<Key, std::shared_ptr<ProofFontManager::LoadToken>>& tokens, const Key& key,
-    bool makeNew) {
+    bool makeNew, const url::Url& file = {}) {
     auto& slot = tokens[key];
     if (slot) slot->current = false;
     if (!makeNew) {
@@ -63,6 +71,8 @@ std::shared_ptr<ProofFontManager::LoadToken> replaceToken(
         return nullptr;
     }
     slot = std::make_shared<ProofFontManager::LoadToken>();
+    slot->setKey(key);
+    slot->file = file;
     return slot;
 }
 
@@ -219,29 +229,32 @@ void ProofFontManager::startSourceLoad(const FontSourceIdentity& source, const u
     std::shared_ptr<LoadToken> token;
     {
         std::lock_guard guard(tokenLock_);
-        token = replaceToken(sourceTokens_, source, true);
+        token = replaceToken(sourceTokens_, source, true, url);
     }
     ++pendingLoads_;
     auto self = shared_from_this();
-    background_.post([self, source, url, token] {
+    background_.post([self, token] {
         std::optional<SourceLevelFontData> data;
         std::string failure;
         try {
-            data = loadSourceLevelData(url);
+            data = loadSourceLevelData(self->fileOf(*token));
         } catch (const LoadFailure& error) {
             failure = error.description;
         }
         if (data) {
             std::lock_guard guard(self->tokenLock_);
-            if (token->current) FontDataCache::shared().setSourceData(*data, source);
+            if (token->current) FontDataCache::shared().setSourceData(*data, *token->source);
         }
-        mainQueue().post([self, source, token, data = std::move(data), failure] {
+        mainQueue().post([self, token, data = std::move(data), failure] {
             --self->pendingLoads_;
+            std::optional<FontSourceIdentity> key;
             {
                 std::lock_guard guard(self->tokenLock_);
                 if (!token->current) return;
-                self->sourceTokens_.erase(source);
+                key = token->source;
+                self->sourceTokens_.erase(*key);
             }
+            const FontSourceIdentity& source = *key;
             if (data) {
                 self->sourceData_.insert_or_assign(source, SourceState::loaded(*data));
                 self->finishFileChangeReload(source);
@@ -261,29 +274,32 @@ void ProofFontManager::startVariantLoad(const FontVariantIdentity& variant, cons
     std::shared_ptr<LoadToken> token;
     {
         std::lock_guard guard(tokenLock_);
-        token = replaceToken(variantTokens_, variant, true);
+        token = replaceToken(variantTokens_, variant, true, url);
     }
     ++pendingLoads_;
     auto self = shared_from_this();
-    background_.post([self, variant, url, token] {
+    background_.post([self, variant, token] {
         std::optional<VariantLevelFontData> data;
         std::string failure;
         try {
-            data = loadVariantLevelData(url, variant);
+            data = loadVariantLevelData(self->fileOf(*token), variant);
         } catch (const LoadFailure& error) {
             failure = error.description;
         }
         if (data) {
             std::lock_guard guard(self->tokenLock_);
-            if (token->current) FontDataCache::shared().setVariantInfo(data->info, variant);
+            if (token->current) FontDataCache::shared().setVariantInfo(data->info, *token->variant);
         }
-        mainQueue().post([self, variant, token, data = std::move(data), failure] {
+        mainQueue().post([self, token, data = std::move(data), failure] {
             --self->pendingLoads_;
+            std::optional<FontVariantIdentity> key;
             {
                 std::lock_guard guard(self->tokenLock_);
                 if (!token->current) return;
-                self->variantTokens_.erase(variant);
+                key = token->variant;
+                self->variantTokens_.erase(*key);
             }
+            const FontVariantIdentity& variant = *key;
             if (data) {
                 self->variantData_.insert_or_assign(variant, VariantState::loaded(*data));
                 self->finishFileChangeReload(variant.source);
@@ -296,6 +312,11 @@ void ProofFontManager::startVariantLoad(const FontVariantIdentity& variant, cons
             self->changed();
         });
     });
+}
+
+url::Url ProofFontManager::fileOf(const LoadToken& token) {
+    std::lock_guard guard(tokenLock_);
+    return token.file;
 }
 
 SourceLevelFontData ProofFontManager::loadSourceLevelData(const url::Url& file) {
@@ -470,14 +491,23 @@ void ProofFontManager::rekeyFontData(const url::Url& from, const url::Url& to) {
     }
     if (reloading_.erase(oldSource)) reloading_.insert(newSource);
     {
-        // Loads still running carry their keys over to the new identity.
+        // Loads still running carry their keys over to the new identity; the cache moves under the
+        // same lock, so a load cannot store under the old key after its data has moved.
         std::lock_guard guard(tokenLock_);
-        if (auto node = sourceTokens_.extract(oldSource)) sourceTokens_.insert_or_assign(newSource, node.mapped());
+        if (auto node = sourceTokens_.extract(oldSource)) {
+            node.mapped()->setKey(newSource);
+            node.mapped()->file = to;
+            sourceTokens_.insert_or_assign(newSource, node.mapped());
+        }
         for (const auto& [oldVariant, newVariant] : moves)
-            if (auto node = variantTokens_.extract(oldVariant)) variantTokens_.insert_or_assign(newVariant, node.mapped());
+            if (auto node = variantTokens_.extract(oldVariant)) {
+                node.mapped()->setKey(newVariant);
+                node.mapped()->file = to;
+                variantTokens_.insert_or_assign(newVariant, node.mapped());
+            }
+        FontDataCache::shared().moveSourceData(oldSource, newSource);
+        for (const auto& [oldVariant, newVariant] : moves) FontDataCache::shared().moveVariantData(oldVariant, newVariant);
     }
-    FontDataCache::shared().moveSourceData(oldSource, newSource);
-    for (const auto& [oldVariant, newVariant] : moves) FontDataCache::shared().moveVariantData(oldVariant, newVariant);
     pendingFileRenames_.insert_or_assign(from.string(), to);
     restartTask(clearRenamesTask_, Duration::zero(), [](ProofFontManager& manager) {
         manager.pendingFileRenames_.clear();

@@ -170,6 +170,8 @@ private:
     void loadVariantData(const FontVariantIdentity& variant, const url::Url& url);
     void startSourceLoad(const FontSourceIdentity& source, const url::Url& url);
     void startVariantLoad(const FontVariantIdentity& variant, const url::Url& url);
+    // The file a load reads: its registered URL, or the new one after a rename.
+    url::Url fileOf(const LoadToken& token);
     void finishFileChangeReload(const FontSourceIdentity& source);
     void evictSourceData(const FontSourceIdentity& source);
     void dropVariants(const std::vector<FontVariantIdentity>& variants);

@@ -1,0 +1,94 @@
+#pragma once
+// The proof font manager on the fake-clock main loop, with background work that runs only when a
+// test says so, its log lines captured and its shared folders in a temporary data home.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/fonts/font_data_log.hpp"
+#include "app/fonts/proof_font_manager.hpp"
+#include "platform/native/settings/user_defaults.hpp"
+#include "platform/native/tasks/fake_clock_loop.hpp"
+#include "platform/native/tasks/main_queue.hpp"
+#include "tests/support/test_support.hpp"
+
+namespace kn::test {
+
+namespace fs = std::filesystem;
+
+// Background work that runs only when the test says so, on the test's thread.
+class ManualExecutor final : public Executor {
+public:
+    void post(Job job) override { jobs_.push_back(std::move(job)); }
+    void postAfter(Duration, Job job) override { jobs_.push_back(std::move(job)); }
+    Clock& clock() override { return clock_; }
+    size_t size() const { return jobs_.size(); }
+    // Runs the first `count` jobs waiting (all by default).
+    void run(size_t count = SIZE_MAX) {
+        for (size_t i = 0; i < count && !jobs_.empty(); ++i) {
+            Job job = std::move(jobs_.front());
+            jobs_.pop_front();
+            job();
+        }
+    }
+    // Takes the waiting jobs out, to be run later.
+    std::deque<Job> take() { return std::exchange(jobs_, {}); }
+
+private:
+    FakeClock clock_;
+    std::deque<Job> jobs_;
+};
+
+class ProofFontManagerTest : public ::testing::Test {
+protected:
+    ProofFontManagerTest() : loop(clock), scopedQueue(loop), dataHome("XDG_DATA_HOME", folder.path().string()) {
+        defaults.store().setBool(font_data_log::troubleshootFontPrepKey, true);
+        font_data_log::setCapture([this](const std::string& line) { log.push_back(line); });
+        ExternalFileMonitor::setShared(nullptr);
+        manager = ProofFontManager::make(background);
+    }
+    ~ProofFontManagerTest() override {
+        manager.reset();
+        font_data_log::setCapture({});
+    }
+
+    static FontVariantIdentity variant(const fs::path& file, int64_t index = 0, std::map<std::string, double> axes = {}) {
+        return FontVariantIdentity{FontSourceIdentity::binaryFile(file), index, std::move(axes)};
+    }
+    // Runs the background loads and then the main queue until nothing is left.
+    void settle() {
+        do {
+            background.run();
+            loop.runUntilIdle();
+        } while (background.size() > 0);
+    }
+    fs::path copyOf(const std::string& dejaVu, const std::string& name) {
+        fs::path path = folder / name;
+        fs::copy_file(test::dejaVuPath(dejaVu), path, fs::copy_options::overwrite_existing);
+        return path;
+    }
+    ProofFontManager::SourceState::Case sourceState(const fs::path& file) const {
+        return manager->sourceData().at(FontSourceIdentity::binaryFile(file)).state();
+    }
+    size_t countLines(const std::string& prefix) const {
+        return std::count_if(log.begin(), log.end(), [&](const std::string& line) { return line.starts_with(prefix); });
+    }
+
+    test::TemporaryFolder folder;
+    FakeClock clock;
+    FakeClockLoop loop;
+    ScopedMainQueue scopedQueue;
+    test::ScopedEnvironment dataHome;
+    ScopedStandardUserDefaults defaults;
+    ManualExecutor background;
+    std::vector<std::string> log;
+    std::shared_ptr<ProofFontManager> manager;
+    const Uuid proofA = Uuid::random();
+    const Uuid proofB = Uuid::random();
+};
+
+}  // namespace kn::test
