@@ -2,7 +2,6 @@
 
 #include "app/fonts/proof_font.hpp"
 #include "app/foundation/error_reporter.hpp"
-#include "app/projects/font_project_directory.hpp"
 
 namespace kn {
 
@@ -39,17 +38,9 @@ const std::vector<Component>& fontInfoComponents() {
 }
 
 std::string fontFileName(const ProofFont& font) {
-    if (const auto& style = font.associatedFontProjectStyle) {
-        auto& directory = FontProjectDirectory::shared();
-        std::optional<FontProject> project = directory.openProject(style->parentID);
-        if (!project) {
-            for (auto& other : directory.otherProjects()) {
-                if (other.id == style->parentID) {
-                    project = std::move(other);
-                    break;
-                }
-            }
-        }
+    if (font.associatedFontProjectStyle) {
+        // The open project with the style's project id, else the other project with it.
+        const auto project = font.fontProject();
         if (!project) return "Missing font project";
         return project->fileURL ? lastPathComponent(*project->fileURL) : "Not yet saved";
     }
