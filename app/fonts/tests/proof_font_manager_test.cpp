@@ -237,5 +237,26 @@ TEST_F(ProofFontManagerTest, LinesAreSilentUnlessTroubleshooting) {
     EXPECT_TRUE(log.empty());
 }
 
+TEST_F(ProofFontManagerTest, LoadRunningDuringARenameLandsUnderTheNewName) {
+    const auto file = copyOf("DejaVuSans.ttf", "Before.ttf");
+    const auto key = variant(file);
+    manager->registerBinaryVariants({{key, file}}, proofA);
+    auto running = background.take();
+    const fs::path moved = folder / "After.ttf";
+    fs::rename(file, moved);
+    manager->handleExternalFileEvent({moved, WatchedFileKind::fontBinary, {ExternalFileChangeType::Case::renamed, file}});
+    for (auto& job : running) job();
+    loop.runUntilIdle();
+    const auto newKey = variant(moved);
+    EXPECT_EQ(sourceState(moved), ProofFontManager::SourceState::Case::loaded);
+    EXPECT_EQ(manager->variantData().at(newKey).state(), ProofFontManager::VariantState::Case::loaded);
+    EXPECT_FALSE(manager->sourceData().contains(key.source));
+    EXPECT_FALSE(manager->variantData().contains(key));
+    EXPECT_TRUE(FontDataCache::shared().characterMap(newKey.source).has_value());
+    EXPECT_FALSE(FontDataCache::shared().characterMap(key.source).has_value());
+    EXPECT_EQ(FontDataCache::shared().variantInfo(newKey)->familyName, "DejaVu Sans");
+    EXPECT_EQ(manager->pendingLoadCount(), 0u);
+}
+
 }  // namespace
 }  // namespace kn
