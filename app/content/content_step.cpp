@@ -27,11 +27,11 @@ std::optional<Record> tryDecode(const Decoder& decoder, const std::string& key) 
 ContentStepError::ContentStepError(Code code)
     : Error("ContentStep.ContentStepError", static_cast<int64_t>(code), errorDescription(code)), code_(code) {}
 
-ContentStep ContentStep::defaultRecipe(ContentType type) {
+ContentStep ContentStep::defaultRecipe(ContentKind type) {
     switch (type) {
-        case ContentType::textInput: return TextInputContent{.text = "Hello"};
-        case ContentType::document: return DocumentContent{};
-        case ContentType::allGlyphs: return AllGlyphsContent{};
+        case ContentKind::textInput: return TextInputContent{.text = "Hello"};
+        case ContentKind::document: return DocumentContent{};
+        case ContentKind::allGlyphs: return AllGlyphsContent{};
     }
     return AllGlyphsContent{};
 }
@@ -54,11 +54,11 @@ const Uuid& ContentStep::id() const {
     return std::visit([](const auto& record) -> const Uuid& { return record.id; }, value_);
 }
 
-ContentType ContentStep::contentType() const {
+ContentKind ContentStep::contentType() const {
     switch (value_.index()) {
-        case 0: return ContentType::textInput;
-        case 1: return ContentType::document;
-        default: return ContentType::allGlyphs;
+        case 0: return ContentKind::textInput;
+        case 1: return ContentKind::document;
+        default: return ContentKind::allGlyphs;
     }
 }
 
@@ -139,7 +139,7 @@ void ContentStep::encode(Encoder& encoder) const {
 ContentStep ContentStep::decode(const Decoder& decoder) {
     const Json& value = decoder.json();
     if (value.is_string()) {
-        if (auto type = fromRawValue<ContentType>(value.get_ref<const std::string&>())) return defaultRecipe(*type);
+        if (auto type = fromRawValue<ContentKind>(value.get_ref<const std::string&>())) return defaultRecipe(*type);
     }
     if (!value.is_object()) throw decoder.typeMismatchError("Dictionary<ContentType, Any>");
     if (auto text = tryDecode<TextInputContent>(decoder, "textInput")) return std::move(*text);

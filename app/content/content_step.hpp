@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/content/content_kinds.hpp"
+#include "app/design/content_kinds.hpp"
 #include "app/content/document_content.hpp"
 #include "app/content/text_input_content.hpp"
 #include "app/glyphgrid/grid_content.hpp"
@@ -51,7 +51,7 @@ public:
     ContentStep(AllGlyphsContent content) : value_(std::move(content)) {}
 
     // A new recipe of the kind: the typed text "Hello", a document without a file, all glyphs.
-    static ContentStep defaultRecipe(ContentType type);
+    static ContentStep defaultRecipe(ContentKind type);
     // A new document recipe of the file read in the given way.
     static ContentStep newDocument(std::optional<LinkedFile> file, StringInterpretation interpretation);
     // An empty typed text and an all-glyphs recipe, made once: their identifiers are fixed for
@@ -65,7 +65,7 @@ public:
     const AllGlyphsContent* allGlyphs() const { return std::get_if<AllGlyphsContent>(&value_); }
 
     const Uuid& id() const;
-    ContentType contentType() const;
+    ContentKind contentType() const;
     // The reading of typed and document texts; none for all glyphs.
     std::optional<StringInterpretation> interpretation() const;
     // Sets the reading of typed and document texts; all glyphs stay unchanged.

@@ -7,9 +7,9 @@
 
 namespace kn::content {
 
-const std::vector<kn::ContentType>& DocumentContent::supportedFileTypes() {
-    static const std::vector<kn::ContentType> types = {kn::ContentType::text(), kn::ContentType::docx(),
-                                                       kn::ContentType::doc()};
+const std::vector<ContentType>& DocumentContent::supportedFileTypes() {
+    static const std::vector<ContentType> types = {ContentType::text(), ContentType::docx(),
+                                                       ContentType::doc()};
     return types;
 }
 
@@ -38,7 +38,7 @@ DocumentContent DocumentContent::decode(const Decoder& decoder) {
     const Json& object = decoder.json();
     if (auto it = object.find("interpretation"); it != object.end() && it->is_string()) {
         content.interpretation =
-            string_interpretation::fromStoredValue(it->get_ref<const std::string&>()).value_or(StringInterpretation::text);
+            string_interpretation::fromRawValue(it->get_ref<const std::string&>()).value_or(StringInterpretation::text);
     }
     content.keepLineBreaks = decodeKeepLineBreaks(decoder);
     return content;
@@ -56,8 +56,8 @@ std::optional<std::string> extractDocumentText(const url::Url& url) {
     if (!type) return std::nullopt;
     const std::string& description = type->identifier();
     const std::filesystem::path path(url::plainPath(url));
-    if (*type == kn::ContentType::rtf() || *type == kn::ContentType::rtfd() || *type == kn::ContentType::docx() ||
-        *type == kn::ContentType::doc()) {
+    if (*type == ContentType::rtf() || *type == ContentType::rtfd() || *type == ContentType::docx() ||
+        *type == ContentType::doc()) {
         auto rich = documents::readRichDocument(path);
         if (rich.text) return std::move(rich.text);
         console::printLine("Issue creating a plain text version of a " + description + " document.");

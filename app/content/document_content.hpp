@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/content/content_kinds.hpp"
+#include "app/design/content_kinds.hpp"
 #include "app/content/text_caches.hpp"
 #include "app/foundation/url_extensions.hpp"
 #include "app/proof/values/linked_file.hpp"
@@ -27,7 +27,7 @@ struct DocumentContent {
     std::optional<bool> keepLineBreaks;
 
     // Any text type, Word documents in Office Open XML, Word 97 to 2003 documents: in this order.
-    static const std::vector<kn::ContentType>& supportedFileTypes();
+    static const std::vector<ContentType>& supportedFileTypes();
 
     // The text: the text cache's, else the missing-file store's, else the archived text. Without a
     // file, the archived text.

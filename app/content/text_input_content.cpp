@@ -25,7 +25,7 @@ TextInputContent TextInputContent::decode(const Decoder& decoder) {
     if (!decoder.json().is_object()) throw decoder.typeMismatchError("TextInputContent");
     content.text = decoder.decodeIfPresent<std::string>("text").value_or("");
     if (auto stored = decoder.decodeIfPresent<std::string>("interpretation")) {
-        auto interpretation = string_interpretation::fromStoredValue(*stored);
+        auto interpretation = string_interpretation::fromRawValue(*stored);
         if (!interpretation) {
             throw decoder.dataCorruptedError("interpretation",
                                              "Cannot initialize StringInterpretation from invalid String value " + *stored);

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/content/content_kinds.hpp"
+#include "app/design/content_kinds.hpp"
 #include "app/typography/case_transformation_options.hpp"
 #include "app/typography/distilled_content.hpp"
 #include "platform/native/core/locale.hpp"

@@ -41,7 +41,7 @@ TEST(ContentStepTest, StoredFormsReadAndWriteBack) {
     // Stored form read -> kind, text or "-", interpretation, keepLineBreaks, form written back.
     struct Case {
         const char* stored;
-        ContentType type;
+        ContentKind type;
         const char* text;
         std::optional<StringInterpretation> interpretation;
         std::optional<bool> keepLineBreaks;
@@ -49,30 +49,30 @@ TEST(ContentStepTest, StoredFormsReadAndWriteBack) {
     };
     using enum StringInterpretation;
     const Case cases[] = {
-        {R"({"textInput":"Ab"})", ContentType::textInput, "Ab", text, std::nullopt, R"({"textInput":"Ab"})"},
-        {R"({"textInput":{"text":"A","keepLineBreaks":true}})", ContentType::textInput, "A", text, true,
+        {R"({"textInput":"Ab"})", ContentKind::textInput, "Ab", text, std::nullopt, R"({"textInput":"Ab"})"},
+        {R"({"textInput":{"text":"A","keepLineBreaks":true}})", ContentKind::textInput, "A", text, true,
          R"({"textInput":"A"})"},
-        {R"({"textInput":{"text":"A","keepLineBreaks":false}})", ContentType::textInput, "A", text, false,
+        {R"({"textInput":{"text":"A","keepLineBreaks":false}})", ContentKind::textInput, "A", text, false,
          R"({"textInput":{"text":"A","interpretation":"text","keepLineBreaks":false}})"},
-        {R"({"textInput":{"text":"A B","interpretation":"glyphSet"}})", ContentType::textInput, "A B", glyphSet,
+        {R"({"textInput":{"text":"A B","interpretation":"glyphSet"}})", ContentKind::textInput, "A B", glyphSet,
          std::nullopt, R"({"textInput":{"text":"A B","interpretation":"glyphNames"}})"},
-        {R"({"textInput":{"keepLineBreaks":7}})", ContentType::textInput, "", text, std::nullopt,
+        {R"({"textInput":{"keepLineBreaks":7}})", ContentKind::textInput, "", text, std::nullopt,
          R"({"textInput":""})"},
-        {R"("textInput")", ContentType::textInput, "Hello", text, std::nullopt, R"({"textInput":"Hello"})"},
-        {R"("allGlyphs")", ContentType::allGlyphs, "-", std::nullopt, std::nullopt, R"("allGlyphs")"},
-        {R"({"allGlyphs":12})", ContentType::allGlyphs, "-", std::nullopt, std::nullopt, R"("allGlyphs")"},
-        {R"({"allGlyphs":{"x":1}})", ContentType::allGlyphs, "-", std::nullopt, std::nullopt, R"("allGlyphs")"},
-        {R"("document")", ContentType::document, "-", text, std::nullopt, R"({"document":{"interpretation":"text"}})"},
-        {R"({"document":{}})", ContentType::document, "-", text, std::nullopt,
+        {R"("textInput")", ContentKind::textInput, "Hello", text, std::nullopt, R"({"textInput":"Hello"})"},
+        {R"("allGlyphs")", ContentKind::allGlyphs, "-", std::nullopt, std::nullopt, R"("allGlyphs")"},
+        {R"({"allGlyphs":12})", ContentKind::allGlyphs, "-", std::nullopt, std::nullopt, R"("allGlyphs")"},
+        {R"({"allGlyphs":{"x":1}})", ContentKind::allGlyphs, "-", std::nullopt, std::nullopt, R"("allGlyphs")"},
+        {R"("document")", ContentKind::document, "-", text, std::nullopt, R"({"document":{"interpretation":"text"}})"},
+        {R"({"document":{}})", ContentKind::document, "-", text, std::nullopt,
          R"({"document":{"interpretation":"text"}})"},
-        {R"({"document":{"file":5,"interpretation":"nonsense","keepLineBreaks":false}})", ContentType::document, "-",
+        {R"({"document":{"file":5,"interpretation":"nonsense","keepLineBreaks":false}})", ContentKind::document, "-",
          text, false, R"({"document":{"interpretation":"text","keepLineBreaks":false}})"},
-        {R"({"document":{"file":"/tmp/a.txt","interpretation":"glyphSet"}})", ContentType::document, "-", glyphSet,
+        {R"({"document":{"file":"/tmp/a.txt","interpretation":"glyphSet"}})", ContentKind::document, "-", glyphSet,
          std::nullopt, R"({"document":{"file":"/tmp/a.txt","interpretation":"glyphNames"}})"},
         // The first kind that reads wins.
-        {R"({"textInput":"T","document":{}})", ContentType::textInput, "T", text, std::nullopt,
+        {R"({"textInput":"T","document":{}})", ContentKind::textInput, "T", text, std::nullopt,
          R"({"textInput":"T"})"},
-        {R"({"textInput":{"interpretation":"glyphs"},"document":{}})", ContentType::document, "-", text, std::nullopt,
+        {R"({"textInput":{"interpretation":"glyphs"},"document":{}})", ContentKind::document, "-", text, std::nullopt,
          R"({"document":{"interpretation":"text"}})"},
     };
     for (const auto& c : cases) {
@@ -116,8 +116,8 @@ TEST(ContentStepTest, IdentityAndSharedRecipes) {
     EXPECT_EQ(copy, first);
     EXPECT_EQ(ContentStep::emptyTextInput().id(), ContentStep::emptyTextInput().id());
     EXPECT_TRUE(ContentStep::emptyTextInput().isEmptyTextInput());
-    EXPECT_EQ(ContentStep::allGlyphsRecipe().contentType(), ContentType::allGlyphs);
-    EXPECT_NE(ContentStep::defaultRecipe(ContentType::allGlyphs).id(), ContentStep::allGlyphsRecipe().id());
+    EXPECT_EQ(ContentStep::allGlyphsRecipe().contentType(), ContentKind::allGlyphs);
+    EXPECT_NE(ContentStep::defaultRecipe(ContentKind::allGlyphs).id(), ContentStep::allGlyphsRecipe().id());
 }
 
 TEST(ContentStepTest, ChangingTheDocumentFile) {
@@ -132,12 +132,12 @@ TEST(ContentStepTest, ChangingTheDocumentFile) {
     doc.setDocumentFileURL(std::nullopt);
     EXPECT_EQ(doc.documentFileURL(), std::nullopt);
 
-    auto typed = ContentStep::defaultRecipe(ContentType::textInput);
+    auto typed = ContentStep::defaultRecipe(ContentKind::textInput);
     const auto before = typed;
     typed.setDocumentFileURL(url::Url("/tmp/b.txt"));
     typed.setArchivedText("x");
     EXPECT_EQ(typed, before);
-    auto all = ContentStep::defaultRecipe(ContentType::allGlyphs);
+    auto all = ContentStep::defaultRecipe(ContentKind::allGlyphs);
     const auto allBefore = all;
     all.setInterpretation(StringInterpretation::glyphSet);
     EXPECT_EQ(all, allBefore);
@@ -155,7 +155,7 @@ TEST(ContentStepTest, PlainStringFormAndText) {
     EXPECT_TRUE(read(R"("allGlyphs")").hasNoText());
     EXPECT_EQ(read(R"("allGlyphs")").contentText(), nullptr);
 
-    auto doc = ContentStep::defaultRecipe(ContentType::document);
+    auto doc = ContentStep::defaultRecipe(ContentKind::document);
     EXPECT_EQ(doc.contentText(), nullptr);
     EXPECT_TRUE(doc.hasNoText());
     doc.setArchivedText("kept");

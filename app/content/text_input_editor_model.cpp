@@ -1,0 +1,85 @@
+#include "app/content/text_input_editor_model.hpp"
+
+#include <algorithm>
+
+#include "app/design/attributes/layout_lexicon.hpp"
+#include "app/foundation/user_defaults_extensions.hpp"
+#include "app/typography/glyph_name_rules.hpp"
+#include "app/typography/units/multi_unit_measurement.hpp"
+#include "platform/native/tasks/main_queue.hpp"
+
+namespace kn::content::text_input_editor {
+
+double initialEditorHeight() {
+    const auto stored = user_defaults::optionalDouble(heightKey);
+    if (!stored) return defaultHeight;
+    return std::clamp(*stored, minimumHeight, maximumHeight);
+}
+
+void saveEditorHeight(double height) { UserDefaults::standard().setDouble(heightKey, height); }
+
+bool isGlyphSet(const ContentContainer& content) {
+    return content.recipe.interpretation() == StringInterpretation::glyphSet;
+}
+
+bool offersInterpretationChoice(LayoutType layout) {
+    return layout_type::lexicon(layout).supportedStringInterpretations.size() >= 2;
+}
+
+std::string placeholder(const ContentContainer& content) {
+    return isGlyphSet(content) ? glyphSetPlaceholder : textPlaceholder;
+}
+
+std::string editorText(const ContentContainer& content) {
+    const auto text = content.contentText();
+    return text ? *text : std::string();
+}
+
+void type(ContentContainer& content, std::string text) {
+    content.recipe = TextInputContent{.id = content.recipe.id(),
+                                      .text = std::move(text),
+                                      .interpretation = content.recipe.interpretation().value_or(StringInterpretation::text)};
+}
+
+void chooseInterpretation(ContentContainer& content, StringInterpretation interpretation) {
+    content.recipe.setInterpretation(interpretation);
+}
+
+std::string interpretationTitle(StringInterpretation interpretation) {
+    return interpretation == StringInterpretation::text ? "Plain Text" : "Glyph Names";
+}
+
+std::string interpretationDescription(StringInterpretation interpretation) {
+    return interpretation == StringInterpretation::text ? "A string of characters (default)\nExample: \"A &B\""
+                                                        : "A list of glyph names\nExample: \"A.ss02 space ampersand B\"";
+}
+
+std::string glyphCountText(int64_t count) { return std::to_string(count) + (count == 1 ? " glyph" : " glyphs"); }
+
+void GlyphCounter::countGlyphNames(const ContentContainer& liveContent, const ContentContainer& debouncedContent) {
+    if (!isGlyphSet(liveContent)) return;
+    const uint64_t generation = ++generation_;
+    std::weak_ptr<GlyphCounter> weak = weak_from_this();
+    background_.post([weak, generation, debouncedContent] {
+        const auto text = debouncedContent.contentText();
+        if (!text) return;
+        const auto count = static_cast<int64_t>(glyphNames(*text).size());
+        mainQueue().post([weak, generation, count] {
+            auto counter = weak.lock();
+            if (!counter || generation != counter->generation_) return;
+            counter->glyphCount_ = count;
+            if (counter->onChange) counter->onChange(count);
+        });
+    });
+}
+
+DesignAttributeContainer allProductionGlyphNamesDesign(const std::optional<UnitSettings>& units) {
+    const UnitSettings chosen = units.value_or(UnitSettings::localeDefault());
+    DesignAttributeContainer design = layout_type::lexicon(LayoutType::glyphGrid).startingDesignAttributes(chosen);
+    design.set(DesignAttributeValue::gridFontSize(MultiUnitMeasurement::defaultFontSize()[chosen.typography]));
+    return design;
+}
+
+ContentContainer allProductionGlyphNamesContent() { return ContentContainer{.recipe = AllGlyphsContent{}}; }
+
+}  // namespace kn::content::text_input_editor
