@@ -16,6 +16,7 @@ Bundle::Bundle(nlohmann::json infoDictionary) : info_(std::move(infoDictionary))
 const Bundle& Bundle::main() {
     static const Bundle bundle(nlohmann::json{
         {"CFBundleName", KN_BUNDLE_NAME},
+        {"CFBundleIdentifier", KN_BUNDLE_IDENTIFIER},
         {"CFBundleShortVersionString", KN_BUNDLE_SHORT_VERSION},
         {"CFBundleVersion", KN_BUNDLE_VERSION},
     });

@@ -3,6 +3,11 @@
 #include <string>
 #include <system_error>
 
+#include <glib.h>
+
+#include "app/foundation/console.hpp"
+#include "app/foundation/url_extensions.hpp"
+#include "platform/native/files/file_io.hpp"
 #include "platform/native/files/paths.hpp"
 
 namespace kn::companion_folders {
@@ -16,17 +21,58 @@ std::filesystem::path liveFontExportsFolder() { return appFolder() / "Live Font 
 std::filesystem::path appExportsFolder() { return appFolder() / "Exports from KN"; }
 std::filesystem::path fontsInUseFile() { return requestsFolder() / "fontsInUse.json"; }
 
-bool createAppFolders(std::string* problem) {
-    for (const auto& folder : {requestsFolder(), pluginExportsFolder(), openProjectsFolder(), newProjectsFolder(),
-                               liveFontExportsFolder(), appExportsFolder()}) {
-        std::error_code error;
-        std::filesystem::create_directories(folder, error);
-        if (error) {
-            if (problem) *problem = folder.string() + ": " + error.message();
-            return false;
+std::optional<std::vector<std::filesystem::path>> jsonRecords(const std::filesystem::path& folder, std::string* problem) {
+    static const auto json = *ContentType::fromIdentifier("public.json");
+    std::vector<std::filesystem::path> records;
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder, error);
+    for (std::filesystem::directory_iterator end; !error && it != end; it.increment(error)) {
+        if (url::contentType(it->path()) == json) records.push_back(it->path());
+    }
+    if (error) {
+        if (problem) *problem = error.message();
+        return std::nullopt;
+    }
+    return records;
+}
+
+std::string recordText(const std::filesystem::path& file) {
+    std::string bytes;
+    try {
+        bytes = files::readFile(file);
+    } catch (const std::exception&) {
+        return "Could not decode open projects file to a string.";
+    }
+    if (g_utf8_validate(bytes.data(), static_cast<gssize>(bytes.size()), nullptr)) return bytes;
+    std::string latin1;
+    for (unsigned char c : bytes) {
+        if (c < 0x80) {
+            latin1 += static_cast<char>(c);
+        } else {
+            latin1 += static_cast<char>(0xC0 | (c >> 6));
+            latin1 += static_cast<char>(0x80 | (c & 0x3F));
         }
     }
-    return true;
+    return latin1;
+}
+
+std::vector<std::filesystem::path> subfolders() {
+    return {requestsFolder(), pluginExportsFolder(), openProjectsFolder(), newProjectsFolder(), appExportsFolder(),
+            liveFontExportsFolder()};
+}
+
+void createAppFolders() {
+    std::error_code error;
+    if (!paths::fileExists(appFolder()) && !std::filesystem::create_directory(appFolder(), error) && error) {
+        console::printLine("Failed to create app folder:\n\t" + error.message());
+    }
+    for (const auto& folder : subfolders()) {
+        // A dangling link counts as present too: nothing is made through it.
+        if (paths::fileExists(folder) || std::filesystem::is_symlink(folder)) continue;
+        error.clear();
+        std::filesystem::create_directories(folder, error);
+        if (error) console::printLine("Failed to create app subfolder:\n\t" + error.message());
+    }
 }
 
 }  // namespace kn::companion_folders

@@ -7,6 +7,7 @@
 #include "app/foundation/coding/coding.hpp"
 #include "app/foundation/tolerant_decoding.hpp"
 #include "app/proof/values/linked_file.hpp"
+#include "platform/native/desktop/open_with.hpp"
 
 namespace kn {
 
@@ -125,6 +126,24 @@ std::optional<int64_t> FontProject::glyphsAppVersion() const {
     std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
     if (extension == ".glyphspackage") file /= "fontinfo.plist";
     return appVersion(file);
+}
+
+std::optional<FontEditor> FontProject::glyphsEditor() const {
+    const auto version = glyphsAppVersion();
+    if (!version) return std::nullopt;
+    return *version > 3865 ? FontEditor::glyphs4 : FontEditor::glyphs3;
+}
+
+void FontProject::openInFontEditor() const {
+    if (!fileURL || !url::fileExists(*fileURL)) return;
+    std::string extension = std::filesystem::path(url::plainPath(*fileURL)).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (extension != ".glyphs" && extension != ".glyphspackage" && extension != ".ufo") return;
+    const std::filesystem::path file = url::plainPath(*fileURL);
+    std::optional<std::filesystem::path> application;
+    if (const auto editor = glyphsEditor()) application = font_editor::preferredInstallationURL(*editor);
+    if (application) desktop::openFiles({file}, *application);
+    else desktop::openWithDefaultApplication(file);
 }
 
 std::optional<int64_t> FontProject::appVersion(const std::filesystem::path& glyphsFile) {

@@ -9,6 +9,7 @@
 
 #include "app/foundation/coding/raw_value.hpp"
 #include "app/foundation/url_extensions.hpp"
+#include "app/projects/font_editor.hpp"
 #include "app/typography/font_info.hpp"
 #include "platform/native/core/uuid.hpp"
 
@@ -56,6 +57,14 @@ struct FontProject {
     std::optional<int64_t> glyphsAppVersion() const;
     // The ".appVersion" of a Glyphs file, read from its first 1024 bytes.
     static std::optional<int64_t> appVersion(const std::filesystem::path& glyphsFile);
+
+    // The editor that opens the project's file: for a Glyphs file whose version reads, Glyphs 4
+    // above build 3865, else Glyphs 3; none otherwise.
+    std::optional<FontEditor> glyphsEditor() const;
+    // Opens the project's file, when it exists, in the preferred copy of the Glyphs edition that
+    // saved it, else with the desktop's default application. Only Glyphs files and packages and
+    // UFOs are opened: the file is named by a record another process wrote. Reports nothing.
+    void openInFontEditor() const;
 
     // "id" and "type" required; "familyName" falls back to "Untitled Font", "hasUnsavedChanges" to
     // true; styles that do not read are left out; "fileURL" reads as a linked file.

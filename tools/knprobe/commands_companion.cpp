@@ -21,12 +21,9 @@ Json optionalPath(const std::optional<url::Url>& url) {
 int companionFolders(const std::vector<std::string>& raw) {
     Arguments args(raw, {});
     args.positional(0, 0);
-    std::string problem;
-    if (!companion_folders::createAppFolders(&problem)) throw ProbeError(problem);
+    companion_folders::createAppFolders();
     Json folders = Json::object();
-    for (const auto& folder : {companion_folders::requestsFolder(), companion_folders::pluginExportsFolder(),
-                               companion_folders::openProjectsFolder(), companion_folders::newProjectsFolder(),
-                               companion_folders::liveFontExportsFolder(), companion_folders::appExportsFolder()}) {
+    for (const auto& folder : companion_folders::subfolders()) {
         folders[folder.filename().string()] = std::filesystem::is_directory(folder);
     }
     printJson(Json{{"appFolder", companion_folders::appFolder().string()}, {"folders", folders}});
@@ -102,7 +99,6 @@ int companionSend(const std::vector<std::string>& raw) {
     } catch (const std::exception& error) {
         throw ProbeError(std::string("action: ") + error.what());
     }
-    reserveStandardOutputForJson();
     const bool fallback = args.flag("--fallback");
     CompanionRequest request(std::move(*action), std::move(*plugin));
     bool delivered = true;

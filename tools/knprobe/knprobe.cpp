@@ -123,6 +123,7 @@ int jsonOutput = -1;  // the original standard output once it is reserved
 }  // namespace
 
 void reserveStandardOutputForJson() {
+    if (jsonOutput >= 0) return;  // already reserved (main reserves it for every command)
     std::cout.flush();
     std::fflush(stdout);
     jsonOutput = dup(STDOUT_FILENO);

@@ -186,7 +186,7 @@ TEST(CompanionRequest, ActionsRoundTripAndRefuseOtherKeys) {
 }
 
 TEST_F(SharedFolders, RequestFilesAndTheFallbackAnswer) {
-    ASSERT_TRUE(companion_folders::createAppFolders());
+    companion_folders::createAppFolders();
     const auto action = actionFrom(R"({"saveTemporaryUFO":{"projectID":"11111111-2222-3333-4444-555555555555"}})");
     for (const std::string id : {"R", "G com.glyphsapp.Glyphs3 ##SL##Applications##SL##Glyphs 3.app"}) {
         const CompanionRequest request(action, ActiveCompanionPlugin(id));
