@@ -307,6 +307,8 @@ int fontDataCommand(const std::vector<std::string>& raw) {
     reserveStandardOutputForJson();
     ScopedStandardUserDefaults defaults;
     if (args.flag("--troubleshoot")) defaults.store().setBool(font_data_log::troubleshootFontPrepKey, true);
+    std::error_code error;
+    fs::create_directories(companion_folders::appFolder().parent_path(), error);
     companion_folders::createAppFolders();
     std::vector<std::string> log;
     std::mutex logLock;
