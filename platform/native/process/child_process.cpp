@@ -1,6 +1,8 @@
 #include "platform/native/process/child_process.hpp"
 
+#include <atomic>
 #include <cerrno>
+#include <poll.h>
 #include <condition_variable>
 #include <fcntl.h>
 #include <mutex>
@@ -56,9 +58,20 @@ ChildResult runChild(const std::vector<std::string>& arguments, std::stop_token 
     output.write = -1;
 
     ChildResult result;
-    std::thread reader([&result, fd = output.read] {
+    // Reads until the pipe's end, or, once the child has been reaped, until nothing more is waiting
+    // in it: a grandchild that keeps the pipe open does not hold the caller.
+    std::atomic<bool> reaped = false;
+    std::thread reader([&result, &reaped, fd = output.read] {
         char buffer[65536];
         while (true) {
+            pollfd ready{fd, POLLIN, 0};
+            const bool done = reaped.load();
+            const int polled = poll(&ready, 1, done ? 0 : 100);
+            if (polled < 0 && errno == EINTR) continue;
+            if (polled == 0) {
+                if (done) break;
+                continue;
+            }
             const ssize_t got = read(fd, buffer, sizeof buffer);
             if (got < 0 && errno == EINTR) continue;
             if (got <= 0) break;
@@ -95,6 +108,7 @@ ChildResult runChild(const std::vector<std::string>& arguments, std::stop_token 
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    reaped = true;
     reader.join();
     if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
     else if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
