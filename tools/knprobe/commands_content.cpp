@@ -1,10 +1,23 @@
-// knprobe commands of the content model: the text of linked documents through the text cache.
+// knprobe commands of the content model: the text of linked documents through the text cache, a
+// section's content decoded, edited and written again, and its lines of glyphs for a font.
+#include <cstdio>
+
+#include "app/content/content_container.hpp"
 #include "app/content/text_caches.hpp"
+#include "app/design/attributes/layout_lexicon.hpp"
+#include "app/foundation/alert.hpp"
+#include "app/foundation/coding/coding.hpp"
 #include "app/foundation/console.hpp"
+#include "app/foundation/error_reporter.hpp"
+#include "app/proof/values/coding_user_info.hpp"
+#include "app/typography/font_lexicon.hpp"
+#include "platform/native/text/text_font.hpp"
 #include "tools/knprobe/knprobe.hpp"
 
 namespace kn::probe {
 namespace {
+
+using content::ContentContainer;
 
 int documentText(const std::vector<std::string>& raw) {
     Arguments args(raw, {});
@@ -25,8 +38,111 @@ int documentText(const std::vector<std::string>& raw) {
     return 0;
 }
 
+LayoutType layoutArgument(const std::string& text) {
+    if (auto layout = fromRawValue<LayoutType>(text)) return *layout;
+    throw ProbeError("unknown layout " + text);
+}
+
+ContentContainer decodeContent(const std::string& text) {
+    try {
+        return sharedJSONDecoder().decode<ContentContainer>(text);
+    } catch (const Error& error) {
+        throw ProbeError(error.what());
+    }
+}
+
+// "text" or "glyphSet": the case names.
+Json interpretationName(std::optional<StringInterpretation> interpretation) {
+    if (!interpretation) return nullptr;
+    return *interpretation == StringInterpretation::text ? "text" : "glyphSet";
+}
+
+int contentCommand(const std::vector<std::string>& raw) {
+    const Arguments args(raw, {"--layout", "--switch"}, {"--engine", "--copy-to-text"});
+    const auto& json = args.positional(1, 1)[0];
+    const LayoutType layout = layoutArgument(args.value("--layout", "simple"));
+    console::setOutput(stderr);
+    ErrorReporter::shared().setConsole(stderr);
+    Json alerts = Json::array();
+    setAlertPresenter([&alerts](const Alert& alert) { alerts.push_back({alert.message, alert.informativeText}); });
+
+    auto content = decodeContent(json);
+    // The switches and the copy in the order given (up to "--").
+    for (size_t i = 0; i < raw.size() && raw[i] != "--"; ++i) {
+        if (raw[i] == "--copy-to-text") {
+            content.copyContentToTextInput();
+        } else if (raw[i] == "--switch" || raw[i].starts_with("--switch=")) {
+            const std::string kind = raw[i] == "--switch" ? (i + 1 < raw.size() ? raw[++i] : "") : raw[i].substr(9);
+            const auto parsed = fromRawValue<ContentKind>(kind);
+            if (!parsed) throw ProbeError("unknown content kind " + kind);
+            content.switchRecipe(*parsed);
+        }
+    }
+    setAlertPresenter(nullptr);
+
+    UserInfo info;
+    if (args.flag("--engine")) info[coding_user_info::encodeForProofGenKey] = true;
+    Encoder encoder(info);
+    content.encode(encoder, layout);
+    const auto text = content.contentText();
+    Json unused = Json::array();
+    for (const auto& [kind, recipe] : content.unusedRecipes) unused.push_back(std::string(rawValue(kind)));
+    printJson(Json{{"written", encoder.json()},
+                   {"contentType", std::string(rawValue(content.contentType()))},
+                   {"interpretation", interpretationName(content.recipe.interpretation())},
+                   {"contentText", text ? Json(*text) : Json(nullptr)},
+                   {"hasNoText", content.hasNoText()},
+                   {"recipeID", content.recipe.id().uuidString()},
+                   {"unusedRecipes", unused},
+                   {"alerts", alerts}});
+    return 0;
+}
+
+int contentLinesCommand(const std::vector<std::string>& raw) {
+    const Arguments args(raw, {"--font", "--layout"}, {"--remove-empty", "--keep-missing"});
+    const auto& json = args.positional(1, 1)[0];
+    const auto fontPath = args.value("--font");
+    if (!fontPath) throw ProbeError("content-lines needs --font FONT");
+    const auto layout = args.value("--layout") ? std::optional(layoutArgument(*args.value("--layout"))) : std::nullopt;
+    console::setOutput(stderr);
+    auto content = decodeContent(json);
+
+    const auto font = text::font_access::fontFromFile(*fontPath, 12);
+    if (!font) throw ProbeError("cannot open font " + *fontPath);
+    const auto lexicon = FontLexicon::build(*font, Uuid::random(), *fontPath);
+    if (!lexicon) throw ProbeError("cannot read the glyphs of " + *fontPath);
+
+    // As a section of the layout shows it: its own empty-glyph choice or the layout's default, and
+    // all glyphs for a glyph grid without text.
+    bool removeEmpty = args.flag("--remove-empty") || content.missingGlyphs.removeEmptyGlyphs.value_or(false);
+    if (layout) {
+        removeEmpty = args.flag("--remove-empty") ||
+                      content.missingGlyphs.removeEmptyGlyphs.value_or(layout_type::lexicon(*layout).removeEmptyGlyphsByDefault);
+        if (*layout == LayoutType::glyphGrid && content.hasNoText()) content.recipe = content::ContentStep::allGlyphsRecipe();
+    }
+    Json out = Json::array();
+    for (const auto& item : content.contentLines(removeEmpty, !args.flag("--keep-missing"), *lexicon)) {
+        if (item.isLineBreak()) {
+            out.push_back("lineBreak");
+        } else if (auto unencoded = item.glyphCharacter()->as<GlyphCharacter::UnencodedGlyph>()) {
+            out.push_back({{"glyph", unencoded->glyphName}, {"unencoded", true}});
+        } else {
+            out.push_back({{"glyph", lexicon->characterMap.glyphNameForGlyphCharacter(*item.glyphCharacter()).value_or("")}});
+        }
+    }
+    printJson(out);
+    return 0;
+}
+
 const Registrar documentTextRegistrar{{"document-text", "document-text FILE...",
                                        "each file's text through the document text cache", documentText}};
+const Registrar contentRegistrar{
+    {"content", "content [--layout L] [--engine] [--switch KIND]... [--copy-to-text] JSON",
+     "a section's content decoded, its kind switches and copy applied in order, and written for a layout",
+     contentCommand}};
+const Registrar contentLinesRegistrar{
+    {"content-lines", "content-lines --font FONT [--remove-empty] [--keep-missing] [--layout L] JSON",
+     "the lines of glyphs of a section's content for a font", contentLinesCommand}};
 
 }  // namespace
 }  // namespace kn::probe
