@@ -1,9 +1,18 @@
 #include "tools/knprobe/headers_layouts.hpp"
 
+#include "app/design/attributes/layout_lexicon.hpp"
+
 namespace kn::probe::headers_layouts {
 
-// Layouts are named once the layout lexicons exist; until then no layout is known.
-std::optional<std::span<const DesignAttributeType>> supportedKinds(const std::string&) { return std::nullopt; }
-bool usesLabels(const std::string&) { return true; }
+std::optional<std::span<const DesignAttributeType>> supportedKinds(const std::string& layout) {
+    const auto found = fromRawValue<LayoutType>(layout);
+    if (!found) return std::nullopt;
+    return std::span<const DesignAttributeType>(layout_type::lexicon(*found).supportedDesignAttributes);
+}
+
+bool usesLabels(const std::string& layout) {
+    const auto found = fromRawValue<LayoutType>(layout);
+    return !found || layout_type::lexicon(*found).usesLabels;
+}
 
 }  // namespace kn::probe::headers_layouts

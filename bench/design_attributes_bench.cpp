@@ -1,0 +1,51 @@
+// Encoding and decoding the design objects of proof sections: 10,000 objects of 15 attributes each,
+// as a proof file of many sections reads and writes them. Target: under 200 ms for both.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "app/design/attributes/design_attribute_container.hpp"
+#include "app/foundation/coding/coding.hpp"
+
+namespace {
+
+using kn::DesignAttributeValue;
+
+kn::DesignAttributeContainer sampleDesign(int index) {
+    using kn::Measurement;
+    kn::DesignAttributeContainer design;
+    design.set(DesignAttributeValue::fontSize({{Measurement::points(48 + index % 7), Measurement::points(36), Measurement::points(24)}, std::nullopt}));
+    design.set(DesignAttributeValue::tracking({{0, 10, index % 50}, std::nullopt}));
+    design.set(DesignAttributeValue::kerning(index % 2 == 0));
+    design.set(DesignAttributeValue::hyphenation(true));
+    design.set(DesignAttributeValue::lineHeight(1.2));
+    design.set(DesignAttributeValue::textAlign(kn::KNTextAlignment::center));
+    design.set(DesignAttributeValue::yPosition(kn::AutoValue<Measurement>::value(Measurement::inches(1))));
+    design.set(DesignAttributeValue::columnQuantity(index % 4));
+    design.set(DesignAttributeValue::columnWidths({Measurement::inches(2.5), Measurement::millimeters(100)}));
+    design.set(DesignAttributeValue::rowSpacing(kn::RowSpacingPreset::large));
+    design.set(DesignAttributeValue::openType({{kn::OpenTypeFeatureTag::smcp, kn::OpenTypeFeatureTag::ss01}, true}));
+    design.set(DesignAttributeValue::changeCase(kn::CaseTransformationOptions{}));
+    design.set(DesignAttributeValue::lineLimit(kn::LineLimitOptions{3, kn::ContentLimit::Mode::atATime, true}));
+    design.set(DesignAttributeValue::gridGutters(kn::grid_gutters::defaultGutters(kn::GraphicLengthUnit::points, false)));
+    design.set(DesignAttributeValue::pageLimit(index % 9));
+    return design;
+}
+
+void encodeAndDecode10000DesignObjects(benchmark::State& state) {
+    std::vector<kn::DesignAttributeContainer> designs;
+    for (int i = 0; i < 10000; ++i) designs.push_back(sampleDesign(i));
+    const kn::JSONEncoder encoder;
+    const kn::JSONDecoder decoder;
+    for (auto _ : state) {
+        size_t attributes = 0;
+        for (const auto& design : designs) {
+            const auto text = encoder.encode(design);
+            attributes += decoder.decode<kn::DesignAttributeContainer>(text).designAttributes.size();
+        }
+        benchmark::DoNotOptimize(attributes);
+    }
+}
+BENCHMARK(encodeAndDecode10000DesignObjects)->Unit(benchmark::kMillisecond);
+
+}  // namespace
