@@ -41,9 +41,12 @@ std::string tagText(hb_tag_t tag) {
 hb_face_t* subset(hb_face_t* face, unsigned glyphCount, bool withoutOptionalTables) {
     hb_subset_input_t* input = hb_subset_input_create_or_fail();
     if (!input) return nullptr;
-    // Every glyph under its own id, every character, name record, feature and script.
+    // Every glyph under its own id, with the characters the 'cmap' maps to it, every name record,
+    // feature and script. The glyphs bring their characters: asking for every character as well
+    // would have the subsetter go through each code point of a cmap that covers them all, most of
+    // them mapped to glyphs beyond the font's when its maxp is damaged.
     if (glyphCount > 0) hb_set_add_range(hb_subset_input_glyph_set(input), 0, glyphCount - 1);
-    for (hb_subset_sets_t set : {HB_SUBSET_SETS_UNICODE, HB_SUBSET_SETS_NAME_ID, HB_SUBSET_SETS_NAME_LANG_ID,
+    for (hb_subset_sets_t set : {HB_SUBSET_SETS_NAME_ID, HB_SUBSET_SETS_NAME_LANG_ID,
                                  HB_SUBSET_SETS_LAYOUT_FEATURE_TAG, HB_SUBSET_SETS_LAYOUT_SCRIPT_TAG}) {
         hb_set_t* all = hb_subset_input_set(input, set);
         hb_set_clear(all);

@@ -443,17 +443,23 @@ bool Font::hasGlyphNames() const { return glyphCount() > 0 && glyphName(0).has_v
 std::vector<char32_t> Font::characterSet() const {
     hb_set_t* set = hb_set_create();
     hb_face_collect_unicodes(state_->instance->face->face, set);
+    // A damaged 'maxp' can make HarfBuzz list code points of glyphs that do not exist, a million
+    // of them for a cmap that covers every code point: only those of real glyphs count.
     std::vector<char32_t> result;
-    result.reserve(hb_set_get_population(set));
+    const size_t glyphs = glyphCount();
     hb_codepoint_t cp = HB_SET_VALUE_INVALID;
-    while (hb_set_next(set, &cp)) result.push_back(static_cast<char32_t>(cp));
+    while (hb_set_next(set, &cp)) {
+        hb_codepoint_t glyph = 0;
+        if (hb_font_get_nominal_glyph(state_->instance->font, cp, &glyph) && glyph < glyphs)
+            result.push_back(static_cast<char32_t>(cp));
+    }
     hb_set_destroy(set);
     return result;
 }
 
 GlyphID Font::glyphForCharacter(char32_t codePoint) const {
     hb_codepoint_t glyph = 0;
-    if (!hb_font_get_nominal_glyph(state_->instance->font, codePoint, &glyph)) return 0;
+    if (!hb_font_get_nominal_glyph(state_->instance->font, codePoint, &glyph) || glyph >= glyphCount()) return 0;
     return static_cast<GlyphID>(glyph);
 }
 

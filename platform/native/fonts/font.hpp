@@ -114,9 +114,10 @@ public:
     std::optional<GlyphID> glyphWithName(std::string_view name) const;
     // Whether the font carries glyph names at all.
     bool hasGlyphNames() const;
-    // Every code point the 'cmap' maps, ascending.
+    // Every code point the 'cmap' maps to a glyph the font holds, ascending.
     std::vector<char32_t> characterSet() const;
-    // The nominal glyph of a code point; 0 when the font has none.
+    // The nominal glyph of a code point; 0 when the font has none (or the 'cmap' names a glyph
+    // beyond the font's glyphs).
     GlyphID glyphForCharacter(char32_t codePoint) const;
     // The glyph of a code point followed by a variation selector; 0 when the font has none.
     GlyphID glyphForCharacter(char32_t codePoint, char32_t variationSelector) const;

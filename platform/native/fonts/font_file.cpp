@@ -42,8 +42,110 @@ std::optional<std::string> headProblem(hb_face_t* face) {
     return problem;
 }
 
-// The number of glyphs the 'loca' table can locate, for TrueType outlines: a 'maxp' that claims
-// more glyphs than that (a damaged or truncated font) does not make them exist.
+// Reads big-endian numbers of a table without ever reading past its end.
+struct TableReader {
+    const uint8_t* bytes = nullptr;
+    size_t length = 0;
+    std::optional<uint32_t> number(size_t at, unsigned size) const {
+        if (size == 0 || size > 4 || at > length || length - at < size) return std::nullopt;
+        uint32_t value = 0;
+        for (unsigned i = 0; i < size; ++i) value = value << 8 | bytes[at + i];
+        return value;
+    }
+};
+
+// The offset of the first byte after an INDEX of the CFF table (count of `countSize` bytes).
+std::optional<size_t> afterIndex(const TableReader& cff, size_t at, unsigned countSize) {
+    const auto count = cff.number(at, countSize);
+    if (!count) return std::nullopt;
+    if (*count == 0) return at + countSize;
+    const auto offSize = cff.number(at + countSize, 1);
+    if (!offSize || *offSize < 1 || *offSize > 4) return std::nullopt;
+    const size_t offsets = at + countSize + 1;
+    const auto last = cff.number(offsets + size_t{*count} * *offSize, *offSize);
+    if (!last || *last < 1) return std::nullopt;
+    return offsets + (size_t{*count} + 1) * *offSize - 1 + *last;
+}
+
+// The CharStrings offset in a Top DICT (operator 17), or none.
+std::optional<size_t> charStringsOffset(const TableReader& cff, size_t begin, size_t end) {
+    std::optional<int64_t> operand;
+    for (size_t at = begin; at < end && at < cff.length;) {
+        const uint8_t b0 = cff.bytes[at];
+        if (b0 <= 21) {
+            if (b0 != 17) {
+                at += b0 == 12 ? 2 : 1;
+                operand.reset();
+                continue;
+            }
+            if (!operand || *operand < 0) return std::nullopt;
+            return static_cast<size_t>(*operand);
+        } else if (b0 == 28 || b0 == 29) {
+            const auto value = cff.number(at + 1, b0 == 28 ? 2 : 4);
+            if (!value) return std::nullopt;
+            operand = b0 == 28 ? static_cast<int16_t>(*value) : static_cast<int32_t>(*value);
+            at += b0 == 28 ? 3 : 5;
+        } else if (b0 == 30) {  // a real number: nibbles up to the end nibble 0xf
+            ++at;
+            while (at < cff.length && (cff.bytes[at] & 0x0F) != 0x0F && (cff.bytes[at] >> 4) != 0x0F) ++at;
+            ++at;
+            operand.reset();
+        } else if (b0 >= 32 && b0 <= 246) {
+            operand = int64_t{b0} - 139;
+            ++at;
+        } else if (b0 >= 247 && b0 <= 254) {
+            const auto b1 = cff.number(at + 1, 1);
+            if (!b1) return std::nullopt;
+            operand = b0 <= 250 ? (int64_t{b0} - 247) * 256 + *b1 + 108 : -(int64_t{b0} - 251) * 256 - *b1 - 108;
+            at += 2;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+// The number of glyphs in the CharStrings INDEX of a 'CFF ' or 'CFF2' table; none when the table
+// cannot be read that far.
+std::optional<unsigned> charStringCount(hb_face_t* face, bool cff2) {
+    hb_blob_t* blob = hb_face_reference_table(face, cff2 ? HB_TAG('C', 'F', 'F', '2') : HB_TAG('C', 'F', 'F', ' '));
+    unsigned length = 0;
+    const TableReader cff{reinterpret_cast<const uint8_t*>(hb_blob_get_data(blob, &length)), length};
+    std::optional<unsigned> count;
+    if (const auto headerSize = cff.number(2, 1)) {
+        std::optional<size_t> dictBegin, dictEnd;
+        if (cff2) {
+            if (const auto dictLength = cff.number(3, 2)) {
+                dictBegin = *headerSize;
+                dictEnd = *headerSize + *dictLength;
+            }
+        } else if (const auto topIndex = afterIndex(cff, *headerSize, 2)) {  // past the Name INDEX
+            const auto topCount = cff.number(*topIndex, 2);
+            const auto offSize = cff.number(*topIndex + 2, 1);
+            if (topCount && *topCount > 0 && offSize && *offSize >= 1 && *offSize <= 4) {
+                const size_t offsets = *topIndex + 3;
+                const size_t data = offsets + (size_t{*topCount} + 1) * *offSize - 1;
+                const auto first = cff.number(offsets, *offSize);
+                const auto second = cff.number(offsets + *offSize, *offSize);
+                if (first && second && *first <= *second) {
+                    dictBegin = data + *first;
+                    dictEnd = data + *second;
+                }
+            }
+        }
+        if (dictBegin) {
+            if (const auto offset = charStringsOffset(cff, *dictBegin, *dictEnd)) {
+                if (const auto glyphs = cff.number(*offset, cff2 ? 4 : 2)) count = *glyphs;
+            }
+        }
+    }
+    hb_blob_destroy(blob);
+    return count;
+}
+
+// The number of glyphs the outlines hold: what the 'loca' table can locate for TrueType outlines,
+// the CharStrings INDEX for CFF ones. A 'maxp' that claims more glyphs than that (a damaged or
+// truncated font) does not make them exist.
 unsigned outlineGlyphLimit(hb_face_t* face) {
     constexpr uint32_t tagLoca = HB_TAG('l', 'o', 'c', 'a');
     constexpr uint32_t tagGlyf = HB_TAG('g', 'l', 'y', 'f');
@@ -57,6 +159,12 @@ unsigned outlineGlyphLimit(hb_face_t* face) {
         const unsigned entrySize = headBytes[51] == 1 ? 4 : 2;  // indexToLocFormat
         const unsigned entries = hb_blob_get_length(loca) / entrySize;
         limit = entries > 0 ? entries - 1 : 0;
+    } else {
+        // A CharStrings INDEX that cannot be read leaves the count to 'maxp': drawing reports it.
+        for (const bool cff2 : {false, true}) {
+            const auto count = charStringCount(face, cff2);
+            if (count && *count > 0) limit = std::min(limit, *count);
+        }
     }
     hb_blob_destroy(head);
     hb_blob_destroy(loca);

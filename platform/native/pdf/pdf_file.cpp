@@ -55,9 +55,20 @@ PdfError::PdfError(PdfErrorCode code) : Error("PdfError", static_cast<int64_t>(c
 struct PdfFile::Impl {
     std::vector<uint8_t> bytes;
     GBytes* data = nullptr;
-    PopplerDocument* document = nullptr;  // drawing
+    PopplerDocument* document = nullptr;  // drawing, opened on the first drawing (under the mutex)
+    bool documentFailed = false;
     std::unique_ptr<poppler::document> boxes;  // boxes and rotation
     mutable std::mutex mutex;
+
+    // The drawing document: a page tree or page array that is read once for the page facts is not
+    // read a second time unless a page is drawn.
+    PopplerDocument* drawingDocument() {
+        if (!document && !documentFailed) {
+            document = poppler_document_new_from_bytes(data, nullptr, nullptr);
+            documentFailed = document == nullptr;
+        }
+        return document;
+    }
 
     ~Impl() {
         boxes.reset();
@@ -121,29 +132,20 @@ std::shared_ptr<const PdfFile> PdfFile::fromData(std::vector<uint8_t> bytes) {
     auto impl = std::make_unique<Impl>();
     impl->bytes = std::move(bytes);
     impl->data = g_bytes_new_static(impl->bytes.data(), impl->bytes.size());
-    GError* error = nullptr;
-    impl->document = poppler_document_new_from_bytes(impl->data, nullptr, &error);
-    if (!impl->document) {
-        const bool locked = error && error->domain == POPPLER_ERROR && error->code == POPPLER_ERROR_ENCRYPTED;
-        if (error) g_error_free(error);
-        throw PdfError(locked ? PdfErrorCode::lockedDocument : PdfErrorCode::invalidDocument);
-    }
     impl->boxes.reset(poppler::document::load_from_raw_data(reinterpret_cast<const char*>(impl->bytes.data()),
                                                              static_cast<int>(impl->bytes.size())));
     if (!impl->boxes) throw PdfError(PdfErrorCode::invalidDocument);
     if (impl->boxes->is_locked()) throw PdfError(PdfErrorCode::lockedDocument);
-    if (impl->boxes->pages() != poppler_document_get_n_pages(impl->document))
-        throw PdfError(PdfErrorCode::invalidDocument);
     // The library gives no page at all when the tree claims more pages than the file has objects;
     // pages that exist but cannot be reached make the document an error, not an empty one.
     if (impl->boxes->pages() == 0 && holdsPageObjects(impl->bytes)) throw PdfError(PdfErrorCode::invalidDocument);
+    // The drawing document reads the same bytes with the same library, so the pages this one can
+    // read are the pages it can.
     for (int i = 0, n = impl->boxes->pages(); i < n; ++i) {
         std::unique_ptr<poppler::page> page(impl->boxes->create_page(i));
-        PopplerPage* drawn = page ? poppler_document_get_page(impl->document, i) : nullptr;
-        if (drawn) {
+        if (page) {
             impl->readable.push_back(i);
             impl->infos.push_back(Impl::infoOf(*page));
-            g_object_unref(drawn);
         }
     }
     return std::shared_ptr<const PdfFile>(new PdfFile(std::move(impl)));
@@ -177,7 +179,9 @@ bool PdfFile::drawPage(int page, Canvas& canvas) const {
     const auto info = impl_->info(page);
     if (!info) return false;
     std::lock_guard lock(impl_->mutex);
-    PopplerPage* p = poppler_document_get_page(impl_->document, impl_->readable[static_cast<size_t>(page)]);
+    PopplerDocument* document = impl_->drawingDocument();
+    const int index = impl_->readable[static_cast<size_t>(page)];
+    PopplerPage* p = document ? poppler_document_get_page(document, index) : nullptr;
     if (!p) return false;
     // The PDF library draws the page turned by its rotation, y down, with the crop box's top left
     // corner at the origin. Undo that mapping so that the page's own user space lands on the

@@ -57,6 +57,43 @@ TEST(DamagedFont, GlyphCountIsWhatTheOutlinesHoldNotWhatMaxpClaims) {
     EXPECT_EQ(FontFile::open(damaged("small.ttf"))->font(0)->glyphCount(), 15u);
 }
 
+TEST(DamagedFont, CffGlyphCountIsWhatTheCharStringsHold) {
+    // maxp claims 65,535 glyphs; the CharStrings INDEX (CFF) and 'loca' (TrueType) hold 15.
+    for (const std::string name : {"cmap-every-code-point.otf", "cmap-every-code-point.ttf", "small.otf", "var2.otf"}) {
+        const auto file = FontFile::open(damaged(name));
+        ASSERT_TRUE(file && file->descriptorCount() >= 1) << name;
+        EXPECT_EQ(file->font(0)->glyphCount(), 15u) << name;
+    }
+}
+
+TEST(DamagedFont, CharactersOfGlyphsBeyondTheFontAreNotMapped) {
+    // Each of the 18 groups maps its first 15 code points to the real glyphs (glyph 0 maps nothing).
+    for (const std::string name : {"cmap-every-code-point.otf", "cmap-every-code-point.ttf"}) {
+        SCOPED_TRACE(name);
+        const Font font = *FontFile::open(damaged(name))->font(0);
+        const auto characters = font.characterSet();
+        EXPECT_EQ(characters.size(), 18u * 14u);
+        for (const char32_t c : characters) ASSERT_LT(font.glyphForCharacter(c), font.glyphCount());
+        EXPECT_EQ(font.glyphForCharacter(U'\u0005'), 5u);
+        EXPECT_EQ(font.glyphForCharacter(U'\u0400'), 0u) << "glyph 1024 does not exist";
+
+        // The drawing copy maps the characters of the real glyphs, not a million. HarfBuzz reads no
+        // CFF whose glyph count differs from maxp's, so that face is drawn as outlines.
+        const auto face = font.withSize(12).freeTypeFace();
+        if (name.ends_with(".otf")) {
+            EXPECT_EQ(face->problem(), "the CFF table is damaged");
+            continue;
+        }
+        ASSERT_TRUE(face->isValid()) << face->problem();
+        EXPECT_EQ(static_cast<size_t>(face->face()->num_glyphs), font.glyphCount());
+        size_t mapped = 0;
+        FT_UInt glyph = 0;
+        FT_ULong c = FT_Get_First_Char(face->face(), &glyph);
+        for (; glyph != 0; c = FT_Get_Next_Char(face->face(), c, &glyph)) ++mapped;
+        EXPECT_EQ(mapped, characters.size());
+    }
+}
+
 TEST(DamagedFont, FilesThatAreNoFontOrTooLargeOrNotRegularAreRefusedWithAReason) {
     test::TemporaryFolder folder;
     std::string problem;
