@@ -1,11 +1,14 @@
 // Paginator speed. Targets on this machine (release build): the pages of a 50-page repeated job with
 // 4 slots (a 2 × 2 fixed grid, atATime, DejaVu Sans 11 pt) under 1 s; a fitted-row job of 20 sizes
-// over 2 pages under 200 ms.
+// over 2 pages under 200 ms; a continuous text of 250,000 characters in one fitted row (about 100
+// pages) under 2 s; the ongoing join of 12 slots of 20,000 characters, a word a chunk, under 300 ms.
 #include <benchmark/benchmark.h>
 
 #include <random>
 
 #include "app/layout/paginator/text_layout_paginator.hpp"
+#include "bench/bench_reference.hpp"
+#include "platform/native/core/unicode.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace {
@@ -88,5 +91,93 @@ void BM_FittedRowsOfTwentySizes(benchmark::State& state) {
     state.counters["pages"] = static_cast<double>(pages);
 }
 BENCHMARK(BM_FittedRowsOfTwentySizes)->Unit(benchmark::kMillisecond);
+
+TextBoxStyle dejaVuStyle(double size) {
+    TextBoxStyle style;
+    style.fontDescriptor.id = Uuid::random();
+    style.fontDescriptor.source = FontSource::fileAtPath(test::dejaVuPath("DejaVuSans.ttf"));
+    style.fontDescriptor.fontSize = size;
+    style.lineHeightMultiple = 1.2;
+    style.alignment = CTTextAlignment::left;
+    return style;
+}
+
+// A continuous text through one fitted row, page after page. The reference typesets the same text
+// page by page with the engine alone, which is the least any layout of it costs.
+void BM_ContinuousRowFlow(benchmark::State& state) {
+    TextLayoutConfig config;
+    config.pageSize = {460, 640};
+    config.pageMargins = PageMargins::uniform(36);
+    config.contentMode = ContentMode::continuous;
+    config.arrangements = {{LayoutArrangement::rows, SlotSizing::fitted({0, {}, false}), {}, false}};
+    config.contentLimit = {std::nullopt, ContentGranularity::line, ContentLimit::Mode::atATime, false};
+    const auto style = dejaVuStyle(11);
+    const TextBoxSlot slot{{{"rows", 0}}, style.fontDescriptor.id};
+    config.textBoxStyles.set(slot, style);
+    const auto text = prose(250000, 11);
+    const auto content = LayoutContent::fromPlainText(text, config);
+    size_t pages = 0;
+    bench::compare(
+        state, 3,
+        [&] {
+            TextKit2Engine engine;
+            pages = TextLayoutPaginator::layoutPage({slot}, config, content, engine, 0).pages.size();
+        },
+        [&] {
+            TextKit2Engine engine;
+            const auto whole = style.attributedString(text);
+            for (size_t position = 0; position < whole.length();) {
+                const auto rest = whole.substring({position, whole.length() - position});
+                const auto r = engine.typeset(rest, config.layoutArea(), 0, style.writingDirection);
+                if (r.layoutEndIndex <= 0) break;
+                position += static_cast<size_t>(r.layoutEndIndex);
+            }
+        });
+    state.counters["pages"] = static_cast<double>(pages);
+}
+BENCHMARK(BM_ContinuousRowFlow)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Ongoing text of 12 slots chunked a word at a time. The reference cuts the same words out of the
+// twelve attributed texts and concatenates them, without separators or trimming.
+void BM_OngoingJoinByWords(benchmark::State& state) {
+    TextLayoutConfig config;
+    config.pageSize = {595, 842};
+    config.pageMargins = PageMargins::uniform(36);
+    config.arrangements = {{LayoutArrangement::ongoingText, SlotSizing::fixed({}), {}, false}};
+    config.contentLimit = {1, ContentGranularity::word, ContentLimit::Mode::atATime, false};
+    config.ongoingTextOptions = {OngoingTextSeparator::space, OngoingTextSeparator::lineBreak};
+    const auto text = prose(20000, 12);
+    std::vector<TextBoxSlot> slots;
+    ProcessedTable table;
+    for (int i = 0; i < 12; ++i) {
+        const auto style = dejaVuStyle(8 + i);
+        TextBoxSlot slot{{{"ongoingText", i}}, style.fontDescriptor.id};
+        config.textBoxStyles.set(slot, style);
+        slots.push_back(slot);
+        table.emplace_back(style.fontDescriptor.id, processedPlainText(text, &style, style.fontDescriptor.id));
+    }
+    const auto content = LayoutContent::repeated(text, table);
+    size_t length = 0;
+    bench::compare(
+        state, 2,
+        [&] {
+            TextKit2Engine engine;
+            length = TextLayoutPaginator::joinOngoingText(slots, config, content, engine, config.layoutArea()).length();
+        },
+        [&] {
+            const auto starts = unicode::wordStarts(text);
+            std::vector<text::AttributedString> pieces;
+            for (size_t w = 0; w < starts.size(); ++w) {
+                const size_t from = w == 0 ? 0 : starts[w];
+                const size_t to = w + 1 < starts.size() ? starts[w + 1] : text.size();
+                for (const auto& [id, processed] : table) {
+                    pieces.push_back(processed.attributedString->substring({from, to - from}));
+                }
+            }
+            benchmark::DoNotOptimize(text::AttributedString::concatenated(pieces));
+        });
+    state.counters["length"] = static_cast<double>(length);
+}
+BENCHMARK(BM_OngoingJoinByWords)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 
 #include "app/layout/paginator/text_layout_paginator.hpp"
 
@@ -59,13 +60,25 @@ text::AttributedString TextLayoutPaginator::joinOngoingText(const std::vector<Te
     auto chunks = unitRanges(content.originalText(), limit.granularity, *limit.count);
     if (limit.mode == ContentLimit::Mode::absolute && chunks.size() > 1) chunks.resize(1);
     const TextBoxStyle* groupStyle = slots.empty() ? nullptr : config.textBoxStyles.find(slots.front());
+    const auto groupSeparatorText = groupStyle && !groupSeparator.empty()
+                                        ? std::optional(groupStyle->attributedString(groupSeparator))
+                                        : std::nullopt;
+    // Each slot's style, text and separator, made once (styling a text looks its font up).
+    struct Entry {
+        const ProcessedContent* processed;
+        text::AttributedString separator;
+    };
+    std::vector<Entry> entries;
+    for (const auto& slot : slots) {
+        const auto* style = config.textBoxStyles.find(slot);
+        if (!style) continue;
+        const auto* processed = slotText(*style, content);
+        if (!processed) continue;
+        entries.push_back({processed, separator.empty() ? text::AttributedString() : style->attributedString(separator)});
+    }
     for (const auto& chunk : chunks) {
         std::vector<text::AttributedString> group;
-        for (const auto& slot : slots) {
-            const auto* style = config.textBoxStyles.find(slot);
-            if (!style) continue;
-            const auto* processed = slotText(*style, content);
-            if (!processed) continue;
+        for (const auto& [processed, slotSeparator] : entries) {
             const auto length = static_cast<int64_t>(processed->attributedString->length());
             const int64_t a = std::min(processed->textPositionMapping.processedIndex(chunk.lowerBound), length);
             const int64_t b = std::min(processed->textPositionMapping.processedIndex(chunk.upperBound), length);
@@ -73,13 +86,11 @@ text::AttributedString TextLayoutPaginator::joinOngoingText(const std::vector<Te
             auto piece = trimmingTrailingWhitespace(
                 processed->attributedString->substring({static_cast<size_t>(a), static_cast<size_t>(b - a)}));
             if (piece.empty()) continue;
-            if (!group.empty() && !separator.empty()) group.push_back(style->attributedString(separator));
+            if (!group.empty() && !separator.empty()) group.push_back(slotSeparator);
             group.push_back(std::move(piece));
         }
         if (group.empty()) continue;
-        if (joined.length() > 0 && !groupSeparator.empty() && groupStyle) {
-            joined.append(groupStyle->attributedString(groupSeparator));
-        }
+        if (joined.length() > 0 && groupSeparatorText) joined.append(*groupSeparatorText);
         for (auto& piece : group) joined.append(std::move(piece));
     }
     return joined.concatenated();

@@ -2,6 +2,7 @@
 // The paginator: fills the text boxes of a layout request page by page through a typesetting
 // engine. Stateless operations; a request's cancellation is a stop token passed down.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -30,6 +31,26 @@ struct MeasuredEnd {
 
 // Texts that stand in for slots' own texts, by slot (a later equal slot replaces an earlier one).
 using SlotTexts = std::vector<std::pair<TextBoxSlot, text::AttributedString>>;
+
+using PageCallback = std::function<void(const LayoutPage&)>;
+
+// Where the finished pages of one request go. Every page is appended to `pages`, the request's own
+// list (which numbers the pages and counts them against the page limit); with a label context the
+// labelled page is also appended to `labelledPages`; then the callback gets the page (the labelled
+// one when there is a label context). `stop` is the request's cancellation.
+struct PageDelivery {
+    std::vector<LayoutPage>& pages;
+    int64_t pageLimit = 0;
+    const LabelLayoutContext* labelContext = nullptr;
+    std::vector<LayoutPage>* labelledPages = nullptr;
+    PageCallback onPageReady;
+    std::stop_token stop;
+
+    // Delivers one page; false once the page limit is reached: the request ends at once.
+    bool deliver(LayoutPage page);
+    bool limitReached() const { return pageLimit > 0 && static_cast<int64_t>(pages.size()) >= pageLimit; }
+    int64_t count() const { return static_cast<int64_t>(pages.size()); }
+};
 
 class TextLayoutPaginator {
 public:
@@ -98,6 +119,42 @@ public:
     static text::AttributedString joinOngoingText(const std::vector<TextBoxSlot>& slots,
                                                   const TextLayoutConfig& config, const LayoutContent& content,
                                                   TypesettingEngine& engine, Size containerSize);
+
+    // --- Pagination drivers
+    // One request to pages: ongoing text alone, merged ongoing text, then the content limit (the whole
+    // content, chunks at a time or an absolute cut). With a label context, config is its inner
+    // configuration and the pages returned and handed to the callback carry their labels.
+    static std::vector<LayoutPage> paginate(const TextLayoutConfig& config, const LayoutContent& content,
+                                            TypesettingEngine& engine, const LabelLayoutContext* labelContext,
+                                            const PageCallback& onPageReady, std::stop_token stop = {});
+    // The entry for any engine: builds the configuration's label context and runs the driver.
+    static std::vector<LayoutPage> paginate(const TextLayoutConfig& config, const LayoutContent& content,
+                                            TypesettingEngine& engine, const PageCallback& onPageReady = {});
+    // The line chunks of repeated content: the parts of the rest that all slots show within `lines`
+    // lines, each at least one character.
+    static std::vector<IndexRange> lineChunks(const std::vector<TextBoxSlot>& slots, const TextLayoutConfig& config,
+                                              const LayoutContent& content, TypesettingEngine& engine, int64_t lines);
+
+    // --- Page loop
+    // Lays out the batches from page to page and batch to batch, delivering each page.
+    static void paginateBatches(const LayoutContent& content, const TextLayoutConfig& config,
+                                const std::vector<SlotBatch>& batches, bool continues, TypesettingEngine& engine,
+                                PageDelivery& delivery, bool allSlotsPerPage, const std::vector<TextBoxSlot>& slots);
+
+    // --- Chunks
+    // Each chunk from a new page through the page loop, or all chunks stacked on shared pages.
+    static void paginateChunks(std::vector<IndexRange> chunks, const TextLayoutConfig& config,
+                               const LayoutContent& content, const std::vector<SlotBatch>& batches, bool continues,
+                               TypesettingEngine& engine, PageDelivery& delivery, bool allSlotsPerPage,
+                               const std::vector<TextBoxSlot>& slots);
+    static void stackChunks(const std::vector<IndexRange>& chunks, const TextLayoutConfig& config,
+                            const LayoutContent& content, const std::vector<TextBoxSlot>& slots,
+                            TypesettingEngine& engine, PageDelivery& delivery);
+    static PageLayoutResult layoutChunk(const std::vector<TextBoxSlot>& slots, const TextLayoutConfig& config,
+                                        const LayoutContent& content, TypesettingEngine& engine,
+                                        const LabelLayoutContext* labelContext);
+    // The first value of the first non-empty gutter list among the arrangements; 0 without one.
+    static double firstGutter(const TextLayoutConfig& config);
 
     // --- Slot frames
     static std::vector<SlotFrame> slotFrames(const std::vector<TextBoxSlot>& slots, const TextLayoutConfig& config,
