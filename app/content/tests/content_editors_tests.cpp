@@ -45,6 +45,22 @@ struct FakeSection {
     }
 };
 
+// A content block over a fake section, on a main queue with a fake clock; the section tells the
+// block of each change, as the host does.
+struct BlockOnFakeSection {
+    FakeClock clock;
+    FakeClockLoop loop{clock};
+    ScopedMainQueue main{loop};
+    FakeSection section;
+    ContentEditorBlock block;
+
+    BlockOnFakeSection(LayoutType layout, ContentContainer content)
+        : section{std::move(content)},
+          block(layout, [this] { return section.content; }, [this](ContentContainer value) { section.set(std::move(value)); }) {
+        section.changed = [this](const ContentContainer& changed) { block.sectionContentChanged(changed); };
+    }
+};
+
 }  // namespace
 
 TEST(TextInputEditorTest, StoredHeight) {
@@ -158,13 +174,8 @@ TEST(ContentEditorTest, KindsAndStartingContent) {
 }
 
 TEST(ContentEditorTest, EditsReachTheSectionOnceAfterThePause) {
-    FakeClock clock;
-    FakeClockLoop loop(clock);
-    ScopedMainQueue main(loop);
-    FakeSection section{read(R"("")")};
-    ContentEditorBlock block(LayoutType::simple, [&] { return section.content; },
-                             [&](ContentContainer value) { section.set(std::move(value)); });
-    section.changed = [&](const ContentContainer& content) { block.sectionContentChanged(content); };
+    BlockOnFakeSection fixture(LayoutType::simple, read(R"("")"));
+    auto& [clock, loop, main, section, block] = fixture;
     EXPECT_EQ(section.writes, 0);
 
     auto& model = block.viewModel();
@@ -202,17 +213,13 @@ TEST(ContentEditorTest, EditsReachTheSectionOnceAfterThePause) {
 }
 
 TEST(ContentEditorTest, AnEmptyGlyphGridTextBecomesAllGlyphsWhenShown) {
-    FakeClock clock;
-    FakeClockLoop loop(clock);
-    ScopedMainQueue main(loop);
-    FakeSection section{read(R"("")")};
-    ContentEditorBlock block(LayoutType::glyphGrid, [&] { return section.content; },
-                             [&](ContentContainer value) { section.set(std::move(value)); });
-    EXPECT_EQ(section.writes, 1);
-    EXPECT_EQ(section.content, ContentContainer::allGlyphs());
-    EXPECT_TRUE(block.viewModel().updatingInternally);
-    block.sectionContentChanged(section.content);
-    EXPECT_FALSE(block.viewModel().updatingInternally);
+    BlockOnFakeSection fixture(LayoutType::glyphGrid, read(R"("")"));
+    // The write-back happened while the block was made, before the section could report it.
+    EXPECT_EQ(fixture.section.writes, 1);
+    EXPECT_EQ(fixture.section.content, ContentContainer::allGlyphs());
+    EXPECT_TRUE(fixture.block.viewModel().updatingInternally);
+    fixture.block.sectionContentChanged(fixture.section.content);
+    EXPECT_FALSE(fixture.block.viewModel().updatingInternally);
 }
 
 TEST(ContentEditorTest, DroppedFiles) {
