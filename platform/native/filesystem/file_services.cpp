@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace kn::files {
@@ -37,8 +38,10 @@ bool setExtendedAttribute(const std::filesystem::path& item, const std::string& 
     return lsetxattr(item.c_str(), name.c_str(), value.data(), value.size(), 0) == 0;
 }
 
-bool removeExtendedAttribute(const std::filesystem::path& item, const std::string& name) {
-    return lremovexattr(item.c_str(), name.c_str()) == 0 || errno == ENODATA;
+bool removeExtendedAttribute(const std::filesystem::path& item, const std::string& name, std::string* error) {
+    if (lremovexattr(item.c_str(), name.c_str()) == 0 || errno == ENODATA) return true;
+    if (error) *error = std::strerror(errno);
+    return false;
 }
 
 std::optional<std::string> sha256Digest(const std::filesystem::path& file) {

@@ -15,8 +15,9 @@ bool moveToTrash(const std::filesystem::path& item, std::string* error = nullptr
 // when the attribute is absent or cannot be read (for example on a file system without them).
 std::optional<std::string> extendedAttribute(const std::filesystem::path& item, const std::string& name);
 bool setExtendedAttribute(const std::filesystem::path& item, const std::string& name, const std::string& value);
-// True when the attribute is gone afterwards (also when it was never there).
-bool removeExtendedAttribute(const std::filesystem::path& item, const std::string& name);
+// True when the attribute is gone afterwards (also when it was never there); else false with the
+// reason in `error`.
+bool removeExtendedAttribute(const std::filesystem::path& item, const std::string& name, std::string* error = nullptr);
 
 // The SHA-256 digest of the whole file as 64 lower-case hexadecimal digits; none when the file
 // cannot be read. Blocks: call it off the main queue.
