@@ -1,10 +1,14 @@
-// knprobe commands of the companion link's file side: watching the files of one owner and the set
-// of open proofs.
+// knprobe commands of the companion link's file side: the companion plug-in bundles in the editors,
+// watching the files of one owner and the set of open proofs.
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 
+#include "app/projects/companion_folders.hpp"
+#include "app/projects/companion_plugin_bundle.hpp"
 #include "app/projects/file_system_monitor.hpp"
 #include "app/projects/open_documents_manager.hpp"
+#include "app/projects/plugin_manager.hpp"
 #include "platform/native/tasks/fake_clock_loop.hpp"
 #include "platform/native/tasks/thread_pool.hpp"
 #include "tools/knprobe/knprobe.hpp"
@@ -103,6 +107,76 @@ int openProofsCommand(const std::vector<std::string>& raw) {
     return 0;
 }
 
+FontEditor parseEditor(const std::string& text) {
+    const auto editor = font_editor::fromRawValue(text);
+    if (!editor) throw ProbeError("unknown editor: " + text + " (G3, G4 or R4)");
+    return *editor;
+}
+
+// The plug-ins whose records are in "Open Projects": the companion runs in their editors.
+std::vector<ActiveCompanionPlugin> recordedPlugins() {
+    std::vector<ActiveCompanionPlugin> plugins;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(companion_folders::openProjectsFolder(), error)) {
+        if (entry.path().extension() != ".json") continue;
+        try {
+            plugins.emplace_back(entry.path().stem().string());
+        } catch (const ActiveCompanionPlugin::PluginError&) {
+        }
+    }
+    return plugins;
+}
+
+int companionPluginsCommand(const std::vector<std::string>& raw) {
+    const Arguments args(raw, {"--install", "--uninstall"}, {"--update"});
+    args.positional(0, 0);
+    const auto install = args.value("--install");
+    const auto uninstall = args.value("--uninstall");
+    const std::optional<FontEditor> installed = install ? std::optional(parseEditor(*install)) : std::nullopt;
+    const std::optional<FontEditor> removed = uninstall ? std::optional(parseEditor(*uninstall)) : std::nullopt;
+
+    if (args.flag("--update")) CompanionPlugin::updateInstalledPlugins();
+    if (installed) CompanionPlugin::forEditor(*installed).install();
+    if (removed) CompanionPlugin::forEditor(*removed).uninstall();
+
+    const auto active = recordedPlugins();
+    Json plugins = Json::array();
+    for (FontEditor editor : font_editor::all) {
+        // The window's copy of the shared value, as a row sees it after its action.
+        CompanionPlugin plugin = CompanionPlugin::forEditor(editor);
+        const auto copies = plugin.installedCopies();
+        plugin.isInstalled = !copies.empty();
+        const bool justInstalled = installed == editor && removed != editor;
+        Json copyPaths = Json::array();
+        for (const auto& copy : copies) copyPaths.push_back(copy.string());
+        const auto bundled = CompanionPlugin::bundleVersion(plugin.sourceURL);
+        Json row = Json::object();
+        row["editor"] = std::string(font_editor::rawValue(editor));
+        row["installedCopies"] = copyPaths;
+        row["upToDate"] = plugin.isUpToDate(copies);
+        row["bundledVersion"] = bundled ? Json(*bundled) : Json(nullptr);
+        row["editorInstalled"] = font_editor::isInstalled(editor);
+        row["rowState"] = std::string(plugin_manager::rowStateName(plugin_manager::rowState(
+            plugin, font_editor::installations(editor), plugin_manager::isEditorActive(editor, active), justInstalled,
+            CompanionPlugin::glyphs3())));
+        row["requiredVersionLabel"] = plugin_manager::requiredVersionLabel(plugin);
+        plugins.push_back(row);
+    }
+    Json installable = Json::array();
+    for (const auto& plugin : CompanionPlugin::installablePlugins())
+        installable.push_back(std::string(font_editor::rawValue(plugin.type)));
+    Json result = Json::object();
+    result["plugins"] = plugins;
+    result["installable"] = installable;
+    printJson(result);
+    return 0;
+}
+
+const Registrar companionPluginsRegistrar{{"companion-plugins",
+                                           "companion-plugins [--update] [--install EDITOR] [--uninstall EDITOR]",
+                                           "updates, installs or removes the companion plug-in bundles (EDITOR G3, G4 "
+                                           "or R4), then each editor's bundle state and the installable plug-ins",
+                                           companionPluginsCommand}};
 const Registrar watchFilesRegistrar{{"watch-files", "watch-files --kind fontBinary|textDocument|image|fontSource "
                                                     "[--seconds S] FILE...",
                                      "one JSON line per change that the external file monitor publishes",
