@@ -11,11 +11,8 @@
 #include "app/fonts/font_data_log.hpp"
 #include "app/fonts/fonts_in_use.hpp"
 #include "app/fonts/proof_font_manager.hpp"
+#include "app/fonts/tests/proof_font_manager_fixture.hpp"
 #include "app/projects/companion_folders.hpp"
-#include "platform/native/settings/user_defaults.hpp"
-#include "platform/native/tasks/fake_clock_loop.hpp"
-#include "platform/native/tasks/main_queue.hpp"
-#include "tests/support/test_support.hpp"
 
 namespace kn {
 namespace {
@@ -24,24 +21,12 @@ namespace fs = std::filesystem;
 
 // --- Fonts-in-use file ------------------------------------------------------------------------------
 
-class FontsInUseTest : public ::testing::Test {
+class FontsInUseTest : public test::FontDataEnvironmentTest {
 protected:
-    FontsInUseTest() : loop(clock), scopedQueue(loop), dataHome("XDG_DATA_HOME", folder.path().string()) {
-        companion_folders::createAppFolders();
-        font_data_log::setCapture([this](const std::string& line) { log.push_back(line); });
-    }
-    ~FontsInUseTest() override { font_data_log::setCapture({}); }
+    FontsInUseTest() { companion_folders::createAppFolders(); }
     nlohmann::json written() const {
         return nlohmann::json::parse(test::readFile(companion_folders::fontsInUseFile()));
     }
-
-    test::TemporaryFolder folder;
-    FakeClock clock;
-    FakeClockLoop loop;
-    ScopedMainQueue scopedQueue;
-    test::ScopedEnvironment dataHome;
-    ScopedStandardUserDefaults defaults;
-    std::vector<std::string> log;
 };
 
 TEST_F(FontsInUseTest, StylesAreListedOnceInPriorityOrderWithoutBinaryFiles) {

@@ -43,18 +43,36 @@ private:
     std::deque<Job> jobs_;
 };
 
-class ProofFontManagerTest : public ::testing::Test {
+// The fake-clock main loop, a temporary data home (so the shared folders live in it), settings of
+// the test's own and the font data log lines captured.
+class FontDataEnvironmentTest : public ::testing::Test {
 protected:
-    ProofFontManagerTest() : loop(clock), scopedQueue(loop), dataHome("XDG_DATA_HOME", folder.path().string()) {
-        defaults.store().setBool(font_data_log::troubleshootFontPrepKey, true);
+    FontDataEnvironmentTest() : loop(clock), scopedQueue(loop), dataHome("XDG_DATA_HOME", folder.path().string()) {
         font_data_log::setCapture([this](const std::string& line) { log.push_back(line); });
+    }
+    ~FontDataEnvironmentTest() override { font_data_log::setCapture({}); }
+
+    size_t countLines(const std::string& prefix) const {
+        return std::count_if(log.begin(), log.end(), [&](const std::string& line) { return line.starts_with(prefix); });
+    }
+
+    test::TemporaryFolder folder;
+    FakeClock clock;
+    FakeClockLoop loop;
+    ScopedMainQueue scopedQueue;
+    test::ScopedEnvironment dataHome;
+    ScopedStandardUserDefaults defaults;
+    std::vector<std::string> log;
+};
+
+class ProofFontManagerTest : public FontDataEnvironmentTest {
+protected:
+    ProofFontManagerTest() {
+        defaults.store().setBool(font_data_log::troubleshootFontPrepKey, true);
         ExternalFileMonitor::setShared(nullptr);
         manager = ProofFontManager::make(background);
     }
-    ~ProofFontManagerTest() override {
-        manager.reset();
-        font_data_log::setCapture({});
-    }
+    ~ProofFontManagerTest() override { manager.reset(); }
 
     static FontVariantIdentity variant(const fs::path& file, int64_t index = 0, std::map<std::string, double> axes = {}) {
         return FontVariantIdentity{FontSourceIdentity::binaryFile(file), index, std::move(axes)};
@@ -74,18 +92,7 @@ protected:
     ProofFontManager::SourceState::Case sourceState(const fs::path& file) const {
         return manager->sourceData().at(FontSourceIdentity::binaryFile(file)).state();
     }
-    size_t countLines(const std::string& prefix) const {
-        return std::count_if(log.begin(), log.end(), [&](const std::string& line) { return line.starts_with(prefix); });
-    }
-
-    test::TemporaryFolder folder;
-    FakeClock clock;
-    FakeClockLoop loop;
-    ScopedMainQueue scopedQueue;
-    test::ScopedEnvironment dataHome;
-    ScopedStandardUserDefaults defaults;
     ManualExecutor background;
-    std::vector<std::string> log;
     std::shared_ptr<ProofFontManager> manager;
     const Uuid proofA = Uuid::random();
     const Uuid proofB = Uuid::random();
