@@ -93,6 +93,13 @@ std::string makeText(const HeaderSettings& settings, const ProofFont* font, cons
     return trimmed(text);
 }
 
+text::AttributedString attributedString(const std::string& text, const text::FontRef& font) {
+    text::TextAttributes attributes;
+    attributes.font = font;
+    attributes.foregroundColor = Color::black();
+    return text::AttributedString::fromUtf8(text, attributes);
+}
+
 std::string joinPageNumber(const std::string& text, int64_t pageNumber, bool show) {
     const std::string number = show ? std::to_string(pageNumber) : std::string();
     if (text.empty()) return number;

@@ -14,6 +14,7 @@
 #include "app/foundation/proof_header.hpp"
 #include "app/headers/header_settings.hpp"
 #include "platform/native/core/error.hpp"
+#include "platform/native/text/attributed_string.hpp"
 
 namespace kn {
 
@@ -49,6 +50,10 @@ std::string makeText(const HeaderSettings& settings, const ProofFont* font,
 // The right-hand text: the date text and the page number, joined by the separator when both are
 // there.
 std::string joinPageNumber(const std::string& text, int64_t pageNumber, bool show);
+
+// A header text as the renderers draw it: exactly the font and the foreground colour black over the
+// whole text.
+text::AttributedString attributedString(const std::string& text, const text::FontRef& font);
 
 // The font's file name as a header shows it: the project file of a project style ("Missing font
 // project", "Not yet saved"), else the font file ("Missing font project or file").

@@ -6,6 +6,7 @@
 #include "app/foundation/error_reporter.hpp"
 #include "app/headers/page_header_text.hpp"
 #include "app/projects/font_project_directory.hpp"
+#include "platform/native/text/text_font.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace kn {
@@ -145,6 +146,17 @@ TEST(PageHeaderText, joinPageNumber) {
     EXPECT_EQ(ProofHeader::joinPageNumber("17 Dec 2026", 12, true), "17 Dec 2026  \u00B7  12");
     EXPECT_EQ(ProofHeader::joinPageNumber("17 Dec 2026", 12, false), "17 Dec 2026");
     EXPECT_EQ(ProofHeader::joinPageNumber("", 3, false), "");
+}
+
+TEST(PageHeaderText, attributedStringCarriesTheFontAndBlack) {
+    const auto font = text::font_access::fontFromFile(test::dejaVuPath("DejaVuSans.ttf").string(), 9);
+    const auto styled = ProofHeader::attributedString("Kerniva Sans Bold", font);
+    EXPECT_EQ(styled.utf8(), "Kerniva Sans Bold");
+    ASSERT_EQ(styled.runs().size(), 1u);
+    text::TextAttributes expected;
+    expected.font = font;
+    expected.foregroundColor = Color::black();
+    EXPECT_EQ(styled.runs()[0].attributes, expected);
 }
 
 TEST(PageHeaderText, componentsAndConstants) {
