@@ -98,3 +98,77 @@ def test_ongoing_text_pages(knprobe, fixtures):
                                                        contentLimit=limit(None, "word")),
                        "--engine", "fixed:10,10"))["pages"]
     assert [len(page["textBoxes"][0]["string"]) for page in pages] == [910, 911, 180]
+
+
+def render_job(fixtures, text, arrangements, slots, **changes):
+    changes.setdefault("contentLimit", limit(None, "line"))
+    return job(fixtures, text, slots, arrangements, **changes)
+
+
+def test_render_job_example_and_stream(knprobe, fixtures, tmp_path):
+    path = tmp_path / "job.json"
+    path.write_text(render_job(fixtures, " ".join(["aaaa"] * 300), [plain("rows")], [{"rows": 0}]))
+    out = ok(knprobe("render-job", path))
+    assert [out["pageCount"], out["isComplete"], [len(p["textBoxes"][0]["string"]) for p in out["pages"]]] == \
+        [2, True, [1470, 29]]
+    assert out["config"]["pageSize"] == [400, 300]
+
+    result = knprobe("render-job", path, "--stream", "--repeat", "2")
+    assert result.returncode == 0, result.stderr
+    lines = [json.loads(line) for line in result.stdout.splitlines()]
+    assert [line["run"] for line in lines] == [1, 1, 1, 2, 2, 2]
+    assert [line.get("pageIndex") for line in lines] == [0, 1, None, 0, 1, None]
+    assert lines[0]["boxes"] == 1 and lines[2]["engineCalls"] > 0
+    assert lines[-1] == {"run": 2, "pageCount": 2, "engineCalls": 0}
+
+
+ARRANGEMENTS = [
+    ("fixed rows", [plain("rows")], [{"rows": 0}, {"rows": 1}], {}),
+    ("fitted rows", [fitted("rows", [10])], [{"rows": 0}, {"rows": 1}], {}),
+    ("fitted columns", [fitted("columns", [10])], [{"columns": 0}, {"columns": 1}], {}),
+    ("separate pages", [plain("separatePages")], [{"separatePages": 0}, {"separatePages": 1}], {}),
+    ("overlap", [plain("overlap")], [{"overlap": 0}, {"overlap": 1}], {}),
+    ("ongoing text alone", [plain("ongoingText")], [{"ongoingText": 0}, {"ongoingText": 1}], {}),
+    ("merged ongoing text", [plain("rows"), plain("ongoingText")], [{"rows": 0, "ongoingText": 0},
+                                                                     {"rows": 0, "ongoingText": 1}], {}),
+    ("continuous rows", [fitted("rows", [])], [{"rows": 0}], {"contentMode": {"continuous": {}}}),
+    ("words at a time", [fitted("rows", [4])], [{"rows": 0}], {"contentLimit": limit(40, "word")}),
+    ("page limit", [plain("rows")], [{"rows": 0}], {"pageLimit": 1}),
+]
+
+
+def test_render_job_of_every_arrangement(knprobe, fixtures, tmp_path):
+    import subprocess
+    text = " ".join(["abcd"] * 400)
+    for name, arrangements, slots, changes in ARRANGEMENTS:
+        pdf = tmp_path / (name.replace(" ", "-") + ".pdf")
+        out = ok(knprobe("render-job", render_job(fixtures, text, arrangements, slots, **changes), "--out", pdf))
+        assert out["pageCount"] == len(out["pages"]) > 0, name
+        assert out["isComplete"] is (name != "page limit"), name
+        assert out["path"] == str(pdf)
+        info = subprocess.run(["pdfinfo", str(pdf)], capture_output=True, text=True).stdout
+        assert f"Pages:           {out['pageCount']}" in info, name
+        assert "abcd" in subprocess.run(["pdftotext", str(pdf), "-"], capture_output=True, text=True).stdout, name
+
+
+def test_render_job_with_labels_and_a_png(knprobe, fixtures, tmp_path):
+    labels = {"overviewLeading": ["Overview"], "overviewTrailing": [], "inline": ["rows", ["Row"]],
+              "style": {"fontDescriptor": mono(fixtures)},
+              "metrics": {"spaceBetweenOverviewLabels": 20, "spaceBelowOverviewLabels": 20,
+                          "spaceBetweenOverviewAndInlineLabels": 9, "spaceBelowColumnLabels": 10,
+                          "rowLabelGapFull": 10, "rowLabelGapReducesBelowLineHeight": 60,
+                          "rowLabelGapReductionFactor": 0.075, "overviewLabelsTopInset": 0}}
+    png = tmp_path / "page.png"
+    out = ok(knprobe("render-job", render_job(fixtures, "abcd " * 500, [plain("rows")], [{"rows": 0}], labels=labels),
+                     "--engine", "fixed:5,12", "--out", png))
+    assert out["pageCount"] > 1
+    assert all([box["role"] for box in page["textBoxes"]][:2] == ["label", "label"] for page in out["pages"])
+    assert png.read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"
+
+
+def test_render_job_failures(knprobe, fixtures):
+    good = render_job(fixtures, "x", [plain("rows")], [{"rows": 0}])
+    for args in (("{}",), (good, "--engine", "typewriter"), (good, "--repeat", "0"), (good, "--out", "/tmp/x.txt")):
+        result = knprobe("render-job", *args)
+        assert result.returncode == 1, args
+        assert len(result.stderr.strip().splitlines()) == 1, result.stderr

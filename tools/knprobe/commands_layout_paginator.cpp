@@ -1,14 +1,22 @@
 // knprobe commands of the paginator: one step of pagination on a render job.
+#include <atomic>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <set>
 
 #include "app/foundation/coding/coding.hpp"
 #include "app/foundation/console.hpp"
+#include "app/layout/coordinator/text_layout_coordinator.hpp"
 #include "app/layout/fixed_advance_engine.hpp"
+#include "app/layout/font_cache.hpp"
+#include "app/layout/page_renderer.hpp"
 #include "app/layout/paginator/text_layout_paginator.hpp"
 #include "app/layout/render_job.hpp"
+#include "platform/native/graphics/graphics_error.hpp"
+#include "platform/native/graphics/pdf_document.hpp"
+#include "platform/native/graphics/raster_surface.hpp"
 #include "tools/knprobe/knprobe.hpp"
 #include "tools/knprobe/layout_page_dump.hpp"
 
@@ -144,6 +152,108 @@ int paginateStepCommand(const std::vector<std::string>& args) {
     }
     return 0;
 }
+
+// An engine that counts its typesetting calls.
+class CountingEngine : public TypesettingEngine {
+public:
+    CountingEngine(std::unique_ptr<TypesettingEngine> inner, std::atomic<int64_t>& calls)
+        : inner_(std::move(inner)), calls_(calls) {}
+    TypesettingResult typeset(const text::AttributedString& string, Size containerSize, int64_t lineLimit,
+                              WritingDirection writingDirection) override {
+        ++calls_;
+        return inner_->typeset(string, containerSize, lineLimit, writingDirection);
+    }
+
+private:
+    std::unique_ptr<TypesettingEngine> inner_;
+    std::atomic<int64_t>& calls_;
+};
+
+// Draws the pages into a PDF (a page each) or the first page into a PNG (2 pixels a point, white).
+void drawPages(const std::vector<LayoutPage>& pages, const TextLayoutConfig& config, const std::string& out) {
+    const Size pageSize = config.pageSize;
+    if (!(pageSize.width > 0) || !(pageSize.height > 0)) throw ProbeError("the page size must be above 0");
+    const std::string extension = std::filesystem::path(out).extension().string();
+    try {
+        if (extension == ".pdf") {
+            PdfDocument document(out, {.creator = "knprobe", .title = "Kerniva laid-out pages"});
+            for (const auto& page : pages) {
+                page_renderer::draw(page, config, document.beginPage(pageSize), pageSize, FontCache::shared());
+                document.endPage();
+            }
+            document.close();
+        } else if (extension == ".png") {
+            RasterSurface surface(pageSize, 2, Color::white());
+            if (!pages.empty()) page_renderer::draw(pages.front(), config, surface.canvas(), pageSize, FontCache::shared());
+            surface.writePNG(out);
+        } else {
+            throw ProbeError("the output must end in .pdf or .png: " + out);
+        }
+    } catch (const GraphicsError& error) {
+        throw ProbeError(std::string(error.what()) + " " + out);
+    }
+}
+
+int renderJobCommand(const std::vector<std::string>& args) {
+    Arguments arguments(args, {"--engine", "--out", "--repeat"}, {"--stream"});
+    const std::string& argument = arguments.positional(1, 1)[0];
+    console::setOutput(stderr);
+    const std::string engineOption = arguments.value("--engine", "text");
+    makeEngine(engineOption);  // refuses a bad option before anything runs
+    const double repeat = arguments.number("--repeat", 1);
+    if (repeat < 1 || repeat != std::floor(repeat)) throw ProbeError("the repeat count must be a whole number above 0");
+    const auto out = arguments.value("--out");
+    const bool stream = arguments.flag("--stream");
+    if (stream && out) throw ProbeError("--stream and --out cannot be combined");
+
+    RenderJob job;
+    try {
+        job = sharedJSONDecoder().decode<RenderJob>(jsonArgumentText(argument));
+    } catch (const DecodingError& error) {
+        throw ProbeError(error.what());
+    }
+    const auto content = LayoutContent::fromPlainText(text::utf16(job.text), job.config);
+    std::atomic<int64_t> calls{0};
+    TextLayoutCoordinator coordinator([&] { return std::make_unique<CountingEngine>(makeEngine(engineOption), calls); });
+
+    if (!stream) {
+        const auto result = coordinator.perform([&](TextLayoutCoordinator& c) {
+            return c.layoutSynchronously(job.config, content);
+        });
+        Json dump = pageDump(job.config, result.pages);
+        dump["pageCount"] = result.pages.size();
+        dump["isComplete"] = result.isComplete;
+        if (out) {
+            drawPages(result.pages, job.config, *out);
+            dump["path"] = *out;
+        }
+        printJson(dump);
+        return 0;
+    }
+    for (int64_t run = 1; run <= static_cast<int64_t>(repeat); ++run) {
+        calls = 0;
+        auto pages = coordinator.perform([&](TextLayoutCoordinator& c) { return c.startLayout(job.config, content); });
+        int64_t count = 0;
+        while (auto page = pages.receive()) {
+            printJson({{"run", run},
+                       {"pageIndex", page->pageIndex},
+                       {"boxes", page->textBoxes.size()},
+                       {"engineCalls", calls.load()}});
+            ++count;
+        }
+        // The result is stored on the coordinator's queue after the stream ends: wait for the task,
+        // then for the queue to run what the task posted.
+        coordinator.perform([](TextLayoutCoordinator& c) { return c.currentTask(); }).wait();
+        coordinator.perform([](TextLayoutCoordinator& c) { return c.cachedResult().has_value(); });
+        printJson({{"run", run}, {"pageCount", count}, {"engineCalls", calls.load()}});
+    }
+    return 0;
+}
+
+const Registrar renderJobRegistrar{
+    {"render-job", "render-job JOB [--engine text|fixed:W,H] [--out OUT.pdf|OUT.png] [--stream] [--repeat N]",
+     "lays a render job out through the layout coordinator: its pages, or the pages streamed as they come",
+     renderJobCommand}};
 
 const Registrar paginateStepRegistrar{
     {"paginate-step", "paginate-step frames|ends|layout-pages|slots|units|layout-page|ongoing JOB [--engine text|fixed:W,H] "
