@@ -1,5 +1,7 @@
 #include "app/content/text_input_content.hpp"
 
+#include <unicode/locid.h>
+
 #include "app/foundation/coding/coding.hpp"
 #include "app/typography/glyph_name_rules.hpp"
 #include "platform/native/core/unicode.hpp"
@@ -58,6 +60,11 @@ DistilledContent distilledText(const std::string& text, StringInterpretation int
     }
     for (char32_t c : unicode::codePoints(transformed)) distilled.characters.insert(c);
     return distilled;
+}
+
+std::optional<Locale> caseMappingLocale(const std::optional<LanguageTag>& language) {
+    if (!language) return std::nullopt;
+    return Locale(icu::Locale::createCanonical(language->appleLocaleID.c_str()).getName());
 }
 
 std::optional<bool> decodeKeepLineBreaks(const Decoder& decoder) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/design/content_kinds.hpp"
+#include "app/design/language_tag.hpp"
 #include "app/typography/case_transformation_options.hpp"
 #include "app/typography/distilled_content.hpp"
 #include "platform/native/core/locale.hpp"
@@ -43,6 +44,10 @@ struct TextInputContent {
 // The distilled content of a text read in the given way (shared by typed and document texts).
 DistilledContent distilledText(const std::string& text, StringInterpretation interpretation,
                                CaseTransformationType caseTransformation, const std::optional<Locale>& locale);
+
+// The locale by whose rules a section's text changes case: its language's locale identifier in
+// ICU's form ("De" gives "de"); none without a language (locale-independent rules).
+std::optional<Locale> caseMappingLocale(const std::optional<LanguageTag>& language);
 
 // The "keepLineBreaks" member of a recipe's object: unset when missing or no Boolean.
 std::optional<bool> decodeKeepLineBreaks(const Decoder& decoder);

@@ -11,6 +11,7 @@
 #include "app/foundation/coding/coding.hpp"
 #include "app/design/attributes/layout_lexicon.hpp"
 #include "platform/native/graphics/pdf_document.hpp"
+#include "platform/native/graphics/raster_surface.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "platform/native/tasks/fake_clock_loop.hpp"
 #include "platform/native/tasks/main_queue.hpp"
@@ -323,6 +324,14 @@ TEST(ImageEditorTest, ReadingTheLinkedFile) {
     ASSERT_TRUE(facts.thumbnailImage);
     EXPECT_NEAR(facts.thumbnailImage->pointHeight(), 24, 0.5);
     ASSERT_TRUE(facts.pdfDocument);
+
+    // An image replaces the PDF's facts.
+    RasterSurface(Size{62, 24}, 1, Color::white()).writePNG(folder / "wide.png");
+    EXPECT_TRUE(facts.refresh(SingleImageContent{.file = LinkedFile{folder / "wide.png"}}));
+    EXPECT_EQ(facts.imageNativeDimensions, (Size{62, 24}));
+    EXPECT_EQ(facts.documentPageCount, std::nullopt);
+    EXPECT_FALSE(facts.pdfDocument);
+    EXPECT_TRUE(facts.refresh(SingleImageContent{.file = LinkedFile{pdfPath}}));
 
     // A file that is neither keeps what was read; no file clears everything.
     test::writeFile(folder / "broken.png", "not an image");

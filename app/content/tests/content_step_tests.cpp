@@ -173,6 +173,8 @@ TEST(ContentStepTest, DistilledContent) {
     EXPECT_FALSE(upper.allGlyphs);
     const auto turkish = read(R"({"textInput":"i"})").distilledContent(CaseTransformationType::uppercase, Locale("tr"));
     EXPECT_EQ(turkish.characters, (std::set<char32_t>{U'\u0130'}));
+    EXPECT_EQ(caseMappingLocale(LanguageTag{"TRK", "Turkish", "Tr"})->identifier(), "tr");
+    EXPECT_EQ(caseMappingLocale(std::nullopt), std::nullopt);
     const auto names = read(R"({"textInput":{"text":"A.ss02 /B","interpretation":"glyphNames"}})")
                            .distilledContent(CaseTransformationType::uppercase, std::nullopt);
     EXPECT_EQ(names.glyphNames, (std::set<std::string>{"A.ss02", "B"}));
