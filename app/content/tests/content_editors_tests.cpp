@@ -203,10 +203,12 @@ TEST(ContentEditorTest, EditsReachTheSectionOnceAfterThePause) {
     loop.advance(std::chrono::seconds(1));
     EXPECT_EQ(section.writes, 2);
 
-    // Choosing a kind shows at once and reaches the section after the pause.
+    // Choosing a kind shows at once and reaches the section after the pause; a change from
+    // elsewhere that equals the live value keeps the pending edit.
     auto live = model.liveUIValue();
     live.setContentType(ContentKind::textInput);
     model.setLiveUIValue(live);
+    model.replaceLiveValue(live);
     EXPECT_EQ(section.content.contentType(), ContentKind::document);
     loop.advance(std::chrono::milliseconds(200));
     EXPECT_EQ(section.content.contentType(), ContentKind::textInput);
