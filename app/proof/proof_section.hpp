@@ -1,0 +1,105 @@
+#pragma once
+// One section of a proof: a layout, the design attributes that tune it and the content it shows.
+// Besides the attributes in use a section keeps the values its layout does not use and the kinds
+// the user removed, so that changing layouts back and forth, or removing and adding an attribute
+// again, brings earlier values back. Setting the layout always adapts the section to it.
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/content/content_container.hpp"
+#include "app/design/attributes/design_attribute_container.hpp"
+#include "app/design/attributes/layout_lexicon.hpp"
+#include "platform/native/core/uuid.hpp"
+
+namespace kn {
+
+class Encoder;
+class Decoder;
+
+enum class ConsistentContentEndingVisibility { visible, visibleAndAlwaysEnabled, hidden };
+
+class ProofSection {
+public:
+    // The clipboard and drag type of a section: its JSON without coding options.
+    static constexpr const char* transferMimeType = "application/x-kerniva-proofsection";
+    static constexpr const char* defaultName = "New Section";
+
+    Uuid id = Uuid::random();
+    bool active = true;
+    std::string name = defaultName;
+    DesignAttributeContainer design;
+    content::ContentContainer content;
+    DesignAttributeContainer unusedDesign;
+    std::set<DesignAttributeType> userRemovedDesignAttrs;
+
+    // A new section of the layout (the layout for new sections when none), starting with the
+    // layout's attributes in the units (else the saved default settings' units, else the locale's)
+    // and the layout's default content.
+    explicit ProofSection(std::optional<LayoutType> layout = std::nullopt,
+                          std::optional<UnitSettings> units = std::nullopt);
+
+    LayoutType layout() const { return layout_; }
+    // Stores the layout and adapts the section to it, also when it did not change.
+    void setLayout(LayoutType layout);
+
+    static content::ContentContainer defaultContent(LayoutType layout);
+
+    // --- Attribute operations of the design editor.
+    void addDesignAttribute(DesignAttributeType kind, const UnitSettings& units, bool restoringStoredValue);
+    std::optional<DesignAttributeValue> removeDesignAttribute(DesignAttributeType kind, bool keepingValue);
+    void convertFontSizes(GraphicLengthUnit unit);
+    void convertLengths(GraphicLengthUnit unit);
+    void convert(const UnitSettings& units);
+
+    // Each value under its kind; a case transformation or OpenType value reconciles the two (merge).
+    static void insertDesignAttributeValues(const std::vector<DesignAttributeValue>& values,
+                                            DesignAttributeContainer& into);
+    // The defaults of the kinds not held, each computed from the container as passed in.
+    static void insertDefaultDesignAttributes(const std::vector<DesignAttributeType>& kinds,
+                                              std::optional<GraphicLengthUnit> preferredUnit,
+                                              DesignAttributeContainer& into);
+
+    // --- Derived values.
+    const LayoutLexicon& lexicon() const { return layout_type::lexicon(layout_); }
+    std::optional<StyleArrangement> styleArrangementForLayout() const;
+    ConsistentContentEndingVisibility consistentContentEndingVisibility() const;
+    bool showsHeader() const;
+    bool showsOverviewLabels() const;
+    std::vector<Measurement> fontSizes() const;
+    std::vector<double> fontSizeValues() const;
+    std::vector<int64_t> trackingValues() const;
+    std::optional<SlantedGlyphOptions> slantedGlyphs() const;
+    bool removesEmptyGlyphs() const;
+    std::vector<DesignAttributeType> optionalDesignAttributes() const;
+    std::vector<DesignAttributeType> missingRequiredDesignAttributes() const;
+
+    // --- Content operations of the content editor.
+    // The starting content of the editor: a glyph grid section with empty typed text shows all
+    // glyphs (only the recipe changes; the empty-glyph choice and the image stay).
+    void prepareContentForEditor();
+    // A dropped text document becomes the section's document recipe.
+    void insertDroppedDocument(const url::Url& file, std::optional<StringInterpretation> interpretation);
+    // A dropped image or PDF becomes the section's image, with the pages for a PDF.
+    void insertDroppedImage(const url::Url& file, const PageSelection& pages);
+
+    // {"active", "name", "layout", "design" (by the layout's rules), "content"}; the id and the set
+    // aside values are not written. Reading repairs files of earlier versions by the decoder's
+    // file version (none for a dropped section: only the image repair).
+    void encode(Encoder& encoder) const;
+    static ProofSection decode(const Decoder& decoder);
+
+private:
+    struct Decoded {};
+    explicit ProofSection(Decoded) {}
+
+    void layoutDidChange(LayoutType previous);
+    void adaptDesign(LayoutType from, LayoutType to);
+    void addDefaultDesignAttributes(const std::vector<DesignAttributeType>& kinds);
+    ConsistentContentEndingVisibility limitBasedEndingVisibility() const;
+
+    LayoutType layout_ = LayoutType::simple;
+};
+
+}  // namespace kn
