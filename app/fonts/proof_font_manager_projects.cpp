@@ -292,6 +292,8 @@ void ProofFontManager::startLiveFontExportsWatcher() {
 
 void ProofFontManager::handleLiveFontExport(const url::Url& file) {
     if (!url::fileExists(file)) return;
+    // Only direct entries of the folder are exports; nothing below it is touched.
+    if (url::canonicalPath(file.parent_path()) != url::canonicalPath(companion_folders::liveFontExportsFolder())) return;
     auto parsed = live_font_exports::parseFile(file);
     if (!parsed) return;
     const auto& [style, stamp] = *parsed;

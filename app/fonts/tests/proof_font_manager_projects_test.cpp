@@ -355,6 +355,11 @@ TEST_F(LiveExportsTest, ExportsArePickedUpInOrderAndStaleOnesSwept) {
     EXPECT_EQ(countLines("🗑 Deleting live export for untracked style "), 1u);
     std::ofstream(companion_folders::liveFontExportsFolder() / "notes.txt") << "kept";
     manager->handleLiveFontExport(companion_folders::liveFontExportsFolder() / "gone.otf");  // no file: nothing
+    const fs::path nested = companion_folders::liveFontExportsFolder() / "kept" / stranger.filename();
+    fs::create_directories(nested.parent_path());
+    fs::copy_file(second, nested);
+    manager->handleLiveFontExport(nested);  // not a direct entry: left alone
+    EXPECT_TRUE(fs::exists(nested));
 
     manager->unregisterProof(proofA);
     settle();
