@@ -2,10 +2,15 @@
 // 4 slots (a 2 × 2 fixed grid, atATime, DejaVu Sans 11 pt) under 1 s; a fitted-row job of 20 sizes
 // over 2 pages under 200 ms; a continuous text of 250,000 characters in one fitted row (about 100
 // pages) under 2 s; the ongoing join of 12 slots of 20,000 characters, a word a chunk, under 300 ms.
+// Through the layout coordinator: the synchronous layout of a 100-page continuous section (250,000
+// characters, DejaVu Sans 11 pt) under 2.5 s with its first page streamed within 100 ms; the
+// 50-page repeated job under 1 s end to end; replaying 100 cached pages under 1 ms.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <random>
 
+#include "app/layout/coordinator/text_layout_coordinator.hpp"
 #include "app/layout/paginator/text_layout_paginator.hpp"
 #include "bench/bench_reference.hpp"
 #include "platform/native/core/unicode.hpp"
@@ -179,5 +184,129 @@ void BM_OngoingJoinByWords(benchmark::State& state) {
     state.counters["length"] = static_cast<double>(length);
 }
 BENCHMARK(BM_OngoingJoinByWords)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// As bench::compare, in wall-clock time: the coordinator's work runs on the thread pool, not on the
+// timing thread.
+template <class Ours, class Reference>
+void compareWallClock(benchmark::State& state, double target, Ours&& ours, Reference&& reference) {
+    auto time = [](auto& work) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    std::vector<double> a;
+    std::vector<double> b;
+    for (auto _ : state) {
+        a.push_back(time(ours));
+        b.push_back(time(reference));
+    }
+    if (a.size() > 1) {
+        a.erase(a.begin());
+        b.erase(b.begin());
+    }
+    bench::reportComparison(state, bench::median(a), bench::median(b), target);
+}
+
+TextLayoutConfig continuousSection() {
+    TextLayoutConfig config;
+    config.pageSize = {460, 640};
+    config.pageMargins = PageMargins::uniform(36);
+    config.contentMode = ContentMode::continuous;
+    config.arrangements = {{LayoutArrangement::rows, SlotSizing::fitted({0, {}, false}), {}, false}};
+    config.contentLimit = {std::nullopt, ContentGranularity::line, ContentLimit::Mode::atATime, false};
+    const auto style = dejaVuStyle(11);
+    config.textBoxStyles.set({{{"rows", 0}}, style.fontDescriptor.id}, style);
+    return config;
+}
+
+// The coordinator's synchronous layout of a continuous section against the paginator called
+// directly; the first page of a streamed layout is timed in wall-clock milliseconds.
+void BM_CoordinatorContinuousSection(benchmark::State& state) {
+    const auto config = continuousSection();
+    const auto content = LayoutContent::fromPlainText(prose(250000, 11), config);
+    size_t pages = 0;
+    compareWallClock(
+        state, 2.5,
+        [&] {
+            TextLayoutCoordinator coordinator;
+            pages = coordinator.perform([&](TextLayoutCoordinator& c) { return c.layoutSynchronously(config, content); })
+                        .pages.size();
+        },
+        [&] {
+            TextKit2Engine engine;
+            benchmark::DoNotOptimize(TextLayoutPaginator::paginate(config, content, engine));
+        });
+    TextLayoutCoordinator coordinator;
+    const auto start = std::chrono::steady_clock::now();
+    auto stream = coordinator.perform([&](TextLayoutCoordinator& c) { return c.startLayout(config, content); });
+    stream.receive();
+    state.counters["firstPageMs"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    while (stream.receive()) {
+    }
+    state.counters["pages"] = static_cast<double>(pages);
+}
+BENCHMARK(BM_CoordinatorContinuousSection)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The 50-page repeated job of four slots through the coordinator, against its page typesetting alone.
+void BM_CoordinatorRepeatedJob(benchmark::State& state) {
+    TextLayoutConfig config;
+    config.pageSize = {595, 842};
+    config.pageMargins = PageMargins::uniform(36);
+    config.arrangements = {{LayoutArrangement::rows, SlotSizing::fixed({2, {}, {12}}), {}, false},
+                           {LayoutArrangement::columns, SlotSizing::fixed({2, {}, {12}}), {}, false}};
+    config.contentLimit = {std::nullopt, ContentGranularity::line, ContentLimit::Mode::atATime, false};
+    std::vector<TextBoxSlot> slots;
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 2; ++column) {
+            const auto style = dejaVuStyle(11);
+            TextBoxSlot slot{{{"rows", row}, {"columns", column}}, style.fontDescriptor.id};
+            config.textBoxStyles.set(slot, style);
+            slots.push_back(slot);
+        }
+    }
+    const auto content = LayoutContent::fromPlainText(prose(53000, 4), config);
+    size_t pages = 0;
+    compareWallClock(
+        state, 1.5,
+        [&] {
+            TextLayoutCoordinator coordinator;
+            pages = coordinator.perform([&](TextLayoutCoordinator& c) { return c.layoutSynchronously(config, content); })
+                        .pages.size();
+        },
+        [&] {
+            TextKit2Engine engine;
+            benchmark::DoNotOptimize(
+                TextLayoutPaginator::layoutPages(TextLayoutPaginator::orderedSlots(config), config, content, engine, 0));
+        });
+    state.counters["pages"] = static_cast<double>(pages);
+}
+BENCHMARK(BM_CoordinatorRepeatedJob)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Replaying 100 cached pages as a stream, against copying the pages.
+void BM_ReplayCachedPages(benchmark::State& state) {
+    const auto config = continuousSection();
+    const auto content = LayoutContent::fromPlainText(prose(250000, 11), config);
+    TextLayoutCoordinator coordinator;
+    auto stream = coordinator.perform([&](TextLayoutCoordinator& c) { return c.startLayout(config, content); });
+    std::vector<LayoutPage> pages;
+    while (auto page = stream.receive()) pages.push_back(std::move(*page));
+    coordinator.perform([](TextLayoutCoordinator& c) { return c.currentTask(); }).wait();
+    coordinator.perform([](TextLayoutCoordinator& c) { return c.cachedResult().has_value(); });
+    size_t replayed = 0;
+    compareWallClock(
+        state, 6,
+        [&] {
+            auto replay = coordinator.perform([&](TextLayoutCoordinator& c) { return c.startLayout(config, content); });
+            replayed = 0;
+            while (replay.receive()) ++replayed;
+        },
+        [&] {
+            auto copy = pages;
+            benchmark::DoNotOptimize(copy);
+        });
+    state.counters["pages"] = static_cast<double>(replayed);
+}
+BENCHMARK(BM_ReplayCachedPages)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

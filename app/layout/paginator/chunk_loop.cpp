@@ -32,7 +32,10 @@ TextLayoutPaginator::PageLayoutResult TextLayoutPaginator::layoutChunk(const std
     if (config.contentMode == ContentMode::continuous) {
         return layoutPage(slots, config, content, engine, 0, labelContext, false);
     }
-    return {layoutPages(slots, config, content, engine, 0, labelContext), std::nullopt};
+    PageLayoutResult result;
+    result.pages = layoutPages(slots, config, content, engine, 0, labelContext);
+    result.pagesMade = static_cast<int64_t>(result.pages.size());
+    return result;
 }
 
 void TextLayoutPaginator::paginateChunks(std::vector<IndexRange> chunks, const TextLayoutConfig& config,

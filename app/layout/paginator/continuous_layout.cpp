@@ -15,8 +15,10 @@ namespace {
 class ContinuousFlow {
 public:
     ContinuousFlow(const std::vector<TextBoxSlot>& slots, const TextLayoutConfig& config, const LayoutContent& content,
-                   TypesettingEngine& engine, int64_t startIndex, bool singlePage)
-        : slots(slots),
+                   TypesettingEngine& engine, int64_t startIndex, bool singlePage,
+                   const TextLayoutPaginator::PageSink& sink)
+        : sink(sink),
+          slots(slots),
           config(config),
           content(content),
           engine(engine),
@@ -70,12 +72,19 @@ public:
     void advance(int64_t units) { consumed = std::min(original.size(), consumed + static_cast<size_t>(std::max<int64_t>(units, 0))); }
     void emptyRemaining() { consumed = original.size(); }
 
-    // Appends the page under construction; true when the flow must return now (single page).
+    // Hands over the page under construction; true when the flow must return now (single page, or
+    // the sink wants no more).
     bool closePage() {
-        pages.push_back({pageIndex, std::move(boxes)});
+        LayoutPage page{pageIndex, std::move(boxes)};
         boxes.clear();
         ++pageIndex;
-        return singlePage;
+        ++pagesMade;
+        if (sink) {
+            if (!sink(std::move(page))) stopped = true;
+        } else {
+            pages.push_back(std::move(page));
+        }
+        return singlePage || stopped;
     }
 
     TextLayoutPaginator::PageLayoutResult result() {
@@ -83,8 +92,12 @@ public:
         return finish();
     }
     TextLayoutPaginator::PageLayoutResult finish() {
-        return {std::move(pages), content.withOriginal(std::u16string(remaining()))};
+        return {std::move(pages), pagesMade, content.withOriginal(std::u16string(remaining()))};
     }
+
+    const TextLayoutPaginator::PageSink& sink;
+    int64_t pagesMade = 0;
+    bool stopped = false;
 
     const std::vector<TextBoxSlot>& slots;
     const TextLayoutConfig& config;
@@ -125,20 +138,20 @@ TextLayoutPaginator::PageLayoutResult TextLayoutPaginator::layoutPage(const std:
                                                                       const LayoutContent& content,
                                                                       TypesettingEngine& engine, int64_t startIndex,
                                                                       const LabelLayoutContext* labelContext,
-                                                                      bool singlePage) {
+                                                                      bool singlePage, const PageSink& sink) {
     if (!content.isContinuous()) return {};
     const auto* rows = firstArrangement(config, LayoutArrangement::rows);
     const auto* columns = firstArrangement(config, LayoutArrangement::columns);
     if (rows && !columns && rows->slotSizing.isFitted()) {
         return layoutContinuousRows(slots, config, content, engine, startIndex, *rows->slotSizing.fittedOptions(),
-                                    labelContext, singlePage);
+                                    labelContext, singlePage, sink);
     }
     if (columns && !rows && columns->slotSizing.isFitted()) {
         return layoutContinuousColumns(slots, config, content, engine, startIndex,
-                                       columns->slotSizing.fittedOptions()->gutters, singlePage);
+                                       columns->slotSizing.fittedOptions()->gutters, singlePage, sink);
     }
     // The slots' own frames: one page, whatever singlePage says.
-    ContinuousFlow flow(slots, config, content, engine, startIndex, singlePage);
+    ContinuousFlow flow(slots, config, content, engine, startIndex, singlePage, sink);
     for (const auto& [slot, frame] : slotFrames(slots, config, labelContext)) {
         const auto* style = config.textBoxStyles.find(slot);
         if (!style) continue;
@@ -160,9 +173,9 @@ TextLayoutPaginator::PageLayoutResult TextLayoutPaginator::layoutPage(const std:
 TextLayoutPaginator::PageLayoutResult TextLayoutPaginator::layoutContinuousRows(
     const std::vector<TextBoxSlot>& slots, const TextLayoutConfig& config, const LayoutContent& content,
     TypesettingEngine& engine, int64_t startIndex, const FittedSlotOptions& options,
-    const LabelLayoutContext* labelContext, bool singlePage) {
+    const LabelLayoutContext* labelContext, bool singlePage, const PageSink& sink) {
     if (!content.isContinuous()) return {};
-    ContinuousFlow flow(slots, config, content, engine, startIndex, singlePage);
+    ContinuousFlow flow(slots, config, content, engine, startIndex, singlePage, sink);
     if (flow.done() || slots.empty()) return flow.finish();
     const double width = flow.area.width;
     const double height = flow.area.height;
@@ -256,9 +269,10 @@ TextLayoutPaginator::PageLayoutResult TextLayoutPaginator::layoutContinuousRows(
 
 TextLayoutPaginator::PageLayoutResult TextLayoutPaginator::layoutContinuousColumns(
     const std::vector<TextBoxSlot>& slots, const TextLayoutConfig& config, const LayoutContent& content,
-    TypesettingEngine& engine, int64_t startIndex, const std::vector<double>& gutters, bool singlePage) {
+    TypesettingEngine& engine, int64_t startIndex, const std::vector<double>& gutters, bool singlePage,
+    const PageSink& sink) {
     if (!content.isContinuous()) return {};
-    ContinuousFlow flow(slots, config, content, engine, startIndex, singlePage);
+    ContinuousFlow flow(slots, config, content, engine, startIndex, singlePage, sink);
     if (flow.done() || slots.empty()) return flow.finish();
     ProgressGuard guard(slots.size());
     double x = 0;

@@ -115,12 +115,9 @@ public:
             if (content.isContinuous() && content.originalText().empty()) return;
             const size_t before = content.originalText().size();
             auto r = TextLayoutPaginator::layoutPage(slots, config_, content, engine_, delivery_.count(),
-                                                     delivery_.labelContext, false);
+                                                     delivery_.labelContext, false, sink());
             if (r.remaining) content = std::move(*r.remaining);
-            if (r.pages.empty()) return;
-            for (auto& page : r.pages) {
-                if (!delivery_.deliver(std::move(page))) return;
-            }
+            if (r.pagesMade == 0 || delivery_.limitReached()) return;
             if (!progressed(content, before)) return;
             if (delivery_.stop.stop_requested()) return;
         }
@@ -135,13 +132,13 @@ public:
                 if (content.isContinuous() && content.originalText().empty()) break;
                 const size_t before = content.originalText().size();
                 auto r = TextLayoutPaginator::layoutPage(batch.slots, config_, content, engine_, delivery_.count(),
-                                                         delivery_.labelContext, false);
+                                                         delivery_.labelContext, false, sink());
                 if (r.remaining) content = std::move(*r.remaining);
-                for (auto& page : r.pages) {
+                if (delivery_.limitReached()) return;
+                if (r.pagesMade > 0) {
                     madeSomething = true;
-                    if (!delivery_.deliver(std::move(page))) return;
+                    if (!progressed(content, before)) return;
                 }
-                if (!r.pages.empty() && !progressed(content, before)) return;
             }
             if (!madeSomething || !continues_) return;
             if (content.isContinuous() && content.originalText().empty()) return;
@@ -192,6 +189,11 @@ public:
     }
 
 private:
+    // Delivers each page of a flowing course the moment it is closed.
+    TextLayoutPaginator::PageSink sink() {
+        return [this](LayoutPage page) { return delivery_.deliver(std::move(page)); };
+    }
+
     std::optional<int64_t> commonCut(const LayoutContent& content) {
         std::vector<MeasuredEnd> ends;
         for (const auto& batch : batches_) {

@@ -91,25 +91,33 @@ public:
     static IndexRange trimmingTrailingWhitespace(IndexRange range, std::u16string_view text);
 
     // --- Continuous one-page layout
+    // Takes each page the moment it is closed; false ends the layout there.
+    using PageSink = std::function<bool(LayoutPage)>;
     struct PageLayoutResult {
+        // The pages made (none when a sink took them).
         std::vector<LayoutPage> pages;
+        int64_t pagesMade = 0;
         // Continuous content: the text not laid out (empty when all was placed), same processor.
         // Repeated content: none.
         std::optional<LayoutContent> remaining;
     };
     // Continuous text through the slots: fitted rows, fitted columns or the slots' frames, pages
-    // numbered from startIndex; singlePage returns when the first page is closed.
+    // numbered from startIndex; singlePage returns when the first page is closed. With a sink, every
+    // page goes to it as soon as it is closed.
     static PageLayoutResult layoutPage(const std::vector<TextBoxSlot>& slots, const TextLayoutConfig& config,
                                        const LayoutContent& content, TypesettingEngine& engine, int64_t startIndex,
-                                       const LabelLayoutContext* labelContext = nullptr, bool singlePage = false);
+                                       const LabelLayoutContext* labelContext = nullptr, bool singlePage = false,
+                                       const PageSink& sink = {});
     static PageLayoutResult layoutContinuousRows(const std::vector<TextBoxSlot>& slots, const TextLayoutConfig& config,
                                                  const LayoutContent& content, TypesettingEngine& engine,
                                                  int64_t startIndex, const FittedSlotOptions& options,
-                                                 const LabelLayoutContext* labelContext, bool singlePage);
+                                                 const LabelLayoutContext* labelContext, bool singlePage,
+                                                 const PageSink& sink = {});
     static PageLayoutResult layoutContinuousColumns(const std::vector<TextBoxSlot>& slots,
                                                     const TextLayoutConfig& config, const LayoutContent& content,
                                                     TypesettingEngine& engine, int64_t startIndex,
-                                                    const std::vector<double>& gutters, bool singlePage);
+                                                    const std::vector<double>& gutters, bool singlePage,
+                                                    const PageSink& sink = {});
 
     // --- Ongoing text alone
     // Every slot's text joined into one text, laid out in one box filling each page's content area

@@ -302,5 +302,31 @@ TEST(PageLoopTest, ContinuousTextComesBackWhole) {
     }
 }
 
+TEST(PageLoopTest, FlowingPagesAreDeliveredAsTheyAreMade) {
+    struct CountingEngine : FixedAdvanceEngine {
+        CountingEngine() : FixedAdvanceEngine(10, 10) {}
+        TypesettingResult typeset(const text::AttributedString& string, Size size, int64_t lineLimit,
+                                  WritingDirection direction) override {
+            ++calls;
+            return FixedAdvanceEngine::typeset(string, size, lineLimit, direction);
+        }
+        int calls = 0;
+    };
+    for (bool separatePages : {false, true}) {
+        Request request(30, {std::nullopt, ContentGranularity::line, Mode::atATime, false});
+        request.config.contentMode = ContentMode::continuous;
+        request.original = words(200);  // 34 pages
+        if (separatePages) request.arrange(LayoutArrangement::separatePages);
+        request.arrange(LayoutArrangement::rows, SlotSizing::fitted({})).slot({{"rows", 0}});
+        CountingEngine engine;
+        std::vector<int> callsAtDelivery;
+        const auto pages = P::paginate(request.config, request.content(), engine,
+                                       [&](const LayoutPage&) { callsAtDelivery.push_back(engine.calls); });
+        ASSERT_EQ(callsAtDelivery.size(), pages.size());
+        ASSERT_GT(pages.size(), 30u);
+        EXPECT_LE(callsAtDelivery.front(), 2) << separatePages;  // the first page after its own typesetting
+    }
+}
+
 }  // namespace
 }  // namespace kn
