@@ -48,4 +48,43 @@ void encodeAndDecode10000DesignObjects(benchmark::State& state) {
 }
 BENCHMARK(encodeAndDecode10000DesignObjects)->Unit(benchmark::kMillisecond);
 
+// The two halves apart: writing the texts, and reading them back.
+void encode10000DesignObjects(benchmark::State& state) {
+    std::vector<kn::DesignAttributeContainer> designs;
+    for (int i = 0; i < 10000; ++i) designs.push_back(sampleDesign(i));
+    const kn::JSONEncoder encoder;
+    for (auto _ : state) {
+        size_t length = 0;
+        for (const auto& design : designs) length += encoder.encode(design).size();
+        benchmark::DoNotOptimize(length);
+    }
+}
+BENCHMARK(encode10000DesignObjects)->Unit(benchmark::kMillisecond);
+
+void decode10000DesignObjects(benchmark::State& state) {
+    std::vector<std::string> texts;
+    const kn::JSONEncoder encoder;
+    for (int i = 0; i < 10000; ++i) texts.push_back(encoder.encode(sampleDesign(i)));
+    const kn::JSONDecoder decoder;
+    for (auto _ : state) {
+        size_t attributes = 0;
+        for (const auto& text : texts) attributes += decoder.decode<kn::DesignAttributeContainer>(text).designAttributes.size();
+        benchmark::DoNotOptimize(attributes);
+    }
+}
+BENCHMARK(decode10000DesignObjects)->Unit(benchmark::kMillisecond);
+
+// The floor under both: the JSON library alone parsing and writing the same texts.
+void parseAndWrite10000DesignTexts(benchmark::State& state) {
+    std::vector<std::string> texts;
+    const kn::JSONEncoder encoder;
+    for (int i = 0; i < 10000; ++i) texts.push_back(encoder.encode(sampleDesign(i)));
+    for (auto _ : state) {
+        size_t length = 0;
+        for (const auto& text : texts) length += kn::Json::parse(text).dump().size();
+        benchmark::DoNotOptimize(length);
+    }
+}
+BENCHMARK(parseAndWrite10000DesignTexts)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -310,11 +310,34 @@ void ProofSection::prepareContentForEditor() {
 }
 
 void ProofSection::insertDroppedDocument(const url::Url& file, std::optional<StringInterpretation> interpretation) {
+    if (!layout_type::supportsContent(layout_, ContentKind::document)) {
+        const auto forNewSections = layout_type::layoutForNewSections();
+        setLayout(layout_type::supportsContent(forNewSections, ContentKind::document) ? forNewSections
+                                                                                       : LayoutType::simple);
+    }
+    content.switchRecipe(ContentKind::document);
     content.recipe = content::ContentStep::newDocument(LinkedFile{file}, interpretation.value_or(StringInterpretation::text));
 }
 
 void ProofSection::insertDroppedImage(const url::Url& file, const PageSelection& pages) {
+    if (layout_ != LayoutType::image) setLayout(LayoutType::image);
     content.image = SingleImageContent{LinkedFile{file}, pages};
+}
+
+ProofSection ProofSection::allProductionGlyphNames(const std::optional<UnitSettings>& units) {
+    const auto chosen = units.value_or(UnitSettings::localeDefault());
+    ProofSection section{Decoded{}};
+    section.name = allProductionGlyphNamesName;
+    section.layout_ = LayoutType::glyphGrid;
+    section.design = layout_type::lexicon(LayoutType::glyphGrid).startingDesignAttributes(chosen);
+    section.design.set(Value::gridFontSize(MultiUnitMeasurement::defaultFontSize()[chosen.typography]));
+    section.content.recipe = content::ContentStep::defaultRecipe(ContentKind::allGlyphs);
+    return section;
+}
+
+void ProofSection::addAllProductionGlyphNamesSection(const std::optional<UnitSettings>& units,
+                                                     const std::function<void(ProofSection)>& addProofSection) {
+    if (addProofSection) addProofSection(allProductionGlyphNames(units));
 }
 
 // --- Coding.

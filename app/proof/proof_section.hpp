@@ -3,6 +3,7 @@
 // Besides the attributes in use a section keeps the values its layout does not use and the kinds
 // the user removed, so that changing layouts back and forth, or removing and adding an attribute
 // again, brings earlier values back. Setting the layout always adapts the section to it.
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -79,10 +80,19 @@ public:
     // The starting content of the editor: a glyph grid section with empty typed text shows all
     // glyphs (only the recipe changes; the empty-glyph choice and the image stay).
     void prepareContentForEditor();
-    // A dropped text document becomes the section's document recipe.
+    // A dropped text document becomes the section's document recipe (a layout without documents
+    // first becomes the layout for new sections when it takes documents, else simple).
     void insertDroppedDocument(const url::Url& file, std::optional<StringInterpretation> interpretation);
-    // A dropped image or PDF becomes the section's image, with the pages for a PDF.
+    // A dropped image or PDF becomes the section's image with the pages (an image section first).
     void insertDroppedImage(const url::Url& file, const PageSelection& pages);
+
+    // The "All Production Glyph Names" section: a glyph grid of all glyphs at the default font
+    // size in the units (else the locale's).
+    static constexpr const char* allProductionGlyphNamesName = "All Production Glyph Names";
+    static ProofSection allProductionGlyphNames(const std::optional<UnitSettings>& units);
+    // Hands that section to the add-section action when there is one.
+    static void addAllProductionGlyphNamesSection(const std::optional<UnitSettings>& units,
+                                                  const std::function<void(ProofSection)>& addProofSection);
 
     // {"active", "name", "layout", "design" (by the layout's rules), "content"}; the id and the set
     // aside values are not written. Reading repairs files of earlier versions by the decoder's

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
+#include <unordered_map>
 
 #include "app/design/attributes/layout_lexicon.hpp"
 #include "app/foundation/coding/coding.hpp"
@@ -275,19 +277,38 @@ constexpr std::array readingOrder{
 const std::string legacyFontSizesKey = "fontSizes";
 const std::string legacyTrackingKey = "trackingMultiple";
 
-// The value under the key read as the kind; none when the key is missing or does not read. Null
+// Where each kind's entry of a design object is: the slot of every kind by its index, then the
+// legacy keys of the font sizes and the tracking values.
+constexpr size_t legacyFontSizesSlot = readingOrder.size();
+constexpr size_t legacyTrackingSlot = readingOrder.size() + 1;
+
+std::optional<size_t> slotOfKey(std::string_view key) {
+    static const auto slots = [] {
+        std::unordered_map<std::string_view, size_t> table;
+        for (auto kind : allCases<Kind>()) table.emplace(rawValue(kind), static_cast<size_t>(kind));
+        table.emplace(legacyFontSizesKey, legacyFontSizesSlot);
+        table.emplace(legacyTrackingKey, legacyTrackingSlot);
+        return table;
+    }();
+    auto it = slots.find(key);
+    if (it == slots.end()) return std::nullopt;
+    return it->second;
+}
+
+using Entry = std::pair<const std::string*, const Json*>;
+
+// The value of an entry read as the kind; none when there is no entry or it does not read. Null
 // is a value only for the image file and the language.
-std::optional<DesignAttributeValue> readValue(const Decoder& decoder, const Json& object, const std::string& key,
-                                              Kind kind) {
-    auto it = object.find(key);
-    if (it == object.end()) return std::nullopt;
-    if (it->is_null()) {
-        if (kind == Kind::imageFilePath) return Value::imageFilePath(std::nullopt);
-        if (kind == Kind::language) return Value::language(std::nullopt);
+std::optional<DesignAttributeValue> readValue(const Decoder& decoder, const Entry& entry, Kind kind) {
+    const auto& [key, json] = entry;
+    if (!json) return std::nullopt;
+    if (json->is_null()) {
+        // The plain defaults of these two hold no file and no language.
+        if (kind == Kind::imageFilePath || kind == Kind::language) return Value::defaultValue(kind);
         return std::nullopt;
     }
     try {
-        return Value::decode(kind, decoder.nested(key));
+        return Value::decode(kind, Decoder(*json, decoder.sharedUserInfo(), decoder.codingPath().appending(*key)));
     } catch (const Error&) {
         return std::nullopt;
     }
@@ -312,16 +333,19 @@ void repairVersion3Gutters(GridGutters& gutters) {
 }  // namespace
 
 DesignAttributeContainer DesignAttributeContainer::decode(const Decoder& decoder) {
-    (void)decoder.contains(std::string(rawValue(Kind::fontSize)));  // fails unless the value is an object
+    (void)decoder.keys();  // fails unless the value is an object
+    std::array<Entry, readingOrder.size() + 2> entries{};
     const Json& object = decoder.json();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (auto slot = slotOfKey(it.key())) entries[*slot] = {&it.key(), &it.value()};
+    }
     const bool version3 = isVersion3File(decoder);
     DesignAttributeContainer container;
     bool glyphNamesShown = true;
     for (Kind kind : readingOrder) {
-        const std::string key(rawValue(kind));
-        auto read = readValue(decoder, object, key, kind);
-        if (!read && kind == Kind::fontSize) read = readValue(decoder, object, legacyFontSizesKey, kind);
-        if (!read && kind == Kind::tracking) read = readValue(decoder, object, legacyTrackingKey, kind);
+        auto read = readValue(decoder, entries[static_cast<size_t>(kind)], kind);
+        if (!read && kind == Kind::fontSize) read = readValue(decoder, entries[legacyFontSizesSlot], kind);
+        if (!read && kind == Kind::tracking) read = readValue(decoder, entries[legacyTrackingSlot], kind);
         if (kind == Kind::glyphInfoLabels) glyphNamesShown = !read || read->get<Kind::glyphInfoLabels>()->glyphName;
         if (!read) continue;
         if (kind == Kind::gridGutters && version3 && glyphNamesShown) {

@@ -184,14 +184,42 @@ TEST_F(ProofSectionTest, EmptyTextInAGlyphGrid) {
     ProofSection grid(LayoutType::glyphGrid, pointUnits);
     grid.content.recipe = content::ContentStep::emptyTextInput();
     grid.content.missingGlyphs.removeEmptyGlyphs = false;
-    grid.insertDroppedImage(url::Url("/tmp/poster.pdf"), PageSelection::singlePage(2));
+    grid.content.image = SingleImageContent{LinkedFile{url::Url("/tmp/poster.pdf")}, PageSelection::singlePage(2)};
     grid.prepareContentForEditor();
     EXPECT_EQ(grid.content.contentType(), ContentKind::allGlyphs);
     EXPECT_EQ(grid.content.missingGlyphs.removeEmptyGlyphs, false);
     EXPECT_EQ(grid.content.image.pages, PageSelection::singlePage(2));
     grid.insertDroppedDocument(url::Url("/tmp/text.txt"), StringInterpretation::glyphSet);
+    EXPECT_EQ(grid.layout(), LayoutType::glyphGrid);
     EXPECT_EQ(grid.content.contentType(), ContentKind::document);
     EXPECT_EQ(grid.content.recipe.interpretation(), StringInterpretation::glyphSet);
+    EXPECT_EQ(grid.content.unusedRecipes.count(ContentKind::allGlyphs), 1u);
+
+    // Dropping an image makes an image section; dropping a document on it makes a text section.
+    ProofSection dropped(LayoutType::waterfall, pointUnits);
+    dropped.insertDroppedImage(url::Url("/tmp/photo.png"), PageSelection::allPages());
+    EXPECT_EQ(dropped.layout(), LayoutType::image);
+    EXPECT_EQ(dropped.content.image.file->url, url::Url("/tmp/photo.png"));
+    defaults.store().set("layoutForNewSections", std::string("columns"));
+    dropped.insertDroppedDocument(url::Url("/tmp/text.txt"), std::nullopt);
+    EXPECT_EQ(dropped.layout(), LayoutType::columns);
+    EXPECT_EQ(dropped.content.recipe.interpretation(), StringInterpretation::text);
+    defaults.store().set("layoutForNewSections", std::string("image"));
+    ProofSection image(LayoutType::image, pointUnits);
+    image.insertDroppedDocument(url::Url("/tmp/text.txt"), std::nullopt);
+    EXPECT_EQ(image.layout(), LayoutType::simple);
+
+    const UnitSettings mm{GraphicLengthUnit::millimeters, GraphicLengthUnit::millimeters};
+    std::vector<ProofSection> added;
+    ProofSection::addAllProductionGlyphNamesSection(mm, [&](ProofSection section) { added.push_back(section); });
+    ProofSection::addAllProductionGlyphNamesSection(mm, [&](ProofSection section) { added.push_back(section); });
+    ASSERT_EQ(added.size(), 2u);
+    EXPECT_NE(added[0].id, added[1].id);
+    EXPECT_EQ(added[0].name, "All Production Glyph Names");
+    EXPECT_EQ(added[0].layout(), LayoutType::glyphGrid);
+    EXPECT_EQ(added[0].content.contentType(), ContentKind::allGlyphs);
+    EXPECT_EQ(added[0].fontSizes(), std::vector<Measurement>{Measurement::millimeters(17)});
+    ProofSection::addAllProductionGlyphNamesSection(mm, nullptr);
 }
 
 TEST_F(ProofSectionTest, RemovingAndAddingWithTheDependentAttribute) {
