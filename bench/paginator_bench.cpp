@@ -34,33 +34,47 @@ std::u16string prose(size_t length, unsigned seed) {
     return text;
 }
 
-void BM_FiftyPagesOfAFixedGrid(benchmark::State& state) {
+TextBoxStyle dejaVuStyle(double size) {
+    TextBoxStyle style;
+    style.fontDescriptor.id = Uuid::random();
+    style.fontDescriptor.source = FontSource::fileAtPath(test::dejaVuPath("DejaVuSans.ttf"));
+    style.fontDescriptor.fontSize = size;
+    style.lineHeightMultiple = 1.2;
+    style.alignment = CTTextAlignment::left;
+    return style;
+}
+
+// A 2 × 2 fixed grid of DejaVu Sans 11 pt, atATime, over some 53,000 characters: about 1,050
+// characters fill a box of 267 × 379 pt, so 50 pages.
+struct FixedGridJob {
     TextLayoutConfig config;
-    config.pageSize = {595, 842};
-    config.pageMargins = PageMargins::uniform(36);
-    config.arrangements = {{LayoutArrangement::rows, SlotSizing::fixed({2, {}, {12}}), {}, false},
-                           {LayoutArrangement::columns, SlotSizing::fixed({2, {}, {12}}), {}, false}};
-    config.contentLimit = {std::nullopt, ContentGranularity::line, ContentLimit::Mode::atATime, false};
     std::vector<TextBoxSlot> slots;
-    for (int row = 0; row < 2; ++row) {
-        for (int column = 0; column < 2; ++column) {
-            TextBoxStyle style;
-            style.fontDescriptor.id = Uuid::random();
-            style.fontDescriptor.source = FontSource::fileAtPath(test::dejaVuPath("DejaVuSans.ttf"));
-            style.fontDescriptor.fontSize = 11;
-            style.lineHeightMultiple = 1.2;
-            style.alignment = CTTextAlignment::left;
-            TextBoxSlot slot{{{"rows", row}, {"columns", column}}, style.fontDescriptor.id};
-            config.textBoxStyles.set(slot, style);
-            slots.push_back(slot);
+    LayoutContent content = LayoutContent::repeated({}, {});
+
+    FixedGridJob() {
+        config.pageSize = {595, 842};
+        config.pageMargins = PageMargins::uniform(36);
+        config.arrangements = {{LayoutArrangement::rows, SlotSizing::fixed({2, {}, {12}}), {}, false},
+                               {LayoutArrangement::columns, SlotSizing::fixed({2, {}, {12}}), {}, false}};
+        config.contentLimit = {std::nullopt, ContentGranularity::line, ContentLimit::Mode::atATime, false};
+        for (int row = 0; row < 2; ++row) {
+            for (int column = 0; column < 2; ++column) {
+                const auto style = dejaVuStyle(11);
+                TextBoxSlot slot{{{"rows", row}, {"columns", column}}, style.fontDescriptor.id};
+                config.textBoxStyles.set(slot, style);
+                slots.push_back(slot);
+            }
         }
+        content = LayoutContent::fromPlainText(prose(53000, 4), config);
     }
-    // About 1,050 characters fill a box of 267 × 379 pt: 50 pages take some 53,000.
-    const auto content = LayoutContent::fromPlainText(prose(53000, 4), config);
+};
+
+void BM_FiftyPagesOfAFixedGrid(benchmark::State& state) {
+    const FixedGridJob job;
     size_t pages = 0;
     for (auto _ : state) {
         TextKit2Engine engine;
-        pages = TextLayoutPaginator::layoutPages(slots, config, content, engine, 0).size();
+        pages = TextLayoutPaginator::layoutPages(job.slots, job.config, job.content, engine, 0).size();
         benchmark::DoNotOptimize(pages);
     }
     state.counters["pages"] = static_cast<double>(pages);
@@ -76,12 +90,7 @@ void BM_FittedRowsOfTwentySizes(benchmark::State& state) {
     config.contentLimit = {std::nullopt, ContentGranularity::line, ContentLimit::Mode::atATime, false};
     std::vector<TextBoxSlot> slots;
     for (int row = 0; row < 20; ++row) {
-        TextBoxStyle style;
-        style.fontDescriptor.id = Uuid::random();
-        style.fontDescriptor.source = FontSource::fileAtPath(test::dejaVuPath("DejaVuSans.ttf"));
-        style.fontDescriptor.fontSize = 8 + 2 * row;
-        style.lineHeightMultiple = 1.2;
-        style.alignment = CTTextAlignment::left;
+        const auto style = dejaVuStyle(8 + 2 * row);
         TextBoxSlot slot{{{"rows", row}}, style.fontDescriptor.id};
         config.textBoxStyles.set(slot, style);
         slots.push_back(slot);
@@ -96,16 +105,6 @@ void BM_FittedRowsOfTwentySizes(benchmark::State& state) {
     state.counters["pages"] = static_cast<double>(pages);
 }
 BENCHMARK(BM_FittedRowsOfTwentySizes)->Unit(benchmark::kMillisecond);
-
-TextBoxStyle dejaVuStyle(double size) {
-    TextBoxStyle style;
-    style.fontDescriptor.id = Uuid::random();
-    style.fontDescriptor.source = FontSource::fileAtPath(test::dejaVuPath("DejaVuSans.ttf"));
-    style.fontDescriptor.fontSize = size;
-    style.lineHeightMultiple = 1.2;
-    style.alignment = CTTextAlignment::left;
-    return style;
-}
 
 // A continuous text through one fitted row, page after page. The reference typesets the same text
 // page by page with the engine alone, which is the least any layout of it costs.
@@ -250,34 +249,19 @@ BENCHMARK(BM_CoordinatorContinuousSection)->Unit(benchmark::kMillisecond)->Itera
 
 // The 50-page repeated job of four slots through the coordinator, against its page typesetting alone.
 void BM_CoordinatorRepeatedJob(benchmark::State& state) {
-    TextLayoutConfig config;
-    config.pageSize = {595, 842};
-    config.pageMargins = PageMargins::uniform(36);
-    config.arrangements = {{LayoutArrangement::rows, SlotSizing::fixed({2, {}, {12}}), {}, false},
-                           {LayoutArrangement::columns, SlotSizing::fixed({2, {}, {12}}), {}, false}};
-    config.contentLimit = {std::nullopt, ContentGranularity::line, ContentLimit::Mode::atATime, false};
-    std::vector<TextBoxSlot> slots;
-    for (int row = 0; row < 2; ++row) {
-        for (int column = 0; column < 2; ++column) {
-            const auto style = dejaVuStyle(11);
-            TextBoxSlot slot{{{"rows", row}, {"columns", column}}, style.fontDescriptor.id};
-            config.textBoxStyles.set(slot, style);
-            slots.push_back(slot);
-        }
-    }
-    const auto content = LayoutContent::fromPlainText(prose(53000, 4), config);
+    const FixedGridJob job;
     size_t pages = 0;
     compareWallClock(
         state, 1.5,
         [&] {
             TextLayoutCoordinator coordinator;
-            pages = coordinator.perform([&](TextLayoutCoordinator& c) { return c.layoutSynchronously(config, content); })
+            pages = coordinator
+                        .perform([&](TextLayoutCoordinator& c) { return c.layoutSynchronously(job.config, job.content); })
                         .pages.size();
         },
         [&] {
             TextKit2Engine engine;
-            benchmark::DoNotOptimize(
-                TextLayoutPaginator::layoutPages(TextLayoutPaginator::orderedSlots(config), config, content, engine, 0));
+            benchmark::DoNotOptimize(TextLayoutPaginator::layoutPages(job.slots, job.config, job.content, engine, 0));
         });
     state.counters["pages"] = static_cast<double>(pages);
 }

@@ -114,20 +114,28 @@ public:
     std::vector<LayoutTextBox> boxes;
 };
 
-// Counts the slots visited since text was last placed: a whole cycle without progress ends a flow.
-class ProgressGuard {
+// The slots of a flow in turn: each once under an absolute limit, otherwise cyclically, until a
+// whole cycle of slots has placed no text (then with one warning).
+class SlotCycle {
 public:
-    explicit ProgressGuard(size_t slotCount) : slotCount_(slotCount) {}
-    // Before a slot is visited: false (with one warning) once a whole cycle placed nothing.
-    bool visit(const char* flow) {
-        if (++idle_ <= slotCount_) return true;
-        warn(std::string("No slot of the ") + flow + " could place any text: the rest of the text is not laid out.");
-        return false;
+    SlotCycle(const std::vector<TextBoxSlot>& slots, bool once, const char* flow)
+        : slots_(slots), once_(once), flow_(flow) {}
+    // The next slot, or null when the flow ends.
+    const TextBoxSlot* next() {
+        if (once_ && t_ >= slots_.size()) return nullptr;
+        if (++idle_ > slots_.size()) {
+            warn(std::string("No slot of the ") + flow_ + " could place any text: the rest of the text is not laid out.");
+            return nullptr;
+        }
+        return &slots_[t_++ % slots_.size()];
     }
     void progressed() { idle_ = 0; }
 
 private:
-    size_t slotCount_;
+    const std::vector<TextBoxSlot>& slots_;
+    bool once_;
+    const char* flow_;
+    size_t t_ = 0;
     size_t idle_ = 0;
 };
 
@@ -180,14 +188,12 @@ TextLayoutPaginator::PageLayoutResult TextLayoutPaginator::layoutContinuousRows(
     const double width = flow.area.width;
     const double height = flow.area.height;
     const bool atATime = !flow.absolute;
-    ProgressGuard guard(slots.size());
+    SlotCycle cycle(slots, flow.absolute, "row flow");
     double y = 0;
-    size_t t = 0;
     while (!flow.done()) {
-        if (flow.absolute && t >= slots.size()) break;
-        if (!guard.visit("row flow")) break;
-        const TextBoxSlot& slot = slots[t % slots.size()];
-        ++t;
+        const auto* next = cycle.next();
+        if (!next) break;
+        const TextBoxSlot& slot = *next;
         const auto* style = config.textBoxStyles.find(slot);
         if (!style) continue;
         double band = 0;
@@ -232,7 +238,7 @@ TextLayoutPaginator::PageLayoutResult TextLayoutPaginator::layoutContinuousRows(
             }
             flow.placeBox(slot, {{0, y + band}, {width, std::min(available, r.usedSize.height)}}, *style, processed,
                           placed);
-            if (placed.consumedUnits > 0) guard.progressed();
+            if (placed.consumedUnits > 0) cycle.progressed();
             bool finished = !r.didTruncate;
             if (limit > 0 && r.didTruncate) {
                 limit -= r.lineCount;
@@ -274,14 +280,12 @@ TextLayoutPaginator::PageLayoutResult TextLayoutPaginator::layoutContinuousColum
     if (!content.isContinuous()) return {};
     ContinuousFlow flow(slots, config, content, engine, startIndex, singlePage, sink);
     if (flow.done() || slots.empty()) return flow.finish();
-    ProgressGuard guard(slots.size());
+    SlotCycle cycle(slots, flow.absolute, "column flow");
     double x = 0;
-    size_t t = 0;
     while (!flow.done()) {
-        if (flow.absolute && t >= slots.size()) break;
-        if (!guard.visit("column flow")) break;
-        const TextBoxSlot& slot = slots[t % slots.size()];
-        ++t;
+        const auto* next = cycle.next();
+        if (!next) break;
+        const TextBoxSlot& slot = *next;
         const auto* style = config.textBoxStyles.find(slot);
         if (!style) continue;
         const auto processed = flow.process(*style);
@@ -296,7 +300,7 @@ TextLayoutPaginator::PageLayoutResult TextLayoutPaginator::layoutContinuousColum
             return flow.result();
         }
         flow.placeBox(slot, {{x, 0}, {r.usedSize.width, flow.area.height}}, *style, processed, placed);
-        if (placed.consumedUnits > 0) guard.progressed();
+        if (placed.consumedUnits > 0) cycle.progressed();
         x += r.usedSize.width + gutter(gutters, static_cast<int64_t>(flow.boxes.size()) - 1);
         if (r.didTruncate) {
             flow.advance(placed.consumedUnits);

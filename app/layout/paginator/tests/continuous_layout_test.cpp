@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <future>
 #include <random>
 
 #include "app/layout/fixed_advance_engine.hpp"
+#include "app/layout/paginator/tests/ending_run.hpp"
 #include "app/layout/paginator/text_layout_paginator.hpp"
 #include "app/layout/tests/layout_test_support.hpp"
 
@@ -166,16 +165,8 @@ TEST(ContinuousLayoutTest, SinglePageHandsBackTheRest) {
     EXPECT_EQ(remainingText(columns.layout(u"ab\ncd\nef\ngh", true)), u"gh");
 }
 
-// Runs a layout that must end, under a time-out, and returns it with the console output.
 std::pair<P::PageLayoutResult, std::string> endingLayout(Flow& flow, std::u16string_view text) {
-    testing::internal::CaptureStdout();
-    auto future = std::async(std::launch::async, [&] { return flow.layout(text); });
-    if (future.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
-        ADD_FAILURE() << "the layout did not end";
-        std::abort();
-    }
-    auto result = future.get();
-    return {std::move(result), testing::internal::GetCapturedStdout()};
+    return test::endingRun([&] { return flow.layout(text); });
 }
 
 TEST(ContinuousLayoutTest, FlowsThatCannotPlaceTextEnd) {
@@ -329,11 +320,9 @@ TEST(OngoingTextTest, PagesAndTheirEnds) {
     Ongoing low(5, {}, ContentGranularity::word, ContentLimit::Mode::atATime);
     low.original = u"abc";
     low.add(10);
-    testing::internal::CaptureStdout();
-    auto future = std::async(std::launch::async, [&] { return low.pages(); });
-    ASSERT_EQ(future.wait_for(std::chrono::seconds(30)), std::future_status::ready);
-    EXPECT_EQ(future.get().size(), 1u);
-    EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("⚠️", 0), 0u);
+    const auto [pages, output] = test::endingRun([&] { return low.pages(); });
+    EXPECT_EQ(pages.size(), 1u);
+    EXPECT_EQ(output.rfind("⚠️", 0), 0u);
 }
 
 }  // namespace

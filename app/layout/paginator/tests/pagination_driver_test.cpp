@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <future>
 #include <random>
 
 #include "app/layout/fixed_advance_engine.hpp"
+#include "app/layout/paginator/tests/ending_run.hpp"
 #include "app/layout/paginator/text_layout_paginator.hpp"
 #include "app/layout/tests/layout_test_support.hpp"
 
@@ -203,16 +202,8 @@ TEST(PageLoopTest, ConsistentCutsOverRepeatedText) {
     EXPECT_EQ(pages[0].textBoxes[0].content.string, u"aaaa bbbb cccc dddd ");
 }
 
-// Runs a request that must end, under a time-out, with its console output.
 std::pair<std::vector<LayoutPage>, std::string> endingPagination(const Request& request) {
-    testing::internal::CaptureStdout();
-    auto future = std::async(std::launch::async, [&] { return request.paginate(); });
-    if (future.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
-        ADD_FAILURE() << "the pagination did not end";
-        std::abort();
-    }
-    auto pages = future.get();
-    return {std::move(pages), testing::internal::GetCapturedStdout()};
+    return test::endingRun([&] { return request.paginate(); });
 }
 
 TEST(PageLoopTest, ContinuousCourses) {
