@@ -2,6 +2,11 @@
 
 #include <hb-subset.h>
 
+#include <array>
+#include <cstdint>
+#include <map>
+#include <vector>
+
 namespace kn {
 
 namespace {
@@ -38,6 +43,84 @@ std::string tagText(hb_tag_t tag) {
     return result;
 }
 
+// A copy of the face with some tables replaced by the given bytes.
+hb_face_t* withTables(hb_face_t* face, const std::map<hb_tag_t, std::vector<char>>& replaced) {
+    hb_face_t* builder = hb_face_builder_create();
+    std::vector<hb_tag_t> tags(hb_face_get_table_tags(face, 0, nullptr, nullptr));
+    unsigned count = static_cast<unsigned>(tags.size());
+    hb_face_get_table_tags(face, 0, &count, tags.data());
+    for (unsigned i = 0; i < count; ++i) {
+        const auto replacement = replaced.find(tags[i]);
+        hb_blob_t* blob = replacement == replaced.end()
+                              ? hb_face_reference_table(face, tags[i])
+                              : hb_blob_create(replacement->second.data(), static_cast<unsigned>(replacement->second.size()),
+                                               HB_MEMORY_MODE_DUPLICATE, nullptr, nullptr);
+        hb_face_builder_add_table(builder, tags[i], blob);
+        hb_blob_destroy(blob);
+    }
+    hb_blob_t* font = hb_face_reference_blob(builder);
+    hb_face_destroy(builder);
+    hb_face_t* copy = hb_face_create(font, 0);
+    hb_blob_destroy(font);
+    return copy;
+}
+
+void append32(std::vector<char>& bytes, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<char>(value >> shift & 0xFF));
+}
+
+// A 'cmap' of one Windows Unicode subtable (format 12) with the characters of the face's glyphs
+// below glyphCount.
+std::vector<char> characterMap(hb_face_t* face, unsigned glyphCount) {
+    hb_set_t* characters = hb_set_create();
+    hb_face_collect_unicodes(face, characters);
+    hb_font_t* font = hb_font_create(face);
+    std::vector<std::array<uint32_t, 3>> groups;  // first and last character, first glyph
+    hb_codepoint_t cp = HB_SET_VALUE_INVALID;
+    while (hb_set_next(characters, &cp)) {
+        hb_codepoint_t glyph = 0;
+        if (!hb_font_get_nominal_glyph(font, cp, &glyph) || glyph >= glyphCount) continue;
+        if (!groups.empty() && groups.back()[1] + 1 == cp && groups.back()[2] + (cp - groups.back()[0]) == glyph)
+            groups.back()[1] = cp;
+        else
+            groups.push_back({cp, cp, glyph});
+    }
+    hb_font_destroy(font);
+    hb_set_destroy(characters);
+    std::vector<char> table{0, 0, 0, 1, 0, 3, 0, 10};  // version 0, one subtable: Windows, Unicode full
+    append32(table, 12);
+    table.insert(table.end(), {0, 12, 0, 0});  // format 12
+    append32(table, static_cast<uint32_t>(16 + 12 * groups.size()));
+    append32(table, 0);
+    append32(table, static_cast<uint32_t>(groups.size()));
+    for (const auto& group : groups)
+        for (const uint32_t value : group) append32(table, value);
+    return table;
+}
+
+// A copy of the face whose 'maxp' counts the glyphs the outlines hold and whose 'cmap' maps only
+// to them: the subsetter goes through every character of the cmap (a million, for one that maps
+// every code point to glyphs a damaged 'maxp' claims), and reads no CFF whose glyph count differs
+// from maxp's.
+hb_face_t* withGlyphCount(hb_face_t* face, unsigned glyphCount) {
+    hb_blob_t* maxp = hb_face_reference_table(face, HB_TAG('m', 'a', 'x', 'p'));
+    unsigned length = 0;
+    const char* data = hb_blob_get_data(maxp, &length);
+    std::map<hb_tag_t, std::vector<char>> replaced;
+    if (length >= 6) {
+        std::vector<char> counted(data, data + length);
+        counted[4] = static_cast<char>(glyphCount >> 8 & 0xFF);
+        counted[5] = static_cast<char>(glyphCount & 0xFF);
+        replaced[HB_TAG('m', 'a', 'x', 'p')] = std::move(counted);
+    }
+    hb_blob_destroy(maxp);
+    // With maxp counting them, HarfBuzz lists only the characters of real glyphs.
+    hb_face_t* counted = withTables(face, replaced);
+    replaced[HB_TAG('c', 'm', 'a', 'p')] = characterMap(counted, glyphCount);
+    hb_face_destroy(counted);
+    return withTables(face, replaced);
+}
+
 hb_face_t* subset(hb_face_t* face, unsigned glyphCount, bool withoutOptionalTables) {
     hb_subset_input_t* input = hb_subset_input_create_or_fail();
     if (!input) return nullptr;
@@ -67,8 +150,10 @@ hb_face_t* subset(hb_face_t* face, unsigned glyphCount, bool withoutOptionalTabl
 
 EmbeddedFace rewriteFace(hb_face_t* face, unsigned glyphCount) {
     EmbeddedFace result;
-    hb_face_t* rewritten = subset(face, glyphCount, false);
-    if (!rewritten) rewritten = subset(face, glyphCount, true);
+    hb_face_t* counted = glyphCount < hb_face_get_glyph_count(face) ? withGlyphCount(face, glyphCount) : hb_face_reference(face);
+    hb_face_t* rewritten = subset(counted, glyphCount, false);
+    if (!rewritten) rewritten = subset(counted, glyphCount, true);
+    hb_face_destroy(counted);
     if (!rewritten) {
         result.problem = "HarfBuzz cannot re-write the font's tables";
         return result;

@@ -112,7 +112,9 @@ std::optional<unsigned> charStringCount(hb_face_t* face, bool cff2) {
     unsigned length = 0;
     const TableReader cff{reinterpret_cast<const uint8_t*>(hb_blob_get_data(blob, &length)), length};
     std::optional<unsigned> count;
-    if (const auto headerSize = cff.number(2, 1)) {
+    const auto major = cff.number(0, 1);
+    const auto headerSize = cff.number(2, 1);
+    if (major == (cff2 ? 2u : 1u) && headerSize) {
         std::optional<size_t> dictBegin, dictEnd;
         if (cff2) {
             if (const auto dictLength = cff.number(3, 2)) {
@@ -160,7 +162,6 @@ unsigned outlineGlyphLimit(hb_face_t* face) {
         const unsigned entries = hb_blob_get_length(loca) / entrySize;
         limit = entries > 0 ? entries - 1 : 0;
     } else {
-        // A CharStrings INDEX that cannot be read leaves the count to 'maxp': drawing reports it.
         for (const bool cff2 : {false, true}) {
             const auto count = charStringCount(face, cff2);
             if (count && *count > 0) limit = std::min(limit, *count);
@@ -170,6 +171,19 @@ unsigned outlineGlyphLimit(hb_face_t* face) {
     hb_blob_destroy(loca);
     hb_blob_destroy(glyf);
     return limit;
+}
+
+// Why the CFF outlines of a face without 'glyf' cannot be read: another major version, or a
+// CharStrings INDEX that cannot be found or holds no glyph. Neither HarfBuzz nor FreeType draws
+// such a face, and its glyph count would be whatever 'maxp' claims.
+std::optional<std::string> cffProblem(hb_face_t* face, const std::set<uint32_t>& tags) {
+    if (tags.count(HB_TAG('g', 'l', 'y', 'f'))) return std::nullopt;
+    for (const bool cff2 : {false, true}) {
+        if (!tags.count(cff2 ? HB_TAG('C', 'F', 'F', '2') : HB_TAG('C', 'F', 'F', ' '))) continue;
+        const auto count = charStringCount(face, cff2);
+        if (!count || *count == 0) return std::string("the ") + (cff2 ? "CFF2" : "CFF") + " table's glyphs cannot be read";
+    }
+    return std::nullopt;
 }
 
 std::unique_ptr<FontFaceData> readFace(hb_blob_t* blob, unsigned index, std::string& problem) {
@@ -189,6 +203,10 @@ std::unique_ptr<FontFaceData> readFace(hb_blob_t* blob, unsigned index, std::str
     }
     if (auto headError = headProblem(data->face)) {
         problem = *headError;
+        return nullptr;
+    }
+    if (auto outlines = cffProblem(data->face, data->tableTagSet)) {
+        problem = *outlines;
         return nullptr;
     }
     data->upem = hb_face_get_upem(data->face);

@@ -66,6 +66,14 @@ TEST(DamagedFont, CffGlyphCountIsWhatTheCharStringsHold) {
     }
 }
 
+TEST(DamagedFont, CffOutlinesThatCannotBeReadLeaveTheFaceOutWithTheReason) {
+    // Its glyph count would otherwise be the 65,535 that maxp claims.
+    const auto file = FontFile::open(damaged("cff-major-189.otf"));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->descriptorCount(), 0u);
+    EXPECT_EQ(file->problem(), "the CFF table's glyphs cannot be read");
+}
+
 TEST(DamagedFont, CharactersOfGlyphsBeyondTheFontAreNotMapped) {
     // Each of the 18 groups maps its first 15 code points to the real glyphs (glyph 0 maps nothing).
     for (const std::string name : {"cmap-every-code-point.otf", "cmap-every-code-point.ttf"}) {
@@ -77,13 +85,8 @@ TEST(DamagedFont, CharactersOfGlyphsBeyondTheFontAreNotMapped) {
         EXPECT_EQ(font.glyphForCharacter(U'\u0005'), 5u);
         EXPECT_EQ(font.glyphForCharacter(U'\u0400'), 0u) << "glyph 1024 does not exist";
 
-        // The drawing copy maps the characters of the real glyphs, not a million. HarfBuzz reads no
-        // CFF whose glyph count differs from maxp's, so that face is drawn as outlines.
+        // The drawing copy counts and maps the real glyphs, not a million characters.
         const auto face = font.withSize(12).freeTypeFace();
-        if (name.ends_with(".otf")) {
-            EXPECT_EQ(face->problem(), "the CFF table is damaged");
-            continue;
-        }
         ASSERT_TRUE(face->isValid()) << face->problem();
         EXPECT_EQ(static_cast<size_t>(face->face()->num_glyphs), font.glyphCount());
         size_t mapped = 0;
