@@ -42,7 +42,8 @@ def test_watch_files_reports_a_rename(tmp_path):
     process = subprocess.Popen([str(knprobe()), "watch-files", "--kind", "textDocument", "--seconds", "3",
                                 str(folder / "a.txt")], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                text=True, env=env_for(tmp_path))
-    time.sleep(1)  # the watch has to be in place before the change
+    # The watch has to be in place before the change.
+    assert process.stderr.readline() == "Watching 1 files.\n"
     os.rename(folder / "a.txt", folder / "b.txt")
     out, err = process.communicate(timeout=60)
     assert process.returncode == 0, err
@@ -80,7 +81,8 @@ def plugins(tmp_path):
         pytest.skip("the companion bundles are not assembled")
     apps = tmp_path / "Applications"
     apps.mkdir()
-    env = dict(env_for(tmp_path), XDG_DATA_HOME=str(tmp_path / "data"), KN_APPLICATION_FOLDERS=str(apps))
+    env = dict(env_for(tmp_path), XDG_DATA_HOME=str(tmp_path / "data"), XDG_STATE_HOME=str(tmp_path / "state"),
+               KN_APPLICATION_FOLDERS=str(apps))
 
     def run(*args):
         done = subprocess.run([str(knprobe()), "companion-plugins", *args], capture_output=True, text=True,
@@ -145,8 +147,26 @@ def test_companion_plugins_restart_needed_until_the_companion_runs(plugins):
     fake_editor(apps, "Glyphs 3", "com.glyphsapp.Glyphs3", "3.2", "3200")
     fake_bundle(home / PLUGIN_FOLDERS["G3"], "KernivaCompanion.glyphsPlugin", "1")
     assert run("--install", "G3")[0]["plugins"][0]["rowState"] == "restartNeeded"
-    # The companion running in Glyphs 3 has its open-projects record in the shared folder.
+
+    # The companion running in Glyphs 3 has its open-projects record in the shared folder, and
+    # Glyphs 3 is among the running applications.
+    app = apps / "Glyphs 3.app"
+    pluginID = ("G com.glyphsapp.Glyphs3 %s" % app).replace(home.name, "##USER##").replace(
+        "/", "##SL##").replace(":", "##CO##")
     records = home / "data" / "Kerniva" / ".Kerniva" / "Open Projects"
     records.mkdir(parents=True)
-    (records / "G.json").write_text("[]")
-    assert run("--install", "G3")[0]["plugins"][0]["rowState"] == "installed"
+    (records / (pluginID + ".json")).write_text("[]")
+    sleeper = subprocess.Popen(["sleep", "60"])
+    try:
+        registry = home / "state" / "Kerniva" / "running-apps"
+        registry.mkdir(parents=True)
+        stat = open("/proc/%d/stat" % sleeper.pid).read()
+        (registry / ("%d.json" % sleeper.pid)).write_text(json.dumps(
+            {"bundleIdentifier": "com.glyphsapp.Glyphs3", "bundlePath": str(app), "pid": sleeper.pid,
+             "startTime": stat[stat.rfind(")") + 2:].split()[19]}))
+        result, _ = run("--install", "G3")
+    finally:
+        sleeper.kill()
+        sleeper.wait()
+    assert result["plugins"][0]["rowState"] == "installed"
+    assert result["plugins"][1]["rowState"] == "notInstalled"

@@ -2,14 +2,16 @@
 // watching the files of one owner and the set of open proofs.
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <iostream>
 
-#include "app/projects/companion_folders.hpp"
 #include "app/projects/companion_plugin_bundle.hpp"
 #include "app/projects/file_system_monitor.hpp"
+#include "app/projects/font_project_manager.hpp"
 #include "app/projects/open_documents_manager.hpp"
 #include "app/projects/plugin_manager.hpp"
 #include "platform/native/tasks/fake_clock_loop.hpp"
+#include "platform/native/tasks/main_queue.hpp"
 #include "platform/native/tasks/thread_pool.hpp"
 #include "tools/knprobe/knprobe.hpp"
 
@@ -69,6 +71,8 @@ int watchFilesCommand(const std::vector<std::string>& raw) {
     std::vector<url::Url> files;
     for (const auto& path : paths) files.push_back(url::fromUserPath(path));
     monitor->setWatchedFiles(files, kind, Uuid::random());
+    // Callers wait for this line before they change the files.
+    std::cerr << "Watching " << monitor->watchedFileCount() << " files." << std::endl;
 
     const auto start = std::chrono::steady_clock::now();
     auto last = start;
@@ -113,18 +117,18 @@ FontEditor parseEditor(const std::string& text) {
     return *editor;
 }
 
-// The plug-ins whose records are in "Open Projects": the companion runs in their editors.
-std::vector<ActiveCompanionPlugin> recordedPlugins() {
-    std::vector<ActiveCompanionPlugin> plugins;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(companion_folders::openProjectsFolder(), error)) {
-        if (entry.path().extension() != ".json") continue;
-        try {
-            plugins.emplace_back(entry.path().stem().string());
-        } catch (const ActiveCompanionPlugin::PluginError&) {
-        }
-    }
-    return plugins;
+// The plug-ins that the font project manager finds running at start-up: the records in "Open
+// Projects" of editors that still run (the others are removed as stale).
+std::vector<ActiveCompanionPlugin> activeCompanionPlugins() {
+    ThreadPool queue(1);
+    ScopedMainQueue main(queue);
+    std::promise<std::vector<ActiveCompanionPlugin>> active;
+    queue.post([&] {
+        FontProjectManager manager(queue, FontProjectDirectory::shared(),
+                                   {.observeTerminations = false, .watchNewProjects = false});
+        active.set_value(manager.activeCompanionPlugins());
+    });
+    return active.get_future().get();
 }
 
 int companionPluginsCommand(const std::vector<std::string>& raw) {
@@ -139,7 +143,7 @@ int companionPluginsCommand(const std::vector<std::string>& raw) {
     if (installed) CompanionPlugin::forEditor(*installed).install();
     if (removed) CompanionPlugin::forEditor(*removed).uninstall();
 
-    const auto active = recordedPlugins();
+    const auto active = activeCompanionPlugins();
     Json plugins = Json::array();
     for (FontEditor editor : font_editor::all) {
         // The window's copy of the shared value, as a row sees it after its action.
