@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/fonts/proof_font.hpp"
+#include "app/proof/proof_section_list.hpp"
 
 namespace kn {
 
@@ -51,6 +52,11 @@ std::string cannot_generate_reason::explanation(CannotGenerateReason reason) {
                    "the Font Picker and either choose new fonts or re-open a font project.";
     }
     return {};
+}
+
+ProofExportFacts ProofExportFacts::of(const ProofSectionList& sections, std::vector<ProofFont> fonts, bool hasFontsInUse) {
+    const auto active = std::ranges::count_if(sections.items, [](const ProofSection& section) { return section.active; });
+    return {sections.items.size(), static_cast<size_t>(active), std::move(fonts), hasFontsInUse};
 }
 
 bool hasMissingFonts(const std::vector<ProofFont>& fonts) { return std::ranges::any_of(fonts, isMissing); }

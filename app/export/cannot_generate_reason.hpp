@@ -14,6 +14,7 @@
 namespace kn {
 
 struct ProofFont;
+class ProofSectionList;
 
 enum class CannotGenerateReason {
     noSections,
@@ -50,6 +51,9 @@ struct ProofExportFacts {
     size_t activeSectionCount = 0;
     std::vector<ProofFont> fonts;
     bool hasFontsInUse = false;
+
+    // The facts of a proof's section list and fonts.
+    static ProofExportFacts of(const ProofSectionList& sections, std::vector<ProofFont> fonts, bool hasFontsInUse);
 };
 
 // None when the proof can be exported, else the first reason in the order of the enumeration's

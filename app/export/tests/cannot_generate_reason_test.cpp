@@ -6,6 +6,7 @@
 
 #include "app/export/cannot_generate_reason.hpp"
 #include "app/fonts/proof_font.hpp"
+#include "app/proof/proof_section_list.hpp"
 #include "app/projects/font_project_directory.hpp"
 #include "tests/support/test_support.hpp"
 
@@ -80,6 +81,19 @@ TEST_F(CannotGenerateReasonTest, reasonsInTheirOrder) {
         {"only active fonts are classified", {1, 1, {present, file(folder / "Gone.otf", false)}}, R::noFonts},
     };
     for (const auto& each : cases) EXPECT_EQ(cannotGenerateReason(each.facts), each.expected) << each.name;
+}
+
+TEST_F(CannotGenerateReasonTest, factsOfASectionList) {
+    ProofSectionList sections({ProofSection(), ProofSection(), ProofSection()});
+    const ProofFont present = file(test::dejaVuPath("DejaVuSans.ttf"));
+    EXPECT_EQ(cannotGenerateReason(ProofExportFacts::of(ProofSectionList(), {present}, false)), R::noSections);
+    sections.setActive(false, {sections.items[0].id, sections.items[1].id, sections.items[2].id});
+    EXPECT_EQ(cannotGenerateReason(ProofExportFacts::of(sections, {present}, false)), R::noActiveSections);
+    sections.setActive(true, {sections.items[1].id});
+    const auto facts = ProofExportFacts::of(sections, {present}, true);
+    EXPECT_EQ(facts.sectionCount, 3u);
+    EXPECT_EQ(facts.activeSectionCount, 1u);
+    EXPECT_EQ(cannotGenerateReason(facts), std::nullopt);
 }
 
 TEST_F(CannotGenerateReasonTest, anOpenGlyphsProjectIsNotWaitingToBeOpened) {
