@@ -147,10 +147,9 @@ public:
 
     void batchAfterBatch(const LayoutContent& content) {
         for (const auto& batch : batches_) {
-            for (auto& page : TextLayoutPaginator::layoutPages(batch.slots, config_, content, engine_, delivery_.count(),
-                                                               delivery_.labelContext, delivery_.stop)) {
-                if (!delivery_.deliver(std::move(page))) return;
-            }
+            TextLayoutPaginator::layoutPages(batch.slots, config_, content, engine_, delivery_.count(),
+                                             delivery_.labelContext, delivery_.stop, sink());
+            if (delivery_.limitReached()) return;
         }
     }
 

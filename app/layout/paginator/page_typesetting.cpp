@@ -9,6 +9,17 @@ using namespace paginator_detail;
 
 namespace {
 
+// Hands the pages made so far to the sink, if there is one; false when it wants no more.
+bool handOver(std::vector<LayoutPage>& pages, const std::function<bool(LayoutPage)>& sink) {
+    if (!sink) return true;
+    bool more = true;
+    for (auto& page : pages) {
+        if (more && !sink(std::move(page))) more = false;
+    }
+    pages.clear();
+    return more;
+}
+
 struct SlotOverflow {
     TextBoxSlot slot;
     TextBoxStyle style;
@@ -85,12 +96,14 @@ public:
                                                area.height);
     }
 
-    std::vector<LayoutPage> run(int64_t pageIndex, std::stop_token stop) {
+    std::vector<LayoutPage> run(int64_t pageIndex, std::stop_token stop, const std::function<bool(LayoutPage)>& sink) {
         std::vector<LayoutPage> pages;
         OverflowTable overflow = firstPage(pages, pageIndex);
+        if (!handOver(pages, sink)) return {};
         while (!overflow.empty()) {
             if (stop.stop_requested()) return pages;
             overflow = continuationPage(pages, pageIndex, overflow);
+            if (!handOver(pages, sink)) return {};
         }
         return pages;
     }
@@ -242,7 +255,18 @@ private:
 std::vector<LayoutPage> TextLayoutPaginator::layoutPages(const std::vector<TextBoxSlot>& slots,
                                                          const TextLayoutConfig& config, const LayoutContent& content,
                                                          TypesettingEngine& engine, int64_t pageIndex,
-                                                         const LabelLayoutContext* labelContext, std::stop_token stop) {
+                                                         const LabelLayoutContext* labelContext, std::stop_token stop,
+                                                         const std::function<bool(LayoutPage)>& sink) {
+    auto pages = gridPages(slots, config, content, engine, pageIndex, labelContext, stop, sink);
+    handOver(pages, sink);
+    return pages;
+}
+
+std::vector<LayoutPage> TextLayoutPaginator::gridPages(const std::vector<TextBoxSlot>& slots,
+                                                       const TextLayoutConfig& config, const LayoutContent& content,
+                                                       TypesettingEngine& engine, int64_t pageIndex,
+                                                       const LabelLayoutContext* labelContext, std::stop_token stop,
+                                                       const std::function<bool(LayoutPage)>& sink) {
     const auto* rows = firstArrangement(config, LayoutArrangement::rows);
     const auto* columns = firstArrangement(config, LayoutArrangement::columns);
     if (rows && rows->slotSizing.isFitted()) {
@@ -255,8 +279,8 @@ std::vector<LayoutPage> TextLayoutPaginator::layoutPages(const std::vector<TextB
         return layoutFittedColumns(slots, config, content, engine, pageIndex, columns->slotSizing.fittedOptions()->gutters,
                                    stop);
     }
-        PageTypesetter typesetter(slots, config, content, engine, labelContext);
-    return typesetter.run(pageIndex, stop);
+    PageTypesetter typesetter(slots, config, content, engine, labelContext);
+    return typesetter.run(pageIndex, stop, sink);
 }
 
 }  // namespace kn

@@ -190,10 +190,19 @@ public:
     static int64_t previousParagraphBoundary(int64_t position, std::u16string_view text);
 
     // --- Page typesetting
+    // With a sink, every page goes to it instead (the typeset grid's pages as soon as each is made)
+    // and none is returned.
     static std::vector<LayoutPage> layoutPages(const std::vector<TextBoxSlot>& slots, const TextLayoutConfig& config,
                                                const LayoutContent& content, TypesettingEngine& engine,
                                                int64_t pageIndex, const LabelLayoutContext* labelContext = nullptr,
-                                               std::stop_token stop = {});
+                                               std::stop_token stop = {}, const std::function<bool(LayoutPage)>& sink = {});
+
+    // The pages of layoutPages by the first arrangements' sizing; the typeset grid's pages go to the
+    // sink as they are made, the fitted flows' pages are returned.
+    static std::vector<LayoutPage> gridPages(const std::vector<TextBoxSlot>& slots, const TextLayoutConfig& config,
+                                             const LayoutContent& content, TypesettingEngine& engine,
+                                             int64_t pageIndex, const LabelLayoutContext* labelContext,
+                                             std::stop_token stop, const std::function<bool(LayoutPage)>& sink);
 
     // --- Fitted rows of columns
     // The rows arrangement's fitted options, the first columns arrangement and where the first row starts.

@@ -303,19 +303,22 @@ TEST(PageLoopTest, FlowingPagesAreDeliveredAsTheyAreMade) {
         }
         int calls = 0;
     };
-    for (bool separatePages : {false, true}) {
+    // Continuous text in one batch, in two batches, and repeated text in fixed frames.
+    for (int course : {0, 1, 2}) {
         Request request(30, {std::nullopt, ContentGranularity::line, Mode::atATime, false});
-        request.config.contentMode = ContentMode::continuous;
         request.original = words(200);  // 34 pages
-        if (separatePages) request.arrange(LayoutArrangement::separatePages);
-        request.arrange(LayoutArrangement::rows, SlotSizing::fitted({})).slot({{"rows", 0}});
+        if (course < 2) request.config.contentMode = ContentMode::continuous;
+        if (course == 1) request.arrange(LayoutArrangement::separatePages);
+        request.arrange(LayoutArrangement::rows, course < 2 ? SlotSizing::fitted({}) : SlotSizing::fixed({}));
+        request.slot({{"rows", 0}, {"separatePages", 0}});
+        if (course == 1) request.slot({{"rows", 0}, {"separatePages", 1}});
         CountingEngine engine;
         std::vector<int> callsAtDelivery;
         const auto pages = P::paginate(request.config, request.content(), engine,
                                        [&](const LayoutPage&) { callsAtDelivery.push_back(engine.calls); });
         ASSERT_EQ(callsAtDelivery.size(), pages.size());
         ASSERT_GT(pages.size(), 30u);
-        EXPECT_LE(callsAtDelivery.front(), 2) << separatePages;  // the first page after its own typesetting
+        EXPECT_LE(callsAtDelivery.front(), 2) << course;  // the first page after its own typesetting
     }
 }
 
