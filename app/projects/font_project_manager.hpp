@@ -82,6 +82,9 @@ public:
     FontProjectManager(const FontProjectManager&) = delete;
     FontProjectManager& operator=(const FontProjectManager&) = delete;
 
+    // The directory the manager's lists back.
+    FontProjectDirectory& directory() const { return directory_; }
+
     // --- Published state.
     const std::map<std::string, ActiveCompanionPlugin>& companionPlugins() const { return companionPlugins_; }
     const std::map<std::string, std::vector<FontProject>>& openProjects() const { return openProjects_; }
