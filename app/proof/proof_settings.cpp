@@ -1,5 +1,6 @@
 #include "app/proof/proof_settings.hpp"
 
+#include <chrono>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -147,7 +148,9 @@ std::string ProofSettings::headerDateString() const {
     const auto style = header.dateFormat.formatStyle(locale);
     if (!style) return "";
     if (const auto fixed = fixedHeaderDate()) return style->withTimeZone(fixed->timeZone).format(fixed->date);
-    return style->format(Date::now());
+    // The clock itself: Date::now() would take a fixed epoch that this header refused.
+    const std::chrono::duration<double> sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    return style->format(Date::fromUnixTime(sinceEpoch.count()));
 }
 
 }  // namespace kn
