@@ -1,5 +1,6 @@
 #include "app/typography/case_transformation_options.hpp"
 
+#include <unicode/stringoptions.h>
 #include <unicode/unistr.h>
 
 #include "app/foundation/coding/coding.hpp"
@@ -72,7 +73,9 @@ std::string applyingCaseTransformation(const std::string& text, CaseTransformati
     switch (type) {
         case CaseTransformationType::lowercase: unicode.toLower(icuLocale); break;
         case CaseTransformationType::uppercase: unicode.toUpper(icuLocale); break;
-        case CaseTransformationType::capitalized: unicode.toTitle(nullptr, icuLocale); break;
+        // Each word's first letter in upper case, the rest in lower case, also in a word that
+        // starts with a digit ("3rd" gives "3Rd").
+        case CaseTransformationType::capitalized: unicode.toTitle(nullptr, icuLocale, U_TITLECASE_ADJUST_TO_CASED); break;
         case CaseTransformationType::unchanged: break;
     }
     std::string result;

@@ -43,6 +43,11 @@ TEST(CaseTransformation, TransformsWithTheLocalesMappings) {
     EXPECT_EQ(applyingCaseTransformation("stra\u00DFe", CaseTransformationType::uppercase), "STRASSE");
     EXPECT_EQ(applyingCaseTransformation("I", CaseTransformationType::lowercase, Locale("tr_TR")), "\u0131");
     EXPECT_EQ(applyingCaseTransformation("MiXeD \u00DF", CaseTransformationType::unchanged), "MiXeD \u00DF");
+    EXPECT_EQ(applyingCaseTransformation("3rd place", CaseTransformationType::capitalized), "3Rd Place");
+    EXPECT_EQ(applyingCaseTransformation("4x4", CaseTransformationType::capitalized), "4X4");
+    EXPECT_EQ(applyingCaseTransformation("hELLO wORLD", CaseTransformationType::capitalized), "Hello World");
+    EXPECT_EQ(applyingCaseTransformation("(quoted) words", CaseTransformationType::capitalized), "(Quoted) Words");
+    EXPECT_EQ(applyingCaseTransformation("istanbul", CaseTransformationType::capitalized, Locale("tr_TR")), "\u0130stanbul");
 }
 
 }  // namespace

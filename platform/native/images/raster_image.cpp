@@ -85,6 +85,21 @@ RasterImage RasterImage::load(const std::filesystem::path& path) {
     return decode(bytes);
 }
 
+std::optional<std::array<int, 2>> RasterImage::pixelSizeOfFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    QImageReader reader(QString::fromStdString(path.string()));
+    reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    if (size.isValid() && size.width() > 0 && size.height() > 0) return std::array<int, 2>{size.width(), size.height()};
+    try {
+        const RasterImage image = load(path);
+        return std::array<int, 2>{image.pixelWidth(), image.pixelHeight()};
+    } catch (const ImageError&) {
+        return std::nullopt;
+    }
+}
+
 RasterImage RasterImage::decode(const std::vector<uint8_t>& bytes) {
     const std::string heif = images_detail::heifFormat(bytes);
     if (!heif.empty()) return RasterImage(imageOf(images_detail::decodeHeif(bytes), QByteArray::fromStdString(heif)));

@@ -3,9 +3,11 @@
 // and whatever other reader plug-ins are installed) and, for HEIC, with libheif; turned upright by
 // their orientation tags. The pixels are premultiplied 32-bit ARGB in native byte order, row 0 at
 // the top, which is what the canvas draws directly. Images are immutable values that share their pixels.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,9 @@ public:
     static RasterImage fromPixels(int width, int height, const uint8_t* pixels, int bytesPerLine,
                                   double dotsPerInch = 72);
 
+    // The stored pixel width and height of an image file, read from its header without decoding the
+    // pixels (HEIF files are decoded); none when the file is missing or no reader knows it.
+    static std::optional<std::array<int, 2>> pixelSizeOfFile(const std::filesystem::path& path);
     // The lower-case format names the installed readers accept ("png", "jpeg", "tiff", "webp", ...).
     static std::vector<std::string> readableFormats();
     static bool canRead(const std::string& format);

@@ -1,0 +1,208 @@
+#include "app/rendering/section_text_content.hpp"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+
+#include "app/content/text_input_content.hpp"
+#include "app/foundation/console.hpp"
+#include "app/typography/glyph_emptiness.hpp"
+
+namespace kn::image_layout_rendering {
+
+std::u16string displayText(const ProofSection& section) {
+    const content::SharedText shared = section.content.contentText();
+    const std::string text = shared ? *shared : std::string();
+    const CaseTransformationOptions change = section.design.changeCase();
+    if (change.type == CaseTransformationType::unchanged) return text::utf16(text);
+    return text::utf16(
+        applyingCaseTransformation(text, change.type, content::caseMappingLocale(section.design.language())));
+}
+
+OpenTypeFeatureSwitches openTypeFeatureFlags(const std::vector<OpenTypeFeatureTag>& explicitlyTurnedOn, bool defaults) {
+    OpenTypeFeatureSwitches flags;
+    for (OpenTypeFeatureTag tag : explicitlyTurnedOn) flags[std::string(open_type_feature_tag::rawValue(tag))] = true;
+    if (defaults) return flags;
+    for (OpenTypeFeatureTag tag : open_type_feature_tag::defaultOnTags()) {
+        flags.emplace(std::string(open_type_feature_tag::rawValue(tag)), false);
+    }
+    return flags;
+}
+
+std::optional<FontStyleDescriptor> fontStyleDescriptor(const ProofFont& font, double fontSize,
+                                                       const OpenTypeFeatureSwitches& features) {
+    if (!font.binaryURL) return std::nullopt;
+    const auto face = font.fontAttributes.collectionIndex().value_or(0);
+    FontStyleDescriptor descriptor;
+    descriptor.id = Uuid::random();
+    descriptor.source = FontSource::fileAtPath(*font.binaryURL, static_cast<unsigned>(face < 0 ? 0 : face));
+    descriptor.fontSize = fontSize;
+    descriptor.openTypeFeatures = features;
+    descriptor.axisValues = font.fontAttributes.variableAxisValues().value_or(AxisValues{});
+    descriptor.familyName = font.familyName();
+    descriptor.styleName = font.styleName();
+    return descriptor;
+}
+
+int64_t unitsPerEm(const ProofFont& font) {
+    const auto info = font.info();
+    return info && info->upm > 0 ? info->upm : 1000;
+}
+
+double trackingInPoints(int64_t units, int64_t unitsPerEm, double fontSize) {
+    const double upm = unitsPerEm > 0 ? static_cast<double>(unitsPerEm) : 1000.0;
+    return 2.0 * static_cast<double>(units) / upm * fontSize;
+}
+
+namespace {
+
+CTTextAlignment alignmentOf(KNTextAlignment alignment) {
+    switch (alignment) {
+        case KNTextAlignment::left: return CTTextAlignment::left;
+        case KNTextAlignment::center: return CTTextAlignment::center;
+        case KNTextAlignment::right: return CTTextAlignment::right;
+        case KNTextAlignment::justified: return CTTextAlignment::justified;
+        case KNTextAlignment::scriptBased: break;
+    }
+    return CTTextAlignment::natural;
+}
+
+}  // namespace
+
+TextBoxStyle textBoxStyle(const DesignAttributeContainer& design, const FontStyleDescriptor& fontDescriptor,
+                          int64_t unitsPerEm, int64_t tracking, bool useDesignTracking) {
+    int64_t units = tracking;
+    if (useDesignTracking) {
+        const auto values = design.tracking().values;
+        units = values.empty() ? 0 : values.front();
+    }
+    TextBoxStyle style;
+    style.fontDescriptor = fontDescriptor;
+    style.tracking = trackingInPoints(units, unitsPerEm, fontDescriptor.fontSize);
+    style.lineHeightMultiple = design.lineHeight();
+    style.kerningEnabled = design.kerning();
+    style.hyphenationEnabled = design.hyphenation();
+    style.alignment = alignmentOf(design.textAlign());
+    if (const auto language = design.language()) style.languageTag = language->appleLocaleID;
+    style.writingDirection = WritingDirection::horizontalLTR;
+    style.textBlendMode = TextBlendMode::normal;
+    return style;
+}
+
+namespace {
+
+constexpr std::string_view missingMetricsWarning = "\u26A0\uFE0F Cannot determine if glyph is empty. Missing glyph metrics.";
+
+struct ScalarDecision {
+    bool keep = false;
+    bool metricsMissing = false;  // warned about at every occurrence
+};
+
+ScalarDecision decide(const FontLexicon& lexicon, char32_t scalar, bool removeEmptyGlyphs) {
+    const auto name = lexicon.characterMap.glyphNameFor(scalar);
+    const auto glyph = name ? lexicon.characterMap.glyphNamed(*name) : std::nullopt;
+    if (!glyph) return {font_lexicon::glyphlessCharacters().contains(scalar), false};
+    const auto metrics = lexicon.glyphMetrics.find(*glyph);
+    const bool determined = metrics != lexicon.glyphMetrics.end() && metrics->second.sideBearings;
+    const bool empty = !determined || metrics->second.sideBearings->isEmptyGlyph();
+    const bool keep = !empty || !removeEmptyGlyphs || font_lexicon::expectedEmptyGlyphNames().contains(*name) ||
+                      font_lexicon::blankCharacters().contains(scalar);
+    return {keep, !determined};
+}
+
+}  // namespace
+
+ProcessedText processText(std::u16string_view text, const FontLexicon* lexicon, bool removeEmptyGlyphs) {
+    ProcessedText result;
+    if (!lexicon) {
+        result.text = std::u16string(text);
+        result.mapping = TextPositionMapping::identity(static_cast<int64_t>(text.size())).processedToOriginal();
+        return result;
+    }
+    result.text.reserve(text.size());
+    result.mapping.reserve(text.size());
+    // Real text repeats its characters: each scalar is looked up once.
+    std::unordered_map<char32_t, ScalarDecision> decisions;
+    size_t offset = 0;
+    while (offset < text.size()) {
+        char32_t scalar = text[offset];
+        size_t length = 1;
+        if (scalar >= 0xD800 && scalar <= 0xDBFF && offset + 1 < text.size() && text[offset + 1] >= 0xDC00 &&
+            text[offset + 1] <= 0xDFFF) {
+            scalar = 0x10000 + ((scalar - 0xD800) << 10) + (text[offset + 1] - 0xDC00);
+            length = 2;
+        }
+        auto found = decisions.find(scalar);
+        if (found == decisions.end()) found = decisions.emplace(scalar, decide(*lexicon, scalar, removeEmptyGlyphs)).first;
+        if (found->second.metricsMissing) console::printLine(missingMetricsWarning);
+        if (found->second.keep) {
+            for (size_t unit = 0; unit < length; ++unit) {
+                result.text.push_back(text[offset + unit]);
+                result.mapping.push_back(static_cast<int64_t>(offset + unit));
+            }
+        }
+        offset += length;
+    }
+    return result;
+}
+
+namespace {
+
+std::shared_ptr<const FontLexicon> lexiconOf(const ProofFont& font, double pointSize) {
+    auto lexicon = font.makeFontLexicon(std::nullopt, false, SlantedSideBearingOrigin::baseline, pointSize);
+    if (!lexicon) return nullptr;
+    return std::make_shared<const FontLexicon>(std::move(*lexicon));
+}
+
+ProcessedContent styledContent(const ProcessedText& processed, const TextBoxStyle* style, const Uuid& id) {
+    auto attributed = style ? std::make_shared<const text::AttributedString>(style->attributedString(processed.text))
+                            : std::make_shared<const text::AttributedString>(processed.text);
+    return ProcessedContent{std::move(attributed), TextPositionMapping(processed.mapping), id};
+}
+
+}  // namespace
+
+LayoutContent repeatedContent(std::u16string text, const std::vector<ContentEntry>& entries, bool removeEmptyGlyphs,
+                              double pointSize) {
+    std::unordered_map<Uuid, ProcessedText> byFont;
+    ProcessedTable table;
+    for (const auto& entry : entries) {
+        auto found = byFont.find(entry.font.id);
+        if (found == byFont.end()) {
+            const auto lexicon = lexiconOf(entry.font, pointSize);
+            found = byFont.emplace(entry.font.id, processText(text, lexicon.get(), removeEmptyGlyphs)).first;
+        }
+        ProcessedContent content = styledContent(found->second, &entry.style, entry.fontStyleID);
+        auto same = std::find_if(table.begin(), table.end(), [&](const auto& item) { return item.first == entry.fontStyleID; });
+        if (same != table.end()) {
+            same->second = std::move(content);
+        } else {
+            table.emplace_back(entry.fontStyleID, std::move(content));
+        }
+    }
+    return LayoutContent::repeated(std::move(text), std::move(table));
+}
+
+LayoutContent continuousContent(std::u16string text, const std::vector<ContentEntry>& entries, bool removeEmptyGlyphs,
+                                double pointSize) {
+    std::unordered_map<Uuid, TextBoxStyle> styles;
+    std::unordered_map<Uuid, std::shared_ptr<const FontLexicon>> fontLexicons;
+    std::unordered_map<Uuid, std::shared_ptr<const FontLexicon>> lexicons;
+    for (const auto& entry : entries) {
+        styles.emplace(entry.fontStyleID, entry.style);
+        auto found = fontLexicons.find(entry.font.id);
+        if (found == fontLexicons.end()) found = fontLexicons.emplace(entry.font.id, lexiconOf(entry.font, pointSize)).first;
+        if (found->second) lexicons.emplace(entry.fontStyleID, found->second);
+    }
+    auto processor = [styles = std::move(styles), lexicons = std::move(lexicons), removeEmptyGlyphs](
+                         const Uuid& id, const CaseTransformationOptions&, std::u16string_view piece) {
+        const auto lexicon = lexicons.find(id);
+        const ProcessedText processed =
+            processText(piece, lexicon == lexicons.end() ? nullptr : lexicon->second.get(), removeEmptyGlyphs);
+        const auto style = styles.find(id);
+        return styledContent(processed, style == styles.end() ? nullptr : &style->second, id);
+    };
+    return LayoutContent::continuous(std::move(text), std::move(processor));
+}
+
+}  // namespace kn::image_layout_rendering

@@ -1,0 +1,70 @@
+#pragma once
+// What the section layout builders share for the text of their text boxes: the text a section
+// displays (after its case change), the OpenType feature switches and font style descriptor of a
+// proof font, the text box style taken from the design attributes, the per-font processing of the
+// text (characters the font cannot show are dropped, and empty glyphs when asked) with its UTF-16
+// mapping back to the input, and the two ways of packaging the text: repeated (processed once per
+// font) and continuous (processed piece by piece as the layout engine asks).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/design/attributes/design_attribute_container.hpp"
+#include "app/fonts/proof_font.hpp"
+#include "app/layout/layout_content.hpp"
+#include "app/layout/text_box_style.hpp"
+#include "app/proof/proof_section.hpp"
+#include "app/typography/font_lexicon.hpp"
+
+namespace kn::image_layout_rendering {
+
+// One text box slot's content entry: its font style id, its style and its font.
+struct ContentEntry {
+    Uuid fontStyleID;
+    TextBoxStyle style;
+    ProofFont font;
+};
+
+// The section content's text with its case change, in its language's locale when it has one; empty
+// for content without text.
+std::u16string displayText(const ProofSection& section);
+
+// Each explicitly turned-on tag mapped to true; without defaults, every tag on by default that is
+// not turned on mapped to false.
+OpenTypeFeatureSwitches openTypeFeatureFlags(const std::vector<OpenTypeFeatureTag>& explicitlyTurnedOn, bool defaults);
+
+// The descriptor of a proof font at a size: a new id, the font's file (its face of a collection),
+// the switches, its axis values and resolved names. None for a font without a file.
+std::optional<FontStyleDescriptor> fontStyleDescriptor(const ProofFont& font, double fontSize,
+                                                       const OpenTypeFeatureSwitches& features);
+
+// The font's units per em, 1000 when unknown or not above 0.
+int64_t unitsPerEm(const ProofFont& font);
+
+// Tracking in points for a tracking value in font units: 2 × units / unitsPerEm × size.
+double trackingInPoints(int64_t units, int64_t unitsPerEm, double fontSize);
+
+// The style of a text box from the design attributes; the tracking is the first tracking value of
+// the section (useDesignTracking) or the given one, in font units.
+TextBoxStyle textBoxStyle(const DesignAttributeContainer& design, const FontStyleDescriptor& fontDescriptor,
+                          int64_t unitsPerEm, int64_t tracking, bool useDesignTracking);
+
+struct ProcessedText {
+    std::u16string text;
+    std::vector<int64_t> mapping;  // per UTF-16 unit of the text, its offset in the input
+};
+// The text without what the font cannot show (invisible characters stay), and without empty
+// glyphs when asked (null glyphs and whitespace stay). Without a lexicon, the text unchanged.
+ProcessedText processText(std::u16string_view text, const FontLexicon* lexicon, bool removeEmptyGlyphs);
+
+// Every entry's text box shows the whole text; each distinct font's text is processed once.
+LayoutContent repeatedContent(std::u16string text, const std::vector<ContentEntry>& entries, bool removeEmptyGlyphs,
+                              double pointSize);
+// The layout engine asks for pieces of the text; one lexicon per distinct font.
+LayoutContent continuousContent(std::u16string text, const std::vector<ContentEntry>& entries, bool removeEmptyGlyphs,
+                                double pointSize);
+
+}  // namespace kn::image_layout_rendering
