@@ -4,6 +4,7 @@
 
 #include "app/fonts/tests/proof_font_manager_fixture.hpp"
 #include "app/projects/companion_folders.hpp"
+#include "platform/native/tasks/thread_pool.hpp"
 
 namespace kn {
 namespace {
@@ -256,6 +257,47 @@ TEST_F(ProofFontManagerTest, LoadRunningDuringARenameLandsUnderTheNewName) {
     EXPECT_FALSE(FontDataCache::shared().characterMap(key.source).has_value());
     EXPECT_EQ(FontDataCache::shared().variantInfo(newKey)->familyName, "DejaVu Sans");
     EXPECT_EQ(manager->pendingLoadCount(), 0u);
+}
+
+TEST_F(ProofFontManagerTest, LoadsOnAThreadPoolLandUnderTheirCurrentKeys) {
+    // Real background threads: reloads and renames while loads are running.
+    ThreadPool pool(4);
+    auto threaded = ProofFontManager::make(pool);
+    BinaryVariantList variants;
+    for (int i = 0; i < 24; ++i) {
+        const auto file = copyOf(i % 2 ? "DejaVuSans.ttf" : "DejaVuSerif.ttf", "F" + std::to_string(i) + ".ttf");
+        variants.emplace_back(variant(file), file);
+        variants.emplace_back(variant(file, 0, {{"wght", 700}}), file);
+    }
+    threaded->registerBinaryVariants(variants, proofA);
+    std::vector<fs::path> expected;
+    for (int i = 0; i < 24; ++i) {
+        const fs::path file = folder / ("F" + std::to_string(i) + ".ttf");
+        if (i % 3 == 0) {
+            threaded->reloadFontData(file);
+            expected.push_back(file);
+        } else if (i % 3 == 1) {
+            const fs::path moved = folder / ("R" + std::to_string(i) + ".ttf");
+            fs::rename(file, moved);
+            threaded->rekeyFontData(file, moved);
+            expected.push_back(moved);
+        } else {
+            expected.push_back(file);
+        }
+    }
+    ASSERT_TRUE(loop.runUntil([&] { return threaded->pendingLoadCount() == 0; }));
+    loop.runUntilIdle();
+    EXPECT_EQ(threaded->sourceData().size(), expected.size());
+    for (const auto& file : expected) {
+        const auto source = FontSourceIdentity::binaryFile(file);
+        ASSERT_TRUE(threaded->sourceData().contains(source)) << file;
+        EXPECT_EQ(threaded->sourceData().at(source).state(), ProofFontManager::SourceState::Case::loaded) << file;
+        EXPECT_TRUE(FontDataCache::shared().characterMap(source).has_value()) << file;
+        EXPECT_TRUE(FontDataCache::shared().variantInfo(variant(file, 0, {{"wght", 700}})).has_value()) << file;
+    }
+    EXPECT_EQ(threaded->variantData().size(), 2 * expected.size());
+    EXPECT_TRUE(threaded->sourcesReloadingFromFileChange().empty());
+    threaded->updateBinaryVariants({}, proofA);
 }
 
 }  // namespace
