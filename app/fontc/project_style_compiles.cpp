@@ -11,6 +11,10 @@
 
 namespace kn {
 
+std::shared_ptr<FontcCompilerActor> makeFontcCompilerActor() {
+    return std::make_shared<FontcCompilerActor>(fontcExecutable(), FontcCompilerActor::defaultSlotCount());
+}
+
 std::optional<url::Url> freshSnapshotURL(const FontProject& project) {
     if (!project.freshSnapshotRequestID) return std::nullopt;
     const auto id = Uuid::fromString(*project.freshSnapshotRequestID);

@@ -5,6 +5,7 @@
 // needs of the font project manager is copied on the main queue first (takeCompileInputs); the
 // step itself runs off the main queue on those values.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -61,6 +62,9 @@ struct ProjectFileUnavailable : Error {
 // The project's fresh snapshot, when its request ID is an upper-case UUID (anything else would
 // name another path).
 std::optional<url::Url> freshSnapshotURL(const FontProject& project);
+
+// The compiler actor over the fontc found by fontcExecutable(), with the default slots.
+std::shared_ptr<FontcCompilerActor> makeFontcCompilerActor();
 
 ProjectStyleCompiles compileProjectStyles(const std::vector<ProjectStyleCompileInput>& inputs, FontcCompilerActor& actor,
                                           const ProjectStyleCompileServices& services);

@@ -66,3 +66,76 @@ def test_compiles_joined_crashed_and_missing(probe, ufo, tmp_path):
     assert os.path.exists(live), "a failed compile leaves the live binary in place"
     missing = ok(probe("compile", "--project-id", PROJECT, "--style-id", "s", ufo, KN_FONTC=str(tmp_path / "none")))
     assert missing == [{"source": ufo, "error": "The bundled font compiler could not be found."}]
+
+
+def test_unsaved_robofont_style_compiles_from_a_snapshot_once(probe, tmp_path):
+    import shutil
+    import sys
+    import time
+
+    from fontTools.ttLib import TTFont
+
+    home = probe.exports.parents[3]
+    env = dict(os.environ, HOME=str(home), XDG_DATA_HOME=str(home / "data"),
+               XDG_STATE_HOME=str(home / "state"), LC_ALL="C.UTF-8",
+               KN_FONTC=str(BUILD / "libexec" / "kerniva" / "fontc"), KN_FONTC_TEST_LOG=str(tmp_path / "runs.txt"),
+               LSAN_OPTIONS="suppressions=" + str(ROOT / "tests" / "lsan.supp"))
+    assert subprocess.run([str(BUILD / "bin" / "knprobe"), "companion-folders"], env=env,
+                          capture_output=True).returncode == 0
+    bundles = tmp_path / "bundles"
+    subprocess.run([sys.executable, str(ROOT / "kncompanion" / "bundles" / "assemble"), str(bundles)], check=True)
+    plugins = home / "Library" / "Application Support" / "RoboFont" / "plugins"
+    plugins.mkdir(parents=True)
+    shutil.copytree(str(bundles / "KernivaCompanion.roboFontExt"), str(plugins / "KernivaCompanion.roboFontExt"))
+    spec = importlib.util.spec_from_file_location("kneditor_harness_fontc", ROOT / "platform" / "editors" / "tests" / "harness.py")
+    harness = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(harness)
+    sources = importlib.util.spec_from_file_location("kneditor_sources_fontc_e2e", ROOT / "platform" / "editors" / "tests" / "sources.py")
+    builders = importlib.util.module_from_spec(sources)
+    sources.loader.exec_module(builders)
+    source = builders.makeUFO(tmp_path / "A.ufo", familyName="A")
+    app = harness.makeFakeEditor(tmp_path / "RoboFont.app", kind="robofont4")
+    host = harness.HostProcess(app, source, env=env)
+    try:
+        openProjects = home / "data" / "Kerniva" / ".Kerniva" / "Open Projects"
+
+        def record():
+            for path in openProjects.glob("*.json"):
+                text = path.read_text()
+                if text.strip():
+                    return json.loads(text)
+            return []
+
+        deadline = time.monotonic() + 20
+        while not record() and time.monotonic() < deadline:
+            host.send(cmd="wait", seconds=0.2)
+        host.send(cmd="edit", font=0)
+        while not record()[0]["hasUnsavedChanges"] and time.monotonic() < deadline:
+            host.send(cmd="wait", seconds=0.2)
+        styles = tmp_path / "styles.json"
+        styles.write_text(json.dumps(record()[0]["styles"]))
+
+        running = subprocess.Popen([str(BUILD / "bin" / "knprobe"), "compile-styles", "--runs", "2", "--pause", "3",
+                                    str(styles)], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
+        while running.poll() is None:
+            host.send(cmd="wait", seconds=0.2)
+        out, err = running.communicate(timeout=60)
+        assert running.returncode == 0, err
+        first, second = json.loads(out)
+        assert first["failures"] == [] and second["failures"] == []
+        assert first["binaries"] == second["binaries"] and len(first["binaries"]) == 1
+        [binary] = first["binaries"].values()
+        runs = (tmp_path / "runs.txt").read_text().splitlines()
+        assert len(runs) == 1 and runs[0].endswith(".ufo") and "Exports from Plugins" in runs[0]
+        assert not list((home / "data" / "Kerniva" / ".Kerniva" / "Exports from Plugins").glob("*.ufo"))
+        font = TTFont(binary)
+        from fontTools.pens.recordingPen import RecordingPen
+        pen = RecordingPen()
+        font.getGlyphSet()[font.getBestCmap()[ord("a")]].draw(pen)
+        assert any(60 in point for _, points in pen.value for point in points), "the edited outline"
+    finally:
+        try:
+            host.quit()
+        except AssertionError:
+            pass
+        host.kill()
