@@ -3,10 +3,14 @@
 // they use; the manager loads each file's source-level data (character map, empty glyphs, the font
 // at its units per em) and each variant's font info in the background, fills FontDataCache before
 // it publishes `loaded`, follows files that change, move or vanish, and evicts what no proof uses.
+// For every project style a proof uses it keeps whether a binary exists: it has UFO styles
+// compiled and takes the live exports that the companion plug-in makes of Glyphs styles
+// (proof_font_manager_projects.cpp).
 //
 // All state lives on the main queue; loads run on the background executor and return through the
 // main queue. Every load carries a token: a load whose key was loaded again meanwhile (after a file
-// change) stores neither its data nor its state, so an old file's data never overwrites the new.
+// change) stores neither its data nor its state, so an old file's data never overwrites the new;
+// a load whose file is renamed meanwhile reads the new path and stores under the new identity.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -48,8 +52,9 @@ public:
     // Called on the main queue after any published table changed.
     using ChangeObserver = std::function<void()>;
 
-    // A manager that reads font files on `background` and installs its file-event handler on the
-    // shared external file monitor.
+    // A manager that reads font files on `background`, installs its file-event handler on the
+    // shared external file monitor, observes the two font settings and sweeps unused build folders
+    // 30 s later.
     static std::shared_ptr<ProofFontManager> make(Executor& background);
     ~ProofFontManager();
     ProofFontManager(const ProofFontManager&) = delete;
