@@ -17,6 +17,34 @@
 #include "tools/knprobe/layout_page_dump.hpp"
 
 namespace kn::probe {
+
+void drawPages(const std::vector<LayoutPage>& pages, const TextLayoutConfig& config, const std::string& out,
+               size_t pngPage) {
+    const Size pageSize = config.pageSize;
+    if (!(pageSize.width > 0) || !(pageSize.height > 0)) throw ProbeError("the page size must be above 0");
+    const std::string extension = std::filesystem::path(out).extension().string();
+    try {
+        if (extension == ".pdf") {
+            PdfDocument document(out, {.creator = "knprobe", .title = "Kerniva laid-out pages"});
+            for (const auto& page : pages) {
+                page_renderer::draw(page, config, document.beginPage(pageSize), pageSize, FontCache::shared());
+                document.endPage();
+            }
+            document.close();
+        } else if (extension == ".png") {
+            RasterSurface surface(pageSize, 2, Color::white());
+            if (pngPage < pages.size()) {
+                page_renderer::draw(pages[pngPage], config, surface.canvas(), pageSize, FontCache::shared());
+            }
+            surface.writePNG(out);
+        } else {
+            throw ProbeError("the output must end in .pdf or .png: " + out);
+        }
+    } catch (const GraphicsError& error) {
+        throw ProbeError(std::string(error.what()) + " " + out);
+    }
+}
+
 namespace {
 
 // A stored value given as JSON text (starting with "{") or as a file holding it.
@@ -153,32 +181,15 @@ int renderBoxesCommand(const std::vector<std::string>& args) {
     const auto& positional = arguments.positional(2, 2);
     const auto dump = readPageDump(positional[0]);
     const std::string out = positional[1];
-    const Size pageSize = dump.config.pageSize;
-    if (!(pageSize.width > 0) || !(pageSize.height > 0)) throw ProbeError("the page size must be above 0");
-    const std::string extension = std::filesystem::path(out).extension().string();
-    try {
-        if (extension == ".pdf") {
-            PdfDocument document(out, {.creator = "knprobe", .title = "Kerniva laid-out pages"});
-            for (const auto& page : dump.pages) {
-                page_renderer::draw(page, dump.config, document.beginPage(pageSize), pageSize, FontCache::shared());
-                document.endPage();
-            }
-            document.close();
-        } else if (extension == ".png") {
-            const double number = arguments.number("--page", 1);
-            if (number < 1 || number != std::floor(number) || number > static_cast<double>(dump.pages.size())) {
-                throw ProbeError("no such page");
-            }
-            RasterSurface surface(pageSize, 2, Color::white());
-            page_renderer::draw(dump.pages[static_cast<size_t>(number) - 1], dump.config, surface.canvas(), pageSize,
-                                FontCache::shared());
-            surface.writePNG(out);
-        } else {
-            throw ProbeError("the output must end in .pdf or .png: " + out);
+    size_t page = 0;
+    if (std::filesystem::path(out).extension() == ".png") {
+        const double number = arguments.number("--page", 1);
+        if (number < 1 || number != std::floor(number) || number > static_cast<double>(dump.pages.size())) {
+            throw ProbeError("no such page");
         }
-    } catch (const GraphicsError& error) {
-        throw ProbeError(std::string(error.what()) + " " + out);
+        page = static_cast<size_t>(number) - 1;
     }
+    drawPages(dump.pages, dump.config, out, page);
     printJson({{"pageCount", dump.pages.size()}, {"path", out}});
     return 0;
 }

@@ -1,7 +1,6 @@
 // knprobe commands of the paginator: one step of pagination on a render job.
 #include <atomic>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <set>
@@ -10,13 +9,8 @@
 #include "app/foundation/console.hpp"
 #include "app/layout/coordinator/text_layout_coordinator.hpp"
 #include "app/layout/fixed_advance_engine.hpp"
-#include "app/layout/font_cache.hpp"
-#include "app/layout/page_renderer.hpp"
 #include "app/layout/paginator/text_layout_paginator.hpp"
 #include "app/layout/render_job.hpp"
-#include "platform/native/graphics/graphics_error.hpp"
-#include "platform/native/graphics/pdf_document.hpp"
-#include "platform/native/graphics/raster_surface.hpp"
 #include "tools/knprobe/knprobe.hpp"
 #include "tools/knprobe/layout_page_dump.hpp"
 
@@ -168,31 +162,6 @@ private:
     std::unique_ptr<TypesettingEngine> inner_;
     std::atomic<int64_t>& calls_;
 };
-
-// Draws the pages into a PDF (a page each) or the first page into a PNG (2 pixels a point, white).
-void drawPages(const std::vector<LayoutPage>& pages, const TextLayoutConfig& config, const std::string& out) {
-    const Size pageSize = config.pageSize;
-    if (!(pageSize.width > 0) || !(pageSize.height > 0)) throw ProbeError("the page size must be above 0");
-    const std::string extension = std::filesystem::path(out).extension().string();
-    try {
-        if (extension == ".pdf") {
-            PdfDocument document(out, {.creator = "knprobe", .title = "Kerniva laid-out pages"});
-            for (const auto& page : pages) {
-                page_renderer::draw(page, config, document.beginPage(pageSize), pageSize, FontCache::shared());
-                document.endPage();
-            }
-            document.close();
-        } else if (extension == ".png") {
-            RasterSurface surface(pageSize, 2, Color::white());
-            if (!pages.empty()) page_renderer::draw(pages.front(), config, surface.canvas(), pageSize, FontCache::shared());
-            surface.writePNG(out);
-        } else {
-            throw ProbeError("the output must end in .pdf or .png: " + out);
-        }
-    } catch (const GraphicsError& error) {
-        throw ProbeError(std::string(error.what()) + " " + out);
-    }
-}
 
 int renderJobCommand(const std::vector<std::string>& args) {
     Arguments arguments(args, {"--engine", "--out", "--repeat"}, {"--stream"});

@@ -21,6 +21,12 @@ struct PageDump {
 // trailing hyphens; the runs are made again from each box's style. ProbeError when it does not decode.
 PageDump readPageDump(const std::string& argument);
 
+// Draws pages of the configuration's page size with the page renderer: every page into a PDF, or
+// one page (by index) into a PNG at 2 pixels a point on white. ProbeError for another extension, a
+// page size not above 0 or a file that cannot be written.
+void drawPages(const std::vector<LayoutPage>& pages, const TextLayoutConfig& config, const std::string& out,
+               size_t pngPage = 0);
+
 // A stored value given as JSON text (starting with "{") or as a file holding it; ProbeError with the
 // decoding error's description when it does not decode.
 std::string jsonArgumentText(const std::string& argument);
