@@ -172,3 +172,21 @@ def test_render_job_failures(knprobe, fixtures):
         result = knprobe("render-job", *args)
         assert result.returncode == 1, args
         assert len(result.stderr.strip().splitlines()) == 1, result.stderr
+
+
+def test_layout_page_rows_keep_their_label_bands(knprobe, fixtures):
+    labels = {"overviewLeading": [], "overviewTrailing": [], "inline": ["rows", ["Row", None]],
+              "style": {"fontDescriptor": mono(fixtures)},
+              "metrics": {"spaceBetweenOverviewLabels": 20, "spaceBelowOverviewLabels": 20,
+                          "spaceBetweenOverviewAndInlineLabels": 9, "spaceBelowColumnLabels": 10,
+                          "rowLabelGapFull": 10, "rowLabelGapReducesBelowLineHeight": 60,
+                          "rowLabelGapReductionFactor": 0.075, "overviewLabelsTopInset": 0}}
+    value = job(fixtures, "abcd " * 20, [{"rows": 0}, {"rows": 1}], [fitted("rows", [10])],
+                contentMode={"continuous": {}}, contentLimit=limit(1, "line", "absolute"), labels=labels)
+    out = ok(knprobe("paginate-step", "layout-page", value, "--engine", "fixed:5,12"))
+    content = [box for box in out["pages"][0]["textBoxes"] if box["role"] == "content"]
+    # Row 0 starts below its band (a label 12 high and a gap of 6.4); row 1 has no label and follows
+    # the band, one line (12) and the gutter (10).
+    assert [box["frame"][1] for box in content] == [18.4, 40.4]
+    assert [box["contentRange"] for box in content] == [[0, 70], [70, 100]]
+    assert out["remaining"] == ""
