@@ -53,11 +53,12 @@ def test_fontc_arguments(probe):
 
 def test_compiles_joined_crashed_and_missing(probe, ufo, tmp_path):
     log = tmp_path / "runs.txt"
-    done = ok(probe("compile", "--project-id", PROJECT, "--style-id", "s", ufo, ufo, tmp_path / "Gone.ufo",
+    done = ok(probe("compile", "--project-id", PROJECT, "--style-id", "s", ufo, ufo,
                     KN_FONTC_TEST_LOG=str(log), KN_FONTC_TEST_DELAY="1"))
     live = str(probe.exports / (PROJECT + "-s") / "current.ttf")
-    assert done == [{"source": ufo, "binary": live}, {"source": ufo, "binary": live},
-                    {"source": str(tmp_path / "Gone.ufo"),
+    assert done == [{"source": ufo, "binary": live}, {"source": ufo, "binary": live}]
+    gone = ok(probe("compile", "--project-id", PROJECT, "--style-id", "s", tmp_path / "Gone.ufo"))
+    assert gone == [{"source": str(tmp_path / "Gone.ufo"),
                      "error": "The font source no longer exists at %s." % (tmp_path / "Gone.ufo")}]
     # The second request joined the first compile and asked for one rerun.
     assert log.read_text().splitlines() == [ufo, ufo]
