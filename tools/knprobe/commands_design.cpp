@@ -96,6 +96,17 @@ Json storedLengths(const DesignAttributeContainer& container) {
     return lengths;
 }
 
+JSONDecoder versionedDecoder(const std::optional<std::string>& version) {
+    JSONDecoder decoder;
+    if (version) {
+        auto box = std::make_shared<ProofVersion>();
+        box->version = VersionNumber::fromString(*version);
+        if (!box->version) throw ProbeError("bad file version " + *version);
+        decoder.userInfo[coding_user_info::proofFileFormatVersionKey] = box;
+    }
+    return decoder;
+}
+
 namespace {
 
 struct SectionDesign {
@@ -137,13 +148,7 @@ const UnitSettings pointsOnly{GraphicLengthUnit::points, GraphicLengthUnit::poin
 
 DesignAttributeContainer decodeDesign(const std::string& text, const std::optional<std::string>& version) {
     const Json json = parseDesignJson(text);
-    JSONDecoder decoder;
-    if (version) {
-        auto box = std::make_shared<ProofVersion>();
-        box->version = VersionNumber::fromString(*version);
-        if (!box->version) throw ProbeError("bad file version " + *version);
-        decoder.userInfo[coding_user_info::proofFileFormatVersionKey] = box;
-    }
+    const JSONDecoder decoder = versionedDecoder(version);
     try {
         return decoder.decodeJson<DesignAttributeContainer>(json);
     } catch (const DecodingError& error) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/design/attributes/design_attribute_container.hpp"
+#include "app/foundation/coding/json_coder.hpp"
 #include "tools/knprobe/knprobe.hpp"
 
 namespace kn::probe {
@@ -12,6 +13,8 @@ namespace kn::probe {
 // The text parsed as JSON (numbers beyond a double kept as the coding kit keeps them); bad JSON is
 // a ProbeError.
 Json parseDesignJson(const std::string& text);
+// A JSON decoder with a file version box holding the version when one is given.
+JSONDecoder versionedDecoder(const std::optional<std::string>& version);
 // "LAYOUT/TYPO" of unit symbols ("mm/pt"); the fallback when there is no text.
 UnitSettings parseUnitSettings(const std::optional<std::string>& text, const UnitSettings& fallback);
 // A layout's raw value, or none for no text or "none".

@@ -26,17 +26,6 @@ std::pair<std::string, std::optional<std::string>> split(const std::string& text
     return {text.substr(0, at), text.substr(at + 1)};
 }
 
-JSONDecoder versionedDecoder(const std::optional<std::string>& version) {
-    JSONDecoder decoder;
-    if (version) {
-        auto box = std::make_shared<ProofVersion>();
-        box->version = VersionNumber::fromString(*version);
-        if (!box->version) throw ProbeError("bad file version " + *version);
-        decoder.userInfo[coding_user_info::proofFileFormatVersionKey] = box;
-    }
-    return decoder;
-}
-
 template <class T>
 T decodeWith(const JSONDecoder& decoder, const std::string& text) {
     const Json json = parseDesignJson(text);
