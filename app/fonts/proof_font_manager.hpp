@@ -111,6 +111,8 @@ public:
     // runs on the main queue afterwards.
     void sweepBuildFolders(std::function<void()> done = {});
     static constexpr Duration buildFolderSweepDelay = std::chrono::seconds(30);
+    // At launch, before the first fonts-in-use write: deletes every font file of "Live Font Exports".
+    static void clearLiveFontExports();
 
     // --- Fonts-in-use file (main queue) ----------------------------------------------------------
     void writeFontsInUse();

@@ -342,6 +342,10 @@ void ProofFontManager::sweepLiveFontExports() {
 
 // --- Build folders ---------------------------------------------------------------------------------
 
+void ProofFontManager::clearLiveFontExports() {
+    build_folder_sweep::clearLiveFontExports(companion_folders::liveFontExportsFolder());
+}
+
 std::set<std::string> ProofFontManager::buildFolderPathsInUse() const {
     std::set<std::string> paths;
     auto add = [&](const FontSourceIdentity& style) {

@@ -366,6 +366,11 @@ TEST_F(LiveExportsTest, ExportsArePickedUpInOrderAndStaleOnesSwept) {
     EXPECT_TRUE(manager->projectStyleBinaryAvailability().empty());
     EXPECT_FALSE(fs::exists(second));
     EXPECT_TRUE(fs::exists(companion_folders::liveFontExportsFolder() / "notes.txt"));
+
+    // At launch every export goes, whatever its name; other files stay.
+    exportOf(bold, 900, "TTF");
+    ProofFontManager::clearLiveFontExports();
+    EXPECT_EQ(std::distance(fs::directory_iterator(companion_folders::liveFontExportsFolder()), fs::directory_iterator()), 2);
 }
 
 TEST_F(LiveExportsTest, RegistrationTakesTheNewestExportOfOpenProjectsOnly) {
