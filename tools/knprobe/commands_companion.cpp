@@ -7,6 +7,7 @@
 #include "app/projects/companion_request.hpp"
 #include "app/projects/font_project.hpp"
 #include "platform/native/files/file_io.hpp"
+#include "tools/knprobe/commands_companion_support.hpp"
 #include "tools/knprobe/knprobe.hpp"
 
 namespace kn::probe {
@@ -51,14 +52,7 @@ int pluginID(const std::vector<std::string>& raw) {
 int fontProjects(const std::vector<std::string>& raw) {
     Arguments args(raw, {});
     const std::string& path = args.positional(1, 1)[0];
-    std::vector<FontProject> projects;
-    try {
-        projects = sharedJSONDecoder().decode<std::vector<FontProject>>(files::readFile(path));
-    } catch (const Error& error) {
-        throw ProbeError(path + ": " + error.description());
-    } catch (const std::exception& error) {
-        throw ProbeError(path + ": " + error.what());
-    }
+    const auto projects = decodeJSONFile<std::vector<FontProject>>(path);
     Json list = Json::array();
     for (const auto& project : projects) {
         Json styles = Json::array();

@@ -14,37 +14,12 @@
 #include "platform/native/files/file_io.hpp"
 #include "platform/native/tasks/main_queue.hpp"
 #include "platform/native/tasks/thread_pool.hpp"
+#include "tools/knprobe/commands_companion_support.hpp"
 #include "tools/knprobe/knprobe.hpp"
 
 namespace kn::probe {
 
 namespace {
-
-// Standard output carries the JSON; printed lines and reports go to standard error.
-void printLinesToStandardError() {
-    console::setOutput(stderr);
-    ErrorReporter::shared().setConsole(stderr);
-}
-
-template <class T>
-T decodeFile(const std::string& path) {
-    try {
-        return sharedJSONDecoder().decode<T>(files::readFile(path));
-    } catch (const Error& error) {
-        throw ProbeError(path + ": " + error.description());
-    } catch (const std::exception& error) {
-        throw ProbeError(path + ": " + error.what());
-    }
-}
-
-// Runs the work on the queue and waits for it; rethrows what it throws.
-template <class F>
-auto onQueue(Executor& queue, F work) -> decltype(work()) {
-    std::packaged_task<decltype(work())()> task(std::move(work));
-    auto result = task.get_future();
-    queue.post([&task] { task(); });
-    return result.get();
-}
 
 Json projectIDs(const std::vector<FontProject>& projects) {
     Json ids = Json::array();
@@ -60,9 +35,9 @@ int companionProjects(const std::vector<std::string>& raw) {
     std::optional<std::vector<FontProject::Style>> exportStyles;
     std::optional<std::vector<FontProject::Style>> permanentStyles;
     std::optional<std::vector<FontProjectInfo>> infos;
-    if (auto path = args.value("--export-requests")) exportStyles = decodeFile<std::vector<FontProject::Style>>(*path);
-    if (auto path = args.value("--permanent-ids")) permanentStyles = decodeFile<std::vector<FontProject::Style>>(*path);
-    if (auto path = args.value("--match")) infos = decodeFile<std::vector<FontProjectInfo>>(*path);
+    if (auto path = args.value("--export-requests")) exportStyles = decodeJSONFile<std::vector<FontProject::Style>>(*path);
+    if (auto path = args.value("--permanent-ids")) permanentStyles = decodeJSONFile<std::vector<FontProject::Style>>(*path);
+    if (auto path = args.value("--match")) infos = decodeJSONFile<std::vector<FontProjectInfo>>(*path);
     printLinesToStandardError();
 
     ThreadPool queue(1);

@@ -12,35 +12,18 @@
 #include "platform/native/files/file_io.hpp"
 #include "platform/native/tasks/main_queue.hpp"
 #include "platform/native/tasks/thread_pool.hpp"
+#include "tools/knprobe/commands_companion_support.hpp"
 #include "tools/knprobe/knprobe.hpp"
 
 namespace kn::probe {
 
 namespace {
 
-template <class T>
-T decodeFile(const std::string& path) {
-    try {
-        return sharedJSONDecoder().decode<T>(files::readFile(path));
-    } catch (const std::exception& error) {
-        throw ProbeError(path + ": " + error.what());
-    }
-}
-
-template <class F>
-auto onQueue(Executor& queue, F work) -> decltype(work()) {
-    std::packaged_task<decltype(work())()> task(std::move(work));
-    auto result = task.get_future();
-    queue.post([&task] { task(); });
-    return result.get();
-}
-
 // The manager on a one-thread main queue for the length of a command.
 class ManagedProjects {
 public:
     ManagedProjects() : main_(queue_) {
-        console::setOutput(stderr);
-        ErrorReporter::shared().setConsole(stderr);
+        printLinesToStandardError();
         onQueue(queue_, [this] { manager_ = std::make_unique<FontProjectManager>(queue_, FontProjectDirectory::shared()); });
     }
     ~ManagedProjects() {
@@ -57,7 +40,7 @@ private:
 
 int compileStyles(const std::vector<std::string>& raw) {
     const Arguments args(raw, {"--runs", "--pause"});
-    const auto styles = decodeFile<std::vector<FontProject::Style>>(args.positional(1, 1)[0]);
+    const auto styles = decodeJSONFile<std::vector<FontProject::Style>>(args.positional(1, 1)[0]);
     const double runs = args.number("--runs", 1);
     const double pause = args.number("--pause", 0);
     if (runs < 1 || runs != static_cast<int>(runs)) throw ProbeError("--runs must be a whole number of at least 1");
@@ -87,7 +70,7 @@ int compileStyles(const std::vector<std::string>& raw) {
 
 int ufoSnapshot(const std::vector<std::string>& raw) {
     const Arguments args(raw, {});
-    const auto style = decodeFile<FontProject::Style>(args.positional(1, 1)[0]);
+    const auto style = decodeJSONFile<FontProject::Style>(args.positional(1, 1)[0]);
     ManagedProjects projects;
     const auto plugin = onQueue(projects.queue(), [&] { return projects.manager().companionPlugin(style); });
     if (const auto* error = std::get_if<FontProjectManager::ExportRequestError>(&plugin))
