@@ -1,0 +1,50 @@
+#include "app/rendering/section_layout_dispatcher.hpp"
+
+#include "app/foundation/user_defaults_extensions.hpp"
+#include "app/rendering/section_page_geometry.hpp"
+
+namespace kn::image_layout_rendering {
+
+bool hasLabelContent(const ProofSection& section, const ProofSettings& settings, const SectionLabelTexts& labelTexts) {
+    return labelTexts(section, mergedLabelContentSettings(section, settings), 0, true).has_value();
+}
+
+std::optional<LayoutRequest> layoutConfiguration(const LayoutConfigurationInputs& inputs,
+                                                 const SectionLabelTexts& labelTexts) {
+    const ProofSection& section = inputs.section;
+    const ProofSettings& settings = inputs.settings;
+    std::optional<LayoutRequest> request;
+    switch (section.layout()) {
+        case LayoutType::simple:
+            request = simpleLayoutConfiguration(section, inputs.currentFont, settings, inputs.multiLineHeader);
+            break;
+        case LayoutType::waterfall:
+            request = waterfallLayoutConfiguration(section, inputs.currentFont, settings, inputs.multiLineHeader,
+                                                   hasLabelContent(section, settings, labelTexts));
+            break;
+        case LayoutType::columns:
+            request = columnsLayoutConfiguration(section, inputs.currentFont, settings, inputs.multiLineHeader);
+            break;
+        case LayoutType::styleComparison:
+            request = styleComparisonLayoutConfiguration(section, inputs.fontsInUse, settings, inputs.multiLineHeader,
+                                                         hasLabelContent(section, settings, labelTexts));
+            break;
+        default: return std::nullopt;
+    }
+    if (!request) return std::nullopt;
+    TextLayoutConfig& config = request->first;
+
+    const bool styleComparison = section.layout() == LayoutType::styleComparison;
+    const auto texts = labelTexts(section, mergedLabelContentSettings(section, settings),
+                                  styleComparison ? static_cast<int64_t>(inputs.fontInfoLabels.size()) : 0,
+                                  !styleComparison);
+    if (auto labels = layoutLabels(section, inputs.currentFont, settings, inputs.fontInfoLabels, texts)) {
+        applyLabels(config, std::move(*labels), section, settings, inputs.multiLineHeader);
+    }
+    config.pageLimit = combinedPageLimit(config.pageLimit, inputs.pageLimit, section);
+    config.contentTopY = contentTopY(section);
+    config.showDebugBoxes = user_defaults::optionalBool(showLayoutDebugBoxesKey).value_or(false);
+    return request;
+}
+
+}  // namespace kn::image_layout_rendering
