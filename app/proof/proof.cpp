@@ -1,0 +1,184 @@
+#include "app/proof/proof.hpp"
+
+#include <mutex>
+#include <system_error>
+
+#include "app/foundation/application_information.hpp"
+#include "app/foundation/coding/coding.hpp"
+#include "app/foundation/console.hpp"
+#include "app/foundation/error_reporter.hpp"
+#include "app/proof/values/coding_user_info.hpp"
+#include "platform/native/files/file_io.hpp"
+
+namespace kn {
+
+namespace {
+
+std::string documentErrorText(ProofDocumentError::Code code) {
+    switch (code) {
+        case ProofDocumentError::Code::corruptFile:
+            return "The file couldn\u2019t be opened because it isn\u2019t in the correct format.";
+        case ProofDocumentError::Code::encodingForTempFile: return "Encoding the proof for a temporary file failed";
+        case ProofDocumentError::Code::savingTempFile: return "Saving the temporary proof file failed";
+        case ProofDocumentError::Code::openingTempFile: return "Opening the temporary proof file failed";
+        case ProofDocumentError::Code::deletingTempFile: return "Deleting the temporary proof file failed";
+    }
+    return {};
+}
+
+ProofFontCollection emptyFonts() {
+    ProofFontCollection fonts;
+    fonts.updateDefaultSlantOrigin();
+    return fonts;
+}
+
+std::mutex openerMutex;
+proof_document::DocumentOpener& opener() {
+    static proof_document::DocumentOpener installed;
+    return installed;
+}
+
+}  // namespace
+
+ProofDecodingError::ProofDecodingError(Code code)
+    : Error("ProofDecodingError", static_cast<int64_t>(code),
+            "This proof was saved by a newer version of " + appName() + ", and is not compatible with this version.") {}
+
+ProofDocumentError::ProofDocumentError(Code code, const std::string& detail)
+    : Error("OpenACopyError", static_cast<int64_t>(code),
+            detail.empty() ? documentErrorText(code) : documentErrorText(code) + ": " + detail) {}
+
+Proof::Proof(std::optional<ProofSectionList> sections, std::optional<ProofSettings> settings,
+             std::optional<ProofInfo> info, std::optional<ProofFontCollection> fonts) {
+    if (sections) {
+        this->sections = std::move(*sections);
+    } else {
+        std::optional<UnitSettings> units;
+        if (settings) units = settings->units;
+        this->sections.items.push_back(ProofSection(std::nullopt, units));
+    }
+    if (settings) {
+        this->settings = std::move(*settings);
+    } else if (auto saved = ProofSettings::userPreferred()) {
+        this->settings = std::move(*saved);
+    }
+    this->info = info ? std::move(*info) : ProofInfo::newProof();
+    this->fonts = fonts ? std::move(*fonts) : emptyFonts();
+}
+
+void Proof::encode(Encoder& encoder) const {
+    encoder.encode("info", info);
+    encoder.encode("sections", sections);
+    encoder.encode("settings", settings);
+    encoder.encode("fonts", fonts);
+}
+
+Proof Proof::decode(const Decoder& decoder) {
+    auto decodedInfo = decoder.decode<ProofInfo>("info");
+    const auto box = coding_user_info::proofFileFormatVersion(decoder.userInfo());
+    if (box) box->version = decodedInfo.version;
+    console::printLine("Opened " + (box ? box->debugDescription() : std::string("Unknown Proof Version")));
+    if (decodedInfo.version.major >= 6) throw ProofDecodingError(ProofDecodingError::Code::incompatibleNewerVersion);
+
+    ProofInfo info;
+    info.version = currentProofFileVersion;
+    info.versionWhenOpened = decodedInfo.versionWhenOpened;
+    info.lastExportedFiles = decodedInfo.lastExportedFiles;
+    info.newFile = decodedInfo.newFile == true ? std::optional<bool>(true) : std::nullopt;
+
+    auto sections = decoder.decodeIfPresent<ProofSectionList>("sections").value_or(ProofSectionList{});
+    auto settings = decoder.contains("settings") ? decoder.decode<ProofSettings>("settings")
+                                                 : sharedJSONDecoder().decode<ProofSettings>("{}");
+    auto fonts = decoder.contains("fonts") ? decoder.decode<ProofFontCollection>("fonts") : emptyFonts();
+    return Proof(std::move(sections), std::move(settings), std::move(info), std::move(fonts));
+}
+
+void Proof::addMissingRequiredDesignAttributes(ProofSection& section) const {
+    const auto missing = section.missingRequiredDesignAttributes();
+    const auto* direction = section.design.value(DesignAttributeType::gridWritingDirection);
+    const auto* stored = direction ? direction->get<DesignAttributeType::gridWritingDirection>() : nullptr;
+    const bool verticalGrid =
+        stored && (*stored == WritingDirection::verticalRTL || *stored == WritingDirection::verticalLTR);
+    const auto lineLimit = section.design.lineLimit();
+    for (auto kind : missing) {
+        ProofSection::insertDesignAttributeValues(
+            {DesignAttributeValue::defaultValue(kind, settings.units, section.layout(), verticalGrid, lineLimit)},
+            section.design);
+    }
+    section.design.reconcileChangeCaseAndOpenType(CaseFeaturePrecedence::merge);
+}
+
+void Proof::openACopy(const std::optional<std::string>& name) const {
+    auto report = [](ProofDocumentError::Code code, const std::string& detail) {
+        ErrorReporter::shared().report(ProofDocumentError(code, detail), ReportLevel::error);
+    };
+    std::string text;
+    try {
+        text = JSONEncoder{}.encode(*this);
+    } catch (const std::exception& error) {
+        report(ProofDocumentError::Code::encodingForTempFile, error.what());
+        return;
+    }
+    std::error_code folderError;
+    const auto folder = std::filesystem::temp_directory_path(folderError);
+    const auto file = (folderError ? std::filesystem::path("/tmp") : folder) /
+                      (Uuid::random().uuidString() + "." + fileExtension);
+    try {
+        files::writeFileAtomically(file, text);
+    } catch (const std::exception& error) {
+        report(ProofDocumentError::Code::savingTempFile, error.what());
+        return;
+    }
+    proof_document::DocumentOpener open;
+    {
+        std::lock_guard lock(openerMutex);
+        open = opener();
+    }
+    try {
+        if (!open) throw std::runtime_error("no document opener is installed");
+        open(file, name.value_or("Untitled"));
+    } catch (const std::exception& error) {
+        report(ProofDocumentError::Code::openingTempFile, error.what());
+    }
+    std::error_code removeError;
+    std::filesystem::remove(file, removeError);
+    if (removeError) report(ProofDocumentError::Code::deletingTempFile, removeError.message());
+}
+
+namespace proof_document {
+
+const JSONEncoder& fileEncoder() {
+    static const JSONEncoder encoder{.outputFormatting = {.sortedKeys = true, .prettyPrinted = true}};
+    return encoder;
+}
+
+Proof read(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) throw ProofDocumentError(ProofDocumentError::Code::corruptFile);
+    const std::string text = files::readFile(path);
+    if (text.empty()) throw ProofDocumentError(ProofDocumentError::Code::corruptFile);
+    JSONDecoder decoder;
+    decoder.userInfo[coding_user_info::proofFileFormatVersionKey] = std::make_shared<ProofVersion>();
+    Proof proof = decoder.decode<Proof>(text);
+
+    const auto units = proof.settings.units;
+    proof.settings.pageSize.convert(units.layout);
+    for (auto& section : proof.sections.items) section.convertLengths(units.layout);
+    proof.settings.labels.fontSize.convertWithEpsilon(units.typography);
+    for (auto& section : proof.sections.items) section.convertFontSizes(units.typography);
+    for (auto& section : proof.sections.items) proof.addMissingRequiredDesignAttributes(section);
+    return proof;
+}
+
+std::string fileText(const Proof& proof) { return fileEncoder().encode(proof); }
+
+void write(const Proof& proof, const std::filesystem::path& path) { files::writeFileAtomically(path, fileText(proof)); }
+
+void setDocumentOpener(DocumentOpener newOpener) {
+    std::lock_guard lock(openerMutex);
+    opener() = std::move(newOpener);
+}
+
+}  // namespace proof_document
+
+}  // namespace kn

@@ -1,0 +1,83 @@
+#pragma once
+// The proof: its information block, ordered sections, settings and fonts. Its document file
+// (.knproof) is the JSON form of one proof, written as version 5.3.1 with sorted, indented keys and
+// read back from every older version; files of a newer major version are refused.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/fonts/proof_font_collection.hpp"
+#include "app/proof/proof_section_list.hpp"
+#include "app/proof/proof_settings.hpp"
+#include "app/proof/values/proof_version.hpp"
+#include "platform/native/core/error.hpp"
+
+namespace kn {
+
+class Encoder;
+class Decoder;
+class JSONEncoder;
+
+class ProofDecodingError : public Error {
+public:
+    enum class Code { incompatibleNewerVersion };
+    // "This proof was saved by a newer version of Kerniva, and is not compatible with this version."
+    explicit ProofDecodingError(Code code);
+};
+
+struct Proof {
+    // The proof's document type, its clipboard and drag type.
+    static constexpr const char* mimeType = "application/x-kerniva-proof";
+    static constexpr const char* fileExtension = "knproof";
+
+    Uuid id = Uuid::random();
+    ProofInfo info;
+    ProofSectionList sections;
+    ProofSettings settings;
+    ProofFontCollection fonts;
+
+    // Every part optional: one new section (in the settings' units), the saved default settings or
+    // the defaults, a new info block, an empty font collection.
+    explicit Proof(std::optional<ProofSectionList> sections = std::nullopt,
+                   std::optional<ProofSettings> settings = std::nullopt, std::optional<ProofInfo> info = std::nullopt,
+                   std::optional<ProofFontCollection> fonts = std::nullopt);
+
+    // {"info", "sections", "settings", "fonts"}. Reading fills the decoder's file version box right
+    // after "info", refuses major versions from 6 on and marks the info as current.
+    void encode(Encoder& encoder) const;
+    static Proof decode(const Decoder& decoder);
+
+    // Gives the section the layout-aware defaults of the attributes its layout requires and it lacks.
+    void addMissingRequiredDesignAttributes(ProofSection& section) const;
+
+    // Opens a copy of this proof as a new untitled document named name ("Untitled" without one),
+    // through a temporary file handed to the document-opening hook; failures are reported.
+    void openACopy(const std::optional<std::string>& name) const;
+};
+
+class ProofDocumentError : public Error {
+public:
+    enum class Code { corruptFile, encodingForTempFile, savingTempFile, openingTempFile, deletingTempFile };
+    ProofDocumentError(Code code, const std::string& detail = {});
+};
+
+namespace proof_document {
+
+// The encoder of proof files: sorted keys, indented, slashes not escaped.
+const JSONEncoder& fileEncoder();
+// Reads a proof file and normalises it (lengths in the proof's units, required attributes added);
+// a folder or an empty file is a corrupt file.
+Proof read(const std::filesystem::path& path);
+// The file's text; written atomically.
+std::string fileText(const Proof& proof);
+void write(const Proof& proof, const std::filesystem::path& path);
+
+// Opens a proof file as a new untitled document with a display name; the application shell
+// installs it (tests install a recorder). Throws when the document cannot be opened.
+using DocumentOpener = std::function<void(const std::filesystem::path& file, const std::string& displayName)>;
+void setDocumentOpener(DocumentOpener opener);
+
+}  // namespace proof_document
+
+}  // namespace kn
