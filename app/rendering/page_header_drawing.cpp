@@ -1,0 +1,128 @@
+#include "app/rendering/page_header_drawing.hpp"
+
+#include <algorithm>
+
+#include "app/foundation/application_information.hpp"
+#include "app/foundation/context_text_drawing.hpp"
+#include "app/fonts/proof_font.hpp"
+#include "app/headers/label_settings.hpp"
+#include "app/headers/page_header_text.hpp"
+#include "app/headers/string_size.hpp"
+#include "app/proof/proof_section.hpp"
+#include "app/proof/proof_settings.hpp"
+#include "platform/native/graphics/canvas.hpp"
+
+namespace kn {
+
+std::optional<Font> makePageHeaderFont(const LabelSettings& labels, const std::optional<ProofFont>& defaultStyle) {
+    if (auto font = labels.makeFont(false)) return font;
+    if (!defaultStyle) return std::nullopt;
+    const auto font = defaultStyle->ctFontFromBinary(labels.fontSize.valueInPoints());
+    if (!font) return std::nullopt;
+    return font->withFeatures({"tnum"}, {});
+}
+
+PageHeaderSetup PageHeaderSetup::make(const ProofSettings& settings, std::optional<Font> font,
+                                      std::optional<std::string> dateText, bool multiLine,
+                                      HeaderContentsBySection contents, size_t proofIndex) {
+    PageHeaderSetup setup;
+    setup.font = std::move(font);
+    setup.dateText = std::move(dateText);
+    setup.multiLine = multiLine;
+    setup.contents = std::move(contents);
+    setup.proofIndex = proofIndex;
+    setup.showSectionName = settings.header.showSectionName;
+    setup.showPageNumber = settings.header.showPageNumber;
+    setup.labelSize = settings.labels.fontSize.valueInPoints();
+    setup.sideMargin = defaultPageMargins().left[settings.units.layout].valueInPoints();
+    return setup;
+}
+
+std::optional<PageHeaderLayout> layoutPageHeader(const ProofSection& section, int64_t pageNumber,
+                                                 const PageHeaderSetup& setup, Size pageSize) {
+    using page_header::gap;
+    if (!section.showsHeader() || !setup.font) return std::nullopt;
+    const auto entry = setup.contents.find(section.id);
+    if (entry == setup.contents.end()) return std::nullopt;
+    const auto& contents = entry->second;
+    const double labelSize = setup.labelSize;
+    const double sideMargin = setup.sideMargin;
+    const double available = pageSize.width - 2 * sideMargin;
+    if (available <= 0 || contents.fontInfoHeaders.empty()) return std::nullopt;
+
+    const auto& headers = contents.fontInfoHeaders;
+    const size_t leftIndex = headers.size() == 1 ? 0 : std::min(setup.proofIndex, headers.size() - 1);
+    std::string left = headers[leftIndex];
+    const std::optional<std::string> sectionText =
+        setup.showSectionName && !contents.sectionInfoHeader.empty()
+            ? std::optional<std::string>(contents.sectionInfoHeader)
+            : std::nullopt;
+    const std::string right =
+        ProofHeader::joinPageNumber(setup.dateText.value_or(""), pageNumber, setup.showPageNumber.value_or(true));
+
+    const Font& font = *setup.font;
+    const double leftWidth = stringSize(left, font).width;
+    const double rightWidth = right.empty() ? 0 : stringSize(right, font).width;
+    const double leftLimit = right.empty() ? available : std::max(0.0, available - rightWidth - gap);
+    // A limit of 0 would draw the whole text across the date and page number.
+    const auto limited = [&](const std::string& text) -> PageHeaderLayout::Line {
+        if (!right.empty() && leftLimit <= 0) return {"\u2026", {}, text::TextAlignment::left, std::nullopt};
+        return {text, {}, text::TextAlignment::left, leftLimit};
+    };
+
+    double y = pageSize.height - page_header::labelSpacing;
+    const double rightEdge = sideMargin + available;
+    const double offset = (font.ascent() + font.descent() - labelSize) * 0.5;
+    PageHeaderLayout layout;
+    const auto add = [&](PageHeaderLayout::Line line, double x) {
+        line.point = {x, y + offset};
+        if (line.maxWidth && *line.maxWidth <= 0) line.maxWidth.reset();
+        layout.lines.push_back(std::move(line));
+    };
+    const auto whole = [](const std::string& text, text::TextAlignment alignment,
+                          std::optional<double> maxWidth = std::nullopt) {
+        return PageHeaderLayout::Line{text, {}, alignment, maxWidth};
+    };
+
+    if (setup.multiLine) {
+        if (sectionText) {
+            add(whole(left, text::TextAlignment::left, available), sideMargin);
+            y -= labelSize + page_header::lineDistance;
+            add(limited(*sectionText), sideMargin);
+        } else {
+            add(limited(left), sideMargin);
+        }
+        add(whole(right, text::TextAlignment::right), rightEdge);
+    } else if (sectionText && right.empty()) {
+        const double sectionWidth = stringSize(*sectionText, font).width;
+        add(whole(left, text::TextAlignment::left, std::max(0.0, available - sectionWidth - gap)), sideMargin);
+        add(whole(*sectionText, text::TextAlignment::right), rightEdge);
+    } else {
+        add(limited(left), sideMargin);
+        add(whole(right, text::TextAlignment::right), rightEdge);
+        if (sectionText) {
+            const double start = sideMargin + leftWidth + gap;
+            const double space = rightEdge - rightWidth - gap - start;
+            if (space > 0) add(whole(*sectionText, text::TextAlignment::center, space), start + space * 0.5);
+        }
+    }
+    layout.rule = Rect{sideMargin, y - labelSize - page_header::ruleDistance + 1, available, 1};
+    return layout;
+}
+
+void drawPageHeader(Canvas& canvas, const ProofSection& section, int64_t pageNumber, const PageHeaderSetup& setup,
+                    Size pageSize) {
+    const auto layout = layoutPageHeader(section, pageNumber, setup, pageSize);
+    if (!layout) return;
+    canvas.saveGState();
+    canvas.setFillColor(Color::black());
+    for (const auto& line : layout->lines) {
+        if (line.text.empty()) continue;
+        cg_context::drawSingleLine(canvas, ProofHeader::attributedString(line.text, setup.font), line.point,
+                                   line.alignment, false, VerticalDrawingDirection::downward, line.maxWidth);
+    }
+    canvas.fillRect(layout->rule);
+    canvas.restoreGState();
+}
+
+}  // namespace kn
