@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <variant>
 
+#include "app/rendering/section_text_content.hpp"
+
 namespace kn::image_layout_rendering {
 
 LabelContentSettings mergedLabelContentSettings(const ProofSection& section, const ProofSettings& settings) {
@@ -93,10 +95,9 @@ FontStyleDescriptor labelFontDescriptor(const ProofFont& font, const ProofSettin
     const LabelSettings& labels = settings.labels;
     FontStyleDescriptor descriptor;
     descriptor.fontSize = labels.fontSize.valueInPoints();
-    if (labels.currentFont && font.binaryURL) {
-        const auto face = font.fontAttributes.collectionIndex().value_or(0);
+    if (auto source = labels.currentFont ? fontFileSource(font) : std::nullopt) {
         descriptor.id = font.id;
-        descriptor.source = FontSource::fileAtPath(*font.binaryURL, static_cast<unsigned>(face < 0 ? 0 : face));
+        descriptor.source = std::move(*source);
         descriptor.axisValues = font.fontAttributes.variableAxisValues().value_or(AxisValues{});
         descriptor.familyName = font.familyName();
         descriptor.styleName = font.styleName();

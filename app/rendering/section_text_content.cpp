@@ -29,13 +29,19 @@ OpenTypeFeatureSwitches openTypeFeatureFlags(const std::vector<OpenTypeFeatureTa
     return flags;
 }
 
-std::optional<FontStyleDescriptor> fontStyleDescriptor(const ProofFont& font, double fontSize,
-                                                       const OpenTypeFeatureSwitches& features) {
+std::optional<FontSource> fontFileSource(const ProofFont& font) {
     if (!font.binaryURL) return std::nullopt;
     const auto face = font.fontAttributes.collectionIndex().value_or(0);
+    return FontSource::fileAtPath(*font.binaryURL, static_cast<unsigned>(face < 0 ? 0 : face));
+}
+
+std::optional<FontStyleDescriptor> fontStyleDescriptor(const ProofFont& font, double fontSize,
+                                                       const OpenTypeFeatureSwitches& features) {
+    auto source = fontFileSource(font);
+    if (!source) return std::nullopt;
     FontStyleDescriptor descriptor;
     descriptor.id = Uuid::random();
-    descriptor.source = FontSource::fileAtPath(*font.binaryURL, static_cast<unsigned>(face < 0 ? 0 : face));
+    descriptor.source = std::move(*source);
     descriptor.fontSize = fontSize;
     descriptor.openTypeFeatures = features;
     descriptor.axisValues = font.fontAttributes.variableAxisValues().value_or(AxisValues{});

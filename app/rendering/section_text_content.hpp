@@ -36,6 +36,9 @@ std::u16string displayText(const ProofSection& section);
 // not turned on mapped to false.
 OpenTypeFeatureSwitches openTypeFeatureFlags(const std::vector<OpenTypeFeatureTag>& explicitlyTurnedOn, bool defaults);
 
+// The font file of a proof font, naming its face of a collection; none without a file.
+std::optional<FontSource> fontFileSource(const ProofFont& font);
+
 // The descriptor of a proof font at a size: a new id, the font's file (its face of a collection),
 // the switches, its axis values and resolved names. None for a font without a file.
 std::optional<FontStyleDescriptor> fontStyleDescriptor(const ProofFont& font, double fontSize,
