@@ -134,6 +134,19 @@ def test_unsaved_robofont_style_compiles_from_a_snapshot_once(probe, tmp_path):
         pen = RecordingPen()
         font.getGlyphSet()[font.getBestCmap()[ord("a")]].draw(pen)
         assert any(60 in point for _, points in pen.value for point in points), "the edited outline"
+
+        style = tmp_path / "style.json"
+        host.send(cmd="edit", font=0)
+        style.write_text(json.dumps(record()[0]["styles"][0]))
+        asking = subprocess.Popen([str(BUILD / "bin" / "knprobe"), "ufo-snapshot", str(style)],
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
+        while asking.poll() is None:
+            host.send(cmd="wait", seconds=0.2)
+        out, err = asking.communicate(timeout=60)
+        assert asking.returncode == 0, err
+        snapshot = json.loads(out)["snapshot"]
+        assert snapshot.endswith(".ufo") and os.path.isdir(snapshot)
+        assert os.path.exists(snapshot[:-3] + "txt")
     finally:
         try:
             host.quit()
