@@ -4,7 +4,10 @@
 
 #include <array>
 #include <cstdint>
+#include <algorithm>
 #include <map>
+#include <optional>
+#include <set>
 #include <vector>
 
 namespace kn {
@@ -98,6 +101,39 @@ std::vector<char> characterMap(hb_face_t* face, unsigned glyphCount) {
     return table;
 }
 
+// The number of characters that the groups of the cmap's format 12 and 13 subtables span. The
+// subsetter goes through each of them, whatever glyphs they name.
+uint64_t groupedCharacterCount(hb_face_t* face) {
+    hb_blob_t* blob = hb_face_reference_table(face, HB_TAG('c', 'm', 'a', 'p'));
+    unsigned length = 0;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(hb_blob_get_data(blob, &length));
+    auto number = [&](uint64_t at, unsigned size) -> std::optional<uint32_t> {
+        if (at + size > length) return std::nullopt;
+        uint32_t value = 0;
+        for (unsigned i = 0; i < size; ++i) value = value << 8 | bytes[at + i];
+        return value;
+    };
+    uint64_t total = 0;
+    std::set<uint32_t> seen;
+    const uint32_t records = number(2, 2).value_or(0);
+    for (uint32_t r = 0; r < records; ++r) {
+        const auto offset = number(4 + 8 * uint64_t{r} + 4, 4);
+        if (!offset || !seen.insert(*offset).second) continue;
+        const auto format = number(*offset, 2);
+        const auto groups = number(uint64_t{*offset} + 12, 4);
+        if (!groups || (format != 12u && format != 13u)) continue;
+        for (uint64_t g = 0; g < *groups; ++g) {
+            const uint64_t at = uint64_t{*offset} + 16 + 12 * g;
+            const auto start = number(at, 4);
+            const auto end = number(at + 4, 4);
+            if (!start || !end) break;
+            if (*end >= *start) total += std::min<uint64_t>(*end - *start + 1, 0x110000);
+        }
+    }
+    hb_blob_destroy(blob);
+    return total;
+}
+
 // A copy of the face whose 'maxp' counts the glyphs the outlines hold and whose 'cmap' maps only
 // to them: the subsetter goes through every character of the cmap (a million, for one that maps
 // every code point to glyphs a damaged 'maxp' claims), and reads no CFF whose glyph count differs
@@ -150,7 +186,11 @@ hb_face_t* subset(hb_face_t* face, unsigned glyphCount, bool withoutOptionalTabl
 
 EmbeddedFace rewriteFace(hb_face_t* face, unsigned glyphCount) {
     EmbeddedFace result;
-    hb_face_t* counted = glyphCount < hb_face_get_glyph_count(face) ? withGlyphCount(face, glyphCount) : hb_face_reference(face);
+    // More than four times the characters of a full 16-bit glyph range: a cmap that maps every code
+    // point (damaged, or many to one), which the copy maps only as far as its glyphs go.
+    constexpr uint64_t manyCharacters = 4 * 65536;
+    const bool recount = glyphCount < hb_face_get_glyph_count(face) || groupedCharacterCount(face) > manyCharacters;
+    hb_face_t* counted = recount ? withGlyphCount(face, glyphCount) : hb_face_reference(face);
     hb_face_t* rewritten = subset(counted, glyphCount, false);
     if (!rewritten) rewritten = subset(counted, glyphCount, true);
     hb_face_destroy(counted);

@@ -137,7 +137,9 @@ std::optional<unsigned> charStringCount(hb_face_t* face, bool cff2) {
         }
         if (dictBegin) {
             if (const auto offset = charStringsOffset(cff, *dictBegin, *dictEnd)) {
-                if (const auto glyphs = cff.number(*offset, cff2 ? 4 : 2)) count = *glyphs;
+                // The whole INDEX has to lie in the table.
+                const auto end = afterIndex(cff, *offset, cff2 ? 4 : 2);
+                if (end && *end <= cff.length) count = cff.number(*offset, cff2 ? 4 : 2);
             }
         }
     }

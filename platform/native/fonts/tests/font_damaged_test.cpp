@@ -76,11 +76,11 @@ TEST(DamagedFont, CffOutlinesThatCannotBeReadLeaveTheFaceOutWithTheReason) {
 
 TEST(DamagedFont, CharactersOfGlyphsBeyondTheFontAreNotMapped) {
     // Each of the 18 groups maps its first 15 code points to the real glyphs (glyph 0 maps nothing).
-    for (const std::string name : {"cmap-every-code-point.otf", "cmap-every-code-point.ttf"}) {
+    for (const std::string name : {"cmap-every-code-point.otf", "cmap-every-code-point.ttf", "cmap-one-group.ttf"}) {
         SCOPED_TRACE(name);
         const Font font = *FontFile::open(damaged(name))->font(0);
         const auto characters = font.characterSet();
-        EXPECT_EQ(characters.size(), 18u * 14u);
+        EXPECT_EQ(characters.size(), name == "cmap-one-group.ttf" ? 14u : 18u * 14u);
         for (const char32_t c : characters) ASSERT_LT(font.glyphForCharacter(c), font.glyphCount());
         EXPECT_EQ(font.glyphForCharacter(U'\u0005'), 5u);
         EXPECT_EQ(font.glyphForCharacter(U'\u0400'), 0u) << "glyph 1024 does not exist";
