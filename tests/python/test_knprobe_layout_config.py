@@ -59,3 +59,73 @@ def test_process_text_of_a_file_that_is_no_font(knprobe, tmp_path):
     (tmp_path / "x.ttf").write_text("no font")
     result = knprobe("process-text", tmp_path / "x.ttf", "abc")
     assert result.returncode == 1
+
+
+def write_proof(path, sections, fonts=(), units="in"):
+    import json
+
+    proof = {"info": {"version": "5.3.1"},
+             "sections": sections,
+             "settings": {"units": {"layout": units, "typography": "pt"},
+                          "pageSize": {"width": 612, "height": 792},
+                          "labels": {"fontSize": 9, "font": "AvenirNext-Regular", "currentFont": False}},
+             "fonts": {"default": 0, "styles": [{"active": True, "filePath": str(f)} for f in fonts]}}
+    path.write_text(json.dumps(proof))
+    return path
+
+
+def pdf_of(pages):
+    objects = [b"<< /Type /Catalog /Pages 2 0 R >>",
+               b"<< /Type /Pages /Kids [" + b" ".join(b"%d 0 R" % (3 + i) for i in range(pages)) +
+               b"] /Count %d >>" % pages]
+    objects += [b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 200] >>"] * pages
+    out = b"%PDF-1.4\n"
+    offsets = []
+    for number, body in enumerate(objects, 1):
+        offsets.append(len(out))
+        out += b"%d 0 obj\n" % number + body + b"\nendobj\n"
+    xref = len(out)
+    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+    out += b"".join(b"%010d 00000 n \n" % offset for offset in offsets)
+    out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
+    return out
+
+
+def png_of(width, height):
+    import struct
+    import zlib
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    rows = b"".join(b"\0" + b"\0\0\0" * width for _ in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def image_section(path, pages, **design):
+    return {"active": True, "name": "I", "layout": "image", "design": design,
+            "content": {"image": {"file": str(path), "pages": pages}}}
+
+
+def test_page_sequence_of_pdf_and_image_sections(knprobe, tmp_path):
+    (tmp_path / "ten.pdf").write_bytes(pdf_of(10))
+    (tmp_path / "pic.png").write_bytes(png_of(30, 20))
+    proof = write_proof(tmp_path / "p.knproof", [
+        image_section(tmp_path / "ten.pdf", "8-", opacity=40, imageMargin=18),
+        image_section(tmp_path / "pic.png", "all"),
+        image_section(tmp_path / "gone.png", "all"),
+    ])
+    pdf = ok(knprobe("page-sequence", proof, "--section", 0, "--multi-line-header"))
+    assert pdf == {"sequence": {"path": str(tmp_path / "ten.pdf"), "isPDF": True, "pageNumbers": [8, 9, 10],
+                                "pixelSize": None},
+                   "margin": 18, "opacity": 0.4, "opacityPercentage": 40, "headerSpace": 44, "contentTopY": None}
+    png = ok(knprobe("page-sequence", proof, "--section", 1))
+    assert png["sequence"] == {"path": str(tmp_path / "pic.png"), "isPDF": False, "pageNumbers": [1],
+                               "pixelSize": [30, 20]}
+    assert png["headerSpace"] == 35
+    assert ok(knprobe("page-sequence", proof, "--section", 2))["sequence"] is None
+    missing = knprobe("page-sequence", proof, "--section", 3)
+    assert missing.returncode == 1 and "no section 3" in missing.stderr
+    unreadable = knprobe("page-sequence", tmp_path / "none.knproof", "--section", 0)
+    assert unreadable.returncode == 1 and "cannot open" in unreadable.stderr

@@ -1,29 +1,22 @@
 // knprobe commands over the section layout builder: row gaps, the text of a section processed for
 // a font, and the pages a thumbnail strip shows for a page selection.
 #include <cmath>
+#include <exception>
 #include <string>
 #include <vector>
 
 #include "app/foundation/coding/coding.hpp"
+#include "app/proof/proof.hpp"
 #include "app/rendering/image_layout_rendering_images.hpp"
 #include "app/rendering/layout_configuration.hpp"
 #include "app/rendering/section_page_geometry.hpp"
 #include "app/rendering/section_text_content.hpp"
 #include "platform/native/text/attributed_string.hpp"
-#include "tools/knprobe/knprobe.hpp"
+#include "tools/knprobe/commands_layout_config.hpp"
 
 namespace kn::probe {
 
 namespace ilr = image_layout_rendering;
-
-// Points as printed: rounded to ten decimals so that sums of decimal factors read as written.
-double printedPoints(double value) { return std::round(value * 1e10) / 1e10; }
-
-Json printedPointList(const std::vector<double>& values) {
-    Json list = Json::array();
-    for (double value : values) list.push_back(printedPoints(value));
-    return list;
-}
 
 namespace {
 
@@ -50,6 +43,33 @@ int processTextCommand(const std::vector<std::string>& raw) {
     return 0;
 }
 
+// The proof of a file, or why it does not open.
+Proof openProof(const std::string& path) {
+    try {
+        return proof_document::read(url::fromUserPath(path));
+    } catch (const std::exception& error) {
+        throw ProbeError("cannot open " + path + ": " + error.what());
+    }
+}
+
+const ProofSection& sectionAt(const Proof& proof, const Arguments& args) {
+    const auto text = args.value("--section");
+    if (!text) throw ProbeError("--section N is required");
+    const double index = parseNumber(*text);
+    if (index < 0 || index != std::floor(index) || index >= static_cast<double>(proof.sections.items.size())) {
+        throw ProbeError("the proof has no section " + *text);
+    }
+    return proof.sections.items[static_cast<size_t>(index)];
+}
+
+int pageSequenceCommand(const std::vector<std::string>& raw) {
+    reserveStandardOutputForJson();
+    Arguments args(raw, {"--section"}, {"--multi-line-header"});
+    const Proof proof = openProof(args.positional(1, 1)[0]);
+    printJson(pageSequenceJson(sectionAt(proof, args), proof.settings, args.flag("--multi-line-header")));
+    return 0;
+}
+
 int thumbnailPagesCommand(const std::vector<std::string>& raw) {
     Arguments args(raw, {});
     const auto& positional = args.positional(2, 2);
@@ -69,6 +89,9 @@ const Registrar rowGapsRegistrar{{"row-gaps", "row-gaps --preset P [--labels] [-
 const Registrar processTextRegistrar{{"process-text", "process-text FONT [--size S] [--remove-empty] TEXT",
                                       "a text without what the font cannot show, with its UTF-16 mapping",
                                       processTextCommand}};
+const Registrar pageSequenceRegistrar{{"page-sequence", "page-sequence PROOF.knproof --section N [--multi-line-header]",
+                                       "the pages, margin, opacity and header space of an image section",
+                                       pageSequenceCommand}};
 const Registrar thumbnailPagesRegistrar{{"thumbnail-pages", "thumbnail-pages COUNT SELECTION",
                                          "the page numbers a thumbnail strip shows for a page selection",
                                          thumbnailPagesCommand}};
