@@ -1,0 +1,61 @@
+#include "app/export/export_destination.hpp"
+
+namespace kn::export_destination {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The number of bytes of the longest prefix of text, at most limit, that ends at a character
+// boundary.
+size_t utf8Prefix(const std::string& text, size_t limit) {
+    if (text.size() <= limit) return text.size();
+    size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return end;
+}
+
+}  // namespace
+
+std::string safeFileName(std::string_view name, std::string_view extension) {
+    std::string safe;
+    safe.reserve(name.size());
+    for (const char c : name) {
+        const char out = (c == '/' || c == '\0') ? '-' : c;
+        if (out == '.' && !safe.empty() && safe.back() == '.') continue;
+        safe.push_back(out);
+    }
+    const size_t room = maxFileNameBytes > extension.size() ? maxFileNameBytes - extension.size() : 0;
+    safe.resize(utf8Prefix(safe, room));
+    if (safe.empty() || safe == ".") safe = "Untitled";
+    return safe;
+}
+
+bool isUsableFolder(const fs::path& folder) {
+    std::error_code error;
+    return fs::is_directory(folder, error);
+}
+
+fs::path pdfPath(const fs::path& folder, std::string_view name) {
+    return folder / (safeFileName(name) + ".pdf");
+}
+
+bool placeFinishedFile(const fs::path& temporary, const fs::path& final, std::string* problem) {
+    std::error_code error;
+    const auto status = fs::symlink_status(final, error);
+    if (fs::is_directory(status) || fs::is_symlink(status)) {
+        if (problem) *problem = "“" + final.string() + "” is a folder or link and was left in place.";
+        return false;
+    }
+    fs::rename(temporary, final, error);
+    if (error) {
+        // Another file system: copy, then remove the temporary file.
+        error.clear();
+        fs::copy_file(temporary, final, fs::copy_options::overwrite_existing, error);
+        if (!error) fs::remove(temporary, error);
+    }
+    if (error && problem) *problem = error.message();
+    return !error;
+}
+
+}  // namespace kn::export_destination

@@ -1,0 +1,32 @@
+#pragma once
+// Where exported PDFs go. File names come from the proof's file name and its fonts' names, which
+// can hold anything: they are made into one safe file name before they meet the export folder, so
+// that a PDF is never written outside it. The finished PDF replaces an older file of its name, but
+// never a folder or a symbolic link that stands in its place.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kn::export_destination {
+
+// The longest file name, in UTF-8 bytes, the file systems take.
+inline constexpr size_t maxFileNameBytes = 255;
+
+// The name with "/" and NUL as "-", every run of dots as one dot, and cut at a character boundary
+// so that it and the extension (".pdf") fit in maxFileNameBytes; "Untitled" when nothing is left.
+std::string safeFileName(std::string_view name, std::string_view extension = ".pdf");
+
+// The export folder exists and is a folder (a link to a folder counts); anything else counts as
+// missing.
+bool isUsableFolder(const std::filesystem::path& folder);
+
+// The path of the named PDF in the folder.
+std::filesystem::path pdfPath(const std::filesystem::path& folder, std::string_view name);
+
+// Moves a finished temporary PDF to its final place. Fails with the reason, leaving the temporary
+// file, when a folder or symbolic link is in the way.
+bool placeFinishedFile(const std::filesystem::path& temporary, const std::filesystem::path& final,
+                       std::string* problem = nullptr);
+
+}  // namespace kn::export_destination
