@@ -1,0 +1,106 @@
+#include "app/proof/proof_export.hpp"
+
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+
+#include "app/foundation/string_extensions.hpp"
+#include "platform/native/core/locale.hpp"
+
+namespace kn::proof_export {
+
+namespace {
+
+bool folderIsReachable(const Proof& proof) {
+    const auto& folder = proof.settings.exportedFiles.exportFolder;
+    return folder && url::fileExists(folder->url);
+}
+
+std::optional<ProofFont> defaultFont(const Proof& proof) {
+    const auto& id = proof.fonts.defaultID;
+    if (!id) return std::nullopt;
+    for (const auto& font : proof.fonts.styles()) {
+        if (font.id == *id) return font;
+    }
+    return std::nullopt;
+}
+
+std::string formatted(Date date, const char* pattern) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::SimpleDateFormat format(icu::UnicodeString::fromUTF8(pattern), Locale::current().icuLocale(), status);
+    if (U_FAILURE(status)) return {};
+    format.adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(TimeZone::current().identifier())));
+    icu::UnicodeString text;
+    format.format(date.unixTime() * 1000.0, text);
+    std::string result;
+    text.toUTF8String(result);
+    return result;
+}
+
+}  // namespace
+
+bool askForExportFolder(Proof& proof, const FolderChooser& chooser) {
+    if (folderIsReachable(proof)) return true;
+    if (!chooser) return false;
+    const auto choice = chooser();
+    if (!choice.confirmed || !choice.folder) return false;
+    proof.settings.exportedFiles.exportFolder = LinkedFile{*choice.folder};
+    return true;
+}
+
+bool prepareForExport(Proof& proof, const FolderChooser& chooser) {
+    if (!folderIsReachable(proof) && !askForExportFolder(proof, chooser)) return false;
+    const bool severalPDFs = proof.settings.exportedFiles.multiplePDFs;
+    const auto current = defaultFont(proof);
+    if (current && current->sourceIsAvailable() && !severalPDFs) return true;
+    const auto firstAvailable = proof.fonts.firstAvailableStyle();
+    // Several PDFs keep their default style, but an export of no usable font would make nothing.
+    if (severalPDFs) return firstAvailable.has_value();
+    if (!firstAvailable) return false;
+    proof.fonts.defaultID = firstAvailable->id;
+    return true;
+}
+
+std::optional<std::string> exportDateText(const Proof& proof, Date date) {
+    const auto& files = proof.settings.exportedFiles;
+    if (files.addDate && files.addTime) return formatted(date, "yyyy-MM-dd") + " - " + formatted(date, "HH.mm.ss");
+    if (files.addDate) return formatted(date, "yyyy-MM-dd");
+    if (files.addTime) return formatted(date, "HH.mm.ss");
+    return std::nullopt;
+}
+
+std::string exportFileName(const Proof& proof, int64_t pdfIndex, bool singlePDF, Date date) {
+    const auto& files = proof.settings.exportedFiles;
+    const auto font = defaultFont(proof);
+    std::vector<std::optional<std::string>> pieces;
+    const std::optional<std::string> fileName =
+        files.fileName.empty() ? std::nullopt : std::optional<std::string>(files.fileName);
+    const bool suffix = files.dynamicInfoPlacement == ExportedFileSettings::FileNameAdditionPlacement::suffix;
+    if (suffix) pieces.push_back(fileName);
+    if (!singlePDF && files.addPDFNumber.value_or(true)) pieces.push_back(std::to_string(pdfIndex + 1));
+    if (files.addFamilyName && font) pieces.push_back(font->familyName());
+    if (files.addStyleName && font) pieces.push_back(font->styleName());
+    pieces.push_back(exportDateText(proof, date));
+    if (!suffix) pieces.push_back(fileName);
+    std::string joined;
+    for (const auto& piece : pieces) {
+        if (!piece) continue;
+        if (!joined.empty()) joined += ' ';
+        joined += *piece;
+    }
+    // Family and style names come from font files: a "/" or ".." must not send the PDF elsewhere.
+    return string::sanitizedFileName(joined, "-").value_or("Font Proof");
+}
+
+std::vector<Proof> proofsWithFinalFileNames(const std::vector<Proof>& proofs, bool numbered, Date date) {
+    std::vector<Proof> named;
+    for (size_t i = 0; i < proofs.size(); ++i) {
+        Proof copy = proofs[i];
+        auto& files = copy.settings.exportedFiles;
+        files.fileName = exportFileName(proofs[i], numbered ? static_cast<int64_t>(i) : 0, !numbered, date);
+        files.addStyleName = files.addFamilyName = files.addDate = files.addTime = false;
+        named.push_back(std::move(copy));
+    }
+    return named;
+}
+
+}  // namespace kn::proof_export
