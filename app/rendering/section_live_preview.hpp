@@ -1,0 +1,166 @@
+#pragma once
+// The model of a section's live preview: the first pages of one section, rendered as the export
+// would lay them out, again whenever something the section's look depends on changes. The view
+// that shows the pages owns one and feeds it its inputs and the outside events; everything here
+// runs on the main queue.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "app/design/attributes/design_attribute_container.hpp"
+#include "app/fonts/font_identities.hpp"
+#include "app/fonts/proof_font.hpp"
+#include "app/fonts/proof_font_collection.hpp"
+#include "app/glyphgrid/glyph_grid_pages.hpp"
+#include "app/typography/font_lexicon.hpp"
+#include "app/headers/header_labels_options.hpp"
+#include "app/headers/proof_header_layout.hpp"
+#include "app/layout/layout_page.hpp"
+#include "app/layout/text_layout_config.hpp"
+#include "app/proof/proof_section.hpp"
+#include "app/proof/proof_settings.hpp"
+#include "app/projects/external_file_monitor.hpp"
+#include "app/rendering/image_layout_rendering_images.hpp"
+#include "app/rendering/live_preview_render_loop.hpp"
+#include "app/typography/units/size_measurement.hpp"
+#include "platform/native/tasks/executor.hpp"
+
+namespace kn {
+
+// A preview never holds more than this many pages of any kind.
+inline constexpr size_t maxPreviewPages = 3;
+
+// --- The records of one finished render.
+
+// What the page header of the rendered section needs.
+struct PreviewHeaderInfo {
+    AllHeadersAndLabels::HeaderAndLabelContents content;
+    ProofHeader::Layout layout = ProofHeader::Layout::singleLine;
+    std::optional<Font> font;  // the label font
+    std::string dateTime;      // empty when the header shows no date
+    ProofSettings settings;    // the settings the header was made with
+};
+
+struct PreviewLayoutEnginePages {
+    std::vector<LayoutPage> pages;  // never empty
+    TextLayoutConfig config;
+};
+
+// The pages of a linked image or PDF file.
+struct PreviewImagePages {
+    image_layout_rendering::PageSequence source;
+    std::vector<int64_t> pdfPageNumbers;  // never empty; one page each
+    double margin = 0;                    // points on every side
+    bool avoidHeader = false;             // the picture keeps clear of the header band
+    double headerHeight = 0;              // points
+    double opacity = 1;                   // 0...1
+};
+
+// The pages of a glyph grid in the current font at the section's first font size.
+struct PreviewGlyphGridPages {
+    std::vector<GridLayout::Page<GridLayout::Line<GridLayout::Glyph>>> pages;  // never empty
+    GridLayout::Configuration config;                                       // as the page builder returned it
+    std::shared_ptr<const FontLexicon> fontLexicon;                         // draws the cells
+    int64_t glyphCount = 0;
+};
+
+using PreviewContent = std::variant<PreviewLayoutEnginePages, PreviewGlyphGridPages, PreviewImagePages>;
+
+// The number of pages a content shows.
+size_t previewPageCount(const PreviewContent& content);
+
+struct RenderedPreview {
+    PreviewContent content;
+    SizeMeasurement::Points pageSize;  // points, at the time of the render
+    std::optional<PreviewHeaderInfo> header;
+};
+
+// The pages the preview shows: those of the render, one empty page without one.
+size_t previewPageCount(const std::optional<RenderedPreview>& rendered);
+
+// --- What decides a new render.
+
+struct PreviewChangeKey {
+    Uuid sectionID;
+    LayoutType layout = LayoutType::simple;
+    content::ContentContainer content;
+    DesignAttributeContainer designAttributes;
+    ProofFontCollection fonts;
+    std::vector<std::optional<std::string>> fontBinaryPaths;  // one a style, in style order
+    UnitSettings units;
+    LabelSettings labelSettings;
+    double pageWidth = 0;
+    double pageHeight = 0;
+    uint64_t fontSourceGeneration = 0;
+    uint64_t linkedImageGeneration = 0;
+    uint64_t linkedTextGeneration = 0;
+
+    friend bool operator==(const PreviewChangeKey&, const PreviewChangeKey&) = default;
+};
+
+// A hash over each font's source identity and its generation count (0 when absent); fonts
+// without a source identity add nothing.
+uint64_t sourceGenerationSignature(const std::vector<ProofFont>& fonts,
+                                   const std::unordered_map<FontSourceIdentity, uint64_t>& generations);
+
+// The values a render works from, captured when its task starts.
+struct SectionLivePreviewInputs {
+    ProofSection section;
+    ProofFontCollection fonts;
+    ProofSettings settings;
+    std::vector<ProofFont> fontsInUse;
+    std::optional<url::Url> documentFileURL;
+};
+
+class SectionLivePreview {
+public:
+    // Renders the inputs; the default render is the application's own (see render()).
+    using Renderer = std::function<void(const SectionLivePreviewInputs&, std::stop_token,
+                                        std::function<void(std::optional<RenderedPreview>)>)>;
+
+    SectionLivePreview(Executor& mainQueue, SectionLivePreviewInputs inputs, Renderer renderer = {});
+
+    const SectionLivePreviewInputs& inputs() const { return inputs_; }
+    // New inputs from the view; renders again when the key changed and the preview is on screen.
+    void setInputs(SectionLivePreviewInputs inputs);
+
+    PreviewChangeKey changeKey() const;
+
+    // On screen: the first render starts; off screen: the running task is cancelled.
+    void appear();
+    void disappear();
+
+    // Every value the font manager publishes, including the current one when shown.
+    void fontSourceGenerationsChanged(const std::unordered_map<FontSourceIdentity, uint64_t>& generations);
+    // Every event of the external file monitor.
+    void externalFileChanged(const std::optional<ExternalFileEvent>& event);
+
+    uint64_t fontSourceGeneration() const { return fontSourceGeneration_; }
+    uint64_t linkedImageGeneration() const { return linkedImageGeneration_; }
+    uint64_t linkedTextGeneration() const { return linkedTextGeneration_; }
+
+    const std::optional<RenderedPreview>& rendered() const { return loop_.rendered(); }
+    size_t pageCount() const { return previewPageCount(rendered()); }
+
+    // The application's render of a section: none when there is nothing to show.
+    static std::optional<RenderedPreview> renderImage(const SectionLivePreviewInputs& inputs,
+                                                      const std::optional<PreviewHeaderInfo>& header);
+
+private:
+    void keyMayHaveChanged();
+
+    Executor& mainQueue_;
+    SectionLivePreviewInputs inputs_;
+    Renderer renderer_;
+    uint64_t fontSourceGeneration_ = 0;
+    uint64_t linkedImageGeneration_ = 0;
+    uint64_t linkedTextGeneration_ = 0;
+    bool onScreen_ = false;
+    std::optional<PreviewChangeKey> runningKey_;
+    LivePreviewRenderLoop<RenderedPreview> loop_;
+};
+
+}  // namespace kn
