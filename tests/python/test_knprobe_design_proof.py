@@ -63,3 +63,21 @@ def test_info_only_and_newer_minor_versions(probe, tmp_path):
     assert info_only["sections"] == [] and info_only["versionWhenOpened"] is None
     assert ok(probe("proof", "read", write(tmp_path, "b.knproof", {"info": {"version": "5.99.99"}})))["version"] == "5.3.1"
     assert probe("proof", "read", tmp_path).returncode == 1
+
+
+def test_mime_package_maps_knproof_files(tmp_path):
+    import shutil
+    import subprocess
+
+    from conftest import BUILD
+
+    package = BUILD / "share" / "mime" / "packages" / "kerniva.xml"
+    tool = shutil.which("update-mime-database")
+    if not package.exists() or not tool:
+        pytest.skip("the MIME package or update-mime-database is missing")
+    (tmp_path / "packages").mkdir()
+    shutil.copy(package, tmp_path / "packages")
+    subprocess.run([tool, str(tmp_path)], check=True, capture_output=True)
+    globs = (tmp_path / "globs2").read_text().splitlines()
+    assert any(line.endswith("application/x-kerniva-proof:*.knproof") for line in globs)
+    assert "application/x-kerniva-proof application/json" in (tmp_path / "subclasses").read_text()
