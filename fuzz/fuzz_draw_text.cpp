@@ -57,6 +57,20 @@ void draw(kn::Canvas& canvas, const kn::Font& font, const std::string& text) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+// One line with a sound font before the timed runs: the first use of the font configuration, Cairo
+// and FreeType is no input's cost.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    const std::string text = "fi AB \u00e1";
+    std::vector<uint8_t> input{static_cast<uint8_t>(text.size())};
+    input.insert(input.end(), text.begin(), text.end());
+    const auto font = kn::fuzz::fileBytes(kn::fuzz::dejaVuSans);
+    input.insert(input.end(), font.begin(), font.end());
+    LLVMFuzzerTestOneInput(input.data(), input.size());
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kn::fuzz::quietStandardOutput();
     kn::fuzz::Input input(data, size);

@@ -5,6 +5,15 @@
 #include "fuzz/fuzz_support.hpp"
 #include "platform/native/fonts/font_file.hpp"
 
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+// One run with a sound font before the timed ones: the libraries' first use is no input's cost.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    const auto font = kn::fuzz::fileBytes(kn::fuzz::dejaVuSans);
+    LLVMFuzzerTestOneInput(font.data(), font.size());
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kn::fuzz::quietStandardOutput();
     const auto file = kn::FontFile::fromData(std::vector<uint8_t>(data, data + size), "fuzz.ttf");

@@ -41,4 +41,9 @@ private:
 // Sends everything the libraries print on standard output to standard error, once per process.
 void quietStandardOutput();
 
+// The bytes of a file (empty when it cannot be read).
+std::vector<uint8_t> fileBytes(const char* path);
+// A font of fonts-dejavu-core, for the warm-up runs.
+inline constexpr const char* dejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
 }  // namespace kn::fuzz
