@@ -3,6 +3,7 @@
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
+#include "app/foundation/console.hpp"
 #include "app/foundation/string_extensions.hpp"
 #include "platform/native/core/locale.hpp"
 
@@ -101,6 +102,67 @@ std::vector<Proof> proofsWithFinalFileNames(const std::vector<Proof>& proofs, bo
         named.push_back(std::move(copy));
     }
     return named;
+}
+
+std::set<Uuid> fontIDsToPrepare(const Proof& proof) {
+    const auto& styles = proof.fonts.styles();
+    const auto available = ProofFontCollection::activeAvailableFonts(styles);
+    const auto current = defaultFont(proof);
+    const bool defaultAvailable = current && current->sourceIsAvailable();
+    if (available.empty() && !defaultAvailable) return {};
+    if (available.size() == 1) return {available.front().id};
+    const auto active = proof.sections.activeSections();
+    const bool multiple = proof.settings.exportedFiles.multiplePDFs;
+    const bool comparison = proof.sections.hasActiveStyleComparison();
+    const bool others = proof.sections.hasActiveNonStyleComparison();
+    bool needDefault = !multiple;
+    bool needAll = multiple || comparison;
+    if (!multiple && !others) {
+        needDefault = proof.settings.labels.currentFont;
+        needAll = comparison;
+    }
+    std::set<Uuid> ids;
+    if (needDefault || active.empty()) {
+        if (auto style = proof.fonts.defaultStyle()) ids.insert(style->id);
+    }
+    if (needAll || active.empty()) {
+        for (const auto& font : available) ids.insert(font.id);
+    }
+    return ids;
+}
+
+std::vector<ProofFont> fontsToPrepare(const Proof& proof) {
+    const auto ids = fontIDsToPrepare(proof);
+    std::vector<ProofFont> fonts;
+    for (const auto& font : proof.fonts.styles()) {
+        if (ids.contains(font.id)) fonts.push_back(font);
+    }
+    return fonts;
+}
+
+void keepOnlyFontsInUse(Proof& proof) {
+    auto fonts = fontsToPrepare(proof);
+    std::string lines;
+    for (const auto& font : fonts) {
+        if (!lines.empty()) lines += '\n';
+        lines += font.familyName().value_or("") + " " + font.styleName().value_or("");
+    }
+    console::printLine("\nFonts In Use:\n" + string::indented(lines, 1) + "\n");
+    proof.fonts.setStyles(std::move(fonts));
+}
+
+void markFontsWithAllGlyphsUsed(Proof& proof) {
+    auto fonts = proof.fonts.styles();
+    if (fonts.empty() || !proof.sections.hasActiveGlyphGridWithoutText()) return;
+    const bool multiple = proof.settings.exportedFiles.multiplePDFs;
+    bool changed = false;
+    for (auto& font : fonts) {
+        if (multiple || (proof.fonts.defaultID && font.id == *proof.fonts.defaultID)) {
+            font.allGlyphsUsed = true;
+            changed = true;
+        }
+    }
+    if (changed) proof.fonts.setStyles(std::move(fonts));
 }
 
 }  // namespace kn::proof_export

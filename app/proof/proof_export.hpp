@@ -3,6 +3,7 @@
 // can be used, and naming each PDF.
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,5 +34,16 @@ std::optional<std::string> exportDateText(const Proof& proof, Date date);
 std::string exportFileName(const Proof& proof, int64_t pdfIndex, bool singlePDF, Date date);
 // One copy per PDF with its final name written in and the dynamic pieces switched off.
 std::vector<Proof> proofsWithFinalFileNames(const std::vector<Proof>& proofs, bool numbered, Date date);
+
+// The identifiers of the fonts the export needs: the default style and/or every active available
+// font, by the number of PDFs, the layouts of the active sections and the labels' current font.
+std::set<Uuid> fontIDsToPrepare(const Proof& proof);
+// Those fonts in the collection's order.
+std::vector<ProofFont> fontsToPrepare(const Proof& proof);
+// Lists the fonts in use on the console and keeps only them.
+void keepOnlyFontsInUse(Proof& proof);
+// Marks the fonts of which a section shows every glyph (all fonts with several PDFs, else the
+// default style).
+void markFontsWithAllGlyphsUsed(Proof& proof);
 
 }  // namespace kn::proof_export

@@ -6,6 +6,7 @@
 #include "app/proof/proof_export.hpp"
 #include "platform/native/core/locale.hpp"
 #include "platform/native/settings/user_defaults.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace kn {
 namespace {
@@ -83,6 +84,41 @@ TEST_F(ProofExportTest, ChecksBeforeExport) {
     EXPECT_FALSE(proof_export::prepareForExport(proof, chooser({false, std::nullopt})));
     proof.settings.exportedFiles.multiplePDFs = true;
     EXPECT_FALSE(proof_export::prepareForExport(proof, chooser({false, std::nullopt})));
+}
+
+TEST_F(ProofExportTest, FontsTheExportNeeds) {
+    std::vector<ProofFont> fonts;
+    for (const char* name : {"DejaVuSans.ttf", "DejaVuSerif.ttf", "DejaVuSansMono.ttf"}) {
+        fonts.push_back(ProofFont::file(test::dejaVuPath(name)));
+    }
+    ProofFontCollection collection;
+    collection.setStyles(fonts);
+    collection.defaultID = fonts[1].id;
+    auto proofWith = [&](std::vector<LayoutType> layouts, bool multiple) {
+        ProofSectionList sections;
+        for (auto layout : layouts) sections.items.push_back(ProofSection(layout, UnitSettings{}));
+        Proof proof(std::move(sections), std::nullopt, std::nullopt, collection);
+        proof.settings.exportedFiles.multiplePDFs = multiple;
+        return proof;
+    };
+    const std::set<Uuid> onlyDefault{fonts[1].id};
+    const std::set<Uuid> all{fonts[0].id, fonts[1].id, fonts[2].id};
+    EXPECT_EQ(proof_export::fontIDsToPrepare(proofWith({LayoutType::simple}, false)), onlyDefault);
+    EXPECT_EQ(proof_export::fontIDsToPrepare(proofWith({LayoutType::simple}, true)), all);
+    EXPECT_EQ(proof_export::fontIDsToPrepare(proofWith({LayoutType::styleComparison}, false)), all);
+    EXPECT_EQ(proof_export::fontIDsToPrepare(proofWith({}, false)), all);
+
+    auto proof = proofWith({LayoutType::glyphGrid}, false);
+    proof_export::markFontsWithAllGlyphsUsed(proof);
+    EXPECT_FALSE(proof.fonts.styles()[0].allGlyphsUsed);
+    EXPECT_EQ(proof.fonts.styles()[1].allGlyphsUsed, true);
+    testing::internal::CaptureStdout();
+    proof_export::keepOnlyFontsInUse(proof);
+    const auto printed = testing::internal::GetCapturedStdout();
+    // The names come from the fonts' loaded information, which these fonts do not have yet.
+    EXPECT_EQ(printed, "\nFonts In Use:\n\t \n\n");
+    ASSERT_EQ(proof.fonts.styles().size(), 1u);
+    EXPECT_EQ(proof.fonts.styles()[0].id, fonts[1].id);
 }
 
 }  // namespace
