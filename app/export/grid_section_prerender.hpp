@@ -1,0 +1,62 @@
+#pragma once
+// Glyph grid sections on the proof engine route: the application draws each glyph grid section of
+// each proof into a temporary grid PDF with its own glyph grid, and the engine receives the proofs
+// with those sections replaced by image sections that show all pages of the files.
+#include <filesystem>
+#include <set>
+#include <stop_token>
+#include <vector>
+
+#include "app/export/font_lexicon_production.hpp"
+#include "app/proof/proof.hpp"
+#include "platform/native/tasks/executor.hpp"
+
+namespace kn::grid_section_prerender {
+
+// "<proof id> <proof index> <section id>.pdf" in the folder.
+std::filesystem::path gridPDFPath(const std::filesystem::path& folder, const Proof& proof, size_t proofIndex,
+                                  const ProofSection& section);
+
+// The image section that stands for a glyph grid section: its id and name, active, no header
+// avoidance, no margin, full opacity, the grid section's header labels, all pages of the file.
+ProofSection replacementImageSection(const ProofSection& gridSection, const std::filesystem::path& file);
+
+// The top margin of a grid page in points: the label spacing when the section shows its header or
+// overview labels (else the margin without header), plus the header band when it shows its header.
+double gridTopMargin(const ProofSection& section, const ProofSettings& settings, bool multiLineHeader);
+
+// Draws the section's grid pages into a PDF at path; an empty text shows all glyphs of the font.
+// Nothing is written when the file cannot be made or no page comes back; a stop ends it before the
+// next page, keeping the pages drawn.
+void writeGlyphGridPDF(const ProofSection& section, const FontLexicon& lexicon, SlantedSideBearingOrigin slantOrigin,
+                       const ProofSettings& settings, bool multiLineHeader, const std::filesystem::path& path,
+                       std::stop_token stop = {});
+
+struct Prerendered {
+    std::vector<Proof> proofs;                 // what the engine generates
+    std::vector<std::filesystem::path> files;  // temporary grid PDFs, in the order they were written
+};
+
+// The glyph grid stage: one render job per glyph grid section that has its values and its font
+// lexicon (the default font at the section's size and side-bearing mode); only those sections are
+// replaced, so that a section without a file reaches the engine as the glyph grid section it was.
+Prerendered renderGlyphGridSections(const std::vector<Proof>& proofs, const FontLexicons& lexicons,
+                                    const std::filesystem::path& folder, bool multiLineHeader, Executor& executor,
+                                    std::stop_token stop = {});
+
+// The style whose id is the collection's default id; none when unset or no style has it.
+std::optional<ProofFont> defaultFont(const Proof& proof);
+
+// The fonts a proof shows: its default font, plus every active available font when several PDFs
+// are made.
+std::set<Uuid> fontsInUse(const Proof& proof);
+
+// The proofs as the lexicon order reads them, each section's fonts those of the proof.
+std::vector<ProofForLexicons> lexiconProofs(const std::vector<Proof>& proofs);
+
+// The whole step: the lexicon order of the proofs, the lexicons, then the glyph grid stage. Without
+// glyph grid sections the proofs come back unchanged and no file is written.
+Prerendered prerenderGlyphGridSections(const std::vector<Proof>& proofs, bool multiLineHeader, Executor& executor,
+                                       const std::filesystem::path& folder, std::stop_token stop = {});
+
+}  // namespace kn::grid_section_prerender
