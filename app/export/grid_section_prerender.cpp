@@ -1,6 +1,7 @@
 #include "app/export/grid_section_prerender.hpp"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "app/design/attributes/layout_lexicon.hpp"
@@ -8,6 +9,7 @@
 #include "app/foundation/proof_header.hpp"
 #include "app/glyphgrid/glyph_grid_pages.hpp"
 #include "app/glyphgrid/grid_drawing.hpp"
+#include "app/proof/proof_export.hpp"
 #include "app/typography/units/multi_unit_margins.hpp"
 #include "platform/native/graphics/pdf_document.hpp"
 #include "platform/native/tasks/channel.hpp"
@@ -158,21 +160,19 @@ Prerendered renderGlyphGridSections(const std::vector<Proof>& proofs, const Font
     return result;
 }
 
-std::set<Uuid> fontsInUse(const Proof& proof) {
-    std::set<Uuid> ids;
-    if (const auto font = defaultFont(proof)) ids.insert(font->id);
-    if (proof.settings.exportedFiles.multiplePDFs) {
-        for (const auto& font : ProofFontCollection::activeAvailableFonts(proof.fonts.styles())) ids.insert(font.id);
-    }
-    return ids;
-}
-
 std::vector<ProofForLexicons> lexiconProofs(const std::vector<Proof>& proofs) {
     std::vector<ProofForLexicons> result;
     result.reserve(proofs.size());
     for (const auto& proof : proofs) {
+        // The proof without its sections, given one section at a time.
+        auto shell = std::make_shared<Proof>(proof);
+        shell->sections.items.clear();
         result.push_back({proof.sections.items, proof.fonts.styles(), proof.fonts.slantOrigin,
-                          [ids = fontsInUse(proof)](const ProofSection&) { return ids; }});
+                          [shell](const ProofSection& section) {
+                              Proof single = *shell;
+                              single.sections.items = {section};
+                              return proof_export::fontIDsToPrepare(single);
+                          }});
     }
     return result;
 }

@@ -3,7 +3,6 @@
 // each proof into a temporary grid PDF with its own glyph grid, and the engine receives the proofs
 // with those sections replaced by image sections that show all pages of the files.
 #include <filesystem>
-#include <set>
 #include <stop_token>
 #include <vector>
 
@@ -47,11 +46,8 @@ Prerendered renderGlyphGridSections(const std::vector<Proof>& proofs, const Font
 // The style whose id is the collection's default id; none when unset or no style has it.
 std::optional<ProofFont> defaultFont(const Proof& proof);
 
-// The fonts a proof shows: its default font, plus every active available font when several PDFs
-// are made.
-std::set<Uuid> fontsInUse(const Proof& proof);
-
-// The proofs as the lexicon order reads them, each section's fonts those of the proof.
+// The proofs as the lexicon order reads them: a section shows the fonts that its proof, holding only
+// that section, needs for export.
 std::vector<ProofForLexicons> lexiconProofs(const std::vector<Proof>& proofs);
 
 // The whole step: the lexicon order of the proofs, the lexicons, then the glyph grid stage. Without
