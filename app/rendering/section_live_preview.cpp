@@ -3,7 +3,14 @@
 #include <algorithm>
 #include <functional>
 
+#include "app/design/attributes/layout_lexicon.hpp"
+#include "app/foundation/proof_header.hpp"
+#include "app/headers/page_header_text.hpp"
+#include "app/rendering/page_header_drawing.hpp"
 #include "app/rendering/section_page_geometry.hpp"
+#include "app/typography/units/multi_unit_margins.hpp"
+#include "platform/native/tasks/task.hpp"
+#include "platform/native/tasks/thread_pool.hpp"
 
 namespace kn {
 
@@ -38,22 +45,136 @@ uint64_t sourceGenerationSignature(const std::vector<ProofFont>& fonts,
     return signature;
 }
 
+std::optional<PreviewHeaderInfo> makePreviewHeaderInfo(const SectionLivePreviewInputs& inputs,
+                                                       const ProofFont& defaultFont, const LivePreviewTexts& texts) {
+    if (!inputs.section.showsHeader()) return std::nullopt;
+    for (const ProofFont& style : inputs.fonts.styles()) {
+        if (!style.info()) return std::nullopt;
+    }
+    if (!texts.headerContents) return std::nullopt;
+    ProofSettings settings = inputs.settings;
+    settings.exportedFiles.multiplePDFs = false;
+    ProofSection section = inputs.section;
+    section.active = true;
+    std::optional<std::string> proofFileName;
+    if (inputs.documentFileURL) proofFileName = inputs.documentFileURL->stem().string();
+    auto contents = texts.headerContents({section, inputs.fonts, settings, proofFileName});
+    if (!contents) return std::nullopt;
+    std::optional<Font> font = makePageHeaderFont(settings.labels, defaultFont);
+    if (!font) return std::nullopt;
+    PreviewHeaderInfo header;
+    header.content = std::move(contents->second);
+    header.layout = contents->first;
+    header.font = std::move(font);
+    header.dateTime = settings.headerDateString();
+    header.settings = std::move(settings);
+    return header;
+}
+
 namespace {
 
-// The application's render: decisions on the main queue, then the branch of the section's layout.
-void renderSection(const SectionLivePreviewInputs& inputs, std::stop_token,
-                   std::function<void(std::optional<RenderedPreview>)> done) {
-    if (!inputs.fonts.defaultStyle()) return done(std::nullopt);
-    std::optional<PreviewHeaderInfo> header;
-    switch (inputs.section.layout()) {
-        case LayoutType::image:
-            return done(SectionLivePreview::renderImage(inputs, header));
-        default:
-            return done(std::nullopt);
-    }
+bool isDoubled(const std::optional<PreviewHeaderInfo>& header) {
+    return header && header->layout == ProofHeader::Layout::multiLine;
+}
+
+template <class T>
+std::vector<T> firstPages(std::vector<T> pages) {
+    if (pages.size() > maxPreviewPages) pages.resize(maxPreviewPages);
+    return pages;
 }
 
 }  // namespace
+
+void SectionLivePreview::render(const SectionLivePreviewInputs& inputs, std::stop_token stop,
+                                std::function<void(std::optional<RenderedPreview>)> done) {
+    std::optional<ProofFont> defaultFont = inputs.fonts.defaultStyle();
+    if (!defaultFont) return done(std::nullopt);
+    std::optional<PreviewHeaderInfo> header = makePreviewHeaderInfo(inputs, *defaultFont, texts_);
+    switch (inputs.section.layout()) {
+        case LayoutType::image:
+            return done(renderImage(inputs, header));
+        case LayoutType::glyphGrid:
+            return done(renderGlyphGrid(inputs, *defaultFont, header, stop));
+        default:
+            break;
+    }
+    std::vector<ProofFont> available = ProofFontCollection::activeAvailableFonts(inputs.fonts.styles());
+    std::vector<std::string> fontInfoLabels = header ? header->content.fontInfoLabels : std::vector<std::string>{};
+    ilr::SectionLabelTexts labelTexts = texts_.labelTexts;
+    if (!labelTexts) labelTexts = [](const ProofSection&, const LabelContentSettings&, int64_t, bool) { return std::nullopt; };
+    std::optional<ilr::LayoutRequest> request = ilr::layoutConfiguration(
+        {inputs.section, *defaultFont, available, inputs.settings, isDoubled(header), int64_t(maxPreviewPages), fontInfoLabels},
+        labelTexts);
+    if (!request) return done(std::nullopt);
+    // The layout runs on the preview's coordinator, off the main queue; the outcome comes back there.
+    SizeMeasurement::Points pageSize = inputs.settings.pageSize.sizeInPoints();
+    Executor& mainQueue = mainQueue_;
+    std::shared_ptr<TextLayoutCoordinator> coordinator = coordinator_;
+    auto shared = std::make_shared<ilr::LayoutRequest>(std::move(*request));
+    // A superseded layout stops early through the render's token; its outcome is dropped anyway.
+    Task::spawn(ThreadPool::shared(), [=, &mainQueue, header = std::move(header)](std::stop_token) {
+        LayoutResult result = coordinator->perform([&](TextLayoutCoordinator& c) {
+            return c.layoutSynchronously(shared->first, shared->second, stop);
+        });
+        std::optional<RenderedPreview> outcome;
+        if (!result.pages.empty()) {
+            outcome = RenderedPreview{PreviewLayoutEnginePages{firstPages(std::move(result.pages)), shared->first},
+                                      pageSize, header};
+        }
+        mainQueue.post([done, outcome = std::move(outcome)]() mutable { done(std::move(outcome)); });
+    });
+}
+
+std::optional<RenderedPreview> SectionLivePreview::renderGlyphGrid(const SectionLivePreviewInputs& inputs,
+                                                                   const ProofFont& defaultFont,
+                                                                   const std::optional<PreviewHeaderInfo>& header,
+                                                                   std::stop_token stop) {
+    const ProofSection& section = inputs.section;
+    const ProofSettings& settings = inputs.settings;
+    std::vector<double> sizes = section.fontSizeValues();
+    if (sizes.empty()) return std::nullopt;
+    std::optional<SlantedGlyphOptions> slanted = section.slantedGlyphs();
+    SlantedSideBearingOrigin slantOrigin = inputs.fonts.slantOrigin.value_or(SlantedSideBearingOrigin::halfXHeight);
+    std::optional<FontLexicon> lexicon =
+        defaultFont.makeFontLexicon(std::nullopt, slanted && slanted->slantSideBearings, slantOrigin, sizes.front());
+    if (!lexicon) return std::nullopt;
+    auto sharedLexicon = std::make_shared<const FontLexicon>(std::move(*lexicon));
+
+    bool showsHeader = section.showsHeader();
+    bool labelsShow = showsHeader || section.showsOverviewLabels();
+    double labelSize = settings.labels.fontSize.valueInPoints();
+    double labelBand = showsHeader ? (isDoubled(header) ? 2 : 1) * labelSize + ProofHeader::ruleGap : 0;
+    const GraphicLengthUnit unit = settings.units.layout;
+    const MultiUnitMargins& margins = MultiUnitMargins::proofPage();
+    double top = margins.top[unit].valueInPoints() +
+                 (labelsShow ? ProofHeader::labelSpacing() : ProofHeader::defaultSpacing())[unit].valueInPoints();
+    std::optional<Font> labelFont = settings.labels.makeFont(true);
+    SizeMeasurement::Points page = settings.pageSize.sizeInPoints();
+
+    GlyphGridConfigurationInputs gridInputs{labelFont ? *labelFont : sharedLexicon->ctFont.withSize(labelSize)};
+    gridInputs.units = settings.units;
+    gridInputs.slantOrigin = slantOrigin;
+    gridInputs.labelFallbacks = LabelContentSettings::FallbackStack{LabelContentSettings::appDefaultSettings(),
+                                                                     settings.labels.content};
+    gridInputs.pageWidth = page.width;
+    gridInputs.pageHeight = page.height;
+    gridInputs.leftMargin = margins.left[unit].valueInPoints();
+    gridInputs.rightMargin = margins.right[unit].valueInPoints();
+    gridInputs.topMargin = top + labelBand;
+    gridInputs.bottomMargin = margins.bottom[unit].valueInPoints();
+    gridInputs.pageLimitCap = int64_t(maxPreviewPages);
+    GridLayout::Configuration config = glyphGridConfiguration(section.design, gridInputs);
+
+    content::ContentContainer content = section.content;
+    if (content.contentType() == ContentKind::textInput && content.hasNoText()) {
+        content.recipe = content::ContentStep::allGlyphsRecipe();
+    }
+    auto lines = content.contentLines(section.removesEmptyGlyphs(), true, *sharedLexicon);
+    auto data = GridLayout::createGlyphGridPages(lines, config, *sharedLexicon, stop);
+    if (!data || data->pages.empty()) return std::nullopt;
+    PreviewGlyphGridPages pages{firstPages(std::move(data->pages)), data->config, sharedLexicon, data->glyphCount};
+    return RenderedPreview{std::move(pages), page, header};
+}
 
 std::optional<RenderedPreview> SectionLivePreview::renderImage(const SectionLivePreviewInputs& inputs,
                                                                const std::optional<PreviewHeaderInfo>& header) {
@@ -74,10 +195,16 @@ std::optional<RenderedPreview> SectionLivePreview::renderImage(const SectionLive
     return RenderedPreview{std::move(pages), inputs.settings.pageSize.sizeInPoints(), header};
 }
 
-SectionLivePreview::SectionLivePreview(Executor& mainQueue, SectionLivePreviewInputs inputs, Renderer renderer)
+SectionLivePreview::SectionLivePreview(Executor& mainQueue, SectionLivePreviewInputs inputs, Renderer renderer,
+                                       LivePreviewTexts texts)
     : mainQueue_(mainQueue),
       inputs_(std::move(inputs)),
-      renderer_(renderer ? std::move(renderer) : Renderer(renderSection)),
+      coordinator_(std::make_shared<TextLayoutCoordinator>()),
+      texts_(std::move(texts)),
+      renderer_(renderer ? std::move(renderer)
+                         : Renderer([this](const SectionLivePreviewInputs& in, std::stop_token stop, auto done) {
+                               render(in, std::move(stop), std::move(done));
+                           })),
       loop_(mainQueue, [this](std::stop_token token, LivePreviewRenderLoop<RenderedPreview>::Completion done) {
           // The values of the task's start: later edits belong to the next task.
           renderer_(inputs_, std::move(token), std::move(done));

@@ -18,6 +18,7 @@
 #include "app/typography/font_lexicon.hpp"
 #include "app/headers/header_labels_options.hpp"
 #include "app/headers/proof_header_layout.hpp"
+#include "app/layout/coordinator/text_layout_coordinator.hpp"
 #include "app/layout/layout_page.hpp"
 #include "app/layout/text_layout_config.hpp"
 #include "app/proof/proof_section.hpp"
@@ -25,6 +26,7 @@
 #include "app/projects/external_file_monitor.hpp"
 #include "app/rendering/image_layout_rendering_images.hpp"
 #include "app/rendering/live_preview_render_loop.hpp"
+#include "app/rendering/section_layout_dispatcher.hpp"
 #include "app/typography/units/size_measurement.hpp"
 #include "platform/native/tasks/executor.hpp"
 
@@ -115,13 +117,36 @@ struct SectionLivePreviewInputs {
     std::optional<url::Url> documentFileURL;
 };
 
+// The header and label texts of a proof: the one-section proof of the preview gives the header
+// layout and the section's contents, and the label texts of a section for the layout builder.
+struct LivePreviewTexts {
+    struct HeaderRequest {
+        const ProofSection& section;  // active
+        const ProofFontCollection& fonts;
+        const ProofSettings& settings;  // one PDF
+        std::optional<std::string> proofFileName;
+    };
+    using HeaderContents = std::function<std::optional<std::pair<ProofHeader::Layout, AllHeadersAndLabels::HeaderAndLabelContents>>(
+        const HeaderRequest&)>;
+    HeaderContents headerContents;  // none: no header
+    image_layout_rendering::SectionLabelTexts labelTexts;  // none: no label texts
+};
+
+// The header of the preview: none when the section hides it, a style of the proof has no font
+// information, the texts give no contents or no header font can be made.
+std::optional<PreviewHeaderInfo> makePreviewHeaderInfo(const SectionLivePreviewInputs& inputs,
+                                                       const ProofFont& defaultFont, const LivePreviewTexts& texts);
+
 class SectionLivePreview {
 public:
     // Renders the inputs; the default render is the application's own (see render()).
     using Renderer = std::function<void(const SectionLivePreviewInputs&, std::stop_token,
                                         std::function<void(std::optional<RenderedPreview>)>)>;
 
-    SectionLivePreview(Executor& mainQueue, SectionLivePreviewInputs inputs, Renderer renderer = {});
+    // The default renderer is the application's: decisions and header on the main queue, the text
+    // layout in a task on the thread pool through the preview's own coordinator.
+    SectionLivePreview(Executor& mainQueue, SectionLivePreviewInputs inputs, Renderer renderer = {},
+                       LivePreviewTexts texts = {});
 
     const SectionLivePreviewInputs& inputs() const { return inputs_; }
     // New inputs from the view; renders again when the key changed and the preview is on screen.
@@ -145,15 +170,28 @@ public:
     const std::optional<RenderedPreview>& rendered() const { return loop_.rendered(); }
     size_t pageCount() const { return previewPageCount(rendered()); }
 
-    // The application's render of a section: none when there is nothing to show.
+    // The application's render of the inputs (the default renderer).
+    void renderWithApplication(const SectionLivePreviewInputs& inputs, std::stop_token stop,
+                               std::function<void(std::optional<RenderedPreview>)> done) {
+        render(inputs, std::move(stop), std::move(done));
+    }
+    // The branches of the application's render; none when there is nothing to show.
     static std::optional<RenderedPreview> renderImage(const SectionLivePreviewInputs& inputs,
                                                       const std::optional<PreviewHeaderInfo>& header);
+    static std::optional<RenderedPreview> renderGlyphGrid(const SectionLivePreviewInputs& inputs,
+                                                          const ProofFont& defaultFont,
+                                                          const std::optional<PreviewHeaderInfo>& header,
+                                                          std::stop_token stop = {});
 
 private:
     void keyMayHaveChanged();
+    void render(const SectionLivePreviewInputs& inputs, std::stop_token stop,
+                std::function<void(std::optional<RenderedPreview>)> done);
 
     Executor& mainQueue_;
     SectionLivePreviewInputs inputs_;
+    std::shared_ptr<TextLayoutCoordinator> coordinator_;
+    LivePreviewTexts texts_;
     Renderer renderer_;
     uint64_t fontSourceGeneration_ = 0;
     uint64_t linkedImageGeneration_ = 0;

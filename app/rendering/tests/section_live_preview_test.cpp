@@ -106,7 +106,9 @@ TEST(LivePreviewRenderLoop, ANoneResultClearsThePreview) {
 
 SectionLivePreviewInputs inputsOf(ProofSection section) {
     SectionLivePreviewInputs inputs{std::move(section), {}, test::inchSettings(), {}, std::nullopt};
-    inputs.fonts.setStyles({test::textFont()});
+    ProofFont font = test::textFont();
+    font.refreshInfoFromBinary();
+    inputs.fonts.setStyles({font});
     inputs.fontsInUse = inputs.fonts.styles();
     return inputs;
 }
@@ -231,14 +233,107 @@ void writePdf(const std::filesystem::path& path, int pages) {
     for (int i = 1; i < pages; ++i) writer.newPage();
 }
 
-// Renders with the application's renderer and returns what was stored.
-std::optional<RenderedPreview> renderOnce(SectionLivePreviewInputs inputs) {
+// Renders with the application's renderer and returns what was stored, once the render (whose
+// text layout runs on the thread pool) has come back.
+std::optional<RenderedPreview> renderOnce(SectionLivePreviewInputs inputs, LivePreviewTexts texts = {}) {
     FakeClock clock;
     FakeClockLoop queue(clock);
-    SectionLivePreview preview(queue, std::move(inputs));
+    bool finished = false;
+    SectionLivePreview* self = nullptr;
+    SectionLivePreview preview(
+        queue, std::move(inputs),
+        [&](const SectionLivePreviewInputs& in, std::stop_token stop, auto done) {
+            self->renderWithApplication(in, stop, [&finished, done](std::optional<RenderedPreview> outcome) {
+                finished = true;
+                done(std::move(outcome));
+            });
+        },
+        std::move(texts));
+    self = &preview;
     preview.appear();
-    queue.runUntilIdle();
+    EXPECT_TRUE(queue.runUntil([&] { return finished; }));
     return preview.rendered();
+}
+
+// Header texts as the header assembly gives them for the one-section proof.
+LivePreviewTexts headerTexts(ProofHeader::Layout layout = ProofHeader::Layout::singleLine) {
+    LivePreviewTexts texts;
+    texts.headerContents = [layout](const LivePreviewTexts::HeaderRequest& request) {
+        AllHeadersAndLabels::HeaderAndLabelContents contents;
+        contents.fontInfoHeaders = {"Kn Text Test Regular"};
+        contents.sectionInfoHeader = request.section.name + (request.section.active ? "" : " (inactive)");
+        return std::optional(std::pair(layout, contents));
+    };
+    return texts;
+}
+
+TEST(SectionLivePreviewRender, TextLayoutsKeepAtMostThreePages) {
+    for (LayoutType layout : {LayoutType::simple, LayoutType::waterfall, LayoutType::columns, LayoutType::styleComparison}) {
+        std::string text;
+        for (int i = 0; i < 400; ++i) text += "Hamburgefonstiv ";
+        auto rendered = renderOnce(inputsOf(sectionOf(layout, text, {test::fontSizes({72, 96})})));
+        ASSERT_TRUE(rendered) << layout_type::name(layout);
+        const auto& pages = std::get<PreviewLayoutEnginePages>(rendered->content);
+        EXPECT_GE(pages.pages.size(), 1u);
+        EXPECT_LE(pages.pages.size(), 3u);
+    }
+    auto noFonts = inputsOf(sectionOf(LayoutType::simple));
+    noFonts.fonts.setStyles({});
+    EXPECT_FALSE(renderOnce(noFonts));
+}
+
+TEST(SectionLivePreviewRender, GlyphGrids) {
+    // An empty typed text shows every glyph of the default style.
+    auto rendered = renderOnce(inputsOf(sectionOf(LayoutType::glyphGrid, "", {test::fontSizes({48})})));
+    ASSERT_TRUE(rendered);
+    const auto& grid = std::get<PreviewGlyphGridPages>(rendered->content);
+    EXPECT_GE(grid.pages.size(), 1u);
+    EXPECT_LE(grid.pages.size(), 3u);
+    EXPECT_GT(grid.glyphCount, 10);
+    ASSERT_TRUE(grid.fontLexicon);
+
+    auto few = renderOnce(inputsOf(sectionOf(LayoutType::glyphGrid, "abc", {test::fontSizes({48})})));
+    ASSERT_TRUE(few);
+    EXPECT_EQ(std::get<PreviewGlyphGridPages>(few->content).glyphCount, 3);
+
+    // No lexicon for a default style whose file is gone.
+    auto gone = inputsOf(sectionOf(LayoutType::glyphGrid, "abc"));
+    gone.fonts.setStyles({ProofFont::file(test::fixturePath("missing-font.ttf"))});
+    EXPECT_FALSE(renderOnce(gone));
+}
+
+TEST(SectionLivePreviewRender, HeaderInfo) {
+    auto inputs = inputsOf(sectionOf(LayoutType::simple, "Hamburgefonstiv"));
+    inputs.section.name = "Waterfall";
+    inputs.section.active = false;
+    auto rendered = renderOnce(inputs, headerTexts(ProofHeader::Layout::multiLine));
+    ASSERT_TRUE(rendered && rendered->header);
+    EXPECT_EQ(rendered->header->layout, ProofHeader::Layout::multiLine);
+    EXPECT_EQ(rendered->header->content.sectionInfoHeader, "Waterfall");  // made from the active copy
+    EXPECT_TRUE(rendered->header->font);
+    EXPECT_FALSE(rendered->header->settings.exportedFiles.multiplePDFs);
+
+    auto noDate = inputs;
+    noDate.settings.header.showDateTime = false;
+    rendered = renderOnce(noDate, headerTexts());
+    ASSERT_TRUE(rendered && rendered->header);
+    EXPECT_EQ(rendered->header->dateTime, "");
+
+    // A hidden header, or an inactive style without font information, drops the header.
+    auto hidden = inputs;
+    hidden.section.design.set(test::hiddenHeader());
+    rendered = renderOnce(hidden, headerTexts());
+    ASSERT_TRUE(rendered);
+    EXPECT_FALSE(rendered->header);
+    auto unreadable = inputs;
+    ProofFont broken = ProofFont::file(test::fixturePath("missing-font.ttf"));
+    broken.active = false;
+    auto styles = unreadable.fonts.styles();
+    styles.push_back(broken);
+    unreadable.fonts.setStyles(styles);
+    rendered = renderOnce(unreadable, headerTexts());
+    ASSERT_TRUE(rendered);
+    EXPECT_FALSE(rendered->header);
 }
 
 TEST(SectionLivePreviewRender, ImageSections) {
