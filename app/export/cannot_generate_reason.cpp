@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/fonts/proof_font.hpp"
-#include "app/proof/proof_section_list.hpp"
+#include "app/proof/proof.hpp"
 
 namespace kn {
 
@@ -75,6 +75,15 @@ std::optional<CannotGenerateReason> cannotGenerateReason(const ProofExportFacts&
         return CannotGenerateReason::noActiveFonts;
     }
     return classify(facts.fonts);
+}
+
+}  // namespace kn
+
+namespace kn {
+
+std::optional<CannotGenerateReason> cannotGenerateReason(const Proof& proof) {
+    return cannotGenerateReason(
+        ProofExportFacts::of(proof.sections, proof.fonts.styles(), proof.fonts.defaultStyle().has_value()));
 }
 
 }  // namespace kn

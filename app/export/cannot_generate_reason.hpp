@@ -15,6 +15,7 @@ namespace kn {
 
 struct ProofFont;
 class ProofSectionList;
+struct Proof;
 
 enum class CannotGenerateReason {
     noSections,
@@ -59,6 +60,10 @@ struct ProofExportFacts {
 // None when the proof can be exported, else the first reason in the order of the enumeration's
 // checks.
 std::optional<CannotGenerateReason> cannotGenerateReason(const ProofExportFacts& facts);
+
+// The reason of a proof. Its fonts in use are empty exactly when it has no default style: that
+// style is the first available font whenever any font is available.
+std::optional<CannotGenerateReason> cannotGenerateReason(const Proof& proof);
 
 // Some font's file is gone, its project's file is gone, its project is unknown, or the project no
 // longer lists its style.

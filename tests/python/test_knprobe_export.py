@@ -166,3 +166,44 @@ def test_reveal_without_a_session_bus_opens_the_folder(tmp_path, desktop):
     answer = run("revealInFinder", tmp_path / "gone.pdf", proof)
     assert answer == {"action": "revealInFinder", "application": "kn-test-files.desktop", "files": [str(proof)]}
     assert launches("files", 1) == [[str(folder)]]
+
+
+def write_proof(path, sections, fonts):
+    path.write_text(json.dumps({"info": {"version": "5.3.1"}, "sections": sections, "fonts": fonts}))
+    return path
+
+
+def section(active=True):
+    return {"name": "Glyphs", "layout": "glyphGrid", "design": {}, "content": {"recipe": "allGlyphs"}, "active": active}
+
+
+def test_cannot_generate(knprobe, tmp_path):
+    present = {"filePath": "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "active": True}
+    gone = {"filePath": str(tmp_path / "Gone.ttf"), "active": True}
+    cases = [
+        ([], [present], "noSections"),
+        ([section(False), section(False)], [present], "noActiveSections"),
+        ([section(False), section()], [], "noFonts"),
+        ([section()], [gone], "fontsMissing"),
+        # No font can be shown: all fonts are classified, inactive ones too.
+        ([section()], [dict(gone, active=False)], "fontsMissing"),
+        ([section()], [present, gone], None),
+    ]
+    for number, (sections, fonts, reason) in enumerate(cases):
+        answer = ok(knprobe("cannot-generate", write_proof(tmp_path / ("p%d.knproof" % number), sections, fonts)))
+        assert answer["reason"] == reason, (sections, fonts)
+        assert (answer["explanation"] is None) == (reason is None)
+    assert ok(knprobe("cannot-generate", write_proof(tmp_path / "n.knproof", [], [])))["explanation"] == \
+        "Start by adding a section to this proof."
+    assert knprobe("cannot-generate", tmp_path / "missing.knproof").returncode == 1
+
+
+def test_header_text_of_a_proof_font(knprobe, tmp_path, fixtures):
+    proof = write_proof(tmp_path / "Specimen.knproof", [section()],
+                        [{"filePath": DEJAVU_BOLD, "active": True}, {"filePath": str(fixtures / "kn-cff.otf"), "active": True}])
+    settings = '{"showProofFileName": true, "showVersion": true}'
+    assert ok(knprobe("header-text", "--settings", settings, "--proof", proof, "--font-index", 1)) == {
+        "text": "Specimen  \u00b7  Kerniva CFF Regular v2.005"}
+    assert ok(knprobe("header-text", "--settings", "{}", "--proof", proof, "--proof-name", "Mine")) == {
+        "text": "DejaVu Sans Bold"}
+    assert knprobe("header-text", "--settings", "{}", "--proof", proof, "--font-index", 2).returncode == 1

@@ -12,8 +12,10 @@
 #include "app/foundation/coding/coding.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "app/headers/page_header_text.hpp"
+#include "app/proof/proof.hpp"
 #include "app/proof/values/coding_user_info.hpp"
 #include "tools/knprobe/knprobe.hpp"
+#include "tools/knprobe/probe_projects.hpp"
 
 namespace kn::probe {
 
@@ -45,19 +47,38 @@ HeaderSettings headerSettings(const std::string& json) {
     }
 }
 
+Proof readProof(const std::string& path) {
+    try {
+        return proof_document::read(url::fromUserPath(path));
+    } catch (const std::exception& error) {
+        throw ProbeError(path + ": " + error.what());
+    }
+}
+
 int headerText(const std::vector<std::string>& raw) {
-    Arguments args(raw, {"--settings", "--font", "--proof", "--font-index", "--proof-name", "--exclude"},
+    Arguments args(raw, {"--settings", "--font", "--proof", "--font-index", "--proof-name", "--exclude", "--projects"},
                    {"--multiple-families", "--multiple-files"});
     args.positional(0, 0);
     ErrorReporter::shared().setConsole(stderr);
+    loadProjectsArgument(args);
     const HeaderSettings settings = headerSettings(args.value("--settings", "{}"));
-    if (args.value("--proof")) throw ProbeError("--proof: proof documents cannot be read yet");
     std::optional<ProofFont> font;
+    std::optional<std::string> proofName = args.value("--proof-name");
     if (auto path = args.value("--font")) {
         font = ProofFont::file(url::Url(*path));
-        font->refreshInfoFromBinary();
+    } else if (auto document = args.value("--proof")) {
+        const Proof proof = readProof(*document);
+        const double index = args.number("--font-index", 0);
+        const auto& styles = proof.fonts.styles();
+        if (index < 0 || index >= static_cast<double>(styles.size()) || index != static_cast<double>(static_cast<size_t>(index))) {
+            throw ProbeError("--font-index: the proof has " + std::to_string(styles.size()) + " fonts");
+        }
+        font = styles[static_cast<size_t>(index)];
+        // The document's file name without its extension, as the header names a saved proof.
+        if (!proofName) proofName = url::Url(*document).stem().string();
     }
-    const std::string text = ProofHeader::makeText(settings, font ? &*font : nullptr, args.value("--proof-name"),
+    if (font) font->refreshInfoFromBinary();
+    const std::string text = ProofHeader::makeText(settings, font ? &*font : nullptr, proofName,
                                                    args.flag("--multiple-families"), args.flag("--multiple-files"),
                                                    componentsIn(args.value("--exclude", "")));
     printJson(Json{{"text", text}});
@@ -111,6 +132,16 @@ int exportIssue(const std::vector<std::string>& raw) {
     return 0;
 }
 
+int cannotGenerate(const std::vector<std::string>& raw) {
+    Arguments args(raw, {"--projects"});
+    const std::string& path = args.positional(1, 1)[0];
+    loadProjectsArgument(args);
+    const auto reason = cannotGenerateReason(readProof(path));
+    printJson(Json{{"reason", reason ? Json(std::string(rawValue(*reason))) : Json(nullptr)},
+                   {"explanation", reason ? Json(cannot_generate_reason::explanation(*reason)) : Json(nullptr)}});
+    return 0;
+}
+
 int afterExport(const std::vector<std::string>& raw) {
     Arguments args(raw, {});
     const auto& positional = args.positional(1);
@@ -128,8 +159,8 @@ int afterExport(const std::vector<std::string>& raw) {
 
 const Registrar headerTextCommand{{
     "header-text",
-    "header-text --settings JSON [--font FONT] [--proof-name N] [--multiple-families] [--multiple-files] "
-    "[--exclude C,...]",
+    "header-text --settings JSON [--font FONT | --proof PROOF.knproof --font-index I] [--proof-name N] "
+    "[--multiple-families] [--multiple-files] [--exclude C,...] [--projects FILE]",
     "the font-information text of a page header",
     headerText,
 }};
@@ -153,6 +184,13 @@ const Registrar exportIssueCommand{{
     "export-issue [--binary] TEXT",
     "the issue found in a companion export answer",
     exportIssue,
+}};
+
+const Registrar cannotGenerateCommand{{
+    "cannot-generate",
+    "cannot-generate PROOF.knproof [--projects FILE]",
+    "why a proof document cannot be exported, or null",
+    cannotGenerate,
 }};
 
 const Registrar afterExportCommand{{

@@ -6,7 +6,7 @@
 
 #include "app/export/cannot_generate_reason.hpp"
 #include "app/fonts/proof_font.hpp"
-#include "app/proof/proof_section_list.hpp"
+#include "app/proof/proof.hpp"
 #include "app/projects/font_project_directory.hpp"
 #include "tests/support/test_support.hpp"
 
@@ -108,6 +108,30 @@ TEST(CannotGenerateReason, explanations) {
               "Enable a font in the Font Picker by clicking its checkbox.");
     EXPECT_EQ(rawValue(R::fontsMissingAndNotOpen), "fontsMissingAndNotOpen");
     for (R reason : allCases<R>()) EXPECT_FALSE(cannot_generate_reason::explanation(reason).empty());
+}
+
+}  // namespace
+}  // namespace kn
+
+namespace kn {
+namespace {
+
+TEST(CannotGenerateReasonOfAProof, readsItsSectionsAndFonts) {
+    FontProjectDirectory::shared().reset();
+    const test::TemporaryFolder folder;
+    Proof proof;  // one new, active section and no fonts
+    EXPECT_EQ(cannotGenerateReason(proof), CannotGenerateReason::noFonts);
+    ProofFont present = ProofFont::file(test::dejaVuPath("DejaVuSans.ttf"));
+    ProofFont gone = ProofFont::file(folder / "Gone.otf");
+    proof.fonts.setStyles({gone});
+    EXPECT_EQ(cannotGenerateReason(proof), CannotGenerateReason::fontsMissing);
+    // Some font can be shown: the missing one does not stop the export.
+    proof.fonts.setStyles({gone, present});
+    EXPECT_EQ(cannotGenerateReason(proof), std::nullopt);
+    proof.sections.setActive(false, {proof.sections.items.at(0).id});
+    EXPECT_EQ(cannotGenerateReason(proof), CannotGenerateReason::noActiveSections);
+    proof.sections.items.clear();
+    EXPECT_EQ(cannotGenerateReason(proof), CannotGenerateReason::noSections);
 }
 
 }  // namespace
