@@ -1,0 +1,194 @@
+#include "app/export/layout_engine_export.hpp"
+
+#include <filesystem>
+
+#include "app/design/attributes/layout_lexicon.hpp"
+#include "app/export/export_destination.hpp"
+#include "app/fonts/proof_font_collection.hpp"
+#include "app/foundation/application_information.hpp"
+#include "app/foundation/console.hpp"
+#include "app/headers/page_header_text.hpp"
+#include "app/layout/coordinator/text_layout_coordinator.hpp"
+#include "app/layout/font_cache.hpp"
+#include "app/layout/page_renderer.hpp"
+#include "app/proof/proof.hpp"
+#include "app/proof/proof_export.hpp"
+#include "app/rendering/export_page_drawing.hpp"
+#include "app/rendering/page_header_drawing.hpp"
+#include "app/rendering/section_layout_dispatcher.hpp"
+#include "platform/native/graphics/pdf_document.hpp"
+
+namespace kn {
+
+namespace fs = std::filesystem;
+namespace ilr = image_layout_rendering;
+
+const std::string& pdfCreatorInfo() {
+    static const std::string creator = [] {
+        const auto info = ApplicationInformation::read(Bundle::main());
+        std::string text = info.appName + " " + info.appVersion.value_or("");
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        return text;
+    }();
+    return creator;
+}
+
+namespace {
+
+// The proofs of the export, one per PDF.
+std::vector<Proof> proofsToExport(const Proof& proof, Date date) {
+    const bool multiple = proof.settings.exportedFiles.multiplePDFs;
+    std::vector<Proof> proofs;
+    if (multiple) {
+        for (const auto& style : proof.fonts.styles()) {
+            Proof single = proof;
+            single.settings.exportedFiles.multiplePDFs = false;
+            single.fonts.defaultID = style.id;
+            proofs.push_back(std::move(single));
+        }
+    } else {
+        proofs.push_back(proof);
+    }
+    const bool numbered = multiple && proof.fonts.styles().size() >= 2;
+    return proof_export::proofsWithFinalFileNames(proofs, numbered, date);
+}
+
+fs::path exportFolder(const Proof& proof, const LayoutEngineExportOptions& options) {
+    if (options.exportFolder) return *options.exportFolder;
+    if (const auto& folder = proof.settings.exportedFiles.exportFolder) return folder->url;
+    if (const auto folder = ExportedFileSettings::defaultExportFolder()) return folder->url;
+    return fs::temp_directory_path();
+}
+
+// Each section's header texts: the default style's font information and the section's name.
+HeaderContentsBySection headerContents(const Proof& proof, const ProofFont& defaultStyle,
+                                       const std::optional<std::string>& documentName) {
+    HeaderContentsBySection contents;
+    ProofFont style = defaultStyle;
+    style.refreshInfoFromBinary();
+    const auto fontInfo = ProofHeader::makeText(proof.settings.header, &style, documentName);
+    for (const auto& section : proof.sections.items) {
+        AllHeadersAndLabels::HeaderAndLabelContents entry;
+        entry.fontInfoHeaders = {fontInfo};
+        entry.sectionInfoHeader = section.name;
+        contents[section.id] = std::move(entry);
+    }
+    return contents;
+}
+
+int64_t drawTextPages(const ExportPageContext& context, const ProofSection& section, const ProofFont& defaultStyle,
+                      const std::vector<ProofFont>& activeFonts, TextLayoutCoordinator& coordinator,
+                      int64_t firstPageNumber) {
+    static const std::vector<std::string> noLabels;
+    const auto request = ilr::layoutConfiguration(
+        {section, defaultStyle, activeFonts, context.settings, context.header.multiLine, 0, noLabels},
+        [](const ProofSection&, const LabelContentSettings&, int64_t, bool) { return std::optional<LabelContent>(); });
+    if (!request) {
+        console::printLine("Failed to build layout config for " + layout_type::lexicon(section.layout()).name +
+                           " section.");
+        return 0;
+    }
+    const auto result = coordinator.perform([&](TextLayoutCoordinator& on) {
+        return on.layoutSynchronously(request->first, request->second);
+    });
+    int64_t pageNumber = firstPageNumber;
+    for (const auto& page : result.pages) {
+        Canvas& canvas = context.document.beginPage(context.pageSize);
+        page_renderer::draw(page, request->first, canvas, context.pageSize, FontCache::shared());
+        drawPageHeader(canvas, section, pageNumber, context.header, context.pageSize);
+        context.document.endPage();
+        ++pageNumber;
+    }
+    return pageNumber - firstPageNumber;
+}
+
+}  // namespace
+
+LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const LayoutEngineExportOptions& options) {
+    console::printLine("Exporting the PDF with the application's layout engine...");
+    LayoutEngineExportResult result;
+    const auto proofs = proofsToExport(original, options.startDate.value_or(Date::now()));
+    std::optional<std::string> documentName;
+    if (options.proofDocumentFile) documentName = options.proofDocumentFile->stem().string();
+
+    for (size_t proofIndex = 0; proofIndex < proofs.size(); ++proofIndex) {
+        if (options.stop.stop_requested()) break;
+        const Proof& proof = proofs[proofIndex];
+        const auto defaultStyle = proof.fonts.defaultStyle();
+        if (!defaultStyle) {
+            console::printLine("Missing default font. Skipping this proof.");
+            result.allSucceeded = false;
+            continue;
+        }
+        const auto points = proof.settings.pageSize.sizeInPoints();
+        const Size pageSize{points.width, points.height};
+        const std::string fileName =
+            proof.settings.exportedFiles.fileName.empty() ? "Font Proof" : proof.settings.exportedFiles.fileName;
+        const fs::path folder = exportFolder(proof, options);
+        const fs::path finalPath = export_destination::pdfPath(folder, fileName);
+        const fs::path temporary = fs::temp_directory_path() / (Uuid::random().uuidString() + ".pdf");
+
+        std::optional<PdfDocument> document;
+        try {
+            document.emplace(temporary, PdfDocumentOptions{pdfCreatorInfo(), fileName, true, pageSize});
+        } catch (const std::exception&) {
+            console::printLine("Failed to create PDF context.");
+            result.allSucceeded = false;
+            continue;
+        }
+
+        TextLayoutCoordinator coordinator;
+        const auto activeFonts = ProofFontCollection::activeAvailableFonts(proof.fonts.styles());
+        const auto& settings = proof.settings;
+        const bool multiLine = false;
+        const auto header = PageHeaderSetup::make(
+            settings, makePageHeaderFont(settings.labels, defaultStyle),
+            settings.header.dateTimeIsOn() ? std::optional<std::string>(settings.headerDateString()) : std::nullopt,
+            multiLine, headerContents(proof, *defaultStyle, documentName), proofIndex);
+        const ExportPageContext context{*document, pageSize, settings, header};
+
+        int64_t pageNumber = 1;
+        for (const auto& section : proof.sections.activeSections()) {
+            switch (section.layout()) {
+                case LayoutType::image:
+                    pageNumber += drawImagePages(context, section, pageNumber);
+                    break;
+                case LayoutType::glyphGrid:
+                    pageNumber += drawGlyphGridPages(context, section, *defaultStyle, proof.fonts.slantOrigin,
+                                                     pageNumber, options.stop);
+                    break;
+                default:
+                    pageNumber += drawTextPages(context, section, *defaultStyle, activeFonts, coordinator, pageNumber);
+                    break;
+            }
+        }
+        // A proof whose sections give no page gets one blank page of its size.
+        const int64_t pages = std::max(document->pageCount(), 1);
+        try {
+            document->close();
+        } catch (const std::exception& error) {
+            console::printLine(std::string("Failed to create PDF context. ") + error.what());
+            result.allSucceeded = false;
+            continue;
+        }
+
+        std::string problem;
+        if (!export_destination::isUsableFolder(folder)) {
+            problem = "The export folder “" + folder.string() + "” is missing.";
+        } else if (export_destination::placeFinishedFile(temporary, finalPath, &problem)) {
+            result.exportedFiles.push_back(finalPath);
+            result.pageCounts.push_back(pages);
+            continue;
+        }
+        console::printLine("Failed to move PDF to export folder: " + problem);
+        std::error_code error;
+        if (fs::exists(temporary, error)) {
+            result.exportedFiles.push_back(temporary);
+            result.pageCounts.push_back(pages);
+        }
+        result.allSucceeded = false;
+    }
+    return result;
+}
+
+}  // namespace kn

@@ -1,0 +1,38 @@
+#pragma once
+// The PDF export with the application's own layout engine: one PDF of the proof, or one per style
+// when the proof asks for several, each drawn page by page (text sections through the layout
+// coordinator and the page renderer, image and glyph grid sections directly), every page with
+// its header, written to a temporary file and then moved into the export folder. Problems are
+// printed on the console; the affected PDF or section is skipped.
+#include <cstdint>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "app/foundation/url_extensions.hpp"
+#include "app/foundation/date_helpers.hpp"
+
+namespace kn {
+
+struct Proof;
+
+struct LayoutEngineExportOptions {
+    std::optional<url::Url> proofDocumentFile;  // names the proof in the headers
+    std::optional<url::Url> exportFolder;       // replaces the proof's own export folder
+    std::optional<Date> startDate;              // the date in the file names (default: now)
+    std::stop_token stop;                       // checked before every PDF and every grid page
+};
+
+struct LayoutEngineExportResult {
+    bool allSucceeded = true;
+    std::vector<url::Url> exportedFiles;
+    std::vector<int64_t> pageCounts;  // one per exported file
+};
+
+// "Kerniva <short version>", made once.
+const std::string& pdfCreatorInfo();
+
+LayoutEngineExportResult exportWithLayoutEngine(const Proof& proof, const LayoutEngineExportOptions& options);
+
+}  // namespace kn

@@ -1,0 +1,57 @@
+#include "app/export/proof_export_run.hpp"
+
+#include "app/export/layout_engine_export.hpp"
+#include "app/foundation/console.hpp"
+#include "app/proof/proof.hpp"
+#include "platform/native/settings/user_defaults.hpp"
+
+namespace kn {
+
+ExportEngine proof_export_run::engineChoice() {
+    auto& defaults = UserDefaults::standard();
+    if (!defaults.hasValue(useLayoutEngineExporterKey)) return ExportEngine::app;
+    return defaults.boolValue(useLayoutEngineExporterKey) ? ExportEngine::app : ExportEngine::python;
+}
+
+ExportRunOutcome runExport(Proof& proof, const ExportRunOptions& options) {
+    ExportRunOutcome outcome;
+    outcome.engine = options.engine.value_or(proof_export_run::engineChoice());
+    Clock& clock = options.completion.clock ? *options.completion.clock : static_cast<Clock&>(systemClock());
+
+    UserDefaults::standard().setBool(export_completion::proofGenInProgressKey, true);
+    CurrentProofGenJob::shared().start(proof.id, clock.now());
+
+    ExportEnd end;
+    if (outcome.engine == ExportEngine::app) {
+        LayoutEngineExportOptions exportOptions;
+        exportOptions.proofDocumentFile = options.proofDocumentFile;
+        exportOptions.exportFolder = options.exportFolder;
+        exportOptions.stop = options.stop;
+        const auto result = exportWithLayoutEngine(proof, exportOptions);
+        end.succeeded = result.allSucceeded;
+        end.exportedFiles = result.exportedFiles;
+        outcome.pageCounts = result.pageCounts;
+    } else {
+        console::printLine("The proof engine's export is not available in this build.");
+    }
+    if (options.stop.stop_requested()) {
+        CurrentProofGenJob::shared().update([](ProofGenJob& job) {
+            job.status = ProofGenJob::Status::stoppedByUser;
+            return true;
+        });
+    }
+
+    auto environment = options.completion;
+    environment.lastExportedFiles = proof.info.lastExportedFiles;
+    if (!environment.setLastExportedFiles) {
+        environment.setLastExportedFiles = [&proof](const std::vector<url::Url>& files) {
+            proof.info.lastExportedFiles = files;
+        };
+    }
+    outcome.completion = finishExport(end, environment);
+    outcome.status = CurrentProofGenJob::shared().status();
+    outcome.exportedFiles = end.exportedFiles;
+    return outcome;
+}
+
+}  // namespace kn

@@ -1,0 +1,49 @@
+#pragma once
+// A PDF export from its start to its end: the running mark set, a new current job, the PDFs made
+// by the chosen engine, then the export completion. The application's own engine is the one this
+// build carries; the proof engine's route answers that it is not available here.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "app/export/export_completion.hpp"
+#include "app/export/pdf_action.hpp"
+#include "app/export/proof_gen_job.hpp"
+#include "app/foundation/url_extensions.hpp"
+
+namespace kn {
+
+struct Proof;
+
+enum class ExportEngine { app, python };
+
+namespace proof_export_run {
+// The user default that chooses the application's own engine (absent: it does).
+inline constexpr const char* useLayoutEngineExporterKey = "useLayoutEngineExporter";
+ExportEngine engineChoice();
+}  // namespace proof_export_run
+
+struct ExportRunOptions {
+    std::optional<ExportEngine> engine;         // none: the user default
+    std::optional<url::Url> proofDocumentFile;  // names the proof in the headers
+    std::optional<url::Url> exportFolder;       // replaces the proof's own export folder
+    ExportCompletionEnvironment completion;     // clock, desktop, after-export action
+    std::stop_token stop;
+};
+
+struct ExportRunOutcome {
+    ExportEngine engine = ExportEngine::app;
+    std::optional<ProofGenJob::Status> status;
+    std::vector<url::Url> exportedFiles;
+    std::vector<int64_t> pageCounts;
+    ExportCompletion completion;
+};
+
+// Runs the export of the proof on the calling thread and finishes it; the proof's last exported
+// files are updated on success.
+ExportRunOutcome runExport(Proof& proof, const ExportRunOptions& options);
+
+}  // namespace kn

@@ -1,0 +1,164 @@
+#include "app/rendering/export_page_drawing.hpp"
+
+#include "app/design/attributes/layout_lexicon.hpp"
+#include "app/fonts/proof_font.hpp"
+#include "app/foundation/application_information.hpp"
+#include "app/foundation/console.hpp"
+#include "app/foundation/proof_header.hpp"
+#include "app/glyphgrid/glyph_grid_pages.hpp"
+#include "app/glyphgrid/grid_drawing.hpp"
+#include "app/headers/label_settings.hpp"
+#include "app/proof/proof_section.hpp"
+#include "app/proof/proof_settings.hpp"
+#include "app/rendering/image_layout_rendering_images.hpp"
+#include "app/rendering/section_page_geometry.hpp"
+#include "platform/native/graphics/pdf_document.hpp"
+#include "platform/native/images/raster_image.hpp"
+#include "platform/native/pdf/pdf_file.hpp"
+
+namespace kn {
+
+namespace ilr = image_layout_rendering;
+
+namespace {
+
+// The size of what an image page shows: the media box of the PDF page, the pixels of a picture.
+std::optional<Size> contentSize(const ilr::PageSequence& sequence, int64_t page) {
+    if (sequence.pdfDocument) {
+        const auto box = sequence.pdfDocument->mediaBox(static_cast<int>(page));
+        if (!box) return std::nullopt;
+        return box->size;
+    }
+    const auto pixels = sequence.imagePixelSize();
+    if (!pixels) return std::nullopt;
+    return Size{static_cast<double>((*pixels)[0]), static_cast<double>((*pixels)[1])};
+}
+
+void drawImageContent(Canvas& canvas, const ilr::PageSequence& sequence, int64_t page, const Rect& rect) {
+    if (sequence.pdfDocument) {
+        const auto box = sequence.pdfDocument->mediaBox(static_cast<int>(page));
+        if (!box || box->size.width <= 0 || box->size.height <= 0) return;
+        canvas.saveGState();
+        canvas.translateBy(rect.origin.x, rect.origin.y);
+        canvas.scaleBy(rect.size.width / box->size.width, rect.size.height / box->size.height);
+        canvas.translateBy(-box->origin.x, -box->origin.y);
+        sequence.pdfDocument->drawPage(static_cast<int>(page), canvas);
+        canvas.restoreGState();
+        return;
+    }
+    try {
+        canvas.drawImage(RasterImage::load(sequence.fileURL), rect);
+    } catch (const std::exception&) {
+        // An unreadable picture leaves the page with its header only.
+    }
+}
+
+double pointsIn(const MultiUnitMeasurement& value, GraphicLengthUnit unit) { return value[unit].valueInPoints(); }
+
+}  // namespace
+
+int64_t drawImagePages(const ExportPageContext& context, const ProofSection& section, int64_t firstPageNumber) {
+    const auto sequence = ilr::pageSequence(section);
+    if (!sequence) {
+        console::printLine("Image section has no valid image file. Skipping.");
+        return 0;
+    }
+    const double margin = ilr::imageMargin(section);
+    const bool reserveHeader = section.design.avoidHeader() && section.showsHeader();
+    const double headerSpace = ilr::headerSpace(section, context.settings, context.header.multiLine);
+    const double opacity = ilr::imageOpacity(section).fraction;
+    const Size page = context.pageSize;
+    const double availableHeight = page.height - 2 * margin - (reserveHeader ? headerSpace : 0);
+    const double availableWidth = page.width - 2 * margin;
+    const bool drawable = availableHeight > 0 && availableWidth > 0;
+    const double ratio = drawable ? availableHeight / availableWidth : 0;
+
+    int64_t index = 0;
+    for (const int64_t pageNumber : sequence->pageNumbers) {
+        Canvas& canvas = context.document.beginPage(page);
+        const auto size = drawable ? contentSize(*sequence, pageNumber) : std::nullopt;
+        if (size && size->width > 0 && size->height > 0) {
+            const double scale = ratio > size->height / size->width ? availableWidth / size->width
+                                                                    : availableHeight / size->height;
+            const Size drawn{size->width * scale, size->height * scale};
+            const Point origin{(availableWidth - drawn.width) * 0.5 + margin,
+                               (availableHeight - drawn.height) * 0.5 + margin};
+            canvas.saveGState();
+            canvas.setAlpha(opacity);
+            drawImageContent(canvas, *sequence, pageNumber, Rect{origin, drawn});
+            canvas.restoreGState();
+        }
+        drawPageHeader(canvas, section, firstPageNumber + index, context.header, page);
+        context.document.endPage();
+        ++index;
+    }
+    return index;
+}
+
+int64_t drawGlyphGridPages(const ExportPageContext& context, const ProofSection& section, const ProofFont& defaultStyle,
+                           std::optional<SlantedSideBearingOrigin> slantOrigin, int64_t firstPageNumber,
+                           std::stop_token stop) {
+    const auto origin = slantOrigin.value_or(SlantedSideBearingOrigin::halfXHeight);
+    const auto sizes = section.fontSizeValues();
+    const auto missing = [] {
+        console::printLine("Missing font info for Glyph Grid section.");
+        return int64_t{0};
+    };
+    if (sizes.empty()) return missing();
+    const double fontSize = sizes.front();
+    bool slanted = false;
+    if (section.lexicon().caresAboutSlantedSideBearings) {
+        const auto options = section.slantedGlyphs();
+        slanted = options ? options->slantSideBearings : true;
+    }
+    const auto lexicon = defaultStyle.makeFontLexicon(std::nullopt, slanted, origin, fontSize);
+    if (!lexicon) return missing();
+
+    const auto& settings = context.settings;
+    const auto unit = settings.units.layout;
+    const auto& margins = defaultPageMargins();
+    const bool labelled = section.showsHeader() || section.showsOverviewLabels();
+    const double labelSize = settings.labels.fontSize.valueInPoints();
+    const double topAddition =
+        pointsIn(labelled ? ProofHeader::labelSpacing() : ProofHeader::defaultSpacing(), unit);
+    const double headerBand = section.showsHeader() ? 6 + labelSize * (context.header.multiLine ? 2 : 1) : 0;
+
+    GlyphGridConfigurationInputs inputs{
+        .labelFont = settings.labels.makeFont(true).value_or(lexicon->ctFont.withSize(labelSize)),
+        .units = settings.units,
+        .slantOrigin = origin,
+        .labelFallbacks = {LabelContentSettings::appDefaultSettings(), settings.labels.content},
+        .pageWidth = context.pageSize.width,
+        .pageHeight = context.pageSize.height,
+        .leftMargin = pointsIn(margins.left, unit),
+        .rightMargin = pointsIn(margins.right, unit),
+        .topMargin = pointsIn(margins.top, unit) + topAddition + headerBand,
+        .bottomMargin = pointsIn(margins.bottom, unit),
+    };
+    const auto configuration = glyphGridConfiguration(section.design, inputs);
+
+    auto content = section.content;
+    if (content.recipe.textInput() && content.hasNoText()) content.recipe = content::ContentStep::allGlyphsRecipe();
+    const auto lines = content.contentLines(section.removesEmptyGlyphs(), true, *lexicon);
+    const auto data = GridLayout::createGlyphGridPages(lines, configuration, *lexicon, stop);
+    if (!data) return 0;
+
+    const Size page = context.pageSize;
+    int64_t index = 0;
+    for (const auto& gridPage : data->pages) {
+        if (stop.stop_requested()) break;
+        Canvas& canvas = context.document.beginPage(page);
+        canvas.saveGState();
+        canvas.setFillColor(Color::black());
+        // The grid draws its cells below the top left corner, at negative y.
+        canvas.translateBy(0, page.height);
+        GridLayout::renderGlyphCells(gridPage, data->config, *lexicon, data->glyphCount, canvas);
+        canvas.restoreGState();
+        drawPageHeader(canvas, section, firstPageNumber + index, context.header, page);
+        context.document.endPage();
+        ++index;
+    }
+    return static_cast<int64_t>(data->pages.size());
+}
+
+}  // namespace kn

@@ -1,0 +1,114 @@
+// knprobe commands over a whole PDF export: exporting a proof document the way the Export PDF
+// command does, and the duration labels of the export summary.
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/export/cannot_generate_reason.hpp"
+#include "app/export/export_completion.hpp"
+#include "app/export/proof_export_run.hpp"
+#include "app/foundation/error_reporter.hpp"
+#include "app/proof/proof.hpp"
+#include "platform/native/settings/user_defaults.hpp"
+#include "tools/knprobe/knprobe.hpp"
+
+namespace kn::probe {
+
+namespace {
+
+Json paths(const std::vector<url::Url>& files) {
+    Json list = Json::array();
+    for (const auto& file : files) list.push_back(file.string());
+    return list;
+}
+
+int exportCommand(const std::vector<std::string>& raw) {
+    Arguments args(raw, {"--engine", "--after-action"});
+    const auto& positional = args.positional(2, 2);
+    reserveStandardOutputForJson();
+    ErrorReporter::shared().setConsole(stderr);
+
+    std::optional<ExportEngine> engine;
+    if (const auto name = args.value("--engine")) {
+        if (*name == "app") {
+            engine = ExportEngine::app;
+        } else if (*name == "python") {
+            engine = ExportEngine::python;
+        } else {
+            throw ProbeError("unknown engine: " + *name);
+        }
+    }
+    auto action = PDFActionOption::doNothing;
+    if (const auto name = args.value("--after-action")) {
+        const auto parsed = fromRawValue<PDFActionOption>(*name);
+        if (!parsed) throw ProbeError("unknown after-export action: " + *name);
+        action = *parsed;
+    }
+
+    const std::filesystem::path proofPath = url::fromUserPath(positional[0]);
+    Proof proof = [&] {
+        try {
+            return proof_document::read(proofPath);
+        } catch (const std::exception& error) {
+            throw ProbeError(std::string("the proof cannot be exported: ") + error.what());
+        }
+    }();
+    if (const auto reason = cannotGenerateReason(proof)) {
+        throw ProbeError("the proof cannot be exported: " + std::string(rawValue(*reason)));
+    }
+    const std::filesystem::path folder = url::fromUserPath(positional[1], true);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+
+    ExportRunOptions options;
+    options.engine = engine;
+    options.proofDocumentFile = proofPath;
+    options.exportFolder = folder;
+    options.completion.afterExportAction = action;
+
+    const auto start = std::chrono::steady_clock::now();
+    const auto outcome = runExport(proof, options);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::string status = outcome.status ? std::string(rawValue(*outcome.status)) : "none";
+    printJson(Json{{"engine", outcome.engine == ExportEngine::app ? "app" : "python"},
+                   {"status", status},
+                   {"exportedFiles", paths(outcome.exportedFiles)},
+                   {"pageCounts", outcome.pageCounts},
+                   {"lastExportedFiles", proof.info.lastExportedFiles ? paths(*proof.info.lastExportedFiles) : Json()},
+                   {"proofGenInProgress", UserDefaults::standard().boolValue(export_completion::proofGenInProgressKey)},
+                   {"afterExportAction", std::string(rawValue(action))},
+                   {"seconds", std::round(seconds * 100) / 100}});
+    if (outcome.status != ProofGenJob::Status::completedSuccessfully) {
+        throw ProbeError("export ended with " + status);
+    }
+    return 0;
+}
+
+int durationBucket(const std::vector<std::string>& raw) {
+    Arguments args(raw, {});
+    Json labels = Json::array();
+    for (const auto& text : args.positional(1)) {
+        labels.push_back(export_completion::durationBucketLabel(parseNumber(text)));
+    }
+    printJson(labels);
+    return 0;
+}
+
+const Registrar exportCommandRegistrar{{
+    "export",
+    "export PROOF.knproof OUTDIR [--engine app|python] [--after-action ACTION]",
+    "exports the proof as the Export PDF command does, into OUTDIR, and prints how the export ended",
+    exportCommand,
+}};
+
+const Registrar durationBucketCommand{{
+    "duration-bucket",
+    "duration-bucket SECONDS...",
+    "the summary labels of export durations",
+    durationBucket,
+}};
+
+}  // namespace
+
+}  // namespace kn::probe
