@@ -81,3 +81,15 @@ def test_mime_package_maps_knproof_files(tmp_path):
     globs = (tmp_path / "globs2").read_text().splitlines()
     assert any(line.endswith("application/x-kerniva-proof:*.knproof") for line in globs)
     assert "application/x-kerniva-proof application/json" in (tmp_path / "subclasses").read_text()
+
+
+def test_proof_sections(probe, tmp_path):
+    path = write(tmp_path, "s.knproof", {"info": {"version": "5.3.1"}, "sections": [
+        {"active": False, "name": "G", "layout": "glyphGrid", "design": {}},
+        {"active": True, "name": "T", "layout": "simple", "design": {"fontSize": 30}, "content": "abc"}]})
+    out = ok(probe("proof", "sections", path))
+    assert [s["name"] for s in out] == ["G", "T"]
+    assert out[0]["design"]["gridFontSize"] == {"stored": True, "value": 72}
+    assert out[0]["contentText"] is None and out[0]["content"]["recipe"] == "allGlyphs"
+    assert out[1]["design"]["fontSize"] == {"stored": True, "value": 30}
+    assert out[1]["content"] == "abc" and out[1]["contentText"] == "abc"

@@ -4,6 +4,8 @@
 
 #include "app/foundation/url_extensions.hpp"
 #include "app/proof/proof.hpp"
+#include "app/foundation/coding/coding.hpp"
+#include "tools/knprobe/commands_design.hpp"
 #include "tools/knprobe/knprobe.hpp"
 
 namespace kn::probe {
@@ -48,16 +50,35 @@ int proofResave(const std::vector<std::string>& positional) {
     return 0;
 }
 
+int proofSections(const std::vector<std::string>& positional) {
+    if (positional.size() != 2) throw ProbeError("proof sections needs FILE");
+    const auto proof = proof_document::read(url::fromUserPath(positional[1]));
+    Json sections = Json::array();
+    for (const auto& section : proof.sections.items) {
+        const auto written = sharedJSONEncoder().encodeToJson(section);
+        const auto text = section.content.contentText();
+        sections.push_back({{"name", section.name},
+                            {"layout", std::string(rawValue(section.layout()))},
+                            {"active", section.active},
+                            {"design", designAttributesReport(section.design, section.layout())},
+                            {"content", written.contains("content") ? written["content"] : Json(nullptr)},
+                            {"contentText", text ? Json(*text) : Json(nullptr)}});
+    }
+    printJson(sections);
+    return 0;
+}
+
 int proofCommand(const std::vector<std::string>& raw) {
     const Arguments args(raw, {});
     const auto& positional = args.positional(1);
     const auto& action = positional[0];
     if (action == "read") return proofRead(positional);
     if (action == "resave") return proofResave(positional);
+    if (action == "sections") return proofSections(positional);
     throw ProbeError("unknown proof action " + action);
 }
 
-const Registrar proofRegistrar{{"proof", "proof read FILE | proof resave FILE OUT",
+const Registrar proofRegistrar{{"proof", "proof read FILE | proof resave FILE OUT | proof sections FILE",
                                 "reads a proof document (and saves it again as the application does)", proofCommand}};
 
 }  // namespace
