@@ -28,6 +28,7 @@
 #include "app/rendering/live_preview_render_loop.hpp"
 #include "app/rendering/section_layout_dispatcher.hpp"
 #include "app/typography/units/size_measurement.hpp"
+#include "platform/native/graphics/canvas.hpp"
 #include "platform/native/tasks/executor.hpp"
 
 namespace kn {
@@ -168,6 +169,9 @@ public:
     uint64_t linkedTextGeneration() const { return linkedTextGeneration_; }
 
     const std::optional<RenderedPreview>& rendered() const { return loop_.rendered(); }
+    // Draws page `index` of the stored render into a page area of `areaSize` whose origin is its
+    // top-left corner with y pointing down; nothing without a render or beyond its pages.
+    void drawPage(size_t index, Canvas& canvas, Size areaSize) const;
     size_t pageCount() const { return previewPageCount(rendered()); }
 
     // The application's render of the inputs (the default renderer).

@@ -5,6 +5,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <cairo.h>
 
 #include "app/rendering/section_live_preview.hpp"
 #include "app/rendering/tests/section_layout_support.hpp"
@@ -366,6 +367,70 @@ TEST(SectionLivePreviewRender, ImageSections) {
     noFonts.fonts.setStyles({});
     EXPECT_FALSE(renderOnce(noFonts));
     EXPECT_EQ(previewPageCount(std::optional<RenderedPreview>()), 1u);
+}
+
+}  // namespace
+}  // namespace kn
+
+namespace kn {
+namespace {
+
+// A white raster of the page area in the view's space (origin at the top left, y down).
+struct PreviewRaster {
+    int width;
+    int height;
+    cairo_surface_t* surface;
+    cairo_t* context;
+    PreviewRaster(int w, int h)
+        : width(w), height(h), surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)),
+          context(cairo_create(surface)) {
+        cairo_set_source_rgb(context, 1, 1, 1);
+        cairo_paint(context);
+    }
+    ~PreviewRaster() {
+        cairo_destroy(context);
+        cairo_surface_destroy(surface);
+    }
+    // A canvas whose user space is the raster's pixels, y down.
+    std::unique_ptr<Canvas> canvas() {
+        return std::make_unique<Canvas>(context, AffineTransform{1, 0, 0, 1, 0, 0});
+    }
+    uint32_t pixel(int x, int y) {
+        cairo_surface_flush(surface);
+        auto* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+        return reinterpret_cast<uint32_t*>(row)[x] & 0xffffff;
+    }
+    int darkPixelsInRows(int top, int bottom) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < width; ++x) count += (pixel(x, y) & 0xff) < 0x80;
+        return count;
+    }
+};
+
+TEST(SectionLivePreviewDrawing, ImagePageAtItsOpacityUnderAnOpaqueHeader) {
+    test::TemporaryFolder folder;
+    QImage black(40, 40, QImage::Format_ARGB32);
+    black.fill(Qt::black);
+    black.save(QString::fromStdString((folder / "black.png").string()), "PNG");
+    ProofSection section = sectionOf(LayoutType::image, "", {DesignAttributeValue::opacity(50.0)});
+    section.content.image.file = LinkedFile{folder / "black.png"};
+    auto inputs = inputsOf(section);
+    FakeClock clock;
+    FakeClockLoop queue(clock);
+    SectionLivePreview preview(queue, inputs, {}, headerTexts());
+    preview.appear();
+    queue.runUntilIdle();
+    ASSERT_TRUE(preview.rendered() && preview.rendered()->header);
+
+    PreviewRaster raster(612, 792);  // one pixel a point
+    preview.drawPage(0, *raster.canvas(), {612, 792});
+    EXPECT_EQ(raster.pixel(306, 500), 0x7f7f7fu & 0xffffff) << std::hex << raster.pixel(306, 500);
+    EXPECT_GT(raster.darkPixelsInRows(0, 40), 50);  // the header's text and rule, opaque
+    // Beyond the pages nothing is drawn.
+    PreviewRaster empty(100, 100);
+    preview.drawPage(3, *empty.canvas(), {100, 100});
+    EXPECT_EQ(empty.darkPixelsInRows(0, 100), 0);
 }
 
 }  // namespace
