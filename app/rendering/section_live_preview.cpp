@@ -9,6 +9,7 @@
 #include "app/rendering/page_header_drawing.hpp"
 #include "app/rendering/section_page_geometry.hpp"
 #include "app/typography/units/multi_unit_margins.hpp"
+#include "app/glyphgrid/grid_drawing.hpp"
 #include "app/layout/font_cache.hpp"
 #include "app/layout/page_renderer.hpp"
 #include "platform/native/images/raster_image.hpp"
@@ -265,6 +266,15 @@ void SectionLivePreview::drawPage(size_t index, Canvas& canvas, Size areaSize) c
                                                       {{inputs_.section.id, header.content}}, 0);
         drawPageHeader(canvas, inputs_.section, int64_t(index) + 1, setup, page);
     };
+    if (const auto* grid = std::get_if<PreviewGlyphGridPages>(&result->content)) {
+        // The grid's own page space: origin at the page's top-left corner, y up.
+        canvas.saveGState();
+        canvas.scaleBy(scale, scale);
+        canvas.scaleBy(1, -1);
+        canvas.setFillColor(Color::black());
+        GridLayout::renderGlyphCells(grid->pages[index], grid->config, *grid->fontLexicon, grid->glyphCount, canvas);
+        canvas.restoreGState();
+    }
     canvas.saveGState();
     applyPageTransform();
     if (const auto* text = std::get_if<PreviewLayoutEnginePages>(&result->content)) {

@@ -427,6 +427,17 @@ TEST(SectionLivePreviewDrawing, ImagePageAtItsOpacityUnderAnOpaqueHeader) {
     preview.drawPage(0, *raster.canvas(), {612, 792});
     EXPECT_EQ(raster.pixel(306, 500), 0x7f7f7fu & 0xffffff) << std::hex << raster.pixel(306, 500);
     EXPECT_GT(raster.darkPixelsInRows(0, 40), 50);  // the header's text and rule, opaque
+    // A glyph grid page draws its cells below the header.
+    SectionLivePreview grid(queue, inputsOf(sectionOf(LayoutType::glyphGrid, "HHHH", {test::fontSizes({48})})), {},
+                            headerTexts());
+    grid.appear();
+    queue.runUntilIdle();
+    ASSERT_EQ(grid.pageCount(), 1u);
+    PreviewRaster gridRaster(612, 792);
+    grid.drawPage(0, *gridRaster.canvas(), {612, 792});
+    EXPECT_GT(gridRaster.darkPixelsInRows(0, 40), 50);
+    EXPECT_GT(gridRaster.darkPixelsInRows(40, 792), 500);
+
     // Beyond the pages nothing is drawn.
     PreviewRaster empty(100, 100);
     preview.drawPage(3, *empty.canvas(), {100, 100});
