@@ -5,6 +5,15 @@
 
 namespace kn {
 
+// Counts a caller as blocked while it lives.
+struct FontcCompilerActor::Blocked {
+    explicit Blocked(std::atomic<int>& count) : count_(count) { ++count_; }
+    ~Blocked() { --count_; }
+    Blocked(const Blocked&) = delete;
+    Blocked& operator=(const Blocked&) = delete;
+    std::atomic<int>& count_;
+};
+
 int FontcCompilerActor::defaultSlotCount() {
     return std::max(2, static_cast<int>(std::thread::hardware_concurrency()) / 4);
 }
@@ -23,11 +32,15 @@ url::Url FontcCompilerActor::compile(const FontcCompileRequest& request, std::st
         if (running.request.sourceURL == request.sourceURL) {
             // Joins the running compile; one more compile follows it for the newest request.
             rerunRequested_.insert(source);
+            const Blocked blocked(blocked_);
             lock.unlock();
             return running.result.get();
         }
-        lock.unlock();
-        running.result.wait();
+        {
+            const Blocked blocked(blocked_);
+            lock.unlock();
+            running.result.wait();
+        }
         lock.lock();
         latestRequest_.insert_or_assign(source, request);
     }
@@ -66,7 +79,10 @@ url::Url FontcCompilerActor::performCompile(const FontcCompileRequest& request, 
     const auto job = FontcJob::make(request);
     if (!job) throw FontcError::unsupportedSource(request.source);
     if (!url::fileExists(request.sourceURL)) throw FontcError::sourceMissing(request.sourceURL);
-    slots_.wait(stop);
+    {
+        const Blocked blocked(blocked_);
+        slots_.wait(stop);
+    }
     try {
         runner_(*job, *executable_, stop);
     } catch (...) {
@@ -82,6 +98,17 @@ std::optional<FontcCompileRequest> FontcCompilerActor::lastCompiledRequest(const
     auto found = lastCompiledRequest_.find(source);
     if (found == lastCompiledRequest_.end()) return std::nullopt;
     return found->second;
+}
+
+void ActorFontCompiler::compile(FontcCompileRequest request, Completion completion) {
+    target_.post([actor = actor_, stop = stop_.get_token(), request = std::move(request),
+                  completion = std::move(completion)] {
+        try {
+            completion(actor->compile(request, stop));
+        } catch (...) {
+            completion(std::current_exception());
+        }
+    });
 }
 
 void installFontcCompiler(Executor& target) {

@@ -5,6 +5,7 @@
 // then compiles its own. At most `slots` compiler processes run at once; a request that cannot be
 // compiled (no compiler, a font-file source, a missing source) fails before it takes a slot.
 // Callers block on their own thread (a pool job) while their compile runs.
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -33,8 +34,12 @@ public:
     // compile's error (FontcError, CancellationError, file-system errors).
     url::Url compile(const FontcCompileRequest& request, std::stop_token stop = {});
     std::optional<FontcCompileRequest> lastCompiledRequest(const FontSourceIdentity& source) const;
+    // Callers blocked right now: joined to a running compile, waiting for another file's compile of
+    // their source, or waiting for a slot.
+    int blockedCallerCount() const { return blocked_.load(); }
 
 private:
+    struct Blocked;
     struct Flight {
         std::shared_future<url::Url> result;
         FontcCompileRequest request;
@@ -45,6 +50,7 @@ private:
     const std::optional<std::filesystem::path> executable_;
     const Runner runner_;
     AsyncSemaphore slots_;
+    std::atomic<int> blocked_{0};
     mutable std::mutex mutex_;
     std::unordered_map<FontSourceIdentity, Flight> inFlight_;
     std::unordered_set<FontSourceIdentity> rerunRequested_;
@@ -53,12 +59,20 @@ private:
 };
 
 // The compiler the proof fonts use, over the actor: install it at start-up with
-// FontcCompiler::setShared(std::make_shared<ActorFontCompiler>(...)).
+// FontcCompiler::setShared(std::make_shared<ActorFontCompiler>(...)). Each compile is a job of its
+// own on `target` (a concurrent executor), so the proof fonts' compiles share the actor's slots,
+// joins and reruns with the export's compiles instead of queueing behind one another.
 class ActorFontCompiler final : public FontcCompiler {
 public:
     ActorFontCompiler(Executor& target, std::shared_ptr<FontcCompilerActor> actor)
-        : FontcCompiler(target), actor_(std::move(actor)) {}
+        : FontcCompiler(target), target_(target), actor_(std::move(actor)) {}
+    ~ActorFontCompiler() override { stop_.request_stop(); }
     const std::shared_ptr<FontcCompilerActor>& actor() const { return actor_; }
+
+    void compile(FontcCompileRequest request, Completion completion) override;
+    std::optional<FontcCompileRequest> lastCompiledRequest(const FontSourceIdentity& source) const override {
+        return actor_->lastCompiledRequest(source);
+    }
 
 protected:
     url::Url build(const FontcCompileRequest& request, std::stop_token stop) override {
@@ -66,6 +80,8 @@ protected:
     }
 
 private:
+    Executor& target_;
+    std::stop_source stop_;
     std::shared_ptr<FontcCompilerActor> actor_;
 };
 

@@ -68,7 +68,7 @@ ProjectStyleCompiles compileProjectStyles(const std::vector<ProjectStyleCompileI
                 continue;
             }
             if (!input.plugin) {
-                result.failures.emplace_back(input.style, UFOSnapshotError::pluginUnavailable(input.pluginError).what());
+                result.failures.emplace_back(input.style, TemporaryUFOSnapshotError::pluginUnavailable(input.pluginError).what());
                 continue;
             }
             const auto& plugin = *input.plugin;

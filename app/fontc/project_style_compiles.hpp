@@ -21,8 +21,6 @@
 
 namespace kn {
 
-// The compiler's and the manager's headers each declare the export format; this header names
-// neither, so that both sides can include it.
 class FontcCompilerActor;
 class FontProjectManager;
 
@@ -50,7 +48,8 @@ struct ProjectStyleCompiles {
 struct ProjectStyleCompileServices {
     // Asks the plug-in for a snapshot of the style's project (requestTemporaryUFOSnapshot).
     std::function<url::Url(const FontProject::Style&, const ActiveCompanionPlugin&)> requestSnapshot;
-    // Told once per binary URL that a compile of this run rewrote.
+    // Told once per binary URL that a compile of this run rewrote, one after another: the proof font
+    // manager's clearCachedDataForRecompiledBinaryAt, called on the main queue.
     std::function<void(const url::Url&)> recompiled;
 };
 

@@ -5,6 +5,7 @@
 
 #include "app/projects/companion_folders.hpp"
 #include "platform/native/core/unicode.hpp"
+#include "platform/native/filesystem/file_services.hpp"
 #include "platform/native/tasks/cancellation.hpp"
 #include "platform/native/tasks/thread_pool.hpp"
 
@@ -60,7 +61,14 @@ std::optional<std::string> firstErrorLine(const std::string& log) {
 
 // --- Build folders ---------------------------------------------------------------------------------
 
-std::string exportFolderProjectPart(const Uuid& projectID) { return projectID.uuidString(); }
+std::string shortPathDigest(const std::string& path) { return files::sha256HexDigest(path).substr(0, 16); }
+
+std::string exportFolderProjectPart(const Uuid& projectID) {
+    // The directory's lists are immutable snapshots, so this may run on a compile's thread.
+    const auto project = FontProjectDirectory::shared().project(projectID);
+    if (project && project->fileURL) return shortPathDigest(url::canonicalPath(*project->fileURL));
+    return projectID.uuidString();
+}
 
 std::string sanitizedFileNamePart(const std::string& text) {
     std::string result;

@@ -1,8 +1,9 @@
 #pragma once
 // The font compiler as the font data layer sees it: requests to compile a project style's source
 // into the style's current binary in "Exports from KN", the availability of each style's binary,
-// and the build folder names shared with the sweep of unused folders. Compiles run one at a time
-// on the compiler's own serial queue; the compiler that runs fontc installs itself with setShared().
+// and the build folder names shared with the sweep of unused folders. The base compiler runs its
+// compiles one at a time on its own serial queue; the compiler that runs fontc (over the compiler
+// actor, side by side) installs itself with setShared().
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "app/fonts/font_identities.hpp"
 #include "app/foundation/coding/raw_value.hpp"
 #include "app/foundation/url_extensions.hpp"
+#include "app/projects/companion_request.hpp"
 #include "app/projects/font_project.hpp"
 #include "app/projects/font_project_directory.hpp"
 #include "platform/native/core/error.hpp"
@@ -24,15 +26,6 @@
 #include "platform/native/tasks/serial_queue.hpp"
 
 namespace kn {
-
-enum class FontExportFormat { otf, ttf };
-
-template <>
-struct RawValues<FontExportFormat> {
-    static constexpr std::string_view typeName = "FontExportFormat";
-    static constexpr std::array table{std::pair{FontExportFormat::otf, std::string_view("otf")},
-                                      std::pair{FontExportFormat::ttf, std::string_view("ttf")}};
-};
 
 // Whether a project style has a binary, is having one made, and what went wrong last.
 struct FontProjectStyleBinaryAvailability {
@@ -82,8 +75,11 @@ private:
 std::optional<std::string> firstErrorLine(const std::string& log);
 
 // --- Build folders -------------------------------------------------------------------------------
-// The project part of a style's build-folder name: the project's UUID text.
+// The project part of a style's build-folder name: the short digest of the project file's canonical
+// path when the font project directory knows the project with a file, else the project's UUID text.
 std::string exportFolderProjectPart(const Uuid& projectID);
+// The first 8 bytes of the SHA-256 digest of the path's UTF-8 bytes as 16 lower-case hex digits.
+std::string shortPathDigest(const std::string& path);
 // Every character but a letter, a digit, ".", "-" and "_" replaced by "_".
 std::string sanitizedFileNamePart(const std::string& text);
 // The style's folder in "Exports from KN" ("<project part>-<style part>"); none for a font file.
@@ -105,11 +101,11 @@ public:
     // Installs the shared compiler (nullptr goes back to one that finds no compiler executable).
     static void setShared(std::shared_ptr<FontcCompiler> compiler);
 
-    // Compiles on the compiler's queue and hands the current binary's URL (or the failure) to the
-    // completion there.
-    void compile(FontcCompileRequest request, Completion completion);
+    // Compiles and hands the current binary's URL (or the failure) to the completion, on the
+    // compiler's own thread: by default one compile at a time on the compiler's serial queue.
+    virtual void compile(FontcCompileRequest request, Completion completion);
     // The last request of the source that was compiled successfully.
-    std::optional<FontcCompileRequest> lastCompiledRequest(const FontSourceIdentity& source) const;
+    virtual std::optional<FontcCompileRequest> lastCompiledRequest(const FontSourceIdentity& source) const;
 
 protected:
     // Compiles the request and puts the result in place as the source's current binary; throws a

@@ -236,8 +236,9 @@ void ProofFontManager::startSourceLoad(const FontSourceIdentity& source, const u
     background_.post([self, token] {
         std::optional<SourceLevelFontData> data;
         std::string failure;
+        const url::Url file = self->fileOf(*token);
         try {
-            data = loadSourceLevelData(self->fileOf(*token));
+            data = loadSourceLevelData(file);
         } catch (const LoadFailure& error) {
             failure = error.description;
         }
@@ -245,16 +246,20 @@ void ProofFontManager::startSourceLoad(const FontSourceIdentity& source, const u
             std::lock_guard guard(self->tokenLock_);
             if (token->current) FontDataCache::shared().setSourceData(*data, *token->source);
         }
-        mainQueue().post([self, token, data = std::move(data), failure] {
+        mainQueue().post([self, token, file, data = std::move(data), failure] {
             --self->pendingLoads_;
             std::optional<FontSourceIdentity> key;
+            url::Url current;
             {
                 std::lock_guard guard(self->tokenLock_);
                 if (!token->current) return;
                 key = token->source;
+                current = token->file;
                 self->sourceTokens_.erase(*key);
             }
             const FontSourceIdentity& source = *key;
+            // The file moved while it was being read: read it again where it is now.
+            if (!data && current != file) return self->startSourceLoad(source, current);
             if (data) {
                 self->sourceData_.insert_or_assign(source, SourceState::loaded(*data));
                 self->finishFileChangeReload(source);
@@ -281,8 +286,9 @@ void ProofFontManager::startVariantLoad(const FontVariantIdentity& variant, cons
     background_.post([self, variant, token] {
         std::optional<VariantLevelFontData> data;
         std::string failure;
+        const url::Url file = self->fileOf(*token);
         try {
-            data = loadVariantLevelData(self->fileOf(*token), variant);
+            data = loadVariantLevelData(file, variant);
         } catch (const LoadFailure& error) {
             failure = error.description;
         }
@@ -290,16 +296,19 @@ void ProofFontManager::startVariantLoad(const FontVariantIdentity& variant, cons
             std::lock_guard guard(self->tokenLock_);
             if (token->current) FontDataCache::shared().setVariantInfo(data->info, *token->variant);
         }
-        mainQueue().post([self, token, data = std::move(data), failure] {
+        mainQueue().post([self, token, file, data = std::move(data), failure] {
             --self->pendingLoads_;
             std::optional<FontVariantIdentity> key;
+            url::Url current;
             {
                 std::lock_guard guard(self->tokenLock_);
                 if (!token->current) return;
                 key = token->variant;
+                current = token->file;
                 self->variantTokens_.erase(*key);
             }
             const FontVariantIdentity& variant = *key;
+            if (!data && current != file) return self->startVariantLoad(variant, current);
             if (data) {
                 self->variantData_.insert_or_assign(variant, VariantState::loaded(*data));
                 self->finishFileChangeReload(variant.source);
@@ -508,6 +517,14 @@ void ProofFontManager::rekeyFontData(const url::Url& from, const url::Url& to) {
         FontDataCache::shared().moveSourceData(oldSource, newSource);
         for (const auto& [oldVariant, newVariant] : moves) FontDataCache::shared().moveVariantData(oldVariant, newVariant);
     }
+    // A load that failed because the file was already gone from its old place reads it again here.
+    if (auto found = sourceData_.find(newSource);
+        found != sourceData_.end() && found->second.state() == SourceState::Case::failed)
+        startSourceLoad(newSource, to);
+    for (const auto& [oldVariant, newVariant] : moves)
+        if (auto found = variantData_.find(newVariant);
+            found != variantData_.end() && found->second.state() == VariantState::Case::failed)
+            startVariantLoad(newVariant, to);
     pendingFileRenames_.insert_or_assign(from.string(), to);
     restartTask(clearRenamesTask_, Duration::zero(), [](ProofFontManager& manager) {
         manager.pendingFileRenames_.clear();

@@ -87,7 +87,7 @@ public:
     // Reloads a rebuilt binary when a proof uses it as a font file.
     void reloadRecompiledBinary(const url::Url& url);
     // The exporter rebuilt a binary: reloaded when in use, else every cached trace of it is dropped.
-    void fontBinaryRecompiled(const url::Url& url);
+    void clearCachedDataForRecompiledBinaryAt(const url::Url& url);
     // Calls `completion` on the main queue with the style's binary once its file exists, polling
     // every 150 ms until `timeout` seconds have passed (none when the project is not open, at the
     // deadline, or when a stop is requested).

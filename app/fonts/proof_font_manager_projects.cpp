@@ -206,7 +206,7 @@ void ProofFontManager::reloadRecompiledBinary(const url::Url& url) {
     if (binaryURLs_.contains(FontSourceIdentity::binaryFile(url))) reloadFontData(url);
 }
 
-void ProofFontManager::fontBinaryRecompiled(const url::Url& url) {
+void ProofFontManager::clearCachedDataForRecompiledBinaryAt(const url::Url& url) {
     const auto source = FontSourceIdentity::binaryFile(url);
     if (binaryURLs_.contains(source)) return reloadFontData(url);
     FontCache::shared().removeFonts({url.string()});

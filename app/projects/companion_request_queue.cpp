@@ -28,25 +28,6 @@ std::shared_ptr<AsyncSemaphore> CompanionRequestQueue::gateFor(const std::string
     return gate;
 }
 
-UFOSnapshotError UFOSnapshotError::pluginUnavailable(const std::string& description) {
-    return UFOSnapshotError(Case::pluginUnavailable, description);
-}
-
-UFOSnapshotError UFOSnapshotError::couldNotSendRequest(const std::string& description) {
-    return UFOSnapshotError(Case::couldNotSendRequest, appName() + " couldn\u2019t ask RoboFont for the unsaved changes. " + description);
-}
-
-UFOSnapshotError UFOSnapshotError::timedOut(const std::string& styleName) {
-    return UFOSnapshotError(Case::timedOut, "RoboFont didn\u2019t respond in time with the unsaved changes to \u201C" + styleName +
-                                                "\u201D. Saving the font in RoboFont, then trying again, will avoid the need to ask for them.");
-}
-
-UFOSnapshotError UFOSnapshotError::snapshotMissing(const std::string& styleName, const std::string& report) {
-    std::string message = "RoboFont couldn\u2019t provide the unsaved changes to \u201C" + styleName + "\u201D.";
-    if (!report.empty()) message += "\n\n" + report;
-    return UFOSnapshotError(Case::snapshotMissing, message);
-}
-
 namespace {
 
 struct UsedFallbackUFOApproach : Error {
@@ -72,7 +53,7 @@ fs::path requestTemporaryUFOSnapshot(const FontProject::Style& style, const Acti
         try {
             sendCompanionRequest(request, false);
         } catch (const std::exception& error) {
-            throw UFOSnapshotError::couldNotSendRequest(error.what());
+            throw TemporaryUFOSnapshotError::couldNotSendRequest(error.what());
         }
         const fs::path answer = request.answerFile();
         const fs::path snapshot = companion_folders::pluginExportsFolder() / (request.id.uuidString() + ".ufo");
@@ -84,7 +65,7 @@ fs::path requestTemporaryUFOSnapshot(const FontProject::Style& style, const Acti
                     text = trimmed(files::readFile(answer));
                 } catch (const std::exception&) {
                 }
-                if (!url::fileExists(snapshot)) throw UFOSnapshotError::snapshotMissing(style.styleName, text);
+                if (!url::fileExists(snapshot)) throw TemporaryUFOSnapshotError::snapshotMissing(style.styleName, text);
                 if (!text.empty()) {
                     console::printLine("\u26A0\uFE0F RoboFont reported an issue while snapshotting \u201C" + style.styleName +
                                        "\u201D:\n" + text);
@@ -97,7 +78,7 @@ fs::path requestTemporaryUFOSnapshot(const FontProject::Style& style, const Acti
                                     snapshot.filename().string());
                 return snapshot;
             }
-            if (clock.now() >= deadline) throw UFOSnapshotError::timedOut(style.styleName);
+            if (clock.now() >= deadline) throw TemporaryUFOSnapshotError::timedOut(style.styleName);
             sleepFor(timing.interval, stop, clock);
         }
     });
@@ -107,13 +88,16 @@ void installUFOSnapshotRequester(FontProjectManager& manager, Executor& mainQueu
     FontProjectManager* owner = &manager;
     Executor* main = &mainQueue;
     Executor* worker = &background;
+    manager.directory().setPermanentInstanceIDRequester([owner, main](const std::vector<FontProject::Style>& styles) {
+        main->post([owner, styles] { owner->requestPermanentInstanceIDs(styles); });
+    });
     manager.directory().setSnapshotRequester([owner, main, worker](const FontProject::Style& style,
                                                                   FontProjectDirectory::SnapshotCompletion completion) {
         // The plug-in is looked up on the main queue; only values cross to the worker.
         main->post([owner, main, worker, style, completion = std::move(completion)] {
             auto found = owner->companionPlugin(style);
             if (auto* error = std::get_if<FontProjectManager::ExportRequestError>(&found)) {
-                completion(std::make_exception_ptr(UFOSnapshotError::pluginUnavailable(error->description())));
+                completion(std::make_exception_ptr(TemporaryUFOSnapshotError::pluginUnavailable(error->description())));
                 return;
             }
             worker->post([main, style, plugin = std::get<ActiveCompanionPlugin>(found), completion] {

@@ -14,6 +14,7 @@
 #include "app/foundation/async_semaphore.hpp"
 #include "app/projects/active_companion_plugin.hpp"
 #include "app/projects/font_project.hpp"
+#include "app/projects/font_project_directory.hpp"
 #include "platform/native/core/error.hpp"
 #include "platform/native/tasks/clock.hpp"
 #include "platform/native/tasks/executor.hpp"
@@ -45,21 +46,6 @@ private:
     std::map<std::string, std::shared_ptr<AsyncSemaphore>> gates_;
 };
 
-// Why there is no snapshot; the texts shown to users.
-class UFOSnapshotError : public Error {
-public:
-    enum class Case { pluginUnavailable, couldNotSendRequest, timedOut, snapshotMissing };
-    static UFOSnapshotError pluginUnavailable(const std::string& description);
-    static UFOSnapshotError couldNotSendRequest(const std::string& description);
-    static UFOSnapshotError timedOut(const std::string& styleName);
-    static UFOSnapshotError snapshotMissing(const std::string& styleName, const std::string& report);
-    Case kind() const { return static_cast<Case>(code()); }
-
-private:
-    UFOSnapshotError(Case kind, const std::string& message)
-        : Error("TemporaryUFOSnapshotError", static_cast<int64_t>(kind), message) {}
-};
-
 struct UFOSnapshotTiming {
     Duration timeout = seconds(30);
     Duration interval = seconds(0.15);
@@ -67,13 +53,14 @@ struct UFOSnapshotTiming {
 
 // Asks the plug-in for a snapshot of the style's project and waits for its answer (blocking; run
 // it off the main queue). The snapshot exists on return and the caller owns it and its answer.
-// Throws UFOSnapshotError or CancellationError.
+// Throws TemporaryUFOSnapshotError or CancellationError.
 std::filesystem::path requestTemporaryUFOSnapshot(const FontProject::Style& style, const ActiveCompanionPlugin& plugin,
                                                   std::stop_token stop = {}, Clock& clock = systemClock(),
                                                   UFOSnapshotTiming timing = {});
 
 // Makes the manager's directory answer snapshot requests: the plug-in is found on the main queue,
 // the request and the wait run on `background`, and the completion is called on the main queue.
+// The directory's requests to make instance IDs permanent go to the manager on the main queue.
 void installUFOSnapshotRequester(FontProjectManager& manager, Executor& mainQueue, Executor& background);
 
 }  // namespace kn

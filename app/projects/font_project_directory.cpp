@@ -1,5 +1,6 @@
 #include "app/projects/font_project_directory.hpp"
 
+#include "app/foundation/application_information.hpp"
 #include "app/foundation/coding/coding.hpp"
 #include "app/foundation/console.hpp"
 
@@ -64,8 +65,23 @@ std::optional<FontProject::Style> FontProjectDirectory::unsavedStyle(const Uuid&
     return std::nullopt;
 }
 
-TemporaryUFOSnapshotError TemporaryUFOSnapshotError::pluginUnavailable(const std::string& reason) {
-    return TemporaryUFOSnapshotError(Case::pluginUnavailable, reason);
+TemporaryUFOSnapshotError TemporaryUFOSnapshotError::pluginUnavailable(const std::string& description) {
+    return TemporaryUFOSnapshotError(Case::pluginUnavailable, description);
+}
+
+TemporaryUFOSnapshotError TemporaryUFOSnapshotError::couldNotSendRequest(const std::string& description) {
+    return TemporaryUFOSnapshotError(Case::couldNotSendRequest, appName() + " couldn\u2019t ask RoboFont for the unsaved changes. " + description);
+}
+
+TemporaryUFOSnapshotError TemporaryUFOSnapshotError::timedOut(const std::string& styleName) {
+    return TemporaryUFOSnapshotError(Case::timedOut, "RoboFont didn\u2019t respond in time with the unsaved changes to \u201C" + styleName +
+                                                "\u201D. Saving the font in RoboFont, then trying again, will avoid the need to ask for them.");
+}
+
+TemporaryUFOSnapshotError TemporaryUFOSnapshotError::snapshotMissing(const std::string& styleName, const std::string& report) {
+    std::string message = "RoboFont couldn\u2019t provide the unsaved changes to \u201C" + styleName + "\u201D.";
+    if (!report.empty()) message += "\n\n" + report;
+    return TemporaryUFOSnapshotError(Case::snapshotMissing, message);
 }
 
 void FontProjectDirectory::requestTemporaryUFOSnapshot(const FontProject::Style& style,
@@ -125,8 +141,18 @@ void FontProjectDirectory::recordStyleInUnopenProject(const FontProject::Style& 
 
 void FontProjectDirectory::requestPermanentInstanceIDs(const std::vector<FontProject::Style>& styles) {
     if (styles.empty()) return;
+    PermanentInstanceIDRequester requester;
+    {
+        std::lock_guard lock(mutex_);
+        permanentIDRequests_.push_back(styles);
+        requester = permanentIDRequester_;
+    }
+    if (requester) requester(styles);
+}
+
+void FontProjectDirectory::setPermanentInstanceIDRequester(PermanentInstanceIDRequester requester) {
     std::lock_guard lock(mutex_);
-    permanentIDRequests_.push_back(styles);
+    permanentIDRequester_ = std::move(requester);
 }
 
 std::vector<std::vector<FontProject::Style>> FontProjectDirectory::permanentInstanceIDRequests() const {

@@ -21,12 +21,15 @@ namespace kn {
 // A file produced by asynchronous work, or why there is none.
 using UrlOrError = std::variant<url::Url, std::exception_ptr>;
 
-// Why the font editor gave no snapshot of a project's unsaved state.
+// Why the font editor gave no snapshot of a project's unsaved state; the texts shown to users.
 class TemporaryUFOSnapshotError : public Error {
 public:
     enum class Case { pluginUnavailable, couldNotSendRequest, timedOut, snapshotMissing };
     // The carried error's description.
-    static TemporaryUFOSnapshotError pluginUnavailable(const std::string& reason);
+    static TemporaryUFOSnapshotError pluginUnavailable(const std::string& description);
+    static TemporaryUFOSnapshotError couldNotSendRequest(const std::string& description);
+    static TemporaryUFOSnapshotError timedOut(const std::string& styleName);
+    static TemporaryUFOSnapshotError snapshotMissing(const std::string& styleName, const std::string& report);
     Case kind() const { return static_cast<Case>(code()); }
 
 private:
@@ -76,8 +79,12 @@ public:
     void appendOtherProject(FontProject project);
     // Appends the style to its project when that is one of the other projects and lacks it.
     void recordStyleInUnopenProject(const FontProject::Style& style);
-    // Records the request (sent to the companion plug-ins once they are linked).
+    // Records the request and hands it to the installed requester (the font project manager, which
+    // sends it to the companion plug-ins).
     void requestPermanentInstanceIDs(const std::vector<FontProject::Style>& styles);
+    using PermanentInstanceIDRequester = std::function<void(const std::vector<FontProject::Style>&)>;
+    // Installs what sends those requests; an empty function removes it.
+    void setPermanentInstanceIDRequester(PermanentInstanceIDRequester requester);
     std::vector<std::vector<FontProject::Style>> permanentInstanceIDRequests() const;
 
     // The New Projects records: project id to file path.
@@ -110,6 +117,7 @@ private:
     std::vector<FontProject::Style> recentlyChangedStyles_;
     std::vector<std::vector<FontProject::Style>> permanentIDRequests_;
     SnapshotRequester snapshotRequester_;
+    PermanentInstanceIDRequester permanentIDRequester_;
     std::map<int, Observer> changedIDObservers_;
     std::map<int, Observer> changedStyleObservers_;
     int nextObserver_ = 1;

@@ -1,4 +1,5 @@
 """knprobe fontc-arguments and compile against the fontc stand-in of the build tree."""
+import hashlib
 import importlib.util
 import json
 import os
@@ -67,6 +68,13 @@ def test_compiles_joined_crashed_and_missing(probe, ufo, tmp_path):
     assert os.path.exists(live), "a failed compile leaves the live binary in place"
     missing = ok(probe("compile", "--project-id", PROJECT, "--style-id", "s", ufo, KN_FONTC=str(tmp_path / "none")))
     assert missing == [{"source": ufo, "error": "The bundled font compiler could not be found."}]
+
+
+def test_a_project_with_a_file_compiles_into_the_folder_of_its_path_digest(probe, ufo):
+    digest = hashlib.sha256(ufo.encode()).hexdigest()[:16]
+    done = ok(probe("compile", "--project-file", ufo, "--project-id", PROJECT, "--style-id", "s", ufo))
+    assert done == [{"source": ufo, "binary": str(probe.exports / (digest + "-s") / "current.ttf")}]
+    assert not (probe.exports / (PROJECT + "-s")).exists()
 
 
 def test_unsaved_robofont_style_compiles_from_a_snapshot_once(probe, tmp_path):

@@ -74,7 +74,7 @@ int ufoSnapshot(const std::vector<std::string>& raw) {
     ManagedProjects projects;
     const auto plugin = onQueue(projects.queue(), [&] { return projects.manager().companionPlugin(style); });
     if (const auto* error = std::get_if<FontProjectManager::ExportRequestError>(&plugin))
-        throw ProbeError(UFOSnapshotError::pluginUnavailable(error->description()).description());
+        throw ProbeError(TemporaryUFOSnapshotError::pluginUnavailable(error->description()).description());
     try {
         const auto snapshot = requestTemporaryUFOSnapshot(style, std::get<ActiveCompanionPlugin>(plugin));
         printJson(Json{{"snapshot", url::plainPath(snapshot)}});

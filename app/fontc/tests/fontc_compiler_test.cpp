@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <csignal>
+#include <future>
 #include <thread>
 
 #include "app/fontc/fontc_compiler_actor.hpp"
 #include "app/fontc/fontc_job.hpp"
 #include "platform/native/files/file_io.hpp"
 #include "platform/native/process/process.hpp"
+#include "platform/native/tasks/thread_pool.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace kn {
@@ -84,8 +87,10 @@ protected:
         fs::create_directories(folder_ / source);
         return FontcCompileRequest{FontSourceIdentity::projectStyle(project_, style), folder_ / source, {}};
     }
-    // Lets other threads reach their wait (the joiners register before the run ends).
-    static void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }
+    // Waits until that many callers are blocked in the actor (joined, waiting or without a slot).
+    static void awaitBlocked(const FontcCompilerActor& actor, int count) {
+        while (actor.blockedCallerCount() < count) std::this_thread::yield();
+    }
 
     test::TemporaryFolder folder_;
     test::ScopedEnvironment data_{"XDG_DATA_HOME", (folder_ / "data").string()};
@@ -99,7 +104,7 @@ TEST_F(Compiler, JoinersShareTheRunningCompileAndOneRerunFollows) {
     ASSERT_TRUE(fake_.waitForRuns(1));
     std::vector<std::unique_ptr<Caller>> joiners;
     for (int i = 0; i < 5; ++i) joiners.push_back(std::make_unique<Caller>(actor, request("s", "A.ufo")));
-    settle();
+    awaitBlocked(actor, 5);
     fake_.finish();
     for (auto& joiner : joiners) {
         joiner->join();
@@ -119,7 +124,7 @@ TEST_F(Compiler, AnotherFileWaitsAndCompilesEvenAfterAFailure) {
     Caller project(actor, request("s", "A.ufo"));
     ASSERT_TRUE(fake_.waitForRuns(1));
     Caller snapshot(actor, request("s", "Snapshot.ufo"));
-    settle();
+    awaitBlocked(actor, 1);
     fake_.finish(true);
     project.join();
     ASSERT_TRUE(project.error);
@@ -136,7 +141,7 @@ TEST_F(Compiler, AFailureReachesEveryJoinerAndTheRerunMarkStays) {
     Caller first(actor, request("s", "A.ufo"));
     ASSERT_TRUE(fake_.waitForRuns(1));
     Caller joiner(actor, request("s", "A.ufo"));
-    settle();
+    awaitBlocked(actor, 1);
     fake_.finish(true);
     first.join();
     joiner.join();
@@ -157,7 +162,7 @@ TEST_F(Compiler, SlotsBoundTheProcessesAndHopelessRequestsTakeNone) {
     std::vector<std::unique_ptr<Caller>> callers;
     for (const char* style : {"a", "b", "c"}) callers.push_back(std::make_unique<Caller>(actor, request(style, std::string(style) + ".ufo")));
     ASSERT_TRUE(fake_.waitForRuns(2));
-    settle();
+    awaitBlocked(actor, 1);
     EXPECT_EQ(fake_.runs().size(), 2u);
 
     // With every slot taken, these fail at once.
@@ -182,6 +187,38 @@ TEST_F(Compiler, SlotsBoundTheProcessesAndHopelessRequestsTakeNone) {
     for (auto& caller : callers) caller->join();
     EXPECT_EQ(fake_.maxRunning(), 2);
     EXPECT_GE(FontcCompilerActor::defaultSlotCount(), 2);
+}
+
+TEST_F(Compiler, TheSharedCompilerRunsCompilesSideBySideThroughTheActor) {
+    ThreadPool pool(4);
+    auto actor = std::make_shared<FontcCompilerActor>("/fontc", 2, fake_.runner());
+    auto compiler = std::make_shared<ActorFontCompiler>(pool, actor);
+    std::vector<std::promise<UrlOrError>> results(2);
+    compiler->compile(request("a", "A.ufo"), [&](UrlOrError result) { results[0].set_value(std::move(result)); });
+    compiler->compile(request("b", "B.ufo"), [&](UrlOrError result) { results[1].set_value(std::move(result)); });
+    // Both run at once: a serial queue would start the second only after the first ended.
+    ASSERT_TRUE(fake_.waitForRuns(2));
+    fake_.finish();
+    fake_.finish();
+    for (auto& result : results) EXPECT_TRUE(std::holds_alternative<url::Url>(result.get_future().get()));
+    EXPECT_EQ(compiler->lastCompiledRequest(request("b", "B.ufo").source)->sourceURL, folder_ / "B.ufo");
+}
+
+TEST_F(Compiler, StyleFoldersOfAProjectWithAFileAreNamedAfterItsPathDigest) {
+    auto& directory = FontProjectDirectory::shared();
+    directory.reset();
+    EXPECT_EQ(exportFolderProjectPart(project_), project_.uuidString());
+    FontProject other;
+    other.id = project_;
+    other.fileURL = "/f/Other.ufo";
+    directory.setOtherProjects({other});
+    EXPECT_EQ(exportFolderProjectPart(project_), shortPathDigest("/f/Other.ufo"));
+    FontProject open = other;
+    open.fileURL = "/f/./Open.ufo";
+    directory.setOpenProjects({open});
+    EXPECT_EQ(exportFolderProjectPart(project_), "c90dbc275618b617");
+    EXPECT_EQ(styleExportFolderURL(request("a b", "A.ufo").source)->filename(), "c90dbc275618b617-a_b");
+    directory.reset();
 }
 
 TEST_F(Compiler, JobArguments) {
@@ -222,10 +259,13 @@ TEST_F(RealRunner, CompilesAndReplacesTheLiveBinaryThroughLargeOutput) {
     runProcess(compile, fontc_);
     ASSERT_TRUE(fs::exists(compile.liveBinaryURL));
     EXPECT_FALSE(fs::exists(compile.outputFileURL));
-    const auto first = fs::last_write_time(compile.liveBinaryURL);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The new binary is moved into place: another file than the first one.
+    struct stat before {};
+    ASSERT_EQ(::stat(compile.liveBinaryURL.c_str(), &before), 0);
     runProcess(compile, fontc_);
-    EXPECT_NE(fs::last_write_time(compile.liveBinaryURL), first);
+    struct stat after {};
+    ASSERT_EQ(::stat(compile.liveBinaryURL.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
 }
 
 TEST_F(RealRunner, ASignalIsAFailureUnlessTheCompileWasStopped) {

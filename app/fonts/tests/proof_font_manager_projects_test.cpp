@@ -223,10 +223,10 @@ TEST_F(ProjectStylesTest, RebuiltBinariesReloadWhenUsedAndAreForgottenOtherwise)
     EXPECT_EQ(manager->sourceGenerations().at(key.source), 1u);
 
     const auto unused = copyOf("DejaVuSans.ttf", "Unused.ttf");
-    manager->fontBinaryRecompiled(unused);
+    manager->clearCachedDataForRecompiledBinaryAt(unused);
     EXPECT_EQ(countLines("🧹 Cleared cached data for recompiled Unused.ttf"), 1u);
     EXPECT_EQ(background.size(), 0u);
-    manager->fontBinaryRecompiled(current);
+    manager->clearCachedDataForRecompiledBinaryAt(current);
     EXPECT_EQ(sourceState(current), ProofFontManager::SourceState::Case::loading);
 }
 

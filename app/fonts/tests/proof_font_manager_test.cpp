@@ -259,6 +259,30 @@ TEST_F(ProofFontManagerTest, LoadRunningDuringARenameLandsUnderTheNewName) {
     EXPECT_EQ(manager->pendingLoadCount(), 0u);
 }
 
+TEST_F(ProofFontManagerTest, LoadThatFoundTheFileGoneReadsItAgainAfterTheRename) {
+    // The file moves before its loads open it; the rename is reported before or after they land.
+    for (const bool landsBeforeTheEvent : {false, true}) {
+        SCOPED_TRACE(landsBeforeTheEvent);
+        const auto file = copyOf("DejaVuSans.ttf", "Gone.ttf");
+        const fs::path moved = folder / "Found.ttf";
+        fs::remove(moved);
+        manager->registerBinaryVariants({{variant(file), file}}, proofA);
+        fs::rename(file, moved);
+        for (auto& job : background.take()) job();
+        if (landsBeforeTheEvent) {
+            loop.runUntilIdle();
+            EXPECT_EQ(sourceState(file), ProofFontManager::SourceState::Case::failed);
+        }
+        manager->handleExternalFileEvent({moved, WatchedFileKind::fontBinary, {ExternalFileChangeType::Case::renamed, file}});
+        settle();
+        EXPECT_EQ(sourceState(moved), ProofFontManager::SourceState::Case::loaded);
+        EXPECT_EQ(manager->variantData().at(variant(moved)).state(), ProofFontManager::VariantState::Case::loaded);
+        EXPECT_EQ(manager->pendingLoadCount(), 0u);
+        manager->updateBinaryVariants({}, proofA);
+        settle();
+    }
+}
+
 TEST_F(ProofFontManagerTest, LoadsOnAThreadPoolLandUnderTheirCurrentKeys) {
     // Real background threads: reloads and renames while loads are running.
     ThreadPool pool(4);

@@ -105,8 +105,8 @@ TEST_F(Snapshots, MissingSnapshotTimeOutAndUndeliverableRequest) {
     try {
         drive(missing);
         ADD_FAILURE();
-    } catch (const UFOSnapshotError& error) {
-        EXPECT_EQ(error.kind(), UFOSnapshotError::Case::snapshotMissing);
+    } catch (const TemporaryUFOSnapshotError& error) {
+        EXPECT_EQ(error.kind(), TemporaryUFOSnapshotError::Case::snapshotMissing);
         EXPECT_EQ(error.description(), "RoboFont couldn\u2019t provide the unsaved changes to \u201CBold\u201D.\n\nDisk full");
     }
 
@@ -115,16 +115,16 @@ TEST_F(Snapshots, MissingSnapshotTimeOutAndUndeliverableRequest) {
     try {
         drive(silent);
         ADD_FAILURE();
-    } catch (const UFOSnapshotError& error) {
-        EXPECT_EQ(error.kind(), UFOSnapshotError::Case::timedOut);
+    } catch (const TemporaryUFOSnapshotError& error) {
+        EXPECT_EQ(error.kind(), TemporaryUFOSnapshotError::Case::timedOut);
     }
 
     testing::internal::CaptureStdout();
     try {
         requestTemporaryUFOSnapshot(style_, ActiveCompanionPlugin("G"), {}, clock_);
         ADD_FAILURE();
-    } catch (const UFOSnapshotError& error) {
-        EXPECT_EQ(error.kind(), UFOSnapshotError::Case::couldNotSendRequest);
+    } catch (const TemporaryUFOSnapshotError& error) {
+        EXPECT_EQ(error.kind(), TemporaryUFOSnapshotError::Case::couldNotSendRequest);
         EXPECT_EQ(error.description().rfind("Kerniva couldn\u2019t ask RoboFont for the unsaved changes. ", 0), 0u);
     }
     testing::internal::GetCapturedStdout();
@@ -155,6 +155,21 @@ TEST_F(Snapshots, OneRequestAtATimePerPlugin) {
     stop.request_stop();
     EXPECT_THROW(cancelled.get(), CancellationError);
     gate->signal();
+}
+
+TEST(PermanentInstanceIDRequests, GoToTheInstalledRequester) {
+    FontProjectDirectory directory;
+    FontProject::Style instance;
+    instance.id = "i";
+    instance.parentID = Uuid::random();
+    directory.requestPermanentInstanceIDs({instance});
+    std::vector<std::vector<FontProject::Style>> sent;
+    directory.setPermanentInstanceIDRequester([&](const std::vector<FontProject::Style>& styles) { sent.push_back(styles); });
+    directory.requestPermanentInstanceIDs({});
+    directory.requestPermanentInstanceIDs({instance});
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][0].id, "i");
+    EXPECT_EQ(directory.permanentInstanceIDRequests().size(), 2u);
 }
 
 }  // namespace

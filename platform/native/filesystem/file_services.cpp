@@ -69,6 +69,14 @@ std::optional<std::string> sha256Digest(const std::filesystem::path& file) {
     return digest;
 }
 
+std::string sha256HexDigest(std::string_view bytes) {
+    gchar* digest = g_compute_checksum_for_data(G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(bytes.data()),
+                                                bytes.size());
+    std::string result(digest);
+    g_free(digest);
+    return result;
+}
+
 struct FileReference::Descriptor {
     int fd = -1;
     explicit Descriptor(int descriptor) : fd(descriptor) {}

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kn::files {
 
@@ -22,6 +23,8 @@ bool removeExtendedAttribute(const std::filesystem::path& item, const std::strin
 // The SHA-256 digest of the whole file as 64 lower-case hexadecimal digits; none when the file
 // cannot be read. Blocks: call it off the main queue.
 std::optional<std::string> sha256Digest(const std::filesystem::path& file);
+// The SHA-256 digest of the bytes as 64 lower-case hexadecimal digits.
+std::string sha256HexDigest(std::string_view bytes);
 
 // A reference to a file that holds a path-only descriptor while the process runs, so that it finds
 // the file again after a rename or a move on the same file system. Copies share the descriptor.
