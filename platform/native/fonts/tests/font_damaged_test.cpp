@@ -67,11 +67,14 @@ TEST(DamagedFont, CffGlyphCountIsWhatTheCharStringsHold) {
 }
 
 TEST(DamagedFont, CffOutlinesThatCannotBeReadLeaveTheFaceOutWithTheReason) {
-    // Its glyph count would otherwise be the 65,535 that maxp claims.
-    const auto file = FontFile::open(damaged("cff-major-189.otf"));
-    ASSERT_TRUE(file);
-    EXPECT_EQ(file->descriptorCount(), 0u);
-    EXPECT_EQ(file->problem(), "the CFF table's glyphs cannot be read");
+    // Their glyph count would otherwise be the 65,535 that maxp claims, or 21,333 from an INDEX that
+    // runs past the table's end.
+    for (const std::string name : {"cff-major-189.otf", "cff-charstrings-past-end.otf"}) {
+        const auto file = FontFile::open(damaged(name));
+        ASSERT_TRUE(file) << name;
+        EXPECT_EQ(file->descriptorCount(), 0u) << name;
+        EXPECT_EQ(file->problem(), "the CFF table's glyphs cannot be read") << name;
+    }
 }
 
 TEST(DamagedFont, CharactersOfGlyphsBeyondTheFontAreNotMapped) {
