@@ -93,3 +93,24 @@ def test_proof_sections(probe, tmp_path):
     assert out[0]["contentText"] is None and out[0]["content"]["recipe"] == "allGlyphs"
     assert out[1]["design"]["fontSize"] == {"stored": True, "value": 30}
     assert out[1]["content"] == "abc" and out[1]["contentText"] == "abc"
+
+
+def test_proof_export_plan(probe, tmp_path):
+    path = write(tmp_path, "e.knproof", {
+        "info": {"version": "5.3.1"},
+        "settings": {"exportedFiles": {"fileName": "Proof", "addDate": True, "exportFolder": str(tmp_path)}},
+        "sections": [{"active": True, "name": "T", "layout": "simple", "design": {}}]})
+    out = ok(probe("proof", "export-plan", path, "--pdfs", 3, "--date", "2026-12-24T12:15:09"))
+    # No font can be used, so the export cannot go on, with one PDF or several.
+    assert out["prepared"] is False and out["defaultFont"] is None and out["fontsToPrepare"] == []
+    assert out["fileNames"] == ["Proof 1 2026-12-24", "Proof 2 2026-12-24", "Proof 3 2026-12-24"]
+    assert out["exportFolder"] == "~"  # the probe's home folder
+    single = ok(probe("proof", "export-plan", path, "--date", "2026-12-24T12:15:09"))
+    assert single["fileNames"] == ["Proof 2026-12-24"]
+    moved = write(tmp_path, "m.knproof", {"info": {"version": "5.3.1"},
+                                          "settings": {"exportedFiles": {"exportFolder": "/nonexistent/x"}}})
+    chosen = ok(probe("proof", "export-plan", moved, "--folder-answer", tmp_path))
+    assert chosen["exportFolder"] == "~"
+    cancelled = ok(probe("proof", "export-plan", moved))
+    assert cancelled["prepared"] is False and cancelled["exportFolder"] == "/nonexistent/x"
+    assert probe("proof", "export-plan", path, "--date", "yesterday").returncode == 1

@@ -1,9 +1,11 @@
 // knprobe commands over proof documents: reading a .knproof file and saving it again.
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "app/foundation/url_extensions.hpp"
 #include "app/proof/proof.hpp"
+#include "app/proof/proof_export.hpp"
 #include "app/foundation/coding/coding.hpp"
 #include "tools/knprobe/commands_design.hpp"
 #include "tools/knprobe/knprobe.hpp"
@@ -68,7 +70,59 @@ int proofSections(const std::vector<std::string>& positional) {
     return 0;
 }
 
+// "YYYY-MM-DDTHH:MM:SS", read as UTC (knprobe runs its tests with TZ=UTC).
+Date parseExportDate(const std::string& text) {
+    std::tm parts{};
+    const char* end = strptime(text.c_str(), "%Y-%m-%dT%H:%M:%S", &parts);
+    if (!end || *end != '\0') throw ProbeError("bad date " + text + " (YYYY-MM-DDTHH:MM:SS)");
+    return Date::fromUnixTime(static_cast<double>(timegm(&parts)));
+}
+
+int proofExportPlan(const std::vector<std::string>& raw) {
+    const Arguments args(raw, {"--pdfs", "--date", "--folder-answer"});
+    const auto& positional = args.positional(2, 2);
+    auto proof = proof_document::read(url::fromUserPath(positional[1]));
+    const double pdfs = args.number("--pdfs", 1);
+    if (pdfs < 1 || pdfs != static_cast<double>(static_cast<int64_t>(pdfs))) throw ProbeError("--pdfs must be 1 or more");
+    const Date date = args.value("--date") ? parseExportDate(*args.value("--date")) : Date::now();
+    const std::string answer = args.value("--folder-answer", "cancel");
+    const proof_export::FolderChooser chooser = [&]() -> proof_export::FolderChoice {
+        if (answer == "cancel") return {false, std::nullopt};
+        if (answer == "none") return {true, std::nullopt};
+        return {true, url::fromUserPath(answer)};
+    };
+    Json out;
+    out["prepared"] = proof_export::prepareForExport(proof, chooser);
+    const auto& folder = proof.settings.exportedFiles.exportFolder;
+    out["exportFolder"] = folder ? Json(url::tildeAbbreviatedPath(folder->url)) : Json(nullptr);
+    const auto& styles = proof.fonts.styles();
+    auto indexOf = [&](const Uuid& id) -> Json {
+        for (size_t i = 0; i < styles.size(); ++i) {
+            if (styles[i].id == id) return i;
+        }
+        return nullptr;
+    };
+    out["defaultFont"] = proof.fonts.defaultID ? indexOf(*proof.fonts.defaultID) : Json(nullptr);
+    Json prepare = Json::array();
+    for (const auto& font : proof_export::fontsToPrepare(proof)) prepare.push_back(indexOf(font.id));
+    out["fontsToPrepare"] = prepare;
+    proof_export::markFontsWithAllGlyphsUsed(proof);
+    Json allGlyphs = Json::array();
+    for (size_t i = 0; i < proof.fonts.styles().size(); ++i) {
+        if (proof.fonts.styles()[i].allGlyphsUsed == true) allGlyphs.push_back(i);
+    }
+    out["allGlyphsUsed"] = allGlyphs;
+    const auto count = static_cast<size_t>(pdfs);
+    const auto named = proof_export::proofsWithFinalFileNames(std::vector<Proof>(count, proof), count > 1, date);
+    Json names = Json::array();
+    for (const auto& each : named) names.push_back(each.settings.exportedFiles.fileName);
+    out["fileNames"] = names;
+    printJson(out);
+    return 0;
+}
+
 int proofCommand(const std::vector<std::string>& raw) {
+    if (!raw.empty() && raw[0] == "export-plan") return proofExportPlan(raw);
     const Arguments args(raw, {});
     const auto& positional = args.positional(1);
     const auto& action = positional[0];
@@ -78,7 +132,8 @@ int proofCommand(const std::vector<std::string>& raw) {
     throw ProbeError("unknown proof action " + action);
 }
 
-const Registrar proofRegistrar{{"proof", "proof read FILE | proof resave FILE OUT | proof sections FILE",
+const Registrar proofRegistrar{{"proof", "proof read FILE | proof resave FILE OUT | proof sections FILE | proof export-plan FILE [--pdfs N] "
+                                "[--date YYYY-MM-DDTHH:MM:SS] [--folder-answer PATH|none|cancel]",
                                 "reads a proof document (and saves it again as the application does)", proofCommand}};
 
 }  // namespace
