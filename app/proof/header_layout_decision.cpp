@@ -2,6 +2,7 @@
 
 #include "app/headers/page_header_text.hpp"
 #include "app/headers/string_size.hpp"
+#include "app/typography/units/multi_unit_margins.hpp"
 #include "platform/native/core/locale.hpp"
 
 namespace kn::header_layout {
@@ -40,6 +41,13 @@ bool overflows(const std::vector<std::string>& headers, const std::vector<std::s
 }
 
 }  // namespace
+
+double availableWidth(const ProofSettings& settings) {
+    const auto& margins = MultiUnitMargins::proofPage();
+    const GraphicLengthUnit unit = settings.units.layout;
+    return settings.pageSize.width.valueInPoints() - margins.left[unit].valueInPoints() -
+           margins.right[unit].valueInPoints();
+}
 
 Trailer trailerFor(const HeaderSettings& header) {
     Trailer trailer;

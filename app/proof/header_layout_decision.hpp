@@ -11,9 +11,14 @@
 #include "app/foundation/date_helpers.hpp"
 #include "app/headers/header_settings.hpp"
 #include "app/headers/proof_header_layout.hpp"
+#include "app/proof/proof_settings.hpp"
 #include "platform/native/fonts/font.hpp"
 
 namespace kn::header_layout {
+
+// The page width of the settings less the proof page's left and right margins in the layout unit,
+// in points.
+double availableWidth(const ProofSettings& settings);
 
 // The texts of the assembled header data that can share a line. The single-style font
 // information headers are those of the font being measured.

@@ -51,6 +51,15 @@ TEST(HeaderLayoutDecision, BoundariesOfTheTwoComparisons) {
     }
 }
 
+TEST(HeaderLayoutDecision, AvailableWidthIsBetweenTheSideMarginsInTheLayoutUnit) {
+    ProofSettings settings;
+    settings.pageSize = SizeMeasurement(Measurement::points(595), Measurement::points(842));
+    settings.units.layout = GraphicLengthUnit::inches;
+    EXPECT_DOUBLE_EQ(header_layout::availableWidth(settings), 523);
+    settings.units.layout = GraphicLengthUnit::millimeters;
+    EXPECT_NEAR(header_layout::availableWidth(settings), 595 - 2 * 12.5 / 25.4 * 72, 1e-9);
+}
+
 TEST(HeaderLayoutDecision, SectionNameHiddenIsAlwaysSingleLine) {
     HeaderSettings header;
     header.showSectionName = false;
