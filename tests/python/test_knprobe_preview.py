@@ -46,3 +46,89 @@ def test_preview_stack(probe):
     assert [s["opacity"] > 0 for s in dark] == [False, False, True, True, True]
     assert ok(probe("preview-stack", "--peek", "1")) == [
         {"index": 0, "scale": 1, "offset": 0, "turn": 0, "opacity": 1, "edgeOnly": False}]
+
+
+DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+
+
+def proofFile(tmp_path, sections, fonts=(DEJAVU,)):
+    import json
+    document = {"info": {"version": "5.3.1"},
+                "settings": {"units": {"layout": "pt", "typography": "pt"}},
+                "fonts": {"styles": [{"filePath": path} for path in fonts], "default": 0},
+                "sections": sections}
+    path = tmp_path / "sample.knproof"
+    path.write_text(json.dumps(document))
+    return path
+
+
+def darkPixels(png):
+    """The number of pixels whose green channel is below half, and the size, of an 8-bit RGBA or RGB
+    PNG (as cairo writes them)."""
+    import struct
+    import zlib
+    data = png.read_bytes()
+    pos, chunks = 8, []
+    width = height = 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            assert depth == 8 and colour in (2, 6)
+            channels = 4 if colour == 6 else 3
+        elif kind == b"IDAT":
+            chunks.append(body)
+        pos += 12 + length
+    raw = zlib.decompress(b"".join(chunks))
+    stride = width * channels
+    previous = bytearray(stride)
+    dark = 0
+    for y in range(height):
+        start = y * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up, corner = previous[i], previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        dark += sum(1 for x in range(width) if line[x * channels + 1] < 128)
+        previous = line
+    return dark, (width, height)
+
+
+@pytest.mark.parametrize("section, kind", [
+    ({"active": True, "name": "Waterfall", "layout": "waterfall", "design": {"fontSize": [12, 24, 48]},
+      "content": "Hamburgefonstiv " * 40}, "layoutEngine"),
+    ({"active": True, "name": "Grid", "layout": "glyphGrid", "design": {"gridFontSize": 36}, "content": ""},
+     "glyphGrid"),
+])
+def test_preview_renders_and_draws_a_page(probe, tmp_path, section, kind):
+    out_png = tmp_path / "p.png"
+    out = ok(probe("preview", proofFile(tmp_path, [section]), "--section", "0", str(out_png)))
+    assert out["kind"] == kind
+    assert 1 <= out["pageCount"] <= 3
+    assert out["pageSize"][0] > 0 and out["pageSize"][1] > 0
+    dark, size = darkPixels(out_png)
+    assert size[1] == 310  # 155 points at scale 2
+    assert dark > 100
+
+
+def test_preview_without_fonts_writes_an_empty_white_page(probe, tmp_path):
+    section = {"active": True, "name": "Text", "layout": "simple", "design": {}, "content": "Hello"}
+    out_png = tmp_path / "p.png"
+    out = ok(probe("preview", proofFile(tmp_path, [section], fonts=()), "--section", "0", "--height", "100",
+                   "--scale", "1", str(out_png)))
+    assert out["kind"] is None and out["pageCount"] == 1 and out["header"] is None
+    dark, size = darkPixels(out_png)
+    assert dark == 0 and size[1] == 100
+    bad = probe("preview", proofFile(tmp_path, [section]), "--section", "4", str(out_png))
+    assert bad.returncode == 1
