@@ -93,4 +93,10 @@ ProofHeader::Layout decide(const HeaderSettings& header, double availableWidth, 
     return ProofHeader::Layout::singleLine;
 }
 
+std::optional<MeasuringFont> namedLabelMeasuringFont(const LabelSettings& labels, const HeaderTexts& texts) {
+    auto font = labels.makeFont(true);
+    if (!font) return std::nullopt;
+    return MeasuringFont{*font, texts.singleStyleFontInfoHeaders};
+}
+
 }  // namespace kn::header_layout

@@ -4,6 +4,7 @@
 // number) is measured against the width between the page's side margins, and the header goes on
 // two lines as soon as one combination does not fit.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,5 +57,10 @@ struct MeasuringFont {
 // font has tabular figures on.
 ProofHeader::Layout decide(const HeaderSettings& header, double availableWidth, Date now,
                            const std::vector<MeasuringFont>& fonts, const HeaderTexts& sharedTexts);
+
+// The one measuring font of labels set in a named font (the stored font, else the system's
+// sans-serif), holding every single-style header of the texts; none when labels use each proof
+// font, whose measuring fonts come from the font cache.
+std::optional<MeasuringFont> namedLabelMeasuringFont(const LabelSettings& labels, const HeaderTexts& texts);
 
 }  // namespace kn::header_layout

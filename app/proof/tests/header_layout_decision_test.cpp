@@ -103,5 +103,16 @@ TEST(HeaderLayoutDecision, MeasuresInRealFontsAndNeedsSomeFont) {
     EXPECT_EQ(header_layout::decide(header, 523, now, {{*font, {std::string(200, 'W')}}}, shared), Layout::multiLine);
 }
 
+TEST(HeaderLayoutDecision, NamedLabelFontFallsBackAndMeasuresEveryHeader) {
+    LabelSettings labels;  // "AvenirNext-Regular", not installed here
+    HeaderTexts texts{{"A", "B"}, {}, {}, {}};
+    const auto entry = header_layout::namedLabelMeasuringFont(labels, texts);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->singleStyleFontInfoHeaders, texts.singleStyleFontInfoHeaders);
+    EXPECT_DOUBLE_EQ(entry->font.size(), 10);
+    labels.currentFont = true;
+    EXPECT_FALSE(header_layout::namedLabelMeasuringFont(labels, texts));
+}
+
 }  // namespace
 }  // namespace kn
