@@ -2,6 +2,7 @@
 
 #include "app/headers/page_header_text.hpp"
 #include "app/headers/string_size.hpp"
+#include "app/layout/font_cache.hpp"
 #include "app/typography/units/multi_unit_margins.hpp"
 #include "platform/native/core/locale.hpp"
 
@@ -97,6 +98,18 @@ std::optional<MeasuringFont> namedLabelMeasuringFont(const LabelSettings& labels
     auto font = labels.makeFont(true);
     if (!font) return std::nullopt;
     return MeasuringFont{*font, texts.singleStyleFontInfoHeaders};
+}
+
+std::optional<Font> proofFontMeasuringFont(const Uuid& fontID, const std::optional<std::filesystem::path>& binaryPath,
+                                           double labelSize, const AxisValues& axisValues) {
+    std::error_code error;
+    if (!binaryPath || !std::filesystem::is_regular_file(*binaryPath, error)) return std::nullopt;
+    FontStyleDescriptor descriptor;
+    descriptor.id = fontID;
+    descriptor.source = FontSource::fileAtPath(*binaryPath);
+    descriptor.fontSize = labelSize;
+    descriptor.axisValues = axisValues;
+    return FontCache::shared().font(descriptor);
 }
 
 }  // namespace kn::header_layout

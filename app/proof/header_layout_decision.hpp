@@ -3,6 +3,7 @@
 // could share a header line (a font information header, a section name, the date and the page
 // number) is measured against the width between the page's side margins, and the header goes on
 // two lines as soon as one combination does not fit.
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "app/foundation/date_helpers.hpp"
 #include "app/headers/header_settings.hpp"
+#include "app/layout/font_style_descriptor.hpp"
 #include "app/headers/proof_header_layout.hpp"
 #include "app/proof/proof_settings.hpp"
 #include "platform/native/fonts/font.hpp"
@@ -62,5 +64,11 @@ ProofHeader::Layout decide(const HeaderSettings& header, double availableWidth, 
 // sans-serif), holding every single-style header of the texts; none when labels use each proof
 // font, whose measuring fonts come from the font cache.
 std::optional<MeasuringFont> namedLabelMeasuringFont(const LabelSettings& labels, const HeaderTexts& texts);
+
+// The measuring font of one proof font when labels use each proof font: its file at the label
+// size and the font's stored axis values, from the shared font cache. None when the font has no
+// file, the file does not exist or the cache cannot make it: such a font is not measured.
+std::optional<Font> proofFontMeasuringFont(const Uuid& fontID, const std::optional<std::filesystem::path>& binaryPath,
+                                           double labelSize, const AxisValues& axisValues);
 
 }  // namespace kn::header_layout

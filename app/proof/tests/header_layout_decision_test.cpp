@@ -114,5 +114,15 @@ TEST(HeaderLayoutDecision, NamedLabelFontFallsBackAndMeasuresEveryHeader) {
     EXPECT_FALSE(header_layout::namedLabelMeasuringFont(labels, texts));
 }
 
+TEST(HeaderLayoutDecision, ProofFontsWithoutAFileAreNotMeasured) {
+    const Uuid id = Uuid::random();
+    EXPECT_FALSE(header_layout::proofFontMeasuringFont(id, std::nullopt, 10, {}));
+    EXPECT_FALSE(header_layout::proofFontMeasuringFont(id, "/nonexistent/Font.ttf", 10, {}));
+    const auto font =
+        header_layout::proofFontMeasuringFont(id, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 12, {});
+    ASSERT_TRUE(font);
+    EXPECT_DOUBLE_EQ(font->size(), 12);
+}
+
 }  // namespace
 }  // namespace kn
