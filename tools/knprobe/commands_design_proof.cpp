@@ -6,6 +6,7 @@
 #include "app/foundation/url_extensions.hpp"
 #include "app/proof/proof.hpp"
 #include "app/proof/proof_export.hpp"
+#include "app/proof/section_label_contents.hpp"
 #include "app/foundation/coding/coding.hpp"
 #include "tools/knprobe/commands_design.hpp"
 #include "tools/knprobe/knprobe.hpp"
@@ -70,6 +71,30 @@ int proofSections(const std::vector<std::string>& positional) {
     return 0;
 }
 
+// The label texts of each active section that has some, under the section's index in the list.
+int proofLabelContents(const std::vector<std::string>& positional) {
+    if (positional.size() != 2) throw ProbeError("proof label-contents needs FILE");
+    const auto proof = proof_document::read(url::fromUserPath(positional[1]));
+    const auto bySection = section_label_contents::labelContentsBySection(proof);
+    auto texts = [](const std::vector<std::string>& list) { return Json(list); };
+    Json out = Json::object();
+    for (size_t i = 0; i < proof.sections.items.size(); ++i) {
+        const auto found = bySection.find(proof.sections.items[i].id);
+        if (found == bySection.end()) continue;
+        const auto& contents = found->second;
+        Json tracking = Json::array();
+        for (const auto& value : contents.inlineTrackingValues) tracking.push_back(value ? Json(*value) : Json(nullptr));
+        out[std::to_string(i)] = {{"overviewLeading", texts(contents.overviewLeading)},
+                                  {"overviewTrailing", texts(contents.overviewTrailing)},
+                                  {"universalInlinePrefixes", texts(contents.universalInlinePrefixes)},
+                                  {"universalInlineSuffixes", texts(contents.universalInlineSuffixes)},
+                                  {"inlineFontSizes", texts(contents.inlineFontSizes)},
+                                  {"inlineTrackingValues", tracking}};
+    }
+    printJson(out);
+    return 0;
+}
+
 // "YYYY-MM-DDTHH:MM:SS", read as UTC (knprobe runs its tests with TZ=UTC).
 Date parseExportDate(const std::string& text) {
     std::tm parts{};
@@ -129,10 +154,11 @@ int proofCommand(const std::vector<std::string>& raw) {
     if (action == "read") return proofRead(positional);
     if (action == "resave") return proofResave(positional);
     if (action == "sections") return proofSections(positional);
+    if (action == "label-contents") return proofLabelContents(positional);
     throw ProbeError("unknown proof action " + action);
 }
 
-const Registrar proofRegistrar{{"proof", "proof read FILE | proof resave FILE OUT | proof sections FILE | proof export-plan FILE [--pdfs N] "
+const Registrar proofRegistrar{{"proof", "proof read FILE | proof resave FILE OUT | proof sections FILE | proof label-contents FILE | proof export-plan FILE [--pdfs N] "
                                 "[--date YYYY-MM-DDTHH:MM:SS] [--folder-answer PATH|none|cancel]",
                                 "reads a proof document (and saves it again as the application does)", proofCommand}};
 
