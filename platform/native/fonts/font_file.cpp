@@ -207,6 +207,16 @@ std::unique_ptr<FontFaceData> readFace(hb_blob_t* blob, unsigned index, std::str
         problem = *headError;
         return nullptr;
     }
+    // A face without any table of glyph outlines or images draws nothing, and would have as many
+    // empty glyphs as 'maxp' claims.
+    constexpr uint32_t glyphTables[] = {HB_TAG('g', 'l', 'y', 'f'), HB_TAG('C', 'F', 'F', ' '), HB_TAG('C', 'F', 'F', '2'),
+                                        HB_TAG('s', 'b', 'i', 'x'), HB_TAG('C', 'B', 'D', 'T'), HB_TAG('E', 'B', 'D', 'T'),
+                                        HB_TAG('S', 'V', 'G', ' ')};
+    if (std::none_of(std::begin(glyphTables), std::end(glyphTables),
+                     [&](uint32_t tag) { return data->tableTagSet.count(tag) > 0; })) {
+        problem = "no table of glyph outlines or images";
+        return nullptr;
+    }
     if (auto outlines = cffProblem(data->face, data->tableTagSet)) {
         problem = *outlines;
         return nullptr;

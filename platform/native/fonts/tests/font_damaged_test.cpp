@@ -77,6 +77,13 @@ TEST(DamagedFont, CffOutlinesThatCannotBeReadLeaveTheFaceOutWithTheReason) {
     }
 }
 
+TEST(DamagedFont, AFaceWithoutGlyphTablesIsLeftOutWithTheReason) {
+    const auto file = FontFile::open(damaged("no-outline-table.otf"));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->descriptorCount(), 0u);
+    EXPECT_EQ(file->problem(), "no table of glyph outlines or images");
+}
+
 TEST(DamagedFont, CharactersOfGlyphsBeyondTheFontAreNotMapped) {
     // Each of the 18 groups maps its first 15 code points to the real glyphs (glyph 0 maps nothing).
     for (const std::string name : {"cmap-every-code-point.otf", "cmap-every-code-point.ttf", "cmap-one-group.ttf"}) {
