@@ -1,6 +1,7 @@
 #include "app/rendering/section_layout_dispatcher.hpp"
 
 #include "app/foundation/user_defaults_extensions.hpp"
+#include "app/proof/section_label_contents.hpp"
 #include "app/rendering/section_page_geometry.hpp"
 
 namespace kn::image_layout_rendering {
@@ -45,6 +46,23 @@ std::optional<LayoutRequest> layoutConfiguration(const LayoutConfigurationInputs
     config.contentTopY = contentTopY(section);
     config.showDebugBoxes = user_defaults::optionalBool(showLayoutDebugBoxesKey).value_or(false);
     return request;
+}
+
+const SectionLabelTexts& sectionLabelTexts() {
+    static const SectionLabelTexts texts = section_label_contents::labelContents;
+    return texts;
+}
+
+bool hasLabelContent(const ProofSection& section, const ProofSettings& settings) {
+    return hasLabelContent(section, settings, sectionLabelTexts());
+}
+
+std::optional<LayoutRequest> layoutConfiguration(const ProofSection& section, const ProofFont& currentFont,
+                                                 const std::vector<ProofFont>& fontsInUse, const ProofSettings& settings,
+                                                 bool multiLineHeader, int64_t pageLimit,
+                                                 const std::vector<std::string>& fontInfoLabels) {
+    return layoutConfiguration({section, currentFont, fontsInUse, settings, multiLineHeader, pageLimit, fontInfoLabels},
+                               sectionLabelTexts());
 }
 
 }  // namespace kn::image_layout_rendering

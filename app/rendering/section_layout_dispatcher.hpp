@@ -38,4 +38,15 @@ bool hasLabelContent(const ProofSection& section, const ProofSettings& settings,
 std::optional<LayoutRequest> layoutConfiguration(const LayoutConfigurationInputs& inputs,
                                                  const SectionLabelTexts& labelTexts);
 
+// The sections' own label texts (section_label_contents::labelContents).
+const SectionLabelTexts& sectionLabelTexts();
+bool hasLabelContent(const ProofSection& section, const ProofSettings& settings);
+// The dispatcher with the sections' own label texts: the section, the current font, the fonts in
+// use, the settings, whether the header takes two lines, the caller's page limit and the section's
+// font information labels.
+std::optional<LayoutRequest> layoutConfiguration(const ProofSection& section, const ProofFont& currentFont,
+                                                 const std::vector<ProofFont>& fontsInUse, const ProofSettings& settings,
+                                                 bool multiLineHeader, int64_t pageLimit,
+                                                 const std::vector<std::string>& fontInfoLabels);
+
 }  // namespace kn::image_layout_rendering

@@ -129,3 +129,48 @@ def test_page_sequence_of_pdf_and_image_sections(knprobe, tmp_path):
     assert missing.returncode == 1 and "no section 3" in missing.stderr
     unreadable = knprobe("page-sequence", tmp_path / "none.knproof", "--section", 0)
     assert unreadable.returncode == 1 and "cannot open" in unreadable.stderr
+
+
+def text_section(layout, design, text="Hello"):
+    return {"active": True, "name": "T", "layout": layout, "design": design, "content": {"recipe": {"textInput": text}}}
+
+
+@pytest.fixture
+def text_proof(tmp_path, fixtures):
+    return write_proof(tmp_path / "t.knproof", [
+        text_section("simple", {"fontSize": 24}),
+        text_section("waterfall", {"fontSizes": [12, 24, 48], "headerLabels": False}),
+        text_section("styleComparison", {"fontSize": 20, "styleArrangement": "columns", "columnQuantity": 3}),
+        image_section(tmp_path / "none.png", "all"),
+    ], fonts=[fixtures / "KnTextTest.ttf", fixtures / "KnTextSmall.ttf"])
+
+
+def test_layout_config_of_a_waterfall(knprobe, text_proof):
+    out = ok(knprobe("layout-config", text_proof, "--section", 1, "--page-limit", 3))
+    assert out["layout"] == "waterfall"
+    assert out["pageSize"] == [612, 792]
+    assert out["margins"] == [28.8, 36, 14.4, 36]
+    assert out["arrangements"] == [{"kind": "rows", "slotSizing": "fitted", "slots": 0, "explicitSizes": [],
+                                    "gutters": [18.08, 16.16], "avoidSplittingAcrossPages": False,
+                                    "attributeTypes": ["fontSize"]}]
+    assert out["contentMode"] == "repeated"
+    assert [slot["valueIndices"] for slot in out["slots"]] == [{"rows": 0}, {"rows": 1}, {"rows": 2}]
+    assert [slot["fontSize"] for slot in out["slots"]] == [12, 24, 48]
+    assert out["slots"][0]["tracking"] == 0 and out["slots"][0]["alignment"] == "natural"
+    assert out["contentLimit"] == {"count": None, "mode": "atATime", "chunksStartNewPages": False}
+    assert (out["consistentEnding"], out["pageLimit"], out["contentTopY"], out["labels"]) == (False, 3, None, None)
+    assert out["text"] == "Hello"
+
+
+def test_layout_config_of_a_style_comparison_and_an_image(knprobe, text_proof):
+    out = ok(knprobe("layout-config", text_proof, "--section", 2, "--font-info-labels", '["Test", "Small"]'))
+    assert [a["kind"] for a in out["arrangements"]] == ["separatePages", "columns"]
+    assert out["arrangements"][1]["slots"] == 3 and out["arrangements"][1]["gutters"] == [18]
+    assert [slot["valueIndices"] for slot in out["slots"]] == [{"columns": 0, "separatePages": 0},
+                                                               {"columns": 1, "separatePages": 0}]
+    assert ok(knprobe("layout-config", text_proof, "--section", 3)) == {"layout": "image", "config": None}
+    simple = ok(knprobe("layout-config", text_proof, "--section", 0, "--font-index", 1))
+    assert simple["slots"][0]["fontSize"] == 24
+    for args, reason in [(["--section", 9], "no section 9"), (["--section", 0, "--font-index", 5], "no font 5")]:
+        result = knprobe("layout-config", text_proof, *args)
+        assert result.returncode == 1 and reason in result.stderr

@@ -9,6 +9,7 @@
 #include "app/proof/proof.hpp"
 #include "app/rendering/image_layout_rendering_images.hpp"
 #include "app/rendering/layout_configuration.hpp"
+#include "app/rendering/section_layout_dispatcher.hpp"
 #include "app/rendering/section_page_geometry.hpp"
 #include "app/rendering/section_text_content.hpp"
 #include "platform/native/text/attributed_string.hpp"
@@ -70,6 +71,41 @@ int pageSequenceCommand(const std::vector<std::string>& raw) {
     return 0;
 }
 
+std::vector<std::string> parseFontInfoLabels(const std::optional<std::string>& text) {
+    if (!text) return {};
+    try {
+        return parseJSON(*text).get<std::vector<std::string>>();
+    } catch (const std::exception& error) {
+        throw ProbeError(std::string("--font-info-labels must be a JSON list of texts: ") + error.what());
+    }
+}
+
+int layoutConfigCommand(const std::vector<std::string>& raw) {
+    reserveStandardOutputForJson();
+    Arguments args(raw, {"--section", "--font-index", "--page-limit", "--font-info-labels"}, {"--multi-line-header"});
+    const Proof proof = openProof(args.positional(1, 1)[0]);
+    const ProofSection& section = sectionAt(proof, args);
+    const auto& styles = proof.fonts.styles();
+    std::optional<ProofFont> current;
+    if (const auto index = args.value("--font-index")) {
+        const double i = parseNumber(*index);
+        if (i < 0 || i != std::floor(i) || i >= static_cast<double>(styles.size())) {
+            throw ProbeError("the proof has no font " + *index);
+        }
+        current = styles[static_cast<size_t>(i)];
+    } else {
+        current = proof.fonts.defaultStyle();
+    }
+    const ProofFont font = current.value_or(ProofFont{});
+    const auto fontsInUse = ProofFontCollection::activeAvailableFonts(styles);
+    const auto fontInfoLabels = parseFontInfoLabels(args.value("--font-info-labels"));
+    const auto request = ilr::layoutConfiguration(section, font, fontsInUse, proof.settings,
+                                                  args.flag("--multi-line-header"),
+                                                  static_cast<int64_t>(args.number("--page-limit", 0)), fontInfoLabels);
+    printJson(layoutConfigJson(section.layout(), request));
+    return 0;
+}
+
 int thumbnailPagesCommand(const std::vector<std::string>& raw) {
     Arguments args(raw, {});
     const auto& positional = args.positional(2, 2);
@@ -89,6 +125,11 @@ const Registrar rowGapsRegistrar{{"row-gaps", "row-gaps --preset P [--labels] [-
 const Registrar processTextRegistrar{{"process-text", "process-text FONT [--size S] [--remove-empty] TEXT",
                                       "a text without what the font cannot show, with its UTF-16 mapping",
                                       processTextCommand}};
+const Registrar layoutConfigRegistrar{
+    {"layout-config",
+     "layout-config PROOF.knproof --section N [--font-index I] [--page-limit P] [--multi-line-header] "
+     "[--font-info-labels JSON]",
+     "the layout request of a section as the preview and the export build it", layoutConfigCommand}};
 const Registrar pageSequenceRegistrar{{"page-sequence", "page-sequence PROOF.knproof --section N [--multi-line-header]",
                                        "the pages, margin, opacity and header space of an image section",
                                        pageSequenceCommand}};
