@@ -6,10 +6,12 @@
 #include "app/foundation/url_extensions.hpp"
 #include "app/proof/proof.hpp"
 #include "app/proof/proof_export.hpp"
+#include "app/proof/proof_header_data.hpp"
 #include "app/proof/section_label_contents.hpp"
 #include "app/foundation/coding/coding.hpp"
 #include "tools/knprobe/commands_design.hpp"
 #include "tools/knprobe/knprobe.hpp"
+#include "tools/knprobe/probe_projects.hpp"
 
 namespace kn::probe {
 
@@ -146,7 +148,51 @@ int proofExportPlan(const std::vector<std::string>& raw) {
     return 0;
 }
 
+// The header and label texts of a proof and its header arrangement; fonts by their index.
+int proofHeaderData(const std::vector<std::string>& raw) {
+    const Arguments args(raw, {"--proof-name", "--projects"});
+    const auto& positional = args.positional(2, 2);
+    loadProjectsArgument(args);
+    std::optional<Proof> read;
+    try {
+        read = proof_document::read(url::fromUserPath(positional[1]));
+    } catch (const std::exception& error) {
+        throw ProbeError(error.what());
+    }
+    // The font information an opened document loads from each font's file.
+    auto styles = read->fonts.styles();
+    for (auto& font : styles) font.refreshInfoFromBinary();
+    read->fonts.setStyles(std::move(styles));
+    const Proof& proof = *read;
+    const auto labels = section_label_contents::labelContentsBySection(proof);
+    const auto proofName = args.value("--proof-name");
+    const auto all = proof_header_data::allHeadersAndLabels(proof, proofName, labels);
+    const auto final = proof_header_data::headerAndLabelContentsInSectionOrder(proof, proofName, labels);
+    Json sections = Json::array();
+    for (const auto& entry : final.allSectionHeadersAndLabels) {
+        sections.push_back(entry ? sharedJSONEncoder().encodeToJson(*entry) : Json(nullptr));
+    }
+    Json singleHeaders = Json::array();
+    for (const auto& label : all.singleStyleFontInfoHeaders) {
+        Json index = nullptr;
+        for (size_t i = 0; i < proof.fonts.styles().size(); ++i) {
+            if (proof.fonts.styles()[i].id == label.fontStyleID) index = i;
+        }
+        singleHeaders.push_back({{"string", label.string}, {"font", index}});
+    }
+    Json out;
+    out["headerLayout"] = std::string(rawValue(final.headerLayout));
+    out["sections"] = sections;
+    out["singleStyleFontInfoHeaders"] = singleHeaders;
+    out["multiStyleFontInfoHeaders"] = all.multiStyleFontInfoHeaders;
+    out["singleStyleSectionInfoHeaders"] = all.singleStyleSectionInfoHeaders;
+    out["multiStyleSectionInfoHeaders"] = all.multiStyleSectionInfoHeaders;
+    printJson(out);
+    return 0;
+}
+
 int proofCommand(const std::vector<std::string>& raw) {
+    if (!raw.empty() && raw[0] == "header-data") return proofHeaderData(raw);
     if (!raw.empty() && raw[0] == "export-plan") return proofExportPlan(raw);
     const Arguments args(raw, {});
     const auto& positional = args.positional(1);
@@ -158,7 +204,7 @@ int proofCommand(const std::vector<std::string>& raw) {
     throw ProbeError("unknown proof action " + action);
 }
 
-const Registrar proofRegistrar{{"proof", "proof read FILE | proof resave FILE OUT | proof sections FILE | proof label-contents FILE | proof export-plan FILE [--pdfs N] "
+const Registrar proofRegistrar{{"proof", "proof read FILE | proof resave FILE OUT | proof sections FILE | proof label-contents FILE | proof header-data FILE [--proof-name NAME] [--projects FILE] | proof export-plan FILE [--pdfs N] "
                                 "[--date YYYY-MM-DDTHH:MM:SS] [--folder-answer PATH|none|cancel]",
                                 "reads a proof document (and saves it again as the application does)", proofCommand}};
 
