@@ -65,3 +65,29 @@ def test_header_data_of_an_unreadable_proof_fails(probe, tmp_path):
     result = probe("proof", "header-data", path)
     assert result.returncode == 1
     assert "newer version of Kerniva" in result.stderr
+
+
+def test_engine_json_of_a_proof(probe, tmp_path):
+    path = write_proof(tmp_path / "p.knproof", [section("A"), section("Off", active=False), section("B", "waterfall")],
+                       [("DejaVuSans.ttf", True)], exportedFiles={"exportFolder": "/tmp/kn/proofs"})
+    out_dir = tmp_path / "out"
+    out = ok(probe("proof", "engine-json", "--header-layout", "multiLine", "--font-index", "2", path, out_dir))
+    assert out == {"proof": str(out_dir / "proof.json"), "supplemental": str(out_dir / "supplemental.json")}
+    proof_text = (out_dir / "proof.json").read_text()
+    assert "/tmp/kn/proofs" in proof_text
+    proof = json.loads(proof_text)
+    assert list(proof) == ["info", "sections", "settings", "fonts"]
+    assert proof["fonts"]["styles"][0]["allGlyphsUsed"] is False
+    supplemental = json.loads((out_dir / "supplemental.json").read_text())
+    assert list(supplemental) == ["headerDateTime", "uniqueCharacters", "headersAndLabels", "headerLayout",
+                                  "headerHeight", "removeEmptyGlyphs", "currentFontIndex"]
+    assert supplemental["headerLayout"] == "multiLine" and supplemental["headerHeight"] == 26
+    assert supplemental["currentFontIndex"] == 2
+    assert len(supplemental["removeEmptyGlyphs"]) == 3
+    assert supplemental["headersAndLabels"][1] is None
+    assert supplemental["headersAndLabels"][0]["fontInfoHeaders"] == ["DejaVu Sans Book"]
+
+    single = ok(probe("proof", "engine-json", path, tmp_path / "single"))
+    assert json.loads(open(single["supplemental"]).read())["headerLayout"] == "singleLine"
+    bad = probe("proof", "engine-json", "--header-layout", "wide", path, out_dir)
+    assert bad.returncode == 1 and "singleLine or multiLine" in bad.stderr

@@ -1,5 +1,7 @@
 // knprobe commands over proof documents: reading a .knproof file and saving it again.
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "app/proof/proof.hpp"
 #include "app/proof/proof_export.hpp"
 #include "app/proof/proof_header_data.hpp"
+#include "app/proof/engine/proof_engine_json.hpp"
 #include "app/proof/section_label_contents.hpp"
 #include "app/foundation/coding/coding.hpp"
 #include "tools/knprobe/commands_design.hpp"
@@ -148,22 +151,27 @@ int proofExportPlan(const std::vector<std::string>& raw) {
     return 0;
 }
 
+// A proof as an opened document holds it: the fonts' information loaded from their files. A file
+// that cannot be read fails with the reader's message.
+Proof readOpenedProof(const std::string& path) {
+    std::optional<Proof> read;
+    try {
+        read = proof_document::read(url::fromUserPath(path));
+    } catch (const std::exception& error) {
+        throw ProbeError(error.what());
+    }
+    auto styles = read->fonts.styles();
+    for (auto& font : styles) font.refreshInfoFromBinary();
+    read->fonts.setStyles(std::move(styles));
+    return std::move(*read);
+}
+
 // The header and label texts of a proof and its header arrangement; fonts by their index.
 int proofHeaderData(const std::vector<std::string>& raw) {
     const Arguments args(raw, {"--proof-name", "--projects"});
     const auto& positional = args.positional(2, 2);
     loadProjectsArgument(args);
-    std::optional<Proof> read;
-    try {
-        read = proof_document::read(url::fromUserPath(positional[1]));
-    } catch (const std::exception& error) {
-        throw ProbeError(error.what());
-    }
-    // The font information an opened document loads from each font's file.
-    auto styles = read->fonts.styles();
-    for (auto& font : styles) font.refreshInfoFromBinary();
-    read->fonts.setStyles(std::move(styles));
-    const Proof& proof = *read;
+    const Proof proof = readOpenedProof(positional[1]);
     const auto labels = section_label_contents::labelContentsBySection(proof);
     const auto proofName = args.value("--proof-name");
     const auto all = proof_header_data::allHeadersAndLabels(proof, proofName, labels);
@@ -191,8 +199,42 @@ int proofHeaderData(const std::vector<std::string>& raw) {
     return 0;
 }
 
+// The two texts the proof engine is called with, written to OUTDIR/proof.json and
+// OUTDIR/supplemental.json, with the proof's own header data (its layout unless overridden).
+int proofEngineJSON(const std::vector<std::string>& raw) {
+    const Arguments args(raw, {"--header-layout", "--font-index", "--projects"});
+    const auto& positional = args.positional(3, 3);
+    loadProjectsArgument(args);
+    const Proof proof = readOpenedProof(positional[1]);
+    const double index = args.number("--font-index", 0);
+    if (index != static_cast<double>(static_cast<int64_t>(index))) throw ProbeError("--font-index must be a whole number");
+    const auto data = proof_header_data::headerAndLabelContentsInSectionOrder(
+        proof, std::nullopt, section_label_contents::labelContentsBySection(proof));
+    auto layout = data.headerLayout;
+    if (auto named = args.value("--header-layout")) {
+        auto chosen = fromRawValue<ProofHeader::Layout>(*named);
+        if (!chosen) throw ProbeError("--header-layout must be singleLine or multiLine");
+        layout = *chosen;
+    }
+    auto texts = proof_engine_json::engineTexts(proof, layout, data.allSectionHeadersAndLabels, static_cast<int64_t>(index));
+    if (auto* failure = std::get_if<ProofGenerator::ResultError>(&texts)) throw ProbeError(failure->what());
+    const auto folder = url::fromUserPath(positional[2]);
+    std::filesystem::create_directories(folder);
+    const auto proofPath = folder / "proof.json";
+    const auto supplementalPath = folder / "supplemental.json";
+    const auto& written = std::get<proof_engine_json::EngineTexts>(texts);
+    for (const auto& [path, text] : {std::pair{proofPath, &written.proof}, std::pair{supplementalPath, &written.supplemental}}) {
+        std::ofstream file(path, std::ios::binary);
+        file << *text;
+        if (!file.flush()) throw ProbeError("cannot write " + path.string());
+    }
+    printJson({{"proof", proofPath.string()}, {"supplemental", supplementalPath.string()}});
+    return 0;
+}
+
 int proofCommand(const std::vector<std::string>& raw) {
     if (!raw.empty() && raw[0] == "header-data") return proofHeaderData(raw);
+    if (!raw.empty() && raw[0] == "engine-json") return proofEngineJSON(raw);
     if (!raw.empty() && raw[0] == "export-plan") return proofExportPlan(raw);
     const Arguments args(raw, {});
     const auto& positional = args.positional(1);
@@ -204,7 +246,7 @@ int proofCommand(const std::vector<std::string>& raw) {
     throw ProbeError("unknown proof action " + action);
 }
 
-const Registrar proofRegistrar{{"proof", "proof read FILE | proof resave FILE OUT | proof sections FILE | proof label-contents FILE | proof header-data FILE [--proof-name NAME] [--projects FILE] | proof export-plan FILE [--pdfs N] "
+const Registrar proofRegistrar{{"proof", "proof read FILE | proof resave FILE OUT | proof sections FILE | proof label-contents FILE | proof header-data FILE [--proof-name NAME] [--projects FILE] | proof engine-json FILE OUTDIR [--header-layout singleLine|multiLine] [--font-index N] | proof export-plan FILE [--pdfs N] "
                                 "[--date YYYY-MM-DDTHH:MM:SS] [--folder-answer PATH|none|cancel]",
                                 "reads a proof document (and saves it again as the application does)", proofCommand}};
 
