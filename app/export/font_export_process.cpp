@@ -1,0 +1,123 @@
+#include "app/export/font_export_process.hpp"
+
+#include <cmath>
+#include <iostream>
+#include <sstream>
+
+#include "app/export/export_completion.hpp"
+#include "app/export/exported_font_copy.hpp"
+#include "app/export/proof_gen_job.hpp"
+#include "app/foundation/console.hpp"
+#include "platform/native/settings/user_defaults.hpp"
+
+namespace kn {
+
+void PrintingFailedFontExportPresenter::present(const FailedFontExportMessage& message) {
+    console::printLine(message.debugDescription());
+}
+
+namespace failed_font_export {
+namespace {
+std::shared_ptr<FailedFontExportPresenter>& installed() {
+    static std::shared_ptr<FailedFontExportPresenter> presenter = std::make_shared<PrintingFailedFontExportPresenter>();
+    return presenter;
+}
+}  // namespace
+
+FailedFontExportPresenter& presenter() { return *installed(); }
+
+void setPresenter(std::shared_ptr<FailedFontExportPresenter> presenter) {
+    installed() = presenter ? std::move(presenter) : std::make_shared<PrintingFailedFontExportPresenter>();
+}
+
+void showAlert(const FailedFontExportMessage& message) { presenter().present(message); }
+}  // namespace failed_font_export
+
+void FontExportRoutes::copyExportedFontsToDesktopIfAsked(const std::vector<ExportResult>& results) {
+    if (UserDefaults::standard().boolValue("copyExportedProofFonts")) copyExportedFontsToDesktop(results);
+}
+
+namespace {
+
+FontSourceIdentity keyOf(const FontProject::Style& style) { return FontSourceIdentity::projectStyle(style.parentID, style.id); }
+
+// Ends the export here: the next launch must not take it for an interrupted one.
+void endWithoutGeneration() { UserDefaults::standard().setBool(export_completion::proofGenInProgressKey, false); }
+
+}  // namespace
+
+FontExportEnd runFontExportProcess(const FontExportInputs& inputs, const Proof& proof, const FontExportRoutes& routes) {
+    Clock& clock = routes.clock ? *routes.clock : static_cast<Clock&>(systemClock());
+    auto& job = CurrentProofGenJob::shared();
+    console::printLine("\U0001F6D2 starting font export process");
+    const TimePoint start = clock.now();
+
+    auto [binaries, failures] = routes.compile(inputs.compileStyles);
+    FontExporter::Outcome companion{.results = {}, .requestErrors = {}, .allRequestsAnswered = true};
+    if (!inputs.companionExportStyles.empty()) companion = routes.companionExport(inputs.companionExportStyles);
+    StyleBinaries liveBinaries;
+    for (const auto& style : inputs.liveExportStyles) {
+        if (auto binary = routes.waitForBinary(keyOf(style), 10.0)) liveBinaries[keyOf(style)] = *binary;
+    }
+
+    const TimePoint end = clock.now();
+    job.update([&](ProofGenJob& current) { return current.endFontExport(start, end); });
+    std::ostringstream duration;
+    duration << std::abs(std::chrono::duration<double>(end - start).count());
+    console::printLine("\U0001F6CD finished font export process. Duration: " + duration.str() + " seconds");
+
+    if (job.status() == ProofGenJob::Status::stoppedByUser) {
+        endWithoutGeneration();
+        return FontExportEnd::stopped;
+    }
+
+    std::vector<ProofFont> exportedFonts;
+    for (const auto& font : inputs.projectStyleFonts) {
+        for (const auto& style : inputs.companionExportStyles) {
+            if (font.associatedFontProjectStyle == style) {
+                exportedFonts.push_back(font);
+                break;
+            }
+        }
+    }
+    auto [succeeded, companionMessage] = FailedFontExportMessage::forCompanionExports(
+        companion.results, companion.requestErrors, companion.allRequestsAnswered, exportedFonts);
+    auto compileMessage = FailedFontExportMessage::forCompileFailures(failures, inputs.projectStyleFonts);
+    if (!succeeded || compileMessage) {
+        const auto& shown = companionMessage ? companionMessage : compileMessage;
+        job.update([&](ProofGenJob& current) { return current.fontExportFailed(shown.has_value()); });
+        if (shown) {
+            failed_font_export::showAlert(*shown);
+            job.update([](ProofGenJob& current) { return current.failureMessageDismissed(); });
+        }
+        endWithoutGeneration();
+        return FontExportEnd::failed;
+    }
+
+    Proof working = proof;
+    std::vector<ProofFont> fonts = working.fonts.styles();
+    if (!companion.results.empty() && working.fonts.containsProjectStyles()) {
+        StyleBinaries exported;
+        for (const auto& result : companion.results) {
+            if (result.fontBinaryFile && result.request && result.request->fontStyle)
+                exported[keyOf(*result.request->fontStyle)] = *result.fontBinaryFile;
+        }
+        for (auto& font : fonts) font.adoptProjectStyleBinary(exported);
+    }
+    // A style both compiled and written live keeps the compiled binary.
+    binaries.merge(liveBinaries);
+    for (auto& font : fonts) font.adoptProjectStyleBinary(binaries);
+    working.fonts.setStyles(std::move(fonts));
+    if (!working.fonts.projectStylesAllHaveBinaries()) {
+        console::printLine("Some proof fonts w/ an associated project style don\u2019t have a binary. Stopping.");
+        job.update([](ProofGenJob& current) { return current.fontExportFailed(false); });
+        endWithoutGeneration();
+        return FontExportEnd::missingBinary;
+    }
+
+    if (routes.copyExportedFonts) routes.copyExportedFonts(companion.results);
+    routes.generate(working);
+    return FontExportEnd::generation;
+}
+
+}  // namespace kn

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include "app/export/export_completion.hpp"
+#include "app/export/font_export_process.hpp"
+#include "app/export/proof_gen_job.hpp"
+#include "platform/native/settings/user_defaults.hpp"
+#include "tests/support/test_support.hpp"
+
+namespace kn {
+namespace {
+
+using Status = ProofGenJob::Status;
+
+class RecordingPresenter final : public FailedFontExportPresenter {
+public:
+    void present(const FailedFontExportMessage& message) override {
+        shown.push_back(message);
+        statusWhileShown = CurrentProofGenJob::shared().status();
+    }
+    std::vector<FailedFontExportMessage> shown;
+    std::optional<Status> statusWhileShown;
+};
+
+FontProject::Style style(const std::string& id, const Uuid& project) {
+    FontProject::Style s;
+    s.id = id;
+    s.parentID = project;
+    s.styleName = id;
+    s.type = FontProject::StyleType::source;
+    return s;
+}
+
+// A proof of three project styles: one compiled, one exported by the plug-in, one written live.
+class Process : public ::testing::Test {
+public:
+    void SetUp() override {
+        UserDefaults::setStandard(std::make_shared<UserDefaults>());
+        UserDefaults::standard().setBool(export_completion::proofGenInProgressKey, true);
+        failed_font_export::setPresenter(presenter_);
+        std::vector<ProofFont> fonts;
+        for (const auto& s : {compiled_, exported_, live_}) {
+            ProofFont font;
+            font.associatedFontProjectStyle = s;
+            fonts.push_back(font);
+            inputs_.projectStyleFonts.push_back(font);
+        }
+        proof_.fonts.setStyles(fonts);
+        inputs_.compileStyles = {compiled_};
+        inputs_.companionExportStyles = {exported_};
+        inputs_.liveExportStyles = {live_};
+        CurrentProofGenJob::shared().start(proof_.id, clock_.now());
+        CurrentProofGenJob::shared().update([](ProofGenJob& job) {
+            job.task = std::stop_source();
+            return job.beginFontExport();
+        });
+        observer_ = CurrentProofGenJob::shared().observe([this](std::optional<Status> status) {
+            if (status) statuses_.push_back(*status);
+        });
+        routes_.clock = &clock_;
+        routes_.compile = [this](const std::vector<FontProject::Style>&) {
+            clock_.advance(seconds(2));
+            return std::pair{StyleBinaries{{key(compiled_), "/fonts/compiled.ttf"}, {key(live_), "/fonts/compiled-live.ttf"}},
+                             std::vector<std::pair<FontProject::Style, std::string>>{}};
+        };
+        routes_.companionExport = [this](const std::vector<FontProject::Style>& styles) {
+            EXPECT_EQ(styles, std::vector{exported_});
+            FontExporter::Outcome outcome;
+            outcome.results.emplace_back(companionBinary_, companionReport_, request(exported_));
+            outcome.allRequestsAnswered = true;
+            return outcome;
+        };
+        routes_.waitForBinary = [this](const FontSourceIdentity&, double timeout) {
+            EXPECT_EQ(timeout, 10.0);
+            return liveBinary_;
+        };
+        routes_.generate = [this](const Proof& proof) { generated_ = proof; };
+        routes_.copyExportedFonts = nullptr;
+    }
+    void TearDown() override {
+        CurrentProofGenJob::shared().removeObserver(observer_);
+        failed_font_export::setPresenter(nullptr);
+        UserDefaults::setStandard(nullptr);
+    }
+    static FontSourceIdentity key(const FontProject::Style& s) { return FontSourceIdentity::projectStyle(s.parentID, s.id); }
+    static CompanionRequest request(const FontProject::Style& s) {
+        return CompanionRequest({CompanionRequest::ExportSource{s.id, s.parentID}}, ActiveCompanionPlugin("G"), s);
+    }
+    bool inProgress() const { return UserDefaults::standard().boolValue(export_completion::proofGenInProgressKey); }
+
+    const Uuid project_ = Uuid::random();
+    const FontProject::Style compiled_ = style("u1", project_), exported_ = style("c1", project_), live_ = style("l1", project_);
+    FakeClock clock_;
+    Proof proof_;
+    FontExportInputs inputs_;
+    FontExportRoutes routes_;
+    std::shared_ptr<RecordingPresenter> presenter_ = std::make_shared<RecordingPresenter>();
+    std::vector<Status> statuses_;
+    int observer_ = 0;
+    std::optional<url::Url> companionBinary_ = url::Url("/exports/c1.otf");
+    std::optional<std::string> companionReport_;
+    std::optional<url::Url> liveBinary_ = url::Url("/live/l1.otf");
+    std::optional<Proof> generated_;
+};
+
+TEST_F(Process, GenerationWithTheBinariesOfAllRoutes) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(runFontExportProcess(inputs_, proof_, routes_), FontExportEnd::generation);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(generated_);
+    std::map<std::string, std::string> binaries;
+    for (const auto& font : generated_->fonts.styles()) binaries[font.associatedFontProjectStyle->id] = font.binaryURL->string();
+    // The compiled binary wins over the live one of the same style.
+    EXPECT_EQ(binaries, (std::map<std::string, std::string>{
+                            {"u1", "/fonts/compiled.ttf"}, {"c1", "/exports/c1.otf"}, {"l1", "/fonts/compiled-live.ttf"}}));
+    for (const auto& font : proof_.fonts.styles()) EXPECT_FALSE(font.binaryURL) << "the proof itself is not written";
+    EXPECT_EQ(CurrentProofGenJob::shared().job()->fontExportDuration, 2.0);
+    EXPECT_NE(printed.find("\U0001F6CD finished font export process. Duration: 2 seconds"), std::string::npos);
+    EXPECT_TRUE(inProgress()) << "the completion of generation clears the mark";
+    EXPECT_TRUE(presenter_->shown.empty());
+}
+
+TEST_F(Process, FailedExportShowsTheCompanionMessageAndEnds) {
+    companionBinary_.reset();
+    companionReport_ = "Something broke";
+    // A compile failure too: only the companion message is shown.
+    routes_.compile = [this](const std::vector<FontProject::Style>&) {
+        return std::pair{StyleBinaries{}, std::vector<std::pair<FontProject::Style, std::string>>{{compiled_, "fontc failed"}}};
+    };
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(runFontExportProcess(inputs_, proof_, routes_), FontExportEnd::failed);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(presenter_->shown.size(), 1u);
+    ASSERT_EQ(presenter_->shown[0].details.size(), 1u);
+    EXPECT_EQ(presenter_->shown[0].details[0].title, "c1");
+    EXPECT_EQ(presenter_->statusWhileShown, Status::showingFailureMessage);
+    EXPECT_EQ(statuses_, (std::vector{Status::showingFailureMessage, Status::completeFailure}));
+    EXPECT_FALSE(generated_);
+    EXPECT_FALSE(inProgress());
+}
+
+TEST_F(Process, OtherEndsWithoutGeneration) {
+    struct Case {
+        std::string name;
+        std::function<void(Process&)> arrange;
+        FontExportEnd end;
+        std::vector<Status> statuses;
+    };
+    const std::vector<Case> cases{
+        {"stopped by the user during a route",
+         [](Process& p) {
+             p.routes_.waitForBinary = [](const FontSourceIdentity&, double) {
+                 CurrentProofGenJob::shared().update([](ProofGenJob& job) { return job.cancel(); });
+                 return std::optional<url::Url>();
+             };
+         },
+         FontExportEnd::stopped, {Status::stoppedByUser}},
+        {"a live style without any binary",
+         [](Process& p) {
+             p.liveBinary_.reset();
+             p.routes_.compile = [](const std::vector<FontProject::Style>&) {
+                 return std::pair{StyleBinaries{}, std::vector<std::pair<FontProject::Style, std::string>>{}};
+             };
+         },
+         FontExportEnd::missingBinary, {Status::completeFailure}},
+        {"requests left unanswered",
+         [](Process& p) {
+             p.routes_.companionExport = [](const std::vector<FontProject::Style>&) { return FontExporter::Outcome{}; };
+         },
+         FontExportEnd::failed, {Status::completeFailure}},
+    };
+    for (const auto& test : cases) {
+        TearDown();
+        statuses_.clear();
+        generated_.reset();
+        SetUp();
+        test.arrange(*this);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(runFontExportProcess(inputs_, proof_, routes_), test.end) << test.name;
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(statuses_, test.statuses) << test.name;
+        EXPECT_TRUE(presenter_->shown.empty()) << test.name;
+        EXPECT_FALSE(generated_) << test.name;
+        EXPECT_FALSE(inProgress()) << test.name;
+    }
+}
+
+}  // namespace
+}  // namespace kn
