@@ -5,6 +5,8 @@
 #include "app/foundation/coding/coding.hpp"
 #include "app/foundation/console.hpp"
 #include "app/proof/proof.hpp"
+#include "platform/native/tasks/main_queue.hpp"
+#include "platform/native/tasks/thread_pool.hpp"
 
 namespace kn::proof_engine_json {
 
@@ -69,6 +71,20 @@ ProofGenerator::Outcome generatePDFsWithEngine(const Proof& proof, ProofHeader::
     if (auto* failure = std::get_if<ProofGenerator::ResultError>(&texts)) return *failure;
     const auto& [proofText, supplemental] = std::get<EngineTexts>(texts);
     return generator.generate(proofText, supplemental);
+}
+
+void generatePDFsWithEngine(Proof proof, ProofHeader::Layout headerLayout, SectionContents contents,
+                            int64_t currentFontIndex, std::function<void(ProofGenerator::Outcome)> completion,
+                            ProofGenerator& generator, Executor* worker) {
+    Executor& main = mainQueue();
+    Executor& target = worker ? *worker : ThreadPool::shared();
+    target.post([proof = std::move(proof), headerLayout, contents = std::move(contents), currentFontIndex,
+                 completion = std::move(completion), &generator, &main]() mutable {
+        auto outcome = generatePDFsWithEngine(proof, headerLayout, std::move(contents), currentFontIndex, generator);
+        main.post([completion = std::move(completion), outcome = std::move(outcome)]() mutable {
+            completion(std::move(outcome));
+        });
+    });
 }
 
 }  // namespace kn::proof_engine_json

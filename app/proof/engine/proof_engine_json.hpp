@@ -5,6 +5,7 @@
 // every section, the header's layout and height, each section's empty-glyph removal and the font
 // of the current PDF).
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -14,6 +15,7 @@
 #include "app/headers/proof_header_layout.hpp"
 #include "app/rendering/proof_gen_supplemental_data.hpp"
 #include "app/rendering/proof_generator.hpp"
+#include "platform/native/tasks/executor.hpp"
 
 namespace kn {
 
@@ -50,6 +52,13 @@ std::variant<EngineTexts, ProofGenerator::ResultError> engineTexts(const Proof& 
 ProofGenerator::Outcome generatePDFsWithEngine(const Proof& proof, ProofHeader::Layout headerLayout,
                                                SectionContents contents, int64_t currentFontIndex,
                                                ProofGenerator& generator = ProofGenerator::shared());
+
+// The same as a job: the texts are made and the engine called on the worker (the shared thread
+// pool unless given), and the outcome is handed to the completion on the main queue. The proof is
+// the caller's copy.
+void generatePDFsWithEngine(Proof proof, ProofHeader::Layout headerLayout, SectionContents contents,
+                            int64_t currentFontIndex, std::function<void(ProofGenerator::Outcome)> completion,
+                            ProofGenerator& generator = ProofGenerator::shared(), Executor* worker = nullptr);
 
 }  // namespace proof_engine_json
 }  // namespace kn

@@ -4,11 +4,14 @@
 
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "app/foundation/coding/coding.hpp"
 #include "app/proof/engine/proof_engine_json.hpp"
 #include "app/proof/proof.hpp"
 #include "platform/native/settings/user_defaults.hpp"
+#include "platform/native/tasks/fake_clock_loop.hpp"
+#include "platform/native/tasks/main_queue.hpp"
 
 namespace kn {
 namespace {
@@ -96,6 +99,25 @@ TEST_F(ProofEngineJSONTest, encodingFailuresComeBackAsResultsAndTheEngineResultP
     ProofGenSupplementalData data;
     data.headerHeight = std::numeric_limits<double>::infinity();
     EXPECT_FALSE(encodedSupplementalData(data));
+}
+
+TEST_F(ProofEngineJSONTest, theJobHandsTheOutcomeToTheMainQueue) {
+    FakeClock clock;
+    FakeClockLoop loop(clock);
+    ScopedMainQueue installed(loop);
+    ProofGenerator noEngine(std::nullopt);
+    std::optional<ProofGenerator::Outcome> delivered;
+    std::optional<std::thread::id> deliveredOn;
+    generatePDFsWithEngine(threeSectionProof(), Layout::singleLine, {}, 0,
+                           [&](ProofGenerator::Outcome outcome) {
+                               delivered = std::move(outcome);
+                               deliveredOn = std::this_thread::get_id();
+                           },
+                           noEngine);
+    ASSERT_TRUE(loop.runUntil([&] { return delivered.has_value(); }));
+    EXPECT_EQ(*deliveredOn, std::this_thread::get_id());
+    ASSERT_TRUE(std::holds_alternative<ProofGenerator::ResultError>(*delivered));
+    EXPECT_EQ(std::get<ProofGenerator::ResultError>(*delivered).code(), ProofGenerator::ResultError::Code::missingProofEngine);
 }
 
 }  // namespace
