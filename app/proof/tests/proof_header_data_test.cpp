@@ -7,6 +7,7 @@
 #include "app/proof/proof_header_data.hpp"
 #include "app/projects/font_project_directory.hpp"
 #include "platform/native/settings/user_defaults.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace kn {
 namespace {
@@ -23,6 +24,12 @@ ProofFont fileFont(const std::string& name, bool active = true) {
     ProofFont font = ProofFont::file(url::Url(std::string(dejaVu) + name));
     font.refreshInfoFromBinary();
     font.active = active;
+    return font;
+}
+
+ProofFont fixtureFont(const std::string& name) {
+    ProofFont font = ProofFont::file(test::fixturePath(name));
+    font.refreshInfoFromBinary();
     return font;
 }
 
@@ -143,6 +150,10 @@ TEST_F(ProofHeaderDataTest, styleComparisonsShareWhatTheFontsHaveInCommon) {
         {"inactive fonts take no part", {fileFont("DejaVuSans.ttf"), fileFont("DejaVuSerif.ttf", false)},
          "DejaVu Sans Book", {""}},
         {"no usable font", {fileFont("DejaVuSans.ttf", false)}, "Spring", {}},
+        {"designer, family, style and version differ", {fixtureFont("kn-static.ttf"), fixtureFont("kn-cff.otf")},
+         "(Multiple Font Families)", {"Kerniva Static Bold Condensed", "Kerniva CFF Regular"}},
+        {"everything agrees: the designer is shared", {fixtureFont("kn-static.ttf"), fixtureFont("kn-static.ttf")},
+         "Kerniva Static Bold Condensed, designed by Ada Lovelace", {" (1)", " (2)"}},
     };
     for (const auto& each : cases) {
         Proof proof = proofOf({section("Compare", LayoutType::styleComparison), section("Compare", LayoutType::styleComparison),
