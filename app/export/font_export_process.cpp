@@ -1,5 +1,6 @@
 #include "app/export/font_export_process.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <sstream>
@@ -45,6 +46,29 @@ FontSourceIdentity keyOf(const FontProject::Style& style) { return FontSourceIde
 void endWithoutGeneration() { UserDefaults::standard().setBool(export_completion::proofGenInProgressKey, false); }
 
 }  // namespace
+
+FontExportInputs divideProjectStyles(const Proof& proof, const std::function<std::optional<FontProject>(const Uuid&)>& project,
+                                     const std::vector<FontProject>& openProjects, bool autoUpdateOff) {
+    FontExportInputs inputs;
+    for (const auto& font : proof.fonts.styles()) {
+        if (!font.associatedFontProjectStyle) continue;
+        inputs.projectStyleFonts.push_back(font);
+        const FontProject::Style& style = *font.associatedFontProjectStyle;
+        const auto found = project(style.parentID);
+        if (found && found->type == FontProject::FontProjectType::UFO) {
+            inputs.compileStyles.push_back(style);
+            continue;
+        }
+        const auto open = std::find_if(openProjects.begin(), openProjects.end(),
+                                       [&](const FontProject& candidate) { return candidate.id == style.parentID; });
+        if (open != openProjects.end() && (open->hasUnsavedChanges || autoUpdateOff)) {
+            inputs.companionExportStyles.push_back(style);
+        } else {
+            inputs.liveExportStyles.push_back(style);
+        }
+    }
+    return inputs;
+}
 
 FontExportEnd runFontExportProcess(const FontExportInputs& inputs, const Proof& proof, const FontExportRoutes& routes) {
     Clock& clock = routes.clock ? *routes.clock : static_cast<Clock&>(systemClock());

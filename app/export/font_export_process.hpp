@@ -66,6 +66,13 @@ struct FontExportRoutes {
     static void copyExportedFontsToDesktopIfAsked(const std::vector<ExportResult>& results);
 };
 
+// The proof's project-style fonts and their styles divided among the routes: styles of UFO
+// projects are compiled; styles of projects open in an editor with unsaved changes (every open
+// one when automatic font updates are off) are exported on request; the rest, also those whose
+// project is unknown, are awaited as the plug-in writes them.
+FontExportInputs divideProjectStyles(const Proof& proof, const std::function<std::optional<FontProject>(const Uuid&)>& project,
+                                     const std::vector<FontProject>& openProjects, bool autoUpdateOff);
+
 enum class FontExportEnd { generation, stopped, failed, missingBinary };
 
 // Runs the process on the calling thread. Job updates go to the current job; the running mark

@@ -23,14 +23,32 @@ ExportRunOutcome runExport(Proof& proof, const ExportRunOptions& options) {
 
     ExportEnd end;
     if (outcome.engine == ExportEngine::app) {
-        LayoutEngineExportOptions exportOptions;
-        exportOptions.proofDocumentFile = options.proofDocumentFile;
-        exportOptions.exportFolder = options.exportFolder;
-        exportOptions.stop = options.stop;
-        const auto result = exportWithLayoutEngine(proof, exportOptions);
-        end.succeeded = result.allSucceeded;
-        end.exportedFiles = result.exportedFiles;
-        outcome.pageCounts = result.pageCounts;
+        const auto generate = [&](const Proof& working) {
+            LayoutEngineExportOptions exportOptions;
+            exportOptions.proofDocumentFile = options.proofDocumentFile;
+            exportOptions.exportFolder = options.exportFolder;
+            exportOptions.stop = options.stop;
+            const auto result = exportWithLayoutEngine(working, exportOptions);
+            end.succeeded = result.allSucceeded;
+            end.exportedFiles = result.exportedFiles;
+            outcome.pageCounts = result.pageCounts;
+        };
+        if (options.fontExportRoutes && options.divideProjectStyles && proof.fonts.containsProjectStyles()) {
+            auto& job = CurrentProofGenJob::shared();
+            job.update([](ProofGenJob& current) { return current.beginFontExport(); });
+            FontExportRoutes routes = *options.fontExportRoutes;
+            routes.generate = [&](const Proof& working) {
+                job.update([](ProofGenJob& current) { return current.beginPDFGeneration(); });
+                generate(working);
+            };
+            if (!routes.clock) routes.clock = &clock;
+            if (runFontExportProcess(options.divideProjectStyles(proof), proof, routes) != FontExportEnd::generation) {
+                outcome.status = job.status();
+                return outcome;
+            }
+        } else {
+            generate(proof);
+        }
     } else {
         console::printLine("The proof engine's export is not available in this build.");
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/export/export_completion.hpp"
+#include "app/export/font_export_process.hpp"
 #include "app/export/pdf_action.hpp"
 #include "app/export/proof_gen_job.hpp"
 #include "app/foundation/url_extensions.hpp"
@@ -32,6 +33,10 @@ struct ExportRunOptions {
     std::optional<url::Url> exportFolder;       // replaces the proof's own export folder
     ExportCompletionEnvironment completion;     // clock, desktop, after-export action
     std::stop_token stop;
+    // With both, a proof with project-style fonts gets their binaries first; an end of that step
+    // other than generation ends the export there, without its completion.
+    std::optional<FontExportRoutes> fontExportRoutes;
+    std::function<FontExportInputs(const Proof&)> divideProjectStyles;
 };
 
 struct ExportRunOutcome {

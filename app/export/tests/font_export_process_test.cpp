@@ -2,6 +2,7 @@
 
 #include "app/export/export_completion.hpp"
 #include "app/export/font_export_process.hpp"
+#include "app/export/proof_export_run.hpp"
 #include "app/export/proof_gen_job.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "tests/support/test_support.hpp"
@@ -182,6 +183,82 @@ TEST_F(Process, OtherEndsWithoutGeneration) {
         EXPECT_FALSE(generated_) << test.name;
         EXPECT_FALSE(inProgress()) << test.name;
     }
+}
+
+}  // namespace
+}  // namespace kn
+
+namespace kn {
+namespace {
+
+TEST(ProjectStyleDivision, RoutesByProjectKindAndUnsavedChanges) {
+    FontProject ufo, savedGlyphs, unsavedGlyphs;
+    ufo.id = Uuid::random();
+    savedGlyphs.id = Uuid::random();
+    unsavedGlyphs.id = Uuid::random();
+    ufo.type = FontProject::FontProjectType::UFO;
+    savedGlyphs.type = unsavedGlyphs.type = FontProject::FontProjectType::GlyphsFormat3;
+    unsavedGlyphs.hasUnsavedChanges = true;
+    const Uuid unknown = Uuid::random();
+    Proof proof;
+    std::vector<ProofFont> fonts;
+    for (const auto& [id, project] : std::vector<std::pair<std::string, Uuid>>{
+             {"u", ufo.id}, {"s", savedGlyphs.id}, {"x", unknown}, {"n", unsavedGlyphs.id}}) {
+        ProofFont font;
+        font.associatedFontProjectStyle = style(id, project);
+        fonts.push_back(font);
+    }
+    fonts.push_back(ProofFont{});  // a font file of its own
+    proof.fonts.setStyles(fonts);
+    const auto lookup = [&](const Uuid& id) -> std::optional<FontProject> {
+        for (const auto& p : {ufo, savedGlyphs, unsavedGlyphs})
+            if (p.id == id) return p;
+        return std::nullopt;
+    };
+    const auto ids = [](const std::vector<FontProject::Style>& styles) {
+        std::set<std::string> result;
+        for (const auto& s : styles) result.insert(s.id);
+        return result;
+    };
+    struct Case {
+        bool autoUpdateOff;
+        std::set<std::string> compile, companion, live;
+    };
+    for (const auto& test : {Case{false, {"u"}, {"n"}, {"s", "x"}}, Case{true, {"u"}, {"n", "s"}, {"x"}}}) {
+        const auto inputs = divideProjectStyles(proof, lookup, {ufo, savedGlyphs, unsavedGlyphs}, test.autoUpdateOff);
+        EXPECT_EQ(inputs.projectStyleFonts.size(), 4u);
+        EXPECT_EQ(ids(inputs.compileStyles), test.compile) << test.autoUpdateOff;
+        EXPECT_EQ(ids(inputs.companionExportStyles), test.companion) << test.autoUpdateOff;
+        EXPECT_EQ(ids(inputs.liveExportStyles), test.live) << test.autoUpdateOff;
+    }
+}
+
+TEST(ExportRunWithProjectStyles, AFontWithoutBinaryEndsTheRunWithoutCompletion) {
+    UserDefaults::setStandard(std::make_shared<UserDefaults>());
+    Proof proof;
+    ProofFont font;
+    font.associatedFontProjectStyle = style("l", Uuid::random());
+    proof.fonts.setStyles({font});
+    FakeClock clock;
+    ExportRunOptions options;
+    options.engine = ExportEngine::app;
+    options.completion.clock = &clock;
+    FontExportRoutes routes;
+    routes.compile = [](const std::vector<FontProject::Style>&) {
+        return std::pair{StyleBinaries{}, std::vector<std::pair<FontProject::Style, std::string>>{}};
+    };
+    routes.waitForBinary = [](const FontSourceIdentity&, double) { return std::optional<url::Url>(); };
+    routes.copyExportedFonts = nullptr;
+    options.fontExportRoutes = routes;
+    options.divideProjectStyles = [](const Proof& p) { return divideProjectStyles(p, [](const Uuid&) { return std::nullopt; }, {}, false); };
+    testing::internal::CaptureStdout();
+    const ExportRunOutcome outcome = runExport(proof, options);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(outcome.status, ProofGenJob::Status::completeFailure);
+    EXPECT_TRUE(outcome.exportedFiles.empty());
+    EXPECT_NE(printed.find("don\u2019t have a binary. Stopping."), std::string::npos);
+    EXPECT_FALSE(UserDefaults::standard().boolValue(export_completion::proofGenInProgressKey));
+    UserDefaults::setStandard(nullptr);
 }
 
 }  // namespace
