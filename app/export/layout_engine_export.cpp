@@ -13,6 +13,8 @@
 #include "app/layout/page_renderer.hpp"
 #include "app/proof/proof.hpp"
 #include "app/proof/proof_export.hpp"
+#include "app/proof/proof_header_data.hpp"
+#include "app/proof/section_label_contents.hpp"
 #include "app/rendering/export_page_drawing.hpp"
 #include "app/rendering/page_header_drawing.hpp"
 #include "app/rendering/section_layout_dispatcher.hpp"
@@ -60,29 +62,33 @@ fs::path exportFolder(const Proof& proof, const LayoutEngineExportOptions& optio
     return fs::temp_directory_path();
 }
 
-// Each section's header texts: the default style's font information and the section's name.
-HeaderContentsBySection headerContents(const Proof& proof, const ProofFont& defaultStyle,
-                                       const std::optional<std::string>& documentName) {
+// Each section's header and label texts, in the fonts' own information read from their files, and
+// the header arrangement chosen for the whole proof.
+std::pair<HeaderContentsBySection, bool> headerContents(const Proof& original,
+                                                        const std::optional<std::string>& documentName) {
+    Proof proof = original;
+    auto styles = proof.fonts.styles();
+    for (auto& font : styles) font.refreshInfoFromBinary();
+    proof.fonts.setStyles(std::move(styles));
+    const auto data = proof_header_data::headerAndLabelContentsInSectionOrder(
+        proof, documentName, section_label_contents::labelContentsBySection(proof));
     HeaderContentsBySection contents;
-    ProofFont style = defaultStyle;
-    style.refreshInfoFromBinary();
-    const auto fontInfo = ProofHeader::makeText(proof.settings.header, &style, documentName);
-    for (const auto& section : proof.sections.items) {
-        AllHeadersAndLabels::HeaderAndLabelContents entry;
-        entry.fontInfoHeaders = {fontInfo};
-        entry.sectionInfoHeader = section.name;
-        contents[section.id] = std::move(entry);
+    const auto& sections = proof.sections.items;
+    for (size_t index = 0; index < sections.size() && index < data.allSectionHeadersAndLabels.size(); ++index) {
+        if (const auto& entry = data.allSectionHeadersAndLabels[index]) contents[sections[index].id] = *entry;
     }
-    return contents;
+    return {std::move(contents), data.headerLayout == ProofHeader::Layout::multiLine};
 }
 
 int64_t drawTextPages(const ExportPageContext& context, const ProofSection& section, const ProofFont& defaultStyle,
                       const std::vector<ProofFont>& activeFonts, TextLayoutCoordinator& coordinator,
                       int64_t firstPageNumber) {
     static const std::vector<std::string> noLabels;
+    const auto entry = context.header.contents.find(section.id);
+    const auto& fontInfoLabels = entry != context.header.contents.end() ? entry->second.fontInfoLabels : noLabels;
     const auto request = ilr::layoutConfiguration(
-        {section, defaultStyle, activeFonts, context.settings, context.header.multiLine, 0, noLabels},
-        [](const ProofSection&, const LabelContentSettings&, int64_t, bool) { return std::optional<LabelContent>(); });
+        {section, defaultStyle, activeFonts, context.settings, context.header.multiLine, 0, fontInfoLabels},
+        ilr::sectionLabelTexts());
     if (!request) {
         console::printLine("Failed to build layout config for " + layout_type::lexicon(section.layout()).name +
                            " section.");
@@ -110,6 +116,7 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
     const auto proofs = proofsToExport(original, options.startDate.value_or(Date::now()));
     std::optional<std::string> documentName;
     if (options.proofDocumentFile) documentName = options.proofDocumentFile->stem().string();
+    const auto [headerTexts, multiLine] = headerContents(original, documentName);
 
     for (size_t proofIndex = 0; proofIndex < proofs.size(); ++proofIndex) {
         if (options.stop.stop_requested()) break;
@@ -140,11 +147,10 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
         TextLayoutCoordinator coordinator;
         const auto activeFonts = ProofFontCollection::activeAvailableFonts(proof.fonts.styles());
         const auto& settings = proof.settings;
-        const bool multiLine = false;
         const auto header = PageHeaderSetup::make(
             settings, makePageHeaderFont(settings.labels, defaultStyle),
             settings.header.dateTimeIsOn() ? std::optional<std::string>(settings.headerDateString()) : std::nullopt,
-            multiLine, headerContents(proof, *defaultStyle, documentName), proofIndex);
+            multiLine, headerTexts, proofIndex);
         const ExportPageContext context{*document, pageSize, settings, header};
 
         int64_t pageNumber = 1;
