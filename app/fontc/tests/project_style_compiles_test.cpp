@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <utility>
+
 #include "app/fontc/fontc_compiler_actor.hpp"
 #include "app/fontc/project_style_compiles.hpp"
 #include "app/projects/companion_folders.hpp"
@@ -21,6 +24,7 @@ protected:
             const url::Url snapshot = companion_folders::pluginExportsFolder() / (Uuid::random().uuidString() + ".ufo");
             fs::create_directories(snapshot);
             test::writeFile(snapshot.string().substr(0, snapshot.string().size() - 3) + "txt", "");
+            const std::lock_guard lock(runnerMutex_);
             requested_.push_back(snapshot);
             return snapshot;
         };
@@ -30,12 +34,17 @@ protected:
     // A compile writes the live binary; a source whose name holds "bad" fails, and one named
     // "vanishing" is deleted while it is read.
     FontcCompilerActor::Runner runner() {
+        // Compiles run at the same time, each on its own thread.
         return [this](const FontcJob& job, const fs::path&, std::stop_token) {
-            compiledFrom_.push_back(job.sourceURL);
+            bool vanish = false;
+            {
+                const std::lock_guard lock(runnerMutex_);
+                compiledFrom_.push_back(job.sourceURL);
+                vanish = std::exchange(vanish_, false);
+            }
             const std::string name = job.sourceURL.filename().string();
             if (name.find("bad") != std::string::npos) throw FontcError::compileFailed(1, "ERROR bad");
-            if (vanish_) {
-                vanish_ = false;
+            if (vanish) {
                 fs::remove_all(job.sourceURL);
                 throw FontcError::compileFailed(1, "ERROR gone");
             }
@@ -71,6 +80,7 @@ protected:
     FontcCompilerActor actor_{"/fontc", 2, runner()};
     ProjectStyleCompileServices services_;
     std::vector<url::Url> requested_, recompiled_, compiledFrom_;
+    std::mutex runnerMutex_;
     bool vanish_ = false;
 };
 
