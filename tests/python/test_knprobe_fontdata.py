@@ -1,4 +1,5 @@
 """knprobe font-data: the proof font manager run through scripts on a real main loop."""
+import hashlib
 import json
 import os
 import shutil
@@ -98,7 +99,9 @@ def test_ufo_style_compiled_awaited_and_its_build_folder_kept(run, tmp_path, sha
              {"waitForBinary": {"project": "99999999-2222-3333-4444-555555555555", "style": "X", "timeout": 0}}]
     result = run(steps, "--troubleshoot", "--projects", projects, "--compile-with",
                  os.path.join(DEJAVU, "DejaVuSans.ttf"))
-    binary = str(exports / (PROJECT + "-Bold") / "current.ttf")
+    # A project with a file builds in a folder named by the digest of its canonical path.
+    digest = hashlib.sha256(os.path.realpath(ufo).encode()).hexdigest()[:16]
+    binary = str(exports / (digest + "-Bold") / "current.ttf")
     key = "projectStyle(11111111..., style: Bold)"
     assert result["availability"] == {key: {"binaryURL": binary, "isCompiling": False, "lastError": None}}
     assert result["results"] == [{"binaryURL": binary}, {"binaryURL": None}]
