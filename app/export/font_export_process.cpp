@@ -132,6 +132,7 @@ FontExportEnd runFontExportProcess(const FontExportInputs& inputs, const Proof& 
     binaries.merge(liveBinaries);
     for (auto& font : fonts) font.adoptProjectStyleBinary(binaries);
     working.fonts.setStyles(std::move(fonts));
+    if (routes.binariesApplied) routes.binariesApplied(working);
     if (!working.fonts.projectStylesAllHaveBinaries()) {
         console::printLine("Some proof fonts w/ an associated project style don\u2019t have a binary. Stopping.");
         job.update([](ProofGenJob& current) { return current.fontExportFailed(false); });

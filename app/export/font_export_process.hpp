@@ -59,6 +59,9 @@ struct FontExportRoutes {
     std::function<std::optional<url::Url>(const FontSourceIdentity&, double timeout)> waitForBinary;
     // Generation of the PDFs from the proof with its binaries.
     std::function<void(const Proof&)> generate;
+    // Told the working proof once the binaries are in it, before the check that every
+    // project-style font has one (optional).
+    std::function<void(const Proof&)> binariesApplied;
     std::function<void(const std::vector<ExportResult>&)> copyExportedFonts = copyExportedFontsToDesktopIfAsked;
     Clock* clock = nullptr;  // none: the system clock
 

@@ -1,0 +1,97 @@
+#include "app/export/font_export_routes.hpp"
+
+#include <future>
+
+#include "app/export/proof_export_run.hpp"
+#include "app/fontc/fontc_compiler_actor.hpp"
+#include "app/fontc/project_style_compiles.hpp"
+#include "app/fonts/font_data_log.hpp"
+#include "app/fonts/proof_font_manager.hpp"
+#include "app/projects/companion_request_queue.hpp"
+#include "app/projects/font_project_manager.hpp"
+#include "platform/native/tasks/thread_pool.hpp"
+
+namespace kn {
+
+namespace {
+
+// Runs the work on the executor and waits for it; rethrows what it throws.
+template <class F>
+auto runAndWait(Executor& executor, F work) -> decltype(work()) {
+    auto task = std::make_shared<std::packaged_task<decltype(work())()>>(std::move(work));
+    auto result = task->get_future();
+    executor.post([task] { (*task)(); });
+    return result.get();
+}
+
+std::shared_ptr<FontcCompilerActor> compilerOf(const std::shared_ptr<FontcCompilerActor>& given) {
+    if (given) return given;
+    if (auto shared = std::dynamic_pointer_cast<ActorFontCompiler>(FontcCompiler::shared())) return shared->actor();
+    return makeFontcCompilerActor();
+}
+
+}  // namespace
+
+FontExportRoutes makeFontExportRoutes(const FontExportServices& services, std::stop_token stop) {
+    Executor* main = services.mainQueue;
+    FontProjectManager* projects = services.projects;
+    Executor* worker = services.worker ? services.worker : &ThreadPool::shared();
+    Clock* clock = services.exporterClock ? services.exporterClock : &systemClock();
+    auto fonts = services.fonts;
+    auto compiler = services.compiler;
+
+    FontExportRoutes routes;
+    routes.compile = [main, projects, fonts, compiler, stop](const std::vector<FontProject::Style>& styles) {
+        const auto inputs = runAndWait(*main, [&] { return takeCompileInputs(*projects, styles); });
+        ProjectStyleCompileServices compileServices;
+        compileServices.requestSnapshot = [stop](const FontProject::Style& style, const ActiveCompanionPlugin& plugin) {
+            return requestTemporaryUFOSnapshot(style, plugin, stop);
+        };
+        compileServices.recompiled = [main, fonts](const url::Url& binary) {
+            if (fonts) runAndWait(*main, [&] { fonts->clearCachedDataForRecompiledBinaryAt(binary); });
+        };
+        auto compiled = compileProjectStyles(inputs, *compilerOf(compiler), compileServices);
+        return std::pair{std::move(compiled.binaries), std::move(compiled.failures)};
+    };
+    routes.companionExport = [main, projects, worker, clock, stop](const std::vector<FontProject::Style>& styles) {
+        // The requests are built and the plug-ins followed on the main queue; the exporter waits
+        // for the answers on a worker, ending early when the pending request's editor quits.
+        const auto built = runAndWait(*main, [&] { return projects->exportRequests(styles); });
+        auto watch = runAndWait(*main, [&] { return std::make_shared<CompanionPluginWatch>(*projects); });
+        auto outcome = runAndWait(*worker, [&, check = watch->check()] {
+            return FontExporter(*clock).send(built.first, built.second, stop, check);
+        });
+        runAndWait(*main, [&] { watch.reset(); });
+        return outcome;
+    };
+    routes.waitForBinary = [main, fonts, stop](const FontSourceIdentity& style, double timeout) -> std::optional<url::Url> {
+        if (!fonts) return std::nullopt;
+        auto answer = std::make_shared<std::promise<std::optional<url::Url>>>();
+        auto binary = answer->get_future();
+        main->post([fonts, style, timeout, answer, stop] {
+            fonts->waitForBinary(style, timeout, [answer](std::optional<url::Url> found) { answer->set_value(std::move(found)); },
+                                 stop);
+        });
+        return binary.get();
+    };
+    return routes;
+}
+
+FontExportInputs divideProjectStylesOfOpenProjects(const Proof& proof, const FontProjectManager& projects) {
+    const auto project = [&projects](const Uuid& id) -> std::optional<FontProject> {
+        if (auto open = projects.openProject(id)) return open;
+        for (auto& other : projects.otherProjects())
+            if (other.id == id) return other;
+        return std::nullopt;
+    };
+    return divideProjectStyles(proof, project, projects.allOpenProjects(), !font_data_log::autoUpdateFontEnabled());
+}
+
+void installFontExportRoutes(ExportRunOptions& options, const FontExportServices& services) {
+    options.fontExportRoutes = makeFontExportRoutes(services, options.stop);
+    options.divideProjectStyles = [main = services.mainQueue, projects = services.projects](const Proof& proof) {
+        return runAndWait(*main, [&] { return divideProjectStylesOfOpenProjects(proof, *projects); });
+    };
+}
+
+}  // namespace kn
