@@ -90,4 +90,72 @@ std::optional<SingleStyleGlyphGridPageData> createGlyphGridPages(const std::opti
     return SingleStyleGlyphGridPageData{std::move(*pages), glyphCount, std::move(config)};
 }
 
+std::optional<SingleStyleGlyphGridPageData> createFirstGlyphGridPages(const std::optional<std::vector<ContentItem>>& content,
+                                                                      const Configuration& gridConfiguration,
+                                                                      const FontLexicon& fontLexicon,
+                                                                      const CancellationCheck& cancelled) {
+    const std::optional<Glyph> placeholder = Glyph::placeholder(fontLexicon, gridConfiguration);
+    // Without vertical metrics no cell is made; the whole build is as cheap.
+    if (gridConfiguration.pageLimit <= 0 || !placeholder) {
+        return createGlyphGridPages(content, gridConfiguration, fontLexicon, cancelled);
+    }
+    console::printLine("createGlyphGridPages");
+    Configuration config = gridConfiguration;
+    config.reserveSpaceForSlantAtLayoutEdges(fontLexicon);
+
+    // Every cell of the whole build as its character, the hidden placeholders as none: a character
+    // always makes a visible cell when the font has vertical metrics.
+    const auto characters = contentLines(content, fontLexicon);
+    std::vector<std::vector<const GlyphCharacter*>> slots;
+    slots.reserve(characters.size());
+    for (const auto& line : characters) {
+        auto& list = slots.emplace_back();
+        list.reserve(line.size());
+        for (const auto& character : line) list.push_back(&character);
+    }
+    fillEmptyLines(slots, std::optional<const GlyphCharacter*>(nullptr));
+    int64_t glyphCount = 0;
+    size_t total = 0;
+    for (const auto& list : slots) {
+        total += list.size();
+        for (const GlyphCharacter* character : list) glyphCount += character ? 1 : 0;
+    }
+
+    const GridGeometry geometry(config);
+    std::vector<Glyph> made;  // the cells of the leading part, in content order
+    for (size_t part = std::min<size_t>(64, total);; part = std::min(2 * part, total)) {
+        size_t position = 0;
+        std::vector<std::vector<Glyph>> lists;
+        for (const auto& list : slots) {
+            if (position >= part && !lists.empty()) break;
+            auto& glyphs = lists.emplace_back();
+            for (const GlyphCharacter* character : list) {
+                if (position == part) break;
+                if (position == made.size()) {
+                    if (cancelled()) return std::nullopt;
+                    made.push_back(character ? *Glyph::make(*character, fontLexicon, config) : *placeholder);
+                }
+                glyphs.push_back(made[position++]);
+            }
+        }
+        if (part == total) {
+            auto pages = layOutPages(std::move(lists), config, true, cancelled);
+            if (!pages) return std::nullopt;
+            return SingleStyleGlyphGridPageData{std::move(*pages), glyphCount, std::move(config)};
+        }
+        const auto lineCounts = breakLines(lists, geometry, cancelled);
+        if (!lineCounts) return std::nullopt;
+        auto pages = layOutPages(std::move(lists), config, true, cancelled);
+        if (!pages) return std::nullopt;
+        // Only the last line of the part may still grow; the pages are final once the line after
+        // the last one they show is complete, as their breaks then no longer depend on what follows.
+        if (pages->size() == static_cast<size_t>(config.pageLimit)) {
+            const auto lastShown = static_cast<size_t>(pages->back().elements.back().id.index);
+            if (lastShown + 2 < lineCounts->size()) {
+                return SingleStyleGlyphGridPageData{std::move(*pages), glyphCount, std::move(config)};
+            }
+        }
+    }
+}
+
 }  // namespace kn::GridLayout

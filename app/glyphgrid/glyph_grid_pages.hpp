@@ -34,6 +34,15 @@ std::optional<SingleStyleGlyphGridPageData> createGlyphGridPages(const std::opti
                                                                  const FontLexicon& fontLexicon,
                                                                  const CancellationCheck& cancelled);
 
+// The same pages as createGlyphGridPages, built only as far as the configuration's page limit
+// reaches: cells are made and measured for growing leading parts of the content until the pages
+// within the limit can no longer change, so the cost follows the glyphs shown rather than the
+// content. Without a page limit it is createGlyphGridPages.
+std::optional<SingleStyleGlyphGridPageData> createFirstGlyphGridPages(const std::optional<std::vector<ContentItem>>& content,
+                                                                      const Configuration& gridConfiguration,
+                                                                      const FontLexicon& fontLexicon,
+                                                                      const CancellationCheck& cancelled);
+
 // The glyph characters of each content line: the items split at every line break (empty lines
 // kept); without content, all glyph characters of the font.
 std::vector<std::vector<GlyphCharacter>> contentLines(const std::optional<std::vector<ContentItem>>& content,

@@ -52,19 +52,12 @@ size_t greedyCount(const std::vector<Item>& items, size_t first, double length, 
     return count;
 }
 
-// The pages of element lists (each list starts a new line), or none when cancelled.
-// `cutBeforeLayout` keeps only the lines the page limit can show before lines are built, when
-// the lines per page are fixed and no element is hidden.
+// The element count of each line of the lists (each list starts a new line): fixed counts, or as
+// many as fit; none when cancelled.
 template <class Element>
-std::optional<std::vector<Page<Line<Element>>>> layOutPages(std::vector<std::vector<Element>> lists,
-                                                            const Configuration& config, bool cutBeforeLayout,
-                                                            const CancellationCheck& cancelled) {
-    using GridLine = Line<Element>;
-    using GridPage = Page<GridLine>;
-    const GridGeometry geometry(config);
+std::optional<std::vector<size_t>> breakLines(const std::vector<std::vector<Element>>& lists, const GridGeometry& geometry,
+                                              const CancellationCheck& cancelled) {
     const auto extentOnLine = [&](const Element& e) { return extentAlong(e.reservedSpace, geometry.lineFlow); };
-
-    // Line breaking.
     std::vector<size_t> lineCounts;
     for (const auto& list : lists) {
         if (cancelled()) return std::nullopt;
@@ -81,6 +74,24 @@ std::optional<std::vector<Page<Line<Element>>>> layOutPages(std::vector<std::vec
             first += count;
         }
     }
+    return lineCounts;
+}
+
+// The pages of element lists (each list starts a new line), or none when cancelled.
+// `cutBeforeLayout` keeps only the lines the page limit can show before lines are built, when
+// the lines per page are fixed and no element is hidden.
+template <class Element>
+std::optional<std::vector<Page<Line<Element>>>> layOutPages(std::vector<std::vector<Element>> lists,
+                                                            const Configuration& config, bool cutBeforeLayout,
+                                                            const CancellationCheck& cancelled) {
+    using GridLine = Line<Element>;
+    using GridPage = Page<GridLine>;
+    const GridGeometry geometry(config);
+
+    // Line breaking.
+    std::optional<std::vector<size_t>> brokenLines = breakLines(lists, geometry, cancelled);
+    if (!brokenLines) return std::nullopt;
+    std::vector<size_t> lineCounts = std::move(*brokenLines);
     std::vector<Element> sequence;
     for (auto& list : lists) {
         sequence.insert(sequence.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));

@@ -6,6 +6,9 @@
 #include "app/design/attributes/layout_lexicon.hpp"
 #include "app/foundation/proof_header.hpp"
 #include "app/headers/page_header_text.hpp"
+#include "app/proof/proof.hpp"
+#include "app/proof/proof_header_data.hpp"
+#include "app/proof/section_label_contents.hpp"
 #include "app/rendering/page_header_drawing.hpp"
 #include "app/rendering/section_page_geometry.hpp"
 #include "app/typography/units/multi_unit_margins.hpp"
@@ -48,6 +51,21 @@ uint64_t sourceGenerationSignature(const std::vector<ProofFont>& fonts,
         mix(found == generations.end() ? 0 : found->second);
     }
     return signature;
+}
+
+LivePreviewTexts LivePreviewTexts::ofProof() {
+    LivePreviewTexts texts;
+    texts.headerContents = [](const HeaderRequest& request)
+        -> std::optional<std::pair<ProofHeader::Layout, AllHeadersAndLabels::HeaderAndLabelContents>> {
+        // A proof of its own, the section its only one; it is never stored.
+        const Proof proof(ProofSectionList({request.section}), request.settings, std::nullopt, request.fonts);
+        FinalHeaderAndLabelData data = proof_header_data::headerAndLabelContentsInSectionOrder(
+            proof, request.proofFileName, section_label_contents::labelContentsBySection(proof));
+        if (data.allSectionHeadersAndLabels.empty() || !data.allSectionHeadersAndLabels.front()) return std::nullopt;
+        return std::pair(data.headerLayout, std::move(*data.allSectionHeadersAndLabels.front()));
+    };
+    texts.labelTexts = ilr::sectionLabelTexts();
+    return texts;
 }
 
 std::optional<PreviewHeaderInfo> makePreviewHeaderInfo(const SectionLivePreviewInputs& inputs,
@@ -175,7 +193,9 @@ std::optional<RenderedPreview> SectionLivePreview::renderGlyphGrid(const Section
         content.recipe = content::ContentStep::allGlyphsRecipe();
     }
     auto lines = content.contentLines(section.removesEmptyGlyphs(), true, *sharedLexicon);
-    auto data = GridLayout::createGlyphGridPages(lines, config, *sharedLexicon, stop);
+    // Only the cells of the pages within the limit are made and measured.
+    auto data = GridLayout::createFirstGlyphGridPages(lines, config, *sharedLexicon,
+                                                      [&stop] { return stop.stop_requested(); });
     if (!data || data->pages.empty()) return std::nullopt;
     PreviewGlyphGridPages pages{firstPages(std::move(data->pages)), data->config, sharedLexicon, data->glyphCount};
     return RenderedPreview{std::move(pages), page, header};

@@ -131,6 +131,10 @@ struct LivePreviewTexts {
         const HeaderRequest&)>;
     HeaderContents headerContents;  // none: no header
     image_layout_rendering::SectionLabelTexts labelTexts;  // none: no label texts
+
+    // The application's texts: the header assembly of a proof made of the fonts, the settings and
+    // the section alone, and the section label contents.
+    static LivePreviewTexts ofProof();
 };
 
 // The header of the preview: none when the section hides it, a style of the proof has no font
@@ -147,7 +151,7 @@ public:
     // The default renderer is the application's: decisions and header on the main queue, the text
     // layout in a task on the thread pool through the preview's own coordinator.
     SectionLivePreview(Executor& mainQueue, SectionLivePreviewInputs inputs, Renderer renderer = {},
-                       LivePreviewTexts texts = {});
+                       LivePreviewTexts texts = LivePreviewTexts::ofProof());
 
     const SectionLivePreviewInputs& inputs() const { return inputs_; }
     // New inputs from the view; renders again when the key changed and the preview is on screen.

@@ -234,26 +234,31 @@ void writePdf(const std::filesystem::path& path, int pages) {
     for (int i = 1; i < pages; ++i) writer.newPage();
 }
 
-// Renders with the application's renderer and returns what was stored, once the render (whose
-// text layout runs on the thread pool) has come back.
-std::optional<RenderedPreview> renderOnce(SectionLivePreviewInputs inputs, LivePreviewTexts texts = {}) {
+// A preview rendered once with the application's renderer, kept for drawing once the render
+// (whose text layout runs on the thread pool) has come back.
+struct OneRender {
     FakeClock clock;
-    FakeClockLoop queue(clock);
+    FakeClockLoop queue{clock};
     bool finished = false;
-    SectionLivePreview* self = nullptr;
-    SectionLivePreview preview(
-        queue, std::move(inputs),
-        [&](const SectionLivePreviewInputs& in, std::stop_token stop, auto done) {
-            self->renderWithApplication(in, stop, [&finished, done](std::optional<RenderedPreview> outcome) {
-                finished = true;
-                done(std::move(outcome));
-            });
-        },
-        std::move(texts));
-    self = &preview;
-    preview.appear();
-    EXPECT_TRUE(queue.runUntil([&] { return finished; }));
-    return preview.rendered();
+    SectionLivePreview preview;
+
+    OneRender(SectionLivePreviewInputs inputs, LivePreviewTexts texts)
+        : preview(queue, std::move(inputs),
+                  [this](const SectionLivePreviewInputs& in, std::stop_token stop, auto done) {
+                      preview.renderWithApplication(in, stop, [this, done](std::optional<RenderedPreview> outcome) {
+                          finished = true;
+                          done(std::move(outcome));
+                      });
+                  },
+                  std::move(texts)) {
+        preview.appear();
+        EXPECT_TRUE(queue.runUntil([this] { return finished; }));
+    }
+};
+
+// What a render stored; no texts unless given.
+std::optional<RenderedPreview> renderOnce(SectionLivePreviewInputs inputs, LivePreviewTexts texts = {}) {
+    return OneRender(std::move(inputs), std::move(texts)).preview.rendered();
 }
 
 // Header texts as the header assembly gives them for the one-section proof.
@@ -333,6 +338,44 @@ TEST(SectionLivePreviewRender, HeaderInfo) {
     styles.push_back(broken);
     unreadable.fonts.setStyles(styles);
     rendered = renderOnce(unreadable, headerTexts());
+    ASSERT_TRUE(rendered);
+    EXPECT_FALSE(rendered->header);
+}
+
+TEST(SectionLivePreviewRender, TheProofsHeaderAndLabelTexts) {
+    auto inputs = inputsOf(sectionOf(LayoutType::waterfall, "Hamburgefonstiv", {test::fontSizes({12, 24})}));
+    inputs.section.name = "Sizes";
+    inputs.section.active = false;
+    inputs.documentFileURL = std::filesystem::path("/proofs/Specimen.knproof");
+    auto rendered = renderOnce(inputs, LivePreviewTexts::ofProof());
+    ASSERT_TRUE(rendered && rendered->header);
+    const auto& header = *rendered->header;
+    EXPECT_EQ(header.layout, ProofHeader::Layout::singleLine);
+    EXPECT_EQ(header.content.sectionInfoHeader, "Sizes");
+    ASSERT_EQ(header.content.fontInfoHeaders.size(), 1u);
+    EXPECT_NE(header.content.fontInfoHeaders[0].find("KnText Test"), std::string::npos)
+        << header.content.fontInfoHeaders[0];
+    // The section's inline labels come from its label contents and are laid out on the page.
+    const auto& pages = std::get<PreviewLayoutEnginePages>(rendered->content);
+    ASSERT_TRUE(pages.config.labels);
+    const auto inlineLabels = pages.config.labels->inlineLabelsFor(LayoutArrangement::rows);
+    ASSERT_EQ(inlineLabels.size(), 2u);
+    EXPECT_TRUE(inlineLabels[0] && inlineLabels[0]->starts_with("12") && inlineLabels[0]->ends_with("pt"));
+    EXPECT_TRUE(inlineLabels[1] && inlineLabels[1]->starts_with("24") && inlineLabels[1]->ends_with("pt"));
+    EXPECT_FALSE(pages.pages.front().labelTextBoxes().empty());
+
+    // Without the texts hook the same section shows neither.
+    auto bare = renderOnce(inputs);
+    ASSERT_TRUE(bare);
+    EXPECT_FALSE(bare->header);
+    EXPECT_TRUE(std::get<PreviewLayoutEnginePages>(bare->content).pages.front().labelTextBoxes().empty());
+
+    // A style without font information still drops the header.
+    auto unreadable = inputs;
+    auto styles = unreadable.fonts.styles();
+    styles.push_back(ProofFont::file(test::fixturePath("missing-font.ttf")));
+    unreadable.fonts.setStyles(styles);
+    rendered = renderOnce(unreadable, LivePreviewTexts::ofProof());
     ASSERT_TRUE(rendered);
     EXPECT_FALSE(rendered->header);
 }
@@ -442,6 +485,52 @@ TEST(SectionLivePreviewDrawing, ImagePageAtItsOpacityUnderAnOpaqueHeader) {
     PreviewRaster empty(100, 100);
     preview.drawPage(3, *empty.canvas(), {100, 100});
     EXPECT_EQ(empty.darkPixelsInRows(0, 100), 0);
+}
+
+TEST(SectionLivePreviewDrawing, TextPageWithTheProofsHeader) {
+    auto inputs = inputsOf(sectionOf(LayoutType::waterfall, "Hamburgefonstiv", {test::fontSizes({12, 24})}));
+    OneRender shown(inputs, LivePreviewTexts::ofProof());
+    auto hiddenInputs = inputs;
+    hiddenInputs.section.design.set(test::hiddenHeader());
+    OneRender hidden(hiddenInputs, LivePreviewTexts::ofProof());
+    ASSERT_TRUE(shown.preview.rendered() && shown.preview.rendered()->header);
+    ASSERT_TRUE(hidden.preview.rendered() && !hidden.preview.rendered()->header);
+
+    PreviewRaster withHeader(612, 792);
+    shown.preview.drawPage(0, *withHeader.canvas(), {612, 792});
+    PreviewRaster without(612, 792);
+    hidden.preview.drawPage(0, *without.canvas(), {612, 792});
+    // The header's texts and rule above the content; none on the page that hides its header.
+    EXPECT_GT(withHeader.darkPixelsInRows(0, 40), 300);
+    EXPECT_EQ(without.darkPixelsInRows(0, 20), 0);
+    EXPECT_GT(without.darkPixelsInRows(20, 792), 300);
+}
+
+TEST(SectionLivePreviewDrawing, ImageKeptClearOfTheHeaderOrNot) {
+    test::TemporaryFolder folder;
+    QImage tall(10, 100, QImage::Format_ARGB32);
+    tall.fill(Qt::black);
+    tall.save(QString::fromStdString((folder / "tall.png").string()), "PNG");
+    auto bandDarkness = [&](bool avoid) {
+        ProofSection section = sectionOf(LayoutType::image, "", {DesignAttributeValue::avoidHeader(avoid)});
+        section.content.image.file = LinkedFile{folder / "tall.png"};
+        OneRender render(inputsOf(section), LivePreviewTexts::ofProof());
+        const auto& rendered = render.preview.rendered();
+        EXPECT_TRUE(rendered && rendered->header);
+        const auto& image = std::get<PreviewImagePages>(rendered->content);
+        EXPECT_EQ(image.avoidHeader, avoid);
+        PreviewRaster raster(612, 792);
+        render.preview.drawPage(0, *raster.canvas(), {612, 792});
+        // Columns 20 pt either side of the middle, in the header band below the image margin.
+        int dark = 0;
+        for (int y = int(image.margin) + 1; y < int(image.margin + image.headerHeight) - 1; ++y)
+            for (int x = 286; x < 326; ++x) dark += (raster.pixel(x, y) & 0xff) < 0x80;
+        return std::pair(dark, 40 * (int(image.headerHeight) - 2));
+    };
+    auto [clear, band] = bandDarkness(true);
+    int covered = bandDarkness(false).first;
+    EXPECT_LT(clear, band / 3);       // the header's own texts only
+    EXPECT_GT(covered, band * 9 / 10);  // the picture fills the band
 }
 
 }  // namespace
