@@ -1,8 +1,19 @@
 #include "app/export/proof_engine_route.hpp"
 
+#include <chrono>
+#include <thread>
+
+#include "app/export/grid_section_prerender.hpp"
+#include "app/export/proof_gen_job.hpp"
 #include "app/foundation/console.hpp"
+#include "app/foundation/error_reporter.hpp"
 #include "app/foundation/url_extensions.hpp"
+#include "app/proof/engine/proof_engine_json.hpp"
 #include "app/proof/proof_export.hpp"
+#include "app/proof/proof_header_data.hpp"
+#include "app/proof/section_label_contents.hpp"
+#include "app/rendering/proof_generator.hpp"
+#include "platform/native/tasks/thread_pool.hpp"
 
 namespace kn::proof_engine_route {
 
@@ -35,13 +46,84 @@ void moveImageIntoDesign(ProofSection& section) {
 std::vector<std::filesystem::path> exportedFileURLs(const ProofGenResult& result) {
     console::printLine(result.debugDescription());
     std::vector<std::filesystem::path> files;
-    if (!result.type.isSuccess()) return files;
+    if (!result.type.isSuccess()) {
+        ErrorReporter::shared().report(ProofGenResult::Failed::failedAndComplete(result), ReportLevel::error);
+        return files;
+    }
     for (const auto& path : result.exportedFilePaths) {
         auto file = url::fromUserPath(path, false);
         std::error_code error;
         if (std::filesystem::exists(file, error)) files.push_back(std::move(file));
     }
     return files;
+}
+
+namespace {
+
+// The export copy as the engine receives it: its active sections only, each font's information
+// read again from its file.
+Proof exportedProof(const Proof& exportCopy, const RouteOptions& options) {
+    Proof proof = exportCopy;
+    proof.sections.items = exportCopy.sections.activeSections();
+    auto styles = proof.fonts.styles();
+    for (auto& font : styles) font.refreshInfoFromBinary();
+    proof.fonts.setStyles(std::move(styles));
+    auto& exportFolder = proof.settings.exportedFiles.exportFolder;
+    if (options.exportFolder) {
+        exportFolder = LinkedFile{*options.exportFolder};
+    } else if (!exportFolder) {
+        exportFolder = ExportedFileSettings::defaultExportFolder();
+    }
+    return proof;
+}
+
+}  // namespace
+
+ExportEnd run(const Proof& exportCopy, const RouteOptions& options) {
+    CurrentProofGenJob::shared().update([](ProofGenJob& job) { return job.beginPDFGeneration(); });
+    const Proof proof = exportedProof(exportCopy, options);
+
+    std::optional<std::string> documentName;
+    if (options.proofDocumentFile) documentName = options.proofDocumentFile->stem().string();
+    const auto headerData = proof_header_data::headerAndLabelContentsInSectionOrder(
+        proof, documentName, section_label_contents::labelContentsBySection(proof));
+
+    const auto startDate = options.startDate.value_or(Date::now());
+    Executor& executor = options.executor ? *options.executor : ThreadPool::shared();
+    const auto temporaryFolder = options.temporaryFolder.value_or(std::filesystem::temp_directory_path());
+    auto prerendered = grid_section_prerender::prerenderGlyphGridSections(
+        proofsToRender(proof, startDate), headerData.headerLayout == ProofHeader::Layout::multiLine, executor,
+        temporaryFolder, options.stop);
+    // Lets the grid work's last messages reach the console before the engine's.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    ExportEnd end;
+    end.succeeded = true;
+    end.temporaryPDFs.assign(prerendered.files.begin(), prerendered.files.end());
+    ProofGenerator& generator = options.generator ? *options.generator : ProofGenerator::shared();
+    for (size_t index = 0; index < prerendered.proofs.size(); ++index) {
+        if (options.stop.stop_requested()) break;
+        Proof& rendered = prerendered.proofs[index];
+        for (auto& section : rendered.sections.items) moveImageIntoDesign(section);
+        auto outcome = proof_engine_json::generatePDFsWithEngine(rendered, headerData.headerLayout,
+                                                                 headerData.allSectionHeadersAndLabels,
+                                                                 static_cast<int64_t>(index), generator);
+        if (const auto* error = std::get_if<ProofGenerator::ResultError>(&outcome)) {
+            console::printLine("Failed to generate:");
+            ErrorReporter::shared().report(ProofGenResult::Failed::failedAndIncomplete(*error), ReportLevel::error);
+            end.succeeded = false;
+            continue;
+        }
+        auto& result = std::get<ProofGenResult>(outcome);
+        const auto files = exportedFileURLs(result);
+        end.results.push_back(std::move(result));
+        if (files.empty()) {
+            end.succeeded = false;
+        } else {
+            end.exportedFiles.insert(end.exportedFiles.end(), files.begin(), files.end());
+        }
+    }
+    return end;
 }
 
 }  // namespace kn::proof_engine_route

@@ -1,8 +1,10 @@
 #include "app/export/proof_export_run.hpp"
 
 #include "app/export/layout_engine_export.hpp"
+#include "app/export/proof_engine_route.hpp"
 #include "app/foundation/console.hpp"
 #include "app/proof/proof.hpp"
+#include "platform/native/pdf/pdf_file.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 
 namespace kn {
@@ -13,6 +15,23 @@ ExportEngine proof_export_run::engineChoice() {
     return defaults.boolValue(useLayoutEngineExporterKey) ? ExportEngine::app : ExportEngine::python;
 }
 
+namespace {
+
+// The page count of each PDF; 0 for one that cannot be read.
+std::vector<int64_t> pdfPageCounts(const std::vector<url::Url>& files) {
+    std::vector<int64_t> counts;
+    for (const auto& file : files) {
+        try {
+            counts.push_back(PdfFile::open(file)->pageCount());
+        } catch (const std::exception&) {
+            counts.push_back(0);
+        }
+    }
+    return counts;
+}
+
+}  // namespace
+
 ExportRunOutcome runExport(Proof& proof, const ExportRunOptions& options) {
     ExportRunOutcome outcome;
     outcome.engine = options.engine.value_or(proof_export_run::engineChoice());
@@ -22,8 +41,19 @@ ExportRunOutcome runExport(Proof& proof, const ExportRunOptions& options) {
     CurrentProofGenJob::shared().start(proof.id, clock.now());
 
     ExportEnd end;
-    if (outcome.engine == ExportEngine::app) {
+    {
         const auto generate = [&](const Proof& working) {
+            if (outcome.engine == ExportEngine::python) {
+                proof_engine_route::RouteOptions routeOptions;
+                routeOptions.proofDocumentFile = options.proofDocumentFile;
+                routeOptions.exportFolder = options.exportFolder;
+                routeOptions.stop = options.stop;
+                routeOptions.generator = options.generator;
+                end = proof_engine_route::run(working, routeOptions);
+                outcome.pageCounts = pdfPageCounts(end.exportedFiles);
+                outcome.results = end.results;
+                return;
+            }
             LayoutEngineExportOptions exportOptions;
             exportOptions.proofDocumentFile = options.proofDocumentFile;
             exportOptions.exportFolder = options.exportFolder;
@@ -49,8 +79,6 @@ ExportRunOutcome runExport(Proof& proof, const ExportRunOptions& options) {
         } else {
             generate(proof);
         }
-    } else {
-        console::printLine("The proof engine's export is not available in this build.");
     }
     if (options.stop.stop_requested()) {
         CurrentProofGenJob::shared().update([](ProofGenJob& job) {

@@ -1,7 +1,7 @@
 #pragma once
 // A PDF export from its start to its end: the running mark set, a new current job, the PDFs made
-// by the chosen engine, then the export completion. The application's own engine is the one this
-// build carries; the proof engine's route answers that it is not available here.
+// by the chosen engine (the application's own, or the proof engine's route), then the export
+// completion.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -18,6 +18,7 @@
 namespace kn {
 
 struct Proof;
+class ProofGenerator;
 
 enum class ExportEngine { app, python };
 
@@ -37,6 +38,7 @@ struct ExportRunOptions {
     // other than generation ends the export there, without its completion.
     std::optional<FontExportRoutes> fontExportRoutes;
     std::function<FontExportInputs(const Proof&)> divideProjectStyles;
+    ProofGenerator* generator = nullptr;  // the proof engine (none: the application's)
 };
 
 struct ExportRunOutcome {
@@ -44,6 +46,7 @@ struct ExportRunOutcome {
     std::optional<ProofGenJob::Status> status;
     std::vector<url::Url> exportedFiles;
     std::vector<int64_t> pageCounts;
+    std::vector<ProofGenResult> results;  // the proof engine's, in order
     ExportCompletion completion;
 };
 

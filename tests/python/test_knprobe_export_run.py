@@ -84,8 +84,9 @@ def test_proofs_that_cannot_be_exported(tmp_path):
         result = probe("export", proof, tmp_path / "out")
         assert result.returncode == 1 and result.stdout == ""
         assert "knprobe: the proof cannot be exported: " in result.stderr
-    python = probe("export", "--engine", "python", write_proof(tmp_path / "p.knproof",
-                   [text_section("S", "simple", "A")], [DEJAVU]), tmp_path / "out")
+    # Through a proof engine that cannot be found.
+    python = probe("export", "--engine", "python", "--engine-folder", tmp_path / "no-engine",
+                   write_proof(tmp_path / "p.knproof", [text_section("S", "simple", "A")], [DEJAVU]), tmp_path / "out")
     assert python.returncode == 1 and json.loads(python.stdout)["status"] == "completeFailure"
     assert "knprobe: export ended with completeFailure" in python.stderr
 

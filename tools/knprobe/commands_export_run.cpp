@@ -8,8 +8,10 @@
 #include "app/export/cannot_generate_reason.hpp"
 #include "app/export/export_completion.hpp"
 #include "app/export/proof_export_run.hpp"
+#include "app/foundation/coding/coding.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "app/proof/proof.hpp"
+#include "app/rendering/proof_generator.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "tools/knprobe/knprobe.hpp"
 
@@ -24,7 +26,7 @@ Json paths(const std::vector<url::Url>& files) {
 }
 
 int exportCommand(const std::vector<std::string>& raw) {
-    Arguments args(raw, {"--engine", "--after-action"});
+    Arguments args(raw, {"--engine", "--after-action", "--engine-folder"});
     const auto& positional = args.positional(2, 2);
     reserveStandardOutputForJson();
     ErrorReporter::shared().setConsole(stderr);
@@ -66,19 +68,31 @@ int exportCommand(const std::vector<std::string>& raw) {
     options.proofDocumentFile = proofPath;
     options.exportFolder = folder;
     options.completion.afterExportAction = action;
+    // Another engine folder (a stand-in) for this run.
+    std::optional<ProofGenerator> ownEngine;
+    if (const auto engineFolder = args.value("--engine-folder")) {
+        ownEngine.emplace(url::fromUserPath(*engineFolder, true));
+        options.generator = &*ownEngine;
+    }
 
     const auto start = std::chrono::steady_clock::now();
     const auto outcome = runExport(proof, options);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const std::string status = outcome.status ? std::string(rawValue(*outcome.status)) : "none";
-    printJson(Json{{"engine", outcome.engine == ExportEngine::app ? "app" : "python"},
-                   {"status", status},
-                   {"exportedFiles", paths(outcome.exportedFiles)},
-                   {"pageCounts", outcome.pageCounts},
-                   {"lastExportedFiles", proof.info.lastExportedFiles ? paths(*proof.info.lastExportedFiles) : Json()},
-                   {"proofGenInProgress", UserDefaults::standard().boolValue(export_completion::proofGenInProgressKey)},
-                   {"afterExportAction", std::string(rawValue(action))},
-                   {"seconds", std::round(seconds * 100) / 100}});
+    Json answer{{"engine", outcome.engine == ExportEngine::app ? "app" : "python"},
+                {"status", status},
+                {"exportedFiles", paths(outcome.exportedFiles)},
+                {"pageCounts", outcome.pageCounts},
+                {"lastExportedFiles", proof.info.lastExportedFiles ? paths(*proof.info.lastExportedFiles) : Json()},
+                {"proofGenInProgress", UserDefaults::standard().boolValue(export_completion::proofGenInProgressKey)},
+                {"afterExportAction", std::string(rawValue(action))},
+                {"seconds", std::round(seconds * 100) / 100}};
+    if (outcome.engine == ExportEngine::python) {
+        Json results = Json::array();
+        for (const auto& result : outcome.results) results.push_back(sharedJSONEncoder().encodeToJson(result));
+        answer["results"] = std::move(results);
+    }
+    printJson(answer);
     if (outcome.status != ProofGenJob::Status::completedSuccessfully) {
         throw ProbeError("export ended with " + status);
     }
@@ -97,7 +111,7 @@ int durationBucket(const std::vector<std::string>& raw) {
 
 const Registrar exportCommandRegistrar{{
     "export",
-    "export PROOF.knproof OUTDIR [--engine app|python] [--after-action ACTION]",
+    "export PROOF.knproof OUTDIR [--engine app|python] [--engine-folder DIR] [--after-action ACTION]",
     "exports the proof as the Export PDF command does, into OUTDIR, and prints how the export ended",
     exportCommand,
 }};
