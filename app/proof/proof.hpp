@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/fonts/proof_font_collection.hpp"
 #include "app/proof/proof_section_list.hpp"
@@ -42,6 +43,11 @@ struct Proof {
     explicit Proof(std::optional<ProofSectionList> sections = std::nullopt,
                    std::optional<ProofSettings> settings = std::nullopt, std::optional<ProofInfo> info = std::nullopt,
                    std::optional<ProofFontCollection> fonts = std::nullopt);
+
+    // A new proof from opened files: font files become its fonts, text documents and images its
+    // sections (a style comparison of "Hello" for two or more fonts and nothing else); the default
+    // new proof when nothing in the list can be used.
+    static Proof fromURLs(const std::vector<url::Url>& urls);
 
     // {"info", "sections", "settings", "fonts"}. Reading fills the decoder's file version box right
     // after "info", refuses major versions from 6 on and marks the info as current.

@@ -86,6 +86,12 @@ public:
     // A dropped image or PDF becomes the section's image with the pages (an image section first).
     void insertDroppedImage(const url::Url& file, const PageSelection& pages);
 
+    // The sections of the text documents and images among the files, in their order (other files
+    // are skipped): documents in the style comparison layout or the layout for new sections,
+    // images and PDFs (the whole page, without margin) in image sections.
+    static std::vector<ProofSection> sectionsFromFiles(const std::vector<url::Url>& urls, bool useStyleComparison,
+                                                       const UnitSettings& units);
+
     // The "All Production Glyph Names" section: a glyph grid of all glyphs at the default font
     // size in the units (else the locale's).
     static constexpr const char* allProductionGlyphNamesName = "All Production Glyph Names";
