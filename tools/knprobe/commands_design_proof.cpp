@@ -1,4 +1,5 @@
-// knprobe commands over proof documents: reading a .knproof file and saving it again.
+// knprobe commands over proof documents: reading a .knproof file and saving it again, new proofs
+// from opened files, a section's glyph lines, the fonts, the label texts and the export plan.
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +13,9 @@
 #include "app/proof/engine/proof_engine_json.hpp"
 #include "app/proof/section_label_contents.hpp"
 #include "app/foundation/coding/coding.hpp"
+#include "tools/knprobe/content_lines_report.hpp"
 #include "tools/knprobe/commands_design.hpp"
+#include "tools/knprobe/commands_fontcollection.hpp"
 #include "tools/knprobe/knprobe.hpp"
 #include "tools/knprobe/probe_projects.hpp"
 
@@ -20,9 +23,8 @@ namespace kn::probe {
 
 namespace {
 
-int proofRead(const std::vector<std::string>& positional) {
-    if (positional.size() != 2) throw ProbeError("proof read needs FILE");
-    const auto proof = proof_document::read(url::fromUserPath(positional[1]));
+// What proof read prints of a proof.
+Json proofSummary(const Proof& proof) {
     Json exported = nullptr;
     if (proof.info.lastExportedFiles) {
         exported = Json::array();
@@ -45,7 +47,52 @@ int proofRead(const std::vector<std::string>& positional) {
     out["units"] = {{"layout", std::string(settings.units.layout.symbol())},
                     {"typography", std::string(settings.units.typography.symbol())}};
     out["pageSize"] = {settings.pageSize.width.value, settings.pageSize.height.value};
-    printJson(out);
+    return out;
+}
+
+int proofRead(const std::vector<std::string>& positional) {
+    if (positional.size() != 2) throw ProbeError("proof read needs FILE");
+    printJson(proofSummary(proof_document::read(url::fromUserPath(positional[1]))));
+    return 0;
+}
+
+// A new proof of opened files, saved and read back as the application reads it.
+int proofNew(const std::vector<std::string>& positional) {
+    if (positional.size() < 2) throw ProbeError("proof new needs OUT [PATH...]");
+    std::vector<url::Url> urls;
+    for (size_t i = 2; i < positional.size(); ++i) urls.push_back(url::fromUserPath(positional[i]));
+    const auto out = url::fromUserPath(positional[1]);
+    proof_document::write(Proof::fromURLs(urls), out);
+    printJson(proofSummary(proof_document::read(out)));
+    return 0;
+}
+
+// The lines of glyphs of one section for a font file, as the section shows them: its own choice
+// about empty glyphs (else its layout's), missing glyphs removed, every glyph without a text.
+int proofLines(const std::vector<std::string>& raw) {
+    const Arguments args(raw, {"--section", "--font"});
+    const auto& positional = args.positional(2, 2);
+    const auto fontPath = args.value("--font");
+    if (!fontPath || !args.value("--section")) throw ProbeError("proof lines needs FILE --section N --font FONT");
+    const double index = args.number("--section", 0);
+    const auto proof = proof_document::read(url::fromUserPath(positional[1]));
+    if (index < 0 || index != static_cast<double>(static_cast<size_t>(index)) ||
+        static_cast<size_t>(index) >= proof.sections.items.size()) {
+        throw ProbeError("no section at " + *args.value("--section"));
+    }
+    const auto& section = proof.sections.items[static_cast<size_t>(index)];
+    auto content = section.content;
+    if (content.hasNoText()) content.recipe = content::ContentStep::allGlyphsRecipe();
+    printJson(contentLinesReport(content, section.removesEmptyGlyphs(), true, *fontPath));
+    return 0;
+}
+
+// The proof's fonts as font-collection prints a collection.
+int proofFonts(const std::vector<std::string>& raw) {
+    const Arguments args(raw, {"--projects"});
+    const auto& positional = args.positional(2, 2);
+    loadProjectsArgument(args);
+    printJson(fontCollectionReport(proof_document::read(url::fromUserPath(positional[1])).fonts));
     return 0;
 }
 
@@ -236,17 +283,20 @@ int proofCommand(const std::vector<std::string>& raw) {
     if (!raw.empty() && raw[0] == "header-data") return proofHeaderData(raw);
     if (!raw.empty() && raw[0] == "engine-json") return proofEngineJSON(raw);
     if (!raw.empty() && raw[0] == "export-plan") return proofExportPlan(raw);
+    if (!raw.empty() && raw[0] == "lines") return proofLines(raw);
+    if (!raw.empty() && raw[0] == "fonts") return proofFonts(raw);
     const Arguments args(raw, {});
     const auto& positional = args.positional(1);
     const auto& action = positional[0];
     if (action == "read") return proofRead(positional);
     if (action == "resave") return proofResave(positional);
+    if (action == "new") return proofNew(positional);
     if (action == "sections") return proofSections(positional);
     if (action == "label-contents") return proofLabelContents(positional);
     throw ProbeError("unknown proof action " + action);
 }
 
-const Registrar proofRegistrar{{"proof", "proof read FILE | proof resave FILE OUT | proof sections FILE | proof label-contents FILE | proof header-data FILE [--proof-name NAME] [--projects FILE] | proof engine-json FILE OUTDIR [--header-layout singleLine|multiLine] [--font-index N] | proof export-plan FILE [--pdfs N] "
+const Registrar proofRegistrar{{"proof", "proof read FILE | proof resave FILE OUT | proof new OUT [PATH...] | proof sections FILE | proof lines FILE --section N --font FONT | proof fonts FILE [--projects FILE] | proof label-contents FILE | proof header-data FILE [--proof-name NAME] [--projects FILE] | proof engine-json FILE OUTDIR [--header-layout singleLine|multiLine] [--font-index N] | proof export-plan FILE [--pdfs N] "
                                 "[--date YYYY-MM-DDTHH:MM:SS] [--folder-answer PATH|none|cancel]",
                                 "reads a proof document (and saves it again as the application does)", proofCommand}};
 

@@ -11,6 +11,7 @@
 #include "app/foundation/coding/coding.hpp"
 #include "app/foundation/console.hpp"
 #include "app/projects/font_project_directory.hpp"
+#include "tools/knprobe/commands_fontcollection.hpp"
 #include "tools/knprobe/knprobe.hpp"
 #include "tools/knprobe/probe_projects.hpp"
 
@@ -109,17 +110,9 @@ void applyOption(ProofFontCollection& collection, const std::string& option, con
     }
 }
 
-int fontCollectionCommand(const std::vector<std::string>& raw) {
-    const Arguments args(raw, {"--projects", "--add", "--add-styles", "--remove", "--move", "--criteria",
-                               "--sort-active", "--relink", "--default"});
-    const auto& positional = args.positional(1, 1);
-    console::setOutput(stderr);
-    loadProjectsArgument(args);
-    auto collection = decodeArgument<ProofFontCollection>(positional[0]);
-    std::vector<Uuid> added;
-    for (const auto& [option, value] : args.orderedValues()) {
-        if (option != "--projects") applyOption(collection, option, value, added);
-    }
+}  // namespace
+
+Json fontCollectionReport(const ProofFontCollection& collection, const std::vector<Uuid>& added) {
     Json order = Json::array(), addedIndexes = Json::array(), binaries = Json::array(), ufos = Json::array(),
          glyphs = Json::array(), requests = Json::array();
     for (const auto& font : collection.styles()) order.push_back(font.displayName());
@@ -138,7 +131,7 @@ int fontCollectionCommand(const std::vector<std::string>& raw) {
     }
     const ProofFont::SmartDescription summary(collection.styles());
     auto defaultStyle = collection.defaultStyle();
-    printJson(Json{
+    return Json{
         {"written", sortedKeys(sharedJSONEncoder().encodeToJson(collection))},
         {"order", order},
         {"defaultIndex", indexOf(collection, collection.defaultID)},
@@ -158,7 +151,23 @@ int fontCollectionCommand(const std::vector<std::string>& raw) {
                                   {"familyCount", summary.familyCount},
                                   {"styleCount", summary.styleCount},
                                   {"generic", summary.generic}}},
-        {"permanentIDRequests", requests}});
+        {"permanentIDRequests", requests}};
+}
+
+namespace {
+
+int fontCollectionCommand(const std::vector<std::string>& raw) {
+    const Arguments args(raw, {"--projects", "--add", "--add-styles", "--remove", "--move", "--criteria",
+                               "--sort-active", "--relink", "--default"});
+    const auto& positional = args.positional(1, 1);
+    console::setOutput(stderr);
+    loadProjectsArgument(args);
+    auto collection = decodeArgument<ProofFontCollection>(positional[0]);
+    std::vector<Uuid> added;
+    for (const auto& [option, value] : args.orderedValues()) {
+        if (option != "--projects") applyOption(collection, option, value, added);
+    }
+    printJson(fontCollectionReport(collection, added));
     return 0;
 }
 
