@@ -5,7 +5,9 @@
 #include <cairo.h>
 
 #include <cairo-pdf.h>
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "app/rendering/section_live_preview.hpp"
 #include "platform/native/tasks/fake_clock_loop.hpp"
@@ -67,17 +69,6 @@ SectionLivePreviewInputs inputsOfKind(int kind) {
     }
 }
 
-LivePreviewTexts headerTexts() {
-    LivePreviewTexts texts;
-    texts.headerContents = [](const LivePreviewTexts::HeaderRequest& request) {
-        AllHeadersAndLabels::HeaderAndLabelContents contents;
-        contents.fontInfoHeaders = {"DejaVu Sans"};
-        contents.sectionInfoHeader = request.section.name;
-        return std::optional(std::pair(ProofHeader::Layout::singleLine, contents));
-    };
-    return texts;
-}
-
 // One preview that renders again whenever its key changes; each iteration is one whole render.
 struct Rendering {
     FakeClock clock;
@@ -94,7 +85,7 @@ struct Rendering {
                           done(std::move(outcome));
                       });
                   },
-                  headerTexts()) {
+                  LivePreviewTexts::ofProof()) {
         self = &preview;
     }
     void renderOnce() {
@@ -111,8 +102,14 @@ void BM_Render(benchmark::State& state) {
     for (auto _ : state) rendering.renderOnce();
     if (!rendering.preview.rendered()) state.SkipWithError("nothing rendered");
 }
-BENCHMARK(BM_Render)->ArgName("waterfall0_columns1_grid2_pdf3")->DenseRange(0, 3)->Iterations(50)->Repetitions(1)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+// 50 renders of each kind, one a repetition: the median and the 95th percentile are the targets.
+double percentile95(const std::vector<double>& values) {
+    std::vector<double> sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, size_t(0.95 * double(sorted.size())))];
+}
+BENCHMARK(BM_Render)->ArgName("waterfall0_columns1_grid2_pdf3")->DenseRange(0, 3)->Iterations(1)->Repetitions(50)
+    ->ComputeStatistics("p95", percentile95)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DrawPage(benchmark::State& state) {
     Rendering rendering(inputsOfKind(int(state.range(0))));
