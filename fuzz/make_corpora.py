@@ -3,7 +3,9 @@
 
 make_corpora.py FIXTURES_DIR OUT_DIR writes OUT_DIR/<target>/<name> for the targets font,
 draw_text, number_list, json_coding, pdf_pages and layout (see fuzz_<target>.cpp for each input's
-layout). The fixtures are the fonts of tests/fixtures (damaged ones included) and its damaged PDFs.
+layout). The fixtures are the fonts of tests/fixtures (damaged ones included) and its damaged PDFs;
+reproducers/<target>/ holds inputs of the font and draw_text targets that a fuzz run found, taken as
+they are.
 """
 import hashlib
 import json
@@ -94,6 +96,10 @@ def main(argv):
         write(out / "json_coding", bytes([form]) + text.encode("utf-8"))
     for pdf in sorted((fixtures / "damaged").glob("*.pdf")):
         write(out / "pdf_pages", pdf.read_bytes())
+    # Inputs a fuzz run found, kept as they were found (reproducers/<target>/<name>).
+    for target in ("font", "draw_text"):
+        for saved in sorted((HERE / "reproducers" / target).glob("*")):
+            write(out / target, saved.read_bytes())
     for saved in sorted((HERE / "reproducers" / "text").glob("*.json")):
         write(out / "layout", layout_seed(json.loads(saved.read_text("utf-8", "surrogateescape"))))
     # Long words, runs of tabs and long clusters: the inputs whose cost must grow linearly.

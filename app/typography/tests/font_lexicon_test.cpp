@@ -47,6 +47,20 @@ TEST(FontLexiconTest, BuildsEverythingOfAFont) {
     EXPECT_NE(copy, lexicon);
 }
 
+TEST(FontLexiconTest, AFontWhoseMaxpClaimsMoreGlyphsThanItsOutlinesHoldStaysSmall) {
+    // maxp claims 28,776 glyphs; 'loca' locates 15 (and 'glyf' holds no bytes).
+    for (const std::string name : {"damaged/glyf-empty.ttf", "damaged/maxp-overclaimed.ttf"}) {
+        SCOPED_TRACE(name);
+        const Font font = fixtureFont(name, 10);
+        EXPECT_EQ(font.glyphCount(), 15u);
+        const FontLexicon lexicon = build(font);
+        EXPECT_EQ(lexicon.characterMap.glyphCount(), 15);
+        EXPECT_EQ(lexicon.characterMap.glyphNames().size(), 15u);
+        EXPECT_EQ(lexicon.glyphMetrics.size(), 15u);
+        EXPECT_LE(lexicon.emptyGlyphs.size(), 15u);
+    }
+}
+
 TEST(FontLexiconTest, StoresWhatItIsGiven) {
     const Font font = fixtureFont("kn-static.ttf", 10);
     const GlyphCharacterMap map(CharactersPerGlyph{{".notdef", {}}, {"A", {U'A'}}});

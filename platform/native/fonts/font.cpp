@@ -516,7 +516,7 @@ std::vector<Rect> Font::boundingRects(const std::vector<GlyphID>& glyphs) const 
 }
 
 std::optional<GlyphOutline> Font::outline(GlyphID glyph, const AffineTransform& transform) const {
-    if (glyph >= glyphCount()) return std::nullopt;
+    if (glyph >= glyphCount() || state_->instance->face->outlineDataTooShort(glyph)) return std::nullopt;
     OutlineSink sink;
     sink.scale = harfBuzzToPoints();
     sink.matrix = state_->matrix.concatenating(transform);
@@ -526,7 +526,7 @@ std::optional<GlyphOutline> Font::outline(GlyphID glyph, const AffineTransform& 
 }
 
 std::optional<GlyphOutline> Font::outlineInFontUnits(GlyphID glyph) const {
-    if (glyph >= glyphCount()) return std::nullopt;
+    if (glyph >= glyphCount() || state_->instance->face->outlineDataTooShort(glyph)) return std::nullopt;
     OutlineSink sink;
     sink.scale = 1.0 / harfBuzzSubunits;
     hb_font_get_glyph_shape(state_->instance->font, glyph, outlineDrawFuncs(), &sink);

@@ -147,21 +147,28 @@ std::optional<unsigned> charStringCount(hb_face_t* face, bool cff2) {
     return count;
 }
 
-// The number of glyphs the outlines hold: what the 'loca' table can locate for TrueType outlines,
-// the CharStrings INDEX for CFF ones. A 'maxp' that claims more glyphs than that (a damaged or
-// truncated font) does not make them exist.
-unsigned outlineGlyphLimit(hb_face_t* face) {
-    constexpr uint32_t tagLoca = HB_TAG('l', 'o', 'c', 'a');
-    constexpr uint32_t tagGlyf = HB_TAG('g', 'l', 'y', 'f');
-    unsigned limit = std::numeric_limits<unsigned>::max();
-    hb_blob_t* glyf = hb_face_reference_table(face, tagGlyf);
-    hb_blob_t* loca = hb_face_reference_table(face, tagLoca);
+constexpr uint32_t tagGlyf = HB_TAG('g', 'l', 'y', 'f');
+constexpr uint32_t tagLoca = HB_TAG('l', 'o', 'c', 'a');
+
+// The size of a 'loca' entry by the header's indexToLocFormat (the header has been checked).
+unsigned locaEntrySize(hb_face_t* face) {
     hb_blob_t* head = hb_face_reference_table(face, tagHead);
     unsigned headLength = 0;
     const auto* headBytes = reinterpret_cast<const uint8_t*>(hb_blob_get_data(head, &headLength));
-    if (hb_blob_get_length(glyf) > 0 && headLength >= 54) {
-        const unsigned entrySize = headBytes[51] == 1 ? 4 : 2;  // indexToLocFormat
-        const unsigned entries = hb_blob_get_length(loca) / entrySize;
+    const unsigned size = headLength >= 54 && headBytes[51] == 1 ? 4 : 2;
+    hb_blob_destroy(head);
+    return size;
+}
+
+// The number of glyphs the outlines hold: what the 'loca' table can locate for TrueType outlines
+// (a face that lists 'glyf'), the CharStrings INDEX for CFF ones. A 'maxp' that claims more glyphs
+// than that (a damaged or truncated font) does not make them exist.
+unsigned outlineGlyphLimit(hb_face_t* face, const std::set<uint32_t>& tags) {
+    unsigned limit = std::numeric_limits<unsigned>::max();
+    if (tags.count(tagGlyf)) {
+        hb_blob_t* loca = hb_face_reference_table(face, tagLoca);
+        const unsigned entries = hb_blob_get_length(loca) / locaEntrySize(face);
+        hb_blob_destroy(loca);
         limit = entries > 0 ? entries - 1 : 0;
     } else {
         for (const bool cff2 : {false, true}) {
@@ -169,10 +176,45 @@ unsigned outlineGlyphLimit(hb_face_t* face) {
             if (count && *count > 0) limit = std::min(limit, *count);
         }
     }
-    hb_blob_destroy(head);
-    hb_blob_destroy(loca);
-    hb_blob_destroy(glyf);
     return limit;
+}
+
+// The first table of glyph outlines whose record in face `index`'s table directory claims bytes past
+// the end of the file (a truncated or damaged file: its outlines cannot all be read), as "the glyf
+// table runs past the end of the file"; none for a sound face and for files that are no collection or
+// plain font file.
+std::optional<std::string> outlineTablePastEnd(hb_blob_t* blob, unsigned index) {
+    unsigned length = 0;
+    const TableReader file{reinterpret_cast<const uint8_t*>(hb_blob_get_data(blob, &length)), length};
+    size_t directory = 0;
+    if (file.number(0, 4) == HB_TAG('t', 't', 'c', 'f')) {
+        const auto offset = file.number(12 + size_t{index} * 4, 4);
+        if (!offset) return std::nullopt;
+        directory = *offset;
+    } else if (index != 0) {
+        return std::nullopt;
+    }
+    const auto version = file.number(directory, 4);
+    if (version != 0x00010000u && version != HB_TAG('O', 'T', 'T', 'O') && version != HB_TAG('t', 'r', 'u', 'e')) {
+        return std::nullopt;
+    }
+    const unsigned count = file.number(directory + 4, 2).value_or(0);
+    for (unsigned i = 0; i < count; ++i) {
+        const size_t record = directory + 12 + size_t{i} * 16;
+        const auto tag = file.number(record, 4);
+        const auto offset = file.number(record + 8, 4);
+        const auto size = file.number(record + 12, 4);
+        if (!tag || !offset || !size) break;
+        if (*tag != tagGlyf && *tag != tagLoca && *tag != HB_TAG('C', 'F', 'F', ' ') && *tag != HB_TAG('C', 'F', 'F', '2')) {
+            continue;
+        }
+        if (*offset > length || *size > length - *offset) {
+            std::string name = fontTagString(*tag);
+            while (!name.empty() && name.back() == ' ') name.pop_back();
+            return "the " + name + " table runs past the end of the file";
+        }
+    }
+    return std::nullopt;
 }
 
 // Why the CFF outlines of a face without 'glyf' cannot be read: another major version, or a
@@ -217,12 +259,21 @@ std::unique_ptr<FontFaceData> readFace(hb_blob_t* blob, unsigned index, std::str
         problem = "no table of glyph outlines or images";
         return nullptr;
     }
+    if (auto truncated = outlineTablePastEnd(blob, index)) {
+        problem = *truncated;
+        return nullptr;
+    }
     if (auto outlines = cffProblem(data->face, data->tableTagSet)) {
         problem = *outlines;
         return nullptr;
     }
+    if (data->tableTagSet.count(tagGlyf)) {
+        data->glyf = hb_face_reference_table(data->face, tagGlyf);
+        data->loca = hb_face_reference_table(data->face, tagLoca);
+        data->locaEntrySize = locaEntrySize(data->face);
+    }
     data->upem = hb_face_get_upem(data->face);
-    data->glyphCount = std::min(hb_face_get_glyph_count(data->face), outlineGlyphLimit(data->face));
+    data->glyphCount = std::min(hb_face_get_glyph_count(data->face), outlineGlyphLimit(data->face, data->tableTagSet));
     if (data->glyphCount == 0) {
         problem = "no glyphs";
         return nullptr;
@@ -273,7 +324,32 @@ std::map<std::string, std::weak_ptr<const FontFile>>& openFiles() {
 }  // namespace
 
 FontFaceData::~FontFaceData() {
+    hb_blob_destroy(loca);
+    hb_blob_destroy(glyf);
     if (face) hb_face_destroy(face);
+}
+
+bool FontFaceData::outlineDataTooShort(unsigned glyph) const {
+    if (!glyf) return false;
+    unsigned length = 0;
+    const TableReader offsets{reinterpret_cast<const uint8_t*>(hb_blob_get_data(loca, &length)), length};
+    const size_t scale = locaEntrySize == 2 ? 2 : 1;
+    const auto start = offsets.number(size_t{glyph} * locaEntrySize, locaEntrySize);
+    const auto end = offsets.number(size_t{glyph + 1} * locaEntrySize, locaEntrySize);
+    const TableReader outlines{reinterpret_cast<const uint8_t*>(hb_blob_get_data(glyf, &length)), length};
+    // Glyphs that HarfBuzz takes as empty without reading them.
+    if (!start || !end || *start >= *end || *end * scale > outlines.length) return false;
+    const TableReader data{outlines.bytes + *start * scale, (*end - *start) * scale};
+    const auto contours = data.number(0, 2);
+    if (!contours || static_cast<int16_t>(*contours) <= 0) return false;
+    const size_t endPoints = 10;
+    const auto lastPoint = data.number(endPoints + (*contours - 1) * size_t{2}, 2);
+    const auto instructions = data.number(endPoints + *contours * size_t{2}, 2);
+    if (!lastPoint || !instructions) return false;  // refused before any room is made
+    // Each flag byte, with its repeat count, stands for at most 256 points; coordinates may take none.
+    const size_t flags = endPoints + *contours * size_t{2} + 2 + *instructions;
+    const size_t points = size_t{*lastPoint} + 1;
+    return flags > data.length || data.length - flags < (points + 255) / 256;
 }
 
 const EmbeddedFace& FontFaceData::embedded(const std::string& label) const {

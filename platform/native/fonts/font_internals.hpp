@@ -35,6 +35,15 @@ struct FontFaceData {
         std::optional<unsigned> postScriptNameID;
     };
     std::vector<NamedInstance> namedInstances;
+    // The TrueType outline tables of a face that lists 'glyf' (else null), and the size of a 'loca' entry.
+    hb_blob_t* glyf = nullptr;
+    hb_blob_t* loca = nullptr;
+    unsigned locaEntrySize = 2;
+
+    // Whether glyph `glyph` is a TrueType glyph whose stored bytes cannot hold the points its contours
+    // claim: HarfBuzz finds no outline in it either, but only after making room for every point
+    // (up to 65,536 for each call).
+    bool outlineDataTooShort(unsigned glyph) const;
 
     // The coordinates of every axis, 'fvar' order, at the axis defaults.
     std::vector<double> defaultCoordinates() const;

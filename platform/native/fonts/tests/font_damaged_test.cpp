@@ -57,6 +57,33 @@ TEST(DamagedFont, GlyphCountIsWhatTheOutlinesHoldNotWhatMaxpClaims) {
     EXPECT_EQ(FontFile::open(damaged("small.ttf"))->font(0)->glyphCount(), 15u);
 }
 
+TEST(DamagedFont, AGlyfTableWithoutBytesLeavesTheGlyphsLocaLocates) {
+    // maxp claims 28,776 glyphs; 'loca' locates 15, none of which has an outline.
+    const Font font = *FontFile::open(damaged("glyf-empty.ttf"))->font(0);
+    EXPECT_EQ(font.glyphCount(), 15u);
+    EXPECT_FALSE(font.outline(2));
+}
+
+TEST(DamagedFont, OutlineTablesRunningPastTheEndOfTheFileLeaveTheFaceOutWithTheReason) {
+    const auto file = FontFile::open(damaged("glyf-truncated.ttf"));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->descriptorCount(), 0u);
+    EXPECT_EQ(file->problem(), "the glyf table runs past the end of the file");
+}
+
+TEST(DamagedFont, AGlyphWhoseBytesCannotHoldItsPointsHasNoOutline) {
+    // Glyph 2 claims 65,536 points; its neighbours are intact.
+    const Font font = *FontFile::open(damaged("points-overclaimed.ttf"))->font(0, 10);
+    const Font sound = *FontFile::open(damaged("small.ttf"))->font(0, 10);
+    EXPECT_FALSE(font.outline(2));
+    EXPECT_FALSE(font.outlineInFontUnits(2));
+    ASSERT_TRUE(sound.outline(2));
+    for (const GlyphID glyph : {3u, 4u}) {
+        ASSERT_TRUE(font.outline(glyph));
+        EXPECT_EQ(font.outline(glyph)->bounds(), sound.outline(glyph)->bounds());
+    }
+}
+
 TEST(DamagedFont, CffGlyphCountIsWhatTheCharStringsHold) {
     // maxp claims 65,535 glyphs; the CharStrings INDEX (CFF) and 'loca' (TrueType) hold 15.
     for (const std::string name : {"cmap-every-code-point.otf", "cmap-every-code-point.ttf", "small.otf", "var2.otf"}) {
