@@ -94,6 +94,16 @@ void writeGlyphGridPDF(const ProofSection& section, const FontLexicon& lexicon, 
     const auto data = GridLayout::createGlyphGridPages(lines, configuration, lexicon, stop);
     if (!data || data->pages.empty()) return;
 
+    // The temporary folder is shared: whatever already lies at the path (a link above all) is
+    // removed rather than written through.
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
+        std::filesystem::remove(path, error);
+        if (std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
+            console::printLine("Could not write the glyph grid PDF: something is in the way at " + path.string());
+            return;
+        }
+    }
     try {
         PdfDocument document(path);
         const Size size{page.width, page.height};

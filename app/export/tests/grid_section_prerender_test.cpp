@@ -125,6 +125,21 @@ TEST_F(GridSectionPrerenderTest, ProofsWithoutGridSectionsComeBackUnchanged) {
     EXPECT_TRUE(result.files.empty());
 }
 
+TEST_F(GridSectionPrerenderTest, ALinkAtTheGridPathIsReplacedNotWrittenThrough) {
+    const auto grid = gridSection("Hamburg");
+    const auto proof = proofWith({grid});
+    const auto target = folder / "someone else's.txt";
+    std::ofstream(target) << "kept";
+    const auto path = pre::gridPDFPath(folder, proof, 0, grid);
+    std::filesystem::create_symlink(target, path);
+
+    pre::prerenderGlyphGridSections({proof}, false, pool, folder);
+    EXPECT_FALSE(std::filesystem::is_symlink(path));
+    EXPECT_TRUE(isPDF(path));
+    std::ifstream in(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+}
+
 TEST(GridTopMarginTest, HeaderBandAndLabelSpacing) {
     ProofSettings settings;
     settings.labels.fontSize = Measurement(8, GraphicLengthUnit::points);
