@@ -6,6 +6,7 @@
 
 #include "app/content/text_input_content.hpp"
 #include "app/foundation/console.hpp"
+#include "app/typography/distilled_content.hpp"
 #include "app/typography/glyph_emptiness.hpp"
 
 namespace kn::image_layout_rendering {
@@ -154,8 +155,25 @@ ProcessedText processText(std::u16string_view text, const FontLexicon* lexicon, 
 
 namespace {
 
-std::shared_ptr<const FontLexicon> lexiconOf(const ProofFont& font, double pointSize) {
-    auto lexicon = font.makeFontLexicon(std::nullopt, false, SlantedSideBearingOrigin::baseline, pointSize);
+// The characters a processed text can look up: every scalar of the text and, so that any piece of
+// it reads the same, every code unit of a surrogate pair on its own.
+DistilledContent charactersOf(std::u16string_view text) {
+    DistilledContent content;
+    for (size_t offset = 0; offset < text.size(); ++offset) {
+        const char32_t unit = text[offset];
+        content.characters.insert(unit);
+        if (unit >= 0xD800 && unit <= 0xDBFF && offset + 1 < text.size() && text[offset + 1] >= 0xDC00 &&
+            text[offset + 1] <= 0xDFFF) {
+            content.characters.insert(0x10000 + ((unit - 0xD800) << 10) + (text[offset + 1] - 0xDC00));
+        }
+    }
+    return content;
+}
+
+// The lexicon that processes the text: only the glyphs of its characters are measured, which is
+// all that the emptiness decisions read.
+std::shared_ptr<const FontLexicon> lexiconOf(const ProofFont& font, double pointSize, const DistilledContent& content) {
+    auto lexicon = font.makeFontLexicon(content, false, SlantedSideBearingOrigin::baseline, pointSize);
     if (!lexicon) return nullptr;
     return std::make_shared<const FontLexicon>(std::move(*lexicon));
 }
@@ -172,10 +190,11 @@ LayoutContent repeatedContent(std::u16string text, const std::vector<ContentEntr
                               double pointSize) {
     std::unordered_map<Uuid, ProcessedText> byFont;
     ProcessedTable table;
+    const DistilledContent characters = charactersOf(text);
     for (const auto& entry : entries) {
         auto found = byFont.find(entry.font.id);
         if (found == byFont.end()) {
-            const auto lexicon = lexiconOf(entry.font, pointSize);
+            const auto lexicon = lexiconOf(entry.font, pointSize, characters);
             found = byFont.emplace(entry.font.id, processText(text, lexicon.get(), removeEmptyGlyphs)).first;
         }
         ProcessedContent content = styledContent(found->second, &entry.style, entry.fontStyleID);
@@ -194,10 +213,11 @@ LayoutContent continuousContent(std::u16string text, const std::vector<ContentEn
     std::unordered_map<Uuid, TextBoxStyle> styles;
     std::unordered_map<Uuid, std::shared_ptr<const FontLexicon>> fontLexicons;
     std::unordered_map<Uuid, std::shared_ptr<const FontLexicon>> lexicons;
+    const DistilledContent characters = charactersOf(text);
     for (const auto& entry : entries) {
         styles.emplace(entry.fontStyleID, entry.style);
         auto found = fontLexicons.find(entry.font.id);
-        if (found == fontLexicons.end()) found = fontLexicons.emplace(entry.font.id, lexiconOf(entry.font, pointSize)).first;
+        if (found == fontLexicons.end()) found = fontLexicons.emplace(entry.font.id, lexiconOf(entry.font, pointSize, characters)).first;
         if (found->second) lexicons.emplace(entry.fontStyleID, found->second);
     }
     auto processor = [styles = std::move(styles), lexicons = std::move(lexicons), removeEmptyGlyphs](

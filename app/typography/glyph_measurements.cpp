@@ -72,14 +72,14 @@ std::vector<PossibleSideBearings> sideBearings(const Font& font, const GlyphList
     result.reserve(list.size());
     for (GlyphID glyph : list) {
         if (stopToken.stop_requested()) break;
-        const auto outline = pathFont.outline(glyph, transform);
-        if (!outline) {
+        const auto bounds = pathFont.outlineBounds(glyph, transform);
+        if (!bounds) {
             result.push_back(PossibleSideBearings::emptyGlyph());
             continue;
         }
-        const Rect box = outline->bounds();
+        const Rect& box = *bounds;
         // The advance alone, never slanted, from the same font as the outline.
-        const double width = advance(pathFont, glyph).value_or(0);
+        const double width = pathFont.advance(glyph);
         result.push_back(PossibleSideBearings::withSideBearings(
             SideBearings(box.minX(), width - box.maxX(), ascender - box.maxY(), box.minY() + descender)));
     }

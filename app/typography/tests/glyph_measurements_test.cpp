@@ -52,6 +52,26 @@ TEST(GlyphMeasurements, UprightSideBearings) {
     EXPECT_NEAR(inFontUnits->sideBearings()->right, 60, 1e-9);
 }
 
+TEST(GlyphMeasurements, SideBearingsOfEveryGlyphMatchTheirOutlines) {
+    // The measurement takes the bounds without keeping the outlines: the same figures, exactly,
+    // for the quadratic curves of DejaVu Sans and upright or slanted.
+    const Font font = *FontFile::open(test::dejaVuPath("DejaVuSans.ttf"))->font(0, 17);
+    for (const bool slanted : {false, true}) {
+        const auto measured = font::sideBearings(font, std::nullopt, slanted, Origin::xHeight);
+        ASSERT_EQ(measured.size(), font.glyphCount());
+        const AffineTransform deslant = slanted ? AffineTransform{1, 0, 0.25, 1, 3, 0} : AffineTransform{};
+        for (GlyphID glyph = 0; glyph < font.glyphCount(); glyph += 7) {
+            const auto outline = font.outline(glyph, deslant);
+            const auto bounds = font.outlineBounds(glyph, deslant);
+            ASSERT_EQ(outline.has_value(), bounds.has_value()) << glyph;
+            if (outline) {
+                EXPECT_EQ(outline->bounds(), *bounds) << glyph;
+            }
+            EXPECT_EQ(measured[glyph].isEmptyGlyph(), !outline) << glyph;
+        }
+    }
+}
+
 TEST(GlyphMeasurements, EmptyGlyphs) {
     const Font font = fixtureFont("kn-static.ttf");
     EXPECT_EQ(font::emptyGlyphs(font), (std::set<GlyphID>{space}));

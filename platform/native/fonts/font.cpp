@@ -47,43 +47,51 @@ std::string alphanumeric(const std::string& text) {
     return result;
 }
 
-// Outline collection through HarfBuzz's draw callbacks (coordinates in hb_font units).
+// Outline collection through HarfBuzz's draw callbacks (coordinates in hb_font units), into a
+// GlyphOutline or, when only its bounds are wanted, into OutlineBounds.
+template <class Target>
 struct OutlineSink {
-    GlyphOutline outline;
+    Target outline;
     double scale = 1;
     AffineTransform matrix;
     Point map(float x, float y) const { return matrix.apply({x * scale, y * scale}); }
 };
 
+template <class Target>
 void drawMoveTo(hb_draw_funcs_t*, void* data, hb_draw_state_t*, float x, float y, void*) {
-    auto* sink = static_cast<OutlineSink*>(data);
+    auto* sink = static_cast<OutlineSink<Target>*>(data);
     sink->outline.moveTo(sink->map(x, y));
 }
+template <class Target>
 void drawLineTo(hb_draw_funcs_t*, void* data, hb_draw_state_t*, float x, float y, void*) {
-    auto* sink = static_cast<OutlineSink*>(data);
+    auto* sink = static_cast<OutlineSink<Target>*>(data);
     sink->outline.lineTo(sink->map(x, y));
 }
+template <class Target>
 void drawQuadTo(hb_draw_funcs_t*, void* data, hb_draw_state_t*, float cx, float cy, float x, float y, void*) {
-    auto* sink = static_cast<OutlineSink*>(data);
+    auto* sink = static_cast<OutlineSink<Target>*>(data);
     sink->outline.quadTo(sink->map(cx, cy), sink->map(x, y));
 }
+template <class Target>
 void drawCubicTo(hb_draw_funcs_t*, void* data, hb_draw_state_t*, float c1x, float c1y, float c2x, float c2y, float x,
                  float y, void*) {
-    auto* sink = static_cast<OutlineSink*>(data);
+    auto* sink = static_cast<OutlineSink<Target>*>(data);
     sink->outline.cubicTo(sink->map(c1x, c1y), sink->map(c2x, c2y), sink->map(x, y));
 }
+template <class Target>
 void drawClose(hb_draw_funcs_t*, void* data, hb_draw_state_t*, void*) {
-    static_cast<OutlineSink*>(data)->outline.close();
+    static_cast<OutlineSink<Target>*>(data)->outline.close();
 }
 
+template <class Target = GlyphOutline>
 hb_draw_funcs_t* outlineDrawFuncs() {
     static hb_draw_funcs_t* funcs = [] {
         hb_draw_funcs_t* f = hb_draw_funcs_create();
-        hb_draw_funcs_set_move_to_func(f, drawMoveTo, nullptr, nullptr);
-        hb_draw_funcs_set_line_to_func(f, drawLineTo, nullptr, nullptr);
-        hb_draw_funcs_set_quadratic_to_func(f, drawQuadTo, nullptr, nullptr);
-        hb_draw_funcs_set_cubic_to_func(f, drawCubicTo, nullptr, nullptr);
-        hb_draw_funcs_set_close_path_func(f, drawClose, nullptr, nullptr);
+        hb_draw_funcs_set_move_to_func(f, drawMoveTo<Target>, nullptr, nullptr);
+        hb_draw_funcs_set_line_to_func(f, drawLineTo<Target>, nullptr, nullptr);
+        hb_draw_funcs_set_quadratic_to_func(f, drawQuadTo<Target>, nullptr, nullptr);
+        hb_draw_funcs_set_cubic_to_func(f, drawCubicTo<Target>, nullptr, nullptr);
+        hb_draw_funcs_set_close_path_func(f, drawClose<Target>, nullptr, nullptr);
         hb_draw_funcs_make_immutable(f);
         return f;
     }();
@@ -517,7 +525,7 @@ std::vector<Rect> Font::boundingRects(const std::vector<GlyphID>& glyphs) const 
 
 std::optional<GlyphOutline> Font::outline(GlyphID glyph, const AffineTransform& transform) const {
     if (glyph >= glyphCount() || state_->instance->face->outlineDataTooShort(glyph)) return std::nullopt;
-    OutlineSink sink;
+    OutlineSink<GlyphOutline> sink;
     sink.scale = harfBuzzToPoints();
     sink.matrix = state_->matrix.concatenating(transform);
     hb_font_get_glyph_shape(state_->instance->font, glyph, outlineDrawFuncs(), &sink);
@@ -525,9 +533,19 @@ std::optional<GlyphOutline> Font::outline(GlyphID glyph, const AffineTransform& 
     return std::move(sink.outline);
 }
 
+std::optional<Rect> Font::outlineBounds(GlyphID glyph, const AffineTransform& transform) const {
+    if (glyph >= glyphCount() || state_->instance->face->outlineDataTooShort(glyph)) return std::nullopt;
+    OutlineSink<OutlineBounds> sink;
+    sink.scale = harfBuzzToPoints();
+    sink.matrix = state_->matrix.concatenating(transform);
+    hb_font_get_glyph_shape(state_->instance->font, glyph, outlineDrawFuncs<OutlineBounds>(), &sink);
+    if (sink.outline.isEmpty()) return std::nullopt;
+    return sink.outline.rect();
+}
+
 std::optional<GlyphOutline> Font::outlineInFontUnits(GlyphID glyph) const {
     if (glyph >= glyphCount() || state_->instance->face->outlineDataTooShort(glyph)) return std::nullopt;
-    OutlineSink sink;
+    OutlineSink<GlyphOutline> sink;
     sink.scale = 1.0 / harfBuzzSubunits;
     hb_font_get_glyph_shape(state_->instance->font, glyph, outlineDrawFuncs(), &sink);
     if (sink.outline.isEmpty()) return std::nullopt;

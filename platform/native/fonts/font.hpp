@@ -136,6 +136,8 @@ public:
     // The outline in points at the font's size, the font's matrix applied and then `transform`;
     // absent for a glyph without contours (such as a space) or out of range.
     std::optional<GlyphOutline> outline(GlyphID glyph, const AffineTransform& transform = {}) const;
+    // outline(glyph, transform)->bounds() without keeping the outline; absent where outline() is.
+    std::optional<Rect> outlineBounds(GlyphID glyph, const AffineTransform& transform = {}) const;
     // The outline in font units, no matrix applied.
     std::optional<GlyphOutline> outlineInFontUnits(GlyphID glyph) const;
 

@@ -25,8 +25,17 @@ struct Extent {
     }
 };
 
+// At most four parameters: two per coordinate.
+struct Parameters {
+    double values[4];
+    size_t count = 0;
+    void push_back(double t) { values[count++] = t; }
+    const double* begin() const { return values; }
+    const double* end() const { return values + count; }
+};
+
 // Roots in (0, 1) of the derivative of a quadratic Bézier's coordinate.
-void quadExtrema(double p0, double p1, double p2, std::vector<double>& ts) {
+void quadExtrema(double p0, double p1, double p2, Parameters& ts) {
     double d = p0 - 2 * p1 + p2;
     if (d != 0) {
         double t = (p0 - p1) / d;
@@ -35,7 +44,7 @@ void quadExtrema(double p0, double p1, double p2, std::vector<double>& ts) {
 }
 
 // Roots in (0, 1) of the derivative of a cubic Bézier's coordinate.
-void cubicExtrema(double p0, double p1, double p2, double p3, std::vector<double>& ts) {
+void cubicExtrema(double p0, double p1, double p2, double p3, Parameters& ts) {
     double a = -p0 + 3 * p1 - 3 * p2 + p3;
     double b = 2 * (p0 - 2 * p1 + p2);
     double c = p1 - p0;
@@ -109,42 +118,67 @@ Rect GlyphOutline::controlPointBounds() const {
     return extent.rect();
 }
 
+void OutlineBounds::add(Point p) {
+    minX_ = std::min(minX_, p.x);
+    minY_ = std::min(minY_, p.y);
+    maxX_ = std::max(maxX_, p.x);
+    maxY_ = std::max(maxY_, p.y);
+}
+
+void OutlineBounds::moveTo(Point p) {
+    empty_ = false;
+    current_ = start_ = p;
+    add(p);
+}
+
+void OutlineBounds::lineTo(Point p) {
+    empty_ = false;
+    current_ = p;
+    add(p);
+}
+
+void OutlineBounds::quadTo(Point control, Point end) {
+    empty_ = false;
+    Parameters ts;
+    quadExtrema(current_.x, control.x, end.x, ts);
+    quadExtrema(current_.y, control.y, end.y, ts);
+    for (double t : ts) add(quadAt(current_, control, end, t));
+    current_ = end;
+    add(end);
+}
+
+void OutlineBounds::cubicTo(Point control1, Point control2, Point end) {
+    empty_ = false;
+    Parameters ts;
+    cubicExtrema(current_.x, control1.x, control2.x, end.x, ts);
+    cubicExtrema(current_.y, control1.y, control2.y, end.y, ts);
+    for (double t : ts) add(cubicAt(current_, control1, control2, end, t));
+    current_ = end;
+    add(end);
+}
+
+void OutlineBounds::close() {
+    empty_ = false;
+    current_ = start_;
+}
+
+Rect OutlineBounds::rect() const {
+    if (minX_ > maxX_) return {};
+    return {minX_, minY_, maxX_ - minX_, maxY_ - minY_};
+}
+
 Rect GlyphOutline::bounds() const {
-    Extent extent;
-    Point current{}, start{};
-    std::vector<double> ts;
+    OutlineBounds bounds;
     for (const auto& e : elements_) {
         switch (e.kind) {
-            case ElementKind::moveTo:
-                current = start = e.points[0];
-                extent.add(current);
-                break;
-            case ElementKind::lineTo:
-                current = e.points[0];
-                extent.add(current);
-                break;
-            case ElementKind::quadTo:
-                ts.clear();
-                quadExtrema(current.x, e.points[0].x, e.points[1].x, ts);
-                quadExtrema(current.y, e.points[0].y, e.points[1].y, ts);
-                for (double t : ts) extent.add(quadAt(current, e.points[0], e.points[1], t));
-                current = e.points[1];
-                extent.add(current);
-                break;
-            case ElementKind::cubicTo:
-                ts.clear();
-                cubicExtrema(current.x, e.points[0].x, e.points[1].x, e.points[2].x, ts);
-                cubicExtrema(current.y, e.points[0].y, e.points[1].y, e.points[2].y, ts);
-                for (double t : ts) extent.add(cubicAt(current, e.points[0], e.points[1], e.points[2], t));
-                current = e.points[2];
-                extent.add(current);
-                break;
-            case ElementKind::close:
-                current = start;
-                break;
+            case ElementKind::moveTo: bounds.moveTo(e.points[0]); break;
+            case ElementKind::lineTo: bounds.lineTo(e.points[0]); break;
+            case ElementKind::quadTo: bounds.quadTo(e.points[0], e.points[1]); break;
+            case ElementKind::cubicTo: bounds.cubicTo(e.points[0], e.points[1], e.points[2]); break;
+            case ElementKind::close: bounds.close(); break;
         }
     }
-    return extent.rect();
+    return bounds.rect();
 }
 
 }  // namespace kn

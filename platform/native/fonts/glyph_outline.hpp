@@ -1,10 +1,37 @@
 #pragma once
 // The outline of a glyph as a path of move, line, quadratic and cubic curve and close elements.
+#include <limits>
 #include <vector>
 
 #include "platform/native/fonts/font_types.hpp"
 
 namespace kn {
+
+// The tight bounds of an outline taken element by element, without keeping the outline: the same
+// figures as GlyphOutline::bounds() of the same elements.
+class OutlineBounds {
+public:
+    void moveTo(Point p);
+    void lineTo(Point p);
+    void quadTo(Point control, Point end);
+    void cubicTo(Point control1, Point control2, Point end);
+    void close();
+
+    // No element was given.
+    bool isEmpty() const { return empty_; }
+    // An empty rectangle at the origin when no point was given.
+    Rect rect() const;
+
+private:
+    void add(Point p);
+    double minX_ = std::numeric_limits<double>::infinity();
+    double minY_ = std::numeric_limits<double>::infinity();
+    double maxX_ = -std::numeric_limits<double>::infinity();
+    double maxY_ = -std::numeric_limits<double>::infinity();
+    Point current_{};
+    Point start_{};
+    bool empty_ = true;
+};
 
 class GlyphOutline {
 public:
