@@ -30,14 +30,11 @@ std::vector<std::string> sizeWords(const std::string& text) {
     return parts;
 }
 
+// The forms are told apart by the value's type first, so that reading the common object form
+// throws nothing on the way.
 std::optional<SizeMeasurement> sizeFromText(const Decoder& decoder) {
-    std::string text;
-    try {
-        text = decoder.decode<std::string>();
-    } catch (const DecodingError&) {
-        return std::nullopt;
-    }
-    const auto words = sizeWords(text);
+    if (!decoder.json().is_string()) return std::nullopt;
+    const auto words = sizeWords(decoder.json().get_ref<const std::string&>());
     if (words.empty()) return std::nullopt;
     std::optional<PageSizePreset> preset = PageSizePreset::preset(words[0]);
     if (!preset && words.size() > 1) preset = PageSizePreset::preset(words[1]);
@@ -48,6 +45,7 @@ std::optional<SizeMeasurement> sizeFromText(const Decoder& decoder) {
 }
 
 std::optional<SizeMeasurement> sizeFromList(const Decoder& decoder) {
+    if (!decoder.json().is_array()) return std::nullopt;
     try {
         const auto elements = decoder.elements();
         if (elements.size() < 2) return std::nullopt;
