@@ -134,7 +134,7 @@ struct ProbeFontExport::State {
     std::optional<Proof> withBinaries;  // the working proof once the binaries were applied
 };
 
-ProbeFontExport::ProbeFontExport(const Proof& proof, ExportRunOptions& options) {
+ProbeFontExport::ProbeFontExport(const Proof& proof) {
     if (!proof.fonts.containsProjectStyles()) return;
     state_ = std::make_unique<State>();
     std::vector<FontSourceIdentity> editorStyles;
@@ -154,8 +154,12 @@ ProbeFontExport::ProbeFontExport(const Proof& proof, ExportRunOptions& options) 
         });
         projects.fonts->setGlyphsProjectStyles(editorStyles, proof.id);
     });
+}
+
+void ProbeFontExport::install(ExportRunOptions& options) {
+    if (!state_) return;
     failed_font_export::setPresenter(state_->presenter);
-    installFontExportRoutes(options, projects.services());
+    installFontExportRoutes(options, state_->projects.services());
     options.fontExportRoutes->binariesApplied = [state = state_.get()](const Proof& working) { state->withBinaries = working; };
 }
 

@@ -13,6 +13,7 @@
 #include "app/proof/proof.hpp"
 #include "app/rendering/proof_generator.hpp"
 #include "platform/native/settings/user_defaults.hpp"
+#include "tools/knprobe/font_export_probe.hpp"
 #include "tools/knprobe/knprobe.hpp"
 
 namespace kn::probe {
@@ -56,6 +57,7 @@ int exportCommand(const std::vector<std::string>& raw) {
             throw ProbeError(std::string("the proof cannot be exported: ") + error.what());
         }
     }();
+    ProbeFontExport fontExport(proof);  // the open font projects, before the check
     if (const auto reason = cannotGenerateReason(proof)) {
         throw ProbeError("the proof cannot be exported: " + std::string(rawValue(*reason)));
     }
@@ -75,6 +77,8 @@ int exportCommand(const std::vector<std::string>& raw) {
         options.generator = &*ownEngine;
     }
 
+    // A proof with project-style fonts gets their binaries through the application's routes first.
+    fontExport.install(options);
     const auto start = std::chrono::steady_clock::now();
     const auto outcome = runExport(proof, options);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -92,6 +96,7 @@ int exportCommand(const std::vector<std::string>& raw) {
         for (const auto& result : outcome.results) results.push_back(sharedJSONEncoder().encodeToJson(result));
         answer["results"] = std::move(results);
     }
+    if (auto step = fontExport.json()) answer["fontExport"] = std::move(*step);
     printJson(answer);
     if (outcome.status != ProofGenJob::Status::completedSuccessfully) {
         throw ProbeError("export ended with " + status);

@@ -16,13 +16,16 @@ namespace kn::probe {
 
 class ProbeFontExport {
 public:
-    // Installs the routes when the proof has project-style fonts; registers its styles of projects
-    // other than UFO with the proof font manager, as an open document does.
-    ProbeFontExport(const Proof& proof, ExportRunOptions& options);
+    // For a proof with project-style fonts: the managers read the open projects (so that the
+    // proof's check sees them), and its styles of projects other than UFO are registered with the
+    // proof font manager, as an open document does.
+    explicit ProbeFontExport(const Proof& proof);
     ~ProbeFontExport();
     ProbeFontExport(const ProbeFontExport&) = delete;
     ProbeFontExport& operator=(const ProbeFontExport&) = delete;
 
+    // Installs the routes in the run (nothing for a proof without project-style fonts).
+    void install(ExportRunOptions& options);
     // {"binaries": {proof font ID: path|null}, "alert": message|null}; none when the proof has no
     // project-style fonts.
     std::optional<Json> json() const;

@@ -1,0 +1,184 @@
+"""Companion font exports end to end: knprobe companion-export and the font export step of knprobe
+export against an editor host that plays Glyphs with the companion installed."""
+import importlib.util
+import json
+import shutil
+import subprocess
+import sys
+import time
+
+import pytest
+
+from conftest import BUILD, ROOT, isolatedProbe, ok
+from test_knprobe_companion import appFolder, environment, escapedID, harness
+
+EDITORS = ROOT / "platform" / "editors"
+
+
+@pytest.fixture
+def home(tmp_path):
+    folder = tmp_path / "home"
+    folder.mkdir()
+    return folder
+
+
+@pytest.fixture(scope="module")
+def bundles(tmp_path_factory):
+    folder = tmp_path_factory.mktemp("bundles")
+    subprocess.run([sys.executable, str(ROOT / "kncompanion" / "bundles" / "assemble"), str(folder)], check=True)
+    return folder
+
+
+def sources():
+    spec = importlib.util.spec_from_file_location("kneditor_sources_export", EDITORS / "tests" / "sources.py")
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+def incompatible(path):
+    """The Glyphs source with the Bold master's "a" one node short of the Light master's."""
+    import glyphsLib
+
+    font = glyphsLib.GSFont(str(path))
+    outline = font.glyphs["a"].layers[font.masters[1].id].paths[0]
+    outline.nodes = list(outline.nodes)[:-1]
+    font.save(str(path))
+    return path
+
+
+class Glyphs:
+    """An editor host playing Glyphs 3 with the companion installed and one source open."""
+
+    def __init__(self, home, tmp_path, bundles, source):
+        plugins = home / "Library" / "Application Support" / "Glyphs 3" / "Plugins"
+        plugins.mkdir(parents=True)
+        shutil.copytree(str(bundles / "KernivaCompanion.glyphsPlugin"), str(plugins / "KernivaCompanion.glyphsPlugin"))
+        tools = harness()
+        app = tools.makeFakeEditor(tmp_path / "Glyphs 3.app", kind="glyphs3", version="3.2", build="3260")
+        self.home = home
+        self.host = tools.HostProcess(app, source, env=environment(home))
+        self.pluginID = escapedID("G", "com.glyphsapp.Glyphs3", app, home)
+        record = appFolder(home) / "Open Projects" / (self.pluginID + ".json")
+        assert self.host.send(cmd="wait", seconds=10, path=str(record)) == {"ok": True, "exists": True}
+        deadline = time.monotonic() + 10
+        while not json.loads(record.read_text() or "[]") and time.monotonic() < deadline:
+            self.host.send(cmd="wait", seconds=0.1)
+        self.project = json.loads(record.read_text())[0]
+
+    def style(self, kind, name):
+        [found] = [s for s in self.project["styles"] if (s["type"], s["styleName"]) == (kind, name)]
+        return {"id": found["id"], "parentID": self.project["id"], "styleName": name, "type": kind, "active": True}
+
+    def run(self, *args):
+        """knprobe with the arguments while the host's run loop turns, as the editor answers."""
+        process = subprocess.Popen([str(BUILD / "bin" / "knprobe"), *map(str, args)], stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, text=True, env=environment(self.home))
+        deadline = time.monotonic() + 240
+        while process.poll() is None and time.monotonic() < deadline:
+            self.host.send(cmd="wait", seconds=0.1)
+        out, err = process.communicate(timeout=60)
+        return subprocess.CompletedProcess(process.args, process.returncode, out, err)
+
+    def close(self):
+        try:
+            if self.host.process.poll() is None:
+                self.host.quit()
+        finally:
+            self.host.kill()
+
+
+@pytest.fixture
+def glyphs(home, tmp_path, bundles):
+    isolatedProbe(home)  # skips without a build
+    opened = []
+
+    def start(source):
+        ok(subprocess.run([str(BUILD / "bin" / "knprobe"), "companion-folders"], capture_output=True, text=True,
+                          env=environment(home)))
+        opened.append(Glyphs(home, tmp_path, bundles, source))
+        return opened[-1]
+
+    yield start
+    for editor in opened:
+        editor.close()
+
+
+def exportsFolder(home):
+    return appFolder(home) / "Exports from Plugins"
+
+
+def test_a_master_and_an_instance_export_with_debug_copies(glyphs, home, tmp_path):
+    editor = glyphs(sources().makeGlyphsSource(tmp_path / "Q.glyphs"))
+    styles = tmp_path / "styles.json"
+    styles.write_text(json.dumps([editor.style("source", "Bold"), editor.style("staticInstance", "Regular")]))
+    (home / "Desktop").mkdir()
+    done = editor.run("companion-export", "--copy-exported-fonts", styles)
+    assert done.returncode == 0, done.stderr
+    answer = json.loads(done.stdout)
+    assert [result["styleID"] for result in answer["results"]] == [editor.style("source", "Bold")["id"],
+                                                                  editor.style("staticInstance", "Regular")["id"]]
+    assert all(result["binary"].endswith(".otf") and result["issue"] is None for result in answer["results"])
+    assert (answer["requestErrors"], answer["allRequestsAnswered"], answer["succeeded"], answer["message"]) == (
+        [], True, True, None)
+    from fontTools.ttLib import TTFont
+    names = [TTFont(result["binary"])["name"].getDebugName(4) for result in answer["results"]]
+    assert names == ["Quire Bold", "Quire Regular"]
+    copies = home / "Desktop" / "Exported Proof Fonts"
+    assert sorted(p.name for p in copies.iterdir()) == sorted(r["binary"].rsplit("/", 1)[1] for r in answer["results"])
+    assert "2 requests..." in done.stderr and "Completed all requests." in done.stderr
+    assert " to Glyphs 3" in done.stderr
+
+
+def test_an_incompatible_instance_stops_before_the_next_request(glyphs, home, tmp_path):
+    editor = glyphs(incompatible(sources().makeGlyphsSource(tmp_path / "Q.glyphs")))
+    styles = tmp_path / "styles.json"
+    styles.write_text(json.dumps([editor.style("staticInstance", "Regular"), editor.style("source", "Light")]))
+    done = editor.run("companion-export", styles)
+    assert done.returncode == 0, done.stderr
+    answer = json.loads(done.stdout)
+    [result] = answer["results"]
+    assert result["binary"] is None and result["issue"] is not None
+    assert "Generating Regular failed" in result["report"]
+    assert (answer["allRequestsAnswered"], answer["succeeded"]) == (False, False)
+    message = answer["message"]
+    assert message["title"] == "Couldn\u2019t export this font style:"
+    [detail] = message["details"]
+    assert detail["title"] == "Regular" and detail["subtitle"].endswith("Report from Glyphs:")
+    assert detail["report"] == result["report"]
+    # The master's request was never written: the plug-in's request file still holds the instance's.
+    request = json.loads((appFolder(home) / "Requests from KN" / (editor.pluginID + " ") /
+                          (editor.pluginID + ".json")).read_text())
+    assert list(request["action"]) == ["exportInstance"]
+    assert [p.suffix for p in exportsFolder(home).iterdir()] == [".txt"]
+    assert "Couldn\u2019t export this font style:\n\tRegular\n\t" in done.stderr
+
+
+def test_export_of_a_proof_with_an_edited_master(glyphs, home, tmp_path):
+    editor = glyphs(sources().makeGlyphsSource(tmp_path / "Q.glyphs"))
+    editor.host.send(cmd="edit", font=0)
+    record = appFolder(home) / "Open Projects" / (editor.pluginID + ".json")
+    deadline = time.monotonic() + 10
+    while not json.loads(record.read_text())[0]["hasUnsavedChanges"] and time.monotonic() < deadline:
+        editor.host.send(cmd="wait", seconds=0.1)
+    bold = editor.style("source", "Bold")
+    proof = tmp_path / "Q.knproof"
+    proof.write_text(json.dumps({
+        "info": {"version": "5.3.1"},
+        "sections": [{"active": True, "name": "S", "layout": "simple", "design": {},
+                      "content": {"recipe": {"textInput": "abc"}}}],
+        "settings": {"units": {"layout": "in", "typography": "pt"}, "pageSize": {"width": 792, "height": 612},
+                     "exportedFiles": {"fileName": "Font Proof", "multiplePDFs": False}},
+        "fonts": {"default": 0, "styles": [{"active": True, "associatedFontProjectStyle": bold,
+                                            "familyName": "Quire", "styleName": "Bold"}]}}))
+    done = editor.run("export", proof, tmp_path / "out")
+    assert done.returncode == 0, done.stderr
+    answer = json.loads(done.stdout)
+    assert answer["status"] == "completedSuccessfully"
+    [binary] = answer["fontExport"]["binaries"].values()
+    assert binary.startswith(str(exportsFolder(home))) and binary.endswith(".otf")
+    assert answer["fontExport"]["alert"] is None
+    fonts = subprocess.run(["pdffonts", str(tmp_path / "out" / "Font Proof.pdf")], capture_output=True,
+                           text=True).stdout
+    assert "Quire-Bold" in fonts or "Quire" in fonts
+    assert "\U0001F6CD finished font export process. Duration: " in done.stderr
