@@ -5,42 +5,12 @@ import subprocess
 
 import pytest
 
-from conftest import BUILD, isolatedProbe, ok
+from conftest import BUILD, ROOT, isolatedProbe, ok
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu/"
 
-# Records the proof it receives and writes a one-page PDF named by the proof's file name.
-STAND_IN = r'''import json, os
-HERE = os.path.dirname(os.path.abspath(__file__))
-
-def _writePDF(path):
-    objects = [b"<< /Type /Catalog /Pages 2 0 R >>", b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-               b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] >>"]
-    out = bytearray(b"%PDF-1.4\n")
-    offsets = []
-    for number, body in enumerate(objects, 1):
-        offsets.append(len(out))
-        out += b"%d 0 obj\n" % number + body + b"\nendobj\n"
-    start = len(out)
-    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
-    for offset in offsets:
-        out += b"%010d 00000 n \n" % offset
-    out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, start)
-    with open(path, "wb") as handle:
-        handle.write(out)
-
-def generatePDFs(proofJSON, supplementalJSON):
-    proof = json.loads(proofJSON)
-    with open(os.path.join(HERE, "received.json"), "a") as handle:
-        handle.write(json.dumps({"layouts": [s["layout"] for s in proof["sections"]],
-                                 "supplemental": json.loads(supplementalJSON)}) + "\n")
-    with open(os.path.join(HERE, "out.txt")) as handle:
-        folder = handle.read()
-    path = os.path.join(folder, proof["settings"]["exportedFiles"]["fileName"] + ".pdf")
-    _writePDF(path)
-    return json.dumps({"type": {"success": {}}, "didEncodeResult": True, "exportedFilePaths": [path],
-                       "sectionGenerationErrors": []})
-'''
+# Records the texts of each call and writes a one-page PDF named by the proof's file name.
+STAND_IN = ROOT / "app" / "export" / "tests" / "standin_batchrun.py"
 
 
 def pdf_text(path):
@@ -61,10 +31,10 @@ def test_export_through_a_stand_in_engine(tmp_path):
     engine = tmp_path / "standin"
     engine.mkdir()
     (engine / "enginesetup.py").write_text("")
-    (engine / "batchrun.py").write_text(STAND_IN)
+    (engine / "batchrun.py").write_text(STAND_IN.read_text())
     out = tmp_path / "out"
     out.mkdir()
-    (engine / "out.txt").write_text(str(out))
+    (engine / "plan.json").write_text(json.dumps({"out": str(out), "calls": []}))
     grid = {"active": True, "name": "Grid", "layout": "glyphGrid", "design": {"gridFontSize": 36},
             "content": "Hamburg"}
     text = {"active": True, "name": "Text", "layout": "simple", "design": {}, "content": "Hello"}
@@ -80,9 +50,10 @@ def test_export_through_a_stand_in_engine(tmp_path):
     assert [r["type"] for r in result["results"]] == [{"success": {}}] * 2
     assert [r["exportedFilePaths"] for r in result["results"]] == [[f] for f in result["exportedFiles"]]
     assert all(r["didEncodeResult"] is True for r in result["results"])
-    received = [json.loads(line) for line in (engine / "received.json").read_text().splitlines()]
-    assert [r["layouts"] for r in received] == [["image", "simple"]] * 2
-    assert [r["supplemental"]["currentFontIndex"] for r in received] == [0, 1]
+    calls = [json.loads((engine / "calls" / f"{n}.json").read_text()) for n in range(2)]
+    assert [[s["layout"] for s in call["proof"]["sections"]] for call in calls] == [["image", "simple"]] * 2
+    assert [call["supplemental"]["currentFontIndex"] for call in calls] == [0, 1]
+    assert all(list(call["files"].values()) == [True] for call in calls)
 
 
 def test_a_missing_engine_fails_the_export(tmp_path):

@@ -22,68 +22,8 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 using Kind = DesignAttributeType;
 
-// Each call's plan is read from plan.json beside the engine: "ok" writes a PDF, "garbage" answers
-// no result text, "missing" answers success naming a file it does not write, "failure" answers a
-// failure result, "pause" writes a PDF after waiting for the file "resume" (it marks "waiting").
-const char* const standInEngine = R"(import json, os, time
-HERE = os.path.dirname(os.path.abspath(__file__))
-
-def _writePDF(path):
-    objects = [b"<< /Type /Catalog /Pages 2 0 R >>", b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-               b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] >>"]
-    out = bytearray(b"%PDF-1.4\n")
-    offsets = []
-    for number, body in enumerate(objects, 1):
-        offsets.append(len(out))
-        out += b"%d 0 obj\n" % number + body + b"\nendobj\n"
-    start = len(out)
-    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
-    for offset in offsets:
-        out += b"%010d 00000 n \n" % offset
-    out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, start)
-    with open(path, "wb") as handle:
-        handle.write(out)
-
-def _filePath(value):
-    if isinstance(value, dict):
-        value = value.get("url") or value.get("path")
-    if isinstance(value, str) and value.startswith("file://"):
-        value = value[len("file://"):]
-    return value
-
-def generatePDFs(proofJSON, supplementalJSON):
-    with open(os.path.join(HERE, "plan.json")) as handle:
-        plan = json.load(handle)
-    calls = os.path.join(HERE, "calls")
-    os.makedirs(calls, exist_ok=True)
-    index = len(os.listdir(calls))
-    proof = json.loads(proofJSON)
-    files = {}
-    for section in proof["sections"]:
-        path = _filePath(section.get("design", {}).get("imageFilePath"))
-        if path:
-            files[path] = os.path.isfile(path) and open(path, "rb").read(5) == b"%PDF-"
-    with open(os.path.join(calls, "%d.json" % index), "w") as handle:
-        json.dump({"proof": proof, "supplemental": json.loads(supplementalJSON), "files": files}, handle)
-    kind = plan["calls"][index] if index < len(plan["calls"]) else "ok"
-    if kind == "garbage":
-        return None
-    if kind == "failure":
-        return json.dumps({"type": {"failure": {"error": "exportPDF"}}, "didEncodeResult": True,
-                           "exportedFilePaths": [], "sectionGenerationErrors": []})
-    name = proof["settings"]["exportedFiles"]["fileName"] or "Font Proof"
-    path = os.path.join(plan["out"], name + ".pdf")
-    if kind == "pause":
-        open(os.path.join(HERE, "waiting"), "w").close()
-        for _ in range(6000):
-            if os.path.exists(os.path.join(HERE, "resume")):
-                break
-            time.sleep(0.01)
-    if kind != "missing":
-        _writePDF(path)
-    return json.dumps({"type": {"success": {}}, "didEncodeResult": True, "exportedFilePaths": [path],
-                       "sectionGenerationErrors": []})
-)";
+// The stand-in engine (shared with the knprobe tests) and what it does on each call: see its file.
+const fs::path standInEngine = fs::path(KN_SOURCE_ROOT) / "app/export/tests/standin_batchrun.py";
 
 class ProofEngineRunTest : public ::testing::Test {
 protected:
@@ -103,7 +43,7 @@ protected:
         out_ = root_ / "out";
         fs::create_directories(engine_);
         fs::create_directories(out_);
-        std::ofstream(engine_ / "batchrun.py") << standInEngine;
+        fs::copy_file(standInEngine, engine_ / "batchrun.py", fs::copy_options::overwrite_existing);
         std::ofstream(engine_ / "enginesetup.py") << "";
         plan({});
         imageFile_ = root_ / "picture.pdf";
@@ -183,12 +123,7 @@ protected:
     bool ranAction_ = false;
 };
 
-std::string imagePathOf(const Json& section) {
-    const auto& value = section["design"]["imageFilePath"];
-    std::string path = value.is_object() ? value.value("url", value.value("path", "")) : value.get<std::string>();
-    if (path.rfind("file://", 0) == 0) path = path.substr(7);
-    return path;
-}
+std::string imagePathOf(const Json& section) { return section["design"]["imageFilePath"].get<std::string>(); }
 
 TEST_F(ProofEngineRunTest, OneCallPerFontWithGridPDFsSupplementalDataAndSummary) {
     Proof exported = proof();
