@@ -174,6 +174,10 @@ std::string fileText(const Proof& proof) { return fileEncoder().encode(proof); }
 
 void write(const Proof& proof, const std::filesystem::path& path) { files::writeFileAtomically(path, fileText(proof)); }
 
+std::string transferData(const Proof& proof) { return JSONEncoder{}.encode(proof); }
+
+Proof fromTransferData(const std::string& data) { return JSONDecoder{}.decode<Proof>(data); }
+
 void setDocumentOpener(DocumentOpener newOpener) {
     std::lock_guard lock(openerMutex);
     opener() = std::move(newOpener);

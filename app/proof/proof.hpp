@@ -79,6 +79,11 @@ Proof read(const std::filesystem::path& path);
 std::string fileText(const Proof& proof);
 void write(const Proof& proof, const std::filesystem::path& path);
 
+// The clipboard and drag form of a proof (Proof::mimeType): its JSON without coding options. Read
+// back without a file version, so only the repairs that need none apply.
+std::string transferData(const Proof& proof);
+Proof fromTransferData(const std::string& data);
+
 // Opens a proof file as a new untitled document with a display name; the application shell
 // installs it (tests install a recorder). Throws when the document cannot be opened.
 using DocumentOpener = std::function<void(const std::filesystem::path& file, const std::string& displayName)>;

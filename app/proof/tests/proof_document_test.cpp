@@ -7,6 +7,7 @@
 #include "app/foundation/error_reporter.hpp"
 #include "app/proof/proof.hpp"
 #include "platform/native/core/locale.hpp"
+#include "platform/native/files/content_type.hpp"
 #include "platform/native/files/file_io.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 
@@ -99,6 +100,12 @@ TEST_F(ProofDocumentTest, ReadAndSavedTwiceGivesTheSameBytes) {
               GraphicLengthUnit::millimeters);
 }
 
+TEST_F(ProofDocumentTest, TheDocumentTypeHasItsMIMEType) {
+    EXPECT_EQ(ContentType::proof().preferredMIMEType(), std::optional<std::string>(Proof::mimeType));
+    EXPECT_EQ(ContentType::forFilenameExtension("knproof"), ContentType::proof());
+    EXPECT_EQ(ContentType::pdf().preferredMIMEType(), std::nullopt);
+}
+
 TEST_F(ProofDocumentTest, FoldersAndEmptyFilesAreCorrupt) {
     EXPECT_THROW(proof_document::read(folder), ProofDocumentError);
     EXPECT_THROW(proof_document::read(file("empty.knproof", "")), ProofDocumentError);
@@ -110,6 +117,21 @@ TEST_F(ProofDocumentTest, ANewProof) {
     EXPECT_EQ(proof.sections.items[0].name, "New Section");
     EXPECT_EQ(proof.info.newFile, true);
     EXPECT_EQ(proof.info.version, currentProofFileVersion);
+}
+
+TEST_F(ProofDocumentTest, TheClipboardFormHasNoFileVersion) {
+    Proof proof(ProofSectionList({ProofSection(LayoutType::waterfall, UnitSettings{})}));
+    proof.sections.items[0].design.remove(DesignAttributeType::rowSpacing);
+    const auto data = proof_document::transferData(proof);
+    EXPECT_EQ(data.find('\n'), std::string::npos);
+    testing::internal::CaptureStdout();
+    const auto pasted = proof_document::fromTransferData(data);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Opened Unknown Proof Version\n");
+    EXPECT_NE(pasted.id, proof.id);
+    ASSERT_EQ(pasted.sections.items.size(), 1u);
+    EXPECT_NE(pasted.sections.items[0].id, proof.sections.items[0].id);
+    // Without a file version the section repairs of older files do not apply.
+    EXPECT_FALSE(pasted.sections.items[0].design.contains(DesignAttributeType::rowSpacing));
 }
 
 TEST_F(ProofDocumentTest, OpeningACopy) {

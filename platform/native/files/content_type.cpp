@@ -15,6 +15,7 @@ struct TypeEntry {
     const char* identifier;
     std::vector<std::string> parents;
     std::vector<std::string> extensions;
+    const char* mimeType = nullptr;
 };
 
 const std::vector<TypeEntry>& typeTable() {
@@ -68,7 +69,7 @@ const std::vector<TypeEntry>& typeTable() {
         {"org.w3.woff", {"public.font"}, {"woff"}},
         {"org.w3.woff2", {"public.font"}, {"woff2"}},
         {"com.apple.truetype-datafork-suitcase-font", {"public.font"}, {"dfont"}},
-        {"com.kerniva.proof", {"public.data", "public.content"}, {"knproof"}},
+        {"com.kerniva.proof", {"public.data", "public.content"}, {"knproof"}, "application/x-kerniva-proof"},
     };
     return table;
 }
@@ -169,6 +170,12 @@ std::optional<std::string> ContentType::preferredFilenameExtension() const {
     auto it = entriesByIdentifier().find(identifier_);
     if (it == entriesByIdentifier().end() || it->second->extensions.empty()) return std::nullopt;
     return it->second->extensions.front();
+}
+
+std::optional<std::string> ContentType::preferredMIMEType() const {
+    auto it = entriesByIdentifier().find(identifier_);
+    if (it == entriesByIdentifier().end() || !it->second->mimeType) return std::nullopt;
+    return std::string(it->second->mimeType);
 }
 
 const ContentType& ContentType::known(std::string_view identifier) {

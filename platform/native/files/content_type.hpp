@@ -27,6 +27,8 @@ public:
     std::vector<std::string> conformingIdentifiers() const;
     // The first extension of the type in the table; none for abstract and dynamic types.
     std::optional<std::string> preferredFilenameExtension() const;
+    // The MIME type of the application's own document types; none for other types.
+    std::optional<std::string> preferredMIMEType() const;
 
     friend bool operator==(const ContentType& a, const ContentType& b) { return a.identifier_ == b.identifier_; }
     friend bool operator<(const ContentType& a, const ContentType& b) { return a.identifier_ < b.identifier_; }
