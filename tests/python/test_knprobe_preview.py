@@ -62,9 +62,9 @@ def proofFile(tmp_path, sections, fonts=(DEJAVU,)):
     return path
 
 
-def darkPixels(png):
-    """The number of pixels whose green channel is below half, and the size, of an 8-bit RGBA or RGB
-    PNG (as cairo writes them)."""
+def darkPixels(png, rows=None):
+    """The number of pixels whose green channel is below half (in the rows of the range, when one is
+    given), and the size, of an 8-bit RGBA or RGB PNG (as cairo writes them)."""
     import struct
     import zlib
     data = png.read_bytes()
@@ -100,7 +100,8 @@ def darkPixels(png):
                 p = left + up - corner
                 pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
                 line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
-        dark += sum(1 for x in range(width) if line[x * channels + 1] < 128)
+        if rows is None or y in rows:
+            dark += sum(1 for x in range(width) if line[x * channels + 1] < 128)
         previous = line
     return dark, (width, height)
 
@@ -132,3 +133,25 @@ def test_preview_without_fonts_writes_an_empty_white_page(probe, tmp_path):
     assert dark == 0 and size[1] == 100
     bad = probe("preview", proofFile(tmp_path, [section]), "--section", "4", str(out_png))
     assert bad.returncode == 1
+
+
+def test_preview_shows_the_proofs_header(probe, tmp_path):
+    section = {"active": True, "name": "Waterfall", "layout": "waterfall", "design": {"fontSize": [12, 24, 48]},
+               "content": "Hamburgefonstiv " * 40}
+    shown_png, hidden_png = tmp_path / "shown.png", tmp_path / "hidden.png"
+    out = ok(probe("preview", proofFile(tmp_path, [section]), "--section", "0", str(shown_png)))
+    header = out["header"]
+    assert header["layout"] == "singleLine"
+    assert header["fontInfoHeader"].startswith("DejaVu Sans")
+    assert header["sectionInfoHeader"] == "Waterfall"
+    assert header["dateTime"]
+    hidden = dict(section, design={"fontSize": [12, 24, 48], "headerLabels": {"header": False}})
+    out = ok(probe("preview", proofFile(tmp_path, [hidden]), "--section", "0", str(hidden_png)))
+    assert out["header"] is None
+    # The header band at the top of the page (612 pt high at 310 px): its texts above a rule across
+    # the page, or nothing.
+    texts = range(8, 15)
+    assert darkPixels(shown_png, texts)[0] > 50
+    assert darkPixels(hidden_png, texts)[0] == 0
+    width = darkPixels(shown_png)[1][0]
+    assert max(darkPixels(shown_png, range(row, row + 1))[0] for row in range(14, 20)) > width * 0.8
