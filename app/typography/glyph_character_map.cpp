@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <string_view>
 #include <unordered_set>
 
 #include "app/foundation/special_characters.hpp"
@@ -47,7 +48,28 @@ size_t charactersHash(const std::vector<char32_t>& characters) {
 
 }  // namespace
 
+namespace {
+
+// Whether the names are ASCII (each its own canonical key) and all differ: then none is renamed.
+bool distinctASCIINames(const std::vector<std::string>& names) {
+    for (const auto& name : names) {
+        for (const char c : name) {
+            if (static_cast<unsigned char>(c) >= 0x80) return false;
+        }
+    }
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(names.size());
+    for (const auto& name : names) {
+        if (!seen.insert(name).second) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::vector<std::string> uniqueGlyphNames(std::vector<std::string> names) {
+    // The common case, checked without copying a name.
+    if (distinctASCIINames(names)) return names;
     std::unordered_set<std::string> used;
     used.reserve(names.size());
     for (const auto& name : names) used.insert(CharactersPerGlyph::canonicalKey(name));
