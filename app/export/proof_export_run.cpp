@@ -2,7 +2,6 @@
 
 #include "app/export/layout_engine_export.hpp"
 #include "app/export/proof_engine_route.hpp"
-#include "app/foundation/console.hpp"
 #include "app/proof/proof.hpp"
 #include "platform/native/pdf/pdf_file.hpp"
 #include "platform/native/settings/user_defaults.hpp"
@@ -41,44 +40,42 @@ ExportRunOutcome runExport(Proof& proof, const ExportRunOptions& options) {
     CurrentProofGenJob::shared().start(proof.id, clock.now());
 
     ExportEnd end;
-    {
-        const auto generate = [&](const Proof& working) {
-            if (outcome.engine == ExportEngine::python) {
-                proof_engine_route::RouteOptions routeOptions;
-                routeOptions.proofDocumentFile = options.proofDocumentFile;
-                routeOptions.exportFolder = options.exportFolder;
-                routeOptions.stop = options.stop;
-                routeOptions.generator = options.generator;
-                end = proof_engine_route::run(working, routeOptions);
-                outcome.pageCounts = pdfPageCounts(end.exportedFiles);
-                outcome.results = end.results;
-                return;
-            }
-            LayoutEngineExportOptions exportOptions;
-            exportOptions.proofDocumentFile = options.proofDocumentFile;
-            exportOptions.exportFolder = options.exportFolder;
-            exportOptions.stop = options.stop;
-            const auto result = exportWithLayoutEngine(working, exportOptions);
-            end.succeeded = result.allSucceeded;
-            end.exportedFiles = result.exportedFiles;
-            outcome.pageCounts = result.pageCounts;
-        };
-        if (options.fontExportRoutes && options.divideProjectStyles && proof.fonts.containsProjectStyles()) {
-            auto& job = CurrentProofGenJob::shared();
-            job.update([](ProofGenJob& current) { return current.beginFontExport(); });
-            FontExportRoutes routes = *options.fontExportRoutes;
-            routes.generate = [&](const Proof& working) {
-                job.update([](ProofGenJob& current) { return current.beginPDFGeneration(); });
-                generate(working);
-            };
-            if (!routes.clock) routes.clock = &clock;
-            if (runFontExportProcess(options.divideProjectStyles(proof), proof, routes) != FontExportEnd::generation) {
-                outcome.status = job.status();
-                return outcome;
-            }
-        } else {
-            generate(proof);
+    const auto generate = [&](const Proof& working) {
+        if (outcome.engine == ExportEngine::python) {
+            proof_engine_route::RouteOptions routeOptions;
+            routeOptions.proofDocumentFile = options.proofDocumentFile;
+            routeOptions.exportFolder = options.exportFolder;
+            routeOptions.stop = options.stop;
+            routeOptions.generator = options.generator;
+            end = proof_engine_route::run(working, routeOptions);
+            outcome.pageCounts = pdfPageCounts(end.exportedFiles);
+            outcome.results = end.results;
+            return;
         }
+        LayoutEngineExportOptions exportOptions;
+        exportOptions.proofDocumentFile = options.proofDocumentFile;
+        exportOptions.exportFolder = options.exportFolder;
+        exportOptions.stop = options.stop;
+        const auto result = exportWithLayoutEngine(working, exportOptions);
+        end.succeeded = result.allSucceeded;
+        end.exportedFiles = result.exportedFiles;
+        outcome.pageCounts = result.pageCounts;
+    };
+    if (options.fontExportRoutes && options.divideProjectStyles && proof.fonts.containsProjectStyles()) {
+        auto& job = CurrentProofGenJob::shared();
+        job.update([](ProofGenJob& current) { return current.beginFontExport(); });
+        FontExportRoutes routes = *options.fontExportRoutes;
+        routes.generate = [&](const Proof& working) {
+            job.update([](ProofGenJob& current) { return current.beginPDFGeneration(); });
+            generate(working);
+        };
+        if (!routes.clock) routes.clock = &clock;
+        if (runFontExportProcess(options.divideProjectStyles(proof), proof, routes) != FontExportEnd::generation) {
+            outcome.status = job.status();
+            return outcome;
+        }
+    } else {
+        generate(proof);
     }
     if (options.stop.stop_requested()) {
         CurrentProofGenJob::shared().update([](ProofGenJob& job) {
