@@ -123,6 +123,8 @@ TEST(GlyphCharacterMapTest, UniqueGlyphNames) {
         {{"a", "a", "a.001"}, {"a", "a.002", "a.001"}},
         {{"a", "a.001", "a", "a.002", "a"}, {"a", "a.001", "a.003", "a.002", "a.004"}},
         {{"b", "c"}, {"b", "c"}},
+        // Canonically equivalent names are the same name.
+        {{"\u00E9", "e\u0301"}, {"\u00E9", "e\u0301.001"}},
         {{}, {}},
     };
     for (const auto& [names, expected] : cases) {
