@@ -76,6 +76,51 @@ TEST_F(FailedFontExportMessageTest, NothingFailedIsSuccessOnlyWhenEveryRequestWa
     EXPECT_FALSE(message);
 }
 
+TEST_F(FailedFontExportMessageTest, SubtitlesByIssueAndEditor) {
+    const std::string features = "There appears to be an issue with the OpenType features.";
+    struct Case {
+        FontEditor editor;
+        std::optional<std::string> report;
+        std::optional<std::string> subtitle;
+        std::optional<std::string> detailReport;
+    };
+    const std::vector<Case> cases{
+        {FontEditor::glyphs3, "odd", "Report from Glyphs:", "odd"},
+        {FontEditor::glyphs4, "odd", "Report from Glyphs:", "odd"},
+        {FontEditor::robofont4, "makeotfexe [FATAL] bad features", features + " Report from RoboFont:",
+         "makeotfexe [FATAL] bad features"},
+        {FontEditor::glyphs3, "Illegal glyph name x y",
+         "One or more glyph names contain invalid characters. Glyph names are only allowed to contain a-z, A-Z, 0-9, "
+         "underscores, periods, and hyphens. Report from Glyphs:",
+         "Illegal glyph name x y"},
+        // A request that could not be written says so, without the answer it stood in for.
+        {FontEditor::robofont4, companionRequestFallbackMessage(), companionRequestFallbackMessage(), std::nullopt},
+    };
+    for (const auto& test : cases) {
+        const auto [succeeded, message] =
+            FailedFontExportMessage::forCompanionExports({failed(bold, test.editor, test.report)}, {}, true, {});
+        EXPECT_FALSE(succeeded);
+        ASSERT_TRUE(message);
+        EXPECT_EQ(message->title, "Couldn\u2019t export this font style:");
+        ASSERT_EQ(message->details.size(), 1u);
+        EXPECT_EQ(message->details[0].subtitle, test.subtitle) << *test.report;
+        EXPECT_EQ(message->details[0].report, test.detailReport) << *test.report;
+    }
+}
+
+TEST_F(FailedFontExportMessageTest, ResultsWithBinariesAreNoFailures) {
+    ExportResult exported(url::Url("/e/B.otf"), std::string("makeotf Report: fine"), std::nullopt);
+    ExportResult withIssue(url::Url("/e/L.otf"), std::string("feature warning"), std::nullopt);
+    ASSERT_TRUE(withIssue.issue);
+    const auto [succeeded, message] =
+        FailedFontExportMessage::forCompanionExports({exported, withIssue, failed(light, FontEditor::glyphs3, "x")}, {}, true,
+                                                     {font(light, "Sans")});
+    EXPECT_FALSE(succeeded);
+    ASSERT_TRUE(message);
+    ASSERT_EQ(message->details.size(), 1u);
+    EXPECT_EQ(message->details[0].title, "Sans Light");
+}
+
 TEST_F(FailedFontExportMessageTest, CompileFailures) {
     EXPECT_FALSE(FailedFontExportMessage::forCompileFailures({}, {}));
     const auto message = FailedFontExportMessage::forCompileFailures({{bold, "The font failed to compile (exit 1):\nERROR x"}},

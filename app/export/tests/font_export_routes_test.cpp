@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/export/font_export_routes.hpp"
+#include "app/export/proof_export_run.hpp"
+#include "app/foundation/coding/coding.hpp"
+#include "app/projects/companion_folders.hpp"
+#include "app/projects/font_project_manager.hpp"
+#include "platform/native/files/file_io.hpp"
+#include "platform/native/settings/user_defaults.hpp"
+#include "platform/native/tasks/fake_clock_loop.hpp"
+#include "tests/support/test_support.hpp"
+
+namespace kn {
+namespace {
+
+const std::string glyphsProject = "11111111-0000-4000-8000-000000000000";
+const std::string ufoProject = "33333333-0000-4000-8000-000000000000";
+
+Json styleJson(const std::string& id, const std::string& project) {
+    return Json{{"id", id}, {"parentID", project}, {"styleName", id}, {"type", "source"}, {"active", true}};
+}
+
+FontProject::Style style(const std::string& id, const std::string& project) {
+    return sharedJSONDecoder().decode<FontProject::Style>(styleJson(id, project).dump());
+}
+
+std::set<std::string> ids(const std::vector<FontProject::Style>& styles) {
+    std::set<std::string> result;
+    for (const auto& s : styles) result.insert(s.id);
+    return result;
+}
+
+// A saved Glyphs project open in plug-in "G", a UFO project among the other projects, and a proof
+// with a style of each and one of a project nobody knows.
+class Routes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UserDefaults::setStandard(std::make_shared<UserDefaults>());
+        testing::internal::CaptureStdout();
+        companion_folders::createAppFolders();
+        directory_.loadState(Json{{"other", Json::array({Json{{"id", ufoProject}, {"type", "UFO"}, {"familyName", "U"},
+                                                              {"fileURL", "/f/U.ufo"},
+                                                              {"styles", Json::array({styleJson("u", ufoProject)})}}})}}
+                                 .dump());
+        manager_ = std::make_unique<FontProjectManager>(
+            loop_, directory_, FontProjectManager::Options{.observeTerminations = false, .watchNewProjects = false});
+        const Json record = Json::array({Json{{"id", glyphsProject}, {"type", "GlyphsFormat3"}, {"familyName", "F"},
+                                              {"hasUnsavedChanges", false}, {"fileURL", "/f/A.glyphs"},
+                                              {"styles", Json::array({styleJson("g", glyphsProject)})}}});
+        files::writeFileAtomically(companion_folders::openProjectsFolder() / "G.json", record.dump());
+        manager_->loadOpenProjectsRecord(companion_folders::openProjectsFolder() / "G.json");
+        loop_.runUntilIdle();
+        testing::internal::GetCapturedStdout();
+        std::vector<ProofFont> fonts;
+        for (const auto& s : {style("u", ufoProject), style("g", glyphsProject), style("x", "44444444-0000-4000-8000-000000000000")})
+            fonts.push_back(ProofFont::projectStyle(s));
+        proof_.fonts.setStyles(fonts);
+    }
+    void TearDown() override {
+        manager_.reset();
+        UserDefaults::setStandard(nullptr);
+    }
+
+    test::TemporaryFolder home_;
+    test::ScopedEnvironment homeVariable_{"HOME", home_.path().string()};
+    test::ScopedEnvironment data_{"XDG_DATA_HOME", (home_ / "data").string()};
+    test::ScopedEnvironment state_{"XDG_STATE_HOME", (home_ / "state").string()};
+    FakeClock clock_;
+    FakeClockLoop loop_{clock_};
+    FontProjectDirectory directory_;
+    std::unique_ptr<FontProjectManager> manager_;
+    Proof proof_;
+};
+
+TEST_F(Routes, DivisionByTheManagersProjectsAndAutomaticUpdates) {
+    struct Case {
+        std::optional<bool> autoUpdateFont;
+        std::set<std::string> companion, live;
+    };
+    for (const auto& test : {Case{std::nullopt, {}, {"g", "x"}}, Case{true, {}, {"g", "x"}}, Case{false, {"g"}, {"x"}}}) {
+        if (test.autoUpdateFont) UserDefaults::standard().setBool("autoUpdateFont", *test.autoUpdateFont);
+        const auto inputs = divideProjectStylesOfOpenProjects(proof_, *manager_);
+        const std::string name = test.autoUpdateFont ? (*test.autoUpdateFont ? "on" : "off") : "unset";
+        EXPECT_EQ(ids(inputs.compileStyles), std::set<std::string>{"u"}) << name;
+        EXPECT_EQ(ids(inputs.companionExportStyles), test.companion) << name;
+        EXPECT_EQ(ids(inputs.liveExportStyles), test.live) << name;
+        EXPECT_EQ(inputs.projectStyleFonts.size(), 3u) << name;
+    }
+}
+
+TEST_F(Routes, WithoutAProofFontManagerNoLiveBinaryAppears) {
+    FontExportServices services;
+    services.mainQueue = &loop_;
+    services.projects = manager_.get();
+    const auto routes = makeFontExportRoutes(services);
+    EXPECT_FALSE(routes.waitForBinary(FontSourceIdentity::projectStyle(*Uuid::fromString(glyphsProject), "g"), 10.0));
+    ExportRunOptions options;
+    installFontExportRoutes(options, services);
+    EXPECT_TRUE(options.fontExportRoutes && options.fontExportRoutes->compile && options.fontExportRoutes->companionExport);
+    EXPECT_TRUE(options.divideProjectStyles);
+}
+
+}  // namespace
+}  // namespace kn
