@@ -112,15 +112,12 @@ std::unordered_map<std::string, GlyphCharacter> glyphCharactersPerGlyph(const Ch
         if (stopToken.stop_requested()) break;
         const std::string& name = charactersPerGlyph.key(i);
         const std::vector<char32_t>& characters = charactersPerGlyph.value(i);
-        if (characters.size() == 1) {
-            // Most glyphs have one character: made without copying the list.
-            result.try_emplace(name, GlyphCharacter::character(characters.front()));
-        } else if (!characters.empty()) {
-            result.try_emplace(name, *GlyphCharacter::fromCharacters(characters));
+        if (!characters.empty()) {
+            result.emplace(name, *GlyphCharacter::fromCharacters(characters));
         } else if (auto associated = associatedCharacter(name, charactersPerGlyph)) {
-            result.try_emplace(name, GlyphCharacter::unencodedGlyphWithAssociatedCharacter(name, *associated));
+            result.emplace(name, GlyphCharacter::unencodedGlyphWithAssociatedCharacter(name, *associated));
         } else {
-            result.try_emplace(name, GlyphCharacter::unencodedGlyph(name));
+            result.emplace(name, GlyphCharacter::unencodedGlyph(name));
         }
     }
     return result;
