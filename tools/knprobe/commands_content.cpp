@@ -10,8 +10,7 @@
 #include "app/foundation/console.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "app/proof/values/coding_user_info.hpp"
-#include "app/typography/font_lexicon.hpp"
-#include "platform/native/text/text_font.hpp"
+#include "tools/knprobe/content_lines_report.hpp"
 #include "tools/knprobe/knprobe.hpp"
 
 namespace kn::probe {
@@ -107,11 +106,6 @@ int contentLinesCommand(const std::vector<std::string>& raw) {
     console::setOutput(stderr);
     auto content = decodeContent(json);
 
-    const auto font = text::font_access::fontFromFile(*fontPath, 12);
-    if (!font) throw ProbeError("cannot open font " + *fontPath);
-    const auto lexicon = FontLexicon::build(*font, Uuid::random(), *fontPath);
-    if (!lexicon) throw ProbeError("cannot read the glyphs of " + *fontPath);
-
     // As a section of the layout shows it: its own empty-glyph choice or the layout's default, and
     // all glyphs for a glyph grid without text.
     bool removeEmpty = args.flag("--remove-empty") || content.missingGlyphs.removeEmptyGlyphs.value_or(false);
@@ -120,17 +114,7 @@ int contentLinesCommand(const std::vector<std::string>& raw) {
                       content.missingGlyphs.removeEmptyGlyphs.value_or(layout_type::lexicon(*layout).removeEmptyGlyphsByDefault);
         if (*layout == LayoutType::glyphGrid && content.hasNoText()) content.recipe = content::ContentStep::allGlyphsRecipe();
     }
-    Json out = Json::array();
-    for (const auto& item : content.contentLines(removeEmpty, !args.flag("--keep-missing"), *lexicon)) {
-        if (item.isLineBreak()) {
-            out.push_back("lineBreak");
-        } else if (auto unencoded = item.glyphCharacter()->as<GlyphCharacter::UnencodedGlyph>()) {
-            out.push_back({{"glyph", unencoded->glyphName}, {"unencoded", true}});
-        } else {
-            out.push_back({{"glyph", lexicon->characterMap.glyphNameForGlyphCharacter(*item.glyphCharacter()).value_or("")}});
-        }
-    }
-    printJson(out);
+    printJson(contentLinesReport(content, removeEmpty, !args.flag("--keep-missing"), *fontPath));
     return 0;
 }
 
