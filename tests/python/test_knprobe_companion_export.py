@@ -154,23 +154,31 @@ def test_an_incompatible_instance_stops_before_the_next_request(glyphs, home, tm
     assert "Couldn\u2019t export this font style:\n\tRegular\n\t" in done.stderr
 
 
-def test_export_of_a_proof_with_an_edited_master(glyphs, home, tmp_path):
-    editor = glyphs(sources().makeGlyphsSource(tmp_path / "Q.glyphs"))
+def edited(editor, home):
+    """Edits the open font and waits until its record has unsaved changes."""
     editor.host.send(cmd="edit", font=0)
     record = appFolder(home) / "Open Projects" / (editor.pluginID + ".json")
     deadline = time.monotonic() + 10
     while not json.loads(record.read_text())[0]["hasUnsavedChanges"] and time.monotonic() < deadline:
         editor.host.send(cmd="wait", seconds=0.1)
-    bold = editor.style("source", "Bold")
-    proof = tmp_path / "Q.knproof"
-    proof.write_text(json.dumps({
+    return editor
+
+
+def writeProof(path, style):
+    path.write_text(json.dumps({
         "info": {"version": "5.3.1"},
         "sections": [{"active": True, "name": "S", "layout": "simple", "design": {},
                       "content": {"recipe": {"textInput": "abc"}}}],
         "settings": {"units": {"layout": "in", "typography": "pt"}, "pageSize": {"width": 792, "height": 612},
                      "exportedFiles": {"fileName": "Font Proof", "multiplePDFs": False}},
-        "fonts": {"default": 0, "styles": [{"active": True, "associatedFontProjectStyle": bold,
-                                            "familyName": "Quire", "styleName": "Bold"}]}}))
+        "fonts": {"default": 0, "styles": [{"active": True, "associatedFontProjectStyle": style,
+                                            "familyName": "Quire", "styleName": style["styleName"]}]}}))
+    return path
+
+
+def test_export_of_a_proof_with_an_edited_master(glyphs, home, tmp_path):
+    editor = edited(glyphs(sources().makeGlyphsSource(tmp_path / "Q.glyphs")), home)
+    proof = writeProof(tmp_path / "Q.knproof", editor.style("source", "Bold"))
     done = editor.run("export", proof, tmp_path / "out")
     assert done.returncode == 0, done.stderr
     answer = json.loads(done.stdout)
@@ -180,5 +188,20 @@ def test_export_of_a_proof_with_an_edited_master(glyphs, home, tmp_path):
     assert answer["fontExport"]["alert"] is None
     fonts = subprocess.run(["pdffonts", str(tmp_path / "out" / "Font Proof.pdf")], capture_output=True,
                            text=True).stdout
-    assert "Quire-Bold" in fonts or "Quire" in fonts
+    assert "Quire" in fonts
     assert "\U0001F6CD finished font export process. Duration: " in done.stderr
+
+
+def test_export_of_a_proof_whose_instance_fails_shows_the_alert(glyphs, home, tmp_path):
+    editor = edited(glyphs(incompatible(sources().makeGlyphsSource(tmp_path / "Q.glyphs"))), home)
+    proof = writeProof(tmp_path / "Q.knproof", editor.style("staticInstance", "Regular"))
+    done = editor.run("export", proof, tmp_path / "out")
+    assert done.returncode == 1
+    answer = json.loads(done.stdout)
+    assert (answer["status"], answer["exportedFiles"], answer["proofGenInProgress"]) == ("completeFailure", [], False)
+    assert list(answer["fontExport"]["binaries"].values()) == [None]
+    alert = answer["fontExport"]["alert"]
+    assert alert["title"] == "Couldn\u2019t export this font style:"
+    [detail] = alert["details"]
+    assert detail["title"] == "Quire Regular" and "Generating Regular failed" in detail["report"]
+
