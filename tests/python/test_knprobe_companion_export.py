@@ -128,6 +128,7 @@ def test_a_master_and_an_instance_export_with_debug_copies(glyphs, home, tmp_pat
     assert sorted(p.name for p in copies.iterdir()) == sorted(r["binary"].rsplit("/", 1)[1] for r in answer["results"])
     assert "2 requests..." in done.stderr and "Completed all requests." in done.stderr
     assert " to Glyphs 3" in done.stderr
+    assert "Removing stale" not in done.stderr, done.stderr
 
 
 def test_an_incompatible_instance_stops_before_the_next_request(glyphs, home, tmp_path):
