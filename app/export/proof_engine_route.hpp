@@ -27,6 +27,12 @@ Proof singleFontProof(const Proof& proof, const ProofFont& font);
 // final file names, numbered when several PDFs are made of at least two fonts.
 std::vector<Proof> proofsToRender(const Proof& exportCopy, Date date);
 
+// A section as the proof engine reads it: a document or all-glyphs recipe becomes a text input of
+// its text (empty without one); a case change other than unchanged is carried out on a text (in
+// the locale of the section's language), and an uppercase change turns on the case-sensitive
+// forms and capital spacing its options ask for. Glyph names are not case-changed.
+void prepareForEngine(ProofSection& section);
+
 // An image section's content image moves into its design (file and pages) and the content
 // becomes the default content; other sections stay as they are.
 void moveImageIntoDesign(ProofSection& section);
