@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <future>
 #include <set>
 
 #include "app/export/font_export_routes.hpp"
@@ -10,6 +11,7 @@
 #include "platform/native/files/file_io.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "platform/native/tasks/fake_clock_loop.hpp"
+#include "platform/native/tasks/thread_pool.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace kn {
@@ -100,6 +102,50 @@ TEST_F(Routes, WithoutAProofFontManagerNoLiveBinaryAppears) {
     installFontExportRoutes(options, services);
     EXPECT_TRUE(options.fontExportRoutes && options.fontExportRoutes->compile && options.fontExportRoutes->companionExport);
     EXPECT_TRUE(options.divideProjectStyles);
+}
+
+// The companion route on its worker while the test drives the main queue and plays the plug-in:
+// an answered request gives its binary; an editor that quits while its request waits ends the wait.
+TEST_F(Routes, CompanionRouteAnswersAndAQuitEditor) {
+    namespace fs = std::filesystem;
+    FakeClock ticks;
+    ThreadPool worker(1);
+    FontExportServices services;
+    services.mainQueue = &loop_;
+    services.projects = manager_.get();
+    services.worker = &worker;
+    services.exporterClock = &ticks;
+    const auto routes = makeFontExportRoutes(services);
+    const fs::path request = companion_folders::requestsFolder() / "G " / "G.json";
+    fs::create_directories(request.parent_path());
+    const auto run = [&](const std::function<void(const std::string&)>& onRequest) {
+        auto running = std::async(std::launch::async, [&] { return routes.companionExport({style("g", glyphsProject)}); });
+        bool seen = false;
+        while (running.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+            loop_.runUntilIdle();
+            if (!seen && fs::exists(request)) {
+                seen = true;
+                onRequest(Json::parse(files::readFile(request))["id"].get<std::string>());
+            }
+            if (ticks.sleeperCount() > 0) ticks.advance(seconds(0.15));
+        }
+        EXPECT_TRUE(seen);
+        fs::remove(request);
+        return running.get();
+    };
+    testing::internal::CaptureStdout();
+    auto outcome = run([](const std::string& id) {
+        files::writeFileAtomically(companion_folders::pluginExportsFolder() / (id + ".otf"), "font");
+        files::writeFileAtomically(companion_folders::pluginExportsFolder() / (id + ".txt"), "");
+    });
+    ASSERT_EQ(outcome.results.size(), 1u);
+    EXPECT_TRUE(outcome.results[0].fontBinaryFile);
+    EXPECT_TRUE(outcome.allRequestsAnswered);
+
+    outcome = run([this](const std::string&) { manager_->removeOpenProjects(ActiveCompanionPlugin("G")); });
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(outcome.results.empty());
+    EXPECT_FALSE(outcome.allRequestsAnswered);
 }
 
 }  // namespace
