@@ -4,6 +4,7 @@
 
 #include "app/design/attributes/layout_lexicon.hpp"
 #include "app/export/export_destination.hpp"
+#include "app/export/proof_engine_route.hpp"
 #include "app/fonts/proof_font_collection.hpp"
 #include "app/foundation/application_information.hpp"
 #include "app/foundation/console.hpp"
@@ -12,7 +13,6 @@
 #include "app/layout/font_cache.hpp"
 #include "app/layout/page_renderer.hpp"
 #include "app/proof/proof.hpp"
-#include "app/proof/proof_export.hpp"
 #include "app/proof/proof_header_data.hpp"
 #include "app/proof/section_label_contents.hpp"
 #include "app/rendering/export_page_drawing.hpp"
@@ -36,24 +36,6 @@ const std::string& pdfCreatorInfo() {
 }
 
 namespace {
-
-// The proofs of the export, one per PDF.
-std::vector<Proof> proofsToExport(const Proof& proof, Date date) {
-    const bool multiple = proof.settings.exportedFiles.multiplePDFs;
-    std::vector<Proof> proofs;
-    if (multiple) {
-        for (const auto& style : proof.fonts.styles()) {
-            Proof single = proof;
-            single.settings.exportedFiles.multiplePDFs = false;
-            single.fonts.defaultID = style.id;
-            proofs.push_back(std::move(single));
-        }
-    } else {
-        proofs.push_back(proof);
-    }
-    const bool numbered = multiple && proof.fonts.styles().size() >= 2;
-    return proof_export::proofsWithFinalFileNames(proofs, numbered, date);
-}
 
 fs::path exportFolder(const Proof& proof, const LayoutEngineExportOptions& options) {
     if (options.exportFolder) return *options.exportFolder;
@@ -113,7 +95,7 @@ int64_t drawTextPages(const ExportPageContext& context, const ProofSection& sect
 LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const LayoutEngineExportOptions& options) {
     console::printLine("Exporting the PDF with the application's layout engine...");
     LayoutEngineExportResult result;
-    const auto proofs = proofsToExport(original, options.startDate.value_or(Date::now()));
+    const auto proofs = proof_engine_route::proofsToRender(original, options.startDate.value_or(Date::now()));
     std::optional<std::string> documentName;
     if (options.proofDocumentFile) documentName = options.proofDocumentFile->stem().string();
     const auto [headerTexts, multiLine] = headerContents(original, documentName);
