@@ -206,3 +206,37 @@ def test_export_of_a_proof_whose_instance_fails_shows_the_alert(glyphs, home, tm
     [detail] = alert["details"]
     assert detail["title"] == "Quire Regular" and "Generating Regular failed" in detail["report"]
 
+
+
+def test_export_of_a_proof_with_a_ufo_style_compiles_it(home, tmp_path, bundles):
+    isolatedProbe(home)  # skips without a build
+    env = environment(home, KN_FONTC=str(BUILD / "libexec" / "kerniva" / "fontc"))
+    ok(subprocess.run([str(BUILD / "bin" / "knprobe"), "companion-folders"], capture_output=True, text=True, env=env))
+    plugins = home / "Library" / "Application Support" / "RoboFont" / "plugins"
+    plugins.mkdir(parents=True)
+    shutil.copytree(str(bundles / "KernivaCompanion.roboFontExt"), str(plugins / "KernivaCompanion.roboFontExt"))
+    tools = harness()
+    source = sources().makeUFO(tmp_path / "A.ufo", familyName="Arbor")
+    app = tools.makeFakeEditor(tmp_path / "RoboFont.app", kind="robofont4")
+    host = tools.HostProcess(app, source, env=env)
+    try:
+        record = appFolder(home) / "Open Projects" / (escapedID("R", "com.typemytype.robofont4", app, home) + ".json")
+        assert host.send(cmd="wait", seconds=10, path=str(record)) == {"ok": True, "exists": True}
+        deadline = time.monotonic() + 10
+        while not json.loads(record.read_text() or "[]") and time.monotonic() < deadline:
+            host.send(cmd="wait", seconds=0.1)
+        project = json.loads(record.read_text())[0]
+        [style] = project["styles"]
+        style = dict(style, parentID=project["id"])
+        proof = writeProof(tmp_path / "A.knproof", style)
+        done = subprocess.run([str(BUILD / "bin" / "knprobe"), "export", str(proof), str(tmp_path / "out")],
+                              capture_output=True, text=True, env=env, timeout=240)
+    finally:
+        host.kill()
+    assert done.returncode == 0, done.stderr
+    answer = json.loads(done.stdout)
+    [binary] = answer["fontExport"]["binaries"].values()
+    assert binary.startswith(str(appFolder(home) / "Exports from KN")) and binary.endswith("current.ttf")
+    fonts = subprocess.run(["pdffonts", str(tmp_path / "out" / "Font Proof.pdf")], capture_output=True,
+                           text=True).stdout
+    assert "Arbor" in fonts
