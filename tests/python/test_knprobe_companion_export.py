@@ -2,6 +2,7 @@
 export against an editor host that plays Glyphs with the companion installed."""
 import importlib.util
 import json
+import os
 import shutil
 import subprocess
 import sys
@@ -240,3 +241,18 @@ def test_export_of_a_proof_with_a_ufo_style_compiles_it(home, tmp_path, bundles)
     fonts = subprocess.run(["pdffonts", str(tmp_path / "out" / "Font Proof.pdf")], capture_output=True,
                            text=True).stdout
     assert "Arbor" in fonts
+
+
+def test_export_of_a_proof_with_a_saved_master_waits_for_its_live_export(glyphs, home, tmp_path):
+    from test_knprobe_companion import registerRunning
+
+    editor = glyphs(sources().makeGlyphsSource(tmp_path / "Q.glyphs"))
+    # The plug-in exports the styles in use by itself while the application runs.
+    registerRunning(home, "com.kerniva.Kerniva", tmp_path / "Kerniva.app", os.getpid())
+    proof = writeProof(tmp_path / "Q.knproof", editor.style("source", "Light"))
+    done = editor.run("export", proof, tmp_path / "out")
+    assert done.returncode == 0, done.stderr
+    answer = json.loads(done.stdout)
+    [binary] = answer["fontExport"]["binaries"].values()
+    assert binary.startswith(str(appFolder(home) / "Live Font Exports"))
+    assert "0 requests..." not in done.stderr, "no companion request for a saved project"
