@@ -256,3 +256,26 @@ def test_export_of_a_proof_with_a_saved_master_waits_for_its_live_export(glyphs,
     [binary] = answer["fontExport"]["binaries"].values()
     assert binary.startswith(str(appFolder(home) / "Live Font Exports"))
     assert "0 requests..." not in done.stderr, "no companion request for a saved project"
+
+
+def test_a_style_of_a_project_no_longer_open(home, tmp_path):
+    probe = isolatedProbe(home)
+    project = "3F2A0B1C-1111-4222-8333-444455556666"
+    bold = {"id": "m01", "parentID": project, "styleName": "Bold", "type": "source", "active": True}
+    styles = tmp_path / "styles.json"
+    styles.write_text(json.dumps([bold]))
+    projects = tmp_path / "projects.json"
+    projects.write_text(json.dumps({"other": [{"id": project, "type": "GlyphsFormat3", "familyName": "Q",
+                                               "fileURL": str(tmp_path / "Q.glyphs"), "styles": [bold]}]}))
+    done = probe("companion-export", "--projects", projects, styles)
+    assert done.returncode == 0, done.stderr
+    assert done.stdout == (
+        '{"results":[],"requestErrors":[{"styleID":"m01","error":"This font project is not currently open in the font '
+        'editor."}],"allRequestsAnswered":false,"succeeded":false,"message":{"title":"Couldn\u2019t export this font '
+        'style:","details":[{"title":"Bold","subtitle":"This font project is not currently open in the font editor.",'
+        '"report":null}]}}\n')
+    assert "0 requests..." in done.stderr
+    # A project nobody knows any more.
+    unknown = json.loads(probe("companion-export", styles).stdout)
+    assert unknown["requestErrors"] == [{"styleID": "m01", "error": "Issue finding this font project. It might have "
+                                                                     "been closed without saving."}]
