@@ -279,3 +279,32 @@ def test_a_style_of_a_project_no_longer_open(home, tmp_path):
     unknown = json.loads(probe("companion-export", styles).stdout)
     assert unknown["requestErrors"] == [{"styleID": "m01", "error": "Issue finding this font project. It might have "
                                                                      "been closed without saving."}]
+
+
+def test_an_editor_that_quits_ends_the_wait(glyphs, home, tmp_path):
+    editor = glyphs(sources().makeGlyphsSource(tmp_path / "Q.glyphs"))
+    styles = tmp_path / "styles.json"
+    styles.write_text(json.dumps([editor.style("source", "Bold")]))
+    # The host's run loop does not turn, so the request stays unanswered until the editor quits.
+    process = subprocess.Popen([str(BUILD / "bin" / "knprobe"), "companion-export", str(styles)],
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=environment(home))
+    request = appFolder(home) / "Requests from KN" / (editor.pluginID + " ") / (editor.pluginID + ".json")
+
+    def sent():
+        try:
+            return "exportSource" in json.loads(request.read_text())["action"]
+        except (OSError, ValueError, KeyError):
+            return False
+
+    deadline = time.monotonic() + 30
+    while not sent() and time.monotonic() < deadline:
+        time.sleep(0.05)
+    assert sent()
+    editor.host.process.kill()
+    editor.host.process.wait()
+    out, err = process.communicate(timeout=60)
+    assert process.returncode == 0, err
+    answer = json.loads(out)
+    assert (answer["results"], answer["allRequestsAnswered"], answer["succeeded"], answer["message"]) == (
+        [], False, False, None), err
+    assert "Something else went wrong when exporting the fonts." in err
