@@ -5,6 +5,7 @@
 
 #include "app/export/font_export_routes.hpp"
 #include "app/export/proof_export_run.hpp"
+#include "app/export/tests/companion_test_home.hpp"
 #include "app/foundation/coding/coding.hpp"
 #include "app/projects/companion_folders.hpp"
 #include "app/projects/font_project_manager.hpp"
@@ -20,9 +21,7 @@ namespace {
 const std::string glyphsProject = "11111111-0000-4000-8000-000000000000";
 const std::string ufoProject = "33333333-0000-4000-8000-000000000000";
 
-Json styleJson(const std::string& id, const std::string& project) {
-    return Json{{"id", id}, {"parentID", project}, {"styleName", id}, {"type", "source"}, {"active", true}};
-}
+Json styleJson(const std::string& id, const std::string& project) { return test::companionStyleJson(id, project); }
 
 FontProject::Style style(const std::string& id, const std::string& project) {
     return sharedJSONDecoder().decode<FontProject::Style>(styleJson(id, project).dump());
@@ -40,39 +39,25 @@ class Routes : public ::testing::Test {
 protected:
     void SetUp() override {
         UserDefaults::setStandard(std::make_shared<UserDefaults>());
-        testing::internal::CaptureStdout();
-        companion_folders::createAppFolders();
-        directory_.loadState(Json{{"other", Json::array({Json{{"id", ufoProject}, {"type", "UFO"}, {"familyName", "U"},
-                                                              {"fileURL", "/f/U.ufo"},
-                                                              {"styles", Json::array({styleJson("u", ufoProject)})}}})}}
-                                 .dump());
-        manager_ = std::make_unique<FontProjectManager>(
-            loop_, directory_, FontProjectManager::Options{.observeTerminations = false, .watchNewProjects = false});
-        const Json record = Json::array({Json{{"id", glyphsProject}, {"type", "GlyphsFormat3"}, {"familyName", "F"},
-                                              {"hasUnsavedChanges", false}, {"fileURL", "/f/A.glyphs"},
-                                              {"styles", Json::array({styleJson("g", glyphsProject)})}}});
-        files::writeFileAtomically(companion_folders::openProjectsFolder() / "G.json", record.dump());
-        manager_->loadOpenProjectsRecord(companion_folders::openProjectsFolder() / "G.json");
-        loop_.runUntilIdle();
-        testing::internal::GetCapturedStdout();
+        companion_.directory.loadState(
+            Json{{"other", Json::array({Json{{"id", ufoProject}, {"type", "UFO"}, {"familyName", "U"}, {"fileURL", "/f/U.ufo"},
+                                             {"styles", Json::array({styleJson("u", ufoProject)})}}})}}
+                .dump());
+        companion_.open(glyphsProject, Json::array({styleJson("g", glyphsProject)}));
+        manager_ = companion_.manager.get();
         std::vector<ProofFont> fonts;
         for (const auto& s : {style("u", ufoProject), style("g", glyphsProject), style("x", "44444444-0000-4000-8000-000000000000")})
             fonts.push_back(ProofFont::projectStyle(s));
         proof_.fonts.setStyles(fonts);
     }
     void TearDown() override {
-        manager_.reset();
+        companion_.manager.reset();
         UserDefaults::setStandard(nullptr);
     }
 
-    test::TemporaryFolder home_;
-    test::ScopedEnvironment homeVariable_{"HOME", home_.path().string()};
-    test::ScopedEnvironment data_{"XDG_DATA_HOME", (home_ / "data").string()};
-    test::ScopedEnvironment state_{"XDG_STATE_HOME", (home_ / "state").string()};
-    FakeClock clock_;
-    FakeClockLoop loop_{clock_};
-    FontProjectDirectory directory_;
-    std::unique_ptr<FontProjectManager> manager_;
+    test::CompanionTestHome companion_;
+    FontProjectManager* manager_ = nullptr;
+    FakeClockLoop& loop_ = companion_.loop;
     Proof proof_;
 };
 
@@ -95,7 +80,7 @@ TEST_F(Routes, DivisionByTheManagersProjectsAndAutomaticUpdates) {
 TEST_F(Routes, WithoutAProofFontManagerNoLiveBinaryAppears) {
     FontExportServices services;
     services.mainQueue = &loop_;
-    services.projects = manager_.get();
+    services.projects = manager_;
     const auto routes = makeFontExportRoutes(services);
     EXPECT_FALSE(routes.waitForBinary(FontSourceIdentity::projectStyle(*Uuid::fromString(glyphsProject), "g"), 10.0));
     ExportRunOptions options;
@@ -112,12 +97,11 @@ TEST_F(Routes, CompanionRouteAnswersAndAQuitEditor) {
     ThreadPool worker(1);
     FontExportServices services;
     services.mainQueue = &loop_;
-    services.projects = manager_.get();
+    services.projects = manager_;
     services.worker = &worker;
     services.exporterClock = &ticks;
     const auto routes = makeFontExportRoutes(services);
-    const fs::path request = companion_folders::requestsFolder() / "G " / "G.json";
-    fs::create_directories(request.parent_path());
+    const fs::path request = test::CompanionTestHome::requestFile();
     const auto run = [&](const std::function<void(const std::string&)>& onRequest) {
         auto running = std::async(std::launch::async, [&] { return routes.companionExport({style("g", glyphsProject)}); });
         bool seen = false;

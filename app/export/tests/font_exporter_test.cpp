@@ -11,6 +11,7 @@
 #include "platform/native/files/file_io.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "platform/native/tasks/fake_clock_loop.hpp"
+#include "app/export/tests/companion_test_home.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace kn {
@@ -21,9 +22,7 @@ using Outcome = FontExporter::Outcome;
 
 const std::string project = "11111111-0000-4000-8000-000000000000";
 
-Json styleJson(const std::string& id, const std::string& type) {
-    return Json{{"id", id}, {"parentID", project}, {"styleName", id}, {"type", type}, {"active", true}};
-}
+Json styleJson(const std::string& id, const std::string& type) { return test::companionStyleJson(id, project, type); }
 
 // A Glyphs plug-in "G" with one open project of three styles; the test plays the plug-in by
 // answering the requests it finds in the plug-in's request file.
@@ -31,20 +30,10 @@ class Exporter : public ::testing::Test {
 protected:
     void SetUp() override {
         UserDefaults::setStandard(std::make_shared<UserDefaults>());
-        testing::internal::CaptureStdout();
-        companion_folders::createAppFolders();
-        testing::internal::GetCapturedStdout();
+        companion_.open(project, Json::array({styleJson("m1", "source"), styleJson("i1", "staticInstance"),
+                                              styleJson("m2", "source")}));
+        manager_ = companion_.manager.get();
         ErrorReporter::shared().clear();
-        fs::create_directories(requestFile().parent_path());
-        const Json record = Json::array({Json{{"id", project}, {"type", "GlyphsFormat3"}, {"familyName", "F"},
-                                              {"hasUnsavedChanges", false}, {"fileURL", "/f/A.glyphs"},
-                                              {"styles", Json::array({styleJson("m1", "source"), styleJson("i1", "staticInstance"),
-                                                                      styleJson("m2", "source")})}}});
-        manager_ = std::make_unique<FontProjectManager>(
-            loop_, directory_, FontProjectManager::Options{.observeTerminations = false, .watchNewProjects = false});
-        files::writeFileAtomically(companion_folders::openProjectsFolder() / "G.json", record.dump());
-        manager_->loadOpenProjectsRecord(companion_folders::openProjectsFolder() / "G.json");
-        loop_.runUntilIdle();
         for (const auto& id : {"m1", "i1", "m2"}) {
             FontProject::Style style;
             style.id = id;
@@ -55,12 +44,12 @@ protected:
         }
     }
     void TearDown() override {
-        manager_.reset();
+        companion_.manager.reset();
         UserDefaults::setStandard(nullptr);
         ErrorReporter::shared().clear();
     }
 
-    fs::path requestFile() const { return companion_folders::requestsFolder() / "G " / "G.json"; }
+    fs::path requestFile() const { return test::CompanionTestHome::requestFile(); }
     std::string currentID() const {
         if (!fs::exists(requestFile())) return "";
         return Json::parse(files::readFile(requestFile()))["id"];
@@ -98,14 +87,9 @@ protected:
         return running.get();
     }
 
-    test::TemporaryFolder home_;
-    test::ScopedEnvironment homeVariable_{"HOME", home_.path().string()};
-    test::ScopedEnvironment data_{"XDG_DATA_HOME", (home_ / "data").string()};
-    test::ScopedEnvironment state_{"XDG_STATE_HOME", (home_ / "state").string()};
-    FakeClock loopClock_;
-    FakeClockLoop loop_{loopClock_};
-    FontProjectDirectory directory_;
-    std::unique_ptr<FontProjectManager> manager_;
+    test::CompanionTestHome companion_;
+    FontProjectManager* manager_ = nullptr;
+    FakeClockLoop& loop_ = companion_.loop;
     FakeClock clock_;
     std::vector<FontProject::Style> styles_;
     std::vector<std::string> sent_;
