@@ -77,6 +77,7 @@ TEST(DamagedFont, AGlyphWhoseBytesCannotHoldItsPointsHasNoOutline) {
     const Font sound = *FontFile::open(damaged("small.ttf"))->font(0, 10);
     EXPECT_FALSE(font.outline(2));
     EXPECT_FALSE(font.outlineInFontUnits(2));
+    EXPECT_FALSE(font.outlineBounds(2));
     ASSERT_TRUE(sound.outline(2));
     for (const GlyphID glyph : {3u, 4u}) {
         ASSERT_TRUE(font.outline(glyph));
