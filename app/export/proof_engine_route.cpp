@@ -14,7 +14,6 @@
 #include "app/proof/proof_header_data.hpp"
 #include "app/proof/section_label_contents.hpp"
 #include "app/rendering/proof_generator.hpp"
-#include "platform/native/core/unicode.hpp"
 #include "platform/native/tasks/thread_pool.hpp"
 
 namespace kn::proof_engine_route {
@@ -35,51 +34,6 @@ std::vector<Proof> proofsToRender(const Proof& exportCopy, Date date) {
         proofs.push_back(exportCopy);
     }
     return proof_export::proofsWithFinalFileNames(proofs, multiple && exportCopy.fonts.styles().size() >= 2, date);
-}
-
-namespace {
-
-content::ContentStep textInput(std::string text) {
-    content::TextInputContent typed;
-    typed.text = std::move(text);
-    return content::ContentStep(std::move(typed));
-}
-
-void turnOn(OpenTypeFeatureConfiguration& configuration, OpenTypeFeatureTag tag) {
-    auto& on = configuration.explicitlyTurnedOn;
-    if (std::ranges::find(on, tag) == on.end()) on.push_back(tag);
-}
-
-}  // namespace
-
-void prepareForEngine(ProofSection& section) {
-    auto& recipe = section.content.recipe;
-    if (recipe.document() || recipe.allGlyphs()) {
-        const auto text = section.content.contentText();
-        recipe = textInput(text ? *text : std::string());
-    }
-    if (!section.design.value(DesignAttributeType::changeCase)) return;
-    const auto change = section.design.changeCase();
-    if (change.type == CaseTransformationType::unchanged) return;
-
-    const auto* typed = recipe.textInput();
-    if (typed && !typed->text.empty() && typed->interpretation != StringInterpretation::glyphSet) {
-        const auto language = section.design.language();
-        const Locale locale(language ? language->appleLocaleID : std::string());
-        switch (change.type) {
-            case CaseTransformationType::lowercase: recipe = textInput(unicode::lowercased(typed->text, locale)); break;
-            case CaseTransformationType::uppercase: recipe = textInput(unicode::uppercased(typed->text, locale)); break;
-            case CaseTransformationType::capitalized: recipe = textInput(unicode::capitalized(typed->text, locale)); break;
-            case CaseTransformationType::unchanged: break;
-        }
-    }
-    if (change.type == CaseTransformationType::uppercase &&
-        (change.activateOTCaseSensitiveForms || change.activateOTCapitalSpacing)) {
-        auto features = section.design.openType();
-        if (change.activateOTCaseSensitiveForms) turnOn(features, OpenTypeFeatureTag::case_);
-        if (change.activateOTCapitalSpacing) turnOn(features, OpenTypeFeatureTag::cpsp);
-        section.design.setOpenType(features);
-    }
 }
 
 void moveImageIntoDesign(ProofSection& section) {
@@ -107,15 +61,9 @@ std::vector<std::filesystem::path> exportedFileURLs(const ProofGenResult& result
 
 namespace {
 
-// The export copy as the engine receives it: its active sections only, prepared for the engine,
-// each font's information read again from its file.
+// The export copy with the folder its PDFs go to.
 Proof exportedProof(const Proof& exportCopy, const RouteOptions& options) {
     Proof proof = exportCopy;
-    proof.sections.items = exportCopy.sections.activeSections();
-    for (auto& section : proof.sections.items) prepareForEngine(section);
-    auto styles = proof.fonts.styles();
-    for (auto& font : styles) font.refreshInfoFromBinary();
-    proof.fonts.setStyles(std::move(styles));
     auto& exportFolder = proof.settings.exportedFiles.exportFolder;
     if (options.exportFolder) {
         exportFolder = LinkedFile{*options.exportFolder};

@@ -27,12 +27,6 @@ Proof singleFontProof(const Proof& proof, const ProofFont& font);
 // final file names, numbered when several PDFs are made of at least two fonts.
 std::vector<Proof> proofsToRender(const Proof& exportCopy, Date date);
 
-// A section as the proof engine reads it: a document or all-glyphs recipe becomes a text input of
-// its text (empty without one); a case change other than unchanged is carried out on a text (in
-// the locale of the section's language), and an uppercase change turns on the case-sensitive
-// forms and capital spacing its options ask for. Glyph names are not case-changed.
-void prepareForEngine(ProofSection& section);
-
 // An image section's content image moves into its design (file and pages) and the content
 // becomes the default content; other sections stay as they are.
 void moveImageIntoDesign(ProofSection& section);
@@ -50,11 +44,11 @@ struct RouteOptions {
     std::optional<std::filesystem::path> temporaryFolder;  // the grid PDFs (none: the system's)
 };
 
-// Runs the route over the export copy (only its active sections are exported): header data, the
-// proofs to render, the glyph grid pre-rendering, then the engine on each proof in turn. A stop
-// leaves the loop before the next proof. The end holds the engine's results in order, the
-// existing files they name, whether every proof succeeded and the temporary grid PDFs; the
-// caller hands it to the completion.
+// Runs the route over the export copy (its active sections, prepared for the proof engine):
+// header data, the proofs to render, the glyph grid pre-rendering, then the engine on each proof
+// in turn. A stop leaves the loop before the next proof. The end holds the engine's results in
+// order, the existing files they name, whether every proof succeeded and the temporary grid
+// PDFs; the caller hands it to the completion.
 ExportEnd run(const Proof& exportCopy, const RouteOptions& options);
 
 }  // namespace kn::proof_engine_route

@@ -2,6 +2,7 @@
 
 #include "app/export/layout_engine_export.hpp"
 #include "app/export/proof_engine_route.hpp"
+#include "app/foundation/console.hpp"
 #include "app/proof/proof.hpp"
 #include "platform/native/pdf/pdf_file.hpp"
 #include "platform/native/settings/user_defaults.hpp"
@@ -14,7 +15,39 @@ ExportEngine proof_export_run::engineChoice() {
     return defaults.boolValue(useLayoutEngineExporterKey) ? ExportEngine::app : ExportEngine::python;
 }
 
+Proof proof_export_run::makeExportCopy(Proof& document, ExportEngine engine) {
+    Proof copy = document;
+    copy.sections.items = document.sections.activeSections();
+    auto styles = copy.fonts.styles();
+    for (auto& font : styles) font.refreshInfoFromBinary();
+    copy.fonts.setStyles(std::move(styles));
+    if (document.fonts.fontInfoDiffers(copy.fonts)) document.fonts = copy.fonts;
+    proof_export::printFontsInUse(copy);
+    for (auto& section : copy.sections.items) section.prepareForExport(engine == ExportEngine::python);
+    proof_export::arrangeFontsForExport(copy);
+    return copy;
+}
+
 namespace {
+
+// The proof's export folder, or the one that stands in for it in this run.
+bool canExportAsItStands(const Proof& proof, const ExportRunOptions& options) {
+    const auto& folder = proof.settings.exportedFiles.exportFolder;
+    const bool folderExists = options.exportFolder ? url::fileExists(*options.exportFolder)
+                                                   : folder && url::fileExists(folder->url);
+    return folderExists && !proof_export::fontIDsToPrepare(proof).empty();
+}
+
+// Asks for what the export lacks on a copy, which the document keeps whatever the answer; a
+// folder standing in for the proof's own is not written into the document.
+bool prepareProof(Proof& proof, const ExportRunOptions& options) {
+    Proof copy = proof;
+    if (options.exportFolder) copy.settings.exportedFiles.exportFolder = LinkedFile{*options.exportFolder};
+    const bool ready = proof_export::prepareForExport(copy, options.chooseExportFolder);
+    if (options.exportFolder) copy.settings.exportedFiles.exportFolder = proof.settings.exportedFiles.exportFolder;
+    proof = std::move(copy);
+    return ready;
+}
 
 // The page count of each PDF; 0 for one that cannot be read.
 std::vector<int64_t> pdfPageCounts(const std::vector<url::Url>& files) {
@@ -35,12 +68,16 @@ ExportRunOutcome runExport(Proof& proof, const ExportRunOptions& options) {
     ExportRunOutcome outcome;
     outcome.engine = options.engine.value_or(proof_export_run::engineChoice());
     Clock& clock = options.completion.clock ? *options.completion.clock : static_cast<Clock&>(systemClock());
+    if (!canExportAsItStands(proof, options) && !prepareProof(proof, options)) return outcome;
 
-    UserDefaults::standard().setBool(export_completion::proofGenInProgressKey, true);
+    console::printLine("🐎 starting to export PDF...");
     CurrentProofGenJob::shared().start(proof.id, clock.now());
+    UserDefaults::standard().setBool(export_completion::proofGenInProgressKey, true);
+    const Proof exportCopy = proof_export_run::makeExportCopy(proof, outcome.engine);
 
     ExportEnd end;
     const auto generate = [&](const Proof& working) {
+        console::printLine("Sent to generate.");
         if (outcome.engine == ExportEngine::python) {
             proof_engine_route::RouteOptions routeOptions;
             routeOptions.proofDocumentFile = options.proofDocumentFile;
@@ -61,7 +98,7 @@ ExportRunOutcome runExport(Proof& proof, const ExportRunOptions& options) {
         end.exportedFiles = result.exportedFiles;
         outcome.pageCounts = result.pageCounts;
     };
-    if (options.fontExportRoutes && options.divideProjectStyles && proof.fonts.containsProjectStyles()) {
+    if (options.fontExportRoutes && options.divideProjectStyles && exportCopy.fonts.containsProjectStyles()) {
         auto& job = CurrentProofGenJob::shared();
         job.update([](ProofGenJob& current) { return current.beginFontExport(); });
         FontExportRoutes routes = *options.fontExportRoutes;
@@ -70,12 +107,13 @@ ExportRunOutcome runExport(Proof& proof, const ExportRunOptions& options) {
             generate(working);
         };
         if (!routes.clock) routes.clock = &clock;
-        if (runFontExportProcess(options.divideProjectStyles(proof), proof, routes) != FontExportEnd::generation) {
+        if (runFontExportProcess(options.divideProjectStyles(exportCopy), exportCopy, routes) !=
+            FontExportEnd::generation) {
             outcome.status = job.status();
             return outcome;
         }
     } else {
-        generate(proof);
+        generate(exportCopy);
     }
     if (options.stop.stop_requested()) {
         CurrentProofGenJob::shared().update([](ProofGenJob& job) {

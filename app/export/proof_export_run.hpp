@@ -14,6 +14,7 @@
 #include "app/export/pdf_action.hpp"
 #include "app/export/proof_gen_job.hpp"
 #include "app/foundation/url_extensions.hpp"
+#include "app/proof/proof_export.hpp"
 
 namespace kn {
 
@@ -26,12 +27,20 @@ namespace proof_export_run {
 // The user default that chooses the application's own engine (absent: it does).
 inline constexpr const char* useLayoutEngineExporterKey = "useLayoutEngineExporter";
 ExportEngine engineChoice();
+
+// The copy of the document's proof that an export works on: only its active sections, every
+// font's information reloaded from its file, each section prepared for the engine and the fonts
+// arranged for the export. When the reloaded font information differs from the document's, the
+// copy's fonts are written into the document. Prints the fonts in use.
+Proof makeExportCopy(Proof& document, ExportEngine engine);
 }  // namespace proof_export_run
 
 struct ExportRunOptions {
     std::optional<ExportEngine> engine;         // none: the user default
     std::optional<url::Url> proofDocumentFile;  // names the proof in the headers
     std::optional<url::Url> exportFolder;       // replaces the proof's own export folder
+    // Asked for an export folder when the proof has no reachable one (none: the export ends).
+    proof_export::FolderChooser chooseExportFolder;
     ExportCompletionEnvironment completion;     // clock, desktop, after-export action
     std::stop_token stop;
     // With both, a proof with project-style fonts gets their binaries first; an end of that step
@@ -51,7 +60,9 @@ struct ExportRunOutcome {
 };
 
 // Runs the export of the proof on the calling thread and finishes it; the proof's last exported
-// files are updated on success.
+// files are updated on success. A proof without a reachable export folder or a font in use is
+// prepared first (asking for a folder, choosing another default font) and keeps those changes;
+// when it cannot be exported the run ends there without a job (no status in the outcome).
 ExportRunOutcome runExport(Proof& proof, const ExportRunOptions& options);
 
 }  // namespace kn

@@ -1,5 +1,8 @@
 #include "app/proof/proof_export.hpp"
 
+#include <algorithm>
+#include <functional>
+
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
@@ -140,15 +143,51 @@ std::vector<ProofFont> fontsToPrepare(const Proof& proof) {
     return fonts;
 }
 
-void keepOnlyFontsInUse(Proof& proof) {
-    auto fonts = fontsToPrepare(proof);
+namespace {
+
+void printFontList(const std::vector<ProofFont>& fonts, const std::function<std::string(const ProofFont&)>& lineOf) {
     std::string lines;
     for (const auto& font : fonts) {
         if (!lines.empty()) lines += '\n';
-        lines += font.familyName().value_or("") + " " + font.styleName().value_or("");
+        lines += lineOf(font);
     }
     console::printLine("\nFonts In Use:\n" + string::indented(lines, 1) + "\n");
+}
+
+}  // namespace
+
+void keepOnlyFontsInUse(Proof& proof) {
+    auto fonts = fontsToPrepare(proof);
+    printFontList(fonts, [](const ProofFont& font) {
+        return font.familyName().value_or("") + " " + font.styleName().value_or("");
+    });
     proof.fonts.setStyles(std::move(fonts));
+}
+
+void printFontsInUse(const Proof& proof) {
+    printFontList(fontsToPrepare(proof), [](const ProofFont& font) {
+        if (const auto style = font.projectStyleIdentity()) return style->description();
+        if (font.binaryURL) return font.binaryURL->filename().string();
+        return font.displayName();
+    });
+}
+
+void arrangeFontsForExport(Proof& proof) {
+    auto& collection = proof.fonts;
+    auto fonts = collection.styles();
+    if (proof.settings.exportedFiles.multiplePDFs) {
+        collection.sortStyles(fonts);
+        collection.setStyles(std::move(fonts));
+        return;
+    }
+    if (!collection.defaultID) return;
+    const Uuid first = *collection.defaultID;
+    std::ranges::stable_partition(fonts, [&](const ProofFont& font) { return font.id == first; });
+    // Automatic sorting would put the default font back in its sorted place.
+    const bool sorting = collection.sortActively;
+    collection.sortActively = false;
+    collection.setStyles(std::move(fonts));
+    collection.sortActively = sorting;
 }
 
 void markFontsWithAllGlyphsUsed(Proof& proof) {

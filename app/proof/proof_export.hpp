@@ -42,6 +42,11 @@ std::set<Uuid> fontIDsToPrepare(const Proof& proof);
 std::vector<ProofFont> fontsToPrepare(const Proof& proof);
 // Lists the fonts in use on the console and keeps only them.
 void keepOnlyFontsInUse(Proof& proof);
+// Lists the fonts in use on the console, each by its project style or its file name.
+void printFontsInUse(const Proof& proof);
+// Orders the fonts for an export: by the collection's sort criteria when several PDFs are made,
+// else with the default font first (the others keep their order).
+void arrangeFontsForExport(Proof& proof);
 // Marks the fonts of which a section shows every glyph (all fonts with several PDFs, else the
 // default style).
 void markFontsWithAllGlyphsUsed(Proof& proof);

@@ -8,6 +8,7 @@
 #include "app/proof/proof_settings.hpp"
 #include "app/proof/values/coding_user_info.hpp"
 #include "app/proof/values/proof_version.hpp"
+#include "platform/native/core/unicode.hpp"
 
 namespace kn {
 
@@ -400,6 +401,53 @@ ProofSection ProofSection::decode(const Decoder& decoder) {
     section.design = std::move(design);
     section.content = std::move(content);
     return section;
+}
+
+namespace {
+
+content::ContentStep textInput(std::string text) {
+    content::TextInputContent typed;
+    typed.text = std::move(text);
+    return content::ContentStep(std::move(typed));
+}
+
+void turnOn(OpenTypeFeatureConfiguration& configuration, OpenTypeFeatureTag tag) {
+    auto& on = configuration.explicitlyTurnedOn;
+    if (std::ranges::find(on, tag) == on.end()) on.push_back(tag);
+}
+
+}  // namespace
+
+void ProofSection::prepareForExport(bool useProofEngine) {
+    auto& recipe = content.recipe;
+    if (recipe.document() || recipe.allGlyphs()) {
+        const auto text = content.contentText();
+        recipe = textInput(text ? *text : std::string());
+    }
+    const auto change = design.value(Kind::changeCase) ? design.changeCase().type : CaseTransformationType::unchanged;
+    const auto* typed = recipe.textInput();
+    if (useProofEngine && change != CaseTransformationType::unchanged && typed && !typed->text.empty() &&
+        typed->interpretation != StringInterpretation::glyphSet) {
+        const auto language = design.language();
+        const Locale locale(language ? language->appleLocaleID : std::string());
+        switch (change) {
+            case CaseTransformationType::lowercase: recipe = textInput(unicode::lowercased(typed->text, locale)); break;
+            case CaseTransformationType::uppercase: recipe = textInput(unicode::uppercased(typed->text, locale)); break;
+            case CaseTransformationType::capitalized: recipe = textInput(unicode::capitalized(typed->text, locale)); break;
+            case CaseTransformationType::unchanged: break;
+        }
+    }
+    const auto options = design.changeCase();
+    if (change == CaseTransformationType::uppercase &&
+        (options.activateOTCaseSensitiveForms || options.activateOTCapitalSpacing)) {
+        auto features = design.openType();
+        if (options.activateOTCaseSensitiveForms) turnOn(features, OpenTypeFeatureTag::case_);
+        if (options.activateOTCapitalSpacing) turnOn(features, OpenTypeFeatureTag::cpsp);
+        design.setOpenType(features);
+    }
+    if (useProofEngine && design.textAlign() == KNTextAlignment::scriptBased) {
+        design.set(DesignAttributeValue::make<Kind::textAlign>(KNTextAlignment::left));
+    }
 }
 
 }  // namespace kn

@@ -86,6 +86,14 @@ public:
     // A dropped image or PDF becomes the section's image with the pages (an image section first).
     void insertDroppedImage(const url::Url& file, const PageSelection& pages);
 
+    // The section as an export reads it: a document or all-glyphs recipe becomes a text input of
+    // its text (empty without one); an uppercase change turns on the case-sensitive forms and
+    // capital spacing its options ask for. For the proof engine, which applies no case change or
+    // script-based alignment of its own, a case change is carried out on the text (in the locale
+    // of the section's language; glyph names keep their case) and a script-based alignment
+    // becomes left.
+    void prepareForExport(bool useProofEngine);
+
     // The sections of the text documents and images among the files, in their order (other files
     // are skipped): documents in the style comparison layout or the layout for new sections,
     // images and PDFs (the whole page, without margin) in image sections.

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/export/export_completion.hpp"
 #include "app/export/font_export_process.hpp"
 #include "app/export/proof_export_run.hpp"
 #include "app/export/proof_gen_job.hpp"
+#include "app/projects/font_project_directory.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "tests/support/test_support.hpp"
 
@@ -235,9 +238,18 @@ TEST(ProjectStyleDivision, RoutesByProjectKindAndUnsavedChanges) {
 
 TEST(ExportRunWithProjectStyles, AFontWithoutBinaryEndsTheRunWithoutCompletion) {
     UserDefaults::setStandard(std::make_shared<UserDefaults>());
+    // A UFO project the application knows, whose source is there but whose style has no binary.
+    const auto folder = std::filesystem::temp_directory_path() / ("kn-run-project-" + Uuid::random().uuidString());
+    std::filesystem::create_directories(folder / "Light.ufo");
+    FontProject project;
+    project.id = Uuid::random();
+    project.fileURL = folder / "Light.ufo";
+    project.styles = {style("l", project.id)};
+    FontProjectDirectory::shared().setOtherProjects({project});
     Proof proof;
+    proof.settings.exportedFiles.exportFolder = LinkedFile{folder};
     ProofFont font;
-    font.associatedFontProjectStyle = style("l", Uuid::random());
+    font.associatedFontProjectStyle = project.styles[0];
     proof.fonts.setStyles({font});
     FakeClock clock;
     ExportRunOptions options;
@@ -259,6 +271,8 @@ TEST(ExportRunWithProjectStyles, AFontWithoutBinaryEndsTheRunWithoutCompletion) 
     EXPECT_NE(printed.find("don\u2019t have a binary. Stopping."), std::string::npos);
     EXPECT_FALSE(UserDefaults::standard().boolValue(export_completion::proofGenInProgressKey));
     UserDefaults::setStandard(nullptr);
+    FontProjectDirectory::shared().setOtherProjects({});
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The proofs an export through the proof engine renders, sections prepared for the engine, and the
-// files a result names.
+// The proofs an export through the proof engine renders, image sections as the engine reads them,
+// and the files a result names.
 #include <gtest/gtest.h>
 
 #include "app/export/proof_engine_route.hpp"
@@ -76,57 +76,6 @@ TEST(ProofEngineRouteTest, ExportedFilesAreTheExistingOnesOfASuccess) {
     result.type = ProofGenResult::ResultType::failure();
     EXPECT_TRUE(route::exportedFileURLs(result).empty());
     std::filesystem::remove_all(folder);
-}
-
-TEST(ProofEngineRouteTest, SectionsPreparedForTheEngine) {
-    struct Case {
-        const char* name;
-        std::optional<std::string> text;  // none: the all-glyphs recipe
-        StringInterpretation reading;
-        std::optional<CaseTransformationType> change;
-        std::optional<std::string> language;  // OpenType tag
-        std::string expectedText;
-        std::vector<OpenTypeFeatureTag> expectedFeatures;
-    };
-    using T = CaseTransformationType;
-    const auto text = StringInterpretation::text;
-    const std::vector<OpenTypeFeatureTag> caseFeatures{OpenTypeFeatureTag::case_, OpenTypeFeatureTag::cpsp};
-    const Case cases[] = {
-        {"plain text stays", "Hamburg", text, std::nullopt, std::nullopt, "Hamburg", {}},
-        {"all glyphs become an empty text", std::nullopt, text, std::nullopt, std::nullopt, "", {}},
-        {"lowercase", "Hamburg", text, T::lowercase, std::nullopt, "hamburg", {}},
-        {"capitalized", "hamburg ist", text, T::capitalized, std::nullopt, "Hamburg Ist", {}},
-        {"uppercase turns on case forms and capital spacing", "ix", text, T::uppercase, std::nullopt, "IX", caseFeatures},
-        {"uppercase in the language's locale", "ix", text, T::uppercase, "TRK", "\u0130X", caseFeatures},
-        {"glyph names keep their case", "a b.sc", StringInterpretation::glyphSet, T::uppercase, std::nullopt, "a b.sc",
-         caseFeatures},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ProofSection section(LayoutType::simple);
-        if (c.text) {
-            content::TextInputContent typed;
-            typed.text = *c.text;
-            typed.interpretation = c.reading;
-            section.content.recipe = content::ContentStep(typed);
-        } else {
-            section.content.recipe = content::ContentStep(content::AllGlyphsContent{});
-        }
-        if (c.change) {
-            CaseTransformationOptions options;
-            options.type = *c.change;
-            section.design.set(DesignAttributeValue::make<Kind::changeCase>(options));
-        }
-        if (c.language) section.design.set(DesignAttributeValue::make<Kind::language>(LanguageTag::tag(*c.language)));
-
-        route::prepareForEngine(section);
-        const auto* typed = section.content.recipe.textInput();
-        ASSERT_TRUE(typed);
-        EXPECT_EQ(typed->text, c.expectedText);
-        EXPECT_EQ(section.design.openType().explicitlyTurnedOn, c.expectedFeatures);
-        route::prepareForEngine(section);  // a second preparation adds no feature twice
-        EXPECT_EQ(section.design.openType().explicitlyTurnedOn, c.expectedFeatures);
-    }
 }
 
 }  // namespace

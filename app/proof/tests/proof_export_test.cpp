@@ -121,5 +121,82 @@ TEST_F(ProofExportTest, FontsTheExportNeeds) {
     EXPECT_EQ(proof.fonts.styles()[0].id, fonts[1].id);
 }
 
+// Fonts of DejaVu files with their information loaded, as an export reads them.
+std::vector<ProofFont> loadedDejaVuFonts(const std::vector<std::string>& files) {
+    std::vector<ProofFont> fonts;
+    for (const auto& file : files) {
+        fonts.push_back(ProofFont::file(test::dejaVuPath(file)));
+        fonts.back().refreshInfoFromBinary();
+    }
+    return fonts;
+}
+
+std::vector<std::string> familyNames(const Proof& proof) {
+    std::vector<std::string> names;
+    for (const auto& font : proof.fonts.styles()) names.push_back(font.familyName().value_or("?"));
+    return names;
+}
+
+TEST_F(ProofExportTest, FontsArrangedForTheExport) {
+    const auto fonts = loadedDejaVuFonts({"DejaVuSans.ttf", "DejaVuSerif.ttf", "DejaVuSansMono.ttf"});
+    const struct {
+        const char* name;
+        bool multiple;
+        bool sortActively;
+        std::optional<size_t> defaultIndex;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"several PDFs: by the sort criteria", true, false, 0, {"DejaVu Serif", "DejaVu Sans Mono", "DejaVu Sans"}},
+        {"one PDF: the default first, the others in their order", false, false, 2,
+         {"DejaVu Sans Mono", "DejaVu Sans", "DejaVu Serif"}},
+        {"one PDF: the default first also when the fonts sort themselves", false, true, 1,
+         {"DejaVu Serif", "DejaVu Sans", "DejaVu Sans Mono"}},
+        {"one PDF without a default font", false, false, std::nullopt, {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProofFontCollection collection;
+        collection.setStyles(fonts);
+        collection.setSortCriteria({SortCriterion{Uuid::random(), SortAttribute::Kind::familyName, SortOrder::reverse}});
+        collection.sortActively = c.sortActively;
+        collection.defaultID = c.defaultIndex ? std::optional<Uuid>(fonts[*c.defaultIndex].id) : std::nullopt;
+        Proof proof(ProofSectionList({ProofSection(LayoutType::simple)}), std::nullopt, std::nullopt, collection);
+        proof.settings.exportedFiles.multiplePDFs = c.multiple;
+
+        proof_export::arrangeFontsForExport(proof);
+        EXPECT_EQ(familyNames(proof), c.expected);
+        EXPECT_EQ(proof.fonts.defaultID, collection.defaultID);
+        EXPECT_EQ(proof.fonts.sortActively, c.sortActively);
+    }
+}
+
+TEST_F(ProofExportTest, FontsInUseListedByProjectStyleOrFileName) {
+    auto fonts = loadedDejaVuFonts({"DejaVuSans.ttf", "DejaVuSerif.ttf"});
+    FontProject::Style style;
+    style.id = "Bold";
+    style.parentID = Uuid::fromString("12345678-9abc-4def-8123-456789abcdef").value();
+    auto project = ProofFont::projectStyle(style);
+    project.binaryURL = test::dejaVuPath("DejaVuSans-Bold.ttf");  // its compiled binary
+    fonts.push_back(project);
+    auto inactive = ProofFont::file(test::dejaVuPath("DejaVuSansMono.ttf"));
+    inactive.active = false;
+    fonts.push_back(inactive);
+    ProofFontCollection collection;
+    collection.setStyles(fonts);
+    collection.defaultID = fonts[1].id;
+    Proof proof(ProofSectionList({ProofSection(LayoutType::simple)}), std::nullopt, std::nullopt, collection);
+
+    const auto printed = [&] {
+        testing::internal::CaptureStdout();
+        proof_export::printFontsInUse(proof);
+        return testing::internal::GetCapturedStdout();
+    };
+    EXPECT_EQ(printed(), "\nFonts In Use:\n\tDejaVuSerif.ttf\n\n");
+    proof.settings.exportedFiles.multiplePDFs = true;
+    EXPECT_EQ(printed(),
+              "\nFonts In Use:\n\tDejaVuSans.ttf\n\tDejaVuSerif.ttf\n\tprojectStyle(12345678..., style: Bold)\n\n");
+    EXPECT_EQ(proof.fonts.styles().size(), 4u);  // listing keeps every font
+}
+
 }  // namespace
 }  // namespace kn

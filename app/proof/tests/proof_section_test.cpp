@@ -333,5 +333,84 @@ TEST_F(ProofSectionTest, SectionList) {
     EXPECT_TRUE(sharedJSONDecoder().decode<ProofSectionList>("[]").items.empty());
 }
 
+TEST(ProofSectionExportTest, SectionsPreparedForEitherEngine) {
+    struct Case {
+        const char* name;
+        bool proofEngine;
+        std::optional<std::string> text;  // none: the all-glyphs recipe
+        StringInterpretation reading;
+        std::optional<CaseTransformationType> change;
+        std::optional<std::string> language;  // OpenType tag
+        std::string expectedText;
+        std::vector<OpenTypeFeatureTag> expectedFeatures;
+    };
+    using T = CaseTransformationType;
+    const auto text = StringInterpretation::text;
+    const std::vector<OpenTypeFeatureTag> caseFeatures{OpenTypeFeatureTag::case_, OpenTypeFeatureTag::cpsp};
+    const Case cases[] = {
+        {"plain text stays", true, "Hamburg", text, std::nullopt, std::nullopt, "Hamburg", {}},
+        {"all glyphs become an empty text", true, std::nullopt, text, std::nullopt, std::nullopt, "", {}},
+        {"all glyphs become an empty text for the own engine too", false, std::nullopt, text, std::nullopt,
+         std::nullopt, "", {}},
+        {"lowercase", true, "Hamburg", text, T::lowercase, std::nullopt, "hamburg", {}},
+        {"the own engine changes the case itself", false, "Hamburg", text, T::lowercase, std::nullopt, "Hamburg", {}},
+        {"capitalized", true, "hamburg ist", text, T::capitalized, std::nullopt, "Hamburg Ist", {}},
+        {"capitalized without a language", true, "hamburg", text, T::capitalized, "dflt", "Hamburg", {}},
+        {"uppercase turns on case forms and capital spacing", true, "ix", text, T::uppercase, std::nullopt, "IX",
+         caseFeatures},
+        {"uppercase features with the own engine too", false, "ix", text, T::uppercase, std::nullopt, "ix",
+         caseFeatures},
+        {"uppercase in the language's locale", true, "ix", text, T::uppercase, "TRK", "\u0130X", caseFeatures},
+        {"glyph names keep their case", true, "a b.sc", StringInterpretation::glyphSet, T::uppercase, std::nullopt,
+         "a b.sc", caseFeatures},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProofSection section(LayoutType::simple);
+        if (c.text) {
+            content::TextInputContent typed;
+            typed.text = *c.text;
+            typed.interpretation = c.reading;
+            section.content.recipe = content::ContentStep(typed);
+        } else {
+            section.content.recipe = content::ContentStep(content::AllGlyphsContent{});
+        }
+        if (c.change) {
+            CaseTransformationOptions options;
+            options.type = *c.change;
+            section.design.set(Value::make<Kind::changeCase>(options));
+        }
+        if (c.language) section.design.set(Value::make<Kind::language>(LanguageTag::tag(*c.language)));
+
+        section.prepareForExport(c.proofEngine);
+        const auto* typed = section.content.recipe.textInput();
+        ASSERT_TRUE(typed);
+        EXPECT_EQ(typed->text, c.expectedText);
+        EXPECT_EQ(section.design.openType().explicitlyTurnedOn, c.expectedFeatures);
+        section.prepareForExport(c.proofEngine);  // a second preparation adds no feature twice
+        EXPECT_EQ(section.design.openType().explicitlyTurnedOn, c.expectedFeatures);
+    }
+}
+
+TEST(ProofSectionExportTest, ScriptBasedAlignmentBecomesLeftForTheProofEngineOnly) {
+    struct Case {
+        std::optional<KNTextAlignment> stored;
+        bool proofEngine;
+        KNTextAlignment expected;
+    };
+    using A = KNTextAlignment;
+    const Case cases[] = {
+        {A::scriptBased, true, A::left}, {A::scriptBased, false, A::scriptBased}, {std::nullopt, true, A::left},
+        {A::center, true, A::center},    {A::center, false, A::center},
+    };
+    for (const auto& c : cases) {
+        ProofSection section(LayoutType::simple);
+        section.design.remove(Kind::textAlign);
+        if (c.stored) section.design.set(Value::make<Kind::textAlign>(*c.stored));
+        section.prepareForExport(c.proofEngine);
+        EXPECT_EQ(section.design.textAlign(), c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace kn

@@ -1,0 +1,171 @@
+// The export run with the application's own engine: the preparation of a proof that lacks an
+// export folder or a usable font, the console milestones, and the export copy with its sections
+// prepared and its fonts refreshed and arranged.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/export/proof_export_run.hpp"
+#include "platform/native/settings/user_defaults.hpp"
+#include "tests/support/test_support.hpp"
+
+namespace kn {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = DesignAttributeType;
+
+ProofSection textSection(const std::string& text) {
+    content::TextInputContent typed;
+    typed.text = text;
+    ProofSection section(LayoutType::simple);
+    section.content.recipe = content::ContentStep(typed);
+    return section;
+}
+
+// Two DejaVu fonts (the second the default) as a proof holds them before their information is
+// read; an uppercase section and an inactive one.
+Proof sampleProof() {
+    std::vector<ProofFont> styles{ProofFont::file(test::dejaVuPath("DejaVuSans.ttf")),
+                                  ProofFont::file(test::dejaVuPath("DejaVuSerif.ttf"))};
+    ProofFontCollection fonts;
+    fonts.setStyles(styles);
+    fonts.defaultID = styles[1].id;
+    auto upper = textSection("Hamburg");
+    CaseTransformationOptions change;
+    change.type = CaseTransformationType::uppercase;
+    upper.design.set(DesignAttributeValue::make<Kind::changeCase>(change));
+    auto inactive = textSection("Not exported");
+    inactive.active = false;
+    return Proof(ProofSectionList({upper, inactive}), std::nullopt, std::nullopt, fonts);
+}
+
+size_t positionOf(const std::string& text, const std::string& line) {
+    const auto found = text.find(line);
+    EXPECT_NE(found, std::string::npos) << line;
+    return found;
+}
+
+class ProofExportRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() /
+                ("kn-run-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "out");
+        CurrentProofGenJob::shared().clear();
+    }
+    void TearDown() override {
+        CurrentProofGenJob::shared().clear();
+        std::error_code error;
+        fs::remove_all(root_, error);
+    }
+
+    fs::path root_;
+    ScopedStandardUserDefaults defaults_;
+};
+
+TEST_F(ProofExportRunTest, AProofWithoutFolderOrUsableFontIsPreparedFirst) {
+    const fs::path out = root_ / "out";
+    struct Case {
+        const char* name;
+        std::optional<fs::path> folder;  // the proof's export folder
+        bool fontsExist;
+        std::optional<fs::path> chosen;  // none: the user cancels
+        int expectedQuestions;
+        bool exports;
+        std::optional<fs::path> expectedFolder;
+    };
+    const Case cases[] = {
+        {"no folder, the user cancels", std::nullopt, true, std::nullopt, 1, false, std::nullopt},
+        {"no folder, the user chooses one", std::nullopt, true, out, 1, true, out},
+        {"a folder that is gone is asked for again", root_ / "gone", true, out, 1, true, out},
+        {"a folder and fonts in use: nothing asked", out, true, std::nullopt, 0, true, out},
+        {"no usable font: the export ends silently", out, false, out, 0, false, out},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CurrentProofGenJob::shared().clear();
+        defaults_.store().remove(export_completion::proofGenInProgressKey);
+        for (const auto& entry : fs::directory_iterator(out)) fs::remove(entry.path());
+        Proof proof = sampleProof();
+        if (c.folder) proof.settings.exportedFiles.exportFolder = LinkedFile{*c.folder};
+        if (!c.fontsExist) {
+            auto styles = proof.fonts.styles();
+            for (auto& font : styles) font.binaryURL = root_ / "missing.ttf";
+            proof.fonts.setStyles(styles);
+        }
+        int questions = 0;
+        ExportRunOptions options;
+        options.engine = ExportEngine::app;
+        options.chooseExportFolder = [&] {
+            ++questions;
+            return proof_export::FolderChoice{c.chosen.has_value(), c.chosen};
+        };
+
+        testing::internal::CaptureStdout();
+        const auto outcome = runExport(proof, options);
+        const std::string printed = testing::internal::GetCapturedStdout();
+
+        EXPECT_EQ(questions, c.expectedQuestions);
+        const auto& folder = proof.settings.exportedFiles.exportFolder;
+        EXPECT_EQ(folder ? std::optional<fs::path>(folder->url) : std::nullopt, c.expectedFolder);
+        if (!c.exports) {
+            EXPECT_EQ(outcome.status, std::nullopt);
+            EXPECT_FALSE(CurrentProofGenJob::shared().job());
+            EXPECT_FALSE(defaults_.store().hasValue(export_completion::proofGenInProgressKey));
+            EXPECT_EQ(printed.find("starting to export"), std::string::npos);
+            EXPECT_TRUE(fs::is_empty(out));
+            continue;
+        }
+        EXPECT_EQ(outcome.status, ProofGenJob::Status::completedSuccessfully);
+        ASSERT_EQ(outcome.exportedFiles.size(), 1u);
+        EXPECT_EQ(outcome.exportedFiles[0].parent_path(), out);
+        EXPECT_EQ(outcome.pageCounts, std::vector<int64_t>{1});
+        // The milestones in their order, the fonts in use between them.
+        const auto start = positionOf(printed, "\U0001F40E starting to export PDF...\n");
+        const auto fonts = positionOf(printed, "\nFonts In Use:\n\tDejaVuSerif.ttf\n");
+        const auto sent = positionOf(printed, "Sent to generate.\n");
+        EXPECT_LT(start, fonts);
+        EXPECT_LT(fonts, sent);
+    }
+}
+
+TEST_F(ProofExportRunTest, TheExportCopy) {
+    for (const auto engine : {ExportEngine::app, ExportEngine::python}) {
+        SCOPED_TRACE(engine == ExportEngine::app ? "own engine" : "proof engine");
+        Proof document = sampleProof();
+        const auto fontsBefore = document.fonts.styles();
+
+        testing::internal::CaptureStdout();
+        const Proof copy = proof_export_run::makeExportCopy(document, engine);
+        testing::internal::GetCapturedStdout();
+
+        // Only the active section, prepared for the engine: the features with either engine,
+        // the text changed only for the proof engine.
+        ASSERT_EQ(copy.sections.items.size(), 1u);
+        const auto& section = copy.sections.items[0];
+        EXPECT_EQ(section.content.recipe.textInput()->text, engine == ExportEngine::python ? "HAMBURG" : "Hamburg");
+        EXPECT_EQ(section.design.openType().explicitlyTurnedOn,
+                  (std::vector<OpenTypeFeatureTag>{OpenTypeFeatureTag::case_, OpenTypeFeatureTag::cpsp}));
+        ASSERT_EQ(document.sections.items.size(), 2u);  // the document's own sections stay as they were
+        EXPECT_EQ(document.sections.items[0].content.recipe.textInput()->text, "Hamburg");
+        EXPECT_FALSE(document.sections.items[0].design.contains(Kind::openType));
+
+        // The default font first in the copy; the document keeps its order but takes the
+        // information read from the files.
+        ASSERT_EQ(copy.fonts.styles().size(), 2u);
+        EXPECT_EQ(copy.fonts.styles()[0].id, fontsBefore[1].id);
+        EXPECT_EQ(copy.fonts.styles()[0].familyName(), "DejaVu Serif");
+        ASSERT_EQ(document.fonts.styles().size(), 2u);
+        EXPECT_EQ(document.fonts.styles()[0].id, fontsBefore[0].id);
+        EXPECT_EQ(document.fonts.styles()[0].familyName(), "DejaVu Sans");
+        EXPECT_TRUE(document.fonts.styles()[0].storedInfo);
+        EXPECT_FALSE(fontsBefore[0].storedInfo);
+    }
+}
+
+}  // namespace
+}  // namespace kn
