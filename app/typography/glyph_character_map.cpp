@@ -125,6 +125,11 @@ std::unordered_map<std::string, GlyphCharacter> glyphCharactersPerGlyph(const Ch
 
 // --- Building ------------------------------------------------------------------------------------
 
+std::shared_ptr<const GlyphCharacterMap::Tables> GlyphCharacterMap::emptyTables() {
+    static const auto empty = std::make_shared<const Tables>();
+    return empty;
+}
+
 std::optional<GlyphCharacterMap> GlyphCharacterMap::fromFont(const Font& font,
                                                              const std::optional<std::vector<std::string>>& glyphNames,
                                                              std::stop_token stopToken) {
@@ -139,93 +144,99 @@ std::optional<GlyphCharacterMap> GlyphCharacterMap::fromFont(const Font& font,
         names = std::move(*read);
     }
 
-    GlyphCharacterMap map;
-    map.charactersPerGlyph_.reserve(names.size());
-    for (std::string& name : names) map.charactersPerGlyph_.append(std::move(name));
+    auto tables = std::make_shared<Tables>();
+    CharactersPerGlyph& perGlyph = tables->charactersPerGlyph;
+    perGlyph.reserve(names.size());
+    for (std::string& name : names) perGlyph.append(std::move(name));
 
     const std::vector<char32_t> characters = font::unicodeScalars(font);
     if (stopToken.stop_requested()) return std::nullopt;
     const std::vector<GlyphID> glyphs = font::glyphsForScalars(font, characters);
     if (stopToken.stop_requested()) return std::nullopt;
 
-    CharactersPerGlyph& perGlyph = map.charactersPerGlyph_;
-    map.glyphPerCharacter_.reserve(characters.size());
+    auto& glyphPerCharacter = tables->glyphPerCharacter;
+    glyphPerCharacter.reserve(characters.size());
     for (size_t i = 0; i < characters.size(); ++i) {
         const GlyphID glyph = glyphs[i];
         if (glyph == 0 || glyph >= perGlyph.size()) continue;
         perGlyph.value(glyph).push_back(characters[i]);
-        map.glyphPerCharacter_[characters[i]] = perGlyph.key(glyph);
+        glyphPerCharacter[characters[i]] = perGlyph.key(glyph);
     }
 
     // Line breaks and the tab mapped to the space glyph are no characters of that glyph.
-    if (auto it = map.glyphPerCharacter_.find(character::space); it != map.glyphPerCharacter_.end()) {
+    if (auto it = glyphPerCharacter.find(character::space); it != glyphPerCharacter.end()) {
         const std::string spaceGlyph = it->second;
         if (const auto position = perGlyph.index(spaceGlyph)) {
             for (char32_t c : lineBreaksAndTab) removeAll(perGlyph.value(*position), c);
         }
         for (char32_t c : lineBreaksAndTab) {
-            auto entry = map.glyphPerCharacter_.find(c);
-            if (entry != map.glyphPerCharacter_.end() && entry->second == spaceGlyph) map.glyphPerCharacter_.erase(entry);
+            auto entry = glyphPerCharacter.find(c);
+            if (entry != glyphPerCharacter.end() && entry->second == spaceGlyph) glyphPerCharacter.erase(entry);
         }
     }
     // The modifier letter colon mapped to the colon glyph is no character of that glyph.
-    if (auto it = map.glyphPerCharacter_.find(character::colon); it != map.glyphPerCharacter_.end()) {
+    if (auto it = glyphPerCharacter.find(character::colon); it != glyphPerCharacter.end()) {
         const std::string colonGlyph = it->second;
         if (const auto position = perGlyph.index(colonGlyph)) {
             removeAll(perGlyph.value(*position), character::modifierLetterColon);
         }
-        auto entry = map.glyphPerCharacter_.find(character::modifierLetterColon);
-        if (entry != map.glyphPerCharacter_.end() && entry->second == colonGlyph) map.glyphPerCharacter_.erase(entry);
+        auto entry = glyphPerCharacter.find(character::modifierLetterColon);
+        if (entry != glyphPerCharacter.end() && entry->second == colonGlyph) glyphPerCharacter.erase(entry);
     }
 
-    map.recordCombos();
-    map.glyphCharactersPerGlyph_ = kn::glyphCharactersPerGlyph(perGlyph, stopToken);
-    map.characterSet_ = characters;
-    map.glyphCount_ = static_cast<int64_t>(glyphCount);
+    tables->recordCombos();
+    tables->glyphCharactersPerGlyph = kn::glyphCharactersPerGlyph(perGlyph, stopToken);
+    tables->characterSet = characters;
+    tables->glyphCount = static_cast<int64_t>(glyphCount);
+    GlyphCharacterMap map;
+    map.data_ = std::move(tables);
     return map;
 }
 
-GlyphCharacterMap::GlyphCharacterMap(CharactersPerGlyph charactersPerGlyph, std::stop_token stopToken)
-    : charactersPerGlyph_(std::move(charactersPerGlyph)) {
-    if (!charactersPerGlyph_.empty() && charactersPerGlyph_.key(0) != ".notdef") {
-        charactersPerGlyph_.remove(".notdef");
-        charactersPerGlyph_.prepend(".notdef");
+GlyphCharacterMap::GlyphCharacterMap(CharactersPerGlyph charactersPerGlyph, std::stop_token stopToken) {
+    auto tables = std::make_shared<Tables>();
+    CharactersPerGlyph& perGlyph = tables->charactersPerGlyph;
+    perGlyph = std::move(charactersPerGlyph);
+    if (!perGlyph.empty() && perGlyph.key(0) != ".notdef") {
+        perGlyph.remove(".notdef");
+        perGlyph.prepend(".notdef");
     }
-    glyphCount_ = static_cast<int64_t>(charactersPerGlyph_.size());
+    tables->glyphCount = static_cast<int64_t>(perGlyph.size());
     std::unordered_set<char32_t> characters;
-    for (size_t i = 0; i < charactersPerGlyph_.size(); ++i) {
-        for (char32_t c : charactersPerGlyph_.value(i)) {
+    for (size_t i = 0; i < perGlyph.size(); ++i) {
+        for (char32_t c : perGlyph.value(i)) {
             characters.insert(c);
-            glyphPerCharacter_[c] = charactersPerGlyph_.key(i);
+            tables->glyphPerCharacter[c] = perGlyph.key(i);
         }
     }
-    recordCombos();
-    glyphCharactersPerGlyph_ = kn::glyphCharactersPerGlyph(charactersPerGlyph_, stopToken);
-    characterSet_.assign(characters.begin(), characters.end());
-    std::sort(characterSet_.begin(), characterSet_.end());
+    tables->recordCombos();
+    tables->glyphCharactersPerGlyph = kn::glyphCharactersPerGlyph(perGlyph, stopToken);
+    tables->characterSet.assign(characters.begin(), characters.end());
+    std::sort(tables->characterSet.begin(), tables->characterSet.end());
+    data_ = std::move(tables);
 }
 
-void GlyphCharacterMap::recordCombos() {
-    for (size_t i = 0; i < charactersPerGlyph_.size(); ++i) {
-        const std::vector<char32_t>& characters = charactersPerGlyph_.value(i);
+void GlyphCharacterMap::Tables::recordCombos() {
+    for (size_t i = 0; i < charactersPerGlyph.size(); ++i) {
+        const std::vector<char32_t>& characters = charactersPerGlyph.value(i);
         if (characters.size() < 2) continue;
-        const std::string& name = charactersPerGlyph_.key(i);
-        characterCombosByGlyphName_[name] = characters;
-        for (char32_t c : characters) characterComboGlyphNamesByCharacter_[c] = name;
+        const std::string& name = charactersPerGlyph.key(i);
+        characterCombosByGlyphName[name] = characters;
+        for (char32_t c : characters) characterComboGlyphNamesByCharacter[c] = name;
     }
 }
 
 // --- Lookups -------------------------------------------------------------------------------------
 
 std::optional<GlyphID> GlyphCharacterMap::glyphNamed(std::string_view name) const {
-    const auto position = charactersPerGlyph_.index(name);
+    const auto position = data_->charactersPerGlyph.index(name);
     if (!position || *position > 0xFFFF) return std::nullopt;
     return static_cast<GlyphID>(*position);
 }
 
 std::optional<GlyphID> GlyphCharacterMap::glyphFor(char32_t character) const {
-    auto it = glyphPerCharacter_.find(character);
-    if (it == glyphPerCharacter_.end()) return std::nullopt;
+    auto it = data_->glyphPerCharacter.find(character);
+    if (it == data_->glyphPerCharacter.end()) return std::nullopt;
     return glyphNamed(it->second);
 }
 
@@ -247,16 +258,16 @@ std::optional<GlyphID> GlyphCharacterMap::glyphForGlyphCharacter(const GlyphChar
 }
 
 std::optional<std::string> GlyphCharacterMap::glyphNameFor(char32_t character) const {
-    auto it = glyphPerCharacter_.find(character);
-    if (it == glyphPerCharacter_.end()) return std::nullopt;
+    auto it = data_->glyphPerCharacter.find(character);
+    if (it == data_->glyphPerCharacter.end()) return std::nullopt;
     return it->second;
 }
 
 std::optional<std::string> GlyphCharacterMap::glyphNameAt(int64_t index) const {
-    if (index < 0 || index >= glyphCount_ || static_cast<size_t>(index) >= charactersPerGlyph_.size()) {
+    if (index < 0 || index >= data_->glyphCount || static_cast<size_t>(index) >= data_->charactersPerGlyph.size()) {
         return std::nullopt;
     }
-    return charactersPerGlyph_.key(static_cast<size_t>(index));
+    return data_->charactersPerGlyph.key(static_cast<size_t>(index));
 }
 
 std::optional<std::string> GlyphCharacterMap::glyphNameForGlyphCharacter(const GlyphCharacter& glyphCharacter) const {
@@ -273,13 +284,13 @@ std::optional<std::string> GlyphCharacterMap::glyphNameForGlyphCharacter(const G
 }
 
 std::optional<GlyphCharacter> GlyphCharacterMap::glyphCharacterForGlyphNamed(std::string_view name) const {
-    auto it = glyphCharactersPerGlyph_.find(std::string(name));
-    if (it == glyphCharactersPerGlyph_.end()) {
+    auto it = data_->glyphCharactersPerGlyph.find(std::string(name));
+    if (it == data_->glyphCharactersPerGlyph.end()) {
         // Names compare by canonical equivalence: look the name up as it is stored.
-        const auto position = charactersPerGlyph_.index(name);
+        const auto position = data_->charactersPerGlyph.index(name);
         if (!position) return std::nullopt;
-        it = glyphCharactersPerGlyph_.find(charactersPerGlyph_.key(*position));
-        if (it == glyphCharactersPerGlyph_.end()) return std::nullopt;
+        it = data_->glyphCharactersPerGlyph.find(data_->charactersPerGlyph.key(*position));
+        if (it == data_->glyphCharactersPerGlyph.end()) return std::nullopt;
     }
     return it->second;
 }
@@ -297,25 +308,25 @@ std::optional<GlyphCharacter> GlyphCharacterMap::glyphCharacterFor(char32_t char
 }
 
 std::optional<std::vector<char32_t>> GlyphCharacterMap::charactersForGlyphNamed(std::string_view name) const {
-    const std::vector<char32_t>* characters = charactersPerGlyph_.find(name);
+    const std::vector<char32_t>* characters = data_->charactersPerGlyph.find(name);
     if (!characters) return std::nullopt;
     return *characters;
 }
 
 size_t GlyphCharacterMap::hash() const {
     size_t seed = 0;
-    hashing::combineRaw(seed, charactersPerGlyph_.size());
-    for (const auto& name : charactersPerGlyph_.keys()) hashing::combine(seed, name);
-    for (const auto& characters : charactersPerGlyph_.values()) hashing::combineRaw(seed, charactersHash(characters));
+    hashing::combineRaw(seed, data_->charactersPerGlyph.size());
+    for (const auto& name : data_->charactersPerGlyph.keys()) hashing::combine(seed, name);
+    for (const auto& characters : data_->charactersPerGlyph.values()) hashing::combineRaw(seed, charactersHash(characters));
     const auto stringHash = [](const std::string& s) { return std::hash<std::string>{}(s); };
     const auto characterHash = [](char32_t c) { return static_cast<size_t>(c); };
-    hashing::combineRaw(seed, unorderedHash(glyphPerCharacter_, characterHash, stringHash));
-    hashing::combineRaw(seed, unorderedHash(glyphCharactersPerGlyph_, stringHash,
+    hashing::combineRaw(seed, unorderedHash(data_->glyphPerCharacter, characterHash, stringHash));
+    hashing::combineRaw(seed, unorderedHash(data_->glyphCharactersPerGlyph, stringHash,
                                             [](const GlyphCharacter& g) { return g.hash(); }));
-    hashing::combineRaw(seed, charactersHash(characterSet_));
-    hashing::combine(seed, static_cast<long long>(glyphCount_));
-    hashing::combineRaw(seed, unorderedHash(characterComboGlyphNamesByCharacter_, characterHash, stringHash));
-    hashing::combineRaw(seed, unorderedHash(characterCombosByGlyphName_, stringHash, charactersHash));
+    hashing::combineRaw(seed, charactersHash(data_->characterSet));
+    hashing::combine(seed, static_cast<long long>(data_->glyphCount));
+    hashing::combineRaw(seed, unorderedHash(data_->characterComboGlyphNamesByCharacter, characterHash, stringHash));
+    hashing::combineRaw(seed, unorderedHash(data_->characterCombosByGlyphName, stringHash, charactersHash));
     return seed;
 }
 

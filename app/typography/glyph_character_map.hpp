@@ -1,9 +1,11 @@
 #pragma once
 // GlyphCharacterMap: for one font, which characters reach which glyph and what to call a glyph
 // that no character reaches. Built once from the font (or from a ready ordered map) and then only
-// read; any number of threads may read a map at once.
+// read; any number of threads may read a map at once. Copies share the built tables, so a map
+// handed to every lexicon of a font costs one build.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -21,6 +23,9 @@ class GlyphCharacterMap {
 public:
     // A map with no glyphs.
     GlyphCharacterMap() = default;
+    // Copies share the tables; a map moved from keeps them too, so it stays whole.
+    GlyphCharacterMap(const GlyphCharacterMap&) = default;
+    GlyphCharacterMap& operator=(const GlyphCharacterMap&) = default;
 
     // The map of a font. `glyphNames`, when given, names the glyphs in glyph-index order and must
     // hold exactly one name per glyph (else there is no map); repeated names in it are made unique
@@ -37,22 +42,22 @@ public:
 
     // --- Fields ---------------------------------------------------------------------------------
     // The glyph names in glyph-index order.
-    const std::vector<std::string>& glyphNames() const { return charactersPerGlyph_.keys(); }
+    const std::vector<std::string>& glyphNames() const { return data_->charactersPerGlyph.keys(); }
     // Every glyph in glyph-index order with the characters that reach it, ascending.
-    const CharactersPerGlyph& charactersPerGlyph() const { return charactersPerGlyph_; }
+    const CharactersPerGlyph& charactersPerGlyph() const { return data_->charactersPerGlyph; }
     // For every character that reaches a glyph, that glyph's name.
-    const std::unordered_map<char32_t, std::string>& glyphPerCharacter() const { return glyphPerCharacter_; }
+    const std::unordered_map<char32_t, std::string>& glyphPerCharacter() const { return data_->glyphPerCharacter; }
     const std::unordered_map<std::string, GlyphCharacter>& glyphCharactersPerGlyph() const {
-        return glyphCharactersPerGlyph_;
+        return data_->glyphCharactersPerGlyph;
     }
     // The font's character set (ascending), unchanged by the cleaning rules.
-    const std::vector<char32_t>& characterSet() const { return characterSet_; }
-    int64_t glyphCount() const { return glyphCount_; }
+    const std::vector<char32_t>& characterSet() const { return data_->characterSet; }
+    int64_t glyphCount() const { return data_->glyphCount; }
     const std::unordered_map<char32_t, std::string>& characterComboGlyphNamesByCharacter() const {
-        return characterComboGlyphNamesByCharacter_;
+        return data_->characterComboGlyphNamesByCharacter;
     }
     const std::unordered_map<std::string, std::vector<char32_t>>& characterCombosByGlyphName() const {
-        return characterCombosByGlyphName_;
+        return data_->characterCombosByGlyphName;
     }
 
     // --- Lookups (none is the absent result) -----------------------------------------------------
@@ -70,21 +75,33 @@ public:
     std::optional<GlyphCharacter> glyphCharacterAt(int64_t index) const;
     std::optional<GlyphCharacter> glyphCharacterFor(char32_t character) const;
     std::optional<std::vector<char32_t>> charactersForGlyphNamed(std::string_view name) const;
-    bool containsGlyph(GlyphID glyph) const { return glyph < glyphCount_; }
+    bool containsGlyph(GlyphID glyph) const { return glyph < data_->glyphCount; }
 
-    friend bool operator==(const GlyphCharacterMap&, const GlyphCharacterMap&) = default;
+    // Equal tables, whether shared or built apart.
+    friend bool operator==(const GlyphCharacterMap& a, const GlyphCharacterMap& b) {
+        return a.data_ == b.data_ || *a.data_ == *b.data_;
+    }
     size_t hash() const;
+    // Whether two maps share one build (copies of each other).
+    bool sharesTablesWith(const GlyphCharacterMap& other) const { return data_ == other.data_; }
 
 private:
-    void recordCombos();
+    // The tables, never changed once a map holds them.
+    struct Tables {
+        CharactersPerGlyph charactersPerGlyph;
+        std::unordered_map<char32_t, std::string> glyphPerCharacter;
+        std::unordered_map<std::string, GlyphCharacter> glyphCharactersPerGlyph;
+        std::vector<char32_t> characterSet;
+        int64_t glyphCount = 0;
+        std::unordered_map<char32_t, std::string> characterComboGlyphNamesByCharacter;
+        std::unordered_map<std::string, std::vector<char32_t>> characterCombosByGlyphName;
 
-    CharactersPerGlyph charactersPerGlyph_;
-    std::unordered_map<char32_t, std::string> glyphPerCharacter_;
-    std::unordered_map<std::string, GlyphCharacter> glyphCharactersPerGlyph_;
-    std::vector<char32_t> characterSet_;
-    int64_t glyphCount_ = 0;
-    std::unordered_map<char32_t, std::string> characterComboGlyphNamesByCharacter_;
-    std::unordered_map<std::string, std::vector<char32_t>> characterCombosByGlyphName_;
+        void recordCombos();
+        friend bool operator==(const Tables&, const Tables&) = default;
+    };
+    static std::shared_ptr<const Tables> emptyTables();
+
+    std::shared_ptr<const Tables> data_ = emptyTables();
 };
 
 // The glyph character of every glyph of an ordered map; cancelled, the entries made so far.

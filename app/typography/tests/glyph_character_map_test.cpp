@@ -246,3 +246,30 @@ TEST(GlyphNameRules, UniGlyphName) {
 
 }  // namespace
 }  // namespace kn
+
+namespace kn {
+namespace {
+
+TEST(GlyphCharacterMapTest, CopiesShareOneBuildAndAMovedFromMapStaysWhole) {
+    const Font font = fixtureFont("kn-glyphmap-combos.ttf");
+    const GlyphCharacterMap built = mapOf(font);
+    GlyphCharacterMap copy = built;
+    EXPECT_TRUE(copy.sharesTablesWith(built));
+    EXPECT_EQ(copy, built);
+    EXPECT_EQ(copy.hash(), built.hash());
+
+    // Built apart from the same font: equal, not shared.
+    const GlyphCharacterMap again = mapOf(font);
+    EXPECT_FALSE(again.sharesTablesWith(built));
+    EXPECT_EQ(again, built);
+    EXPECT_NE(GlyphCharacterMap(), built);
+
+    const GlyphCharacterMap moved = std::move(copy);
+    EXPECT_EQ(moved, built);
+    EXPECT_EQ(copy.glyphCount(), built.glyphCount());  // NOLINT(bugprone-use-after-move): kept whole on purpose
+    EXPECT_EQ(copy.glyphNameFor(0xA0), "space");
+    EXPECT_EQ(GlyphCharacterMap().glyphCount(), 0);
+}
+
+}  // namespace
+}  // namespace kn
