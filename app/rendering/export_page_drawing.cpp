@@ -13,6 +13,7 @@
 #include "app/rendering/image_layout_rendering_images.hpp"
 #include "app/rendering/section_page_geometry.hpp"
 #include "platform/native/graphics/pdf_document.hpp"
+#include "platform/native/images/image_file_cache.hpp"
 #include "platform/native/images/raster_image.hpp"
 #include "platform/native/pdf/pdf_file.hpp"
 
@@ -47,7 +48,7 @@ void drawImageContent(Canvas& canvas, const ilr::PageSequence& sequence, int64_t
         return;
     }
     try {
-        canvas.drawImage(RasterImage::load(sequence.fileURL), rect);
+        canvas.drawImage(ImageFileCache::shared().load(sequence.fileURL), rect);
     } catch (const std::exception&) {
         // An unreadable picture leaves the page with its header only.
     }

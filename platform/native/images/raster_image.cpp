@@ -74,7 +74,9 @@ std::shared_ptr<RasterImage::Impl> imageOf(const QImage& image, const QByteArray
 
 }  // namespace
 
-RasterImage RasterImage::load(const std::filesystem::path& path) {
+RasterImage RasterImage::load(const std::filesystem::path& path) { return decode(readFile(path)); }
+
+std::vector<uint8_t> RasterImage::readFile(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) throw ImageError(ImageErrorCode::fileNotFound);
     if (std::filesystem::is_directory(path, ec)) throw ImageError(ImageErrorCode::unreadableFile);
@@ -82,7 +84,7 @@ RasterImage RasterImage::load(const std::filesystem::path& path) {
     if (!in) throw ImageError(ImageErrorCode::unreadableFile);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) throw ImageError(ImageErrorCode::unreadableFile);
-    return decode(bytes);
+    return bytes;
 }
 
 std::optional<std::array<int, 2>> RasterImage::pixelSizeOfFile(const std::filesystem::path& path) {

@@ -35,6 +35,8 @@ class RasterImage {
 public:
     // ImageError when the file is missing, unreadable, of an unknown format or broken.
     static RasterImage load(const std::filesystem::path& path);
+    // The bytes of an image file, with the errors of load for a missing or unreadable file.
+    static std::vector<uint8_t> readFile(const std::filesystem::path& path);
     static RasterImage decode(const std::vector<uint8_t>& bytes);
     // An image of the given pixels (premultiplied native ARGB32, rows of bytesPerLine bytes), copied.
     static RasterImage fromPixels(int width, int height, const uint8_t* pixels, int bytesPerLine,
