@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/export/layout_engine_export.hpp"
+#include "app/export/proof_export_run.hpp"
 #include "app/proof/proof.hpp"
 #include "bench/bench_reference.hpp"
 #include "platform/native/graphics/canvas.hpp"
@@ -147,7 +148,9 @@ void replayIntoPdf(const std::vector<RecordedPage>& pages, const fs::path& path)
 void BM_LayoutEngineExport(benchmark::State& state) {
     const auto folder = fs::temp_directory_path() / "kn-layout-export-bench";
     fs::create_directories(folder);
-    const kn::Proof proof = kn::proof_document::read(writeProof(folder));
+    // The copy an export run hands the engine: active sections, fonts with their information reloaded.
+    kn::Proof document = kn::proof_document::read(writeProof(folder));
+    const kn::Proof proof = kn::proof_export_run::makeExportCopy(document, kn::ExportEngine::app);
     kn::LayoutEngineExportOptions options;
     options.exportFolder = folder;
 
