@@ -44,14 +44,11 @@ fs::path exportFolder(const Proof& proof, const LayoutEngineExportOptions& optio
     return fs::temp_directory_path();
 }
 
-// Each section's header and label texts, in the fonts' own information read from their files, and
-// the header arrangement chosen for the whole proof.
-std::pair<HeaderContentsBySection, bool> headerContents(const Proof& original,
+// Each section's header and label texts, in the fonts' information as the export copy holds it
+// (reloaded from their files when the copy was made), and the header arrangement chosen for the
+// whole proof.
+std::pair<HeaderContentsBySection, bool> headerContents(const Proof& proof,
                                                         const std::optional<std::string>& documentName) {
-    Proof proof = original;
-    auto styles = proof.fonts.styles();
-    for (auto& font : styles) font.refreshInfoFromBinary();
-    proof.fonts.setStyles(std::move(styles));
     const auto data = proof_header_data::headerAndLabelContentsInSectionOrder(
         proof, documentName, section_label_contents::labelContentsBySection(proof));
     HeaderContentsBySection contents;

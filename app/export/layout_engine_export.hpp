@@ -33,6 +33,7 @@ struct LayoutEngineExportResult {
 // "Kerniva <short version>", made once.
 const std::string& pdfCreatorInfo();
 
+// Exports the export copy of a proof (its fonts' information already reloaded from their files).
 LayoutEngineExportResult exportWithLayoutEngine(const Proof& proof, const LayoutEngineExportOptions& options);
 
 }  // namespace kn
