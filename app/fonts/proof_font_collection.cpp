@@ -33,7 +33,7 @@ const ProofFont* fontWithID(const std::vector<ProofFont>& fonts, const std::opti
 }
 
 // Whether the first face of the file is a variable font.
-bool isVariableFontFile(const url::Url& file) {
+bool firstFaceHasVariationAxes(const url::Url& file) {
     auto fontFile = FontFile::open(file);
     if (!fontFile) return false;
     const auto descriptors = fontFile->descriptors();
@@ -389,7 +389,7 @@ std::vector<url::Url> ProofFontCollection::newFontFileURLs(const std::vector<url
     }
     std::vector<url::Url> kept;
     for (const auto& candidate : urls) {
-        if (!url::containsSameFile(existing, candidate) || isVariableFontFile(candidate)) kept.push_back(candidate);
+        if (!url::containsSameFile(existing, candidate) || firstFaceHasVariationAxes(candidate)) kept.push_back(candidate);
     }
     return kept;
 }

@@ -14,12 +14,12 @@ namespace {
 
 using Kind = SortAttribute::Kind;
 
-bool isAscii(const std::string& text) {
+bool isAsciiText(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // The NFC form; ASCII texts are their own NFC form. UTF-8 byte order is scalar order.
-std::string composed(const std::string& text) { return isAscii(text) ? text : unicode::nfc(text); }
+std::string composed(const std::string& text) { return isAsciiText(text) ? text : unicode::nfc(text); }
 
 std::optional<bool> decide(bool firstPresent, bool secondPresent, SortMissingValuesOrder missing) {
     if (!firstPresent && !secondPresent) return std::nullopt;

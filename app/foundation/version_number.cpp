@@ -41,12 +41,12 @@ namespace {
 double roundedToFivePlaces(double value) { return std::round(value * 100000) / 100000; }
 
 // Whether the truncated value fits a signed 64-bit integer.
-bool fitsInt64(double value) { return std::isfinite(value) && std::fabs(std::trunc(value)) < 9.2233720368547758e18; }
+bool truncatesIntoInt64(double value) { return std::isfinite(value) && std::fabs(std::trunc(value)) < 9.2233720368547758e18; }
 
 }  // namespace
 
 std::optional<VersionNumber> VersionNumber::fromNumber(double number) {
-    if (!fitsInt64(number)) return std::nullopt;
+    if (!truncatesIntoInt64(number)) return std::nullopt;
     const double major = std::trunc(number);
     const double fraction = roundedToFivePlaces(number - major);
     // The power is the length of the fraction's shortest decimal text less two ("0.25": 2).
@@ -56,7 +56,7 @@ std::optional<VersionNumber> VersionNumber::fromNumber(double number) {
     std::string text(buffer, end);
     if (text.find_first_of(".e") == std::string::npos) text += ".0";  // written as "0.0", not "0"
     const double minor = std::trunc(roundedToFivePlaces(fraction * std::pow(10.0, double(text.size()) - 2)));
-    if (!fitsInt64(minor)) return std::nullopt;
+    if (!truncatesIntoInt64(minor)) return std::nullopt;
     return VersionNumber{static_cast<int64_t>(major), static_cast<int64_t>(minor), 0};
 }
 

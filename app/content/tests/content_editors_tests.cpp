@@ -20,7 +20,7 @@
 namespace kn::content {
 namespace {
 
-ContentContainer read(const std::string& json) { return sharedJSONDecoder().decode<ContentContainer>(json); }
+ContentContainer readContainer(const std::string& json) { return sharedJSONDecoder().decode<ContentContainer>(json); }
 
 // An executor whose jobs run only when the test says, in any order.
 class ManualExecutor final : public Executor {
@@ -76,7 +76,7 @@ TEST(TextInputEditorTest, StoredHeight) {
 }
 
 TEST(TextInputEditorTest, TypingAndInterpretation) {
-    auto content = read(R"({"recipe":{"textInput":{"text":"A","interpretation":"glyphNames","keepLineBreaks":false}},
+    auto content = readContainer(R"({"recipe":{"textInput":{"text":"A","interpretation":"glyphNames","keepLineBreaks":false}},
                             "missingGlyphs":{"showEmptyGlyphs":true}})");
     const auto id = content.recipe.id();
     EXPECT_TRUE(text_input_editor::isGlyphSet(content));
@@ -105,10 +105,10 @@ TEST(TextInputEditorTest, GlyphCountKeepsTheLatest) {
     ManualExecutor background;
     auto counter = text_input_editor::GlyphCounter::make(background);
     const auto names = [](const char* text) {
-        return read(std::string(R"({"recipe":{"textInput":{"text":")") + text + R"(","interpretation":"glyphNames"}}})");
+        return readContainer(std::string(R"({"recipe":{"textInput":{"text":")") + text + R"(","interpretation":"glyphNames"}}})");
     };
     // Plain text is not counted.
-    counter->countGlyphNames(read(R"("A B")"), read(R"("A B")"));
+    counter->countGlyphNames(readContainer(R"("A B")"), readContainer(R"("A B")"));
     EXPECT_TRUE(background.jobs.empty());
 
     counter->countGlyphNames(names("A &B"), names("A &B"));
@@ -121,7 +121,7 @@ TEST(TextInputEditorTest, GlyphCountKeepsTheLatest) {
     EXPECT_EQ(counter->glyphCount(), 4);
 
     // Without a debounced text the count stays.
-    auto noText = read(R"({"recipe":{"document":{"interpretation":"glyphNames"}}})");
+    auto noText = readContainer(R"({"recipe":{"document":{"interpretation":"glyphNames"}}})");
     counter->countGlyphNames(noText, noText);
     background.jobs.back()();
     loop.runUntilIdle();
@@ -159,7 +159,7 @@ TEST(DocumentEditorTest, CopySection) {
     auto archived = linked(folder / "gone.txt");
     archived.recipe.setArchivedText("kept");
     EXPECT_TRUE(document_editor::showsCopySection(archived));
-    EXPECT_FALSE(document_editor::showsCopySection(read(R"({"recipe":{"document":{}}})")));
+    EXPECT_FALSE(document_editor::showsCopySection(readContainer(R"({"recipe":{"document":{}}})")));
 }
 
 TEST(ContentEditorTest, KindsAndStartingContent) {
@@ -168,14 +168,14 @@ TEST(ContentEditorTest, KindsAndStartingContent) {
     EXPECT_EQ(content_editor::kindsOffered(LayoutType::glyphGrid),
               (std::vector<ContentKind>{ContentKind::textInput, ContentKind::document, ContentKind::allGlyphs}));
     EXPECT_TRUE(content_editor::kindsOffered(LayoutType::image).empty());
-    EXPECT_EQ(content_editor::startingContent(LayoutType::glyphGrid, read(R"("")")), ContentContainer::allGlyphs());
-    const auto typed = read(R"("A")");
+    EXPECT_EQ(content_editor::startingContent(LayoutType::glyphGrid, readContainer(R"("")")), ContentContainer::allGlyphs());
+    const auto typed = readContainer(R"("A")");
     EXPECT_EQ(content_editor::startingContent(LayoutType::glyphGrid, typed), typed);
-    EXPECT_EQ(content_editor::startingContent(LayoutType::simple, read(R"("")")).contentType(), ContentKind::textInput);
+    EXPECT_EQ(content_editor::startingContent(LayoutType::simple, readContainer(R"("")")).contentType(), ContentKind::textInput);
 }
 
 TEST(ContentEditorTest, EditsReachTheSectionOnceAfterThePause) {
-    BlockOnFakeSection fixture(LayoutType::simple, read(R"("")"));
+    BlockOnFakeSection fixture(LayoutType::simple, readContainer(R"("")"));
     auto& [clock, loop, main, section, block] = fixture;
     EXPECT_EQ(section.writes, 0);
 
@@ -216,7 +216,7 @@ TEST(ContentEditorTest, EditsReachTheSectionOnceAfterThePause) {
 }
 
 TEST(ContentEditorTest, AnEmptyGlyphGridTextBecomesAllGlyphsWhenShown) {
-    BlockOnFakeSection fixture(LayoutType::glyphGrid, read(R"("")"));
+    BlockOnFakeSection fixture(LayoutType::glyphGrid, readContainer(R"("")"));
     // The write-back happened while the block was made, before the section could report it.
     EXPECT_EQ(fixture.section.writes, 1);
     EXPECT_EQ(fixture.section.content, ContentContainer::allGlyphs());
@@ -245,7 +245,7 @@ TEST(ContentEditorTest, DroppedFiles) {
     EXPECT_EQ(content_editor::layoutForDroppedFile(LayoutType::columns, image), LayoutType::image);
     EXPECT_EQ(content_editor::layoutForDroppedFile(LayoutType::image, image), std::nullopt);
 
-    auto content = read(R"({"recipe":{"textInput":{"text":"A","interpretation":"glyphNames"}}})");
+    auto content = readContainer(R"({"recipe":{"textInput":{"text":"A","interpretation":"glyphNames"}}})");
     const auto typedId = content.recipe.id();
     content_editor::insertDroppedDocument(content, folder / "a.txt", content.recipe.interpretation());
     EXPECT_EQ(content.recipe.documentFileURL(), folder / "a.txt");

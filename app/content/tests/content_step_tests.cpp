@@ -10,8 +10,8 @@
 namespace kn::content {
 namespace {
 
-ContentStep read(const std::string& json) { return sharedJSONDecoder().decode<ContentStep>(json); }
-std::string write(const ContentStep& step) { return sharedJSONEncoder().encode(step); }
+ContentStep readStep(const std::string& json) { return sharedJSONDecoder().decode<ContentStep>(json); }
+std::string writeStep(const ContentStep& step) { return sharedJSONEncoder().encode(step); }
 
 FontLexicon fixtureLexicon() {
     const auto path = test::fixturePath("KnContent.ttf");
@@ -77,7 +77,7 @@ TEST(ContentStepTest, StoredFormsReadAndWriteBack) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
-        const auto step = read(c.stored);
+        const auto step = readStep(c.stored);
         EXPECT_EQ(step.contentType(), c.type);
         EXPECT_EQ(step.interpretation(), c.interpretation);
         if (auto text = step.textInput()) {
@@ -87,7 +87,7 @@ TEST(ContentStepTest, StoredFormsReadAndWriteBack) {
         if (auto doc = step.document()) {
             EXPECT_EQ(doc->keepLineBreaks, c.keepLineBreaks);
         }
-        EXPECT_EQ(write(step), c.written);
+        EXPECT_EQ(writeStep(step), c.written);
     }
 }
 
@@ -96,7 +96,7 @@ TEST(ContentStepTest, UnreadableRecipesFail) {
                                R"({"other":1})", R"({})"}) {
         SCOPED_TRACE(stored);
         try {
-            read(stored);
+            readStep(stored);
             ADD_FAILURE() << "read";
         } catch (const ContentStepError& error) {
             EXPECT_EQ(error.errorCode(), ContentStepError::Code::cannotDecode);
@@ -104,13 +104,13 @@ TEST(ContentStepTest, UnreadableRecipesFail) {
         }
     }
     for (const char* stored : {R"("Hello")", "3", "[1]"}) {
-        EXPECT_THROW(read(stored), DecodingError) << stored;
+        EXPECT_THROW(readStep(stored), DecodingError) << stored;
     }
 }
 
 TEST(ContentStepTest, IdentityAndSharedRecipes) {
-    const auto first = read(R"({"textInput":"A"})");
-    const auto second = read(R"({"textInput":"A"})");
+    const auto first = readStep(R"({"textInput":"A"})");
+    const auto second = readStep(R"({"textInput":"A"})");
     EXPECT_NE(first, second);
     const auto copy = first;
     EXPECT_EQ(copy, first);
@@ -121,7 +121,7 @@ TEST(ContentStepTest, IdentityAndSharedRecipes) {
 }
 
 TEST(ContentStepTest, ChangingTheDocumentFile) {
-    auto doc = read(R"({"document":{"file":"/tmp/a.txt","keepLineBreaks":false}})");
+    auto doc = readStep(R"({"document":{"file":"/tmp/a.txt","keepLineBreaks":false}})");
     doc.setArchivedText("archived");
     const auto id = doc.id();
     doc.setDocumentFileURL(url::Url("/tmp/b.txt"));
@@ -144,16 +144,16 @@ TEST(ContentStepTest, ChangingTheDocumentFile) {
 }
 
 TEST(ContentStepTest, PlainStringFormAndText) {
-    EXPECT_TRUE(read(R"({"textInput":{"text":"A","keepLineBreaks":true}})").encodesAsPlainString());
-    EXPECT_FALSE(read(R"({"textInput":{"text":"A","keepLineBreaks":false}})").encodesAsPlainString());
-    EXPECT_FALSE(read(R"({"textInput":{"text":"A","interpretation":"glyphNames"}})").encodesAsPlainString());
-    EXPECT_TRUE(read(R"("allGlyphs")").encodesAsPlainString());
-    EXPECT_FALSE(read(R"("document")").encodesAsPlainString());
+    EXPECT_TRUE(readStep(R"({"textInput":{"text":"A","keepLineBreaks":true}})").encodesAsPlainString());
+    EXPECT_FALSE(readStep(R"({"textInput":{"text":"A","keepLineBreaks":false}})").encodesAsPlainString());
+    EXPECT_FALSE(readStep(R"({"textInput":{"text":"A","interpretation":"glyphNames"}})").encodesAsPlainString());
+    EXPECT_TRUE(readStep(R"("allGlyphs")").encodesAsPlainString());
+    EXPECT_FALSE(readStep(R"("document")").encodesAsPlainString());
 
-    EXPECT_TRUE(read(R"({"textInput":""})").hasNoText());
-    EXPECT_FALSE(read(R"({"textInput":"A"})").hasNoText());
-    EXPECT_TRUE(read(R"("allGlyphs")").hasNoText());
-    EXPECT_EQ(read(R"("allGlyphs")").contentText(), nullptr);
+    EXPECT_TRUE(readStep(R"({"textInput":""})").hasNoText());
+    EXPECT_FALSE(readStep(R"({"textInput":"A"})").hasNoText());
+    EXPECT_TRUE(readStep(R"("allGlyphs")").hasNoText());
+    EXPECT_EQ(readStep(R"("allGlyphs")").contentText(), nullptr);
 
     auto doc = ContentStep::defaultRecipe(ContentKind::document);
     EXPECT_EQ(doc.contentText(), nullptr);
@@ -167,21 +167,21 @@ TEST(ContentStepTest, PlainStringFormAndText) {
 }
 
 TEST(ContentStepTest, DistilledContent) {
-    const auto typed = read(R"({"textInput":"bA"})");
+    const auto typed = readStep(R"({"textInput":"bA"})");
     const auto upper = typed.distilledContent(CaseTransformationType::uppercase, std::nullopt);
     EXPECT_EQ(upper.characters, (std::set<char32_t>{U'A', U'B'}));
     EXPECT_FALSE(upper.allGlyphs);
-    const auto turkish = read(R"({"textInput":"i"})").distilledContent(CaseTransformationType::uppercase, Locale("tr"));
+    const auto turkish = readStep(R"({"textInput":"i"})").distilledContent(CaseTransformationType::uppercase, Locale("tr"));
     EXPECT_EQ(turkish.characters, (std::set<char32_t>{U'\u0130'}));
     EXPECT_EQ(caseMappingLocale(LanguageTag{"TRK", "Turkish", "Tr"})->identifier(), "tr");
     EXPECT_EQ(caseMappingLocale(std::nullopt), std::nullopt);
-    const auto names = read(R"({"textInput":{"text":"A.ss02 /B","interpretation":"glyphNames"}})")
+    const auto names = readStep(R"({"textInput":{"text":"A.ss02 /B","interpretation":"glyphNames"}})")
                            .distilledContent(CaseTransformationType::uppercase, std::nullopt);
     EXPECT_EQ(names.glyphNames, (std::set<std::string>{"A.ss02", "B"}));
     EXPECT_TRUE(names.characters.empty());
-    EXPECT_EQ(read(R"("allGlyphs")").distilledContent(CaseTransformationType::unchanged, std::nullopt),
+    EXPECT_EQ(readStep(R"("allGlyphs")").distilledContent(CaseTransformationType::unchanged, std::nullopt),
               DistilledContent::all());
-    EXPECT_EQ(read(R"("document")").distilledContent(CaseTransformationType::unchanged, std::nullopt),
+    EXPECT_EQ(readStep(R"("document")").distilledContent(CaseTransformationType::unchanged, std::nullopt),
               DistilledContent());
 }
 
@@ -216,7 +216,7 @@ TEST(ContentStepTest, ContentLines) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.recipe);
-        EXPECT_EQ(describe(read(c.recipe).contentLines(c.removeEmpty, c.removeMissing, lexicon), lexicon),
+        EXPECT_EQ(describe(readStep(c.recipe).contentLines(c.removeEmpty, c.removeMissing, lexicon), lexicon),
                   c.expected);
     }
 }

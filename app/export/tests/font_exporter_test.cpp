@@ -22,7 +22,7 @@ using Outcome = FontExporter::Outcome;
 
 const std::string project = "11111111-0000-4000-8000-000000000000";
 
-Json styleJson(const std::string& id, const std::string& type) { return test::companionStyleJson(id, project, type); }
+Json styleJsonOfType(const std::string& id, const std::string& type) { return test::companionStyleJson(id, project, type); }
 
 // A Glyphs plug-in "G" with one open project of three styles; the test plays the plug-in by
 // answering the requests it finds in the plug-in's request file.
@@ -30,8 +30,8 @@ class Exporter : public ::testing::Test {
 protected:
     void SetUp() override {
         UserDefaults::setStandard(std::make_shared<UserDefaults>());
-        companion_.open(project, Json::array({styleJson("m1", "source"), styleJson("i1", "staticInstance"),
-                                              styleJson("m2", "source")}));
+        companion_.open(project, Json::array({styleJsonOfType("m1", "source"), styleJsonOfType("i1", "staticInstance"),
+                                              styleJsonOfType("m2", "source")}));
         manager_ = companion_.manager.get();
         ErrorReporter::shared().clear();
         for (const auto& id : {"m1", "i1", "m2"}) {

@@ -14,9 +14,14 @@
 // Rules: null counts as absent; types are checked strictly (no number for a Boolean, no
 // fraction or out-of-range value for an integer, no infinite or NaN number); every failure is a
 // DecodingError that names the coding path.
+//
+// Only the JSON types are declared here: the templates below reach the document through a few
+// functions of decoder.cpp, so that a unit that stores values does not compile the JSON library.
+// Code that works on Json values itself includes app/foundation/coding/json.hpp.
 #include <any>
-#include <cmath>
 #include <concepts>
+#include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -28,7 +33,7 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "app/foundation/coding/coding_error.hpp"
 #include "app/foundation/coding/coding_key.hpp"
@@ -118,7 +123,7 @@ public:
     }
 
     // --- This value.
-    bool isNull() const { return value_->is_null(); }
+    bool isNull() const;
     template <class T>
     T decode() const;
 
@@ -159,11 +164,22 @@ public:
     DecodingError typeMismatchError(const std::string& expected) const;
 
 private:
+    // What a stored value is read as, for the checks that every value passes first.
+    enum class ValueKind { other, integer, floatingPoint };
     const Json& object(const std::string& expected) const;
-    template <class T>
-    T decodeInteger() const;
-    template <class T>
-    T decodeFloatingPoint() const;
+    // Throws for null and for a number that does not fit the type (a marked number, see parseJSON).
+    void checkValue(const std::string& typeName, ValueKind kind) const;
+    bool decodeBool() const;
+    std::string decodeString() const;
+    int64_t decodeSigned(int64_t min, int64_t max, const std::string& typeName) const;
+    uint64_t decodeUnsigned(uint64_t max, const std::string& typeName) const;
+    double decodeDouble(double max, const std::string& typeName) const;
+    // The number of elements of an array (else a type mismatch naming typeName) and one of them.
+    size_t arrayCount(const std::string& typeName) const;
+    Decoder element(size_t index) const;
+    // Every member of an object (else a type mismatch naming typeName) in document order.
+    void forEachMember(const std::string& typeName,
+                       const std::function<void(const std::string&, const Decoder&)>& body) const;
     template <class K>
     K decodeKey(const std::string& name) const;
 
@@ -179,47 +195,31 @@ T Decoder::decode() const {
         if (isNull()) return std::nullopt;
         return decode<typename T::value_type>();
     } else if constexpr (std::is_same_v<T, Json>) {
-        return *value_;
+        return json();
     } else {
-        if (isNull()) {
-            throw DecodingError(DecodingError::Kind::valueNotFound, codingPath_,
-                                "Expected " + typeName<T>() + " value but found null instead.");
-        }
-        if (auto number = overflowingNumber(*value_)) {
-            if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
-                throw dataCorruptedError("Parsed JSON number <" + *number + "> does not fit in " + typeName<T>() + ".");
-            } else {
-                throw DecodingError(DecodingError::Kind::typeMismatch, codingPath_,
-                                    "Expected to decode " + typeName<T>() + " but found a number instead.");
-            }
-        }
-        if (auto number = inexactNumber(*value_)) {
-            if constexpr (std::is_floating_point_v<T>) {
-                const Json rounded = std::strtod(number->c_str(), nullptr);
-                return Decoder(rounded, userInfo_, codingPath_).decodeFloatingPoint<T>();
-            } else if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
-                throw dataCorruptedError("Parsed JSON number <" + *number + "> does not fit in " + typeName<T>() + ".");
-            } else {
-                throw DecodingError(DecodingError::Kind::typeMismatch, codingPath_,
-                                    "Expected to decode " + typeName<T>() + " but found a number instead.");
-            }
+        if constexpr (std::is_floating_point_v<T>) {
+            checkValue(typeName<T>(), ValueKind::floatingPoint);
+        } else if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+            checkValue(typeName<T>(), ValueKind::integer);
+        } else {
+            checkValue(typeName<T>(), ValueKind::other);
         }
         if constexpr (std::is_same_v<T, bool>) {
-            if (!value_->is_boolean()) throw typeMismatchError("Bool");
-            return value_->get<bool>();
+            return decodeBool();
+        } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
+            return static_cast<T>(decodeSigned(std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), typeName<T>()));
         } else if constexpr (std::is_integral_v<T>) {
-            return decodeInteger<T>();
+            return static_cast<T>(decodeUnsigned(std::numeric_limits<T>::max(), typeName<T>()));
         } else if constexpr (std::is_floating_point_v<T>) {
-            return decodeFloatingPoint<T>();
+            return static_cast<T>(decodeDouble(static_cast<double>(std::numeric_limits<T>::max()), typeName<T>()));
         } else if constexpr (std::is_same_v<T, std::string>) {
-            if (!value_->is_string()) throw typeMismatchError("String");
-            return value_->get<std::string>();
+            return decodeString();
         } else if constexpr (IsVector<T>::value || IsSet<T>::value) {
-            if (!value_->is_array()) throw typeMismatchError(typeName<T>());
+            const size_t count = arrayCount(typeName<T>());
             T result;
-            size_t index = 0;
-            for (const Json& element : *value_) {
-                auto item = Decoder(element, userInfo_, codingPath_.appending(index++)).decode<typename T::value_type>();
+            if constexpr (IsVector<T>::value) result.reserve(count);
+            for (size_t index = 0; index < count; ++index) {
+                auto item = element(index).template decode<typename T::value_type>();
                 if constexpr (IsVector<T>::value) {
                     result.push_back(std::move(item));
                 } else {
@@ -228,18 +228,14 @@ T Decoder::decode() const {
             }
             return result;
         } else if constexpr (IsMap<T>::value) {
-            const Json& members = object(typeName<T>());
             T result;
-            for (auto it = members.begin(); it != members.end(); ++it) {
-                auto key = decodeKey<typename T::key_type>(it.key());
-                result.insert_or_assign(std::move(key),
-                                        Decoder(it.value(), userInfo_, codingPath_.appending(it.key()))
-                                            .decode<typename T::mapped_type>());
-            }
+            forEachMember(typeName<T>(), [&](const std::string& name, const Decoder& member) {
+                auto key = decodeKey<typename T::key_type>(name);
+                result.insert_or_assign(std::move(key), member.template decode<typename T::mapped_type>());
+            });
             return result;
         } else if constexpr (HasRawValues<T>) {
-            if (!value_->is_string()) throw typeMismatchError("String");
-            const auto& text = value_->get_ref<const std::string&>();
+            const std::string text = decodeString();
             if (auto value = fromRawValue<T>(text)) return *value;
             throw dataCorruptedError("Cannot initialize " + typeName<T>() + " from invalid String value " + text);
         } else if constexpr (MemberDecodable<T>) {
@@ -252,49 +248,6 @@ T Decoder::decode() const {
             static_assert(MemberDecodable<T>, "T has no decode(const Decoder&) of its own or by ADL");
         }
     }
-}
-
-template <class T>
-T Decoder::decodeInteger() const {
-    const Json& value = *value_;
-    auto doesNotFit = [&] {
-        return dataCorruptedError("Parsed JSON number <" + value.dump() + "> does not fit in " + typeName<T>() + ".");
-    };
-    if (value.is_number_unsigned()) {
-        auto number = value.get<uint64_t>();
-        if (number > static_cast<uint64_t>(std::numeric_limits<T>::max())) throw doesNotFit();
-        return static_cast<T>(number);
-    }
-    if (value.is_number_integer()) {
-        auto number = value.get<int64_t>();
-        if constexpr (std::is_unsigned_v<T>) {
-            if (number < 0 || static_cast<uint64_t>(number) > std::numeric_limits<T>::max()) throw doesNotFit();
-        } else {
-            if (number < std::numeric_limits<T>::min() || number > std::numeric_limits<T>::max()) throw doesNotFit();
-        }
-        return static_cast<T>(number);
-    }
-    if (value.is_number_float()) {
-        double number = value.get<double>();
-        // (double)max + 1 is the exact power of two above the range for every integer width.
-        if (!std::isfinite(number) || number != std::trunc(number) ||
-            number < static_cast<double>(std::numeric_limits<T>::min()) ||
-            number >= static_cast<double>(std::numeric_limits<T>::max()) + 1.0) {
-            throw doesNotFit();
-        }
-        return static_cast<T>(number);
-    }
-    throw typeMismatchError(typeName<T>());
-}
-
-template <class T>
-T Decoder::decodeFloatingPoint() const {
-    if (!value_->is_number()) throw typeMismatchError(typeName<T>());
-    double number = value_->get<double>();
-    if (!std::isfinite(number) || std::fabs(number) > static_cast<double>(std::numeric_limits<T>::max())) {
-        throw dataCorruptedError("Parsed JSON number <" + value_->dump() + "> does not fit in " + typeName<T>() + ".");
-    }
-    return static_cast<T>(number);
 }
 
 template <class K>

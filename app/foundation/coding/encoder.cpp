@@ -1,6 +1,9 @@
 #include "app/foundation/coding/encoder.hpp"
 
+#include <cmath>
 #include <stdexcept>
+
+#include "app/foundation/coding/json.hpp"
 
 namespace kn {
 
@@ -72,6 +75,14 @@ EncodingError Encoder::invalidValueError(const std::string& description) const {
 }
 
 void Encoder::encodeDouble(double value) { node() = coding_detail::jsonNumber(value, codingPath_); }
+void Encoder::setJson(const Json& value) { node() = value; }
+void Encoder::setNull() { node() = nullptr; }
+void Encoder::setBool(bool value) { node() = value; }
+void Encoder::setSigned(int64_t value) { node() = value; }
+void Encoder::setUnsigned(uint64_t value) { node() = value; }
+void Encoder::setString(std::string value) { node() = std::move(value); }
+void Encoder::beginArray() { node() = Json::array(); }
+void Encoder::beginObject() { node() = Json::object(); }
 
 namespace coding_detail {
 Json jsonNumber(double value, const CodingPath& path) {

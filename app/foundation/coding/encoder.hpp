@@ -10,7 +10,7 @@
 // held as floating point are written without ".0"; numbers that are not finite are an
 // EncodingError.
 #include <any>
-#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +36,7 @@ void adlEncode(Encoder& encoder, const T& value) {
 }
 // The number as JSON writes it: a whole number within the 64-bit range as an integer, any other
 // as itself. Throws EncodingError at the path for a number that is not finite.
+// (Defined in encoder.cpp; callers include app/foundation/coding/json.hpp.)
 Json jsonNumber(double value, const CodingPath& path);
 }  // namespace coding_detail
 
@@ -93,7 +94,17 @@ private:
     Json& node();
     Encoder member(const std::string& key);
     Encoder element();
+    // This place becomes the value.
+    void setJson(const Json& value);
+    void setNull();
+    void setBool(bool value);
+    void setSigned(int64_t value);
+    void setUnsigned(uint64_t value);
+    void setString(std::string value);
     void encodeDouble(double value);
+    // This place becomes an empty array or object.
+    void beginArray();
+    void beginObject();
 
     std::shared_ptr<Json> root_;
     std::vector<Step> steps_;
@@ -105,30 +116,30 @@ template <class T>
 void Encoder::encodeValue(const T& value) {
     using namespace coding_detail;
     if constexpr (std::is_same_v<T, Json>) {
-        node() = value;
+        setJson(value);
     } else if constexpr (IsOptional<T>::value) {
         if (value) {
             encodeValue(*value);
         } else {
-            node() = nullptr;
+            setNull();
         }
     } else if constexpr (std::is_same_v<T, bool>) {
-        node() = value;
+        setBool(value);
     } else if constexpr (std::is_integral_v<T>) {
         if constexpr (std::is_signed_v<T>) {
-            node() = static_cast<int64_t>(value);
+            setSigned(static_cast<int64_t>(value));
         } else {
-            node() = static_cast<uint64_t>(value);
+            setUnsigned(static_cast<uint64_t>(value));
         }
     } else if constexpr (std::is_floating_point_v<T>) {
         encodeDouble(static_cast<double>(value));
     } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
-        node() = std::string(std::string_view(value));
+        setString(std::string(std::string_view(value)));
     } else if constexpr (IsVector<T>::value || IsSet<T>::value) {
-        node() = Json::array();
+        beginArray();
         for (const auto& item : value) append(item);
     } else if constexpr (IsMap<T>::value) {
-        node() = Json::object();
+        beginObject();
         for (const auto& [key, item] : value) {
             using K = typename T::key_type;
             std::string name;
@@ -144,7 +155,7 @@ void Encoder::encodeValue(const T& value) {
             encode(name, item);
         }
     } else if constexpr (HasRawValues<T>) {
-        node() = std::string(rawValue(value));
+        setString(std::string(rawValue(value)));
     } else if constexpr (MemberEncodable<T>) {
         value.encode(*this);
     } else if constexpr (FreeEncodable<T>) {

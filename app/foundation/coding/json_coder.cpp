@@ -1,5 +1,7 @@
 #include "app/foundation/coding/json_coder.hpp"
 
+#include "app/foundation/coding/json.hpp"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -198,5 +200,10 @@ const JSONDecoder& sharedJSONDecoder() {
     static const JSONDecoder decoder{};
     return decoder;
 }
+
+ParsedJSON::ParsedJSON(std::string_view text) : json_(std::make_unique<Json>(parseJSON(text))) {}
+ParsedJSON::~ParsedJSON() = default;
+ParsedJSON::ParsedJSON(ParsedJSON&&) noexcept = default;
+ParsedJSON& ParsedJSON::operator=(ParsedJSON&&) noexcept = default;
 
 }  // namespace kn

@@ -1,5 +1,6 @@
 #pragma once
 // Whole-document JSON coders: text in, value out and back, with output options.
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,20 +23,37 @@ std::string writeJSON(const Json& value, const JSONOutputFormatting& formatting 
 // for text that is not JSON.
 Json parseJSON(std::string_view text);
 
+// A parsed document that owns its Json, for decoding without the JSON library in the caller.
+class ParsedJSON {
+public:
+    // Throws as parseJSON does.
+    explicit ParsedJSON(std::string_view text);
+    ~ParsedJSON();
+    ParsedJSON(ParsedJSON&&) noexcept;
+    ParsedJSON& operator=(ParsedJSON&&) noexcept;
+    const Json& json() const { return *json_; }
+
+private:
+    std::unique_ptr<Json> json_;
+};
+
 class JSONEncoder {
 public:
     JSONOutputFormatting outputFormatting;
     UserInfo userInfo;
 
-    template <class T>
-    Json encodeToJson(const T& value) const {
+    // (J is Json; a parameter, so that the JSON library is needed only where this is used.)
+    template <class T, class J = Json>
+    J encodeToJson(const T& value) const {
         Encoder encoder(userInfo);
         encoder.encodeValue(value);
         return encoder.json();
     }
     template <class T>
     std::string encode(const T& value) const {
-        return writeJSON(encodeToJson(value), outputFormatting);
+        Encoder encoder(userInfo);
+        encoder.encodeValue(value);
+        return writeJSON(encoder.json(), outputFormatting);
     }
 };
 
@@ -46,8 +64,8 @@ public:
     // Parses the text and decodes it.
     template <class T>
     T decode(std::string_view text) const {
-        Json json = parseJSON(text);
-        return decodeJson<T>(json);
+        const ParsedJSON document(text);
+        return decodeJson<T>(document.json());
     }
     template <class T>
     T decodeJson(const Json& json) const {

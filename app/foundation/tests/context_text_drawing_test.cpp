@@ -19,13 +19,13 @@ text::TextAttributes attrs(std::optional<TextAlignment> paragraph = std::nullopt
     return a;
 }
 
-bool inked(const RasterSurface& surface, int x, int yFromTop) { return surface.pixel8(x, yFromTop)[0] < 128; }
+bool darkAt(const RasterSurface& surface, int x, int yFromTop) { return surface.pixel8(x, yFromTop)[0] < 128; }
 
 // The columns with ink on a pixel row, as [first, last].
 std::pair<int, int> inkColumns(const RasterSurface& surface, int yFromTop) {
     int first = -1, last = -1;
     for (int x = 0; x < surface.pixelWidth(); ++x) {
-        if (inked(surface, x, yFromTop)) {
+        if (darkAt(surface, x, yFromTop)) {
             if (first < 0) first = x;
             last = x;
         }
@@ -56,7 +56,7 @@ TEST(ContextTextDrawing, SingleLineAlignmentAndDirection) {
                                    c.alignment, c.useParagraph, VerticalDrawingDirection::upward);
         // Upward: the baseline lies the descent above y = 30, at 40 (row 60 from the top).
         EXPECT_EQ(inkColumns(surface, 50), c.columns) << static_cast<int>(c.alignment);
-        EXPECT_FALSE(inked(surface, 110, 61));
+        EXPECT_FALSE(darkAt(surface, 110, 61));
         EXPECT_EQ(surface.canvas().gStateDepth(), 0);
         EXPECT_TRUE(surface.canvas().currentTransform() == surface.canvas().baseTransform() ||
                     surface.canvas().currentTransform().isIdentity());
@@ -65,10 +65,10 @@ TEST(ContextTextDrawing, SingleLineAlignmentAndDirection) {
     RasterSurface surface({200, 100}, 1, Color::white());
     cg_context::drawSingleLine(surface.canvas(), text::AttributedString(u"A", attrs()), {100, 90}, TextAlignment::left,
                                false, VerticalDrawingDirection::downward);
-    EXPECT_TRUE(inked(surface, 110, 49));   // baseline at y 50 (row 50)
-    EXPECT_FALSE(inked(surface, 110, 51));
-    EXPECT_TRUE(inked(surface, 110, 16));   // ink top at 50 + 35 = 85 (row 15)
-    EXPECT_FALSE(inked(surface, 110, 14));
+    EXPECT_TRUE(darkAt(surface, 110, 49));   // baseline at y 50 (row 50)
+    EXPECT_FALSE(darkAt(surface, 110, 51));
+    EXPECT_TRUE(darkAt(surface, 110, 16));   // ink top at 50 + 35 = 85 (row 15)
+    EXPECT_FALSE(darkAt(surface, 110, 14));
 }
 
 TEST(ContextTextDrawing, SingleLineTruncation) {
@@ -94,7 +94,7 @@ TEST(ContextTextDrawing, TextInARectangle) {
     // Two lines of 50 pt (line height 55) do not fit a 90 pt rectangle: only the first is drawn.
     cg_context::drawText(surface.canvas(), text::AttributedString(u"A A", attrs()), Rect(10, 0, 60, 90));
     EXPECT_EQ(inkColumns(surface, 30), (std::pair<int, int>{12, 37}));  // baseline 40 below the top: row 50
-    EXPECT_FALSE(inked(surface, 20, 52));
+    EXPECT_FALSE(darkAt(surface, 20, 52));
     EXPECT_EQ(inkColumns(surface, 90), (std::pair<int, int>{-1, -1}));
     EXPECT_EQ(surface.canvas().gStateDepth(), 0);
 }

@@ -7,11 +7,11 @@
 namespace kn {
 namespace {
 
-ExportedFileSettings read(const char* json) { return sharedJSONDecoder().decode<ExportedFileSettings>(json); }
+ExportedFileSettings readSettings(const char* json) { return sharedJSONDecoder().decode<ExportedFileSettings>(json); }
 
 TEST(ExportedFileSettingsTest, TolerantReading) {
-    EXPECT_EQ(read("{}"), ExportedFileSettings{});
-    const auto value = read(R"({"fileName": 3, "addStyleName": "yes", "addTimestamp": true, "addTime": false,
+    EXPECT_EQ(readSettings("{}"), ExportedFileSettings{});
+    const auto value = readSettings(R"({"fileName": 3, "addStyleName": "yes", "addTimestamp": true, "addTime": false,
                                "dynamicInfoPlacement": "elsewhere", "addPDFNumber": null, "multiplePDFs": true})");
     EXPECT_EQ(value.fileName, "Font Proof");
     EXPECT_FALSE(value.addStyleName);
@@ -19,10 +19,10 @@ TEST(ExportedFileSettingsTest, TolerantReading) {
     EXPECT_FALSE(value.addTime);
     EXPECT_EQ(value.dynamicInfoPlacement, ExportedFileSettings::FileNameAdditionPlacement::suffix);
     EXPECT_TRUE(value.multiplePDFs);
-    EXPECT_EQ(read(R"({"fileName": "", "dynamicInfoPlacement": "prefix"})").fileName, "");
-    EXPECT_EQ(read(R"({"dynamicInfoPlacement": "prefix"})").dynamicInfoPlacement,
+    EXPECT_EQ(readSettings(R"({"fileName": "", "dynamicInfoPlacement": "prefix"})").fileName, "");
+    EXPECT_EQ(readSettings(R"({"dynamicInfoPlacement": "prefix"})").dynamicInfoPlacement,
               ExportedFileSettings::FileNameAdditionPlacement::prefix);
-    EXPECT_THROW(read("[]"), DecodingError);
+    EXPECT_THROW(readSettings("[]"), DecodingError);
 }
 
 TEST(ExportedFileSettingsTest, WrittenAndReadBack) {

@@ -5,7 +5,7 @@
 namespace kn {
 namespace {
 
-TypesettingResult typeset(const std::u16string& text, Size box, int64_t limit = 0,
+TypesettingResult typesetFixed(const std::u16string& text, Size box, int64_t limit = 0,
                           WritingDirection direction = WritingDirection::horizontalLTR) {
     FixedAdvanceEngine engine(10, 12);
     return engine.typeset(text::AttributedString(text), box, limit, direction);
@@ -30,7 +30,7 @@ TEST(FixedAdvanceEngineTest, GreedyLinesAfterSpaces) {
         {u"", {100, 100}, 0, 0, 0, {0, 0}},
     };
     for (const auto& c : cases) {
-        const auto r = typeset(c.text, c.box, c.limit);
+        const auto r = typesetFixed(c.text, c.box, c.limit);
         SCOPED_TRACE(testing::Message() << r.layoutEndIndex << " " << r.lineCount);
         EXPECT_EQ(r.layoutEndIndex, c.end);
         EXPECT_EQ(r.lineCount, c.lines);
@@ -40,9 +40,9 @@ TEST(FixedAdvanceEngineTest, GreedyLinesAfterSpaces) {
 }
 
 TEST(FixedAdvanceEngineTest, VerticalLinesRunAlongTheHeight) {
-    const auto r = typeset(u"aaaa bbbb cccc", {100, 100}, 0, WritingDirection::verticalRTL);
+    const auto r = typesetFixed(u"aaaa bbbb cccc", {100, 100}, 0, WritingDirection::verticalRTL);
     EXPECT_EQ(r.usedSize, (Size{24, 90}));
-    EXPECT_EQ(typeset(u"aaaa bbbb cccc", {20, 100}, 0, WritingDirection::verticalLTR).lineCount, 1);
+    EXPECT_EQ(typesetFixed(u"aaaa bbbb cccc", {20, 100}, 0, WritingDirection::verticalLTR).lineCount, 1);
 }
 
 }  // namespace

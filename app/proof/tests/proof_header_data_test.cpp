@@ -8,6 +8,7 @@
 #include "app/projects/font_project_directory.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "tests/support/test_support.hpp"
+#include "app/proof/tests/point_units.hpp"
 
 namespace kn {
 namespace {
@@ -17,7 +18,7 @@ using Layout = ProofHeader::Layout;
 using proof_header_data::allHeadersAndLabels;
 using proof_header_data::headerAndLabelContentsInSectionOrder;
 using proof_header_data::numberedDuplicates;
-const UnitSettings pointUnits{GraphicLengthUnit::points, GraphicLengthUnit::points};
+using test::pointUnits;
 const char* const dejaVu = "/usr/share/fonts/truetype/dejavu/";
 
 ProofFont fileFont(const std::string& name, bool active = true) {

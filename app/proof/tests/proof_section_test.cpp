@@ -7,13 +7,14 @@
 #include "app/proof/values/coding_user_info.hpp"
 #include "app/proof/values/proof_version.hpp"
 #include "platform/native/settings/user_defaults.hpp"
+#include "app/proof/tests/point_units.hpp"
 
 namespace kn {
 namespace {
 
 using Kind = DesignAttributeType;
 using Value = DesignAttributeValue;
-const UnitSettings pointUnits{GraphicLengthUnit::points, GraphicLengthUnit::points};
+using test::pointUnits;
 
 ProofSection readSection(const std::string& text, std::optional<VersionNumber> version = std::nullopt) {
     JSONDecoder decoder;

@@ -1,10 +1,8 @@
 // The live preview's render loop on the fake clock, its change key, the outside events that raise
 // its counters, and the image branch of the render.
+#include <QImage>
 #include <gtest/gtest.h>
 
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <cairo.h>
 
 #include "app/rendering/section_live_preview.hpp"
@@ -227,12 +225,7 @@ TEST(SectionLivePreview, FontSourceGenerationsRenderAgainOnlyWhenTheirSignatureC
     EXPECT_EQ(p.renders, renders + 1);
 }
 
-void writePdf(const std::filesystem::path& path, int pages) {
-    QPdfWriter writer(QString::fromStdString(path.string()));
-    writer.setPageSize(QPageSize(QSizeF(100, 200), QPageSize::Point));
-    QPainter painter(&writer);
-    for (int i = 1; i < pages; ++i) writer.newPage();
-}
+using test::writePdf;
 
 // A preview rendered once with the application's renderer, kept for drawing once the render
 // (whose text layout runs on the thread pool) has come back.

@@ -13,7 +13,6 @@ namespace {
 
 constexpr uint32_t tagOS2 = HB_TAG('O', 'S', '/', '2');
 constexpr uint32_t tagPost = HB_TAG('p', 'o', 's', 't');
-constexpr uint32_t tagHead = HB_TAG('h', 'e', 'a', 'd');
 
 uint16_t be16(const char* p) {
     return static_cast<uint16_t>((static_cast<uint8_t>(p[0]) << 8) | static_cast<uint8_t>(p[1]));

@@ -14,7 +14,6 @@ namespace kn {
 
 namespace {
 
-constexpr uint32_t tagHead = HB_TAG('h', 'e', 'a', 'd');
 constexpr uint32_t tagMaxp = HB_TAG('m', 'a', 'x', 'p');
 
 // Why the face's 'head' table cannot be used, read from the stored bytes (HarfBuzz quietly puts

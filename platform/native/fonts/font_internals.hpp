@@ -18,6 +18,9 @@
 
 namespace kn {
 
+// Table tags the layer reads itself.
+inline constexpr uint32_t tagHead = HB_TAG('h', 'e', 'a', 'd');
+
 struct FontInstance;
 
 // One face of a font file.

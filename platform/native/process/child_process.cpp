@@ -13,22 +13,11 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/native/process/pipe.hpp"
+
 extern char** environ;
 
 namespace kn::process {
-
-namespace {
-
-struct Pipe {
-    int read = -1;
-    int write = -1;
-    ~Pipe() {
-        if (read >= 0) close(read);
-        if (write >= 0) close(write);
-    }
-};
-
-}  // namespace
 
 ChildResult runChild(const std::vector<std::string>& arguments, std::stop_token stop) {
     if (arguments.empty()) throw std::invalid_argument("runChild: no program");
@@ -40,28 +29,28 @@ ChildResult runChild(const std::vector<std::string>& arguments, std::stop_token 
     Pipe output;
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
-    output.read = ends[0];
-    output.write = ends[1];
+    output.readEnd() = ends[0];
+    output.writeEnd() = ends[1];
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, output.write, 1);
-    posix_spawn_file_actions_adddup2(&actions, output.write, 2);
+    posix_spawn_file_actions_adddup2(&actions, output.writeEnd(), 1);
+    posix_spawn_file_actions_adddup2(&actions, output.writeEnd(), 2);
     pid_t pid = 0;
     const bool searched = arguments[0].find('/') == std::string::npos;
     const int spawned = searched ? posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ)
                                  : posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) throw std::system_error(spawned, std::generic_category(), arguments[0]);
-    close(output.write);
-    output.write = -1;
+    close(output.writeEnd());
+    output.writeEnd() = -1;
 
     ChildResult result;
     // Reads until the pipe's end, or, once the child has been reaped, until nothing more is waiting
     // in it: a grandchild that keeps the pipe open does not hold the caller.
     std::atomic<bool> reaped = false;
-    std::thread reader([&result, &reaped, fd = output.read] {
+    std::thread reader([&result, &reaped, fd = output.readEnd()] {
         char buffer[65536];
         while (true) {
             pollfd ready{fd, POLLIN, 0};

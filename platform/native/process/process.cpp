@@ -11,29 +11,11 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "platform/native/process/pipe.hpp"
+
 extern char** environ;
 
 namespace kn::process {
-
-namespace {
-
-struct Pipe {
-    int fds[2] = {-1, -1};
-    ~Pipe() { closeBoth(); }
-    void closeBoth() {
-        for (int& fd : fds) {
-            if (fd >= 0) ::close(fd);
-            fd = -1;
-        }
-    }
-};
-
-void closeFd(int& fd) {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-}
-
-}  // namespace
 
 Result run(const std::vector<std::string>& arguments, const Options& options) {
     if (arguments.empty()) throw std::invalid_argument("process::run needs a program");
@@ -54,8 +36,8 @@ Result run(const std::vector<std::string>& arguments, const Options& options) {
     pid_t pid = -1;
     const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    closeFd(out.fds[1]);
-    closeFd(err.fds[1]);
+    Pipe::closeEnd(out.fds[1]);
+    Pipe::closeEnd(err.fds[1]);
     if (spawned != 0) return result;
     result.started = true;
 

@@ -2,6 +2,7 @@
 
 #include "app/layout/fixed_advance_engine.hpp"
 #include "app/layout/paginator/text_layout_paginator.hpp"
+#include "app/layout/paginator/tests/slot_support.hpp"
 #include "app/layout/tests/layout_test_support.hpp"
 
 namespace kn {
@@ -9,9 +10,7 @@ namespace {
 
 using P = TextLayoutPaginator;
 
-TextBoxSlot slot(std::map<std::string, int64_t> indices, std::optional<Uuid> id = std::nullopt) {
-    return {std::move(indices), id};
-}
+using test::slot;
 
 TextLayoutConfig configOf(const std::vector<TextBoxSlot>& slots) {
     TextLayoutConfig config;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/layout/paginator/text_layout_paginator.hpp"
+#include "app/layout/paginator/tests/slot_support.hpp"
 #include "app/layout/tests/layout_test_support.hpp"
 
 namespace kn {
@@ -8,7 +9,7 @@ namespace {
 
 using P = TextLayoutPaginator;
 
-TextBoxSlot slot(std::map<std::string, int64_t> indices) { return {std::move(indices), std::nullopt}; }
+using test::slot;
 
 LayoutArrangementWithAttributes fixedArrangement(LayoutArrangement kind, int64_t perPage, std::vector<double> sizes,
                                                  std::vector<double> gutters) {

@@ -1,0 +1,16 @@
+#pragma once
+// The text box slots the paginator tests build: the section's indices, and an id where one matters.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "app/layout/paginator/text_layout_paginator.hpp"
+
+namespace kn::test {
+
+inline TextBoxSlot slot(std::map<std::string, int64_t> indices, std::optional<Uuid> id = std::nullopt) {
+    return {std::move(indices), id};
+}
+
+}  // namespace kn::test

@@ -1,0 +1,112 @@
+# How the project builds fast: precompiled headers shared between targets, unity batches and a fast
+# linker. Each is on by default and has its own switch.
+option(KN_PCH "Precompile the heavy third-party headers (standard library, nlohmann/json, fmt, GoogleTest, Qt)" ON)
+option(KN_UNITY_BUILD "Compile the project's libraries and tests in small unity batches" ON)
+set(KN_UNITY_BATCH_SIZE 4 CACHE STRING "Source files per unity batch")
+option(KN_FAST_LINKER "Link with mold when present, else lld" ON)
+
+if(KN_FAST_LINKER)
+  include(CheckLinkerFlag)
+  find_program(KN_MOLD mold)
+  find_program(KN_LLD ld.lld)
+  if(KN_MOLD)
+    check_linker_flag(CXX -fuse-ld=mold KN_LINKER_MOLD)
+  endif()
+  if(KN_LINKER_MOLD)
+    add_link_options(-fuse-ld=mold)
+  elseif(KN_LLD)
+    check_linker_flag(CXX -fuse-ld=lld KN_LINKER_LLD)
+    if(KN_LINKER_LLD)
+      add_link_options(-fuse-ld=lld)
+    endif()
+  endif()
+endif()
+
+# Every library is position independent and every executable a PIE (Qt asks for it, and the drawBot
+# module links the platform libraries into a shared object), so that one code model serves all.
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+
+# The precompiled header groups. Targets of one group share one header, built once by a small
+# object library with the same flags; a target whose flags differ (position independent code,
+# hidden symbols) gets a group of its own.
+set(KN_PCH_STD
+  <algorithm> <any> <array> <atomic> <chrono> <cmath> <cstddef> <cstdint> <cstring> <deque>
+  <filesystem> <functional> <map> <memory> <mutex> <optional> <set> <span> <sstream> <string>
+  <string_view> <thread> <tuple> <type_traits> <unordered_map> <unordered_set> <utility>
+  <variant> <vector>)
+set(KN_PCH_LIB ${KN_PCH_STD} <nlohmann/json.hpp> <fmt/format.h>)
+set(KN_PCH_TEST ${KN_PCH_LIB} <gtest/gtest.h> <gmock/gmock.h>)
+# QtTest stays out: Qt Test gives each target its own folders as macros, which would spoil the
+# shared header.
+set(KN_PCH_UI ${KN_PCH_LIB} <QtWidgets>)
+
+# kn_pch_group(NAME [NATIVE] [EXECUTABLE] HEADERS... [DEPS ...]): the small target that owns one
+# shared header. GCC takes a precompiled header only where it was made with the same code model, so
+# headers for executables are owned by an executable and those of libraries by a library.
+function(kn_pch_group name)
+  cmake_parse_arguments(ARG "NATIVE;EXECUTABLE" "" "HEADERS;DEPS" ${ARGN})
+  set(source ${PROJECT_BINARY_DIR}/generated/pch/${name}.cpp)
+  if(NOT EXISTS ${source})
+    file(WRITE ${source} "// The precompiled header's own unit.\n")
+  endif()
+  if(ARG_EXECUTABLE)
+    set(source ${source} ${PROJECT_SOURCE_DIR}/tests/support/pch_main.cpp)
+    add_executable(${name} ${source})
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/pch)
+  else()
+    add_library(${name} OBJECT ${source})
+  endif()
+  target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_compile_options(${name} PRIVATE -fPIC -pthread)
+  if(ARG_NATIVE)
+    set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON
+      CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  endif()
+  kn_project_warnings(${name})
+endfunction()
+
+# kn_build_fast(TARGET KIND [NO_UNITY]): the target's precompiled header and unity batches. KIND is
+# lib, tool (a program without GoogleTest), test, ui, ui_tool or ui_test. NO_UNITY keeps each file a unit of its own (knprobe's command files each
+# keep their own helpers).
+function(kn_build_fast target kind)
+  cmake_parse_arguments(ARG "NO_UNITY" "" "" ${ARGN})
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    return()
+  endif()
+  # Qt asks for -fPIC on whatever uses it, executables too, and the thread library for -pthread;
+  # every target compiles that way, so that one precompiled header serves them all.
+  target_compile_options(${target} PRIVATE -fPIC -pthread)
+  if(KN_PCH)
+    get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
+    set(group kn_pch_${kind})
+    if(kind STREQUAL "lib" AND visibility STREQUAL "hidden")
+      set(group kn_pch_native)
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${group})
+  endif()
+  if(KN_UNITY_BUILD AND NOT ARG_NO_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+      UNITY_BUILD_BATCH_SIZE ${KN_UNITY_BATCH_SIZE})
+    # A file's own types in an anonymous namespace may be members of its classes; in a batch the
+    # file is no longer the main file, which GCC would take for a header's fault.
+    # GCC 12 takes values moved into place (std::variant, std::stop_source) for uninitialised once a
+    # batch inlines more of them, a known false alarm of that compiler; -Wuninitialized stays on.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage -Wno-maybe-uninitialized)
+  endif()
+endfunction()
+
+function(kn_pch_groups)
+  if(NOT KN_PCH)
+    return()
+  endif()
+  kn_pch_group(kn_pch_lib HEADERS ${KN_PCH_LIB} DEPS nlohmann_json::nlohmann_json fmt::fmt)
+  kn_pch_group(kn_pch_native NATIVE HEADERS ${KN_PCH_LIB} DEPS nlohmann_json::nlohmann_json fmt::fmt)
+  kn_pch_group(kn_pch_tool EXECUTABLE HEADERS ${KN_PCH_LIB} DEPS nlohmann_json::nlohmann_json fmt::fmt)
+  kn_pch_group(kn_pch_test EXECUTABLE HEADERS ${KN_PCH_TEST} DEPS nlohmann_json::nlohmann_json fmt::fmt GTest::gtest GTest::gmock)
+  kn_pch_group(kn_pch_ui HEADERS ${KN_PCH_UI} DEPS nlohmann_json::nlohmann_json fmt::fmt Qt6::Widgets)
+  kn_pch_group(kn_pch_ui_tool EXECUTABLE HEADERS ${KN_PCH_UI} DEPS nlohmann_json::nlohmann_json fmt::fmt Qt6::Widgets)
+  kn_pch_group(kn_pch_ui_test EXECUTABLE HEADERS ${KN_PCH_UI} <gtest/gtest.h> <gmock/gmock.h>
+    DEPS nlohmann_json::nlohmann_json fmt::fmt Qt6::Widgets GTest::gtest GTest::gmock)
+endfunction()
