@@ -219,6 +219,7 @@ std::optional<std::string> defaultsStringValue(const DefaultsValue& value) {
 struct UserDefaults::Observers {
     std::mutex mutex;
     std::multimap<std::string, std::shared_ptr<Observer>> byKey;
+    std::vector<std::shared_ptr<Observer>> ofAllKeys;
 };
 
 UserDefaults::UserDefaults(std::optional<std::filesystem::path> file)
@@ -375,12 +376,29 @@ UserDefaults::Observation UserDefaults::observe(const std::string& key, Observer
     return observation;
 }
 
+UserDefaults::Observation UserDefaults::observeAll(Observer observer) {
+    auto entry = std::make_shared<Observer>(std::move(observer));
+    {
+        std::lock_guard lock(observers_->mutex);
+        observers_->ofAllKeys.push_back(entry);
+    }
+    Observation observation;
+    observation.cancel_ = [weakObservers = std::weak_ptr(observers_), entry = entry.get()] {
+        auto observers = weakObservers.lock();
+        if (!observers) return;
+        std::lock_guard lock(observers->mutex);
+        std::erase_if(observers->ofAllKeys, [entry](const auto& candidate) { return candidate.get() == entry; });
+    };
+    return observation;
+}
+
 void UserDefaults::notify(const std::string& key, const std::optional<DefaultsValue>& value) {
     std::vector<std::shared_ptr<Observer>> targets;
     {
         std::lock_guard lock(observers_->mutex);
         auto [first, last] = observers_->byKey.equal_range(key);
         for (auto it = first; it != last; ++it) targets.push_back(it->second);
+        targets.insert(targets.end(), observers_->ofAllKeys.begin(), observers_->ofAllKeys.end());
     }
     for (const auto& target : targets) (*target)(key, value);
 }

@@ -89,6 +89,8 @@ public:
         std::function<void()> cancel_;
     };
     [[nodiscard]] Observation observe(const std::string& key, Observer observer);
+    // The same for every key: the observer hears every set and removal.
+    [[nodiscard]] Observation observeAll(Observer observer);
 
 private:
     struct Observers;

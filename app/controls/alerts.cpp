@@ -1,0 +1,132 @@
+#include "app/controls/alerts.hpp"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QThread>
+
+#include <algorithm>
+#include <mutex>
+
+namespace kn::ui {
+
+namespace {
+
+Alerts::Hook& installedHook() {
+    static Alerts::Hook hook;
+    return hook;
+}
+
+QMessageBox::Icon iconOf(AlertStyle style) {
+    switch (style) {
+        case AlertStyle::warning: return QMessageBox::Warning;
+        case AlertStyle::informational: return QMessageBox::Information;
+        case AlertStyle::critical: return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The title that Escape gives: "Cancel" when there is such a button, else the last one.
+std::string escapeTitle(const std::vector<std::string>& buttons) {
+    if (std::find(buttons.begin(), buttons.end(), "Cancel") != buttons.end()) return "Cancel";
+    return buttons.back();
+}
+
+QMessageBox* makeBox(QWidget* parent, const kn::Alert& alert, const std::vector<std::string>& buttons) {
+    auto* box = new QMessageBox(parent);
+    box->setObjectName("alert");
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setIcon(iconOf(alert.style));
+    box->setText(QString::fromStdString(alert.message));
+    box->setInformativeText(QString::fromStdString(alert.informativeText));
+    const std::string escape = escapeTitle(buttons);
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const QString title = QString::fromStdString(buttons[i]);
+        auto* button = box->addButton(title, i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
+        button->setObjectName(QString("alertButton%1").arg(i));
+        button->setAccessibleName(title);
+        if (i == 0) box->setDefaultButton(button);
+        if (buttons[i] == escape) box->setEscapeButton(button);
+    }
+    return box;
+}
+
+std::string clickedTitle(QMessageBox* box, const std::vector<std::string>& buttons) {
+    auto* clicked = box->clickedButton();
+    for (const auto& title : buttons) {
+        if (clicked && clicked->text() == QString::fromStdString(title)) return title;
+    }
+    return escapeTitle(buttons);
+}
+
+}  // namespace
+
+PendingAlert::PendingAlert(kn::Alert alert, QWidget* parent, std::function<void(const std::string&)> onAnswer)
+    : alert_(std::move(alert)), buttons_(Alerts::buttonTitles(alert_)), parent_(parent), onAnswer_(std::move(onAnswer)) {}
+
+bool PendingAlert::answer(const std::string& button) {
+    if (answered_) return false;
+    if (std::find(buttons_.begin(), buttons_.end(), button) == buttons_.end()) return false;
+    answered_ = true;
+    if (onAnswer_) {
+        auto callback = std::move(onAnswer_);
+        onAnswer_ = nullptr;
+        callback(button);
+    }
+    return true;
+}
+
+void Alerts::setHook(Hook hook) { installedHook() = std::move(hook); }
+
+bool Alerts::hasHook() { return static_cast<bool>(installedHook()); }
+
+std::vector<std::string> Alerts::buttonTitles(const kn::Alert& alert) {
+    if (alert.buttons.empty()) return {"OK"};
+    return alert.buttons;
+}
+
+std::string Alerts::run(QWidget* parent, const kn::Alert& alert) {
+    if (auto hook = installedHook()) {
+        auto answer = std::make_shared<std::optional<std::string>>();
+        QEventLoop loop;
+        auto pending = std::make_shared<PendingAlert>(alert, parent, [answer, &loop](const std::string& button) {
+            *answer = button;
+            loop.quit();
+        });
+        hook(pending);
+        if (!answer->has_value()) loop.exec();
+        return answer->value_or(escapeTitle(pending->buttons()));
+    }
+    const auto buttons = buttonTitles(alert);
+    QMessageBox* box = makeBox(parent, alert, buttons);
+    box->setAttribute(Qt::WA_DeleteOnClose, false);
+    box->exec();
+    std::string result = clickedTitle(box, buttons);
+    delete box;
+    return result;
+}
+
+void Alerts::open(QWidget* parent, const kn::Alert& alert, std::function<void(const std::string&)> callback) {
+    if (auto hook = installedHook()) {
+        hook(std::make_shared<PendingAlert>(alert, parent, std::move(callback)));
+        return;
+    }
+    const auto buttons = buttonTitles(alert);
+    QMessageBox* box = makeBox(parent, alert, buttons);
+    QObject::connect(box, &QMessageBox::finished, box, [box, buttons, callback = std::move(callback)] {
+        if (callback) callback(clickedTitle(box, buttons));
+    });
+    box->open();
+}
+
+void Alerts::install() {
+    kn::setAlertPresenter([](const kn::Alert& alert) {
+        // Alerts shown from other threads wait for the main thread.
+        QMetaObject::invokeMethod(
+            qApp, [alert] { open(QApplication::activeWindow(), alert); },
+            QThread::currentThread() == qApp->thread() ? Qt::DirectConnection : Qt::QueuedConnection);
+    });
+}
+
+}  // namespace kn::ui

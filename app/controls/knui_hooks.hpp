@@ -1,0 +1,97 @@
+#pragma once
+// What the window driver `knui` (tools/knui) finds in the interface libraries: the windows it can
+// open by name and the sections of the control gallery. Both are registered by static objects in
+// the library that defines the window, so the driver links those libraries whole:
+//
+//     namespace {
+//     const kn::knui::WindowRegistrar registrar{"preferences", [](const kn::knui::OpenRequest&) {
+//         return kn::knui::OpenedWindow{new PreferencesWindow};
+//     }};
+//     }
+//
+// A name that ends in ":" registers a prefix: "sectionEditor:" opens "sectionEditor:2" with the
+// argument "2". A document window also hands the driver its proof (as the proof's JSON) and how
+// it saves, and may run the application's quit after the last step.
+#include <QPointer>
+#include <QSize>
+#include <QWidget>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace kn::knui {
+
+// What the script asks to open.
+struct OpenRequest {
+    std::string name;      // the whole name ("sectionEditor:2")
+    std::string argument;  // the rest after a registered prefix ("2"); empty for plain names
+    std::optional<std::filesystem::path> proof;
+    std::vector<std::filesystem::path> files;
+    std::optional<QSize> size;
+};
+
+// What an opener made. The driver shows the window when the opener has not (at the requested
+// size); a null window is "cannot open" (the run fails with the opener's error, if it threw one).
+struct OpenedWindow {
+    QPointer<QWidget> window;
+    // The proof of the document as JSON, for the output's "proof" (absent: null).
+    std::function<nlohmann::ordered_json()> proof;
+    // Saves the proof as the application would ({"save": PATH}); absent: the step fails.
+    std::function<void(const std::filesystem::path&)> save;
+    // What was handed to the desktop so far, for the output's "desktop" (absent: []).
+    std::function<nlohmann::ordered_json()> desktop;
+    // Runs after the last step, before the output is taken (the application's quit).
+    std::function<void()> finish;
+};
+
+using Opener = std::function<OpenedWindow(const OpenRequest&)>;
+
+// Registers a window name (or a prefix ending in ":"); the last registration of a name wins.
+class WindowRegistrar {
+public:
+    WindowRegistrar(std::string nameOrPrefix, Opener opener);
+};
+
+struct RegisteredWindow {
+    std::string name;  // as registered ("sectionEditor:")
+    Opener opener;
+};
+
+// The registration for a name: an exact name first, else the longest matching prefix; the
+// argument is the rest after the prefix.
+std::optional<std::pair<RegisteredWindow, std::string>> findWindow(const std::string& name);
+// Every registered name, sorted.
+std::vector<std::string> registeredWindowNames();
+
+// A section of the control gallery: a titled group that the builder fills (it receives the
+// group's widget and lays out its own children in it). Sections appear by order, then title.
+class GallerySection {
+public:
+    using Builder = std::function<void(QWidget* section)>;
+    GallerySection(std::string title, int order, Builder builder);
+
+    struct Entry {
+        std::string title;
+        int order = 0;
+        Builder builder;
+    };
+    static std::vector<Entry> all();
+};
+
+// The answers for file and folder choosers: an interface runtime chooser asks takeChooserAnswer()
+// before it shows a dialog; under knui a {"chooseFiles"} step may have left the paths to choose
+// (an empty list cancels). Outside knui there is never an answer.
+void setChooserAnswer(std::vector<std::filesystem::path> paths);
+std::optional<std::vector<std::filesystem::path>> takeChooserAnswer();
+bool hasChooserAnswer();
+
+// Whether the process is the knui driver (windows may skip what only a desktop session needs).
+bool isDriven();
+void setDriven(bool driven);
+
+}  // namespace kn::knui

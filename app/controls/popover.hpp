@@ -1,0 +1,50 @@
+#pragma once
+// A popover: a frameless popup window placed at one edge of its anchor, closed by Escape, by a
+// click outside it, or by dismiss(). Its environment continues from the anchor.
+#include <QFrame>
+#include <QPointer>
+
+namespace kn::ui {
+
+class Popover : public QFrame {
+    Q_OBJECT
+public:
+    // Where the popover shows, beside the anchor.
+    enum class Edge { top, bottom, leading, trailing };
+
+    explicit Popover(QWidget* anchor, QWidget* content = nullptr);
+
+    QWidget* anchor() const { return anchor_.data(); }
+    // Replaces the content (the popover takes it over).
+    void setContent(QWidget* content);
+    QWidget* content() const { return content_.data(); }
+
+    // Places the popover at the edge of the anchor (kept on the anchor's screen) and shows it.
+    void present(Edge edge = Edge::bottom);
+    Edge edge() const { return edge_; }
+    // Closes the popover.
+    void dismiss();
+
+    // The popover that holds the widget; none outside popovers.
+    static Popover* enclosing(const QWidget* widget);
+    // The position of the popover's top-left corner for the edge of an anchor rectangle (in global
+    // coordinates), before it is kept on the screen.
+    static QPoint placement(const QRect& anchor, const QSize& popover, Edge edge, bool rightToLeft = false);
+
+signals:
+    // The popover closed (by any means).
+    void dismissed();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QPointer<QWidget> anchor_;
+    QPointer<QWidget> content_;
+    Edge edge_ = Edge::bottom;
+    bool dismissedSent_ = false;
+};
+
+}  // namespace kn::ui

@@ -1,0 +1,39 @@
+#pragma once
+// A value owned by a view or a window, observable: set() announces only real changes.
+#include <utility>
+
+#include "app/controls/binding.hpp"
+#include "app/controls/observable.hpp"
+
+namespace kn::ui {
+
+template <class T>
+class State : public Observable {
+public:
+    explicit State(T initial = T{}, QObject* parent = nullptr) : Observable(parent), value_(std::move(initial)) {}
+
+    const T& get() const { return value_; }
+    const T& value() const { return value_; }
+
+    // Stores the value and emits changed() when it differs from the stored one.
+    void set(T value) {
+        if (value == value_) return;
+        value_ = std::move(value);
+        notifyChanged();
+    }
+
+    // A binding over this state. It reads a default value and ignores writes once the state is gone.
+    Binding<T> binding() {
+        QPointer<State> self(this);
+        return Binding<T>([self] { return self ? self->value_ : T{}; },
+                          [self](const T& value) {
+                              if (self) self->set(value);
+                          },
+                          this);
+    }
+
+private:
+    T value_;
+};
+
+}  // namespace kn::ui

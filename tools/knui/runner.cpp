@@ -1,0 +1,696 @@
+#include "tools/knui/runner.hpp"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QItemSelectionModel>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMetaMethod>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <QWindow>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+#include "app/controls/alerts.hpp"
+
+// The synthetic input entry points of Qt GUI (as Qt Test uses them, without its event processing).
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global, Qt::MouseButtons state,
+                                      Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers mods,
+                                    const QString& text, bool autorep, ushort count);
+QT_END_NAMESPACE
+
+namespace kn::knui {
+
+namespace {
+
+constexpr int targetWaitMilliseconds = 1000;
+constexpr int pollMilliseconds = 10;
+
+int eventClock = 1000;
+
+int nextTimestamp(int step = 1) {
+    eventClock += step;
+    return eventClock;
+}
+
+QWindow* handleOf(const Step& step, QWidget* window) {
+    if (!window || !window->windowHandle()) throw ScriptError(step.number, step.kind, "the target's window is not shown");
+    return window->windowHandle();
+}
+
+void mouse(QWindow* window, QPoint position, Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type) {
+    if (!window) return;
+    const QPointF global = window->mapToGlobal(position);
+    qt_handleMouseEvent(window, position, global, state, button, type, Qt::NoModifier, nextTimestamp());
+}
+
+// The text a key produces without modifiers beyond Shift.
+QString keyText(int key, Qt::KeyboardModifiers modifiers) {
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return {};
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QStringLiteral("\r");
+    case Qt::Key_Tab:
+        return QStringLiteral("\t");
+    case Qt::Key_Backspace:
+        return QStringLiteral("\x08");
+    case Qt::Key_Escape:
+        return QStringLiteral("\x1b");
+    case Qt::Key_Delete:
+        return QStringLiteral("\x7f");
+    case Qt::Key_Space:
+        return QStringLiteral(" ");
+    default:
+        break;
+    }
+    if (key >= 0x20 && key < 0x01000000) {
+        const char32_t character = char32_t(key);
+        const QString text = QString::fromUcs4(&character, 1);
+        return modifiers & Qt::ShiftModifier ? text.toUpper() : text.toLower();
+    }
+    return {};
+}
+
+void sendKey(QWindow* window, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+    qt_handleKeyEvent(window, QEvent::KeyPress, key, modifiers, text, false, 1);
+    if (window) qt_handleKeyEvent(window, QEvent::KeyRelease, key, modifiers, text, false, 1);
+}
+
+// The key of a typed character (Qt's key codes are the upper-case Latin-1 characters).
+int keyOf(char32_t character) {
+    switch (character) {
+    case '\n':
+    case '\r':
+        return Qt::Key_Return;
+    case '\t':
+        return Qt::Key_Tab;
+    case '\b':
+        return Qt::Key_Backspace;
+    default:
+        break;
+    }
+    if (character < 0x80) return QChar(char16_t(character)).toUpper().unicode();
+    if (character < 0x100) return int(character);
+    return Qt::Key_unknown;
+}
+
+QString describeList(const std::vector<std::string>& items) {
+    QStringList quoted;
+    for (const auto& item : items) quoted << QLatin1Char('"') + QString::fromStdString(item) + QLatin1Char('"');
+    return quoted.join(QStringLiteral(", "));
+}
+
+QWidget* focusWindowWidget(const WindowOrder& windows) {
+    if (QWidget* popup = QApplication::activePopupWidget()) return popup;
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return windows.frontWindow();
+}
+
+void writeFile(const Step& step, const std::string& path, const std::string& contents) {
+    const QFileInfo info(QString::fromStdString(path));
+    QDir().mkpath(info.absolutePath());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << contents;
+    if (!out) throw ScriptError(step.number, step.kind, "cannot write " + path);
+}
+
+}  // namespace
+
+Runner::Runner(Script script, Session& session) : script_(std::move(script)), session_(session) {
+    qApp->installEventFilter(this);
+}
+
+void Runner::start() {
+    QTimer::singleShot(0, this, [this] {
+        try {
+            open();
+        } catch (const ScriptError& error) {
+            std::fprintf(stderr, "knui: %s: %s\n", error.kind.c_str(), error.what());
+            stopped_ = true;
+            QCoreApplication::exit(1);
+            return;
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "knui: open: %s cannot open: %s\n", script_.open.c_str(), error.what());
+            stopped_ = true;
+            QCoreApplication::exit(1);
+            return;
+        }
+        QTimer::singleShot(0, this, [this] { runStep(0); });
+    });
+}
+
+void Runner::open() {
+    auto registered = findWindow(script_.open);
+    if (!registered) {
+        throw ScriptError(0, "open", "unknown window \"" + script_.open + "\"");
+    }
+    OpenRequest request{script_.open, registered->second, script_.proof, script_.files, script_.size};
+    session_.opened() = registered->first.opener(request);
+    QWidget* window = session_.opened().window;
+    if (!window) throw ScriptError(0, "open", "\"" + script_.open + "\" did not open a window");
+    if (script_.size) window->resize(*script_.size);
+    if (!window->isVisible()) window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void Runner::runStep(size_t index) {
+    if (stopped_) return;
+    QCoreApplication::sendPostedEvents();
+    if (index >= script_.steps.size()) {
+        finish();
+        return;
+    }
+    const Step& step = script_.steps[index];
+    const Action next = [this, index] { QTimer::singleShot(0, this, [this, index] { runStep(index + 1); }); };
+    try {
+        const std::string& kind = step.kind;
+        if (kind == "click" || kind == "doubleClick" || kind == "rightClick") {
+            runClick(step);
+        } else if (kind == "type") {
+            runType(step);
+        } else if (kind == "key") {
+            runKey(step);
+        } else if (kind == "select") {
+            runSelect(step);
+        } else if (kind == "check") {
+            runCheck(step);
+        } else if (kind == "drop") {
+            runDrop(step);
+        } else if (kind == "drag") {
+            runDrag(step);
+        } else if (kind == "answer") {
+            runAnswer(step);
+        } else if (kind == "chooseFiles") {
+            runChooseFiles(step);
+        } else if (kind == "menu") {
+            runMenu(step);
+        } else if (kind == "wait") {
+            QTimer::singleShot(int(step.body["wait"].get<double>()), this, [this, index] { runStep(index + 1); });
+        } else if (kind == "screenshot") {
+            sequence(step, {[this, step] { runScreenshot(step); }}, next);
+        } else if (kind == "dump") {
+            sequence(step, {[this, step] { runDump(step); }}, next);
+        } else if (kind == "save") {
+            sequence(step, {[this, step] { runSave(step); }}, next);
+        }
+    } catch (const ScriptError& error) {
+        failLater(step, error.what());
+    }
+}
+
+void Runner::finish() {
+    if (stopped_) return;
+    auto print = [this] {
+        if (stopped_) return;
+        stopped_ = true;
+        const std::string text = session_.output().dump(2);
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    };
+    if (session_.opened().finish) {
+        Step last{int(script_.steps.size()) + 1, "finish", {}};
+        sequence(last, {[this] { session_.opened().finish(); }}, [this, print] { QTimer::singleShot(0, this, print); });
+    } else {
+        print();
+    }
+}
+
+void Runner::fail(const Step& step, const std::string& message) { throw ScriptError(step.number, step.kind, message); }
+
+void Runner::failLater(const Step& step, const std::string& message) {
+    if (stopped_) return;
+    stopped_ = true;
+    if (step.number > 0 && step.kind != "finish") {
+        std::fprintf(stderr, "knui: step %d (%s): %s\n", step.number, step.kind.c_str(), message.c_str());
+    } else {
+        std::fprintf(stderr, "knui: %s: %s\n", step.kind.c_str(), message.c_str());
+    }
+    std::fflush(stderr);
+    QCoreApplication::exit(1);
+}
+
+void Runner::awaitTarget(const Step& step, const TargetSpec& spec, std::function<void(const Hit&)> then, int attempt) {
+    if (stopped_) return;
+    try {
+        if (auto hit = findTarget(session_.windows(), spec)) {
+            hit->reveal();
+            then(*hit);
+            return;
+        }
+        if (attempt * pollMilliseconds >= targetWaitMilliseconds) fail(step, "no target " + spec.describe());
+    } catch (const ScriptError& error) {
+        failLater(step, error.what());
+        return;
+    } catch (const std::exception& error) {
+        failLater(step, error.what());
+        return;
+    }
+    QTimer::singleShot(pollMilliseconds, this, [=, this] { awaitTarget(step, spec, then, attempt + 1); });
+}
+
+void Runner::sequence(const Step& step, std::vector<Action> actions, Action then) {
+    if (stopped_) return;
+    if (actions.empty()) {
+        then();
+        return;
+    }
+    auto rest = std::make_shared<std::vector<Action>>(actions.begin() + 1, actions.end());
+    auto continued = std::make_shared<bool>(false);
+    auto proceed = [this, step, rest, then, continued] {
+        if (*continued) return;
+        *continued = true;
+        sequence(step, std::move(*rest), then);
+    };
+    // Fires only when the action enters a nested event loop.
+    QPointer<QTimer> guard = new QTimer(this);
+    guard->setSingleShot(true);
+    connect(guard, &QTimer::timeout, this, proceed);
+    guard->start(0);
+    try {
+        actions.front()();
+    } catch (const ScriptError& error) {
+        delete guard;
+        failLater(step, error.what());
+        return;
+    } catch (const std::exception& error) {
+        delete guard;
+        failLater(step, error.what());
+        return;
+    }
+    delete guard;
+    if (!*continued) {
+        *continued = true;
+        QTimer::singleShot(0, this, [this, step, rest, then] { sequence(step, std::move(*rest), then); });
+    }
+}
+
+void Runner::runClick(const Step& step) {
+    const size_t index = size_t(step.number);
+    awaitTarget(step, step.target(step.kind.c_str()), [this, step, index](const Hit& hit) {
+        QPointer<QWindow> window = handleOf(step, hit.window());
+        const QPoint position = hit.centreInWindow();
+        const Qt::MouseButton button = step.kind == "rightClick" ? Qt::RightButton : Qt::LeftButton;
+        std::vector<Action> actions;
+        // The pointer enters the window first, so that hover effects show.
+        actions.push_back([=] { mouse(window, position, Qt::NoButton, Qt::NoButton, QEvent::MouseMove); });
+        const int clicks = step.kind == "doubleClick" ? 2 : 1;
+        for (int click = 0; click < clicks; ++click) {
+            actions.push_back([=] { mouse(window, position, button, button, QEvent::MouseButtonPress); });
+            actions.push_back([=] { mouse(window, position, Qt::NoButton, button, QEvent::MouseButtonRelease); });
+        }
+        actions.push_back([] { nextTimestamp(1000); });  // no double click with the next step's click
+        sequence(step, std::move(actions), [this, index] { QTimer::singleShot(0, this, [this, index] { runStep(index); }); });
+    });
+}
+
+void Runner::runType(const Step& step) {
+    const size_t index = size_t(step.number);
+    const QString text = QString::fromStdString(step.text("type"));
+    auto typeInto = [this, step, index, text](QPointer<QWidget> target) {
+        std::vector<Action> actions;
+        if (target) {
+            actions.push_back([target] {
+                if (!target) return;
+                target->window()->activateWindow();
+                target->setFocus(Qt::OtherFocusReason);
+            });
+        }
+        for (const char32_t character : text.toUcs4()) {
+            actions.push_back([this, step, target, character] {
+                QWidget* window = target ? target->window() : focusWindowWidget(session_.windows());
+                if (QWidget* popup = QApplication::activePopupWidget()) window = popup;
+                const QString characterText = QString::fromUcs4(&character, 1);
+                sendKey(handleOf(step, window), keyOf(character), Qt::NoModifier, characterText);
+            });
+        }
+        sequence(step, std::move(actions), [this, index] { QTimer::singleShot(0, this, [this, index] { runStep(index); }); });
+    };
+    if (auto into = step.optionalTarget("into")) {
+        awaitTarget(step, *into, [typeInto](const Hit& hit) {
+            QWidget* widget = hit.widget;
+            typeInto(widget);
+        });
+    } else {
+        typeInto(nullptr);
+    }
+}
+
+void Runner::runKey(const Step& step) {
+    const size_t index = size_t(step.number);
+    const QKeySequence sequenceOfKeys = QKeySequence::fromString(QString::fromStdString(step.text("key")), QKeySequence::PortableText);
+    std::vector<Action> actions;
+    for (int i = 0; i < sequenceOfKeys.count(); ++i) {
+        const QKeyCombination combination = sequenceOfKeys[i];
+        actions.push_back([this, step, combination] {
+            QWidget* window = focusWindowWidget(session_.windows());
+            if (!window) fail(step, "no window has the focus");
+            const int key = combination.key();
+            sendKey(handleOf(step, window), key, combination.keyboardModifiers(), keyText(key, combination.keyboardModifiers()));
+        });
+    }
+    sequence(step, std::move(actions), [this, index] { QTimer::singleShot(0, this, [this, index] { runStep(index); }); });
+}
+
+void Runner::runSelect(const Step& step) {
+    const size_t index = size_t(step.number);
+    const nlohmann::json item = step.body["item"];
+    awaitTarget(step, step.target("select"), [this, step, index, item](const Hit& hit) {
+        QPointer<QWidget> widget = hit.widget;
+        const bool byIndex = item.is_number_integer();
+        const int itemIndex = byIndex ? item.get<int>() : -1;
+        const QString itemText = byIndex ? QString() : QString::fromStdString(item.get<std::string>());
+        const std::string itemName = item.dump();
+        auto choose = [this, step, widget, byIndex, itemIndex, itemText, itemName] {
+            if (!widget) fail(step, "the target closed");
+            if (!widget->isEnabled()) fail(step, "the target is disabled");
+            const QMetaObject* meta = widget->metaObject();
+            if (int method = meta->indexOfMethod("knSelect(QVariant)"); method >= 0) {
+                bool chosen = false;
+                const QVariant argument = byIndex ? QVariant(itemIndex) : QVariant(itemText);
+                meta->method(method).invoke(widget, Qt::DirectConnection, Q_RETURN_ARG(bool, chosen), Q_ARG(QVariant, argument));
+                if (!chosen) fail(step, "no item " + itemName);
+                return;
+            }
+            if (auto* box = qobject_cast<QComboBox*>(widget.data())) {
+                int found = byIndex ? itemIndex : -1;
+                for (int i = 0; !byIndex && i < box->count(); ++i) {
+                    if (box->itemText(i) == itemText) {
+                        found = i;
+                        break;
+                    }
+                }
+                if (found < 0 || found >= box->count()) fail(step, "no item " + itemName);
+                box->setCurrentIndex(found);
+                emit box->activated(found);
+                emit box->textActivated(box->itemText(found));
+                return;
+            }
+            QMenu* menu = nullptr;
+            if (auto* button = qobject_cast<QPushButton*>(widget.data())) menu = button->menu();
+            if (auto* button = qobject_cast<QToolButton*>(widget.data())) menu = button->menu();
+            if (menu) {
+                emit menu->aboutToShow();
+                int position = 0;
+                for (QAction* action : menu->actions()) {
+                    if (action->isSeparator() || !action->isVisible()) continue;
+                    const bool matches = byIndex ? position == itemIndex : withoutMnemonic(action->text()) == itemText;
+                    ++position;
+                    if (!matches) continue;
+                    if (!action->isEnabled()) fail(step, "item " + itemName + " is disabled");
+                    action->trigger();
+                    return;
+                }
+                fail(step, "no item " + itemName);
+            }
+            if (auto* view = qobject_cast<QAbstractItemView*>(widget.data())) {
+                QModelIndex found;
+                const QAbstractItemModel* model = view->model();
+                int position = 0;
+                std::function<bool(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+                    for (int row = 0; model && row < model->rowCount(parent); ++row) {
+                        const QModelIndex each = model->index(row, 0, parent);
+                        if (byIndex ? position == itemIndex : each.data().toString() == itemText) {
+                            found = each;
+                            return true;
+                        }
+                        ++position;
+                    }
+                    return false;
+                };
+                walk(view->rootIndex());
+                if (!found.isValid()) fail(step, "no row " + itemName);
+                view->scrollTo(found);
+                if (view->selectionModel()) {
+                    view->selectionModel()->setCurrentIndex(found, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                } else {
+                    view->setCurrentIndex(found);
+                }
+                return;
+            }
+            if (auto* slider = qobject_cast<QAbstractSlider*>(widget.data())) {
+                bool ok = byIndex;
+                const int value = byIndex ? itemIndex : itemText.toInt(&ok);
+                if (!ok || value < slider->minimum() || value > slider->maximum()) fail(step, "no value " + itemName + " on the slider");
+                slider->setSliderPosition(value);
+                slider->setValue(value);
+                return;
+            }
+            QTabBar* tabs = qobject_cast<QTabBar*>(widget.data());
+            if (auto* tabWidget = qobject_cast<QTabWidget*>(widget.data())) tabs = tabWidget->tabBar();
+            if (tabs) {
+                int found = byIndex ? itemIndex : -1;
+                for (int i = 0; !byIndex && i < tabs->count(); ++i) {
+                    if (withoutMnemonic(tabs->tabText(i)) == itemText) found = i;
+                }
+                if (found < 0 || found >= tabs->count()) fail(step, "no tab " + itemName);
+                tabs->setCurrentIndex(found);
+                return;
+            }
+            fail(step, "cannot select in a " + roleOf(widget).toStdString());
+        };
+        sequence(step, {choose}, [this, index] { QTimer::singleShot(0, this, [this, index] { runStep(index); }); });
+    });
+}
+
+void Runner::runCheck(const Step& step) {
+    const size_t index = size_t(step.number);
+    const bool on = step.body["on"].get<bool>();
+    awaitTarget(step, step.target("check"), [this, step, index, on](const Hit& hit) {
+        QPointer<QWidget> widget = hit.widget;
+        QPointer<QAction> action = hit.action;
+        auto check = [step, widget, action, on] {
+            if (action) {
+                if (!action->isCheckable()) throw ScriptError(step.number, step.kind, "the menu entry is not checkable");
+                if (action->isChecked() != on) action->trigger();
+                return;
+            }
+            if (auto* button = qobject_cast<QAbstractButton*>(widget.data()); button && button->isCheckable()) {
+                if (!button->isEnabled()) throw ScriptError(step.number, step.kind, "the target is disabled");
+                if (button->isChecked() != on) button->click();
+                return;
+            }
+            if (auto* group = qobject_cast<QGroupBox*>(widget.data()); group && group->isCheckable()) {
+                if (group->isChecked() != on) {
+                    group->setChecked(on);
+                    emit group->clicked(on);
+                }
+                return;
+            }
+            throw ScriptError(step.number, step.kind, "the target is not a switch or check box");
+        };
+        sequence(step, {check}, [this, index] { QTimer::singleShot(0, this, [this, index] { runStep(index); }); });
+    });
+}
+
+void Runner::runDrop(const Step& step) {
+    const size_t index = size_t(step.number);
+    const auto paths = step.texts("drop");
+    awaitTarget(step, step.target("on"), [this, step, index, paths](const Hit& hit) {
+        QPointer<QWidget> target = hit.widget;
+        const QPoint centre = hit.centreInWindow();
+        auto drop = [step, target, centre, paths] {
+            if (!target) throw ScriptError(step.number, step.kind, "the target closed");
+            QWidget* receiver = target;
+            while (receiver && !receiver->acceptDrops() && !receiver->isWindow()) receiver = receiver->parentWidget();
+            if (!receiver || !receiver->acceptDrops()) return;  // dropped where nothing takes files
+            QList<QUrl> urls;
+            QStringList texts;
+            for (const auto& path : paths) {
+                const QString absolute = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
+                urls << QUrl::fromLocalFile(absolute);
+                texts << absolute;
+            }
+            QMimeData data;
+            data.setUrls(urls);
+            data.setText(texts.join(QLatin1Char('\n')));
+            const QPointF position = receiver->mapFrom(receiver->window(), centre);
+            const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+            QDragEnterEvent enter(position.toPoint(), actions, &data, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(receiver, &enter);
+            if (!enter.isAccepted()) return;
+            QDragMoveEvent move(position.toPoint(), actions, &data, Qt::NoButton, Qt::NoModifier);
+            move.setDropAction(enter.dropAction());
+            QApplication::sendEvent(receiver, &move);
+            if (!move.isAccepted()) {
+                QDragLeaveEvent leave;
+                QApplication::sendEvent(receiver, &leave);
+                return;
+            }
+            QDropEvent dropEvent(position, actions, &data, Qt::NoButton, Qt::NoModifier);
+            dropEvent.setDropAction(move.dropAction());
+            QApplication::sendEvent(receiver, &dropEvent);
+        };
+        sequence(step, {drop}, [this, index] { QTimer::singleShot(0, this, [this, index] { runStep(index); }); });
+    });
+}
+
+void Runner::runDrag(const Step& step) {
+    const size_t index = size_t(step.number);
+    awaitTarget(step, step.target("drag"), [this, step, index](const Hit& from) {
+        auto fromWidget = QPointer<QWidget>(from.window());
+        const QPoint start = from.centreInWindow();
+        awaitTarget(step, step.target("to"), [this, step, index, fromWidget, start](const Hit& to) {
+            QPointer<QWindow> window = handleOf(step, fromWidget);
+            const QPoint end = fromWidget->mapFromGlobal(to.window()->mapToGlobal(to.centreInWindow()));
+            std::vector<Action> actions;
+            actions.push_back([=] { mouse(window, start, Qt::NoButton, Qt::NoButton, QEvent::MouseMove); });
+            actions.push_back([=] { mouse(window, start, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress); });
+            for (int move = 1; move <= 10; ++move) {
+                const QPoint position = start + (end - start) * move / 10;
+                actions.push_back([=] { mouse(window, position, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove); });
+            }
+            actions.push_back([=] { mouse(window, end, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease); });
+            actions.push_back([] { nextTimestamp(1000); });
+            sequence(step, std::move(actions), [this, index] { QTimer::singleShot(0, this, [this, index] { runStep(index); }); });
+        });
+    });
+}
+
+void Runner::runAnswer(const Step& step, int attempt) {
+    if (stopped_) return;
+    const size_t index = size_t(step.number);
+    const std::string button = step.text("answer");
+    auto pending = session_.pendingAlert();
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!pending && !box) {
+        if (attempt * pollMilliseconds >= targetWaitMilliseconds) {
+            failLater(step, "no alert is shown");
+            return;
+        }
+        QTimer::singleShot(pollMilliseconds, this, [this, step, attempt] { runAnswer(step, attempt + 1); });
+        return;
+    }
+    auto answer = [this, step, pending, box = QPointer<QMessageBox>(box), button] {
+        if (pending) {
+            if (!pending->answer(button)) {
+                fail(step, "the alert has no button \"" + button + "\" (it has " + describeList(pending->buttons()).toStdString() + ")");
+            }
+            return;
+        }
+        if (!box) fail(step, "the alert closed");
+        for (QAbstractButton* each : box->buttons()) {
+            if (withoutMnemonic(each->text()).toStdString() == button) {
+                each->click();
+                return;
+            }
+        }
+        fail(step, "the alert has no button \"" + button + "\"");
+    };
+    sequence(step, {answer}, [this, index] { QTimer::singleShot(0, this, [this, index] { runStep(index); }); });
+}
+
+void Runner::runChooseFiles(const Step& step) {
+    const size_t index = size_t(step.number);
+    const auto paths = step.texts("chooseFiles");
+    QFileDialog* shown = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(window); dialog && dialog->isVisible()) shown = dialog;
+    }
+    if (shown) {
+        QPointer<QFileDialog> dialog = shown;
+        sequence(step, {[this, dialog, paths] { if (dialog) answerFileDialog(dialog, paths); }},
+                 [this, index] { QTimer::singleShot(0, this, [this, index] { runStep(index); }); });
+        return;
+    }
+    // The next chooser takes it: one of the interface runtime, or a file dialog.
+    std::vector<std::filesystem::path> list(paths.begin(), paths.end());
+    setChooserAnswer(list);
+    chooserAnswer_ = paths;
+    QTimer::singleShot(0, this, [this, index] { runStep(index); });
+}
+
+void Runner::answerFileDialog(QFileDialog* dialog, const std::vector<std::string>& paths) {
+    chooserAnswer_.reset();
+    takeChooserAnswer();
+    if (paths.empty()) {
+        dialog->reject();
+        return;
+    }
+    const QFileInfo first(QString::fromStdString(paths.front()));
+    dialog->setDirectory(first.absolutePath());
+    if (paths.size() == 1) {
+        dialog->selectFile(first.absoluteFilePath());
+    } else {
+        QStringList names;
+        for (const auto& path : paths) names << QLatin1Char('"') + QFileInfo(QString::fromStdString(path)).fileName() + QLatin1Char('"');
+        dialog->selectFile(names.join(QLatin1Char(' ')));
+    }
+    static_cast<QDialog*>(dialog)->accept();
+}
+
+bool Runner::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && chooserAnswer_) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(watched)) {
+            QPointer<QFileDialog> shown = dialog;
+            const auto paths = *chooserAnswer_;
+            chooserAnswer_.reset();
+            QTimer::singleShot(0, this, [this, shown, paths] {
+                if (shown) answerFileDialog(shown, paths);
+            });
+        }
+    }
+    return false;
+}
+
+void Runner::runMenu(const Step& step, int attempt) {
+    if (stopped_) return;
+    const size_t index = size_t(step.number);
+    const QString path = QString::fromStdString(step.text("menu"));
+    QPointer<QAction> action = menuBarAction(session_.windows(), path);
+    if (!action) {
+        if (attempt * pollMilliseconds >= targetWaitMilliseconds) {
+            failLater(step, "no menu entry \"" + path.toStdString() + "\"");
+            return;
+        }
+        QTimer::singleShot(pollMilliseconds, this, [this, step, attempt] { runMenu(step, attempt + 1); });
+        return;
+    }
+    sequence(step,
+             {[this, step, action, path] {
+                 if (!action) fail(step, "the menu entry went away");
+                 if (!action->isEnabled()) fail(step, "the menu entry \"" + path.toStdString() + "\" is disabled");
+                 action->trigger();
+             }},
+             [this, index] { QTimer::singleShot(0, this, [this, index] { runStep(index); }); });
+}
+
+void Runner::runScreenshot(const Step& step) {
+    QWidget* window = session_.windows().frontWindow();
+    if (!window) fail(step, "no window is shown");
+    const std::string path = step.text("screenshot");
+    const QFileInfo info(QString::fromStdString(path));
+    QDir().mkpath(info.absolutePath());
+    if (!window->grab().save(info.absoluteFilePath(), "PNG")) fail(step, "cannot write " + path);
+}
+
+void Runner::runDump(const Step& step) { writeFile(step, step.text("dump"), session_.output().dump(2) + "\n"); }
+
+void Runner::runSave(const Step& step) {
+    if (!session_.opened().save) fail(step, "\"" + script_.open + "\" has no proof to save");
+    session_.opened().save(step.text("save"));
+}
+
+}  // namespace kn::knui

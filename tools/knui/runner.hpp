@@ -1,0 +1,67 @@
+#pragma once
+// Plays a script: opens the window, then runs each step from a timer. A step that enters a nested
+// event loop (a modal alert, a menu, a chooser) does not hold up the script: the next action runs
+// inside that loop.
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <vector>
+
+#include "tools/knui/script.hpp"
+#include "tools/knui/session.hpp"
+
+class QFileDialog;
+
+namespace kn::knui {
+
+class Runner : public QObject {
+public:
+    Runner(Script script, Session& session);
+
+    // Opens the window and starts the steps; the application exits with 0 after the output is
+    // printed, or with 1 after a step failed.
+    void start();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    using Action = std::function<void()>;
+
+    void open();
+    void runStep(size_t index);
+    void finish();
+    [[noreturn]] void fail(const Step& step, const std::string& message);
+    void failLater(const Step& step, const std::string& message);
+
+    // Finds the target, waiting up to a second for it to show.
+    void awaitTarget(const Step& step, const TargetSpec& spec, std::function<void(const Hit&)> then, int attempt = 0);
+    // Runs the actions one after another, each from the event loop; an action that blocks in a
+    // nested loop lets the next one run there. `then` follows the last.
+    void sequence(const Step& step, std::vector<Action> actions, Action then);
+
+    void runClick(const Step& step);
+    void runType(const Step& step);
+    void runKey(const Step& step);
+    void runSelect(const Step& step);
+    void runCheck(const Step& step);
+    void runDrop(const Step& step);
+    void runDrag(const Step& step);
+    void runAnswer(const Step& step, int attempt = 0);
+    void runChooseFiles(const Step& step);
+    void runMenu(const Step& step, int attempt = 0);
+    void runScreenshot(const Step& step);
+    void runDump(const Step& step);
+    void runSave(const Step& step);
+
+    void answerFileDialog(QFileDialog* dialog, const std::vector<std::string>& paths);
+
+    Script script_;
+    Session& session_;
+    bool stopped_ = false;
+    // A chooseFiles answer for the next file dialog that opens.
+    std::optional<std::vector<std::string>> chooserAnswer_;
+};
+
+}  // namespace kn::knui
