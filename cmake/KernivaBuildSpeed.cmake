@@ -36,9 +36,11 @@ set(KN_PCH_STD
   <variant> <vector>)
 set(KN_PCH_LIB ${KN_PCH_STD} <nlohmann/json.hpp> <fmt/format.h>)
 set(KN_PCH_TEST ${KN_PCH_LIB} <gtest/gtest.h> <gmock/gmock.h>)
-# QtTest stays out: Qt Test gives each target its own folders as macros, which would spoil the
-# shared header.
-set(KN_PCH_UI ${KN_PCH_LIB} <QtWidgets>)
+# The Qt headers that most interface units include, not the whole QtWidgets module (whose own
+# precompiled header costs more than it saves). QtTest stays out: Qt Test gives each target its own
+# folders as macros, which would spoil the shared header.
+set(KN_PCH_UI ${KN_PCH_LIB} <QApplication> <QPointer> <QWidget> <QObject> <QPushButton> <QLineEdit>
+  <QLabel> <QComboBox> <QCheckBox> <QBoxLayout> <QString> <QEvent> <QColor> <QTimer> <QPainter>)
 
 # kn_pch_group(NAME [NATIVE] [EXECUTABLE] HEADERS... [DEPS ...]): the small target that owns one
 # shared header. GCC takes a precompiled header only where it was made with the same code model, so

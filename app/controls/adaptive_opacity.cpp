@@ -57,7 +57,7 @@ public:
     AdaptiveOpacityApplier(QWidget* widget, AdaptiveOpacity opacity)
         : QObject(widget), widget_(widget), opacity_(opacity) {
         widget->installEventFilter(this);
-        Environment::onChange(widget, keys::colorSchemeContrast, [this](const ColorSchemeContrast&) { apply(); });
+        Environment::onChange(widget, keys::colorSchemeContrast, this, [this](const ColorSchemeContrast&) { apply(); });
         apply();
     }
 

@@ -1,11 +1,15 @@
 #include "app/controls/environment.hpp"
 
+#include <QMetaMethod>
 #include <QPointer>
 
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "app/controls/observable.hpp"
 
 namespace kn::ui {
 
@@ -31,13 +35,23 @@ Store& store() {
     return instance;
 }
 
+// One listener's end of the announcements: the listener's function is connected to changed()
+// with the listener's context, so the context's destruction or a disconnect of that connection
+// leaves the relay unheard, and an unheard relay is dropped.
+class Relay : public Observable {
+public:
+    bool isHeard() const { return isSignalConnected(QMetaMethod::fromSignal(&Observable::changed)); }
+};
+
 // Announces every set and reset: the widget where it happened and the key's name.
 class Hub : public QObject {
 public:
     struct Listener {
         QPointer<QWidget> widget;
         std::string name;
-        std::function<void()> fn;
+        std::shared_ptr<Relay> relay;
+        QMetaObject::Connection widgetWatch;
+        QMetaObject::Connection contextWatch;
     };
 
     static Hub& shared() {
@@ -46,27 +60,53 @@ public:
     }
 
     void changed(const QWidget* where, const char* name) {
-        // Listeners may add or remove listeners: work on a copy of the list.
+        dropUnheard();
+        // Listeners may add or remove listeners: work on a copy of the list (which also keeps
+        // each relay alive while it announces).
         auto current = listeners_;
         for (const auto& [id, listener] : current) {
-            if (!listener->widget || listener->name != name) continue;
+            if (!listener->widget || listener->name != name || !listener->relay->isHeard()) continue;
             int depth = 0;
             for (const QWidget* w = listener->widget; w && depth < maxDepth; w = Environment::parentOf(w), ++depth) {
                 if (w == where) {
-                    listener->fn();
+                    listener->relay->notifyChanged();
                     break;
                 }
             }
         }
     }
 
-    QMetaObject::Connection add(QWidget* widget, const char* name, std::function<void()> fn) {
+    QMetaObject::Connection add(QWidget* widget, const char* name, QObject* context, std::function<void()> fn) {
+        dropUnheard();
         const quint64 id = next_++;
-        listeners_.emplace(id, std::make_shared<Listener>(Listener{widget, name, std::move(fn)}));
-        return QObject::connect(widget, &QObject::destroyed, this, [this, id] { listeners_.erase(id); });
+        auto listener = std::make_shared<Listener>(Listener{widget, name, std::make_shared<Relay>(), {}, {}});
+        auto connection = QObject::connect(listener->relay.get(), &Observable::changed, context, std::move(fn));
+        listener->widgetWatch = QObject::connect(widget, &QObject::destroyed, this, [this, id] { remove(id); });
+        if (context != widget) {
+            listener->contextWatch = QObject::connect(context, &QObject::destroyed, this, [this, id] { remove(id); });
+        }
+        listeners_.emplace(id, std::move(listener));
+        return connection;
     }
 
 private:
+    void remove(quint64 id) {
+        auto it = listeners_.find(id);
+        if (it == listeners_.end()) return;
+        QObject::disconnect(it->second->widgetWatch);
+        QObject::disconnect(it->second->contextWatch);
+        listeners_.erase(it);
+    }
+
+    // Listeners whose connection was disconnected.
+    void dropUnheard() {
+        std::vector<quint64> unheard;
+        for (const auto& [id, listener] : listeners_) {
+            if (!listener->relay->isHeard()) unheard.push_back(id);
+        }
+        for (quint64 id : unheard) remove(id);
+    }
+
     std::unordered_map<quint64, std::shared_ptr<Listener>> listeners_;
     quint64 next_ = 0;
 };
@@ -128,9 +168,10 @@ const std::any* Environment::findAny(const QWidget* widget, const char* name) {
     return nullptr;
 }
 
-QMetaObject::Connection Environment::onChangeAny(QWidget* widget, const char* name, std::function<void()> fn) {
-    if (!widget) return {};
-    return Hub::shared().add(widget, name, std::move(fn));
+QMetaObject::Connection Environment::onChangeAny(QWidget* widget, const char* name, QObject* context,
+                                                 std::function<void()> fn) {
+    if (!widget || !context) return {};
+    return Hub::shared().add(widget, name, context, std::move(fn));
 }
 
 void Environment::setLogicalParent(QWidget* window, QWidget* anchor) {

@@ -44,13 +44,15 @@ public:
     static bool isSet(const QWidget* widget, const EnvironmentKey<T>& key) {
         return findAny(widget, key.name) != nullptr;
     }
-    // Calls fn with the widget's value whenever the key is set or reset on the widget or on one
-    // of its (logical) ancestors, for as long as the widget lives.
+    // Calls fn (in the context's thread) with the widget's value whenever the key is set or reset
+    // on the widget or on one of its (logical) ancestors. The listener ends with the widget, with
+    // the context, or when the returned connection is disconnected, whichever comes first; the
+    // context is usually the object whose members fn uses.
     template <class T>
-    static QMetaObject::Connection onChange(QWidget* widget, const EnvironmentKey<T>& key,
+    static QMetaObject::Connection onChange(QWidget* widget, const EnvironmentKey<T>& key, QObject* context,
                                             std::type_identity_t<std::function<void(const T&)>> fn) {
         EnvironmentKey<T> copy = key;
-        return onChangeAny(widget, key.name, [widget, copy, fn = std::move(fn)] { fn(get(widget, copy)); });
+        return onChangeAny(widget, key.name, context, [widget, copy, fn = std::move(fn)] { fn(get(widget, copy)); });
     }
 
     // Makes `anchor` the environment parent of a window (a popover): its chain continues there.
@@ -62,7 +64,8 @@ public:
     static void setAny(QWidget* widget, const char* name, std::any value);
     static void resetAny(QWidget* widget, const char* name);
     static const std::any* findAny(const QWidget* widget, const char* name);
-    static QMetaObject::Connection onChangeAny(QWidget* widget, const char* name, std::function<void()> fn);
+    static QMetaObject::Connection onChangeAny(QWidget* widget, const char* name, QObject* context,
+                                               std::function<void()> fn);
 };
 
 }  // namespace kn::ui

@@ -135,7 +135,7 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     outer->addWidget(scroll);
     resize(900, 700);
 
-    Environment::onChange<ControlSize>(this, keys::controlSize, [this](const ControlSize&) { refreshSize(); });
+    Environment::onChange<ControlSize>(this, keys::controlSize, this, [this](const ControlSize&) { refreshSize(); });
     refreshSize();
     refreshOpacity();
 }

@@ -58,7 +58,7 @@ PopoverHeader::PopoverHeader(const QString& title, std::optional<double> padding
     column->addLayout(row);
     column->addWidget(divider_);
 
-    Environment::onChange(this, keys::controlSize, [this](const ControlSize&) { refresh(); });
+    Environment::onChange(this, keys::controlSize, this, [this](const ControlSize&) { refresh(); });
     refresh();
 }
 

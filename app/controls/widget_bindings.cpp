@@ -9,9 +9,22 @@ namespace kn::ui {
 
 namespace {
 
+// One widget's refresh. The widget owns it, so the refresh and the bindings it reads (which keep
+// their sources alive) end with the widget.
+class Refresh : public QObject {
+public:
+    Refresh(QWidget* widget, std::function<void()> fn) : QObject(widget), fn_(std::move(fn)) {}
+
+    const std::function<void()>& fn() const { return fn_; }
+
+private:
+    std::function<void()> fn_;
+};
+
 // The refreshes of the widgets bound to one source: the first change in a turn of the event loop
 // refreshes at once; further changes in the same turn make one more pass on the next turn,
-// however many they are.
+// however many they are. The batch only points at the refreshes, so that the source (its parent)
+// never keeps alive the bindings that keep it alive.
 class RefreshBatch : public QObject {
 public:
     explicit RefreshBatch(Observable* source) : QObject(source) {
@@ -26,14 +39,12 @@ public:
         return new RefreshBatch(source);
     }
 
-    void add(QWidget* widget, std::function<void()> fn) { entries_.push_back({widget, std::move(fn)}); }
+    void add(Refresh* refresh) {
+        std::erase_if(entries_, [](const QPointer<Refresh>& entry) { return entry.isNull(); });
+        entries_.emplace_back(refresh);
+    }
 
 private:
-    struct Entry {
-        QPointer<QWidget> widget;
-        std::function<void()> fn;
-    };
-
     void schedule() {
         if (inTurn_) {
             dirty_ = true;
@@ -53,15 +64,24 @@ private:
     }
 
     void run() {
-        std::erase_if(entries_, [](const Entry& entry) { return entry.widget.isNull(); });
-        // Refreshes never write, but may add bindings: work on a copy.
+        std::erase_if(entries_, [](const QPointer<Refresh>& entry) { return entry.isNull(); });
+        // Refreshes never write, but may add bindings or close widgets: work on a copy.
         const auto entries = entries_;
+        const QPointer<RefreshBatch> self(this);
         for (const auto& entry : entries) {
-            if (entry.widget) entry.fn();
+            if (!entry) continue;
+            {
+                // Called through a copy, since the refresh may end its own widget.
+                const auto fn = entry->fn();
+                fn();
+            }
+            // The copy may have held the source's last binding: then the source and this batch
+            // are gone.
+            if (!self) return;
         }
     }
 
-    std::vector<Entry> entries_;
+    std::vector<QPointer<Refresh>> entries_;
     bool inTurn_ = false;
     bool dirty_ = false;
 };
@@ -70,7 +90,7 @@ private:
 
 void refreshOn(QWidget* widget, Observable* source, std::function<void()> fn) {
     fn();
-    if (source) RefreshBatch::of(source)->add(widget, std::move(fn));
+    if (source) RefreshBatch::of(source)->add(new Refresh(widget, std::move(fn)));
 }
 
 void bind(QAbstractButton* button, Binding<bool> value) {

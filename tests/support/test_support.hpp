@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kn::test {
 
@@ -40,6 +41,10 @@ std::filesystem::path fixturePath(const std::string& name);
 std::filesystem::path dejaVuPath(const std::string& fileName);
 
 void writeFile(const std::filesystem::path& path, const std::string& contents);
+
+// A PDF file's text made of the numbered objects (object 1 is the catalog), with its cross-reference
+// table and trailer.
+std::string pdfOfObjects(const std::vector<std::string>& objects);
 std::string readFile(const std::filesystem::path& path);
 
 }  // namespace kn::test

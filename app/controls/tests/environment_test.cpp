@@ -35,7 +35,7 @@ TEST(Environment, OnChangeHearsAncestorsOnlyAndEndsWithTheWidget) {
     auto* field = new QLineEdit(&window);
     QWidget elsewhere;
     std::vector<ControlSize> seen;
-    Environment::onChange(field, keys::controlSize, [&](const ControlSize& size) { seen.push_back(size); });
+    Environment::onChange(field, keys::controlSize, field, [&](const ControlSize& size) { seen.push_back(size); });
     Environment::set(&window, keys::controlSize, ControlSize::mini);
     Environment::set(&elsewhere, keys::controlSize, ControlSize::large);
     Environment::set(&window, keys::colorSchemeContrast, ColorSchemeContrast::increased);
@@ -44,6 +44,22 @@ TEST(Environment, OnChangeHearsAncestorsOnlyAndEndsWithTheWidget) {
     delete field;
     Environment::set(&window, keys::controlSize, ControlSize::small);
     EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST(Environment, OnChangeEndsWithTheContextOrTheConnection) {
+    QWidget window;
+    auto* context = new QObject;
+    int heardByContext = 0;
+    int heardByConnection = 0;
+    Environment::onChange(&window, keys::controlSize, context, [&](const ControlSize&) { ++heardByContext; });
+    auto connection =
+        Environment::onChange(&window, keys::controlSize, &window, [&](const ControlSize&) { ++heardByConnection; });
+    Environment::set(&window, keys::controlSize, ControlSize::mini);
+    delete context;
+    QObject::disconnect(connection);
+    Environment::set(&window, keys::controlSize, ControlSize::small);
+    EXPECT_EQ(heardByContext, 1);
+    EXPECT_EQ(heardByConnection, 1);
 }
 
 TEST(Environment, PopoverContentReadsTheAnchorsEnvironment) {
@@ -64,7 +80,7 @@ TEST(Environment, PopoverContentReadsTheAnchorsEnvironment) {
     EXPECT_EQ(entered, 1);
 
     std::vector<ControlSize> seen;
-    Environment::onChange(content, keys::controlSize, [&](const ControlSize& size) { seen.push_back(size); });
+    Environment::onChange(content, keys::controlSize, content, [&](const ControlSize& size) { seen.push_back(size); });
     Environment::set(&window, keys::controlSize, ControlSize::large);
     EXPECT_EQ(seen, std::vector<ControlSize>{ControlSize::large});
     popover.dismiss();

@@ -1,6 +1,7 @@
 // User defaults bound to widgets, observeAll and the console's line sink.
 #include <QApplication>
 #include <QCheckBox>
+#include <QPointer>
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
@@ -58,6 +59,19 @@ TEST_F(UserDefaultTest, ReadsWithTheStoresConversions) {
     QSpinBox box;
     bind(&box, UserDefault<int>("fontSize", 9));
     EXPECT_EQ(box.value(), 12);
+}
+
+TEST_F(UserDefaultTest, TheSourceEndsWithTheLastWidgetBinding) {
+    QPointer<Observable> source;
+    {
+        QCheckBox box;
+        UserDefault<bool> show("showSectionCheckboxBefore", true);
+        source = show.source();
+        bind(&box, show);
+        UserDefaults::standard().setBool("showSectionCheckboxBefore", false);
+        EXPECT_FALSE(box.isChecked());
+    }
+    EXPECT_TRUE(source.isNull());
 }
 
 TEST_F(UserDefaultTest, ObserveAllHearsEveryKeyUntilTheTokenGoes) {

@@ -216,10 +216,30 @@ std::optional<std::string> defaultsStringValue(const DefaultsValue& value) {
     return std::nullopt;
 }
 
+// One observer. A change announced on another thread may have picked the observer just before its
+// token went: the call lock and the flag make sure it is never called once the token is gone.
+struct UserDefaults::ObserverEntry {
+    explicit ObserverEntry(Observer observer) : observer(std::move(observer)) {}
+
+    void call(const std::string& key, const std::optional<DefaultsValue>& value) {
+        std::lock_guard lock(callMutex);
+        if (active) observer(key, value);
+    }
+    void cancel() {
+        // Recursive: an observer may end its own observation.
+        std::lock_guard lock(callMutex);
+        active = false;
+    }
+
+    Observer observer;
+    std::recursive_mutex callMutex;
+    bool active = true;
+};
+
 struct UserDefaults::Observers {
     std::mutex mutex;
-    std::multimap<std::string, std::shared_ptr<Observer>> byKey;
-    std::vector<std::shared_ptr<Observer>> ofAllKeys;
+    std::multimap<std::string, std::shared_ptr<ObserverEntry>> byKey;
+    std::vector<std::shared_ptr<ObserverEntry>> ofAllKeys;
 };
 
 UserDefaults::UserDefaults(std::optional<std::filesystem::path> file)
@@ -354,53 +374,54 @@ std::vector<std::string> UserDefaults::keys() const {
 }
 
 UserDefaults::Observation UserDefaults::observe(const std::string& key, Observer observer) {
-    auto entry = std::make_shared<Observer>(std::move(observer));
+    auto entry = std::make_shared<ObserverEntry>(std::move(observer));
     {
         std::lock_guard lock(observers_->mutex);
         observers_->byKey.emplace(key, entry);
     }
     Observation observation;
-    // The entry stays in the map until this removes it, so its address names it.
-    observation.cancel_ = [weakObservers = std::weak_ptr(observers_), key, entry = entry.get()] {
-        auto observers = weakObservers.lock();
-        if (!observers) return;
-        std::lock_guard lock(observers->mutex);
-        auto [first, last] = observers->byKey.equal_range(key);
-        for (auto it = first; it != last; ++it) {
-            if (it->second.get() == entry) {
-                observers->byKey.erase(it);
-                return;
+    observation.cancel_ = [weakObservers = std::weak_ptr(observers_), key, entry] {
+        if (auto observers = weakObservers.lock()) {
+            std::lock_guard lock(observers->mutex);
+            auto [first, last] = observers->byKey.equal_range(key);
+            for (auto it = first; it != last; ++it) {
+                if (it->second == entry) {
+                    observers->byKey.erase(it);
+                    break;
+                }
             }
         }
+        entry->cancel();
     };
     return observation;
 }
 
 UserDefaults::Observation UserDefaults::observeAll(Observer observer) {
-    auto entry = std::make_shared<Observer>(std::move(observer));
+    auto entry = std::make_shared<ObserverEntry>(std::move(observer));
     {
         std::lock_guard lock(observers_->mutex);
         observers_->ofAllKeys.push_back(entry);
     }
     Observation observation;
-    observation.cancel_ = [weakObservers = std::weak_ptr(observers_), entry = entry.get()] {
-        auto observers = weakObservers.lock();
-        if (!observers) return;
-        std::lock_guard lock(observers->mutex);
-        std::erase_if(observers->ofAllKeys, [entry](const auto& candidate) { return candidate.get() == entry; });
+    observation.cancel_ = [weakObservers = std::weak_ptr(observers_), entry] {
+        if (auto observers = weakObservers.lock()) {
+            std::lock_guard lock(observers->mutex);
+            std::erase(observers->ofAllKeys, entry);
+        }
+        entry->cancel();
     };
     return observation;
 }
 
 void UserDefaults::notify(const std::string& key, const std::optional<DefaultsValue>& value) {
-    std::vector<std::shared_ptr<Observer>> targets;
+    std::vector<std::shared_ptr<ObserverEntry>> targets;
     {
         std::lock_guard lock(observers_->mutex);
         auto [first, last] = observers_->byKey.equal_range(key);
         for (auto it = first; it != last; ++it) targets.push_back(it->second);
         targets.insert(targets.end(), observers_->ofAllKeys.begin(), observers_->ofAllKeys.end());
     }
-    for (const auto& target : targets) (*target)(key, value);
+    for (const auto& target : targets) target->call(key, value);
 }
 
 UserDefaults::Observation::~Observation() {

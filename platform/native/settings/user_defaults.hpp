@@ -73,7 +73,8 @@ public:
 
     // Calls the observer (on the thread that made the change, after the change) whenever the
     // key's value is set or removed; the new value, or none after removal. The observation lasts
-    // as long as the returned token.
+    // as long as the returned token: once the token is gone the observer is not called again, nor
+    // still running on another thread.
     using Observer = std::function<void(const std::string& key, const std::optional<DefaultsValue>& value)>;
     class Observation {
     public:
@@ -93,6 +94,7 @@ public:
     [[nodiscard]] Observation observeAll(Observer observer);
 
 private:
+    struct ObserverEntry;
     struct Observers;
     void load();
     void saveLocked() const;
