@@ -1,6 +1,5 @@
 #include "app/controls/popover.hpp"
 
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -101,8 +100,6 @@ void Popover::keyPressEvent(QKeyEvent* event) {
     }
     QFrame::keyPressEvent(event);
 }
-
-void Popover::closeEvent(QCloseEvent* event) { QFrame::closeEvent(event); }
 
 void Popover::hideEvent(QHideEvent* event) {
     QFrame::hideEvent(event);

@@ -95,29 +95,23 @@ nlohmann::ordered_json Session::output() {
     nlohmann::ordered_json document;
     document["windows"] = describeWindows(windows_);
     document["alerts"] = alerts_;
-    nlohmann::ordered_json proof = nullptr;
-    if (opened_.proof) {
+    // What the opened window supplies, or the fallback when it supplies nothing or fails.
+    auto supplied = [this](const char* key, const auto& supplier, nlohmann::ordered_json fallback) {
+        if (!supplier) return fallback;
         try {
-            proof = opened_.proof();
+            return nlohmann::ordered_json(supplier());
         } catch (const std::exception& error) {
-            recordError(std::string("proof: ") + error.what());
+            recordError(std::string(key) + ": " + error.what());
+            return fallback;
         }
-    }
-    document["proof"] = std::move(proof);
+    };
+    document["proof"] = supplied("proof", opened_.proof, nullptr);
     {
         std::lock_guard lock(recordMutex);
         document["settings"] = settings_;
     }
     document["menus"] = describeMenus(windows_);
-    nlohmann::ordered_json desktop = nlohmann::ordered_json::array();
-    if (opened_.desktop) {
-        try {
-            desktop = opened_.desktop();
-        } catch (const std::exception& error) {
-            recordError(std::string("desktop: ") + error.what());
-        }
-    }
-    document["desktop"] = std::move(desktop);
+    document["desktop"] = supplied("desktop", opened_.desktop, nlohmann::ordered_json::array());
     if (const QString text = QApplication::clipboard()->text(); !text.isEmpty()) document["clipboard"] = text.toStdString();
     std::lock_guard lock(recordMutex);
     document["console"] = console_;
