@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/foundation/coding/json.hpp"
 #include "app/export/font_exporter.hpp"
 #include "app/foundation/coding/coding.hpp"
 #include "app/foundation/console.hpp"

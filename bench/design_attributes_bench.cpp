@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "app/foundation/coding/json.hpp"
 #include "app/design/attributes/design_attribute_container.hpp"
 #include "app/foundation/coding/coding.hpp"
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/foundation/coding/json.hpp"
 #include "app/fonts/proof_font.hpp"
 #include "app/foundation/coding/coding.hpp"
 

@@ -2,6 +2,7 @@
 
 #include "app/content/text_input_content.hpp"
 #include "app/foundation/coding/coding.hpp"
+#include "app/foundation/coding/json.hpp"
 #include "app/foundation/console.hpp"
 #include "platform/native/documents/documents.hpp"
 

@@ -3,6 +3,7 @@
 #include <unicode/locid.h>
 
 #include "app/foundation/coding/coding.hpp"
+#include "app/foundation/coding/json.hpp"
 #include "app/typography/glyph_name_rules.hpp"
 #include "platform/native/core/unicode.hpp"
 

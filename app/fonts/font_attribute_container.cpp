@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/foundation/coding/coding.hpp"
+#include "app/foundation/coding/json.hpp"
 #include "app/typography/axis_tag.hpp"
 #include "platform/native/core/hashing.hpp"
 

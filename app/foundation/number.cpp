@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/foundation/coding/coding.hpp"
+#include "app/foundation/coding/json.hpp"
 #include "platform/native/core/hashing.hpp"
 
 namespace kn {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/foundation/coding/coding.hpp"
+#include "app/foundation/coding/json.hpp"
 #include "platform/native/core/unicode.hpp"
 
 namespace kn {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/foundation/coding/coding.hpp"
+#include "app/foundation/coding/json.hpp"
 
 namespace kn {
 

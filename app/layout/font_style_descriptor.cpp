@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/foundation/coding/json.hpp"
 #include "app/foundation/coding/uuid_coding.hpp"
 #include "platform/native/files/paths.hpp"
 #include "platform/native/fonts/system_fonts.hpp"

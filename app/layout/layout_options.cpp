@@ -1,5 +1,6 @@
 #include "app/layout/layout_options.hpp"
 
+#include "app/foundation/coding/json.hpp"
 #include "app/foundation/coding/uuid_coding.hpp"
 
 namespace kn {

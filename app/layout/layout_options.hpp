@@ -201,7 +201,7 @@ std::pair<std::string, Decoder> caseOf(const Decoder& decoder, std::initializer_
 template <class Pairs>
 void encodePairs(Encoder& encoder, const std::string& key, const Pairs& pairs) {
     Encoder list = encoder.nested(key);
-    list.encodeValue(Json::array());
+    list.beginArray();
     for (const auto& [first, second] : pairs) {
         list.append(first);
         list.append(second);

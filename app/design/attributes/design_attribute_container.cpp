@@ -7,6 +7,7 @@
 
 #include "app/design/attributes/layout_lexicon.hpp"
 #include "app/foundation/coding/coding.hpp"
+#include "app/foundation/coding/json.hpp"
 #include "app/foundation/console.hpp"
 #include "app/proof/values/coding_user_info.hpp"
 

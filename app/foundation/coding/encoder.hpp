@@ -75,6 +75,8 @@ public:
     Encoder nested(const std::string& key);
 
     // --- This place is an array; values are appended in call order.
+    // Makes this place an empty array (for an array that may stay empty).
+    void beginArray();
     template <class T>
     void append(const T& value) {
         element().encodeValue(value);
@@ -102,8 +104,7 @@ private:
     void setUnsigned(uint64_t value);
     void setString(std::string value);
     void encodeDouble(double value);
-    // This place becomes an empty array or object.
-    void beginArray();
+    // This place becomes an empty object.
     void beginObject();
 
     std::shared_ptr<Json> root_;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/foundation/coding/coding.hpp"
+#include "app/foundation/coding/json.hpp"
 #include "app/glyphgrid/grid_configuration.hpp"
 #include "app/typography/font_lexicon.hpp"
 #include "platform/native/fonts/font_file.hpp"

@@ -1,3 +1,4 @@
+#include "app/foundation/coding/json.hpp"
 #include "app/layout/text_box_style.hpp"
 
 #include <gtest/gtest.h>

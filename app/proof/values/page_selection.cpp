@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "app/foundation/coding/coding.hpp"
+#include "app/foundation/coding/json.hpp"
 #include "platform/native/core/hashing.hpp"
 #include "platform/native/core/unicode.hpp"
 

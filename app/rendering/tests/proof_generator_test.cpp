@@ -11,6 +11,7 @@
 
 #include "app/foundation/alert.hpp"
 #include "app/foundation/coding/coding.hpp"
+#include "app/foundation/coding/json.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "app/rendering/proof_generator.hpp"
 #include "platform/native/python/interpreter.hpp"

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/foundation/coding/coding.hpp"
+#include "app/foundation/coding/json.hpp"
 #include "app/typography/font_info.hpp"
 #include "app/typography/font_readers.hpp"
 #include "platform/native/core/locale.hpp"

@@ -4,6 +4,7 @@
 
 #include "app/foundation/coding/decoder.hpp"
 #include "app/foundation/coding/encoder.hpp"
+#include "app/foundation/coding/json.hpp"
 #include "app/foundation/coding/raw_value.hpp"
 
 #include "app/typography/units/page_size_preset.hpp"

@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "app/foundation/coding/coding.hpp"
+#include "app/foundation/coding/json.hpp"
 #include "app/proof/values/single_image_content.hpp"
 #include "platform/native/files/content_type.hpp"
 #include "tests/support/test_support.hpp"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/foundation/coding/coding.hpp"
+#include "app/foundation/coding/json.hpp"
 #include "app/typography/units/measurement.hpp"
 #include "app/typography/units/page_size_preset.hpp"
 #include "app/typography/units/size_measurement.hpp"

@@ -1,3 +1,4 @@
+#include "app/foundation/coding/json.hpp"
 #include "app/typography/units/size_measurement.hpp"
 
 #include <gtest/gtest.h>
