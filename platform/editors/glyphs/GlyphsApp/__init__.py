@@ -13,6 +13,9 @@ from ._objects import (  # noqa: E402,F401
     INSTANCETYPESINGLE, INSTANCETYPEVARIABLE, GSCustomParameter, GSDocument, GSFont, GSFontInfoProperty,
     GSFontMaster, GSInstance)
 from ._generate import OTF, PLAIN, TTF, UFO, VARIABLE, WOFF, WOFF2  # noqa: E402,F401
+from ._menus import (  # noqa: E402,F401
+    APP_MENU, EDIT_MENU, FILE_MENU, FILTER_MENU, GLYPH_MENU, HELP_MENU, PATH_MENU, SCRIPT_MENU, VIEW_MENU,
+    WINDOW_MENU)
 from ._app import (  # noqa: E402,F401
     DOCUMENTACTIVATED, DOCUMENTDIDCLOSE, DOCUMENTOPENED, DOCUMENTWASSAVED, GSApplication, Glyphs)
 
@@ -41,4 +44,6 @@ __all__ = [
     "GSFontInfoProperty", "DOCUMENTOPENED", "DOCUMENTACTIVATED", "DOCUMENTDIDCLOSE", "DOCUMENTWASSAVED",
     "INSTANCETYPESINGLE", "INSTANCETYPEVARIABLE", "OTF", "TTF", "VARIABLE", "UFO", "PLAIN", "WOFF", "WOFF2",
     "Message", "GetFolder", "GetOpenFile", "GetSaveFile",
+    "APP_MENU", "FILE_MENU", "EDIT_MENU", "GLYPH_MENU", "PATH_MENU", "FILTER_MENU", "VIEW_MENU", "SCRIPT_MENU",
+    "WINDOW_MENU", "HELP_MENU",
 ]

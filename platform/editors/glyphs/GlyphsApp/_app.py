@@ -6,6 +6,7 @@ import glyphsLib
 
 import kneditorkit
 
+from ._menus import MainMenu
 from ._objects import GSDocument, GSFont
 
 DOCUMENTOPENED = "GSDocumentWasOpenedNotification"
@@ -37,6 +38,7 @@ class GSApplication(object):
         self._current = None
         self._callbacks = []  # (function, notification name)
         self._lock = threading.RLock()
+        self.menu = MainMenu()
 
     # Version
 
@@ -137,9 +139,11 @@ class GSApplication(object):
         with self._lock:
             self._callbacks.append((function, name))
 
-    def removeCallback(self, function):
+    def removeCallback(self, function, event=None):
+        """Removes the function's registrations: for one event, or for every event without one."""
         with self._lock:
-            self._callbacks[:] = [(f, n) for f, n in self._callbacks if f != function]
+            self._callbacks[:] = [(f, n) for f, n in self._callbacks
+                                  if not (f == function and (event is None or n == event))]
 
     def _post(self, name, font):
         notification = _Notification(name, font.parent if font.parent is not None else GSDocument(font))

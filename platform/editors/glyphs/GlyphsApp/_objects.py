@@ -74,6 +74,12 @@ class GSDocument(object):
     def isDocumentEdited(self):
         return self.font._edited
 
+    @property
+    def glyphsDocument(self):
+        """The document itself: a close notification's object is read through this, as the window
+        controller that it stands for."""
+        return self
+
     def undoManager(self):
         return self._undoManager
 
