@@ -223,6 +223,15 @@ def _gridCommand(command):
 _extraCommands.append(_gridCommand)
 
 
+def _windowCommand(command):
+    from kn_generator import windowrun
+
+    windowrun.register(command, InputError)
+
+
+_extraCommands.append(_windowCommand)
+
+
 def main(argv=None):
     arguments = _parser().parse_args(argv)
     locale = getattr(arguments, "subLocale", None) or arguments.locale

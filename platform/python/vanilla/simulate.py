@@ -89,6 +89,17 @@ def typeText(control, text):
     return True
 
 
+def edit(control, text):
+    """One edit of a text control that leaves `text` in it (a key typed, a paste): one callback."""
+    if not isinstance(control, (EditText, TextEditor)):
+        raise ValueError("%r takes no text" % control)
+    if not _receives(control) or control.isReadOnly():
+        return False
+    control.set(text)
+    control._act()
+    return True
+
+
 def select(control, item):
     """Chooses an item: of a pop-up or radio group (index or title), a segment, rows of a list (an
     index or a list of indexes) or a folder of a path control (its path)."""
@@ -334,7 +345,7 @@ def windowOf(control):
 
 
 __all__ = [
-    "frameOf", "click", "typeText", "select", "selectRows", "doubleClickRow", "check", "setCell",
+    "frameOf", "click", "typeText", "edit", "select", "selectRows", "doubleClickRow", "check", "setCell",
     "dragRows", "clickOutside", "pressKey", "moveWindow", "closeWindow", "chooseMenuItem", "windowOf",
     "VanillaBaseObject",
 ]
