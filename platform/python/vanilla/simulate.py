@@ -273,8 +273,9 @@ def pressKey(key, window=None):
     if window is None:
         return False
     if key == "Return":
+        # The window keeps its default button even after the popover holding it has closed.
         button = window.getDefaultButton()
-        if button is None or not button.isShown() or not button.isEnabled():
+        if button is None or not button.isVisible() or not button.isEnabled():
             return False
         button._act()
         return True

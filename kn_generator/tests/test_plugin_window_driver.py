@@ -1,0 +1,113 @@
+"""`python3 -m kn_generator plugin-window`: scripts played on the toolkit gallery inside the editor
+stand-ins, the output document, and scripts that cannot be played."""
+import importlib.util
+import json
+import os
+import subprocess
+import sys
+
+import pytest
+
+import enginerun
+from conftest import REPOSITORY
+
+pytest.importorskip("PyQt6.QtWidgets")
+
+
+def _sources():
+    location = os.path.join(REPOSITORY, "platform", "editors", "tests", "sources.py")
+    spec = importlib.util.spec_from_file_location("editors_sources", location)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+@pytest.fixture
+def run(tmp_path):
+    home = tmp_path / "home"
+    home.mkdir()
+    sources = _sources()
+    paths = {"glyphs": sources.makeGlyphsSource(tmp_path / "Quire.glyphs"),
+             "robofont": sources.makeUFO(str(tmp_path / "Sans.ufo"), familyName="Sans") or str(tmp_path / "Sans.ufo")}
+
+    def play(host, script, expectFailure=False):
+        path = tmp_path / "script.json"
+        path.write_text(json.dumps(script) if not isinstance(script, str) else script, encoding="utf-8")
+        environment = {"HOME": str(home), "XDG_CONFIG_HOME": str(home / ".config"), "KN_LOCALE": "C.UTF-8",
+                       "QT_QPA_PLATFORM": "offscreen"}
+        result = enginerun.run("plugin-window", "--host", host, paths[host], "--script", str(path), extra=environment)
+        if expectFailure:
+            assert result.returncode == 1, result.stdout
+            return result.stderr
+        assert result.returncode == 0, result.stderr
+        return json.loads(result.stdout)
+
+    return play
+
+
+def widgets(output, window="gallery"):
+    found = [entry for entry in output["windows"] if entry["name"] == window]
+    assert found, [entry["name"] for entry in output["windows"]]
+    return {widget["name"]: widget for widget in found[0]["widgets"]}
+
+
+def testTypingAndReturnInTheGallery(run):
+    output = run("robofont", {"open": "gallery", "steps": [{"type": "Hi", "into": "w.editText"}, {"key": "Return"}]})
+    found = widgets(output)
+    assert found["w.editTextValue"]["text"] == '"Hi"' and found["w.okValue"]["text"] == "1"
+    assert found["w.editText"]["value"] == "Hi" and found["w.editText"]["placeholder"] == "Type here"
+    gallery = output["windows"][0]
+    assert gallery["defaultButton"] == "w.okButton" and gallery["key"] and gallery["geometry"] == [100, 100, 620, 400]
+    assert found["w.autoBox.buttonFileOpen"]["geometry"] == [82.5, 10, 48, 25]
+    assert found["w.autoBox.buttonFileOpen"]["posSize"] == "auto"
+    assert found["w.autoBoxWide.buttonFileSave"]["geometry"] == [183.5, 46, 70, 25]
+    assert output["host"]["fonts"] == [{"familyName": "Sans", "styleName": "Regular", "designer": None, "current": True}]
+    assert output["errors"] == [] and output["proof"] is None
+
+
+def testPopoversDragsAndHostSteps(run, tmp_path):
+    dump = tmp_path / "a.json"
+    output = run("glyphs", {"open": "gallery", "steps": [
+        {"click": "w.popoverButton"}, {"dump": str(dump)}, {"clickOutside": True},
+        {"select": "w.popUp", "item": "Two"}, {"click": "w.segmented", "segment": 2}, {"click": {"text": "OK", "role": "button"}},
+        {"drag": "w.list", "rows": [0, 2], "to": "w.list", "gap": 4},
+        {"drag": "w.list", "rows": [1], "to": {"window": 0, "path": "w.list2"}, "gap": 0, "copy": True},
+        {"check": "w.list2", "row": 1, "column": "active", "on": False},
+        {"host": {"new": True}}, {"host": {"activate": 0}}, {"move": 0, "by": [10, 20]},
+    ]})
+    during = json.loads(dump.read_text(encoding="utf-8"))
+    assert [entry["name"] for entry in during["windows"]] == ["gallery", "gallery/popover"]
+    assert during["windows"][1]["geometry"] == [100 + 490 + 8, 100 + 28 + 231 - 45, 170, 90]
+    assert [entry["name"] for entry in output["windows"]] == ["gallery"]
+    found = widgets(output)
+    assert found["w.popoverValue"]["text"] == "closed"
+    assert found["w.popUpValue"]["text"] == "1" and found["w.segmentedValue"]["text"] == "2"
+    assert found["w.okValue"]["text"] == "1"
+    assert found["w.listValue"]["text"] == '["B","D","A","C","E"]'
+    assert found["w.list2Value"]["text"] == '["D","V","W"]'
+    assert found["w.list2"]["items"][1] == {"active": False, "name": "V"} and found["w.list2"]["selection"] == [0]
+    assert output["windows"][0]["geometry"][:2] == [110, 120]
+    assert output["host"]["fileMenu"] == ["New", "Open...", "Close", "Save", "Save As...", "Export..."]
+    assert [(font["familyName"], font["current"]) for font in output["host"]["fonts"]] == [("Quire", True), ("New Font", False)]
+
+
+@pytest.mark.parametrize("script, message", [
+    ('{"open": "gallery", "steps": [', "cannot read"),
+    ({"open": "elsewhere", "steps": []}, "cannot open 'elsewhere'"),
+    ({"open": "gallery", "steps": [{"wait": 1}, {"click": "w.noSuchButton"}]}, "step 2 (click): no control w.noSuchButton"),
+    ({"open": "gallery", "steps": [{"jump": 1}]}, "step 1 (jump): unknown step"),
+    ({"open": "gallery", "steps": [{"select": "w.popUp", "item": "Four"}]}, "step 1 (select)"),
+    ({"open": "gallery", "steps": [{"click": {"text": "Nowhere"}}]}, "step 1 (click): no control with the text 'Nowhere'"),
+])
+def testScriptsThatCannotBePlayed(run, script, message):
+    assert message in run("robofont", script, expectFailure=True)
+
+
+def testTheEngineAsTheApplicationImportsItLoadsNoWindowToolkit():
+    code = ("import sys, kn_generator.quillet.quillet as q; "
+            "print(sorted(m for m in sys.modules if m.split('.')[0] in ('vanilla', 'PyQt6', 'vanillaqt')), q.GL, q.RF)")
+    environment = enginerun.environment()
+    environment["PYTHONPATH"] = os.pathsep.join([os.path.join(REPOSITORY, "platform", "python"), REPOSITORY])
+    result = subprocess.run([sys.executable, "-c", code], env=environment, capture_output=True, text=True, cwd=REPOSITORY)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.split() == ["[]", "False", "False"]

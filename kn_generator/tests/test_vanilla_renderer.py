@@ -1,0 +1,117 @@
+"""The toolkit's Qt renderer (platform/editors/shared/vanillaqt), offscreen: widgets stand at the
+frames of the model, Qt input reaches the model through the simulated input, and changes of the
+model reach the widgets."""
+import os
+import sys
+
+import pytest
+
+from conftest import REPOSITORY
+
+os.environ.setdefault("QT_QPA_PLATFORM", "offscreen")
+QtWidgets = pytest.importorskip("PyQt6.QtWidgets")
+from PyQt6.QtCore import QPoint, Qt  # noqa: E402
+from PyQt6.QtTest import QTest  # noqa: E402
+
+for _folder in (REPOSITORY, os.path.join(REPOSITORY, "platform", "editors", "shared")):
+    if _folder not in sys.path:
+        sys.path.insert(0, _folder)
+
+import vanilla  # noqa: E402
+from vanilla import simulate  # noqa: E402
+from vanilla.vanillaBase import application  # noqa: E402
+from vanillaqt import Renderer  # noqa: E402
+from kn_generator.windowgallery import Gallery  # noqa: E402
+
+
+@pytest.fixture
+def gallery():
+    qt = QtWidgets.QApplication.instance() or QtWidgets.QApplication(["test"])
+    qt.setStyle("Fusion")
+    application.reset()
+    renderer = Renderer(application)
+    shown = Gallery()
+    renderer.sync()
+    yield renderer, shown
+    renderer.detach()
+    application.reset()
+
+
+def views(root):
+    found = []
+    for name, child in root.children():
+        found.append(child)
+        found.extend(views(child))
+    return found
+
+
+def testEveryWidgetStandsAtItsControlsFrame(gallery):
+    renderer, shown = gallery
+    windowWidget = renderer.widgetFor(shown.w)
+    assert (windowWidget.width(), windowWidget.height()) == (620, 400)
+    for view in views(shown.w):
+        widget = renderer.widgetFor(view)
+        corner = widget.mapTo(windowWidget, QPoint(0, 0))
+        frame = simulate.frameOf(view)
+        assert (corner.x(), corner.y(), widget.width(), widget.height()) == tuple(int(round(v)) for v in frame), view
+    assert renderer.widgetFor(shown.w.okButton).isDefault()
+
+
+def testQtInputReachesTheModel(gallery):
+    renderer, shown = gallery
+    w = shown.w
+    QTest.keyClicks(renderer.widgetFor(w.editText), "Hi")
+    QTest.mouseClick(renderer.widgetFor(w.checkBox), Qt.MouseButton.LeftButton, pos=QPoint(8, 11))
+    popUp = renderer.widgetFor(w.popUp)
+    popUp.activated.emit(2)
+    segment = renderer.widgetFor(w.segmented).buttons[1]
+    QTest.mouseClick(segment, Qt.MouseButton.LeftButton)
+    QTest.keyClick(renderer.widgetFor(w.editText), Qt.Key.Key_Return)
+    assert w.editText.get() == "Hi" and w.editTextValue.get() == '"Hi"'
+    assert w.checkBox.get() is True and w.checkBoxValue.get() == "true"
+    assert w.popUp.getItem() == "Three" and w.segmented.get() == 1
+    assert w.okValue.get() == "1"
+    table = renderer.widgetFor(w.list)
+    table.selectRow(3)
+    assert w.list.getSelection() == [3]
+    table.item(0, 0).setCheckState(Qt.CheckState.Unchecked)
+    assert w.list[0]["active"] is False
+
+
+def testModelChangesReachTheWidgets(gallery):
+    renderer, shown = gallery
+    w = shown.w
+    w.editText.set("Set by code")
+    w.okButton.enable(False)
+    w.list.set([{"active": False, "name": "Only"}])
+    w.popoverButton._nsObject.setToolTip_("Opens a popover")
+    w.checkBox._nsObject.setAlphaValue_(0.2)
+    renderer.sync()
+    assert renderer.widgetFor(w.editText).text() == "Set by code"
+    assert not renderer.widgetFor(w.okButton).isEnabled()
+    table = renderer.widgetFor(w.list)
+    assert table.rowCount() == 1 and table.item(0, 1).text() == "Only"
+    assert renderer.widgetFor(w.popoverButton).toolTip() == "Opens a popover"
+    assert renderer.widgetFor(w.checkBox).graphicsEffect().opacity() == pytest.approx(0.2)
+    del w.checkBox
+    renderer.sync()
+    assert all(entry[0] is not None and entry[0]._attributeName != "checkBox" for entry in renderer.widgets.values())
+
+
+def testPopoversShowBesideTheirAnchorAndCloseOnAClickOutside(gallery):
+    renderer, shown = gallery
+    QTest.mouseClick(renderer.widgetFor(shown.w.popoverButton), Qt.MouseButton.LeftButton)
+    popover = shown.popover
+    assert popover.isOpen() and shown.w.popoverValue.get() == "open"
+    widget = renderer.widgetFor(popover)
+    window = renderer.widgetFor(shown.w)
+    x, y, width, height = simulate.frameOf(popover)
+    assert (widget.width(), widget.height()) == (170, 90)
+    offset = widget.geometry().topLeft() - window.geometry().topLeft()
+    assert (offset.x(), offset.y()) == (int(round(x)), int(round(y)))
+    picture = renderer.grab(shown.w)
+    assert picture.width() >= int(x + width) and picture.height() == 400
+    QTest.mouseClick(renderer.widgetFor(shown.w.group), Qt.MouseButton.LeftButton)
+    renderer.sync()
+    assert not popover.isOpen() and shown.w.popoverValue.get() == "closed"
+    assert renderer.widgetFor(popover) is None
