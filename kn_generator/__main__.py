@@ -1,7 +1,8 @@
 """The proof engine's command line: `python3 -m kn_generator COMMAND ...`.
 
 Each command prints one JSON document on standard output; whatever the engine prints goes to
-standard error. Input that cannot be read ends the run with one line on standard error and exit 1."""
+standard error. Input that cannot be read ends the run with one line on standard error and exit 1;
+so does an export that failed, after its result document."""
 import argparse
 import contextlib
 import json
@@ -11,6 +12,15 @@ import sys
 
 class InputError(Exception):
     pass
+
+
+class CommandFailed(Exception):
+    """The command answered, but what it was asked to do failed: the answer is printed, the reason
+    goes to standard error and the run exits 1."""
+
+    def __init__(self, answer, reason):
+        super().__init__(reason)
+        self.answer = answer
 
 
 def _readText(path):
@@ -108,7 +118,18 @@ def export(arguments):
     supplementalJSON = _readText(arguments.supplemental)
     from kn_generator import batchrun
 
-    return batchrun.generatePDFs(proofJSON, supplementalJSON)
+    answer = batchrun.generatePDFs(proofJSON, supplementalJSON)
+    try:
+        failure = json.loads(answer)["type"].get("failure")
+    except (ValueError, TypeError, KeyError, AttributeError):
+        raise CommandFailed(answer, "export failed: the engine's result cannot be read")
+    if failure is not None:
+        reason = "export failed: %s" % (failure.get("error") if isinstance(failure, dict) else failure,)
+        problematic = json.loads(answer).get("problematicFontBinary")
+        if problematic:
+            reason += " (%s)" % problematic
+        raise CommandFailed(answer, reason)
+    return answer
 
 
 _TRACED_MEMBERS = ("numberOfCompletedFontSizes", "pageToUse", "imgPageCount", "lastPage", "remainder", "currentItemIndex")
@@ -243,6 +264,11 @@ def main(argv=None):
             answer = arguments.function(arguments)
     except InputError as error:
         print("kn_generator: %s" % error, file=sys.stderr)
+        return 1
+    except CommandFailed as failure:
+        output.write(failure.answer + "\n")
+        output.flush()
+        print("kn_generator: %s" % failure, file=sys.stderr)
         return 1
     if isinstance(answer, str):
         output.write(answer + "\n")

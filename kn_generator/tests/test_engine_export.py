@@ -152,7 +152,8 @@ def testFailures(home, font, change, error):
     proofPath.write_text(proofData if isinstance(proofData, str) else json.dumps(proofData))
     supplementalPath.write_text(json.dumps(supplementalData))
     result = enginerun.run("export", str(proofPath), str(supplementalPath), extra={"HOME": str(home)})
-    assert result.returncode == 0
+    # A failed export exits 1 and names its cause, after printing the result.
+    assert result.returncode == 1 and result.stderr.splitlines()[-1].startswith("kn_generator: export failed: " + error)
     answer = json.loads(result.stdout)
     assert answer["type"] == {"failure": {"error": error}} and answer["exportedFilePaths"] == []
     if error == "cannotDecodeProof":
