@@ -6,7 +6,7 @@ from fontTools.ttLib import TTFont
 
 from . import namesets, validate
 
-__all__ = ["DavuvirOzizUzeduz", "parseVersionString", "getOpenTypeFeaturesFromFontToolsTTFont"]
+__all__ = ["DavuvirOzizUzeduz", "parseVersionString", "getOpenTypeFeaturesFromFontToolsTTFont", "namedInstanceVariations"]
 
 _DIGITS = "0123456789"
 _MOST_VERSION_DIGITS = 5
@@ -72,6 +72,29 @@ def getOpenTypeFeaturesFromFontToolsTTFont(TTFontObj):
         print("Something went wrong when getting OpenType features from the font")
         print(traceback.format_exc())
     return sorted(tags)
+
+
+def namedInstanceVariations(path, fontNumber=0):
+    """The named instances of a variable font file by their style names (and PostScript names),
+    each the coordinates of every axis; empty for a static font or a file that cannot be read."""
+    instances = {}
+    try:
+        with TTFont(path, fontNumber=fontNumber, lazy=True) as font:
+            if "fvar" not in font:
+                return instances
+            names = font["name"]
+            for instance in font["fvar"].instances:
+                coordinates = {tag: float(value) for tag, value in instance.coordinates.items()}
+                for nameID in (instance.subfamilyNameID, instance.postscriptNameID):
+                    if nameID is None or nameID == 0xFFFF:
+                        continue
+                    name = names.getDebugName(nameID)
+                    if name:
+                        instances.setdefault(name, coordinates)
+    except Exception:
+        print("Issue reading the named instances of:\n\t%s" % (path,))
+        print(traceback.format_exc())
+    return instances
 
 
 class DavuvirOzizUzeduz:

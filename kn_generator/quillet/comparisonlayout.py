@@ -34,13 +34,13 @@ def _inlineLabel(index, fontInfoInlineLabels, labels):
     return " ".join(component for component in components if component)
 
 
-def _additionalLeading(fontLexicon, absoluteFontPath, design):
+def _additionalLeading(fontLexicon, absoluteFontPath, design, variations=None):
     """The part of a two-line sample of the font's first character that whole line heights do not
     account for; None for a font without characters."""
     with Q.savedState():
         ptSize = design["fontSize"].getValueForUnit("pt")
         thisLineHeight = ptSize * design["lineHeight"]
-        Q.font(absoluteFontPath, ptSize)
+        Q.selectFont(absoluteFontPath, ptSize, variations)
         Q.lineHeight(thisLineHeight)
         characterOrder = fontLexicon.characterOrder
         if not characterOrder:
@@ -63,6 +63,7 @@ def newConfigs(content, design, labels, sectionIndex, proofData, showInlineLabel
     removeEmptyGlyphsPerSection = Q.getTempData(proofData, "removeEmptyGlyphs") or []
     removeEmptyGlyphs = Q.getElementSafely(removeEmptyGlyphsPerSection, sectionIndex, fallback=None)
     fontBinaries = Q.getTempData(proofData, "fontBinaries") or {}
+    fontVariations = Q.getTempData(proofData, "activeFontVariations") or []
     configs = []
     for thisIndex, thisFontPath in enumerate(fontPaths):
         thisConfig = {"completed": False}
@@ -71,6 +72,7 @@ def newConfigs(content, design, labels, sectionIndex, proofData, showInlineLabel
         if not absoluteFontPath:
             continue
         thisConfig["fontPath"] = absoluteFontPath
+        thisConfig["fontVariations"] = Q.getElementSafely(fontVariations, thisIndex, fallback=None) or {}
         thisConfig["upm"] = thisFontLexicon.upm
         thisConfig["fontHasTheseOpenTypeFeatures"] = thisFontLexicon.openTypeFeatures
         thisConfig["thereAreInlineLabels"] = showInlineLabels
@@ -79,7 +81,7 @@ def newConfigs(content, design, labels, sectionIndex, proofData, showInlineLabel
             sourceContent=content, fontBinaryLexicon=thisFontLexicon, removeInvalidlyEmptyCharacters=removeEmptyGlyphs
         )
         thisConfig["processedContent"] = processedContent
-        additionalLeading = _additionalLeading(thisFontLexicon, absoluteFontPath, design)
+        additionalLeading = _additionalLeading(thisFontLexicon, absoluteFontPath, design, thisConfig["fontVariations"])
         if additionalLeading is None:
             print("The font " + str(thisFontLexicon.familyName) + " " + str(thisFontLexicon.styleName) + " must have at least one character.")
             return None
@@ -201,7 +203,7 @@ def _lineLimitHeight(f, additionalLeading):
 
 def _setStyleText(f, thisConfig, widthToFill):
     """Inside the caller's saved state: the style's font and the section's typography."""
-    Q.font(thisConfig["fontPath"], f.ptSize)
+    Q.selectFont(thisConfig["fontPath"], f.ptSize, thisConfig.get("fontVariations"))
     Q.lineHeight(f.thisLineHeight)
     Q.hyphenation(f.useHyphenation)
     Q.tracking(Q.trackingValuePerSideBearing(f.trackingPerSB, ptSize=f.ptSize, upm=thisConfig["upm"]))

@@ -198,7 +198,8 @@ def LAYOUT_glyphGrid(content, design, labels, sectionIndex, proofData):
         verticalMetrics = Q.tessera.getFontVerticalMetricsInPoints(fontPath, ptSize)
         currentItemIndex = 0
 
-    drawItemFunctionParams = {"glyphNames": allGlyphNames, "fontSizeInPoints": ptSize, "fontPath": fontPath, "verticalMetrics": verticalMetrics}
+    drawItemFunctionParams = {"glyphNames": allGlyphNames, "fontSizeInPoints": ptSize, "fontPath": fontPath, "verticalMetrics": verticalMetrics,
+                              "fontVariations": Q.currentFontVariations(proofData)}
     drawItemFunctionParams["labelsFont"] = Q.PROOF_getPreferredLabelsFontPath(proofData)
     drawItemFunctionParams["labelFontSize"] = labelsPtSize
     _, remainingLines, currentItemIndex = fillPage(frame, allLinesToDraw, currentItemIndex, drawItemFunction, drawItemFunctionParams, design)

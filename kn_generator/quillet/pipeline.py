@@ -45,6 +45,9 @@ __all__ = [
     "setTabsBasedOnPtSize",
     "roundedRect",
     "enableOTFeatures",
+    "selectFont",
+    "currentFontVariations",
+    "fontVariationsOfProofFont",
     "PROOF_setFont",
     "PROOF_getPreferredLabelsFontPath",
     "PROOF_setUtilityFont",
@@ -221,15 +224,31 @@ def enableOTFeatures(featuresToEnable, exportedFontDict, formattedString=None, d
 # ---------------------------------------------------------------------------------------------------
 # Drawing fonts
 
+def selectFont(fontNameOrPath, size=None, variations=None):
+    """Makes the font current, moved to the axis values of the proof font it stands for (a named
+    instance or a location of a variable font; none: the font's default)."""
+    Q.font(fontNameOrPath, size)
+    if variations:
+        Q.fontVariations(**variations)
+
+
+def currentFontVariations(proofData):
+    """The axis values of the proof font being proofed; empty for a static font or the default."""
+    return Q.getTempData(proofData, "currentFontVariations") or {}
+
+
 def PROOF_setFont(proofData=None):
     fontPath = Q.getTempData(proofData, "currentFontBinaryFilePath")
     fallbackFontName = Q.getProofSetting(proofData, "fallbackFontName")
     useCurrentFont = Q.getProofSetting(proofData, "useCurrentFont")
     if fontPath:
         fontPath = os.path.expanduser(fontPath)
-    fontToUse = fontPath if useCurrentFont and fontPath else fallbackFontName
+    useFontPath = bool(useCurrentFont and fontPath)
     Q.fallbackFont(fallbackFontName)
-    Q.font(fontToUse, 60)
+    if useFontPath:
+        selectFont(fontPath, 60, currentFontVariations(proofData))
+    else:
+        Q.font(fallbackFontName, 60)
 
 
 def PROOF_getPreferredLabelsFontPath(proofData):
@@ -844,7 +863,47 @@ class _Fonts:
     def __init__(self):
         self.pathsOfFontsThatGetTheirOwnPDF = []
         self.pathsOfActiveFontsThatExist = []
+        # The axis values of each font of the two lists above, in the same order.
+        self.variationsOfFontsThatGetTheirOwnPDF = []
+        self.variationsOfActiveFontsThatExist = []
         self.usedFontDicts = {}
+
+
+def _parsedAxisValues(text):
+    """The axis text form ("wght 700 wdth 87.5", commas allowed): tag to value; empty when any
+    pair is unusable."""
+    pieces = [piece for piece in text.replace(",", " ").split() if piece]
+    if not pieces or len(pieces) % 2:
+        return {}
+    values = {}
+    for tag, value in zip(pieces[0::2], pieces[1::2]):
+        try:
+            number = float(value)
+        except ValueError:
+            return {}
+        if len(tag) != 4:
+            return {}
+        values[tag] = number
+    return values
+
+
+def fontVariationsOfProofFont(path, entry):
+    """The location a proof font stands for in its file: its axis values, or the coordinates of
+    its named instance; empty for the file's default. A named instance the file lacks is printed
+    and drawn at the default."""
+    axisValues = entry.get("axisValues")
+    if isinstance(axisValues, str) and axisValues:
+        parsed = _parsedAxisValues(axisValues)
+        if parsed:
+            return parsed
+    instanceName = entry.get("namedInstance")
+    if not isinstance(instanceName, str) or not instanceName:
+        return {}
+    variations = Q.charsets.namedInstanceVariations(os.path.expanduser(path)).get(instanceName)
+    if variations is None:
+        Q.printSafely("The named instance '%s' is not in the font file:\n\t%s" % (instanceName, path))
+        return {}
+    return variations
 
 
 def _collateFonts(proofData, styleComparisonSections):
@@ -858,16 +917,19 @@ def _collateFonts(proofData, styleComparisonSections):
             for entry in allActiveProofFonts:
                 if Q.validate.fileOrFolderPath(entry["filePath"]):
                     fonts.pathsOfFontsThatGetTheirOwnPDF.append(entry["filePath"])
+                    fonts.variationsOfFontsThatGetTheirOwnPDF.append(fontVariationsOfProofFont(entry["filePath"], entry))
                     fonts.usedFontDicts[entry["filePath"]] = entry
         else:
             defaultProofFontDict = allProofFonts[proofFontsData["default"]]
             defaultProofFontPath = defaultProofFontDict["filePath"]
             fonts.pathsOfFontsThatGetTheirOwnPDF = [defaultProofFontPath]
+            fonts.variationsOfFontsThatGetTheirOwnPDF = [fontVariationsOfProofFont(defaultProofFontPath, defaultProofFontDict)]
             fonts.usedFontDicts[defaultProofFontPath] = defaultProofFontDict
         if styleComparisonSections:
             for entry in allActiveProofFonts:
                 if Q.validate.fileOrFolderPath(entry["filePath"]):
                     fonts.pathsOfActiveFontsThatExist.append(entry["filePath"])
+                    fonts.variationsOfActiveFontsThatExist.append(fontVariationsOfProofFont(entry["filePath"], entry))
                     if entry["filePath"] not in fonts.usedFontDicts:
                         fonts.usedFontDicts[entry["filePath"]] = entry
     except Exception:
@@ -976,6 +1038,7 @@ def generateProofWithoutUI(proofJSON, supplementalJSON):
         return result.failed("issueCreatingFontBinaryLexicon")
 
     Q.setTempData(proofData, "activeFontBinaryPaths", fonts.pathsOfActiveFontsThatExist)
+    Q.setTempData(proofData, "activeFontVariations", fonts.variationsOfActiveFontsThatExist)
 
     try:
         Q.setTempData(
@@ -1007,6 +1070,7 @@ def generateProofWithoutUI(proofJSON, supplementalJSON):
     for thisFontIndex, thisFontPath in enumerate(fontPaths):
         print("Making proof #%d" % (thisFontIndex + 1))
         Q.setTempData(proofData, "currentFontBinaryFilePath", thisFontPath)
+        Q.setTempData(proofData, "currentFontVariations", fonts.variationsOfFontsThatGetTheirOwnPDF[thisFontIndex])
         print("\tStarting a new drawing...")
         try:
             Q.newDrawing()

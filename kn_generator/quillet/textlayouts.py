@@ -22,6 +22,7 @@ class Frame:
 def frameFont(frame, proofData):
     """Step F1: the font binary being proofed."""
     frame.fontPath = Q.getTempData(proofData, "currentFontBinaryFilePath")
+    frame.fontVariations = Q.currentFontVariations(proofData)
     frame.fontBinaryLexicon = (Q.getTempData(proofData, "fontBinaries") or {}).get(frame.fontPath)
 
 
@@ -257,6 +258,7 @@ def LAYOUT_controlChars(content, design, labels, sectionIndex, proofData):
     for columnText, leftEdge in zip((lowerCase, capitals, figures), CONTROL_COLUMN_LEFT_EDGES_IN_INCHES):
         formatted = Q.FormattedString()
         formatted.font(fontPath)
+        formatted.fontVariations(**Q.currentFontVariations(proofData))
         formatted.fallbackFont(fallbackFontName)
         Q.enableOTFeatures(
             featuresToEnable=openType,
@@ -305,7 +307,7 @@ def rowTooLargeMessage(size, lineHeightRatio, lineHeight):
 
 def setRowStyle(frame, fontPath, size, lineHeight, useHyphenation, trackingPerSB, openType, language, widthToFill):
     """The section text style for one row or column, inside the caller's saved state."""
-    Q.font(fontPath, size)
+    Q.selectFont(fontPath, size, frame.fontVariations)
     Q.lineHeight(lineHeight)
     Q.hyphenation(useHyphenation)
     Q.tracking(Q.trackingValuePerSideBearing(trackingPerSB, ptSize=size, upm=frame.upm))
@@ -452,7 +454,7 @@ def LAYOUT_waterfall(content, design, labels, sectionIndex, proofData):
             continue
         # The extra leading between two lines of this row, measured in the row's own type.
         with Q.savedState():
-            Q.font(fontPath, size)
+            Q.selectFont(fontPath, size, frame.fontVariations)
             Q.lineHeight(thisLineHeight)
             heightOfTwoLines = Q.textSize(characterFromThisFont + "\n" + characterFromThisFont, width=_UNWRAPPED_WIDTH)
         additionalLeading = heightOfTwoLines[1] % thisLineHeight

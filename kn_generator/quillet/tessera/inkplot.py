@@ -17,7 +17,7 @@ defaultLabelsFont = "Avenir Next"
 _LINE_SWITCHES = ("ascenderDescender", "leftRightSideBearings", "baseline", "xHeight", "capHeight")
 
 
-def newInkplot(glyphNames, box, fontPath, fontSizeInPoints=None, design={}, verticalMetrics=None, labelsFont=None, labelFontSize=None, index=None):  # noqa: B006 - one shared map, read only
+def newInkplot(glyphNames, box, fontPath, fontSizeInPoints=None, design={}, verticalMetrics=None, labelsFont=None, labelFontSize=None, index=None, fontVariations=None):  # noqa: B006 - one shared map, read only
     if index != None and glyphNames:  # noqa: E711 - compared with inequality
         drawRepertoireGlyph(
             glyphName=glyphNames[index],
@@ -31,6 +31,7 @@ def newInkplot(glyphNames, box, fontPath, fontSizeInPoints=None, design={}, vert
             originX="left",
             originY="bottom",
             extraLabelLength=0,
+            fontVariations=fontVariations,
         )
     else:
         print("Not enough info to draw the glyph.")
@@ -51,7 +52,7 @@ def glyphLabelSize(fontSizeInPoints, labelFontSize):
     return fontSizeInPoints * 0.08
 
 
-def drawRepertoireGlyph(glyphName, glyphBoundingBox, fontSizeInPoints, design, fontPath, verticalMetrics=None, labelsFont=None, labelFontSize=None, originX="left", originY="top", extraLabelLength=0):
+def drawRepertoireGlyph(glyphName, glyphBoundingBox, fontSizeInPoints, design, fontPath, verticalMetrics=None, labelsFont=None, labelFontSize=None, originX="left", originY="top", extraLabelLength=0, fontVariations=None):
     drawBot = _drawing.drawBot
     showGlyphLabel = design.get("showGlyphName")
     switches = overlaySwitches(design)
@@ -108,6 +109,8 @@ def drawRepertoireGlyph(glyphName, glyphBoundingBox, fontSizeInPoints, design, f
             drawBot.textBox(glyphName, glyphLabelBox, align="center")
     if glyphName:
         formatted = drawBot.FormattedString(font=fontPath, fontSize=fontSizeInPoints, lineHeight=fontSizeInPoints, fill=0)
+        if fontVariations:
+            formatted.fontVariations(**fontVariations)
         formatted.appendGlyph(glyphName)
         drawBot.text(formatted, (x, baselineYPos))
     glyphAreaWidth = glyphWidth + 2 * linesExtendPastBy

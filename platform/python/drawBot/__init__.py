@@ -33,7 +33,7 @@ __all__ = [
     "fill", "stroke", "strokeWidth", "line", "rect", "oval", "BezierPath", "drawPath",
     "translate", "scale", "image", "imageSize", "numberOfPages",
     "font", "fontSize", "fontAscender", "fontDescender", "fontXHeight", "fontCapHeight",
-    "fallbackFont", "lineHeight", "tracking", "hyphenation", "language", "openTypeFeatures", "tabs",
+    "fontVariations", "fallbackFont", "lineHeight", "tracking", "hyphenation", "language", "openTypeFeatures", "tabs",
     "listOpenTypeFeatures", "textSize", "textBox", "textOverflow", "text", "FormattedString",
     "randint",
 ]
@@ -280,8 +280,10 @@ def _fontArgument(fontNameOrPath):
 
 
 def font(fontNameOrPath, fontSize=None):
-    """Sets the font of later text: a font file's first face, or an installed font by PostScript
-    name, full name or family name; a name no installed font carries is replaced by the best match."""
+    """Sets the font of later text: a font file's first face at its default location, or an
+    installed font by PostScript name, full name or family name (a named instance of a variable font
+    at its coordinates); a name no installed font carries is replaced by the best match. Axis values
+    set by `fontVariations` are cleared."""
     _noticeSubstitution(fontNameOrPath, _core.font(_fontArgument(fontNameOrPath), _optionalFloat(fontSize)))
     return _core.fontInfo()["postScriptName"]
 
@@ -292,6 +294,12 @@ def _optionalFloat(value):
 
 def fontSize(fontSize):
     _core.fontSize(float(fontSize))
+
+
+def fontVariations(*args, resetVariations=False, **axes):
+    """Moves the current font along its variation axes (tag=value), merged into the values set
+    since the font was chosen, which it returns; axes the font lacks are ignored."""
+    return _core.fontVariations({tag: float(value) for tag, value in axes.items()}, bool(resetVariations))
 
 
 def fontAscender():
@@ -430,6 +438,7 @@ class FormattedString:
         self._lineHeight = None
         self._tracking = 0.0
         self._features = {}
+        self._fontVariations = {}
         if txt is not None or attributes:
             self.append("" if txt is None else txt, **attributes)
 
@@ -441,6 +450,8 @@ class FormattedString:
                 self.fill(*value) if isinstance(value, (tuple, list)) else self.fill(value)
             elif key == "openTypeFeatures":
                 self.openTypeFeatures(**value)
+            elif key == "fontVariations":
+                self.fontVariations(**value)
             elif key in ("font", "fontSize", "fallbackFont", "lineHeight", "tracking"):
                 getattr(self, key)(value)
             else:
@@ -450,6 +461,7 @@ class FormattedString:
         argument = _fontArgument(fontNameOrPath)
         _noticeSubstitution(fontNameOrPath, _core.resolveFont(argument))
         self._font = argument
+        self._fontVariations = {}
         if fontSize is not None:
             self._fontSize = float(fontSize)
 
@@ -479,11 +491,17 @@ class FormattedString:
         self._features.update({tag: bool(on) for tag, on in features.items()})
         return dict(self._features)
 
+    def fontVariations(self, *args, resetVariations=False, **axes):
+        # A new dictionary: copies of the string share the old one.
+        start = {} if resetVariations else self._fontVariations
+        self._fontVariations = dict(start, **{tag: float(value) for tag, value in axes.items()})
+        return dict(self._fontVariations)
+
     # Text.
 
     def _attributes(self, glyph=None):
         return (self._font, self._fontSize, self._fallbackFont, self._fill, self._lineHeight, self._tracking,
-                dict(self._features), glyph)
+                dict(self._features), dict(self._fontVariations), glyph)
 
     def _add(self, text, attributes):
         if not text:

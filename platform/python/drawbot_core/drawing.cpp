@@ -140,7 +140,8 @@ void Drawing::restore() {
 
 Font Drawing::currentFont() const {
     const double size = state_.text.fontSize;
-    return state_.text.font ? state_.text.font->font.withSize(size) : defaultFont(size);
+    return variedFont(state_.text.font ? state_.text.font->font.withSize(size) : defaultFont(size),
+                      state_.text.variations);
 }
 
 void Drawing::paintPath() {

@@ -29,6 +29,9 @@ struct FontChoice {
 struct TextState {
     std::optional<FontChoice> font;  // none: the default font
     double fontSize = 10;
+    // Axis values set by fontVariations, over the location of the font as it was named (a named
+    // instance's coordinates, a file's default); cleared when another font is chosen.
+    FontVariation variations;
     std::optional<Font> fallbackFont;
     std::optional<double> lineHeight;  // absolute, points
     double tracking = 0;

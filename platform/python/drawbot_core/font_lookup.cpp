@@ -141,9 +141,19 @@ std::optional<Font> bestMatch(const std::string& name, double size) {
 
 namespace {
 
+// The first face of a file at its default location: a variable font's list of fonts starts with
+// its first named instance, which need not be the default.
+std::optional<Font> defaultFaceOf(const FontFile& file) {
+    auto font = file.font(0, 10);
+    if (!font) return std::nullopt;
+    FontVariation defaults;
+    for (const auto& axis : font->variationAxes()) defaults[axis.tag] = axis.defaultValue;
+    return defaults.empty() ? font : font->withVariation(defaults);
+}
+
 std::optional<FontLookup> findFont(const std::string& nameOrPath, const std::shared_ptr<const FontFile>& file) {
     if (file) {
-        if (auto font = file->font(0, 10)) return FontLookup{*font, false};
+        if (auto font = defaultFaceOf(*file)) return FontLookup{*font, false};
     }
     if (auto font = installedFont(nameOrPath, 10)) return FontLookup{*font, false};
     if (auto font = bestMatch(nameOrPath, 10)) return FontLookup{*font, true};
@@ -178,6 +188,19 @@ Font defaultFont(double size) {
     }();
     if (!font) throw DrawBotError("The default font DejaVu Sans is not installed.");
     return font->withSize(size);
+}
+
+Font variedFont(const Font& font, const FontVariation& values) {
+    if (values.empty()) return font;
+    FontVariation location = font.variation();
+    bool moved = false;
+    for (const auto& [tag, value] : values) {
+        const auto axis = location.find(tag);
+        if (axis == location.end()) continue;
+        axis->second = value;
+        moved = true;
+    }
+    return moved ? font.withVariation(location) : font;
 }
 
 }  // namespace kn::drawbot

@@ -34,6 +34,7 @@ std::optional<std::string> setFont(const std::string& nameOrPath, std::optional<
     auto found = lookupFont(nameOrPath, text.fontSize > 0 ? text.fontSize : 10);
     if (!found) throw DrawBotError("No font can be found for '" + nameOrPath + "'.");
     text.font = FontChoice{found->font, found->substituted};
+    text.variations.clear();
     if (found->substituted) return found->font.familyName();
     return std::nullopt;
 }
@@ -52,6 +53,7 @@ py::dict fontInfo() {
     info["path"] = font.file()->path().string();
     info["faceIndex"] = font.faceIndex();
     info["postScriptName"] = font.postScriptName();
+    info["variation"] = font.variation();
     info["substituted"] = text.font ? text.font->substituted : false;
     return info;
 }

@@ -18,10 +18,10 @@ TextState& textState() { return Drawing::shared().state().text; }
 
 using Rgba = std::tuple<double, double, double, double>;
 // A run of a formatted string as the Python side keeps it: text, font, font size, fallback font,
-// fill, line height, tracking, features, glyph name.
+// fill, line height, tracking, features, font variations, glyph name.
 using RunTuple = std::tuple<std::u16string, std::optional<std::string>, double, std::optional<std::string>,
                             std::optional<Rgba>, std::optional<double>, double, std::map<std::string, bool>,
-                            std::optional<std::string>>;
+                            std::map<std::string, double>, std::optional<std::string>>;
 
 text::AttributedString attributed(const py::object& txt, const std::optional<std::string>& align) {
     const TextState& state = textState();
@@ -33,7 +33,7 @@ text::AttributedString attributed(const py::object& txt, const std::optional<std
     if (py::isinstance<py::str>(txt)) return attributedText(txt.cast<std::u16string>(), state, options);
     std::vector<TextRunSpec> runs;
     for (const auto& item : txt.cast<std::vector<RunTuple>>()) {
-        const auto& [text, font, fontSize, fallback, fill, lineHeight, tracking, features, glyph] = item;
+        const auto& [text, font, fontSize, fallback, fill, lineHeight, tracking, features, variations, glyph] = item;
         TextRunSpec run;
         run.text = text;
         run.attributes.font = font;
@@ -48,6 +48,7 @@ text::AttributedString attributed(const py::object& txt, const std::optional<std
         run.attributes.lineHeight = lineHeight;
         run.attributes.tracking = tracking;
         run.attributes.features = features;
+        run.attributes.variations = variations;
         run.attributes.glyph = glyph;
         runs.push_back(std::move(run));
     }
@@ -103,6 +104,12 @@ void bindText(py::module_& m) {
         if (reset) features.clear();
         for (const auto& [tag, on] : tags) features[tag] = on;
         return features;
+    });
+    m.def("fontVariations", [](const std::map<std::string, double>& axes, bool reset) {
+        auto& variations = textState().variations;
+        if (reset) variations.clear();
+        for (const auto& [tag, value] : axes) variations[tag] = value;
+        return variations;
     });
     m.def("tabs", [](const std::vector<double>& stops) { textState().tabs = stops; });
     m.def("listOpenTypeFeatures",

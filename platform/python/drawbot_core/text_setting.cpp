@@ -132,7 +132,7 @@ Font namedFont(const std::string& nameOrPath, bool* substituted) {
 
 AttributedString attributedText(const std::u16string& text, const TextState& state, const SettingOptions& options) {
     const double size = settableSize(state.fontSize);
-    const Font base = state.font ? state.font->font.withSize(size) : defaultFont(size);
+    const Font base = variedFont(state.font ? state.font->font.withSize(size) : defaultFont(size), state.variations);
     const Font font = withFeatures(base, state.features);
     AttributedString result;
     appendWithFallback(result, text,
@@ -147,7 +147,7 @@ AttributedString attributedRuns(const std::vector<TextRunSpec>& runs, const Sett
         if (run.text.empty()) continue;
         const auto& a = run.attributes;
         const double size = settableSize(a.fontSize);
-        const Font base = a.font ? namedFont(*a.font).withSize(size) : defaultFont(size);
+        const Font base = variedFont(a.font ? namedFont(*a.font).withSize(size) : defaultFont(size), a.variations);
         const Font font = withFeatures(base, a.features);
         TextAttributes attributes = attributesOf(font, a.fill, a.lineHeight, a.tracking, options);
         if (a.glyph) {

@@ -24,6 +24,7 @@ struct RunAttributes {
     std::optional<double> lineHeight;
     double tracking = 0;
     std::map<std::string, bool> features;
+    FontVariation variations;          // axis values over the font's own location
     std::optional<std::string> glyph;  // the run's characters are drawn as this glyph (by name)
 };
 

@@ -22,8 +22,8 @@ def test_public_names_only():
     expected = {"newDrawing", "endDrawing", "newPage", "width", "height", "saveImage", "savedState", "fill",
                 "stroke", "strokeWidth", "line", "rect", "oval", "BezierPath", "drawPath", "translate", "scale",
                 "image", "imageSize", "numberOfPages", "font", "fontSize", "fontAscender", "fontDescender",
-                "fontXHeight", "fontCapHeight", "randint", "fallbackFont", "lineHeight", "tracking", "hyphenation",
-                "language", "openTypeFeatures", "tabs", "listOpenTypeFeatures", "textSize", "textBox",
+                "fontXHeight", "fontCapHeight", "fontVariations", "randint", "fallbackFont", "lineHeight", "tracking",
+                "hyphenation", "language", "openTypeFeatures", "tabs", "listOpenTypeFeatures", "textSize", "textBox",
                 "textOverflow", "text", "FormattedString"}
     assert set(names) == expected
     assert not [name for name in names if name.startswith("_") or type(name) is type(os)]

@@ -287,3 +287,35 @@ def test_pagination_rules_hold_for_random_texts(pdf):
         else:
             assert head + tail == visible(text), (text, head, tail)
             assert visible(text[:setLength]) == head
+
+
+def test_variable_fonts_start_at_their_default_and_move_by_font_variations(fixtures, tmp_path, pdf):
+    from fontTools.ttLib import TTFont
+
+    # The named instances listed heaviest first: the file's first instance is not its default.
+    font = TTFont(str(fixtures / "kn-variable.ttf"))
+    font["fvar"].instances.sort(key=lambda instance: -instance.coordinates["wght"])
+    path = str(tmp_path / "bold-first.ttf")
+    font.save(path)
+
+    drawBot.newPage(400, 300)
+    drawBot.font(path, 40)
+    assert drawBot._core.fontInfo()["variation"] == {"wght": 400, "wdth": 100}
+    drawBot.text("HoHo", (10, 220))
+    assert drawBot.fontVariations(wght=700, opsz=12) == {"wght": 700, "opsz": 12}
+    assert drawBot._core.fontInfo()["variation"] == {"wght": 700, "wdth": 100}  # opsz: no such axis
+    drawBot.text("HoHo", (10, 120))
+    drawBot.font(path)
+    assert drawBot._core.fontInfo()["variation"] == {"wght": 400, "wdth": 100}  # a new font starts afresh
+    formatted = drawBot.FormattedString("HoHo", font=path, fontSize=40, fontVariations={"wght": 700})
+    copy = formatted.copy()
+    copy.fontVariations(resetVariations=True)
+    drawBot.text(formatted, (10, 20))
+    drawBot.saveImage(pdf)
+
+    pixels = Pixels(pdf)
+    # The ink of each line, from its baseline up: the heavier the stems, the more.
+    formattedBold, bold, regular = [sum(1 for x in range(0, 300) for y in range(baseline, baseline + 40)
+                                        if pixels(x, y)[0] < 128) for baseline in (20, 120, 220)]
+    ink = (regular, bold, formattedBold)
+    assert bold > regular * 1.15 and formattedBold == pytest.approx(bold, rel=0.05), ink
