@@ -111,3 +111,86 @@ def testTheEngineAsTheApplicationImportsItLoadsNoWindowToolkit():
     result = subprocess.run([sys.executable, "-c", code], env=environment, capture_output=True, text=True, cwd=REPOSITORY)
     assert result.returncode == 0, result.stderr
     assert result.stdout.split() == ["[]", "False", "False"]
+
+
+STAND_IN_WINDOW = r'''
+import copy, json, sys
+sys.path[0:0] = [%(repository)r, %(platform)r]
+from kn_generator import windowrun
+import vanilla
+
+run = windowrun.WindowRun("glyphs", %(source)r)
+run.start()
+engine = run.engine
+
+
+class QuilletWindow(object):
+    """A stand-in of the plug-in window, as far as the driver reads it."""
+
+    def __init__(self, proofData=None, convertMeasurementsFromPoints=False):
+        self.proofData = copy.deepcopy(proofData or engine.proofData_blank)
+        engine.setTempData(self.proofData, "parentClass", self)
+        engine.setTempData(self.proofData, "thisFont", engine.Glyphs.font)
+        self.w = vanilla.FloatingWindow((270, 180), "Quillet", autosaveName="quillet")
+        self.w.buttonDeleteSection = vanilla.Button((-90, 154, 22, 18), "", callback=self.confirm)
+        self.w.buttonSave = vanilla.Button((10, 10, 60, 20), "Save", callback=self.save)
+        self.w.open()
+
+    def confirm(self, sender):
+        self.pop = vanilla.Popover((170, 90), behavior="transient")
+        self.pop.textMessage = vanilla.TextBox((10, 12, -9, 40), "Permanently delete this section?")
+        self.pop.open(parentView=sender, preferredEdge="right")
+
+    def save(self, sender):
+        path = engine.universalDialog_SaveFile(fileName="Font Proof", fileTypes=["proof"])
+        engine.setTempData(self.proofData, "proofFilePath", path)
+        engine.universalDialog_Message(title="Saved", message=str(path))
+
+
+def quilletNew(sender=None):
+    QuilletWindow(proofData=engine.proofData_blank)
+
+
+def startPlugin():
+    from AppKit import NSMenuItem
+    engine.Glyphs.menu[engine.FILE_MENU].insert(1, NSMenuItem("New Proof", quilletNew))
+    print("started")
+
+
+engine.QuilletWindow = QuilletWindow
+engine.checkZuzurazLoadedCorrectly = lambda: True
+engine.startPlugin = startPlugin
+run._trackOwners()
+run.open("window")
+run.play(%(steps)r)
+print(json.dumps(run.output()))
+'''
+
+
+def testPlugInWindowsAreNamedAndDescribed(tmp_path):
+    source = _sources().makeGlyphsSource(tmp_path / "Quire.glyphs")
+    dump = tmp_path / "during.json"
+    steps = [{"menu": "File/New Proof"}, {"click": {"window": 1, "path": "w.buttonDeleteSection"}}, {"dump": str(dump)},
+             {"panel": str(tmp_path / "Proof.proof")}, {"click": "w.buttonSave"}]
+    code = STAND_IN_WINDOW % {"repository": REPOSITORY, "platform": os.path.join(REPOSITORY, "platform", "python"),
+                              "source": source, "steps": steps}
+    environment = enginerun.environment()
+    environment.update(HOME=str(tmp_path), XDG_CONFIG_HOME=str(tmp_path / ".config"), QT_QPA_PLATFORM="offscreen")
+    result = subprocess.run([sys.executable, "-c", code], env=environment, capture_output=True, text=True, cwd=REPOSITORY)
+    assert result.returncode == 0, result.stderr
+    output = json.loads(result.stdout.splitlines()[-1])
+    during = json.loads(dump.read_text(encoding="utf-8"))
+    assert [entry["name"] for entry in during["windows"]] == ["quillet:0", "quillet:1", "quillet:1/pop"]
+    pop = during["windows"][2]
+    assert pop["geometry"] == [100 + 180 + 22 + 8, 100 + 28 + 163 - 45, 170, 90]
+    assert [widget["name"] for widget in pop["widgets"]] == ["pop.textMessage"]
+    # The click on Save closed the transient popover.
+    assert [entry["name"] for entry in output["windows"]] == ["quillet:0", "quillet:1"]
+    second = output["windows"][1]
+    assert second["geometry"] == [100, 100, 270, 180] and second["key"]
+    assert second["temp"]["thisFont"] == "Quire" and second["temp"]["proofFilePath"] == str(tmp_path / "Proof.proof")
+    assert second["proof"]["info"] == output["proof"]["info"] and "temp" not in second["proof"]
+    assert output["panels"] == [{"kind": "save", "fileName": "Font Proof", "fileTypes": ["proof"],
+                                 "answer": str(tmp_path / "Proof.proof")}]
+    assert output["alerts"] == [{"title": "Saved", "text": str(tmp_path / "Proof.proof"), "buttons": ["OK"]}]
+    assert output["host"]["fileMenu"][:3] == ["New", "New Proof", "Open..."] and output["console"] == ["started"]

@@ -115,3 +115,29 @@ def testPopoversShowBesideTheirAnchorAndCloseOnAClickOutside(gallery):
     renderer.sync()
     assert not popover.isOpen() and shown.w.popoverValue.get() == "closed"
     assert renderer.widgetFor(popover) is None
+
+
+def testPDFImagesAreSizedByTheirPageAndDrawnAsTemplatesOrTinted(tmp_path, gallery):
+    from AppKit import NSColor, NSImage
+    from Foundation import NSURL
+    from PyQt6.QtCore import QMarginsF, QRectF
+    from PyQt6.QtGui import QPageLayout, QPageSize, QPainter, QPdfWriter, QPalette
+    from PyQt6.QtCore import QSizeF
+    from vanillaqt import images
+
+    path = str(tmp_path / "arrow.pdf")
+    writer = QPdfWriter(path)
+    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(16, 16), QPageSize.Unit.Point), QPageLayout.Orientation.Portrait, QMarginsF()))
+    painter = QPainter(writer)
+    painter.fillRect(QRectF(0, 0, writer.width() / 2, writer.height()), Qt.GlobalColor.black)
+    painter.end()
+    image = NSImage.alloc().initByReferencingURL_(NSURL.fileURLWithPath_(path))
+    assert tuple(image.size()) == (16, 16)
+    image.setTemplate_(True)
+    palette = QPalette()
+    palette.setColor(QPalette.ColorRole.WindowText, Qt.GlobalColor.blue)
+    drawn = images.pixmap(image, palette).toImage()
+    assert drawn.width() == 32 and drawn.pixelColor(4, 16).blue() > 200 and drawn.pixelColor(28, 16).alpha() == 0
+    red = images.pixmap(image.tintedImageWithColor_(NSColor.redColor()), palette).toImage()
+    assert red.pixelColor(4, 16).red() > 200 and red.pixelColor(4, 16).blue() < 100
+    assert images.pixmap(NSImage.imageNamed_("NSAddTemplate"), palette) is not None

@@ -118,7 +118,7 @@ def _pdfImage(path, pixels):
 
     key = (path, pixels.width(), pixels.height())
     if key not in _pdfCache:
-        document = QPdfDocument()
+        document = QPdfDocument(None)
         document.load(path)
         image = QImage()
         if document.pageCount() > 0:

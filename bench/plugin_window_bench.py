@@ -1,0 +1,105 @@
+#!/usr/bin/python3
+"""Benchmarks of the plug-in window toolkit (run by hand: /usr/bin/python3 bench/plugin_window_bench.py).
+
+Rows: the frames of 500 controls placed by 20 groups of visual-format rules, worked out afresh
+(target 20 ms), against resolving 500 fixed positions; the toolkit gallery rendered offscreen with
+PyQt6 in a fresh process, from loading Qt to its picture (target 1.5 s), against a QApplication
+that shows and grabs one widget."""
+import json
+import os
+import subprocess
+import sys
+
+from benchtiming import row, timed  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+PATHS = [os.path.join(ROOT, "platform", "python"), ROOT, os.path.join(ROOT, "platform", "editors", "shared")]
+
+GROUPS, ROWS, COLUMNS = 20, 5, 5
+
+
+def ruleWindow():
+    import vanilla
+
+    w = vanilla.Window((600, 2600), "Rules")
+    groups = []
+    for number in range(GROUPS):
+        group = vanilla.Group((10, 10 + number * 128, -10, 120))
+        for r in range(ROWS):
+            for c in range(COLUMNS):
+                name = "r%dc%d" % (r, c)
+                control = vanilla.Button("auto", "Item %d" % c, sizeStyle="small") if c % 2 else vanilla.EditText("auto")
+                setattr(group, name, control)
+        rules = []
+        for r in range(ROWS):
+            views = ["[r%dc0(>=20)]" % r] + ["[r%dc%d]" % (r, c) if c % 2 else "[r%dc%d(==r%dc0)]" % (r, c, r)
+                                            for c in range(1, COLUMNS)]
+            rules.append("H:|-" + "-".join(views) + "-|")
+        for c in range(COLUMNS):
+            rules.append("V:|-4-" + "-4-".join("[r%dc%d(18)]" % (r, c) for r in range(ROWS)))
+        group.addAutoPosSizeRules(rules)
+        setattr(w, "group%d" % number, group)
+        groups.append(group)
+    w.open()
+    return w, groups
+
+
+def frames():
+    sys.path[0:0] = PATHS
+    from vanilla import simulate
+    from vanilla.vanillaBase import application, resolvePosSize
+
+    w, groups = ruleWindow()
+    controls = [child for group in groups for name, child in group.children()]
+    assert len(controls) == GROUPS * ROWS * COLUMNS
+
+    def allFrames():
+        application.changed()       # every cached layout is stale
+        return [simulate.frameOf(control) for control in controls]
+
+    fixed = [(10 + index % 7, 4 + index % 5, -10, 18) for index in range(len(controls))]
+    ours = timed(allFrames, 20)
+    reference = timed(lambda: [resolvePosSize(posSize, 580, 120) for posSize in fixed], 20)
+    print("%-44s %8.4f s   reference %8.4f s   ratio %5.1f   target 0.020 s %s"
+          % ("frames of 500 controls in 20 rule groups", ours, reference, ours / reference, "ok" if ours <= 0.020 else "MISSED"))
+
+
+RENDER = r"""
+import os, sys, time
+os.environ["QT_QPA_PLATFORM"] = "offscreen"
+sys.path[0:0] = %r
+start = time.perf_counter()
+from PyQt6.QtWidgets import QApplication, QWidget
+qt = QApplication(["bench"])
+if sys.argv[1] == "gallery":
+    from vanillaqt import Renderer
+    from kn_generator.windowgallery import Gallery
+    renderer = Renderer()
+    gallery = Gallery()
+    picture = renderer.grab(gallery.w)
+else:
+    widget = QWidget()
+    widget.resize(620, 400)
+    widget.show()
+    qt.processEvents()
+    picture = widget.grab().toImage()
+assert not picture.isNull()
+print(time.perf_counter() - start)
+"""
+
+
+def rendering():
+    def run(kind):
+        output = subprocess.run([sys.executable, "-c", RENDER % (PATHS,), kind], capture_output=True, text=True, check=True)
+        return float(output.stdout.split()[-1])
+
+    import statistics
+
+    ours = statistics.median(run("gallery") for _ in range(3))
+    reference = statistics.median(run("widget") for _ in range(3))
+    row("gallery rendered offscreen", ours, reference, 1.5)
+
+
+if __name__ == "__main__":
+    frames()
+    rendering()
