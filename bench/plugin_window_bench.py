@@ -5,7 +5,6 @@ Rows: the frames of 500 controls placed by 20 groups of visual-format rules, wor
 (target 20 ms), against resolving 500 fixed positions; the toolkit gallery rendered offscreen with
 PyQt6 in a fresh process, from loading Qt to its picture (target 1.5 s), against a QApplication
 that shows and grabs one widget."""
-import json
 import os
 import subprocess
 import sys

@@ -131,8 +131,6 @@ class WindowRun(object):
         def panel(kind, nameKey=None, typesKey=None):
             def ask(*args, **kwargs):
                 answer = run.panelAnswers.pop(0) if run.panelAnswers else None
-                if answer is not None and kind == "save" and self.host == "glyphs":
-                    pass
                 run.panels.append({"kind": kind, "fileName": kwargs.get(nameKey) if nameKey else None,
                                    "fileTypes": kwargs.get(typesKey) if typesKey else None, "answer": answer})
                 if answer is not None and kwargs.get("allowsMultipleSelection") and kind != "save":
@@ -322,10 +320,10 @@ class WindowRun(object):
     def step_click(self, step, simulate):
         control = self.target(step["click"])
         self.focus = control
-        segment = step.get("segment")
-        if segment is None and isinstance(control, self.vanilla.SegmentedButton):
-            segment = 0
-        simulate.click(control, segment=segment) if isinstance(control, self.vanilla.SegmentedButton) else simulate.click(control)
+        if isinstance(control, self.vanilla.SegmentedButton):
+            simulate.click(control, segment=step.get("segment", 0))
+        else:
+            simulate.click(control)
 
     def step_doubleClick(self, step, simulate):
         control = self.target(step["doubleClick"])

@@ -17,7 +17,6 @@ for _folder in (REPOSITORY, os.path.join(REPOSITORY, "platform", "editors", "sha
     if _folder not in sys.path:
         sys.path.insert(0, _folder)
 
-import vanilla  # noqa: E402
 from vanilla import simulate  # noqa: E402
 from vanilla.vanillaBase import application  # noqa: E402
 from vanillaqt import Renderer  # noqa: E402

@@ -113,14 +113,12 @@ def parseRule(text, viewNames, metrics=None):
             if token == "-":
                 space = segments[-1]
                 index += 1
-                if tokens[index] == "(":
-                    index = _predicates(tokens, index + 1, space, metrics, text, viewNames)
-                    if tokens[index] != "-":
-                        raise ValueError("cannot read the rule %r" % text)
-                    index += 1
-                elif tokens[index] not in ("[", "|", "$", "-"):
-                    space.fixed = _number(tokens[index], metrics, text)
-                    index += 1
+                if tokens[index] == "(" or tokens[index] not in ("[", "|", "$", "-"):
+                    if tokens[index] == "(":
+                        index = _predicates(tokens, index + 1, space, metrics, text, viewNames)
+                    else:
+                        space.fixed = _number(tokens[index], metrics, text)
+                        index += 1
                     if tokens[index] != "-":
                         raise ValueError("cannot read the rule %r" % text)
                     index += 1

@@ -452,10 +452,29 @@ class VanillaBaseObject(object):
 
 
 class _Root(VanillaBaseObject):
-    """A window or popover: the top of a tree of views."""
+    """A window or popover: the top of a tree of views, with callbacks bound to its events."""
+
+    def __init__(self, posSize):
+        super().__init__(posSize)
+        self._bindings = []  # (event, callback)
 
     def _window(self):
         return self
+
+    def bind(self, event, callback):
+        self._bindings.append((event, callback))
+
+    def unbind(self, event, callback):
+        self._bindings = [(name, function) for name, function in self._bindings
+                          if not (name == event and function == callback)]
+
+    def bindings(self):
+        return list(self._bindings)
+
+    def _sendEvent(self, event):
+        for name, function in list(self._bindings):
+            if name == event:
+                application.call(function, self)
 
 
 class VanillaBaseControl(VanillaBaseObject):

@@ -20,7 +20,6 @@ class Popover(_Root):
         self._anchorWindow = None
         self._anchorRect = None
         self._origin = (0.0, 0.0)
-        self._bindings = []
 
     def contentSize(self):
         return self._posSize[2], self._posSize[3]
@@ -113,15 +112,3 @@ class Popover(_Root):
             application.popovers.remove(self)
         self._sendEvent("did close")
         application.changed(self)
-
-    def bind(self, event, callback):
-        self._bindings.append((event, callback))
-
-    def unbind(self, event, callback):
-        self._bindings = [(name, function) for name, function in self._bindings
-                          if not (name == event and function == callback)]
-
-    def _sendEvent(self, event):
-        for name, function in list(self._bindings):
-            if name == event:
-                application.call(function, self)

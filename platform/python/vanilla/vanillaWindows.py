@@ -30,7 +30,6 @@ class Window(_Root):
         self._maxSize = maxSize
         self._open = False
         self._closed = False
-        self._bindings = []  # (event, callback)
         self._defaultButton = None
         self._initiallyVisible = initiallyVisible
         native = self._nsObject
@@ -196,22 +195,7 @@ class Window(_Root):
     def getDefaultButton(self):
         return self._defaultButton
 
-    # Events
-
-    def bind(self, event, callback):
-        self._bindings.append((event, callback))
-
-    def unbind(self, event, callback):
-        self._bindings = [(name, function) for name, function in self._bindings
-                          if not (name == event and function == callback)]
-
-    def bindings(self):
-        return list(self._bindings)
-
-    def _sendEvent(self, event):
-        for name, function in list(self._bindings):
-            if name == event:
-                application.call(function, self)
+    # Native window
 
     def _nativeKnows(self, native, key):
         return key in ("minSize", "maxSize", "title", "isKeyWindow", "isVisible", "contentView") or super()._nativeKnows(native, key)
