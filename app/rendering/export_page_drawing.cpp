@@ -23,10 +23,13 @@ namespace ilr = image_layout_rendering;
 
 namespace {
 
+// The PDF file's index of a page number of the sequence (which counts from 1).
+int pdfPageIndex(int64_t pageNumber) { return static_cast<int>(pageNumber - 1); }
+
 // The size of what an image page shows: the media box of the PDF page, the pixels of a picture.
 std::optional<Size> contentSize(const ilr::PageSequence& sequence, int64_t page) {
     if (sequence.pdfDocument) {
-        const auto box = sequence.pdfDocument->mediaBox(static_cast<int>(page));
+        const auto box = sequence.pdfDocument->mediaBox(pdfPageIndex(page));
         if (!box) return std::nullopt;
         return box->size;
     }
@@ -37,13 +40,13 @@ std::optional<Size> contentSize(const ilr::PageSequence& sequence, int64_t page)
 
 void drawImageContent(Canvas& canvas, const ilr::PageSequence& sequence, int64_t page, const Rect& rect) {
     if (sequence.pdfDocument) {
-        const auto box = sequence.pdfDocument->mediaBox(static_cast<int>(page));
+        const auto box = sequence.pdfDocument->mediaBox(pdfPageIndex(page));
         if (!box || box->size.width <= 0 || box->size.height <= 0) return;
         canvas.saveGState();
         canvas.translateBy(rect.origin.x, rect.origin.y);
         canvas.scaleBy(rect.size.width / box->size.width, rect.size.height / box->size.height);
         canvas.translateBy(-box->origin.x, -box->origin.y);
-        sequence.pdfDocument->drawPage(static_cast<int>(page), canvas);
+        sequence.pdfDocument->drawPage(pdfPageIndex(page), canvas);
         canvas.restoreGState();
         return;
     }

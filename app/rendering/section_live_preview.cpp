@@ -228,11 +228,12 @@ void drawImagePage(const PreviewImagePages& image, size_t index, Canvas& canvas,
     double allowance = image.avoidHeader ? image.headerHeight : 0;
     Size available{page.width - 2 * image.margin, page.height - 2 * image.margin - allowance};
     if (available.width <= 0 || available.height <= 0) return;
-    const int pageNumber = static_cast<int>(image.pdfPageNumbers[index]);
+    // Page numbers count from 1, the PDF file's pages from 0.
+    const int pageIndex = static_cast<int>(image.pdfPageNumbers[index]) - 1;
     std::optional<RasterImage> raster;
     Rect box;
     if (image.source.pdfDocument) {
-        std::optional<Rect> mediaBox = image.source.pdfDocument->mediaBox(pageNumber);
+        std::optional<Rect> mediaBox = image.source.pdfDocument->mediaBox(pageIndex);
         if (!mediaBox) return;
         box = *mediaBox;
     } else {
@@ -259,7 +260,7 @@ void drawImagePage(const PreviewImagePages& image, size_t index, Canvas& canvas,
         canvas.translateBy(target.origin.x, target.origin.y);
         canvas.scaleBy(drawn.width / box.size.width, drawn.height / box.size.height);
         canvas.translateBy(-box.origin.x, -box.origin.y);
-        image.source.pdfDocument->drawPage(pageNumber, canvas);
+        image.source.pdfDocument->drawPage(pageIndex, canvas);
         canvas.restoreGState();
     }
     canvas.restoreGState();

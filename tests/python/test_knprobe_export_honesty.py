@@ -1,0 +1,142 @@
+"""Exports that must show what the proof asks for, or say where they could not: named instances of
+variable fonts at their weights in both engines, measured by the ink of each row of the PDF."""
+import json
+import pathlib
+
+import pytest
+from fontTools.ttLib import TTFont
+
+from conftest import isolatedProbe, ok
+from pdf_ink import Raster, page_count, row_ink
+
+INTER = pathlib.Path("/usr/share/fonts/truetype/inter-vf/Inter.var.ttf")
+SAMPLE = "HoHo"
+
+
+def write_proof(path, sections, styles, multiple=False):
+    proof = {"info": {"version": "5.3.1"}, "sections": sections,
+             "settings": {"units": {"layout": "pt", "typography": "pt"}, "pageSize": {"width": 612, "height": 792},
+                          "labels": {"fontSize": 9, "font": "DejaVuSans", "currentFont": False},
+                          "exportedFiles": {"fileName": "Font Proof", "multiplePDFs": multiple}},
+             "fonts": {"default": 0, "styles": styles}}
+    path.write_text(json.dumps(proof))
+    return path
+
+
+def section(name, layout, text, design=None):
+    return {"active": True, "name": name, "layout": layout, "design": design or {},
+            "content": {"recipe": {"textInput": text}}}
+
+
+def instances(path, names):
+    return [{"active": True, "filePath": str(path), "namedInstance": name} for name in names]
+
+
+def export_both(tmp_path, proof):
+    """The PDFs of the proof through the application's engine and the proof engine."""
+    probe = isolatedProbe(tmp_path / "home")
+    pdfs = {}
+    for engine in ("app", "python"):
+        result = ok(probe("export", proof, tmp_path / engine, "--engine", engine))
+        assert result["status"] == "completedSuccessfully", result
+        pdfs[engine] = [pathlib.Path(p) for p in result["exportedFiles"]]
+    return pdfs
+
+
+def assert_same_weights(app_rows, python_rows):
+    assert len(app_rows) == len(python_rows) and app_rows, (app_rows, python_rows)
+    for app, python in zip(app_rows, python_rows):
+        assert python == pytest.approx(app, rel=0.12), (app_rows, python_rows)
+
+
+def bold_first_copy(source, target):
+    """The variable font with its named instances reordered so that the first is not the default."""
+    font = TTFont(str(source))
+    font["fvar"].instances.sort(key=lambda instance: -instance.coordinates["wght"])
+    font.save(str(target))
+    return target
+
+
+def variable_fonts(fixtures):
+    fonts = [(fixtures / "kn-variable.ttf", ["Regular", "Bold", "SemiBold Condensed"], 1.3)]
+    if INTER.exists():
+        fonts.append((INTER, ["Regular", "Bold", "Black", "Thin"], 1.3))
+    return fonts
+
+
+def test_named_instances_of_a_style_comparison_keep_their_weights(tmp_path, fixtures):
+    for number, (font, names, bolder) in enumerate(variable_fonts(fixtures)):
+        folder = tmp_path / str(number)
+        folder.mkdir()
+        proof = write_proof(folder / "styles.knproof", [section("Styles", "styleComparison", SAMPLE)],
+                            instances(font, names))
+        pdfs = export_both(folder, proof)
+        rows = {engine: row_ink(files[0], 1, SAMPLE, folder) for engine, files in pdfs.items()}
+        assert_same_weights(rows["app"], rows["python"])
+        regular, bold = rows["python"][0], rows["python"][1]
+        assert bold > regular * bolder, rows
+
+
+def test_each_instance_of_its_own_pdf_and_the_default_without_an_instance(tmp_path, fixtures):
+    bold_first = bold_first_copy(fixtures / "kn-variable.ttf", tmp_path / "bold-first.ttf")
+    styles = instances(fixtures / "kn-variable.ttf", ["Regular", "Bold"]) + [{"active": True, "filePath": str(bold_first)}]
+    proof = write_proof(tmp_path / "own.knproof", [section("Plain", "simple", SAMPLE, {"fontSize": 60})], styles,
+                        multiple=True)
+    pdfs = export_both(tmp_path, proof)
+    assert [page_count(pdf) for pdf in pdfs["python"]] == [page_count(pdf) for pdf in pdfs["app"]]
+    rows = {engine: [row_ink(pdf, 1, SAMPLE, tmp_path)[0] for pdf in files] for engine, files in pdfs.items()}
+    assert_same_weights(rows["app"], rows["python"])
+    regular, bold, default = rows["python"]
+    assert bold > regular * 1.3 and default == pytest.approx(regular, rel=0.05), rows
+
+
+def write_pdf(path, bar_widths, width=200, height=100):
+    """A PDF of one page a bar width: each page a black bar of that width and the page's height less
+    20 pt, on a page of the size given."""
+    objects = ["<< /Type /Catalog /Pages 2 0 R >>",
+               "<< /Type /Pages /Kids [%s] /Count %d >>" % (" ".join("%d 0 R" % (3 + 2 * i) for i in range(len(bar_widths))),
+                                                            len(bar_widths))]
+    for i, bar in enumerate(bar_widths):
+        content = "0 0 0 rg 10 10 %d %d re f" % (bar, height - 20)
+        objects.append("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %d %d] /Contents %d 0 R >>" % (width, height, 4 + 2 * i))
+        objects.append("<< /Length %d >>\nstream\n%s\nendstream" % (len(content), content))
+    data, offsets = b"%PDF-1.4\n", []
+    for number, body in enumerate(objects, 1):
+        offsets.append(len(data))
+        data += b"%d 0 obj\n%s\nendobj\n" % (number, body.encode())
+    xref = len(data)
+    data += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+    data += b"".join(b"%010d 00000 n \n" % offset for offset in offsets)
+    data += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
+    path.write_bytes(data)
+    return path
+
+
+def image_section(path):
+    return {"active": True, "name": "Picture", "layout": "image", "design": {},
+            "content": {"image": {"file": str(path), "pages": "all"}}}
+
+
+def test_image_sections_of_one_page_and_ten_page_pdfs_show_every_page(tmp_path):
+    from test_knprobe_preview import darkPixels
+
+    dejavu = [{"active": True, "filePath": "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}]
+    cases = {"one": [180], "ten": [18 * (k + 1) for k in range(10)]}
+    for name, bars in cases.items():
+        folder = tmp_path / name
+        folder.mkdir()
+        proof = write_proof(folder / "image.knproof", [image_section(write_pdf(folder / "picture.pdf", bars))], dejavu)
+        pdfs = export_both(folder, proof)
+        for engine, files in pdfs.items():
+            pdf = files[0]
+            assert page_count(pdf) == len(bars), engine
+            # The header takes a little ink; every page shows its bar, the wider the more ink.
+            ink = [Raster(pdf, page, folder).ink() for page in range(1, len(bars) + 1)]
+            assert all(value > 2000 for value in ink), (name, engine, ink)
+            assert ink == sorted(ink) and len(set(ink)) == len(ink), (name, engine, ink)
+        # The live preview of the section draws the first page too.
+        probe = isolatedProbe(folder / "home")
+        png = folder / "preview.png"
+        ok(probe("preview", proof, "--section", "0", "--page", "0", str(png)))
+        dark, _ = darkPixels(png)
+        assert dark > 1000, (name, dark)
