@@ -103,14 +103,21 @@ def testScriptsThatCannotBePlayed(run, script, message):
     assert message in run("robofont", script, expectFailure=True)
 
 
-def testTheEngineAsTheApplicationImportsItLoadsNoWindowToolkit():
+@pytest.mark.parametrize("editor, loaded, flags", [
+    (None, "[]", ["False", "False"]),                       # as the application imports it
+    ("glyphs", "['vanilla']", ["True", "False"]),            # inside an editor: the model, never Qt
+])
+def testTheEngineLoadsNoQtAndOutsideEditorsNoToolkit(editor, loaded, flags):
     code = ("import sys, kn_generator.quillet.quillet as q; "
-            "print(sorted(m for m in sys.modules if m.split('.')[0] in ('vanilla', 'PyQt6', 'vanillaqt')), q.GL, q.RF)")
+            "print(sorted({m.split('.')[0] for m in sys.modules} & {'vanilla', 'PyQt6', 'vanillaqt'}), q.GL, q.RF)")
+    folders = [os.path.join(REPOSITORY, "platform", "python"), REPOSITORY]
+    if editor:
+        folders += [os.path.join(REPOSITORY, "platform", "editors", name) for name in ("shared", editor)]
     environment = enginerun.environment()
-    environment["PYTHONPATH"] = os.pathsep.join([os.path.join(REPOSITORY, "platform", "python"), REPOSITORY])
+    environment["PYTHONPATH"] = os.pathsep.join(folders)
     result = subprocess.run([sys.executable, "-c", code], env=environment, capture_output=True, text=True, cwd=REPOSITORY)
     assert result.returncode == 0, result.stderr
-    assert result.stdout.split() == ["[]", "False", "False"]
+    assert result.stdout.split() == [loaded] + flags
 
 
 STAND_IN_WINDOW = r'''
