@@ -10,6 +10,8 @@ TESTS_FOLDER = os.path.dirname(os.path.abspath(__file__))
 ENGINE_FOLDER = os.path.dirname(TESTS_FOLDER)
 REPOSITORY = os.path.dirname(ENGINE_FOLDER)
 PLATFORM_PYTHON = os.path.join(REPOSITORY, "platform", "python")
+# The project's own fonts only (DejaVu): fonts installed on the machine change nothing.
+os.environ["FONTCONFIG_FILE"] = os.path.join(REPOSITORY, "tests", "fontconfig", "fonts.conf")
 
 for folder in (PLATFORM_PYTHON, ENGINE_FOLDER):
     if folder not in sys.path:

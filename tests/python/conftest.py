@@ -4,6 +4,8 @@ import pathlib
 import pytest
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
+# The project's own fonts only (DejaVu): fonts installed on the machine change nothing.
+os.environ["FONTCONFIG_FILE"] = str(ROOT / "tests" / "fontconfig" / "fonts.conf")
 BUILD = pathlib.Path(os.environ.get("KN_BUILD_DIR", ROOT / "build"))
 
 

@@ -7,6 +7,9 @@ import sys
 import pytest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+# The project's own fonts only (DejaVu), before anything asks fontconfig: fonts installed on the
+# machine change nothing.
+os.environ["FONTCONFIG_FILE"] = str(pathlib.Path(__file__).resolve().parents[3] / "tests" / "fontconfig" / "fonts.conf")
 import sanitized_python  # noqa: E402
 
 STANDINS = sanitized_python.standinsFolder()
