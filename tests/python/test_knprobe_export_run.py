@@ -89,6 +89,13 @@ def test_proofs_that_cannot_be_exported(tmp_path):
                    write_proof(tmp_path / "p.knproof", [text_section("S", "simple", "A")], [DEJAVU]), tmp_path / "out")
     assert python.returncode == 1 and json.loads(python.stdout)["status"] == "completeFailure"
     assert "knprobe: export ended with completeFailure" in python.stderr
+    # An output folder that cannot be made: the run names it and why, with either engine.
+    (tmp_path / "a-file").write_text("")
+    for engine in ("app", "python"):
+        blocked = probe("export", "--engine", engine, tmp_path / "p.knproof", tmp_path / "a-file" / "out")
+        assert blocked.returncode == 1 and blocked.stdout == ""
+        assert blocked.stderr.splitlines()[-1] == (
+            "knprobe: the export folder cannot be made: %s: Not a directory" % (tmp_path / "a-file" / "out"))
 
 
 def test_duration_bucket(tmp_path):

@@ -64,6 +64,10 @@ int exportCommand(const std::vector<std::string>& raw) {
     const std::filesystem::path folder = url::fromUserPath(positional[1], true);
     std::error_code error;
     std::filesystem::create_directories(folder, error);
+    if (!std::filesystem::is_directory(folder)) {
+        throw ProbeError("the export folder cannot be made: " + folder.string() +
+                         (error ? ": " + error.message() : std::string()));
+    }
 
     ExportRunOptions options;
     options.engine = engine;
@@ -98,6 +102,9 @@ int exportCommand(const std::vector<std::string>& raw) {
     }
     if (auto step = fontExport.json()) answer["fontExport"] = std::move(*step);
     printJson(answer);
+    if (!outcome.status) {
+        throw ProbeError("the export did not start: the proof has no export folder or no font that can be exported");
+    }
     if (outcome.status != ProofGenJob::Status::completedSuccessfully) {
         throw ProbeError("export ended with " + status);
     }
