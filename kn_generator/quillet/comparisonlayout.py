@@ -51,8 +51,9 @@ def _additionalLeading(fontLexicon, absoluteFontPath, design, variations=None):
 
 
 def newConfigs(content, design, labels, sectionIndex, proofData, showInlineLabels):
-    """One configuration record a style with a non-empty path; None when a style's font has no
-    character (the section ends)."""
+    """One configuration record a style with a non-empty path, except styles whose font has none of
+    the text's characters, which are left out and said; None when a style's font has no character,
+    or every style is left out (the section ends)."""
     fontPaths = Q.getTempData(proofData, "activeFontBinaryPaths") or []
     fontInfoInlineLabels = []
     if showInlineLabels:
@@ -65,6 +66,7 @@ def newConfigs(content, design, labels, sectionIndex, proofData, showInlineLabel
     fontBinaries = Q.getTempData(proofData, "fontBinaries") or {}
     fontVariations = Q.getTempData(proofData, "activeFontVariations") or []
     configs = []
+    leftOut = 0
     for thisIndex, thisFontPath in enumerate(fontPaths):
         thisConfig = {"completed": False}
         thisFontLexicon = fontBinaries.get(thisFontPath)
@@ -77,9 +79,17 @@ def newConfigs(content, design, labels, sectionIndex, proofData, showInlineLabel
         thisConfig["fontHasTheseOpenTypeFeatures"] = thisFontLexicon.openTypeFeatures
         thisConfig["thereAreInlineLabels"] = showInlineLabels
         thisConfig["labelContent"] = _inlineLabel(thisIndex, fontInfoInlineLabels, labels) if showInlineLabels else None
-        processedContent, _, _ = Q.blankstrip.removeMissingOrInvalidlyEmptyCharacters(
+        processedContent, removedMissingCharacters, removedInvalidlyEmptyCharacters = Q.blankstrip.removeMissingOrInvalidlyEmptyCharacters(
             sourceContent=content, fontBinaryLexicon=thisFontLexicon, removeInvalidlyEmptyCharacters=removeEmptyGlyphs
         )
+        Q.setTempDataAddSetToSet(proofData, "removedMissingCharacters", removedMissingCharacters)
+        Q.setTempDataAddSetToSet(proofData, "removedInvalidlyEmptyCharacters", removedInvalidlyEmptyCharacters)
+        if not remainingContentIsValid(processedContent) and remainingContentIsValid(content):
+            # A font without any character of the text (another script): no row to draw.
+            Q.noteLeftOut(proofData, "The font %s %s has none of the text's characters and is left out of the comparison."
+                          % (thisFontLexicon.familyName, thisFontLexicon.styleName))
+            leftOut += 1
+            continue
         thisConfig["processedContent"] = processedContent
         additionalLeading = _additionalLeading(thisFontLexicon, absoluteFontPath, design, thisConfig["fontVariations"])
         if additionalLeading is None:
@@ -87,6 +97,8 @@ def newConfigs(content, design, labels, sectionIndex, proofData, showInlineLabel
             return None
         thisConfig["additionalLeading"] = additionalLeading
         configs.append(thisConfig)
+    if leftOut and not configs:
+        return None  # every style was left out: the section ends
     return configs
 
 

@@ -8,6 +8,7 @@ import copy
 import importlib
 import json
 import os
+import tempfile
 import traceback
 
 
@@ -51,6 +52,7 @@ __all__ = [
     "PROOF_setFont",
     "PROOF_getPreferredLabelsFontPath",
     "PROOF_setUtilityFont",
+    "noteLeftOut",
     "PROOF_generateProofSections",
     "PROOF_getFinalLayoutFuncDesignAttrsAndContent",
     "PROOF_prepareDesignAttrs",
@@ -442,6 +444,17 @@ def _hasLength(value):
         return False
 
 
+def noteLeftOut(proofData, message):
+    """Says what a layout left out of the page or drew in place of what was asked for: printed, and
+    reported with the section's name among the run's section errors."""
+    print(message)
+    notes = Q.getTempData(proofData, "leftOutNotes")
+    if notes is None:
+        notes = []
+        Q.setTempData(proofData, "leftOutNotes", notes)
+    notes.append(message)
+
+
 def PROOF_generateProofSections(proofData, ignoreLayouts=[]):  # noqa: B006 - one shared list, as defined
     """Draws every active section, page by page, into the open drawing; answers the page count, the
     sections that made pages and the errors."""
@@ -459,6 +472,7 @@ def PROOF_generateProofSections(proofData, ignoreLayouts=[]):  # noqa: B006 - on
         proofGenerationErrors.append("No sections are active. Please check \u2611\ufe0f which section(s) to include in the proof.")
     for name in _REMOVED_SETS:
         Q.setTempData(proofData, name, set())
+    Q.setTempData(proofData, "leftOutNotes", [])
     headerAndLabelContentPerSection = Q.getTempData(proofData, "headersAndLabels") or []
     headerAndLabelContentPerSectionCount = len(headerAndLabelContentPerSection)
 
@@ -529,6 +543,9 @@ def PROOF_generateProofSections(proofData, ignoreLayouts=[]):  # noqa: B006 - on
             if not headerFailed:
                 successfullyGeneratedSections.append(sectionIndex)
             newPageContent = _nextPageContent(remainingContent, newPageContent, sectionName, proofGenerationErrors)
+        notes = Q.getTempData(proofData, "leftOutNotes") or []
+        proofGenerationErrors.extend("%s: %s" % (sectionName, note) for note in notes)
+        Q.setTempData(proofData, "leftOutNotes", [])
 
     if drawHeaderErrorCount > 0:
         proofGenerationErrors.append("Something went wrong when adding the header to %d sections" % (drawHeaderErrorCount,))
@@ -835,6 +852,16 @@ def _storeSupplementalData(proofData, supplementalData):
     Q.setTempData(proofData, "labelsForStyleComparisonLayouts", styleComparisonLabels)
 
 
+def _folderIsWritable(folderPath):
+    """Whether a file can be made in the folder: tried, as permissions alone do not tell (read-only
+    file systems, special folders)."""
+    try:
+        with tempfile.TemporaryFile(dir=folderPath, prefix=".kerniva-"):
+            return True
+    except OSError:
+        return False
+
+
 def _exportFolderIsValid(proofData):
     try:
         folderPath = Q.getProofSetting(proofData, "exportedFilesProofFolder")
@@ -842,6 +869,9 @@ def _exportFolderIsValid(proofData):
         valid = validFolderPath is not None and os.path.isdir(validFolderPath)
         if not valid and isinstance(folderPath, str) and folderPath:
             print("The folder to export to does not exist:\n\t", folderPath)
+        if valid and not _folderIsWritable(validFolderPath):
+            print("The folder to export to cannot be written to:\n\t", folderPath)
+            valid = False
         return valid
     except Exception:
         print(errorReport())

@@ -140,6 +140,8 @@ def readPPM(path):
     [
         (lambda proofData, supplementalData: ("not json", supplementalData), "cannotDecodeProof"),
         (lambda proofData, supplementalData: (dict(proofData, settings=dict(proofData["settings"], exportedFiles={"exportFolder": "~/Nowhere", "multiplePDFs": False})), supplementalData), "missingOrInvalidExportFolder"),
+        # A folder in which no file can be made (even by root): the folder is named, not the font.
+        (lambda proofData, supplementalData: (dict(proofData, settings=dict(proofData["settings"], exportedFiles={"exportFolder": "/proc/1", "multiplePDFs": False})), supplementalData), "missingOrInvalidExportFolder"),
         (lambda proofData, supplementalData: (dict(proofData, fonts={"styles": [P.fontEntry("/nowhere.ttf")], "default": 0}), supplementalData), "issueCreatingFontBinaryLexicon"),
         (lambda proofData, supplementalData: (proofData, []), "issueStoringHeaderDate"),
     ],
@@ -156,5 +158,6 @@ def testFailures(home, font, change, error):
     assert result.returncode == 1 and result.stderr.splitlines()[-1].startswith("kn_generator: export failed: " + error)
     answer = json.loads(result.stdout)
     assert answer["type"] == {"failure": {"error": error}} and answer["exportedFilePaths"] == []
+    assert "Traceback" not in result.stderr or error != "missingOrInvalidExportFolder"
     if error == "cannotDecodeProof":
         assert result.stdout == '{"didEncodeResult": true, "exportedFilePaths": [], "sectionGenerationErrors": [], "type": {"failure": {"error": "cannotDecodeProof"}}}\n'

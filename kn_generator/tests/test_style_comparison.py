@@ -204,3 +204,24 @@ def testRowSettings(drawing, values, expected):
 def testColumnSettings(drawing, quantity, columns, gutter):
     frame = comparisonlayout._comparisonFrame([{"thereAreInlineLabels": True}], frameDesign(columnQuantity=quantity), {}, copy.deepcopy(FRAME_PROOF), rows=False)
     assert (frame.columnCount, frame.gutterWidth, frame.layoutWidth) == (columns, gutter, 540)
+
+
+@pytest.mark.skipif(enginerun.drawingLibraryMissing() is not None, reason=str(enginerun.drawingLibraryMissing()))
+def testStylesWithoutAnyCharacterOfTheTextAreLeftOutAndSaid(tmp_path):
+    # Capitals only: none of the text's characters.
+    capitals = L.letterFont(tmp_path / "capitals.ttf")
+    fonts = ["/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", capitals]
+    sections = [L.comparisonSection("hello", name="Scripts")]
+    home = tmp_path / "home"
+    (home / "Proofs").mkdir(parents=True)
+    proofPath, supplementalPath = P.write(str(tmp_path), P.proof("~/Proofs", [P.fontEntry(font) for font in fonts], sections),
+                                          P.supplemental(sections, headersAndLabels=L.comparisonLabels(sections, ["Sans", "Caps"])))
+    result = enginerun.run("export", proofPath, supplementalPath, extra={"HOME": str(home)})
+    assert result.returncode == 0, result.stderr
+    answer = json.loads(result.stdout)
+    assert answer["type"] == {"success": {}}
+    assert [error for error in answer["sectionGenerationErrors"] if "left out" in error] == [
+        "Scripts: The font Kerniva Test Regular has none of the text's characters and is left out of the comparison."]
+    assert sorted(answer["removedGlyphs"][0]["missingCharacters"]) == [ord(c) for c in "ehlo"]
+    text = pdfText(home / "Proofs" / "Font Proof.pdf")
+    assert "hello" in text and "Sans" in text and "too large" not in text
