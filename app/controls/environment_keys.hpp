@@ -7,6 +7,7 @@
 #include "app/controls/control_size.hpp"
 #include "app/controls/environment.hpp"
 #include "app/controls/font_style.hpp"
+#include "app/controls/multiline_text_alignment.hpp"
 
 namespace kn::ui::keys {
 
@@ -19,5 +20,8 @@ inline const EnvironmentKey<std::function<void()>> onEnterAction{"onEnterAction"
 // Whether increased contrast is asked for; standard by default.
 inline const EnvironmentKey<ColorSchemeContrast> colorSchemeContrast{"colorSchemeContrast",
                                                                      ColorSchemeContrast::standard};
+// How the text of text controls lines up; leading by default.
+inline const EnvironmentKey<MultilineTextAlignment> multilineTextAlignment{"multilineTextAlignment",
+                                                                          MultilineTextAlignment::leading};
 
 }  // namespace kn::ui::keys
