@@ -1,6 +1,9 @@
 #include "app/export/layout_engine_export.hpp"
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/design/attributes/layout_lexicon.hpp"
 #include "app/export/export_destination.hpp"
@@ -18,6 +21,8 @@
 #include "app/rendering/export_page_drawing.hpp"
 #include "app/rendering/page_header_drawing.hpp"
 #include "app/rendering/section_layout_dispatcher.hpp"
+#include "app/rendering/section_text_content.hpp"
+#include "platform/native/core/unicode.hpp"
 #include "platform/native/graphics/pdf_document.hpp"
 
 namespace kn {
@@ -59,9 +64,63 @@ std::pair<HeaderContentsBySection, bool> headerContents(const Proof& proof,
     return {std::move(contents), data.headerLayout == ProofHeader::Layout::multiLine};
 }
 
+// What the export leaves out, said on the console and kept for the result, once per text.
+class LeftOutNotes {
+public:
+    explicit LeftOutNotes(std::vector<std::string>& notes) : notes_(notes) {}
+
+    void add(const ProofSection& section, const std::string& what) {
+        std::string note = "Section “" + section.name + "”: " + what;
+        if (std::find(notes_.begin(), notes_.end(), note) != notes_.end()) return;
+        console::printLine(note);
+        notes_.push_back(std::move(note));
+    }
+
+private:
+    std::vector<std::string>& notes_;
+};
+
+std::string fontName(const ProofFont& font) {
+    const std::string family = font.familyName().value_or("");
+    const std::string style = font.styleName().value_or("");
+    if (family.empty()) return font.binaryURL ? "\u201c" + font.binaryURL->filename().string() + "\u201d" : style;
+    return style.empty() ? family : family + " " + style;
+}
+
+// The characters a text section's fonts cannot show, which its pages leave out, the fonts of a
+// style comparison that have none of the text's characters, which it leaves out whole, and fonts
+// whose file gives no font, whose text is not drawn.
+void noteWhatTheTextLeavesOut(const ProofSection& section, const ProofFont& defaultStyle,
+                           const std::vector<ProofFont>& activeFonts, LeftOutNotes& notes) {
+    const std::u16string text = ilr::displayText(section);
+    if (text.empty()) return;
+    const auto sizes = section.fontSizeValues();
+    const double pointSize = sizes.empty() ? 12 : sizes.front();
+    const bool comparison = section.layout() == LayoutType::styleComparison;
+    const std::vector<ProofFont> fonts = comparison ? activeFonts : std::vector<ProofFont>{defaultStyle};
+    for (const auto& font : fonts) {
+        const auto descriptor = ilr::fontStyleDescriptor(font, pointSize, {});
+        if (descriptor && !descriptor->createCTFont()) {
+            notes.add(section, "the font " + fontName(font) + " cannot be read; " +
+                                   (comparison ? "it is left out of the comparison." : "the text is left out."));
+            continue;
+        }
+        const auto dropped = ilr::droppedCharacters(text, font, section.removesEmptyGlyphs(), pointSize);
+        if (dropped.characters.empty()) continue;
+        if (comparison && dropped.nothingLeft) {
+            notes.add(section, "the font " + fontName(font) +
+                                   " has none of the text’s characters and is left out of the comparison.");
+            continue;
+        }
+        std::string characters;
+        for (const char32_t c : dropped.characters) characters += (characters.empty() ? "" : " ") + unicode::utf8(c);
+        notes.add(section, "characters the font " + fontName(font) + " cannot show are left out: " + characters);
+    }
+}
+
 int64_t drawTextPages(const ExportPageContext& context, const ProofSection& section, const ProofFont& defaultStyle,
                       const std::vector<ProofFont>& activeFonts, TextLayoutCoordinator& coordinator,
-                      int64_t firstPageNumber) {
+                      int64_t firstPageNumber, LeftOutNotes& notes) {
     static const std::vector<std::string> noLabels;
     const auto entry = context.header.contents.find(section.id);
     const auto& fontInfoLabels = entry != context.header.contents.end() ? entry->second.fontInfoLabels : noLabels;
@@ -71,8 +130,10 @@ int64_t drawTextPages(const ExportPageContext& context, const ProofSection& sect
     if (!request) {
         console::printLine("Failed to build layout config for " + layout_type::lexicon(section.layout()).name +
                            " section.");
+        notes.add(section, "the section could not be laid out and is left out.");
         return 0;
     }
+    noteWhatTheTextLeavesOut(section, defaultStyle, activeFonts, notes);
     const auto result = coordinator.perform([&](TextLayoutCoordinator& on) {
         return on.layoutSynchronously(request->first, request->second);
     });
@@ -132,18 +193,24 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
             multiLine, headerTexts, proofIndex);
         const ExportPageContext context{*document, pageSize, settings, header};
 
+        LeftOutNotes notes(result.leftOut);
         int64_t pageNumber = 1;
         for (const auto& section : proof.sections.activeSections()) {
             switch (section.layout()) {
-                case LayoutType::image:
-                    pageNumber += drawImagePages(context, section, pageNumber);
+                case LayoutType::image: {
+                    // A page sequence always has a page: none drawn means no usable image file.
+                    const int64_t pages = drawImagePages(context, section, pageNumber);
+                    if (pages == 0) notes.add(section, "the image file is missing or cannot be read; the section is left out.");
+                    pageNumber += pages;
                     break;
+                }
                 case LayoutType::glyphGrid:
                     pageNumber += drawGlyphGridPages(context, section, *defaultStyle, proof.fonts.slantOrigin,
                                                      pageNumber, options.stop);
                     break;
                 default:
-                    pageNumber += drawTextPages(context, section, *defaultStyle, activeFonts, coordinator, pageNumber);
+                    pageNumber += drawTextPages(context, section, *defaultStyle, activeFonts, coordinator, pageNumber,
+                                                notes);
                     break;
             }
         }

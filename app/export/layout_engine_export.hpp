@@ -28,6 +28,10 @@ struct LayoutEngineExportResult {
     bool allSucceeded = true;
     std::vector<url::Url> exportedFiles;
     std::vector<int64_t> pageCounts;  // one per exported file
+    // What the PDFs leave out of what the proof asks for (characters a font cannot show, fonts
+    // without any of a text's characters, sections without their image or layout), one line each
+    // naming its section, as printed while exporting.
+    std::vector<std::string> leftOut;
 };
 
 // "Kerniva <short version>", made once.

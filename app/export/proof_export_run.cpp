@@ -97,6 +97,7 @@ ExportRunOutcome runExport(Proof& proof, const ExportRunOptions& options) {
         end.succeeded = result.allSucceeded;
         end.exportedFiles = result.exportedFiles;
         outcome.pageCounts = result.pageCounts;
+        outcome.leftOut = result.leftOut;
     };
     if (options.fontExportRoutes && options.divideProjectStyles && exportCopy.fonts.containsProjectStyles()) {
         auto& job = CurrentProofGenJob::shared();

@@ -56,6 +56,7 @@ struct ExportRunOutcome {
     std::vector<url::Url> exportedFiles;
     std::vector<int64_t> pageCounts;
     std::vector<ProofGenResult> results;  // the proof engine's, in order
+    std::vector<std::string> leftOut;      // the application's engine: what its PDFs leave out
     ExportCompletion completion;
 };
 

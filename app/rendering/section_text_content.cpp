@@ -4,6 +4,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include <unicode/uchar.h>
+
 #include "app/content/text_input_content.hpp"
 #include "app/foundation/console.hpp"
 #include "app/typography/distilled_content.hpp"
@@ -206,6 +208,37 @@ LayoutContent repeatedContent(std::u16string text, const std::vector<ContentEntr
         }
     }
     return LayoutContent::repeated(std::move(text), std::move(table));
+}
+
+namespace {
+
+// Whether the text holds anything but white space.
+bool showsSomething(std::u16string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char16_t unit) { return !u_isUWhiteSpace(unit); });
+}
+
+}  // namespace
+
+DroppedCharacters droppedCharacters(std::u16string_view text, const ProofFont& font, bool removeEmptyGlyphs,
+                                    double pointSize) {
+    DroppedCharacters dropped;
+    const auto lexicon = lexiconOf(font, pointSize, charactersOf(text));
+    if (!lexicon) return dropped;
+    const ProcessedText processed = processText(text, lexicon.get(), removeEmptyGlyphs);
+    std::vector<bool> kept(text.size(), false);
+    for (const int64_t offset : processed.mapping) kept[static_cast<size_t>(offset)] = true;
+    for (size_t offset = 0; offset < text.size(); ++offset) {
+        if (kept[offset]) continue;
+        char32_t scalar = text[offset];
+        if (scalar >= 0xD800 && scalar <= 0xDBFF && offset + 1 < text.size() && text[offset + 1] >= 0xDC00 &&
+            text[offset + 1] <= 0xDFFF) {
+            scalar = 0x10000 + ((scalar - 0xD800) << 10) + (text[offset + 1] - 0xDC00);
+            ++offset;
+        }
+        if (dropped.characters.find(scalar) == std::u32string::npos) dropped.characters.push_back(scalar);
+    }
+    dropped.nothingLeft = !dropped.characters.empty() && showsSomething(text) && !showsSomething(processed.text);
+    return dropped;
 }
 
 LayoutContent continuousContent(std::u16string text, const std::vector<ContentEntry>& entries, bool removeEmptyGlyphs,

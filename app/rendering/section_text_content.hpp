@@ -66,6 +66,16 @@ ProcessedText processText(std::u16string_view text, const FontLexicon* lexicon, 
 // Every entry's text box shows the whole text; each distinct font's text is processed once.
 LayoutContent repeatedContent(std::u16string text, const std::vector<ContentEntry>& entries, bool removeEmptyGlyphs,
                               double pointSize);
+// What processing a text for a font leaves out: each character dropped, once, in text order, and
+// whether nothing but white space remains of a text that had more. Empty when the font gives no
+// lexicon (its text is then shown unchanged).
+struct DroppedCharacters {
+    std::u32string characters;
+    bool nothingLeft = false;
+};
+DroppedCharacters droppedCharacters(std::u16string_view text, const ProofFont& font, bool removeEmptyGlyphs,
+                                    double pointSize);
+
 // The layout engine asks for pieces of the text; one lexicon per distinct font.
 LayoutContent continuousContent(std::u16string text, const std::vector<ContentEntry>& entries, bool removeEmptyGlyphs,
                                 double pointSize);

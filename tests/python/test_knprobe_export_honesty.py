@@ -140,3 +140,38 @@ def test_image_sections_of_one_page_and_ten_page_pdfs_show_every_page(tmp_path):
         ok(probe("preview", proof, "--section", "0", "--page", "0", str(png)))
         dark, _ = darkPixels(png)
         assert dark > 1000, (name, dark)
+
+
+def test_what_a_proof_leaves_out_is_said_by_both_engines(tmp_path, fixtures):
+    """A style comparison beside a font without the text's characters, characters a font cannot
+    show, and an image section whose file is missing: each engine says what it left out."""
+    static = str(fixtures / "kn-static.ttf")  # A H f i o x: of "Hello" only "H" and "o"
+    dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+    styles = [{"active": True, "filePath": dejavu}, {"active": True, "filePath": static}]
+    proof = write_proof(tmp_path / "left-out.knproof", [
+        section("Plain", "simple", "Hello"),
+        section("Scripts", "styleComparison", "ell"),
+        image_section(tmp_path / "nowhere.png"),
+    ], styles[::-1])
+    probe = isolatedProbe(tmp_path / "home")
+    app = ok(probe("export", proof, tmp_path / "app", "--engine", "app"))
+    assert app["status"] == "completedSuccessfully"
+    notes = app["leftOut"]
+    assert any(n.startswith("Section \u201cPlain\u201d: characters the font Kerniva Static") and n.endswith(": e l")
+               for n in notes), notes
+    assert any(n.startswith("Section \u201cScripts\u201d: the font Kerniva Static") and "left out of the comparison" in n
+               for n in notes), notes
+    assert "Section \u201cPicture\u201d: the image file is missing or cannot be read; the section is left out." in notes
+    assert not any("DejaVu" in n for n in notes), notes
+
+    python = ok(probe("export", proof, tmp_path / "python", "--engine", "python"))
+    result = python["results"][0]
+    assert result["type"] == {"success": {}}
+    assert sorted(result["removedGlyphs"][0]["missingCharacters"]) == [ord("e"), ord("l")]
+    assert any(e.startswith("Scripts: The font Kerniva Static") and "left out of the comparison" in e
+               for e in result["sectionGenerationErrors"]), result
+    # A default font whose file gives no font: the text is not drawn, and the result says so.
+    damaged = write_proof(tmp_path / "damaged.knproof", [section("Plain", "simple", "Hello")],
+                          [{"active": True, "filePath": str(fixtures / "kn-not-a-font.ttf")}])
+    app = ok(probe("export", damaged, tmp_path / "damaged", "--engine", "app"))
+    assert app["leftOut"] == ["Section \u201cPlain\u201d: the font \u201ckn-not-a-font.ttf\u201d cannot be read; the text is left out."]

@@ -95,7 +95,11 @@ int exportCommand(const std::vector<std::string>& raw) {
                 {"proofGenInProgress", UserDefaults::standard().boolValue(export_completion::proofGenInProgressKey)},
                 {"afterExportAction", std::string(rawValue(action))},
                 {"seconds", std::round(seconds * 100) / 100}};
-    if (outcome.engine == ExportEngine::python) {
+    if (outcome.engine == ExportEngine::app) {
+        Json leftOut = Json::array();
+        for (const auto& note : outcome.leftOut) leftOut.push_back(note);
+        answer["leftOut"] = std::move(leftOut);
+    } else {
         Json results = Json::array();
         for (const auto& result : outcome.results) results.push_back(sharedJSONEncoder().encodeToJson(result));
         answer["results"] = std::move(results);
