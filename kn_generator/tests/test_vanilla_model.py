@@ -293,11 +293,15 @@ def testWindowsOpenAtTheirAutosavedPlaceAndKeepTheirSizeWithinTheNativeLimits():
     native = w.getNSWindow()
     native.setMinSize_((250, 183 + 28))
     native.setMaxSize_((360, 183 + 28))
-    w.resize(500, 600)
+    simulate.resizeWindow(w, 500, 600)
     assert w.getPosSize()[2:] == (360, 183)
-    w.resize(100, 10)
+    simulate.resizeWindow(w, 100, 10)
     assert w.getPosSize()[2:] == (250, 183)
     assert tuple(native.frame().size) == (250, 211)
+    # The program's own resize asks for a size before it widens the limits, as the sections list
+    # does when it shows.
+    w.resize(250, 503)
+    assert w.getPosSize()[2:] == (250, 503)
     closing = []
     w.bind("close", closing.append)
     assert simulate.closeWindow(w) and closing == [w] and not w.isVisible()

@@ -13,9 +13,26 @@ QtWidgets = pytest.importorskip("PyQt6.QtWidgets")
 from PyQt6.QtCore import QPoint, Qt  # noqa: E402
 from PyQt6.QtTest import QTest  # noqa: E402
 
-for _folder in (REPOSITORY, os.path.join(REPOSITORY, "platform", "editors", "shared")):
-    if _folder not in sys.path:
-        sys.path.insert(0, _folder)
+if REPOSITORY not in sys.path:
+    sys.path.insert(0, REPOSITORY)
+
+
+def _loadRenderer():
+    """The renderer package, loaded from its folder without putting the editors' folder on the module
+    path (the engine's tests run outside any editor)."""
+    import importlib.util
+
+    if "vanillaqt" not in sys.modules:
+        folder = os.path.join(REPOSITORY, "platform", "editors", "shared", "vanillaqt")
+        spec = importlib.util.spec_from_file_location("vanillaqt", os.path.join(folder, "__init__.py"),
+                                                      submodule_search_locations=[folder])
+        module = importlib.util.module_from_spec(spec)
+        sys.modules["vanillaqt"] = module
+        spec.loader.exec_module(module)
+    return sys.modules["vanillaqt"]
+
+
+_loadRenderer()
 
 from vanilla import simulate  # noqa: E402
 from vanilla.vanillaBase import application  # noqa: E402

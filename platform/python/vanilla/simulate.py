@@ -302,6 +302,13 @@ def moveWindow(window, dx, dy):
     return True
 
 
+def resizeWindow(window, width, height):
+    """Drags the window's corner to make its content `width` × `height`, within its limits."""
+    window.makeKey()
+    window.resizeByUser(width, height)
+    return True
+
+
 def closeWindow(window):
     """The window's close button; a window without one stays open."""
     if not window.isClosable() or not window.isVisible():
@@ -347,6 +354,6 @@ def windowOf(control):
 
 __all__ = [
     "frameOf", "click", "typeText", "edit", "select", "selectRows", "doubleClickRow", "check", "setCell",
-    "dragRows", "clickOutside", "pressKey", "moveWindow", "closeWindow", "chooseMenuItem", "windowOf",
+    "dragRows", "clickOutside", "pressKey", "moveWindow", "resizeWindow", "closeWindow", "chooseMenuItem", "windowOf",
     "VanillaBaseObject",
 ]

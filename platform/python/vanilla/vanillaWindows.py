@@ -1,7 +1,9 @@
 """Windows: y grows downwards from the screen's top left; a window's position is its frame's top
 left, its size that of its content (the title bar, 28 points, comes on top). A window opens at the
 last position of its autosave name, else at its given position, else at (100, 100). The native
-minimum and maximum sizes are frame sizes and bound `resize`."""
+minimum and maximum sizes are frame sizes; they bound the sizes a person drags the window to
+(`resizeByUser`), while the program's own `resize` sets the size it asks for, as AppKit's frame
+setter does: a window can then grow before its limits are widened."""
 from .vanillaBase import SCREEN_SIZE, TITLE_BAR_HEIGHT, _Root, application
 
 
@@ -67,8 +69,7 @@ class Window(_Root):
         if len(values) == 4:
             self._setPosition(values[:2])
             values = values[2:]
-        width, height = self._bounded(*values)
-        self._posSize = (0.0, 0.0, width, height)
+        self._posSize = (0.0, 0.0, float(values[0]), float(values[1]))
         self._sendEvent("resize")
         application.changed(self)
 
@@ -86,6 +87,10 @@ class Window(_Root):
 
     def resize(self, width, height, animate=True):
         self.setPosSize((width, height), animate)
+
+    def resizeByUser(self, width, height):
+        """A person drags the window's edge: the size stays within the native limits."""
+        self.setPosSize(self._bounded(width, height))
 
     def move(self, x, y, animate=True):
         position = self.position()

@@ -75,7 +75,7 @@ class _RootWidget(QWidget):
         if not isinstance(root, Popover) and root.isVisible() and not self.renderer.syncing:
             size = event.size()
             if (size.width(), size.height()) != tuple(int(v) for v in root.contentSize()):
-                root.resize(size.width(), size.height())
+                simulate.resizeWindow(root, size.width(), size.height())
         super().resizeEvent(event)
 
     def paintEvent(self, event):
