@@ -101,7 +101,7 @@ class WindowRun(object):
         self.qt.setFont(font)
         from vanillaqt import Renderer
 
-        self.renderer = Renderer(vanilla.application)
+        self.renderer = Renderer(vanilla.application, interactive=False)
         self._recordDialogs()
         self._trackOwners()
         self.hostFonts = self._adapter()

@@ -490,3 +490,6 @@ def testMenuItemsCallTheirFunctionOrTheirTargetsAction():
     assert chosen == [plain, wrapped, submenu.itemAtIndex_(0)]
     with pytest.raises(ValueError):
         simulate.chooseMenuItem(menu, "Missing")
+    # Popping a menu up with no one to show it chooses nothing and is recorded.
+    assert menu.popUpMenuPositioningItem_atLocation_inView_(None, (0, 20), "view") is False
+    assert menu.popUps == [(None, (0, 20), "view")] and len(chosen) == 3

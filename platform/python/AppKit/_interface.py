@@ -443,11 +443,23 @@ class NSMenuItem(object):
 
 
 class NSMenu(object):
-    """A menu: an ordered list of items."""
+    """A menu: an ordered list of items. Popping it up is recorded in `popUps` and handed to
+    `NSMenu.popUpHandler` when one is set (a renderer that shows the menu); without one nothing is
+    chosen."""
+
+    popUpHandler = None
 
     def __init__(self, title=""):
         self._title = title
         self._items = []
+        self.popUps = []
+
+    def popUpMenuPositioningItem_atLocation_inView_(self, item, location, view):
+        self.popUps.append((item, location, view))
+        handler = NSMenu.popUpHandler
+        if handler is not None:
+            return handler(self, item, location, view)
+        return False
 
     @classmethod
     def alloc(cls):

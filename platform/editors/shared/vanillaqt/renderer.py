@@ -131,7 +131,7 @@ class _Segmented(QWidget):
     def _clicked(self, index):
         simulate.click(self.control, segment=index)
         menu = self.control._nsObject.state.get("menuForSegment_", {}).get(index)
-        if menu is not None:
+        if menu is not None and self.renderer.interactive:
             self.renderer.popUpMenu(menu, self.buttons[index])
 
 
@@ -341,8 +341,10 @@ class Renderer(QObject):
     """Keeps Qt widgets in step with the toolkit's application: open windows and popovers shown,
     closed ones hidden, every view at its frame with its content."""
 
-    def __init__(self, application=None, scale=1.0):
+    def __init__(self, application=None, interactive=True):
+        """`interactive` False (a script plays the input) shows no menu that waits for a choice."""
         super().__init__()
+        self.interactive = interactive
         self.application = application or vanilla.application
         self.qt = QApplication.instance()
         if self.qt is None:
@@ -356,9 +358,17 @@ class Renderer(QObject):
         self.dragRows = []
         self.application.listeners.append(self._changed)
         self.qt.installEventFilter(self)
+        if interactive:
+            from AppKit import NSMenu
+
+            NSMenu.popUpHandler = self._menuPoppedUp
         self.sync()
 
     def detach(self):
+        from AppKit import NSMenu
+
+        if NSMenu.popUpHandler == self._menuPoppedUp:
+            NSMenu.popUpHandler = None
         if self._changed in self.application.listeners:
             self.application.listeners.remove(self._changed)
         self.qt.removeEventFilter(self)
@@ -609,6 +619,15 @@ class Renderer(QObject):
             return self.roots.get(id(view))
         entry = self.widgets.get(id(view))
         return None if entry is None else entry[1]
+
+    def _menuPoppedUp(self, menu, item, location, view):
+        """An NSMenu popped up at a view: shown under the view's widget."""
+        owner = getattr(view, "owner", view)
+        anchor = self.widgetFor(owner) if owner is not None else None
+        if anchor is None:
+            return False
+        self.popUpMenu(menu, anchor)
+        return True
 
     def popUpMenu(self, menu, anchor):
         """Shows an NSMenu under a widget; the item chosen runs through the model."""
