@@ -1,5 +1,5 @@
 """The renderer: one top-level Qt window per open toolkit window or popover, one widget per view."""
-from PyQt6.QtCore import QEvent, QObject, QPoint, QRect, QSize, Qt, QTimer
+from PyQt6.QtCore import QEvent, QItemSelection, QItemSelectionModel, QObject, QPoint, QRect, QSize, Qt, QTimer
 from PyQt6.QtGui import QColor, QFont, QImage, QPainter, QPalette
 from PyQt6.QtWidgets import (QAbstractItemView, QApplication, QButtonGroup, QCheckBox, QComboBox, QFrame,
                              QGraphicsOpacityEffect, QHBoxLayout, QHeaderView, QLabel, QLineEdit, QMenu,
@@ -223,18 +223,10 @@ class _ListTable(QTableWidget):
                 item.setFont(self.font())
                 if fresh:
                     self.setItem(row, index, item)
-        selection = control.getSelection()
-        self.clearSelection()
-        for row in selection:
-            self.selectRow(row) if len(selection) == 1 else None
-        if len(selection) > 1:
-            model = self.selectionModel()
-            from PyQt6.QtCore import QItemSelection, QItemSelectionModel
-
-            chosen = QItemSelection()
-            for row in selection:
-                chosen.select(self.model().index(row, 0), self.model().index(row, len(keys) - 1))
-            model.select(chosen, QItemSelectionModel.SelectionFlag.ClearAndSelect)
+        chosen = QItemSelection()
+        for row in control.getSelection():
+            chosen.select(self.model().index(row, 0), self.model().index(row, len(keys) - 1))
+        self.selectionModel().select(chosen, QItemSelectionModel.SelectionFlag.ClearAndSelect)
         self.blockSignals(False)
 
     def _selectionChanged(self):
@@ -665,9 +657,9 @@ class Renderer(QObject):
                     self.sync()
         elif kind == QEvent.Type.KeyPress and isinstance(watched, QWidget) and watched.isWidgetType():
             top = watched.window()
-            if isinstance(top, _RootWidget) and watched is QApplication.focusWidget() or watched is top:
+            if isinstance(top, _RootWidget) and (watched is QApplication.focusWidget() or watched is top):
                 key = event.key()
-                window = top.root._window() if isinstance(top, _RootWidget) else None
+                window = top.root._window()
                 if window is not None and key in (Qt.Key.Key_Return, Qt.Key.Key_Enter) and not isinstance(watched, QPlainTextEdit):
                     self.input(simulate.pressKey, "Return", window)
                     return True
