@@ -1,0 +1,145 @@
+// Menu buttons and the remove button overlay. Rows:
+// - menuButtonOpensFortyItems: a press on a MenuButton whose 40-item menu is built as it opens, up
+//   to the painted menu (target under 10 ms, within 2× the reference): a plain QToolButton with an
+//   instant pop-up of the same 40 entries, made beforehand.
+// - removeOverlayHoverEnter: the pointer entering an item with a remove button, up to the repainted
+//   window (target under 2 ms): the reference is the same item without the overlay.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+
+#include <cstdlib>
+
+#include "app/controls/environment_keys.hpp"
+#include "app/controls/menu_button.hpp"
+#include "app/controls/remove_button_overlay.hpp"
+#include "bench/bench_reference.hpp"
+
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global, Qt::MouseButtons state,
+                                      Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
+QT_END_NAMESPACE
+
+namespace {
+
+QApplication& application() {
+    static int argc = 1;
+    static char name[] = "menu_buttons_bench";
+    static char* argv[] = {name, nullptr};
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("KN_NO_ANIMATIONS", "1", 0);
+    static QApplication app(argc, argv);
+    return app;
+}
+
+int eventClock = 1000;
+
+void mouse(QWidget* window, QPoint at, Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type) {
+    QWindow* handle = window->windowHandle();
+    eventClock += 1000;  // never a double click
+    qt_handleMouseEvent(handle, at, handle->mapToGlobal(at), state, button, type, Qt::NoModifier, eventClock);
+}
+
+// Presses the button and waits for its menu to show and paint; the menu then closes.
+void openAndClose(QWidget* window, QToolButton* button) {
+    QMenu* menu = button->menu();
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] {
+        QTimer::singleShot(0, menu, [menu] {
+            menu->repaint();
+            menu->close();
+        });
+    }, Qt::SingleShotConnection);
+    const QPoint at = button->mapTo(window, button->rect().center());
+    mouse(window, at, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+    mouse(window, at, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+    QApplication::processEvents();
+}
+
+QStringList fortyTitles() {
+    QStringList titles;
+    for (int i = 1; i <= 40; ++i) titles << QStringLiteral("Sort Criterion %1").arg(i);
+    return titles;
+}
+
+void menuButtonOpensFortyItems(benchmark::State& state) {
+    application();
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    const QStringList titles = fortyTitles();
+    auto* ours = new kn::ui::MenuButton(kn::ui::MyMenuButtonStyle::subtleHover, Qt::AlignLeft, false,
+                                        [titles](QMenu* menu) { kn::ui::addMenuPicker(menu, titles, 3, [](int) {}); }, &window);
+    ours->setLabel(QStringLiteral("Order"));
+    auto* plain = new QToolButton(&window);
+    plain->setText(QStringLiteral("Order"));
+    plain->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(plain);
+    for (const QString& title : titles) menu->addAction(title)->setCheckable(true);
+    plain->setMenu(menu);
+    row->addWidget(ours);
+    row->addWidget(plain);
+    window.resize(300, 60);
+    window.show();
+    QApplication::processEvents();
+    kn::bench::compare(state, 2.0, [&] { openAndClose(&window, ours); }, [&] { openAndClose(&window, plain); });
+    state.counters["ours_under_10ms"] = state.counters["ours"] < 10 ? 1 : 0;
+}
+BENCHMARK(menuButtonOpensFortyItems)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+QFrame* benchRow(QWidget* parent, bool removable) {
+    auto* item = new QFrame(parent);
+    item->setObjectName(removable ? QStringLiteral("removableRow") : QStringLiteral("plainRow"));
+    item->setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QHBoxLayout(item);
+    layout->addWidget(new QLabel(QStringLiteral("Tracking"), item));
+    layout->addWidget(new QLabel(QStringLiteral("0.05 em"), item));
+    item->setFixedSize(240, 28);
+    if (removable) {
+        kn::ui::Environment::set(item, kn::ui::keys::removeAction,
+                                 std::optional<kn::ui::RemoveAction>(kn::ui::RemoveAction{QStringLiteral("Remove Tracking"), [] {}}));
+        kn::ui::RemoveButtonOverlay::install(item);
+    }
+    return item;
+}
+
+void removeOverlayHoverEnter(benchmark::State& state) {
+    application();
+    QWidget window;
+    auto* column = new QHBoxLayout(&window);
+    column->setContentsMargins(30, 30, 30, 30);
+    QFrame* removable = benchRow(&window, true);
+    QFrame* plain = benchRow(&window, false);
+    column->addWidget(removable);
+    column->addWidget(plain);
+    window.resize(620, 100);
+    window.show();
+    QApplication::processEvents();
+    const QPoint away(2, 2);
+    auto enter = [&](QFrame* item) {
+        const QPoint at = item->mapTo(&window, QPoint(40, 14));
+        const double ms = kn::bench::millisecondsOf([&] {
+            mouse(&window, at, Qt::NoButton, Qt::NoButton, QEvent::MouseMove);
+            window.repaint();
+        });
+        mouse(&window, away, Qt::NoButton, Qt::NoButton, QEvent::MouseMove);
+        window.repaint();
+        return ms;
+    };
+    std::vector<double> ours;
+    std::vector<double> reference;
+    for (auto _ : state) {
+        ours.push_back(enter(removable));
+        reference.push_back(enter(plain));
+    }
+    kn::bench::reportComparison(state, kn::bench::median(ours), kn::bench::median(reference), 3.0);
+    state.counters["ours_under_2ms"] = state.counters["ours"] < 2 ? 1 : 0;
+}
+BENCHMARK(removeOverlayHoverEnter)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+}  // namespace
