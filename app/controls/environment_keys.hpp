@@ -1,5 +1,7 @@
 #pragma once
 // The environment keys that the controls share.
+#include <QString>
+
 #include <functional>
 #include <optional>
 
@@ -8,6 +10,19 @@
 #include "app/controls/environment.hpp"
 #include "app/controls/font_style.hpp"
 #include "app/controls/multiline_text_alignment.hpp"
+
+namespace kn::ui {
+
+// Whether a menu shows its indicator: the surroundings' choice (automatic) or a fixed one.
+enum class Visibility { automatic, visible, hidden };
+
+// What the remove button of an item does and its help text.
+struct RemoveAction {
+    QString tooltip;
+    std::function<void()> action;
+};
+
+}  // namespace kn::ui
 
 namespace kn::ui::keys {
 
@@ -23,5 +38,16 @@ inline const EnvironmentKey<ColorSchemeContrast> colorSchemeContrast{"colorSchem
 // How the text of text controls lines up; leading by default.
 inline const EnvironmentKey<MultilineTextAlignment> multilineTextAlignment{"multilineTextAlignment",
                                                                           MultilineTextAlignment::leading};
+
+// Whether menus show their indicator; automatic (shown) by default.
+inline const EnvironmentKey<Visibility> menuIndicatorVisibility{"menuIndicatorVisibility", Visibility::automatic};
+// The remove button of an item that can be removed; absent (no button) by default.
+inline const EnvironmentKey<std::optional<RemoveAction>> removeAction{"removeAction", std::nullopt};
+// The help text that an item shows for itself; absent (none) by default.
+inline const EnvironmentKey<std::optional<QString>> inheritedTooltip{"inheritedTooltip", std::nullopt};
+// Whether the feature of the button below is on; false by default.
+inline const EnvironmentKey<bool> toggleIsOn{"toggleIsOn", false};
+// Whether the enclosing button is being pressed (set by the glass toolbar style); false by default.
+inline const EnvironmentKey<bool> isPressed{"isPressed", false};
 
 }  // namespace kn::ui::keys

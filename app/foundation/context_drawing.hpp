@@ -19,5 +19,9 @@ void strokeVerticalLine(Canvas& canvas, double x, double y, double length);
 void strokeHorizontalLine(Canvas& canvas, double x, double y, double length);
 // Translates by (x, y) when drawing goes upward and by (x, -y) when it goes downward.
 void translate(Canvas& canvas, double x, double y, VerticalDrawingDirection direction);
+// Fills the rectangle with the current fill colour. With snap, a rectangle less than one device
+// pixel high (but more than none) becomes the one device row nearest its middle, so that thin
+// rules stay sharp; any other rectangle is filled as it is.
+void fillRectSnappedToPixels(Canvas& canvas, const Rect& rect, bool snap);
 
 }  // namespace kn::cg_context

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/foundation/context_drawing.hpp"
 #include "platform/native/graphics/raster_surface.hpp"
 
@@ -49,6 +51,40 @@ TEST(ContextDrawing, TranslationFollowsTheDrawingDirection) {
     canvas.scaleBy(2, 2);  // in scaled space the step doubles
     cg_context::translate(canvas, 1, 1, VerticalDrawingDirection::downward);
     EXPECT_EQ(canvas.currentTransform(), (AffineTransform{2, 0, 0, 2, 8, -2}));
+}
+
+// The alpha of each device row from 8 to 12 in column 5, after one fill of the rectangle.
+std::array<int, 5> rowsAfterFill(const Rect& rect, bool snap, double scale = 1) {
+    RasterSurface surface({20, 20}, scale);
+    Canvas& canvas = surface.canvas();
+    canvas.setFillColor(Color::rgb(0, 0, 0));
+    cg_context::fillRectSnappedToPixels(canvas, rect, snap);
+    const int first = scale == 1 ? 8 : 19;
+    std::array<int, 5> rows{};
+    for (int i = 0; i < 5; ++i) rows[size_t(i)] = surface.pixel8(5, first + i)[3];
+    return rows;
+}
+
+TEST(ContextDrawing, SnappingFillsThinRectanglesAsTheDeviceRowNearestTheirMiddle) {
+    // The raster's device rows run downwards from the top: user y 9.25 ... 9.55 is device 10.45 ... 10.75.
+    const Rect thin{0, 9.25, 20, 0.3};
+    const auto loose = rowsAfterFill(thin, false);
+    EXPECT_GT(loose[2], 40);
+    EXPECT_LT(loose[2], 120);
+    EXPECT_EQ(rowsAfterFill(thin, true), (std::array<int, 5>{0, 0, 255, 0, 0}));
+    // Device 10.9 ... 11.1: the middle less a half is 10.5, which rounds away from zero to row 11.
+    EXPECT_EQ(rowsAfterFill({0, 8.9, 20, 0.2}, true), (std::array<int, 5>{0, 0, 0, 255, 0}));
+    // A rectangle with its height negative is the same rectangle.
+    EXPECT_EQ(rowsAfterFill({0, 9.55, 20, -0.3}, true), (std::array<int, 5>{0, 0, 255, 0, 0}));
+    // Empty, one pixel high and taller rectangles are filled as they are.
+    EXPECT_EQ(rowsAfterFill({0, 9.25, 20, 0}, true), (std::array<int, 5>{0, 0, 0, 0, 0}));
+    const Rect onePixel{0, 8.5, 20, 1};  // device 10.5 ... 11.5
+    EXPECT_EQ(rowsAfterFill(onePixel, true), rowsAfterFill(onePixel, false));
+    EXPECT_GT(rowsAfterFill(onePixel, true)[2], 100);
+    EXPECT_GT(rowsAfterFill(onePixel, true)[3], 100);
+    EXPECT_EQ(rowsAfterFill({0, 9.25, 20, std::nan("")}, true), (std::array<int, 5>{0, 0, 0, 0, 0}));
+    // On a 2x raster, 0.3 points are 0.6 device pixels (device 20.9 ... 21.5): row 21, half a point.
+    EXPECT_EQ(rowsAfterFill(thin, true, 2), (std::array<int, 5>{0, 0, 255, 0, 0}));
 }
 
 }  // namespace
