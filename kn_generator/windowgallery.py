@@ -1,6 +1,7 @@
 """The toolkit's gallery: one window with every control class, each reporting to a label beside it
 (`<name>Value`, the JSON of the last value its callback saw), two lists that drag rows to each
-other, two boxes laid out by the plug-in window's file box rules, and a transient popover."""
+other, two boxes laid out by the plug-in window's file box rules, a transient popover, and the
+plug-in window's control kit with the engine's icons."""
 import json
 
 import vanilla
@@ -14,6 +15,12 @@ FILE_BOX_RULES = [
 ]
 LIST_COLUMNS = [{"title": "active", "cell": vanilla.CheckBoxListCell(), "width": 20}, {"title": "name", "editable": False}]
 ROW_TYPE = "galleryRow"
+ALIGNMENT_ICONS = ("text-align-left", "text-align-center", "text-align-right", "text-align-justified")
+
+
+def _camelCase(codeName):
+    head, *rest = codeName.split("-")
+    return head + "".join(part.capitalize() for part in rest)
 
 
 def _report(value):
@@ -36,7 +43,7 @@ class Gallery(object):
     def __init__(self):
         self.okPresses = 0
         self.popover = None
-        w = self.w = vanilla.Window((620, 400), "Toolkit Gallery", autosaveName="gallery")
+        w = self.w = vanilla.Window((940, 400), "Toolkit Gallery", autosaveName="gallery")
         w.autoBox = _fileBox((10, 10, 250, 26))
         w.autoBox.addAutoPosSizeRules(FILE_BOX_RULES)
         w.autoBoxWide = _fileBox((10, 46, 340, 26))
@@ -80,10 +87,50 @@ class Gallery(object):
         w.group.label = vanilla.TextBox((0, 4, 0, 17), "A group with a text box", sizeStyle="small")
         w.popoverButton = vanilla.Button((370, 220, 120, 22), "Popover", callback=self.openPopover)
         w.popoverValue = vanilla.TextBox((500, 223, 110, 17), "closed", sizeStyle="small")
+        self._addKit(w)
         w.okValue = vanilla.TextBox((-200, -37, 90, 17), "0", alignment="right", sizeStyle="small")
         w.okButton = vanilla.Button((-100, -40, 90, 22), "OK", callback=self.pressedOK)
         w.setDefaultButton(w.okButton)
         w.open()
+
+    def _addKit(self, w):
+        """The control kit in the right-hand column, each control reporting to `<name>Value`."""
+        from kn_generator.quillet import icons, pluvoUI
+
+        left, width, valueLeft = 630, 190, 830
+        w.kitDivider = pluvoUI.Divider("Units of Measurement", left, 0, -10)
+        rows = [
+            ("kitTextInput", 66, pluvoUI.TextInput(x=left, y=66, inputWidth=46, suffix="pt", callback=self.kitReported)),
+            ("kitToggle", 100, pluvoUI.TextInputAndCheckbox(
+                showWhenCheckboxIs=False, valueWhenTextInputHidden="auto", checkboxLabel="Auto", x=left, y=100,
+                width=width, sizeStyle="small", callback=self.kitReported)),
+            ("kitSizePair", 134, pluvoUI.WidthHeightInputs(unitShorthand="mm", x=left, y=134, width=width, sizeStyle="small",
+                                                           callback=self.kitReported)),
+            ("kitSplitButton", 170, pluvoUI.ButtonWithDropdownButton(
+                "Save", [{"title": title, "callback": self.kitMenuChosen} if title != "----" else title
+                         for title in ("Save", "Save As...", "----", "Go to Saved File")],
+                x=left, y=170, width=90, sizeStyle="small", mainButtonCallback=self.kitMainPressed)),
+            ("kitAlignment", 202, vanilla.SegmentedButton(
+                (left, 202, 120, 22), [{"imageObject": icons.getNSImage(of=name), "width": 30} for name in ALIGNMENT_ICONS],
+                callback=self.reported, sizeStyle="regular")),
+        ]
+        for name, top, control in rows:
+            setattr(w, name, control)
+            setattr(w, name + "Value", vanilla.TextBox((valueLeft, top + 5, -10, 17), "", sizeStyle="small"))
+        w.kitIcons = vanilla.Group((left, 236, -10, 24))
+        for index, codeName in enumerate(icons.customIconsLexicon):
+            view = vanilla.ImageView((index * 26, 4, 16, 16))
+            view.setImage(imageObject=icons.getNSImage(of=codeName, color="red" if codeName.startswith("arrows") else None))
+            setattr(w.kitIcons, _camelCase(codeName), view)
+
+    def kitReported(self, sender, newValue=None, valueName=None):
+        getattr(self.w, sender._attributeName + "Value").set(_report(newValue))
+
+    def kitMainPressed(self, sender):
+        self.w.kitSplitButtonValue.set(_report("main"))
+
+    def kitMenuChosen(self, sender):
+        self.w.kitSplitButtonValue.set(_report(sender.title()))
 
     def reported(self, sender):
         value = getattr(self.w, sender._attributeName + "Value")

@@ -57,7 +57,7 @@ def testTypingAndReturnInTheGallery(run):
     assert found["w.editTextValue"]["text"] == '"Hi"' and found["w.okValue"]["text"] == "1"
     assert found["w.editText"]["value"] == "Hi" and found["w.editText"]["placeholder"] == "Type here"
     gallery = output["windows"][0]
-    assert gallery["defaultButton"] == "w.okButton" and gallery["key"] and gallery["geometry"] == [100, 100, 620, 400]
+    assert gallery["defaultButton"] == "w.okButton" and gallery["key"] and gallery["geometry"] == [100, 100, 940, 400]
     assert found["w.autoBox.buttonFileOpen"]["geometry"] == [82.5, 10, 48, 25]
     assert found["w.autoBox.buttonFileOpen"]["posSize"] == "auto"
     assert found["w.autoBoxWide.buttonFileSave"]["geometry"] == [183.5, 46, 70, 25]

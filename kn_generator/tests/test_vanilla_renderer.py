@@ -64,7 +64,7 @@ def views(root):
 def testEveryWidgetStandsAtItsControlsFrame(gallery):
     renderer, shown = gallery
     windowWidget = renderer.widgetFor(shown.w)
-    assert (windowWidget.width(), windowWidget.height()) == (620, 400)
+    assert (windowWidget.width(), windowWidget.height()) == (940, 400)
     for view in views(shown.w):
         widget = renderer.widgetFor(view)
         corner = widget.mapTo(windowWidget, QPoint(0, 0))

@@ -336,6 +336,7 @@ class NSMenuItem(object):
         self._representedObject = None
         self._separator = False
         self._toolTip = None
+        self._hidden = False
         self.menu = None
 
     @classmethod
@@ -404,7 +405,9 @@ class NSMenuItem(object):
         return self._state
 
     def setState_(self, state):
-        self._state = state
+        if not isinstance(state, (int, float)):
+            raise TypeError("a menu item's state is a control state value (1, 0 or -1), not %r" % (state,))
+        self._state = int(state)
 
     def isEnabled(self):
         return self._enabled
@@ -417,6 +420,12 @@ class NSMenuItem(object):
 
     def setImage_(self, image):
         self._image = image
+
+    def isHidden(self):
+        return self._hidden
+
+    def setHidden_(self, flag):
+        self._hidden = bool(flag)
 
     def representedObject(self):
         return self._representedObject

@@ -339,7 +339,7 @@ def chooseMenuItem(menu, title):
                 raise ValueError("the item %r has no submenu" % part)
             items = menuItems(item.submenu())
             continue
-        if not item.isEnabled():
+        if not item.isEnabled() or item.isHidden():
             return False
         result = application.call(item.performAction)
         return True if result is None else result

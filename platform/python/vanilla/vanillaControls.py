@@ -92,6 +92,8 @@ class TextBox(VanillaBaseControl):
     def _nativeChanged(self, native, key, value):
         if native is self._nsObject and key in ("stringValue", "attributedStringValue"):
             self._text = value
+        if native is self._nsObject and key == "alignment":
+            self._alignment = {0: "left", 1: "center", 2: "right", 3: "justified"}.get(value, "natural")
         super()._nativeChanged(native, key, value)
 
 

@@ -120,6 +120,9 @@ class _Segmented(QWidget):
             button.setIcon(images.icon(image, self.palette()) if image is not None else images.QIcon())
             if image is not None:
                 button.setIconSize(QSize(*(int(round(v)) for v in image.size())))
+            indicator = control._nsObject.state.get("showsMenuIndicatorForSegment_", {}).get(index)
+            arrow = indicator and image is None and not button.text()
+            button.setArrowType(Qt.ArrowType.DownArrow if arrow else Qt.ArrowType.NoArrow)
             button.blockSignals(True)
             button.setChecked(index in selected and control.getSelectionStyle() != "momentary")
             button.blockSignals(False)
@@ -129,9 +132,11 @@ class _Segmented(QWidget):
             button.setObjectName("%s.segment%d" % (control.path(), index))
 
     def _clicked(self, index):
-        simulate.click(self.control, segment=index)
         menu = self.control._nsObject.state.get("menuForSegment_", {}).get(index)
-        if menu is not None and self.renderer.interactive:
+        poppedUp = len(menu.popUps) if menu is not None else 0
+        simulate.click(self.control, segment=index)
+        # A segment whose action pops its menu up itself has shown it already.
+        if menu is not None and self.renderer.interactive and len(menu.popUps) == poppedUp:
             self.renderer.popUpMenu(menu, self.buttons[index])
 
 
@@ -578,6 +583,7 @@ class Renderer(QObject):
                 widget.setText(str(view.get()))
             widget.setPlaceholderText(view.getPlaceholder() or "")
             widget.setReadOnly(view.isReadOnly())
+            widget.setAlignment(ALIGNMENTS.get(view.getAlignment(), Qt.AlignmentFlag.AlignLeft) | Qt.AlignmentFlag.AlignVCenter)
         elif isinstance(view, vanilla.TextBox):
             text = view._plainText()
             widget.setText(text)
@@ -618,19 +624,23 @@ class Renderer(QObject):
         anchor = self.widgetFor(owner) if owner is not None else None
         if anchor is None:
             return False
-        self.popUpMenu(menu, anchor)
+        point = QPoint(int(round(location[0])), int(round(location[1]))) if location is not None else None
+        self.popUpMenu(menu, anchor, point)
         return True
 
-    def popUpMenu(self, menu, anchor):
-        """Shows an NSMenu under a widget; the item chosen runs through the model."""
+    def popUpMenu(self, menu, anchor, point=None):
+        """Shows an NSMenu at a point of a widget (under it when none is given); the item chosen runs
+        through the model."""
         qmenu = self._qmenu(menu, [])
-        chosen = qmenu.exec(anchor.mapToGlobal(QPoint(0, anchor.height())))
+        chosen = qmenu.exec(anchor.mapToGlobal(point if point is not None else QPoint(0, anchor.height())))
         if chosen is not None and chosen.data() is not None:
             self.input(simulate.chooseMenuItem, menu, chosen.data())
 
     def _qmenu(self, menu, path):
         qmenu = QMenu()
         for item in simulate.menuItems(menu):
+            if item.isHidden():
+                continue
             if item.isSeparatorItem():
                 qmenu.addSeparator()
                 continue
