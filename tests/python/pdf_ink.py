@@ -68,3 +68,65 @@ def row_ink(pdf, page, sample, folder):
         if word == sample:
             rows.append(raster.ink((x0, y0, x1, y1)) / max(y1 - y0, 1))
     return rows
+
+
+def rows(pdf, page, raster, tolerance=2.0):
+    """The lines of words of a page, top to bottom: each (text, ink box) where the ink box is the
+    dark pixels' bounding box inside the words' boxes (None without ink)."""
+    lines = []
+    for word, x0, y0, x1, y1 in sorted(words(pdf, page), key=lambda w: (round(w[2]), w[1])):
+        if lines and abs(lines[-1]["top"] - y0) <= tolerance:
+            line = lines[-1]
+            line["words"].append(word)
+            line["box"] = (min(line["box"][0], x0), min(line["box"][1], y0), max(line["box"][2], x1), max(line["box"][3], y1))
+        else:
+            lines.append({"top": y0, "words": [word], "box": (x0, y0, x1, y1)})
+    return [(" ".join(line["words"]), raster.ink_bounds(line["box"])) for line in lines]
+
+
+def compare_engines(app_pdf, python_pdf, folder, intended=()):
+    """The differences between the same proof exported by the two engines: page counts, the words of
+    every page and, row by row, the width and height of the ink. `intended` holds (what, reason)
+    pairs: a difference whose "what" starts with one of them is marked intended with that reason.
+    Row positions are not compared: the engines space rows differently."""
+    differences = []
+
+    def differ(page, what, app, python):
+        reason = next((why for prefix, why in intended if what.startswith(prefix)), None)
+        differences.append({"page": page, "what": what, "app": app, "python": python, "intended": reason})
+
+    pages = [page_count(app_pdf), page_count(python_pdf)]
+    if pages[0] != pages[1]:
+        differ(None, "page count", pages[0], pages[1])
+    for page in range(1, min(pages) + 1):
+        app_raster = Raster(app_pdf, page, _subfolder(folder, "app"))
+        python_raster = Raster(python_pdf, page, _subfolder(folder, "python"))
+        app_rows, python_rows = rows(app_pdf, page, app_raster), rows(python_pdf, page, python_raster)
+        app_words, python_words = sorted(w for r in app_rows for w in r[0].split()), sorted(w for r in python_rows for w in r[0].split())
+        if app_words != python_words:
+            differ(page, "text", " ".join(app_words), " ".join(python_words))
+            continue
+        if [r[0] for r in app_rows] != [r[0] for r in python_rows]:
+            # Rows of neighbouring columns that fall on different heights read as other lines.
+            differ(page, "row layout", [r[0] for r in app_rows], [r[0] for r in python_rows])
+            continue
+        for (text_of_row, app_box), (_, python_box) in zip(app_rows, python_rows):
+            if (app_box is None) != (python_box is None):
+                differ(page, "ink of row " + text_of_row, app_box, python_box)
+                continue
+            if app_box is None:
+                continue
+            app_size = (app_box[2] - app_box[0], app_box[3] - app_box[1])
+            python_size = (python_box[2] - python_box[0], python_box[3] - python_box[1])
+            if any(abs(a - p) > max(3, 0.08 * a) for a, p in zip(app_size, python_size)):
+                differ(page, "ink size of row " + text_of_row, app_size, python_size)
+        app_ink, python_ink = app_raster.ink(), python_raster.ink()
+        if abs(app_ink - python_ink) > max(200, 0.12 * app_ink):
+            differ(page, "ink of the page", app_ink, python_ink)
+    return {"pages": pages, "differences": differences}
+
+
+def _subfolder(folder, name):
+    path = folder / name
+    path.mkdir(parents=True, exist_ok=True)
+    return path
