@@ -220,6 +220,9 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
             document->close();
         } catch (const std::exception& error) {
             console::printLine(std::string("Failed to create PDF context. ") + error.what());
+            // The unfinished PDF is of no use to anyone.
+            std::error_code removal;
+            fs::remove(temporary, removal);
             result.allSucceeded = false;
             continue;
         }
