@@ -897,6 +897,14 @@ class _Fonts:
         self.variationsOfFontsThatGetTheirOwnPDF = []
         self.variationsOfActiveFontsThatExist = []
         self.usedFontDicts = {}
+        # Active fonts whose file is missing, said once and reported with every PDF's errors.
+        self.leftOut = []
+
+    def leaveOut(self, path):
+        message = "The font file %s is missing; the font is left out of the proof." % (path,)
+        if message not in self.leftOut:
+            print(message)
+            self.leftOut.append(message)
 
 
 def _parsedAxisValues(text):
@@ -945,7 +953,9 @@ def _collateFonts(proofData, styleComparisonSections):
         allActiveProofFonts = Q.subsetListOfDicts(allProofFonts, "active", True)
         if multiplePDFs:
             for entry in allActiveProofFonts:
-                if Q.validate.fileOrFolderPath(entry["filePath"]):
+                if not Q.validate.fileOrFolderPath(entry["filePath"]):
+                    fonts.leaveOut(entry["filePath"])
+                else:
                     fonts.pathsOfFontsThatGetTheirOwnPDF.append(entry["filePath"])
                     fonts.variationsOfFontsThatGetTheirOwnPDF.append(fontVariationsOfProofFont(entry["filePath"], entry))
                     fonts.usedFontDicts[entry["filePath"]] = entry
@@ -957,7 +967,9 @@ def _collateFonts(proofData, styleComparisonSections):
             fonts.usedFontDicts[defaultProofFontPath] = defaultProofFontDict
         if styleComparisonSections:
             for entry in allActiveProofFonts:
-                if Q.validate.fileOrFolderPath(entry["filePath"]):
+                if not Q.validate.fileOrFolderPath(entry["filePath"]):
+                    fonts.leaveOut(entry["filePath"])
+                else:
                     fonts.pathsOfActiveFontsThatExist.append(entry["filePath"])
                     fonts.variationsOfActiveFontsThatExist.append(fontVariationsOfProofFont(entry["filePath"], entry))
                     if entry["filePath"] not in fonts.usedFontDicts:
@@ -1111,7 +1123,7 @@ def generateProofWithoutUI(proofJSON, supplementalJSON):
         print("\tGenerating sections...")
         sectionGenerationResults = PROOF_generateProofSections(proofData)
         Q.printSafely("\tFinished generating sections. Results:\n\t\t", sectionGenerationResults)
-        result.record["sectionGenerationErrors"] = sectionGenerationResults.get("proofGenerationErrors") or []
+        result.record["sectionGenerationErrors"] = (sectionGenerationResults.get("proofGenerationErrors") or []) + fonts.leftOut
         if sectionGenerationResults["successfullyGeneratedSections"]:
             print("\tExporting a PDF")
             try:

@@ -210,7 +210,7 @@ def testColumnSettings(drawing, quantity, columns, gutter):
 def testStylesWithoutAnyCharacterOfTheTextAreLeftOutAndSaid(tmp_path):
     # Capitals only: none of the text's characters.
     capitals = L.letterFont(tmp_path / "capitals.ttf")
-    fonts = ["/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", capitals]
+    fonts = ["/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", capitals, str(tmp_path / "Missing.ttf")]
     sections = [L.comparisonSection("hello", name="Scripts")]
     home = tmp_path / "home"
     (home / "Proofs").mkdir(parents=True)
@@ -221,7 +221,8 @@ def testStylesWithoutAnyCharacterOfTheTextAreLeftOutAndSaid(tmp_path):
     answer = json.loads(result.stdout)
     assert answer["type"] == {"success": {}}
     assert [error for error in answer["sectionGenerationErrors"] if "left out" in error] == [
-        "Scripts: The font Kerniva Test Regular has none of the text's characters and is left out of the comparison."]
+        "Scripts: The font Kerniva Test Regular has none of the text's characters and is left out of the comparison.",
+        "The font file %s is missing; the font is left out of the proof." % (tmp_path / "Missing.ttf")]
     assert sorted(answer["removedGlyphs"][0]["missingCharacters"]) == [ord(c) for c in "ehlo"]
     text = pdfText(home / "Proofs" / "Font Proof.pdf")
     assert "hello" in text and "Sans" in text and "too large" not in text
