@@ -28,7 +28,9 @@ void ExportedFileSettings::encode(Encoder& encoder) const {
     encoder.encode("addDate", addDate);
     encoder.encode("addTime", addTime);
     encoder.encodeIfPresent("addPDFNumber", addPDFNumber);
-    encoder.encode("dynamicInfoPlacement", dynamicInfoPlacement);
+    if (dynamicInfoPlacement == FileNameAdditionPlacement::prefix) {
+        encoder.encode("dynamicInfoPlacement", dynamicInfoPlacement);
+    }
     encoder.encodeIfPresent("exportFolder", exportFolder);
     encoder.encode("multiplePDFs", multiplePDFs);
 }
@@ -55,10 +57,7 @@ std::string ExportedFileSettings::debugDescription() const {
     auto flag = [](bool on) { return std::string(on ? "true" : "false"); };
     return "fileName: " + fileName + "\naddStyleName: " + flag(addStyleName) + "\naddFamilyName: " +
            flag(addFamilyName) + "\naddDate: " + flag(addDate) + "\naddTime: " + flag(addTime) +
-           "\naddPDFNumber: " + (addPDFNumber ? flag(*addPDFNumber) : std::string("nil")) +
-           "\ndynamicInfoPlacement: " + std::string(rawValue(dynamicInfoPlacement)) +
-           "\nexportFolder: " + (exportFolder ? exportFolder->description() : std::string("nil")) +
-           "\nmultiplePDFs: " + flag(multiplePDFs);
+           "\nexportFolder: " + (exportFolder ? exportFolder->description() : std::string("None"));
 }
 
 std::optional<LinkedFile> ExportedFileSettings::defaultExportFolder() {

@@ -41,11 +41,24 @@ def test_header_record_repairs_and_summarises(probe):
      {"year": True, "month": False, "day": True, "weekday": False, "time": False}),
     ("exportedFiles", '{"addTimestamp": true, "exportFolder": "~/Proofs", "fileName": 3}', False,
      {"fileName": "Font Proof", "addStyleName": False, "addFamilyName": False, "addDate": True, "addTime": True,
-      "dynamicInfoPlacement": "suffix", "exportFolder": "~/Proofs", "multiplePDFs": False}),
+      "exportFolder": "~/Proofs", "multiplePDFs": False}),
+    ("exportedFiles", '{"dynamicInfoPlacement": "suffix", "addPDFNumber": false}', False,
+     {"fileName": "Font Proof", "addStyleName": False, "addFamilyName": False, "addDate": False, "addTime": False,
+      "addPDFNumber": False, "multiplePDFs": False}),
+    ("exportedFiles", '{"dynamicInfoPlacement": "prefix"}', False,
+     {"fileName": "Font Proof", "addStyleName": False, "addFamilyName": False, "addDate": False, "addTime": False,
+      "dynamicInfoPlacement": "prefix", "multiplePDFs": False}),
 ])
 def test_records_written_again(probe, kind, text, engine, written):
     args = ["record", kind] + (["--engine"] if engine else []) + [text]
     assert ok(probe(*args))["value"] == written
+
+
+def test_exported_files_description(probe):
+    out = ok(probe("record", "exportedFiles", '{"dynamicInfoPlacement": "prefix", "multiplePDFs": true}'))
+    assert out["description"].splitlines() == [
+        "fileName: Font Proof", "addStyleName: false", "addFamilyName: false", "addDate: false", "addTime: false",
+        "exportFolder: None"]
 
 
 def test_label_settings_font_and_content(probe):

@@ -35,6 +35,33 @@ TEST(ExportedFileSettingsTest, WrittenAndReadBack) {
     EXPECT_EQ(sharedJSONDecoder().decode<ExportedFileSettings>(text), value);
 }
 
+TEST(ExportedFileSettingsTest, PlacementWrittenOnlyWhenItIsPrefix) {
+    // Files written earlier carry the suffix placement explicitly; they read back the same.
+    const auto suffix = readSettings(R"({"dynamicInfoPlacement": "suffix"})");
+    EXPECT_EQ(suffix, ExportedFileSettings{});
+    EXPECT_EQ(sharedJSONEncoder().encode(suffix).find("dynamicInfoPlacement"), std::string::npos);
+    auto prefix = suffix;
+    prefix.dynamicInfoPlacement = ExportedFileSettings::FileNameAdditionPlacement::prefix;
+    const std::string text = sharedJSONEncoder().encode(prefix);
+    EXPECT_NE(text.find(R"("dynamicInfoPlacement":"prefix")"), std::string::npos);
+    EXPECT_EQ(readSettings(text.c_str()), prefix);
+}
+
+TEST(ExportedFileSettingsTest, DebugDescriptionHasSixLines) {
+    ExportedFileSettings value;
+    value.addPDFNumber = true;
+    value.multiplePDFs = true;
+    value.dynamicInfoPlacement = ExportedFileSettings::FileNameAdditionPlacement::prefix;
+    EXPECT_EQ(value.debugDescription(),
+              "fileName: Font Proof\naddStyleName: false\naddFamilyName: false\naddDate: false\naddTime: false\n"
+              "exportFolder: None");
+    value.addDate = true;
+    value.exportFolder = LinkedFile{url::fromUserPath("~/Proofs")};
+    EXPECT_EQ(value.debugDescription(),
+              "fileName: Font Proof\naddStyleName: false\naddFamilyName: false\naddDate: true\naddTime: false\n"
+              "exportFolder: ~/Proofs");
+}
+
 TEST(ExportedFileSettingsTest, DefaultExportFolderInTheUserDefaults) {
     ScopedStandardUserDefaults defaults;
     EXPECT_FALSE(ExportedFileSettings::defaultExportFolder());
