@@ -65,6 +65,29 @@ def testTypingAndReturnInTheGallery(run):
     assert output["errors"] == [] and output["proof"] is None
 
 
+def testTheControlKitInTheGallery(run):
+    output = run("robofont", {"open": "gallery", "steps": [
+        {"type": "12", "into": "w.kitToggle.textInput"}, {"check": "w.kitToggle.checkbox", "on": True},
+        {"type": "7", "into": "w.kitSizePair.heightInput"},
+        {"type": "36", "into": "w.kitTextInput"},
+        {"menu": "Save As...", "of": "w.kitSplitButton"},
+        {"click": "w.kitAlignment", "segment": 2}]})
+    found = widgets(output)
+    assert found["w.kitToggleValue"]["text"] == '"auto"'
+    assert (found["w.kitToggle.textInput"]["alpha"], found["w.kitToggle.textInput"]["enabled"]) == (0, False)
+    assert found["w.kitToggle.checkbox"]["posSize"][0] == 2 and found["w.kitToggle.checkbox"]["checked"]
+    assert found["w.kitSizePairValue"]["text"] == '["","7"]'
+    assert found["w.kitTextInputValue"]["text"] == '"36"'
+    assert found["w.kitTextInput"]["geometry"][2] == found["w.kitTextInput.suffix"]["geometry"][2] + 3 + 46
+    assert found["w.kitSplitButtonValue"]["text"] == '"Save As..."'
+    assert found["w.kitSplitButton"]["menu"] == ["Save", "Save As...", "----", "Go to Saved File"]
+    assert found["w.kitAlignmentValue"]["text"] == "2"
+    assert found["w.kitDivider.text"]["text"] == "Units of Measurement"
+    assert [found["w.kitIcons." + name]["image"] for name in ("goToDocument", "arrowsHorizontal", "textAlignJustified")] == [
+        "go-to-document", "arrows-horizontal", "text-align-justified"]
+    assert output["errors"] == []
+
+
 def testPopoversDragsAndHostSteps(run, tmp_path):
     dump = tmp_path / "a.json"
     output = run("glyphs", {"open": "gallery", "steps": [

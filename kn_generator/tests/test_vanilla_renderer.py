@@ -157,3 +157,34 @@ def testPDFImagesAreSizedByTheirPageAndDrawnAsTemplatesOrTinted(tmp_path, galler
     red = images.pixmap(image.tintedImageWithColor_(NSColor.redColor()), palette).toImage()
     assert red.pixelColor(4, 16).red() > 200 and red.pixelColor(4, 16).blue() < 100
     assert images.pixmap(NSImage.imageNamed_("NSAddTemplate"), palette) is not None
+
+
+def testTheControlKitIsDrawnWithItsIconsAndMenu(gallery, monkeypatch):
+    renderer, shown = gallery
+    w = shown.w
+    shownMenus = []
+    monkeypatch.setattr(renderer, "popUpMenu", lambda menu, anchor, point=None: shownMenus.append((menu, anchor, point)))
+    segments = renderer.widgetFor(w.kitSplitButton).buttons
+    assert segments[1].arrowType() == Qt.ArrowType.DownArrow and segments[0].arrowType() == Qt.ArrowType.NoArrow
+    QTest.mouseClick(segments[1], Qt.MouseButton.LeftButton)
+    width, height = simulate.frameOf(w.kitSplitButton)[2:]
+    assert shownMenus == [(w.kitSplitButton.getMenu(), renderer.widgetFor(w.kitSplitButton),
+                           QPoint(int(width - 18 - 4), int(height + 1)))]
+    QTest.mouseClick(segments[0], Qt.MouseButton.LeftButton)
+    assert len(shownMenus) == 1 and w.kitSplitButtonValue.get() == '"main"'
+
+    assert renderer.widgetFor(w.kitToggle.textInput.field).alignment() & Qt.AlignmentFlag.AlignRight
+    QTest.mouseClick(renderer.widgetFor(w.kitToggle.checkbox), Qt.MouseButton.LeftButton, pos=QPoint(8, 13))
+    assert w.kitToggleValue.get() == '"auto"'
+    assert renderer.widgetFor(w.kitToggle.textInput).graphicsEffect().opacity() == 0
+
+    def ink(name):
+        """The darkest or most saturated pixel of an icon's picture."""
+        picture = renderer.widgetFor(getattr(w.kitIcons, name)).grab().toImage()
+        colours = [picture.pixelColor(x, y) for x in range(picture.width()) for y in range(picture.height())]
+        return min(colours, key=lambda colour: colour.lightness() - colour.saturation())
+
+    text = renderer.widgetFor(w).palette().color(renderer.widgetFor(w).palette().ColorRole.WindowText)
+    arrow, page = ink("arrowsHorizontal"), ink("goToDocument")
+    assert arrow.red() > 200 and arrow.green() < 120 and arrow.blue() < 120
+    assert abs(page.lightness() - text.lightness()) < 40 and page.saturation() < 40
