@@ -1,11 +1,13 @@
 #pragma once
 // The environment keys that the controls share.
+#include <QSizeF>
 #include <QString>
 
 #include <functional>
 #include <optional>
 
 #include "app/controls/appearance.hpp"
+#include "app/controls/box_style.hpp"
 #include "app/controls/control_size.hpp"
 #include "app/controls/environment.hpp"
 #include "app/controls/font_style.hpp"
@@ -21,6 +23,9 @@ struct RemoveAction {
     QString tooltip;
     std::function<void()> action;
 };
+
+// The surface behind a text editor: the drawn bezel, or a translucent group-box surface.
+enum class BackgroundMaterialType { standard, translucent };
 
 }  // namespace kn::ui
 
@@ -49,5 +54,29 @@ inline const EnvironmentKey<std::optional<QString>> inheritedTooltip{"inheritedT
 inline const EnvironmentKey<bool> toggleIsOn{"toggleIsOn", false};
 // Whether the enclosing button is being pressed (set by the glass toolbar style); false by default.
 inline const EnvironmentKey<bool> isPressed{"isPressed", false};
+
+// The text editors: whether Tab and Shift+Tab move the focus (and Return runs onEnterAction),
+// what runs whenever Return is typed, the inset of the text (width 6, height 7) and the typing
+// aids (only automatic text replacement is on by default).
+inline const EnvironmentKey<bool> navigationWithTab{"navigationWithTab", false};
+inline const EnvironmentKey<std::function<void()>> onLineBreakTyped{"onLineBreakTyped", {}};
+inline const EnvironmentKey<QSizeF> textContainerInset{"textContainerInset", QSizeF(6, 7)};
+inline const EnvironmentKey<bool> continuousSpellChecking{"continuousSpellChecking", false};
+inline const EnvironmentKey<bool> automaticTextCompletion{"automaticTextCompletion", false};
+inline const EnvironmentKey<bool> automaticQuoteSubstitution{"automaticQuoteSubstitution", false};
+inline const EnvironmentKey<bool> automaticSpellingCorrection{"automaticSpellingCorrection", false};
+inline const EnvironmentKey<bool> automaticDashSubstitution{"automaticDashSubstitution", false};
+inline const EnvironmentKey<bool> automaticDataDetection{"automaticDataDetection", false};
+inline const EnvironmentKey<bool> automaticTextReplacement{"automaticTextReplacement", true};
+// The surface of the text editors; the standard bezel by default.
+inline const EnvironmentKey<BackgroundMaterialType> backgroundMaterial{"backgroundMaterial",
+                                                                        BackgroundMaterialType::standard};
+
+// The look of the boxes in a subtree; standardSimilar by default.
+inline const EnvironmentKey<BoxStyle> boxStyle{"boxStyle", BoxStyle::standardSimilar};
+// The corner rounding of the boxes in a subtree; all four corners unset by default.
+inline const EnvironmentKey<CornerRadiiPreset> boxCornerRadius{"boxCornerRadius", CornerRadiiPreset{}};
+// The width of the form label column in a subtree, in pixels; 60 by default.
+inline const EnvironmentKey<double> pluvoFormLabelWidth{"pluvoFormLabelWidth", 60.0};
 
 }  // namespace kn::ui::keys

@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 
@@ -41,13 +42,33 @@ InstalledFonts::SavedFontNameError::SavedFontNameError()
     : Error("InstalledFonts.SavedFontName.SavedFontNameError", static_cast<int>(Code::decodingNoValues),
             "The saved font name holds no name.") {}
 
+namespace {
+
+constexpr std::u32string_view postScriptNameExclusions = U"[](){}<>/%";
+
+constexpr bool inPostScriptNameSet(char32_t scalar) {
+    return scalar >= U'!' && scalar <= U'~' && postScriptNameExclusions.find(scalar) == std::u32string_view::npos;
+}
+
+constexpr auto postScriptNameSet = [] {
+    std::array<char32_t, 84> members{};
+    size_t count = 0;
+    for (char32_t scalar = U'!'; scalar <= U'~'; ++scalar) {
+        if (inPostScriptNameSet(scalar)) members[count++] = scalar;
+    }
+    return members;
+}();
+
+}  // namespace
+
+std::u32string_view postScriptNameCharacters() { return {postScriptNameSet.data(), postScriptNameSet.size()}; }
+
+bool isPostScriptNameCharacter(char32_t scalar) { return inPostScriptNameSet(scalar); }
+
 bool looksLikePostScriptName(std::string_view text) {
     const auto scalars = unicode::codePoints(text);
     if (scalars.size() > 127) return false;
-    static const std::u32string excluded = U"%()/<>[]{}";
-    return std::all_of(scalars.begin(), scalars.end(), [](char32_t c) {
-        return c >= 0x21 && c <= 0x7E && excluded.find(c) == std::u32string::npos;
-    });
+    return std::all_of(scalars.begin(), scalars.end(), isPostScriptNameCharacter);
 }
 
 void InstalledFonts::SavedFontName::encode(Encoder& encoder) const {

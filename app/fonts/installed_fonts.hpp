@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/native/core/error.hpp"
@@ -88,8 +89,13 @@ private:
     std::optional<size_t> hashOfAllInstalledPostScriptNames_;
 };
 
-// Whether the text could be a PostScript name: at most 127 characters, each printable ASCII but
-// none of %()/<>[]{}.
+// The 84 characters that may stand in a PostScript font name, in code-point order: printable
+// ASCII from "!" to "~" less the ten of "[](){}<>/%".
+std::u32string_view postScriptNameCharacters();
+bool isPostScriptNameCharacter(char32_t scalar);
+
+// Whether the text could be a PostScript name: at most 127 Unicode scalars, each one of
+// postScriptNameCharacters(). The empty text passes.
 bool looksLikePostScriptName(std::string_view text);
 
 }  // namespace kn

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app/fonts/installed_fonts.hpp"
 #include "app/foundation/coding/coding.hpp"
 #include "tests/support/test_support.hpp"
@@ -26,6 +30,26 @@ TEST(SavedFontName, WritesOneTextAndReadsEitherOrder) {
     EXPECT_TRUE(looksLikePostScriptName(""));
     EXPECT_EQ(read(long128 + "\nShort-Name"), (SavedFontName{"Short-Name", long128})) << "swapped";
     EXPECT_EQ(read("Short Name\n" + long128), (SavedFontName{"Short Name", long128})) << "kept";
+}
+
+TEST(PostScriptName, TheCharacterSetAndTheTest) {
+    const std::u32string_view set = postScriptNameCharacters();
+    ASSERT_EQ(set.size(), 84u);
+    EXPECT_TRUE(std::is_sorted(set.begin(), set.end()));
+    EXPECT_EQ(set.front(), U'!');
+    EXPECT_EQ(set.back(), U'~');
+    EXPECT_EQ(std::u32string(set.substr(0, 10)), U"!\"#$&'*+,-");
+    for (char32_t c = 0; c < 0x300; ++c) {
+        EXPECT_EQ(isPostScriptNameCharacter(c), set.find(c) != std::u32string_view::npos) << uint32_t(c);
+    }
+    for (char32_t c : std::u32string_view(U"[](){}<>/% \x7F\x1F\u00E9")) EXPECT_FALSE(isPostScriptNameCharacter(c)) << uint32_t(c);
+    for (char32_t c : std::u32string_view(U"-_.\\^`|~\"'")) EXPECT_TRUE(isPostScriptNameCharacter(c)) << uint32_t(c);
+
+    const std::vector<std::pair<std::string, bool>> names{
+        {"Inter-Bold2", true},     {"", true},       {"Inter Bold", false}, {"Inter/Bold", false},
+        {"Inter%Bold", false},     {"Inter(", false}, {"Caf\u00E9", false},  {"Cafe\u0301", false},
+    };
+    for (const auto& [name, expected] : names) EXPECT_EQ(looksLikePostScriptName(name), expected) << name;
 }
 
 TEST(InstalledFonts, ListsTheFamiliesOfFontconfig) {
