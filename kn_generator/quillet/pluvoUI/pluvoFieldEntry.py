@@ -1,6 +1,8 @@
 """The kit's one-line text input: an entry field with an optional prefix (a text or an image) before
 it and an optional suffix text after it, in a group whose height leaves the kit's vertical padding
 above and below the field."""
+import traceback
+
 import vanilla
 
 from . import stylebook
@@ -12,6 +14,17 @@ GAP = 3
 
 def fieldHeight(sizeStyle):
     return FIELD_HEIGHTS.get(sizeStyle, FIELD_HEIGHTS["regular"]) if isinstance(sizeStyle, str) else FIELD_HEIGHTS["regular"]
+
+
+def reportChange(control):
+    """Calls the control's owner with `sender`, `newValue` and `valueName`; a failure there, reading
+    the value included, is printed and the event ends normally."""
+    if not control.callback:
+        return
+    try:
+        control.callback(sender=control, newValue=control.get(), valueName=control.valueName)
+    except Exception:
+        print(traceback.format_exc())
 
 
 def settledWidth(x, width):

@@ -1,12 +1,10 @@
 """A text input with a check box: a value that is either typed or replaced by one fixed value (such
 as "auto"). The input shows only while the check box is in the chosen state; otherwise it fades out
 and the check box slides into its place."""
-import traceback
-
 import vanilla
 
 from . import stylebook
-from .pluvoFieldEntry import TextInput, fieldHeight, settledWidth
+from .pluvoFieldEntry import TextInput, fieldHeight, reportChange, settledWidth
 
 
 class TextInputAndCheckbox(vanilla.Group):
@@ -91,12 +89,7 @@ class TextInputAndCheckbox(vanilla.Group):
         self.intermediateCallback(sender=sender)
 
     def intermediateCallback(self, sender=None, newValue=None, valueName=None):
-        if not self.callback:
-            return
-        try:
-            self.callback(sender=self, newValue=self.get(), valueName=self.valueName)
-        except Exception:
-            print(traceback.format_exc())
+        reportChange(self)
 
     def enable(self, enabledStatus):
         self.checkbox.enable(enabledStatus)

@@ -1,12 +1,10 @@
 """Width and height inputs side by side, each marked by its arrow icon and followed by the unit's
 shorthand; the pair takes and gives (width, height)."""
-import traceback
-
 import vanilla
 
 from .. import icons
 from . import stylebook
-from .pluvoFieldEntry import TextInput, fieldHeight, settledWidth
+from .pluvoFieldEntry import TextInput, fieldHeight, reportChange, settledWidth
 
 
 def _item(sequence, index):
@@ -51,12 +49,7 @@ class WidthHeightInputs(vanilla.Group):
         self.heightInput.set(_item(values, 1))
 
     def intermediateCallback(self, sender=None, newValue=None, valueName=None):
-        if not self.callback:
-            return
-        try:
-            self.callback(sender=self, newValue=self.get(), valueName=self.valueName)
-        except Exception:
-            print(traceback.format_exc())
+        reportChange(self)
 
     def enable(self, enabledStatus):
         self.widthInput.enable(enabledStatus)
