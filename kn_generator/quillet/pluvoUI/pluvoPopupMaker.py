@@ -24,7 +24,7 @@ def MenuBuilder(sender, items, menu, resetCallbackWrapper=True):
         if isinstance(item, NSMenuItem):
             menu.addItem_(item)
             continue
-        if isinstance(item, str) and item == "----":
+        if item == "----":
             menu.addItem_(NSMenuItem.separatorItem())
             continue
         title = item["title"]
