@@ -37,6 +37,14 @@ struct RawValues<LayoutOrientation> {
 };
 
 template <>
+struct RawValues<KNHorizontalAlignment> {
+    static constexpr std::string_view typeName = "KNHorizontalAlignment";
+    static constexpr std::array table{std::pair{KNHorizontalAlignment::left, std::string_view("left")},
+                                      std::pair{KNHorizontalAlignment::center, std::string_view("center")},
+                                      std::pair{KNHorizontalAlignment::right, std::string_view("right")}};
+};
+
+template <>
 struct RawValues<WritingDirection> {
     static constexpr std::string_view typeName = "WritingDirection";
     static constexpr std::array table{std::pair{WritingDirection::horizontalLTR, std::string_view("horizontalLTR")},
