@@ -121,7 +121,8 @@ std::string FontProject::stylesDescription() const {
 
 std::optional<int64_t> FontProject::glyphsAppVersion() const {
     if (type != FontProjectType::GlyphsFormat3 || !fileURL) return std::nullopt;
-    std::filesystem::path file = *fileURL;
+    // A folder's file URL ends in "/", which would leave the path without an extension.
+    std::filesystem::path file = url::plainPath(*fileURL);
     std::string extension = file.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
     if (extension == ".glyphspackage") file /= "fontinfo.plist";

@@ -132,7 +132,8 @@ void FontProjectDirectory::recordStyleInUnopenProject(const FontProject::Style& 
             if (project.style(style.id)) return;
             project.styles.push_back(style);
             line = "Appended " + style.styleName + " style to the unopen project " + project.familyName + " (" +
-                   (project.fileURL ? project.fileURL->filename().string() : std::string("Not yet saved")) + ")";
+                   (project.fileURL ? url::Url(url::plainPath(*project.fileURL)).filename().string()
+                                    : std::string("Not yet saved")) + ")";
             return;
         }
     });

@@ -96,6 +96,19 @@ def test_folders_plugin_ids_and_records(probe, home, tmp_path):
     assert failed.returncode == 1 and len(failed.stderr.strip().splitlines()) == 1
 
 
+def test_glyphs_package_version_behind_a_folder_url(probe, home, tmp_path):
+    """The file URL of a package folder ends in "/"; the version is still read from its fontinfo.plist."""
+    package = home / "C.glyphspackage"
+    package.mkdir()
+    (package / "fontinfo.plist").write_text('{\n.appVersion = "3866";\n}')
+    record = tmp_path / "rec.json"
+    record.write_text(json.dumps([{"id": PROJECT, "type": "GlyphsFormat3", "familyName": "C",
+                                   "fileURL": "file://" + str(package) + "/", "styles": [style("m1", "source")]}]))
+    [project] = ok(probe("font-projects", record))
+    assert project["glyphsAppVersion"] == 3866
+    assert project["fileURL"].rstrip("/") == str(package)
+
+
 def test_requests_and_their_fallback(probe, home):
     ok(probe("companion-folders"))
     action = json.dumps({"saveTemporaryUFO": {"projectID": PROJECT}})

@@ -101,6 +101,9 @@ TEST(FontProject, GlyphsAppVersionFromTheFileHead) {
     auto project = projectWith(FontProject::FontProjectType::GlyphsFormat3, {});
     project.fileURL = folder / "P.glyphspackage";
     EXPECT_EQ(project.glyphsAppVersion(), 3865);
+    // The file URL of a folder, as the companion writes it, ends in "/".
+    project.fileURL = url::fromUserPath("file://" + (folder / "P.glyphspackage").string() + "/");
+    EXPECT_EQ(project.glyphsAppVersion(), 3865);
     project.type = FontProject::FontProjectType::UFO;
     EXPECT_EQ(project.glyphsAppVersion(), std::nullopt);
     fs::remove_all(folder);
