@@ -60,9 +60,22 @@ def testVersion():
     assert zuzurazVersionString == "0.1.0"
 
 
-def testSubpackagesImport():
-    importlib.import_module("quillet.tessera")
-    importlib.import_module("quillet.pluvoUI")
+def testTesseraProvidesEverythingTheEngineCallsOnIt():
+    # The engine reaches the glyph grid only through the package's names (Q.tessera.gridLayout,
+    # engine.tessera...), so a name the package stops providing breaks a layout only when it runs.
+    import re
+
+    tessera = importlib.import_module("quillet.tessera")
+    called = set()
+    for folder, _, names in os.walk(ENGINE_FOLDER):
+        if os.path.basename(folder) == "tests" or os.sep + "tessera" in folder:
+            continue
+        for name in names:
+            if name.endswith(".py"):
+                with open(os.path.join(folder, name), encoding="utf-8") as source:
+                    called.update(re.findall(r"\btessera\.(\w+)", source.read()))
+    assert {"gridLayout", "newInkplot", "getFontVerticalMetricsInPoints"} <= called
+    assert sorted(name for name in called if not callable(getattr(tessera, name, None))) == []
 
 
 def testPackageLoadsUnderBothNames():

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <thread>
 #include <unordered_set>
@@ -153,29 +154,77 @@ TEST(FontDataCache, MapsMovesAndRemovals) {
 }
 
 TEST(FontDataCache, ConcurrentReadersAndWriters) {
+    // Writers store, for step i, values made from i under the variant of file i % 17 and weight
+    // i % 5 (metrics only of even steps under the slanted key); movers take a file's variants to
+    // its index 1. Whatever a reader finds under a key must therefore be whole and of that key's
+    // file (and weight): never a value of another key, never a partly written one.
+    constexpr int files = 17, weights = 5, steps = 300;
+    auto variantAt = [](int file, int weight) {
+        return FontVariantIdentity{FontSourceIdentity::binaryFile("/c/" + std::to_string(file) + ".otf"), 0,
+                                   {{"wght", double(weight)}}};
+    };
+    auto variantOf = [&](int i) { return variantAt(i % files, i % weights); };
+    auto movedOf = [](int file) {
+        return FontVariantIdentity{FontSourceIdentity::binaryFile("/c/" + std::to_string(file) + ".otf"), 1, {}};
+    };
+    auto fits = [](double made, int file, std::optional<int> weight) {
+        const auto step = static_cast<int64_t>(made);
+        return step == made && step >= 0 && step < steps && step % files == file && (!weight || step % weights == *weight);
+    };
+    auto infoFits = [&](const std::optional<FontInfo>& info, int file, std::optional<int> weight) {
+        return !info || (fits(double(info->upm), file, weight) && info->familyName == "F" + std::to_string(info->upm));
+    };
+    auto metricsFit = [&](const std::optional<GlyphMetricsMap>& metrics, int file, std::optional<int> weight) {
+        if (!metrics) return true;
+        return metrics->size() == 1 && metrics->count(1) == 1 && fits(metrics->at(1).width, file, weight) &&
+               static_cast<int64_t>(metrics->at(1).width) % 2 == 0;
+    };
+
     FontDataCache cache;
+    std::atomic<int> misfits{0}, found{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
-        threads.emplace_back([&cache, t] {
-            for (int i = 0; i < 300; ++i) {
-                const FontVariantIdentity variant{FontSourceIdentity::binaryFile("/c/" + std::to_string(i % 17) + ".otf"),
-                                                  0, {{"wght", double(i % 5)}}};
-                FontInfo info;
-                info.upm = i;
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < steps; ++i) {
+                const auto variant = variantOf(i);
                 if (t % 2 == 0) {
+                    FontInfo info;
+                    info.upm = i;
+                    info.familyName = "F" + std::to_string(i);
                     cache.setVariantInfo(info, variant);
                     cache.setGlyphMetrics({{1, GlyphMetrics(i, std::nullopt)}}, variant, i % 2 == 0);
                     if (i % 7 == 0) cache.removeVariantData(variant);
                 } else {
-                    (void)cache.variantInfo(variant);
-                    (void)cache.glyphMetrics(variant, true);
-                    cache.moveVariantData(variant, FontVariantIdentity{variant.source, 1, {}});
+                    const auto info = cache.variantInfo(variant);
+                    const auto metrics = cache.glyphMetrics(variant, true);
+                    if (!infoFits(info, i % files, i % weights) || !metricsFit(metrics, i % files, i % weights)) ++misfits;
+                    if (info || metrics) ++found;
+                    cache.moveVariantData(variant, movedOf(i % files));
+                    const auto moved = cache.variantInfo(movedOf(i % files));
+                    if (!infoFits(moved, i % files, std::nullopt)) ++misfits;
                 }
             }
         });
     }
     for (auto& thread : threads) thread.join();
-    SUCCEED();
+    EXPECT_EQ(misfits.load(), 0) << "of " << found.load() << " values found while writing";
+
+    // What is left afterwards holds the same.
+    for (int file = 0; file < files; ++file) {
+        for (int weight = 0; weight < weights; ++weight) {
+            const auto variant = variantAt(file, weight);
+            EXPECT_TRUE(infoFits(cache.variantInfo(variant), file, weight));
+            EXPECT_TRUE(metricsFit(cache.glyphMetrics(variant, true), file, weight));
+        }
+        EXPECT_TRUE(infoFits(cache.variantInfo(movedOf(file)), file, std::nullopt));
+        EXPECT_TRUE(metricsFit(cache.glyphMetrics(movedOf(file), true), file, std::nullopt));
+    }
+    // And a value written now is read back whole.
+    FontInfo last;
+    last.upm = 16;
+    last.familyName = "F16";
+    cache.setVariantInfo(last, variantOf(16));
+    EXPECT_EQ(cache.variantInfo(variantOf(16)), last);
 }
 
 }  // namespace
