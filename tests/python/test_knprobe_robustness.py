@@ -200,21 +200,28 @@ def test_special_files_are_refused_before_they_are_read(knprobe, tmp_path):
     assert knprobe("fontinfo", pipe).stderr.endswith(": not a regular file\n")
 
 
-def watch_until_ready(folder):
-    """A running `knprobe watch FOLDER`, once it reports a file made in the folder."""
+def watch_until_ready(folder, quiet=1.0):
+    """A running `knprobe watch FOLDER`, once it reports a file made in the folder and the events of
+    that write have settled: like the watcher's users, it waits until `quiet` seconds pass without
+    an event (the write of a marker goes on reporting after its "created" line). Its output is
+    unbuffered bytes, so that no line waits unseen in a buffer."""
     import select
     binary = BUILD / "bin" / "knprobe"
     if not binary.exists():
         pytest.skip("knprobe is not built")
     process = subprocess.Popen([str(binary), "watch", str(folder)], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                               text=True, env=dict(os.environ, LSAN_OPTIONS="suppressions=" + str(ROOT / "tests" / "lsan.supp")))
+                               bufsize=0, env=dict(os.environ, LSAN_OPTIONS="suppressions=" + str(ROOT / "tests" / "lsan.supp")))
     for attempt in range(100):
         marker = folder / ("ready-%d.ttf" % attempt)
         marker.write_text("x")
         readable, _, _ = select.select([process.stdout], [], [], 0.2)
         if readable:
-            line = process.stdout.readline()
-            assert json.loads(line)["kind"] == "created"
+            assert json.loads(process.stdout.readline())["kind"] == "created"
+            while select.select([process.stdout], [], [], quiet)[0]:
+                line = process.stdout.readline()
+                if not line:
+                    break
+                assert json.loads(line)["path"].startswith(str(folder / "ready-")), line
             return process
     process.kill()
     pytest.fail("knprobe watch reported nothing")
@@ -234,8 +241,8 @@ def test_watch_ends_with_an_error_when_its_folder_goes(tmp_path, change, kind, m
         shutil.rmtree(folder)
     out, err = process.communicate(timeout=30)
     assert process.returncode == 1
-    assert err.endswith("knprobe: the folder was %s: %s\n" % (message, folder))
-    lines = [json.loads(line) for line in out.splitlines()]
+    assert err.decode().endswith("knprobe: the folder was %s: %s\n" % (message, folder))
+    lines = [json.loads(line) for line in out.decode().splitlines()]
     assert lines[-1] == {"kind": kind, "path": str(folder)}
     # Nothing is reported under the old path for what happens in the moved folder.
     assert all(line["path"] == str(folder) or line["kind"] in ("created", "removed") for line in lines)
