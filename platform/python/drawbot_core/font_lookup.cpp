@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <system_error>
 #include <unordered_map>
 #include <vector>
@@ -55,6 +56,61 @@ InstalledFace faceOfPattern(FcPattern* pattern) {
     return face;
 }
 
+// The font at the default of every axis; a static font itself.
+Font atDefaultLocation(const Font& font) {
+    FontVariation defaults;
+    for (const auto& axis : font.variationAxes()) defaults[axis.tag] = axis.defaultValue;
+    return defaults.empty() ? font : font.withVariation(defaults);
+}
+
+std::optional<Font> fontOf(const std::string& path, unsigned faceIndex, std::optional<unsigned> namedInstance,
+                           double size) {
+    const auto file = FontFile::open(path);
+    if (!file) return std::nullopt;
+    std::optional<Font> face;
+    for (const auto& descriptor : file->descriptors()) {
+        if (descriptor.faceIndex != faceIndex) continue;
+        if (descriptor.namedInstance == namedInstance) return descriptor.font(size);
+        if (!face) face = descriptor.font(size);
+    }
+    if (!face) return file->font(0, size);
+    // fontconfig lists the whole face of a variable font, and instances the file's list may leave
+    // out: the face at its default, an instance at its own coordinates.
+    if (namedInstance) {
+        const auto instances = face->namedInstanceVariations();
+        if (*namedInstance < instances.size()) return face->withVariation(instances[*namedInstance]);
+    }
+    return atDefaultLocation(*face);
+}
+
+// fontconfig names the instances of a variable font by made-up PostScript names ("Inter_700wght")
+// and the whole font's full name; the platform knows each instance by its own names ("Inter-Bold",
+// "Inter Bold"), which the font file gives. The whole face's default takes the names of the
+// instance that lies there, if any.
+void nameVariableInstances(std::vector<InstalledFace>& faces) {
+    std::set<std::string> variableFiles;
+    for (const auto& face : faces) {
+        if (face.namedInstance) variableFiles.insert(face.path);
+    }
+    for (auto& face : faces) {
+        if (!variableFiles.count(face.path)) continue;
+        const auto file = FontFile::open(face.path);
+        if (!file) continue;
+        std::optional<unsigned> instance = face.namedInstance;
+        if (!instance) {
+            if (const auto font = fontOf(face.path, face.faceIndex, std::nullopt, 10)) instance = font->namedInstance();
+        }
+        if (!instance) continue;
+        for (const auto& descriptor : file->descriptors()) {
+            if (descriptor.faceIndex != face.faceIndex || descriptor.namedInstance != instance) continue;
+            if (const auto name = descriptor.postScriptName(); !name.empty()) face.postScriptNames = {name};
+            const std::string family = descriptor.familyName(), style = descriptor.styleName();
+            if (!family.empty() && !style.empty()) face.fullNames = {family + " " + style};
+            break;
+        }
+    }
+}
+
 // Every installed face, read once: the drawing asks for fonts by name over and over.
 const std::vector<InstalledFace>& installedFaces() {
     static const std::vector<InstalledFace> faces = [] {
@@ -71,6 +127,7 @@ const std::vector<InstalledFace>& installedFaces() {
             InstalledFace face = faceOfPattern(set->fonts[i]);
             if (!face.path.empty()) result.push_back(std::move(face));
         }
+        nameVariableInstances(result);
         // fontconfig lists in no fixed order: sort, so that ties are decided alike in every run.
         std::sort(result.begin(), result.end(), [](const InstalledFace& a, const InstalledFace& b) {
             return std::tie(a.path, a.faceIndex, a.namedInstance) < std::tie(b.path, b.faceIndex, b.namedInstance);
@@ -81,16 +138,6 @@ const std::vector<InstalledFace>& installedFaces() {
         return result;
     }();
     return faces;
-}
-
-std::optional<Font> fontOf(const std::string& path, unsigned faceIndex, std::optional<unsigned> namedInstance,
-                           double size) {
-    const auto file = FontFile::open(path);
-    if (!file) return std::nullopt;
-    for (const auto& descriptor : file->descriptors()) {
-        if (descriptor.faceIndex == faceIndex && descriptor.namedInstance == namedInstance) return descriptor.font(size);
-    }
-    return file->font(0, size);
 }
 
 std::optional<Font> fontOf(const InstalledFace& face, double size) {
@@ -146,9 +193,7 @@ namespace {
 std::optional<Font> defaultFaceOf(const FontFile& file) {
     auto font = file.font(0, 10);
     if (!font) return std::nullopt;
-    FontVariation defaults;
-    for (const auto& axis : font->variationAxes()) defaults[axis.tag] = axis.defaultValue;
-    return defaults.empty() ? font : font->withVariation(defaults);
+    return atDefaultLocation(*font);
 }
 
 std::optional<FontLookup> findFont(const std::string& nameOrPath, const std::shared_ptr<const FontFile>& file) {

@@ -1,5 +1,6 @@
 """drawBot's text setting: measuring, fitting and drawing are one layout, and what a box sets plus
 its overflow is the text given."""
+import os
 import random
 import unicodedata
 
@@ -319,3 +320,31 @@ def test_variable_fonts_start_at_their_default_and_move_by_font_variations(fixtu
                                         if pixels(x, y)[0] < 128) for baseline in (20, 120, 220)]
     ink = (regular, bold, formattedBold)
     assert bold > regular * 1.15 and formattedBold == pytest.approx(bold, rel=0.05), ink
+
+
+def test_installed_variable_fonts_are_found_by_the_names_of_their_instances(fixtures, tmp_path):
+    import shutil
+    import subprocess
+    import sys
+
+    from conftest import STANDINS
+
+    # The fixture variable font installed by a fontconfig configuration of its own, in a process of
+    # its own (the installed fonts are read once a process).
+    fonts = tmp_path / "fonts"
+    fonts.mkdir()
+    shutil.copy(fixtures / "kn-variable.ttf", fonts)
+    configuration = tmp_path / "fonts.conf"
+    configuration.write_text('<?xml version="1.0"?><fontconfig><dir>%s</dir><cachedir>%s</cachedir></fontconfig>'
+                             % (fonts, tmp_path / "cache"))
+    code = ("import drawBot\ndrawBot.newDrawing()\ndrawBot.newPage(10, 10)\n"
+            "for name in ('Kerniva Variable Bold', 'KernivaVariable-SemiBoldCondensed', 'Kerniva Variable'):\n"
+            "    drawBot.font(name)\n"
+            "    info = drawBot._core.fontInfo()\n"
+            "    print(info['postScriptName'], info['variation']['wght'], info['variation']['wdth'], info['substituted'])\n")
+    environment = dict(os.environ, FONTCONFIG_FILE=str(configuration), PYTHONPATH=str(STANDINS))
+    result = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, env=environment, timeout=120)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.splitlines() == ["KernivaVariable-Bold 700.0 100.0 False",
+                                          "KernivaVariable-SemiBoldCondensed 600.0 75.0 False",
+                                          "KernivaVariable-Regular 400.0 100.0 False"]
