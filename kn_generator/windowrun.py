@@ -90,7 +90,9 @@ class WindowRun(object):
 
         def qtMessage(kind, context, message):
             if kind in (QtMsgType.QtWarningMsg, QtMsgType.QtCriticalMsg, QtMsgType.QtFatalMsg):
-                if "propagateSizeHints" not in message and not message.startswith("QStandardPaths:"):
+                # The offscreen platform cannot raise the floating windows it shows; that is no fault.
+                if ("propagateSizeHints" not in message and "does not support raise()" not in message
+                        and not message.startswith("QStandardPaths:")):
                     self.errors.append(message)
 
         qInstallMessageHandler(qtMessage)
@@ -536,6 +538,11 @@ class WindowRun(object):
         image = native.get("image") if not isinstance(view, vanilla.ImageView) else view.getImage()
         if image is not None:
             entry["image"] = _imageName(image)
+        if isinstance(view, vanilla.SegmentedButton) and callable(getattr(view, "getMenu", None)):
+            # A button with a drop-down part reads as its main part.
+            entry["text"] = view.segmentTitle(0) or ""
+            if view.segmentImage(0) is not None:
+                entry["image"] = _imageName(view.segmentImage(0))
         if native.get("alphaValue") is not None:
             entry["alpha"] = native.get("alphaValue")
         menus = native.get("menuForSegment_") or {}

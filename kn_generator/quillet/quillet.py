@@ -1716,3 +1716,65 @@ def _buildBlankProofData():
 
 
 proofData_blank = _buildBlankProofData()
+
+
+# ---------------------------------------------------------------------------------------------------
+# The plug-in's start, its menu commands and the editing popovers' text fitting
+
+def checkZuzurazLoadedCorrectly():
+    """Whether the engine can run in this host: a font editor it knows, with every dependency loaded."""
+    module = globals()
+    if module.get("GL") is not True and module.get("RF") is not True:
+        print(
+            "%s could not determine if it's running in Glyphs or RoboFont \u2014 which it needs to know in order to work."
+            % zuzurazPluginName,
+            "GL:", module.get("GL"), "RF:", module.get("RF"),
+        )
+        return False
+    if module.get("dependencyImportError") is not None:
+        universalDialog_Message(
+            title="One more step...",
+            message=userMessages["missingDependencies"].format(pluginName=zuzurazPluginName, error=module["dependencyImportError"]),
+            OKButton="Continue",
+        )
+        return False
+    return True
+
+
+def startPlugin():
+    """Glyphs: "New Proof" and "Open Proof..." after the first item of the File menu; RoboFont: a
+    window on a new proof."""
+    module = globals()
+    if module.get("GL"):
+        from AppKit import NSMenuItem
+
+        newItem = NSMenuItem("New Proof", quilletNew)
+        openItem = NSMenuItem("Open Proof...", quilletOpen)
+        fileMenu = module["Glyphs"].menu[module["FILE_MENU"]]
+        fileMenu.insert(1, openItem)
+        fileMenu.insert(1, newItem)
+    elif module.get("RF"):
+        quilletNew()
+
+
+def quilletNew(sender=None):
+    globals()["QuilletWindow"](proofData=proofData_blank, convertMeasurementsFromPoints=False)
+
+
+def quilletOpen(sender=None):
+    globals()["QuilletWindow"].openFile(None, sender)
+
+
+def resizeTextBoxToFitContent(textBoxElem):
+    """Makes the text box as tall as its text needs at its present width; answers that height."""
+    posSize = list(textBoxElem.getPosSize())
+    field = textBoxElem.getNSTextField()
+    width = field.bounds().size[0]
+    fitted = field.sizeThatFits_((width, 1000000000000000))
+    posSize[3] = fitted[1]
+    textBoxElem.setPosSize(tuple(posSize))
+    return posSize[3]
+
+
+if GL or RF:
+    from .pluginwindow import QuilletWindow  # noqa: E402,F401

@@ -1,0 +1,574 @@
+"""The plug-in window inside a font editor: one floating window on one proof, with its file buttons,
+PDF and folder rows, font row and sections list.
+
+`QuilletWindow` owns a toolkit window `w` and a deep copy of its proof. The engine module imports it
+only inside an editor. Host branches read `GL`, `RF` and the editors' names from the engine module
+at call time (`Q`), Glyphs first."""
+import copy
+import json
+import traceback
+
+from AppKit import (NSFont, NSImage, NSImageLeft, NSImageScaleProportionallyDown, NSLineBreakByTruncatingMiddle,
+                    NSNoBorder, NSSize, NSTextAlignmentCenter, NSWindowAnimationBehaviorDocumentWindow)
+from vanilla import (Box, Button, CheckBoxListCell, FloatingWindow, Group, HorizontalLine, List, PathControl, Popover,
+                     PopUpButton, TextBox, VerticalLine)
+
+try:
+    from AppKit import NSDragOperationEvery
+except ImportError:  # pragma: no cover - every AppKit has it
+    NSDragOperationEvery = 0xFFFFFFFF
+
+from . import prooffiles
+from .icons import getNSImage
+from .pipeline import Q
+from .pluvoUI import ButtonWithDropdownButton
+
+# Glyphs document events and the window methods that handle them, in registration order.
+_GLYPHS_CALLBACKS = (("fontDocumentOpened", "DOCUMENTOPENED"), ("activeFontDocumentChanged", "DOCUMENTACTIVATED"),
+                     ("fontDocumentClosed", "DOCUMENTDIDCLOSE"))
+# RoboFont notifications and the window methods that observe them, in registration order.
+_ROBOFONT_OBSERVERS = (("fontDocumentOpened", "fontDidOpen"), ("fontDocumentOpened", "newFontDidOpen"),
+                       ("activeFontDocumentChanged", "fontBecameCurrent"), ("activeFontDocumentChanged", "fontDidSave"),
+                       ("fontDocumentClosed", "fontDidClose"))
+_UNIT_CONVERSION_FAILED = (
+    "Something went wrong while converting the units of measurement for this proof. Will open it anyway, but please "
+    "send this proof to Velmor to manually fix the issue."
+)
+_SECTION_DRAG_TYPE = "proofSection"
+
+
+def _systemImage(name):
+    return NSImage.imageNamed_(name)
+
+
+def _decorate(control, toolTip=None, image=None, bordered=None, imagePosition=None):
+    """Tool tip, image (scaled proportionally down) and border of the platform object behind a control."""
+    native = control._nsObject
+    if toolTip is not None:
+        native.setToolTip_(toolTip)
+    if image is not None:
+        native.setImage_(image)
+        native.setImageScaling_(NSImageScaleProportionallyDown)
+    if imagePosition is not None:
+        native.setImagePosition_(imagePosition)
+    if bordered is not None:
+        native.setBordered_(bordered)
+
+
+def _dropSettings(callback, operation=None):
+    settings = {"type": _SECTION_DRAG_TYPE, "allowDropOnRow": False, "allowDropBetweenRows": True, "callback": callback}
+    if operation is not None:
+        settings["operation"] = operation
+    return settings
+
+
+class QuilletWindow(object):
+
+    settings = {
+        "minHeight": 180,
+        "minWidth": 250,
+        "maxWidth": 360,
+        "expandedMaxHeight": 900,
+        "minSectionsListHeight": 80,
+        "expandedInitialSectionsListHeight": 320,
+        "expandedInitialHeight": 528,
+    }
+
+    def __init__(self, proofData=None, offsetWindow=None, convertMeasurementsFromPoints=True):
+        self.zuzurazWindowHasBeenSetUp = False
+        self.proofData = copy.deepcopy(proofData if proofData is not None else Q.proofData_blank)
+        proofData = self.proofData
+        if Q.convertProofDataVersion(sourceProofData=proofData, targetVersion=Q.latestProofFileFormatVersion) is None:
+            Q.universalDialog_Message(
+                title="Cannot Open That Proof",
+                message="This proof cannot be opened because it appears to use an incompatible version of the proof "
+                        "file format.")
+            return
+        Q.setTempData(proofData, "parentClass", self)
+        Q.wrapOrUnwrapDictionaryDesignAttrs(proofData, wrap=False)
+        Q.setTempData(proofData, "keysForEachUnitType", {
+            unitType: Q.keyNamesOfAllProofValuesWithUnitType(unitType)
+            for unitType in ("lengthLayout", "lengthFontSize", "lengthTypography")})
+        self._settleUnitSettings()
+        if convertMeasurementsFromPoints:
+            self._convertLengthsFromPoints()
+
+        settings = self.settings
+        self.w = FloatingWindow((settings["minWidth"] + 20, settings["minHeight"]), Q.zuzurazPluginName,
+                                autosaveName="quillet", maxSize=(360, 800))
+        if offsetWindow:
+            self.w.move(20, 20)
+        nativeWindow = self.w.getNSWindow()
+        nativeWindow.setAnimationBehavior_(NSWindowAnimationBehaviorDocumentWindow)
+        nativeWindow.setMovableByWindowBackground_(True)
+        nativeWindow.setTitlebarAppearsTransparent_(True)
+        self.titleBarHeight = self.w._calculateTitlebarHeight()
+
+        self._buildUpperArea()
+        Q.setTempData(proofData, "thisFont", self._currentEditorFont())
+        Q.rebuildListOfOpenFontIDs()
+        self.refreshFontChooser()
+        self.refreshInstanceChooser()
+        self._registerWithEditor()
+        self._buildSectionsArea()
+
+        sectionsList = self.w.sectionsList
+        sectionsList.proofData = proofData
+        tableView = sectionsList.getNSTableView()
+        tableView.setIntercellSpacing_(NSSize(4, 1))
+        try:
+            from AppKit import NSTableViewStyleInset
+
+            tableView.setStyle_(NSTableViewStyleInset)
+            sectionsList.getNSScrollView().setBorderType_(NSNoBorder)
+        except Exception:
+            pass
+        self.blockRecursion = False
+        sectionsList.defaultSelfDropOperation = sectionsList._selfDropSettings["operation"]
+        sectionsList.refreshFunc = self.refreshSectionsList
+        sectionsList.refreshFunc()
+
+        self.setSectionsListVisibility(visible=False, animate=False, rememberState=False)
+        settings["minHeight"] = sectionsList.getPosSize()[1]
+        settings["expandedInitialHeight"] = settings["minHeight"] + settings["expandedInitialSectionsListHeight"]
+        compactUI = Q.getProofInfo(proofData, "compactUI")
+        self.setSectionsListVisibility(visible=True if (compactUI is not None and not compactUI) else False, animate=False)
+        sectionsList.setPosSize(sectionsList.getPosSize())
+
+        self.mainDefaultButton = self.w.buttonNewPDF
+        self.w.setDefaultButton(self.mainDefaultButton)
+        self.w.bind("close", self.prepareToCloseMainZuzurazWindow)
+        self.w.bind("move", self.makeWindowKey)
+        self.w.open()
+        self.w.makeKey()
+        Q.SETUP_updateFinalPageDimensions(proofData)
+        self.zuzurazWindowHasBeenSetUp = True
+        if Q.getProofUnsavedChangesStatus(proofData) is True:
+            self.updateUIToReflectUnsavedChangesStatus()
+
+    # Construction steps ------------------------------------------------------------------------------
+
+    def _settleUnitSettings(self):
+        """A unit setting that is missing or not among its options cannot be converted or shown: it
+        gets its default, without marking the proof unsaved."""
+        for settingName in Q.unitSettingNames:
+            entry = Q.settingsLexicon[settingName]
+            value = Q.getValueInNestedDict(self.proofData.get("settings") or {}, entry["hierarchy"])
+            if value not in entry["options"]:
+                self.proofData.setdefault("settings", {})
+                Q.setValueInNestedDict(self.proofData["settings"], entry["hierarchy"], entry["default"])
+
+    def _convertLengthsFromPoints(self):
+        proofData = self.proofData
+        try:
+            layoutUnit = Q.getPreferredUnitForType(proofData, "lengthLayout")
+            typographyUnit = Q.getPreferredUnitForType(proofData, "lengthTypography")
+            if layoutUnit != "pt":
+                Q.convertAllProofValuesWithUnitType(proofData, "lengthLayout", "pt", layoutUnit)
+            if typographyUnit != "pt":
+                for unitType in ("lengthTypography", "lengthFontSize"):
+                    Q.convertAllProofValuesWithUnitType(proofData, unitType, "pt", typographyUnit)
+        except Exception:
+            print(_UNIT_CONVERSION_FAILED)
+            print(traceback.format_exc())
+
+    def _currentEditorFont(self):
+        if Q.GL:
+            return Q.Glyphs.font
+        if Q.RF:
+            return Q.roboFont.CurrentFont()
+        return None
+
+    def _registerWithEditor(self):
+        if Q.GL:
+            for methodName, eventName in _GLYPHS_CALLBACKS:
+                Q.Glyphs.addCallback(getattr(self, methodName), getattr(Q, eventName))
+        elif Q.RF:
+            for methodName, notification in _ROBOFONT_OBSERVERS:
+                Q.addObserver(self, methodName, notification)
+
+    def _versionText(self):
+        user = getattr(Q, "zuzurazUser", None)
+        return "%s for %s" % (Q.zuzurazVersionString, user) if user else ""
+
+    def _buildUpperArea(self):
+        w = self.w
+        w.labelVersionUser = TextBox((10, 0, -10, 12), self._versionText(), alignment="center", sizeStyle="mini")
+        w.labelVersionUser._nsObject.setAlphaValue_(0.2)
+
+        w.boxFileUI = Box((10, 10, -10, 26))
+        box = w.boxFileUI
+        box.buttonFileNew = Button("auto", "New", callback=self.newFile, sizeStyle="mini")
+        _decorate(box.buttonFileNew, toolTip="Create a new proof")
+        box.buttonFileOpen = Button("auto", "Open", callback=self.openFile, sizeStyle="mini")
+        _decorate(box.buttonFileOpen, toolTip="Open an existing proof file")
+        self.goToProofFileMenuItemIndex = 2
+        box.buttonFileSave = ButtonWithDropdownButton(
+            title="Save", autoPosSize=True, sizeStyle="mini",
+            menuItems=[{"title": "Save", "callback": self.saveFile}, {"title": "Save As...", "callback": self.saveAsFile},
+                       {"title": "Go to Saved File", "callback": self.goToSavedProofFile}],
+            mainButtonCallback=self.saveFile, menuButtonCallback=self.enableOrDisableGoToProofFileButton)
+        box.buttonFileSave.setImage(_systemImage("NSStatusNone"), imageScaling=NSImageScaleProportionallyDown)
+        _decorate(box.buttonFileSave, toolTip="Save this proof as a file")
+        box.spaceLeft = Group("auto")
+        box.spaceRight = Group("auto")
+        box.spaceSettingsUI = Group("auto")
+        box.addAutoPosSizeRules([
+            "H:|[spaceLeft(>=1)][buttonFileNew(48)]-[buttonFileOpen(==buttonFileNew)]-[buttonFileSave(70)]"
+            "[spaceRight(==spaceLeft)][spaceSettingsUI(35)]|",
+            "V:|-0-[buttonFileNew]-1-|",
+            "V:|-0-[buttonFileOpen]-1-|",
+            "V:|-0-[buttonFileSave]-1-|",
+        ])
+
+        w.buttonSettings = Group((-45, 10, 40, 26))
+        w.buttonSettings.divider = VerticalLine((0, 0, 1, 0))
+        w.buttonSettings.button = Button((5, 2, 26, 18), "", callback=self.revealSettingsUI)
+        _decorate(w.buttonSettings.button, toolTip="Adjust the settings for this proof",
+                  image=_systemImage("NSSmartBadgeTemplate"), bordered=False)
+
+        w.buttonNewPDF = Button((10, 47, -43, 20), "  Generate a PDF", callback=self.triggerMakeProof)
+        _decorate(w.buttonNewPDF, toolTip="Generate a PDF of your proof!", image=_systemImage("NSRefreshTemplate"),
+                  imagePosition=NSImageLeft)
+        w.buttonNewPDF._nsObject.cell().setImageHugsTitle_(True)
+        w.buttonNewPDF.enable(False)
+        w.buttonRevealInFinder = Button((-38, 47, -10, 20), "→ Go to PDF", callback=self.revealInFinder)
+        _decorate(w.buttonRevealInFinder, toolTip="Go to your last proof PDF in the file manager",
+                  image=getNSImage(of="go-to-document"))
+        lastExportedFiles = Q.getProofInfo(self.proofData, "lastExportedFiles") or []
+        Q.UI_enableIfDataExists(data=lastExportedFiles or None, uiObj=w.buttonRevealInFinder)
+
+        w.groupSaveFolder = Group((10, 77, -10, 28))
+        w.groupSaveFolder.show(False)
+        _decorate(w.groupSaveFolder, toolTip="Your proof PDF will be saved here.\nClick the folder to change it...")
+        w.groupSaveFolder.textLabel = TextBox((0, 7, 0, 14), "Saving to:", sizeStyle="small")
+        w.groupSaveFolder.pathControl = PathControl((52, 0, 0, 28), None, pathStyle="popUp", sizeStyle="small",
+                                                    callback=self.changedFolderPathControl)
+        pathNative = w.groupSaveFolder.pathControl._nsObject
+        pathNative.setAllowedTypes_(["public.folder"])
+        pathNative.cell().setBordered_(False)
+        self.refreshProofFolderUI()
+
+        w.groupChooseFont = Group((10, 107, -10, 28))
+        self.dropdownDistanceFromRightEdge = -3
+        fontRow = w.groupChooseFont
+        fontRow.label = TextBox((0, 3, 34, 14), "Font:", sizeStyle="small")
+        fontRow.dropdownFont = PopUpButton((32, 0, -85, 17), ["Open a font"], callback=self.userChoseAProofFont,
+                                           sizeStyle="small")
+        fontRow.dropdownInstance = PopUpButton((-82, 0, self.dropdownDistanceFromRightEdge, 17), ["—"],
+                                               callback=self.userChoseAProofInstance, sizeStyle="small")
+        for popUp, toolTip in ((fontRow.dropdownFont, "Choose the font for the proof (any open font project)"),
+                               (fontRow.dropdownInstance, "Choose the instance for the proof")):
+            popUp.enable(False)
+            _decorate(popUp, toolTip=toolTip)
+            cell = popUp._nsObject.cell()
+            cell.setLineBreakMode_(NSLineBreakByTruncatingMiddle)
+            cell.setAlignment_(NSTextAlignmentCenter)
+            cell.setBordered_(False)
+
+    def _buildSectionsArea(self):
+        w = self.w
+        w.divider = HorizontalLine((10, 144, -10, 1))
+        w.sectionsListHeading = TextBox((8, 154, -10, 18), "Proof Sections:", sizeStyle="small")
+        w.sectionsListHeading.getNSTextField().setFont_(
+            NSFont.boldSystemFontOfSize_(NSFont.systemFontSizeForControlSize_(NSFont.smallSystemFontSize())))
+        w.buttonAddSection = Button((-115, 154, 22, 18), "", callback=self.addSection, sizeStyle="small")
+        _decorate(w.buttonAddSection, toolTip="Add a new section", image=_systemImage("NSAddTemplate"), bordered=False)
+        w.buttonDeleteSection = Button((-90, 154, 22, 18), "", callback=self.confirmDeleteSection, sizeStyle="small")
+        _decorate(w.buttonDeleteSection, toolTip="Delete the selected section(s)", image=_systemImage("NSRemoveTemplate"),
+                  bordered=False)
+        w.buttonToggleSectionsList = Button((-60, 154, 50, 18), "Show", callback=self.toggleSectionsList,
+                                            sizeStyle="small")
+        _decorate(w.buttonToggleSectionsList, toolTip="Show/hide the list of proof sections")
+        w.dividerSectionsList = HorizontalLine((0, 182, 0, 2))
+        w.sectionsList = List(
+            (0, 183, 0, 1),
+            Q.listOfSubsetDicts(self.proofData["sections"], ["name", "active"]),
+            showColumnTitles=False, drawVerticalLines=False, rowHeight=20,
+            columnDescriptions=[{"title": "active", "cell": CheckBoxListCell(), "width": 20},
+                                {"title": "name", "editable": False}],
+            selectionCallback=self.selectSectionListItem, editCallback=self.editSectionListItem,
+            doubleClickCallback=self.createSectionEditUI,
+            dragSettings={"type": _SECTION_DRAG_TYPE, "allowDropOnRow": False, "allowDropBetweenRows": True,
+                          "callback": self.dragCallback},
+            selfDropSettings=_dropSettings(self.sectionListSelfDropCallback, NSDragOperationEvery),
+            selfApplicationDropSettings=_dropSettings(self.sectionListSameAppDropCallback, NSDragOperationEvery))
+
+    # Proof folder, PDF generation and reveal commands: the folder row, the PDF run and the reveal
+    # commands come with the proof pipeline's window side.
+
+    def triggerMakeProof(self, sender=None):
+        pass
+
+    def changedFolderPathControl(self, sender=None):
+        pass
+
+    def refreshProofFolderUI(self, sender=None):
+        pass
+
+    def revealInFinder(self, sender=None):
+        pass
+
+    def goToSavedProofFile(self, sender=None):
+        pass
+
+    # Open fonts and the font and instance choosers.
+
+    def fontDocumentOpened(self, notification=None):
+        pass
+
+    def fontDocumentClosed(self, notification=None):
+        pass
+
+    def activeFontDocumentChanged(self, notification=None):
+        pass
+
+    def refreshFontChooser(self, sender=None):
+        pass
+
+    def refreshInstanceChooser(self, sender=None):
+        pass
+
+    def userChoseAProofFont(self, sender=None):
+        pass
+
+    def userChoseAProofInstance(self, sender=None):
+        pass
+
+    # Sections list visibility --------------------------------------------------------------------
+
+    def setSectionsListVisibility(self, visible, animate=True, rememberState=True):
+        w = self.w
+        left, top, width = w.sectionsList.getPosSize()[:3]
+        windowWidth, windowHeight = w.getPosSize()[2:4]
+        settings = self.settings
+        minHeight, expandedInitialHeight = settings["minHeight"], settings["expandedInitialHeight"]
+        nativeWindow = w.getNSWindow()
+        if visible:
+            w.sectionsList.enable(True)
+            w.dividerSectionsList.show(True)
+            w.sectionsList.setPosSize((left, top, width, 0), animate=False)
+            if windowHeight < expandedInitialHeight:
+                w.resize(windowWidth, expandedInitialHeight, animate=animate)
+            w.buttonToggleSectionsList.setTitle("Hide")
+            nativeWindow.setMaxSize_(NSSize(settings["maxWidth"], settings["expandedMaxHeight"]))
+            nativeWindow.setMinSize_(NSSize(settings["minWidth"],
+                                            minHeight + self.titleBarHeight + settings["minSectionsListHeight"]))
+        else:
+            w.sectionsList.setSelection([])
+            w.resize(windowWidth, minHeight, animate=animate)
+            w.sectionsList.setPosSize((left, top, width, 1), animate=False)
+            w.dividerSectionsList.show(False)
+            w.sectionsList.enable(False)
+            w.buttonToggleSectionsList.setTitle("Show")
+            nativeWindow.setMaxSize_(NSSize(settings["maxWidth"], minHeight + self.titleBarHeight))
+            nativeWindow.setMinSize_(NSSize(settings["minWidth"], minHeight + self.titleBarHeight))
+        if rememberState:
+            Q.setProofInfo(self.proofData, "compactUI", not visible)
+
+    def toggleSectionsList(self, sender=None):
+        if self.w.sectionsList.getPosSize()[3] == 1:
+            self.setSectionsListVisibility(True)
+        else:
+            self.setSectionsListVisibility(False)
+        self.makeWindowKey()
+
+    # Section list -----------------------------------------------------------------------------------
+
+    def selectSectionListItem(self, sender):
+        selection = sender.getSelection()
+        rows = sender.get()
+        sender.lastSelectedIndexes = selection
+        sender.lastSelectedActiveStates = [rows[index]["active"] for index in selection]
+        self.w.buttonDeleteSection.enable(bool(selection))
+        self.makeWindowKey()
+
+    def refreshSectionsList(self, sender=None):
+        self.w.sectionsList.set(Q.listOfSubsetDicts(self.proofData["sections"], ["name", "active"]))
+
+    def addSection(self, sender=None):
+        self.proofData["sections"].append(copy.deepcopy(Q.blankProofSection(self.proofData)))
+        self.w.sectionsList.refreshFunc()
+        self.setSectionsListVisibility(True)
+        self.w.sectionsList.setSelection([len(self.w.sectionsList) - 1])
+        Q.setProofUnsavedChangesStatus(self.proofData, True)
+        self.makeWindowKey()
+
+    def confirmDeleteSection(self, sender, indexes=None):
+        selection = self.w.sectionsList.getSelection()
+        if not selection:
+            return
+        if len(selection) < 2:
+            message = "Permanently delete this section?"
+        else:
+            message = "Permanently delete these %d sections?" % len(selection)
+        self.pop = Popover((170, 90), behavior="transient")
+        self.pop.textMessage = TextBox((10, 12, -9, 40), message, alignment="center")
+        self.pop.buttonCancel = Button((-160, 60, 70, 20), "Cancel", callback=self.closeWindow)
+        self.pop.buttonCancel.bind(chr(27), [])
+        self.pop.buttonDelete = Button((-80, 60, 70, 20), "Delete", callback=self.confirmedDeleteSection)
+        # However the confirmation closes (a click outside it or Escape too), Return goes back to the
+        # PDF button: it must never delete with nothing on screen.
+        self.pop.bind("did close", self._restoreMainDefaultButton)
+        self.w.setDefaultButton(self.pop.buttonDelete)
+        self.pop.open(parentView=sender, preferredEdge="right")
+        self.makeWindowKey()
+
+    def confirmedDeleteSection(self, sender=None):
+        self.deleteSections()
+        self.closeWindow()
+        self.w.setDefaultButton(self.mainDefaultButton)
+
+    def deleteSections(self, sender=None, indexes=None):
+        if not indexes:
+            indexes = self.w.sectionsList.getSelection()
+            self.w.sectionsList.setSelection([])
+        if indexes:
+            for index in sorted(indexes, reverse=True):
+                del self.proofData["sections"][index]
+            self.w.sectionsList.refreshFunc()
+            Q.setProofUnsavedChangesStatus(self.proofData, True)
+        elif sender:
+            sender.enable(False)
+
+    # Section editing, drag and drop and the settings popover.
+
+    def editSectionListItem(self, sender=None):
+        pass
+
+    def createSectionEditUI(self, sender=None):
+        pass
+
+    def updateSectionEditUI(self, layoutName=None):
+        pass
+
+    def closeSheet(self, sender=None):
+        pass
+
+    def changeSectionName(self, sender=None):
+        pass
+
+    def changeSectionLayout(self, sender=None):
+        pass
+
+    def contentUIChange(self, sender=None):
+        pass
+
+    def designAttrUIChange(self, sender=None, valueName=None, newValue=None):
+        pass
+
+    def dragCallback(self, sender=None, indexes=None):
+        pass
+
+    def sectionListSelfDropCallback(self, sender=None, dropInfo=None):
+        pass
+
+    def sectionListSameAppDropCallback(self, sender=None, dropInfo=None):
+        pass
+
+    def revealSettingsUI(self, sender=None, replaceExistingPopover=None):
+        pass
+
+    def settingsUIChange(self, sender=None):
+        pass
+
+    # Window focus and closing ---------------------------------------------------------------------
+
+    def makeWindowKey(self, sender=None):
+        self.w.makeKey()
+
+    def _restoreMainDefaultButton(self, sender=None):
+        self.w.setDefaultButton(self.mainDefaultButton)
+
+    def closeWindow(self, sender=None, window=None):
+        if window and callable(getattr(window, "close", None)):
+            window.close()
+        elif getattr(self, "pop", None) is not None:
+            self.pop.close()
+        else:
+            self.w.close()
+        self.w.setDefaultButton(self.mainDefaultButton)
+
+    def prepareToCloseMainZuzurazWindow(self, sender=None):
+        self.w.unbind("move", self.makeWindowKey)
+        if Q.GL:
+            for methodName, eventName in _GLYPHS_CALLBACKS:
+                Q.Glyphs.removeCallback(getattr(self, methodName), getattr(Q, eventName))
+        elif Q.RF:
+            # Every notification the window observes, not only the two that reach the window's
+            # font choosers most often: a closed window must not be called by any of them.
+            for notification in dict.fromkeys(notification for methodName, notification in _ROBOFONT_OBSERVERS):
+                Q.removeObserver(self, notification)
+
+    # Unsaved-changes state and proof files -------------------------------------------------------
+
+    def updateUIToReflectUnsavedChangesStatus(self):
+        if Q.getProofUnsavedChangesStatus(self.proofData) is True:
+            title, imageName = "Save", "NSStatusUnavailable"
+        else:
+            title, imageName = "Saved", "NSStatusAvailable"
+        button = self.w.boxFileUI.buttonFileSave
+        button.setTitle(title)
+        button.setImage(_systemImage(imageName), imageScaling=NSImageScaleProportionallyDown)
+
+    def enableOrDisableGoToProofFileButton(self, sender=None):
+        present = Q.validate.fileOrFolderPath(Q.getTempData(self.proofData, "proofFilePath")) is not None
+        menu = self.w.boxFileUI.buttonFileSave.getMenu()
+        menu.itemAtIndex_(self.goToProofFileMenuItemIndex).setHidden_(not present)
+
+    def newFile(self, sender):
+        QuilletWindow(proofData=Q.proofData_blank, offsetWindow=True, convertMeasurementsFromPoints=False)
+
+    def openFile(self=None, sender=None):
+        path = Q.universalDialog_ChooseFile(fileTypes=["proof", "json"], allowsMultipleSelection=False)
+        if isinstance(path, (list, tuple)):
+            path = path[0] if path else None
+        if not path:
+            return
+        try:
+            text = prooffiles.readProofFileText(path)
+        except Exception:
+            print("Error while opening the file:")
+            print(traceback.format_exc())
+            return
+        try:
+            proofData = json.loads(text)
+            if not isinstance(proofData, dict):
+                raise ValueError("the file holds a %s, not a proof" % type(proofData).__name__)
+            if not isinstance(proofData.get("sections"), list):
+                raise ValueError("the file holds no list of sections")
+        except ValueError as error:
+            print("Error while converting from the file format:\n\t%s" % (error,))
+            return
+        Q.SETUP_ensureAllProofContentIsUnicode(proofData)
+        Q.setTempData(proofData, "proofFilePath", path)
+        QuilletWindow(proofData=proofData, offsetWindow=True, convertMeasurementsFromPoints=True)
+
+    def saveFile(self, sender=None, forceSaveAs=False):
+        proofData = self.proofData
+        Q.SETUP_ensureAllProofContentIsUnicode(proofData)
+        Q.setProofInfo(proofData, "savedByQL", True)
+        fileValue = Q.prepareProofDataForFile(proofData)
+        path = Q.validate.fileOrFolderPath(Q.getTempData(proofData, "proofFilePath"))
+        if path is None or forceSaveAs:
+            path = Q.universalDialog_SaveFile(fileTypes=["proof", "json"],
+                                              fileName=Q.getProofSetting(proofData, "exportedFilesFileName"))
+            if not path:
+                return
+        path = prooffiles.withProofExtension(path)
+        try:
+            text = prooffiles.proofFileText(fileValue)
+        except Exception as error:
+            print("Error while converting to the file format:\n\t%s" % (error,))
+            return
+        try:
+            prooffiles.writeTextReplacing(path, text)
+        except Exception as error:
+            print("Error while saving the file:\n\t%s" % (error,))
+        else:
+            Q.setProofUnsavedChangesStatus(proofData, False)
+            Q.setTempData(proofData, "proofFilePath", path)
+        self.makeWindowKey()
+
+    def saveAsFile(self, sender=None):
+        self.saveFile(sender, forceSaveAs=True)
