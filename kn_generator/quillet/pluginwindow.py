@@ -8,7 +8,7 @@ import copy
 import json
 import traceback
 
-from AppKit import (NSFont, NSImage, NSImageLeft, NSImageScaleProportionallyDown, NSLineBreakByTruncatingMiddle,
+from AppKit import (NSFont, NSImage, NSImageLeft, NSImageOnly, NSImageScaleProportionallyDown, NSLineBreakByTruncatingMiddle,
                     NSNoBorder, NSSize, NSTextAlignmentCenter, NSWindowAnimationBehaviorDocumentWindow)
 from vanilla import (Box, Button, CheckBoxListCell, FloatingWindow, Group, HorizontalLine, List, PathControl, Popover,
                      PopUpButton, TextBox, VerticalLine)
@@ -233,8 +233,9 @@ class QuilletWindow(object):
         w.buttonNewPDF._nsObject.cell().setImageHugsTitle_(True)
         w.buttonNewPDF.enable(False)
         w.buttonRevealInFinder = Button((-38, 47, -10, 20), "→ Go to PDF", callback=self.revealInFinder)
+        # 28 points hold the icon, not the title: the title stays the button's accessible name.
         _decorate(w.buttonRevealInFinder, toolTip="Go to your last proof PDF in the file manager",
-                  image=getNSImage(of="go-to-document"))
+                  image=getNSImage(of="go-to-document"), imagePosition=NSImageOnly)
         lastExportedFiles = Q.getProofInfo(self.proofData, "lastExportedFiles") or []
         Q.UI_enableIfDataExists(data=lastExportedFiles or None, uiObj=w.buttonRevealInFinder)
 
@@ -242,7 +243,10 @@ class QuilletWindow(object):
         w.groupSaveFolder.show(False)
         _decorate(w.groupSaveFolder, toolTip="Your proof PDF will be saved here.\nClick the folder to change it...")
         w.groupSaveFolder.textLabel = TextBox((0, 7, 0, 14), "Saving to:", sizeStyle="small")
-        w.groupSaveFolder.pathControl = PathControl((52, 0, 0, 28), None, pathStyle="popUp", sizeStyle="small",
+        # The path control starts 52 points in, or after the label where its font sets it wider.
+        labelWidth = w.groupSaveFolder.textLabel.intrinsicSize()[0]
+        pathLeft = max(52, int(labelWidth + 0.999) + 4)
+        w.groupSaveFolder.pathControl = PathControl((pathLeft, 0, 0, 28), None, pathStyle="popUp", sizeStyle="small",
                                                     callback=self.changedFolderPathControl)
         pathNative = w.groupSaveFolder.pathControl._nsObject
         pathNative.setAllowedTypes_(["public.folder"])

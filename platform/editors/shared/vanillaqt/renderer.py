@@ -565,8 +565,10 @@ class Renderer(QObject):
             widget.setText(view.getTitle() or "")
             widget.setChecked(bool(view.get()))
         elif isinstance(view, vanilla.Button):
-            widget.setText(view.getTitle() or "")
             image = native.get("image")
+            # An image-only button (AppKit's NSImageOnly) keeps its title for its accessible name alone.
+            imageOnly = image is not None and native.get("imagePosition") == 1
+            widget.setText("" if imageOnly else (view.getTitle() or ""))
             widget.setIcon(images.icon(image, widget.palette()) if image is not None else images.QIcon())
             if image is not None:
                 frameHeight = view.frame()[3]
