@@ -85,7 +85,10 @@ def testPDFPages(tmp_path, pageToUse, sheets):
 
 def testMissingImageEndsTheSection(tmp_path):
     traced, pdf = runCommand(tmp_path, "trace", [L.imageSection(str(tmp_path / "gone.png")), L.imageSection("", name="Empty")])
-    assert [page["returned"] for page in traced["pages"]] == [None, None] and traced["result"]["sectionGenerationErrors"] == []
+    # Each page says what it lacks.
+    assert [page["returned"] for page in traced["pages"]] == [None, None]
+    assert traced["result"]["sectionGenerationErrors"] == [
+        "%s: The image file is missing or cannot be read; the section shows no image." % name for name in ("Image", "Empty")]
     assert pageCount(pdf) == 2
 
 
@@ -197,3 +200,4 @@ def testVerticalGlyphGrid(tmp_path, direction):
     byColumn = [[word for x, y, word in sorted(cells, key=lambda cell: cell[1]) if column(x) == number] for number in columns]
     # The first column holds the first glyphs, top to bottom; the next column continues them.
     assert sum(byColumn, []) == list("ABCDEFGHIJKLMNOPQRSTUVWXYZ")[:first] and len(byColumn) > 1 and len(byColumn[0]) > 1
+

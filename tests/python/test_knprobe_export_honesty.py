@@ -170,6 +170,7 @@ def test_what_a_proof_leaves_out_is_said_by_both_engines(tmp_path, fixtures):
     assert sorted(result["removedGlyphs"][0]["missingCharacters"]) == [ord("e"), ord("l")]
     assert any(e.startswith("Scripts: The font Kerniva Static") and "left out of the comparison" in e
                for e in result["sectionGenerationErrors"]), result
+    assert "Picture: The image file is missing or cannot be read; the section shows no image." in result["sectionGenerationErrors"]
     # A default font whose file gives no font: the text is not drawn, and the result says so.
     damaged = write_proof(tmp_path / "damaged.knproof", [section("Plain", "simple", "Hello")],
                           [{"active": True, "filePath": str(fixtures / "kn-not-a-font.ttf")}])
