@@ -202,7 +202,7 @@ protected:
 private:
     static constexpr int leading = 28;
     static constexpr int trailing = 16;
-    static constexpr int vertical = 3;
+    static constexpr int vertical = 5;
 
     static const char* iconName(char32_t character) {
         if (character == wrapped_text_view::infoSymbol) return "info.circle";

@@ -1,6 +1,11 @@
 """The gallery's text editors through knui: typing and the placeholder, Return and Tab, the
 context menu with its alignment and orientation defaults, and refused file drops."""
-from test_knui import gallery, knui, widget  # noqa: F401  (knui is a fixture)
+from test_knui import knui, output, widget  # noqa: F401  (knui is a fixture)
+
+
+def gallery(knui, *steps):
+    """The gallery, tall enough that the editors' section is whole on screen."""
+    return output(knui({"open": "gallery", "size": [1400, 1900], "steps": list(steps)}))
 
 
 def menu_texts(document):
