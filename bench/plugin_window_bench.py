@@ -4,7 +4,9 @@
 Rows: the frames of 500 controls placed by 20 groups of visual-format rules, worked out afresh
 (target 20 ms), against resolving 500 fixed positions; the toolkit gallery rendered offscreen with
 PyQt6 in a fresh process, from loading Qt to its picture (target 1.5 s), against a QApplication
-that shows and grabs one widget."""
+that shows and grabs one widget; the plug-in window on a 200-section proof inside the Glyphs
+stand-in, built as a model (target 150 ms), built and drawn (target 700 ms) and saved (target
+100 ms), each against `json.dumps` of the same proof."""
 import os
 import subprocess
 import sys
@@ -99,6 +101,66 @@ def rendering():
     row("gallery rendered offscreen", ours, reference, 1.5)
 
 
+PLUGIN_WINDOW = r"""
+import copy, json, os, sys, tempfile
+os.environ["QT_QPA_PLATFORM"] = "offscreen"
+sys.path[0:0] = %r
+from benchtiming import timed
+from kn_generator.quillet import quillet as Q
+from vanilla.vanillaBase import application
+
+proofData = copy.deepcopy(Q.proofData_blank)
+proofData["sections"] = [dict(Q.blankProofSection(), name="Section %%d" %% number) for number in range(200)]
+reference = timed(lambda: json.dumps(proofData, sort_keys=True, indent=2, ensure_ascii=False), 10)
+
+
+def build():
+    window = Q.QuilletWindow(proofData=proofData)
+    window.w.close()
+    return window
+
+
+if sys.argv[1] == "model":
+    ours = timed(build, 10)
+elif sys.argv[1] == "rendered":
+    from PyQt6.QtWidgets import QApplication
+    from vanillaqt import Renderer
+
+    qt = QApplication(["bench"])
+
+    def drawn():
+        application.reset()
+        renderer = Renderer(application, interactive=False)
+        window = Q.QuilletWindow(proofData=proofData)
+        assert not renderer.grab(window.w).isNull()
+        renderer.detach()
+
+    ours = timed(drawn, 5)
+else:
+    window = build()
+    folder = tempfile.mkdtemp()
+    Q.setTempData(window.proofData, "proofFilePath", os.path.join(folder, "Proof.proof"))
+    open(os.path.join(folder, "Proof.proof"), "w").close()
+    ours = timed(window.saveFile, 10)
+print(ours, reference)
+"""
+
+
+def pluginWindow():
+    sys.path.insert(0, os.path.join(ROOT, "kn_generator", "tests"))
+    import enginerun
+
+    paths = PATHS + [os.path.join(ROOT, "platform", "editors", "glyphs"), os.path.join(ROOT, "bench")]
+    for kind, name, target in (("model", "plug-in window, 200 sections (model)", 0.15),
+                               ("rendered", "plug-in window, 200 sections (drawn)", 0.7),
+                               ("save", "plug-in window, 200 sections saved", 0.1)):
+        output = subprocess.run([sys.executable, "-c", PLUGIN_WINDOW % (paths,), kind], capture_output=True, text=True,
+                                check=True, env=enginerun.environment())
+        ours, reference = (float(value) for value in output.stdout.split()[-2:])
+        row(name, ours, reference, target)
+
+
 if __name__ == "__main__":
     frames()
     rendering()
+    pluginWindow()
