@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "app/controls/buttons_menus_gallery.hpp"
 #include "app/controls/button_styles.hpp"
 #include "app/controls/circle_icon_menu_button.hpp"
 #include "app/controls/double_click.hpp"
@@ -76,7 +77,9 @@ QHBoxLayout* buttonsRow(QFormLayout* form, const QString& title) {
     return layout;
 }
 
-void buildButtonsAndMenus(QWidget* section) {
+}  // namespace
+
+void buildButtonsAndMenusSection(QWidget* section) {
     auto* form = new QFormLayout(section);
     form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -222,8 +225,8 @@ void buildButtonsAndMenus(QWidget* section) {
     buttons->addStretch(1);
 }
 
-const kn::knui::GallerySection buttonsAndMenusSection{"Buttons and menus", 300, buildButtonsAndMenus};
-
+namespace {
+const kn::knui::GallerySection buttonsAndMenusSection{"Buttons and menus", 300, buildButtonsAndMenusSection};
 }  // namespace
 
 }  // namespace kn::ui

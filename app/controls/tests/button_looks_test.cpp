@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,7 +19,7 @@
 
 #include "app/controls/button_styles.hpp"
 #include "app/controls/circle_icon_menu_button.hpp"
-#include "app/controls/gallery_window.hpp"
+#include "app/controls/buttons_menus_gallery.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
 #include "app/controls/menu_overlay.hpp"
@@ -220,32 +221,32 @@ TEST(ButtonLooks, GallerySectionScreenshots) {
     const char* folder = std::getenv("KN_SCREENSHOT_DIR");
     if (!folder) GTEST_SKIP() << "KN_SCREENSHOT_DIR is not set";
     for (const auto& [variant, palette] : {std::pair{"light", lightLooksPalette()}, std::pair{"dark", darkLooksPalette()}}) {
-        GalleryWindow gallery;
-        gallery.setPalette(palette);
-        gallery.resize(1100, 1000);
-        gallery.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&gallery));
-        QGroupBox* section = nullptr;
-        for (QGroupBox* box : gallery.findChildren<QGroupBox*>()) {
-            if (box->title() == QStringLiteral("Buttons and menus")) section = box;
-        }
-        ASSERT_TRUE(section);
-        test::Pointer pointer(&gallery);
+        QWidget window;
+        window.setPalette(palette);
+        window.setAutoFillBackground(true);
+        auto* column = new QVBoxLayout(&window);
+        auto* section = new QGroupBox(QStringLiteral("Buttons and menus"), &window);
+        buildButtonsAndMenusSection(section);
+        column->addWidget(section);
+        column->addStretch(1);
+        window.resize(620, window.sizeHint().height());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        test::Pointer pointer(&window);
         pointer.moveTo(QPoint(1, 1));
-        QApplication::processEvents();
         const std::string base = std::string(folder) + "/buttons-menus-" + variant;
-        ASSERT_TRUE(section->grab().save(QString::fromStdString(base + ".png")));
-        auto* row = gallery.findChild<QWidget*>(QStringLiteral("removableRow"));
-        auto* subtle = gallery.findChild<QWidget*>(QStringLiteral("menuButtonSubtle"));
+        ASSERT_TRUE(window.grab().save(QString::fromStdString(base + ".png")));
+        // Hovered: the removable row with its button, and the hover look of a menu button as it
+        // showed a moment before, in its place.
+        auto* row = window.findChild<QWidget*>(QStringLiteral("removableRow"));
+        auto* subtle = window.findChild<QWidget*>(QStringLiteral("menuButtonSubtle"));
         ASSERT_TRUE(row && subtle);
         pointer.moveTo(subtle, {5, 5});
         const QImage subtleHovered = subtle->grab().toImage();
         pointer.moveTo(row, {30, 10});
-        QApplication::processEvents();
-        QImage hovered = section->grab().toImage();
-        // The hovered menu button, as it showed a moment before, in its place.
+        QImage hovered = window.grab().toImage();
         QPainter painter(&hovered);
-        painter.drawImage(subtle->mapTo(section, QPoint(0, 0)), subtleHovered);
+        painter.drawImage(subtle->mapTo(&window, QPoint(0, 0)), subtleHovered);
         painter.end();
         ASSERT_TRUE(hovered.save(QString::fromStdString(base + "-hovered.png")));
     }
