@@ -93,6 +93,14 @@ def glyphs(monkeypatch):
     return Host(monkeypatch, "glyphs")
 
 
+def setOrRemove(dictionary, key, value):
+    """Stores the value, or takes the key out for None."""
+    if value is None:
+        dictionary.pop(key, None)
+    else:
+        dictionary[key] = value
+
+
 def threeSections():
     proofData = copy.deepcopy(Q.proofData_blank)
     proofData["sections"] = [dict(Q.blankProofSection(), name=name, active=name != "C") for name in "ABC"]
@@ -230,10 +238,7 @@ def testAFailedConversionIsReportedAndTheWindowOpens(host, monkeypatch, capsys):
 @pytest.mark.parametrize("units", [None, {"layout": "furlong", "typography": "pt"}])
 def testAUnitSettingOutsideItsOptionsGetsItsDefault(host, tmp_path, units):
     proofData = fixture("v4-0.proof")
-    if units is None:
-        del proofData["settings"]["units"]
-    else:
-        proofData["settings"]["units"] = units
+    setOrRemove(proofData["settings"], "units", units)
     window = QuilletWindow(proofData=proofData)
     assert window.proofData["settings"]["units"]["layout"] == Q.defaultUnitsAndMeasurements["layout"]
     assert Q.getProofUnsavedChangesStatus(window.proofData) is None
@@ -245,10 +250,7 @@ def testAUnitSettingOutsideItsOptionsGetsItsDefault(host, tmp_path, units):
 @pytest.mark.parametrize("compactUI, height, listHeight", [(True, 183, 1), (False, 503, 0), (None, 183, 1)])
 def testTheSavedStateIsRestored(host, compactUI, height, listHeight):
     proofData = fixture("v4-0.proof")
-    if compactUI is None:
-        del proofData["info"]["compactUI"]
-    else:
-        proofData["info"]["compactUI"] = compactUI
+    setOrRemove(proofData["info"], "compactUI", compactUI)
     window = QuilletWindow(proofData=proofData)
     assert window.w.getPosSize()[2:] == (270, height)
     assert window.w.sectionsList.getPosSize()[3] == listHeight

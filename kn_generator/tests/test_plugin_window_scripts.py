@@ -1,13 +1,11 @@
 """The plug-in window played by the `plugin-window` driver inside both editor stand-ins: opened from
 the editor's start, edited and saved."""
-import importlib.util
 import json
-import os
 
 import pytest
 
 import enginerun
-from conftest import REPOSITORY
+from test_plugin_window_driver import _sources
 
 pytest.importorskip("PyQt6.QtWidgets")
 
@@ -17,14 +15,6 @@ THREE_SECTIONS = {
     "sections": [{"name": name, "active": True, "layout": "simple", "content": "Hello", "design": {"fontSize": 16}}
                  for name in "ABC"],
 }
-
-
-def _sources():
-    location = os.path.join(REPOSITORY, "platform", "editors", "tests", "sources.py")
-    spec = importlib.util.spec_from_file_location("editors_sources", location)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
 
 
 @pytest.fixture
