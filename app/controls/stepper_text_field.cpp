@@ -257,20 +257,17 @@ void StepperTextField::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (event == QKeySequence::Copy) {
-        copySubstituted();
-        event->accept();
-        return;
-    }
-    if (event == QKeySequence::Cut) {
-        cutSubstituted();
-        event->accept();
-        return;
-    }
-    if (event == QKeySequence::Paste) {
-        pasteSubstituted();
-        event->accept();
-        return;
+    // Copy, cut and paste pass through the substitutions.
+    const std::pair<QKeySequence::StandardKey, void (StepperTextField::*)()> clipboardEdits[] = {
+        {QKeySequence::Copy, &StepperTextField::copySubstituted},
+        {QKeySequence::Cut, &StepperTextField::cutSubstituted},
+        {QKeySequence::Paste, &StepperTextField::pasteFromClipboard}};
+    for (const auto& [sequence, edit] : clipboardEdits) {
+        if (event == sequence) {
+            (this->*edit)();
+            event->accept();
+            return;
+        }
     }
     const QString typed = event->text();
     if (!isReadOnly() && !typed.isEmpty() && typed.front().isPrint() &&
@@ -344,6 +341,8 @@ void StepperTextField::cutSubstituted() {
     copySubstituted();
     if (!isReadOnly()) del();
 }
+
+void StepperTextField::pasteFromClipboard() { pasteSubstituted(QClipboard::Clipboard); }
 
 void StepperTextField::pasteSubstituted(QClipboard::Mode mode) {
     if (isReadOnly()) return;

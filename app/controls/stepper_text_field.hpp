@@ -80,6 +80,7 @@ public:
     void copySubstituted();
     void cutSubstituted();
     void pasteSubstituted(QClipboard::Mode mode = QClipboard::Clipboard);
+    void pasteFromClipboard();
 
 protected:
     bool event(QEvent* event) override;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QVariant>
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,7 +24,11 @@ namespace kn::ui {
 namespace {
 
 nlohmann::ordered_json textFieldsJson(int64_t value) { return value; }
-nlohmann::ordered_json textFieldsJson(double value) { return value; }
+// Whole doubles as integers ("120", not "120.0"), as stored values write them.
+nlohmann::ordered_json textFieldsJson(double value) {
+    if (std::trunc(value) == value && std::fabs(value) < 9007199254740992.0) return static_cast<int64_t>(value);
+    return value;
+}
 nlohmann::ordered_json textFieldsJson(const std::string& value) { return value; }
 template <class T>
 nlohmann::ordered_json textFieldsJson(const std::optional<T>& value) {
@@ -66,6 +71,7 @@ std::optional<int64_t> evenOnly(const int64_t& value) {
 }
 
 void buildTextFieldsSection(QWidget* section) {
+    section->setObjectName(QStringLiteral("textFieldsSection"));
     auto* form = new QFormLayout(section);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     const auto steps = ArrowKeyIncrements::standard();
