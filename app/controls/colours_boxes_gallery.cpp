@@ -253,8 +253,9 @@ void buildBoxRows(QFormLayout* form, QWidget* section) {
     boxDefault->setObjectName(QStringLiteral("boxDefault"));
     auto* boxZero = new Box(fixedContent(QStringLiteral("boxZeroContent"), {40, 20}, padded), false, 0, padded);
     boxZero->setObjectName(QStringLiteral("boxZero"));
-    paddedLayout->addWidget(boxDefault);
-    paddedLayout->addWidget(boxZero);
+    // At their natural size.
+    paddedLayout->addWidget(boxDefault, 0, Qt::AlignVCenter);
+    paddedLayout->addWidget(boxZero, 0, Qt::AlignVCenter);
     paddedLayout->addSpacing(8);
     auto* joined = new QHBoxLayout;
     joined->setSpacing(1);
@@ -270,7 +271,7 @@ void buildBoxRows(QFormLayout* form, QWidget* section) {
         auto* part = new Box(label, true, 0, padded);
         part->setObjectName(QString::fromLatin1(name));
         Environment::set(part, keys::boxCornerRadius, presets);
-        joined->addWidget(part);
+        joined->addWidget(part, 0, Qt::AlignVCenter);
     }
     paddedLayout->addLayout(joined);
     paddedLayout->addStretch(1);
