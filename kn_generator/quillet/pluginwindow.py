@@ -18,7 +18,7 @@ try:
 except ImportError:  # pragma: no cover - every AppKit has it
     NSDragOperationEvery = 0xFFFFFFFF
 
-from . import prooffiles
+from . import prooffiles, reveal
 from .icons import getNSImage
 from .pipeline import Q
 from .pluvoUI import ButtonWithDropdownButton
@@ -35,6 +35,7 @@ _UNIT_CONVERSION_FAILED = (
     "send this proof to Velmor to manually fix the issue."
 )
 _SECTION_DRAG_TYPE = "proofSection"
+OPEN_FONT_IDS = "temp.openFontIDs"
 
 
 def _systemImage(name):
@@ -298,46 +299,188 @@ class QuilletWindow(object):
             selfDropSettings=_dropSettings(self.sectionListSelfDropCallback, NSDragOperationEvery),
             selfApplicationDropSettings=_dropSettings(self.sectionListSameAppDropCallback, NSDragOperationEvery))
 
-    # Proof folder, PDF generation and reveal commands: the folder row, the PDF run and the reveal
-    # commands come with the proof pipeline's window side.
+    # Proof folder, PDF generation and reveal commands -----------------------------------------------
 
     def triggerMakeProof(self, sender=None):
-        pass
+        self.makeWindowKey()
+        Q.makeProof(self.proofData)
+        self.refreshProofFolderUI()
+        self.refreshInstanceChooser()
 
     def changedFolderPathControl(self, sender=None):
-        pass
+        # The item the user clicked in the folder menu: without one there is nothing to store.
+        pathItem = sender.getNSPathControl().clickedPathItem() if sender is not None else None
+        url = pathItem.URL() if pathItem is not None else None
+        path = url.path() if url is not None else None
+        if not path:
+            return
+        Q.setProofSetting(self.proofData, "exportedFilesProofFolder", Q.relativeFileOrFolderPath(str(path)))
+        self.refreshProofFolderUI()
+        self.makeWindowKey()
 
     def refreshProofFolderUI(self, sender=None):
-        pass
+        folder = Q.validate.fileOrFolderPath(Q.getProofSetting(self.proofData, "exportedFilesProofFolder"))
+        if folder is None:
+            return
+        self.w.groupSaveFolder.pathControl.set(Q.filepathToURL(folder))
+        self.w.groupSaveFolder.show(True)
 
     def revealInFinder(self, sender=None):
-        pass
+        exportedFiles = Q.getProofInfo(self.proofData, "lastExportedFiles")
+        exportedFile = exportedFiles[0] if exportedFiles else None
+        if exportedFile:
+            reveal.revealFile(exportedFile)
+        else:
+            Q.UI_enableIfDataExists(data=None, uiObj=sender)
+            Q.setProofInfo(self.proofData, "lastExportedFiles", None)
+            kind = "PDF"
+            Q.universalDialog_Message(
+                title="Oops! There is no file there.",
+                message="There does not appear to be a " + kind + " in this location (anymore). It is possible that the "
+                        "file was moved, renamed, deleted, or that the " + kind + " was not successfully generated.\n\n"
+                        "Try generating the proof again.")
+        self.makeWindowKey()
 
     def goToSavedProofFile(self, sender=None):
-        pass
+        path = Q.validate.fileOrFolderPath(Q.getTempData(self.proofData, "proofFilePath"))
+        if path is not None:
+            reveal.revealFile(path)
+            return
+        try:
+            sender.setHidden_(True)
+        except Exception:
+            print("could not disable the menu item")
 
-    # Open fonts and the font and instance choosers.
+    # Open fonts and the font and instance choosers -------------------------------------------------
+
+    def _fontDisplayName(self, fontObj):
+        if Q.GL:
+            familyName, styleName = fontObj.familyName, None
+        else:
+            familyName, styleName = fontObj.info.familyName, fontObj.info.styleName
+        name = familyName if familyName else "Untitled Font"
+        if styleName:
+            name = "%s (%s)" % (name, styleName)
+        return name
+
+    def _dropIdentifiersOfClosedFonts(self):
+        """The font list with one entry for each stored identifier of an open font: identifiers
+        whose font is gone are taken out of the stored list, so that item n of the font pop-up
+        stands for identifier n."""
+        openFontIDs = Q.getUserDefault(OPEN_FONT_IDS)
+        fontList = Q.generateListOfFontObjectsFromOpenFontIDs()
+        if any(fontObj is None for fontObj in fontList):
+            Q.setUserDefault(OPEN_FONT_IDS, [fontID for fontID, fontObj in zip(openFontIDs, fontList) if fontObj is not None])
+            fontList = [fontObj for fontObj in fontList if fontObj is not None]
+        return fontList
 
     def fontDocumentOpened(self, notification=None):
-        pass
+        if Q.RF:
+            fontObj = notification["font"]
+            if Q.getAFontObjectsUniqueID(fontObj) not in Q.getUserDefault(OPEN_FONT_IDS):
+                Q.assignFontAnIDThenAddToListOfOpenFontIDs(fontObj)
+        elif Q.GL:
+            try:
+                fontObj = notification.object().font
+                if Q.getFontTempData(fontObj, "qlFontID") is None:
+                    Q.assignFontAnIDThenAddToListOfOpenFontIDs(fontObj)
+            except Exception:
+                pass
+        self.refreshFontChooser()
 
     def fontDocumentClosed(self, notification=None):
-        pass
+        if Q.GL:
+            try:
+                fontObj = notification.object().glyphsDocument.font
+                fontID = Q.getFontTempData(fontObj, "qlFontID")
+            except Exception:
+                Q.rebuildListOfOpenFontIDs()
+            else:
+                if fontID:
+                    openFontIDs = list(Q.getUserDefault(OPEN_FONT_IDS))
+                    if fontID in openFontIDs:
+                        openFontIDs.remove(fontID)
+                        Q.setUserDefault(OPEN_FONT_IDS, openFontIDs)
+        elif Q.RF:
+            Q.rebuildListOfOpenFontIDs()
+        self.refreshFontChooser()
 
     def activeFontDocumentChanged(self, notification=None):
-        pass
+        self.refreshFontChooser()
 
     def refreshFontChooser(self, sender=None):
-        pass
+        fontRow = self.w.groupChooseFont
+        fontList = self._dropIdentifiersOfClosedFonts()
+        if not fontList:
+            fontRow.dropdownFont.setItems(["Open a font"])
+            fontRow.dropdownFont.enable(False)
+            self.w.buttonNewPDF.enable(False)
+            return
+        titles = []
+        occurrences = {}
+        for fontObj in fontList:
+            title = self._fontDisplayName(fontObj)
+            occurrences[title] = occurrences.get(title, 0) + 1
+            titles.append(title if occurrences[title] == 1 else "%s (%d)" % (title, occurrences[title]))
+        fontRow.dropdownFont.setItems(titles)
+        fontRow.dropdownFont.enable(True)
+        thisFont = Q.getTempData(self.proofData, "thisFont")
+        index = next((position for position, fontObj in enumerate(fontList) if fontObj == thisFont), None)
+        if index is None:
+            index = 0
+            Q.setTempData(self.proofData, "thisFont", fontList[0])
+        fontRow.dropdownFont.set(index)
+        self.w.buttonNewPDF.enable(True)
+        self.refreshInstanceChooser()
 
     def refreshInstanceChooser(self, sender=None):
-        pass
+        fontRow = self.w.groupChooseFont
+        if Q.GL:
+            thisFont = Q.getTempData(self.proofData, "thisFont")
+            count = len(thisFont.instances) if thisFont is not None else 0
+            if count > 0:
+                fontRow.dropdownInstance.setItems([instance.name for instance in thisFont.instances])
+                fontRow.dropdownInstance.enable(True)
+            else:
+                fontRow.dropdownInstance.setItems(["\u2014"])
+                fontRow.dropdownInstance.enable(False)
+            useInstance = Q.getTempData(self.proofData, "useInstance")
+            if useInstance is None or useInstance > count - 1:
+                useInstance = 0
+                Q.setTempData(self.proofData, "useInstance", 0)
+            fontRow.dropdownInstance.set(useInstance)
+        elif Q.RF:
+            fontRow.dropdownInstance.show(False)
+            posSize = list(fontRow.dropdownFont.getPosSize())
+            posSize[2] = self.dropdownDistanceFromRightEdge
+            fontRow.dropdownFont.setPosSize(tuple(posSize))
 
     def userChoseAProofFont(self, sender=None):
-        pass
+        position = sender.get()
+        openFontIDs = list(Q.getUserDefault(OPEN_FONT_IDS))
+        openFonts = Q.roboFont.AllFonts() if Q.RF else Q.Glyphs.fonts
+        if len(openFonts) != len(openFontIDs):
+            print("Could not confidently determine the number of open fonts.\n\tFont editor: " + str(len(openFonts))
+                  + " open fonts\n\tList of IDs: " + str(len(openFontIDs)) + " open fonts\n\tChose: "
+                  + str(sender.getItem()))
+            print("Refreshing list of open fonts...")
+            self.refreshFontChooser()
+        try:
+            if not 0 <= position < len(openFontIDs):
+                raise IndexError("no open font at position %s of %d" % (position, len(openFontIDs)))
+            fontObj = Q.getOpenFontObjectByID(openFontIDs[position])
+        except Exception as error:
+            print("Something went wrong when switching the proof's font.\n\tWill rebuild the list of open font IDs.\n\t%s"
+                  % (error,))
+            Q.rebuildListOfOpenFontIDs()
+        else:
+            Q.setTempData(self.proofData, "thisFont", fontObj)
+            self.refreshInstanceChooser()
+        self.makeWindowKey()
 
     def userChoseAProofInstance(self, sender=None):
-        pass
+        Q.setTempData(self.proofData, "useInstance", sender.get())
+        self.makeWindowKey()
 
     # Sections list visibility --------------------------------------------------------------------
 

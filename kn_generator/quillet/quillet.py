@@ -1778,3 +1778,4 @@ def resizeTextBoxToFitContent(textBoxElem):
 
 if GL or RF:
     from .pluginwindow import QuilletWindow  # noqa: E402,F401
+    from .designername import askDesignerNameUI  # noqa: E402,F401

@@ -60,7 +60,8 @@ class GlyphsInstance:
 
 
 class GlyphsFont:
-    def __init__(self, instances=(), masters=("Regular",), designer="Ada Lovelace", failAppend=False):
+    def __init__(self, instances=(), masters=("Regular",), designer="Ada Lovelace", failAppend=False, familyName=None):
+        self.familyName = familyName
         self.instances = Instances(instances, failAppend)
         self.masters = [Master(name) for name in masters]
         self.designer = designer
@@ -86,8 +87,10 @@ class NewInstance:
 
 
 class Info:
-    def __init__(self, designer):
+    def __init__(self, designer, familyName=None, styleName=None):
         self.openTypeNameDesigner = designer
+        self.familyName = familyName
+        self.styleName = styleName
 
 
 class Naked:
@@ -115,7 +118,14 @@ class RoboFontFont:
         """Another wrapper of the same open font, as every `AllFonts()` call gives."""
         other = RoboFontFont(self.path, self.info.openTypeNameDesigner)
         other._naked = self._naked
+        other.info = self.info
         return other
+
+    def __eq__(self, other):
+        return isinstance(other, RoboFontFont) and other._naked is self._naked
+
+    def __hash__(self):
+        return id(self._naked)
 
     def generate(self, **options):
         self.generated.append(options)

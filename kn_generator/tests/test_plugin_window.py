@@ -191,7 +191,7 @@ def testReadableVersionsOpenWithoutAMark(host, name, unsaved, compact):
     assert saveButton(window) == ("Save", "NSStatusNone")
     assert window.proofData["info"]["compactUI"] is compact
     assert window.w.getDefaultButton() is window.w.buttonNewPDF is window.mainDefaultButton
-    assert not window.w.buttonNewPDF.isEnabled()
+    assert window.w.buttonNewPDF.isEnabled()  # the editor holds one font
 
 
 @pytest.mark.parametrize("name", ["no-version.proof", "v5-1.proof"])
@@ -282,7 +282,8 @@ def testTheControls(host, tmp_path):
     assert window.goToProofFileMenuItemIndex == 2 and window.dropdownDistanceFromRightEdge == -3
     assert w.buttonRevealInFinder.isEnabled() and not w.groupSaveFolder.isShown()
     assert w.buttonRevealInFinder._nsObject.toolTip() == "Go to your last proof PDF in the file manager"
-    assert (w.groupChooseFont.dropdownFont.getItems(), w.groupChooseFont.dropdownInstance.getItems()) == (["Open a font"], ["—"])
+    # The editor's one font has no family name and, in Glyphs, no instances.
+    assert (w.groupChooseFont.dropdownFont.getItems(), w.groupChooseFont.dropdownInstance.getItems()) == (["Untitled Font"], ["—"])
     assert w.sectionsList.get() == [{"name": "A", "active": True}, {"name": "B", "active": True}, {"name": "C", "active": False}]
     assert w.sectionsList.proofData is window.proofData and w.sectionsList.defaultSelfDropOperation == w.sectionsList._selfDropSettings["operation"]
     assert w.sectionsListHeading.getNSTextField().font().weight == "bold"
