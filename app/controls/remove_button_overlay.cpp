@@ -22,6 +22,8 @@
 
 namespace kn::ui {
 
+namespace {
+
 // Draws the item moved towards its trailing side and its leading part faded, by the progress.
 class RemoveFadeEffect : public QGraphicsEffect {
 public:
@@ -81,8 +83,6 @@ private:
     Qt::LayoutDirection direction_;
     double progress_ = 0;
 };
-
-namespace {
 
 const char* const overlayProperty = "knRemoveButtonOverlay";
 
@@ -290,11 +290,13 @@ void RemoveButtonOverlay::setHovered(bool content, bool button) {
 void RemoveButtonOverlay::setProgress(double progress) {
     progress_ = progress;
     if (progress_ > 0) {
-        if (!effect_) {
-            effect_ = new RemoveFadeEffect(item_->layoutDirection(), item_);
-            item_->setGraphicsEffect(effect_);
+        auto* fade = static_cast<RemoveFadeEffect*>(effect_.data());
+        if (!fade) {
+            fade = new RemoveFadeEffect(item_->layoutDirection(), item_);
+            effect_ = fade;
+            item_->setGraphicsEffect(fade);
         }
-        effect_->setProgress(progress_);
+        fade->setProgress(progress_);
     } else if (effect_) {
         item_->setGraphicsEffect(nullptr);  // deletes the effect
     }

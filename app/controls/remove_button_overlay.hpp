@@ -17,15 +17,14 @@
 
 #include <optional>
 
+#include "app/controls/button_styles.hpp"
 #include "app/controls/environment_keys.hpp"
 
+class QGraphicsEffect;
 class QVariantAnimation;
 class QWindow;
 
 namespace kn::ui {
-
-class StyledButton;
-class RemoveFadeEffect;
 
 class RemoveButtonOverlay : public QObject {
     Q_OBJECT
@@ -75,7 +74,7 @@ private:
     std::optional<RemoveAction> action_;
     QPointer<StyledButton> button_;
     QPointer<QWindow> window_;
-    QPointer<RemoveFadeEffect> effect_;
+    QPointer<QGraphicsEffect> effect_;  // the fade, while the item is hovered
     QVariantAnimation* progressAnimation_;
     QVariantAnimation* buttonAnimation_;
     bool contentHovered_ = false;

@@ -57,11 +57,11 @@ QPalette darkLooksPalette() {
     return palette;
 }
 
-std::filesystem::path referenceFolder() { return std::filesystem::path(KN_CONTROLS_REFERENCES); }
+std::filesystem::path looksReferenceFolder() { return std::filesystem::path(KN_CONTROLS_REFERENCES); }
 
 // The share of pixels whose colour differs by more than 40 in any channel, and the largest
 // difference.
-std::pair<double, int> difference(const QImage& a, const QImage& b) {
+std::pair<double, int> looksDifference(const QImage& a, const QImage& b) {
     if (a.size() != b.size()) return {1.0, 255};
     const QImage x = a.convertToFormat(QImage::Format_ARGB32);
     const QImage y = b.convertToFormat(QImage::Format_ARGB32);
@@ -204,15 +204,15 @@ TEST(ButtonLooks, PaintedStylesMatchTheirReferences) {
     for (const auto& [name, palette] : {std::pair{"button-looks-light.png", lightLooksPalette()},
                                         std::pair{"button-looks-dark.png", darkLooksPalette()}}) {
         const QImage image = buttonLooks(palette);
-        const std::filesystem::path reference = referenceFolder() / name;
+        const std::filesystem::path reference = looksReferenceFolder() / name;
         if (std::getenv("KN_WRITE_REFERENCES")) {
-            std::filesystem::create_directories(referenceFolder());
+            std::filesystem::create_directories(looksReferenceFolder());
             ASSERT_TRUE(image.save(QString::fromStdString(reference.string())));
             continue;
         }
         const QImage expected(QString::fromStdString(reference.string()));
         ASSERT_FALSE(expected.isNull()) << reference;
-        const auto [share, largest] = difference(image, expected);
+        const auto [share, largest] = looksDifference(image, expected);
         EXPECT_LT(share, 0.01) << name << ": " << share * 100 << " % of the pixels differ, by up to " << largest;
     }
 }

@@ -19,11 +19,11 @@ namespace kn::ui {
 namespace {
 
 // A shown window holding the widgets in a row with room around them.
-struct Stage {
+struct ButtonStage {
     QWidget window;
     QHBoxLayout* row = new QHBoxLayout(&window);
 
-    explicit Stage(std::initializer_list<QWidget*> widgets, QSize size = {320, 90}) {
+    explicit ButtonStage(std::initializer_list<QWidget*> widgets, QSize size = {320, 90}) {
         row->setContentsMargins(30, 30, 30, 30);
         row->setSpacing(20);
         for (QWidget* widget : widgets) {
@@ -52,7 +52,7 @@ TEST(PlainBouncyButtonStyle, ScalesUnderThePointerAndWhilePressedAndHitsOnlyTheC
     auto* button = squareButton(std::make_shared<PlainBouncyButtonStyle>(), 40);
     int clicks = 0;
     QObject::connect(button, &QAbstractButton::clicked, [&] { ++clicks; });
-    Stage stage{button};
+    ButtonStage stage{button};
     EXPECT_EQ(button->size(), QSize(40, 40));
     test::Pointer pointer(&stage.window);
 
@@ -106,7 +106,7 @@ TEST(SubtleHoverButtonStyle, FillFollowsHoverAndPressAroundAPaddedLabelWidget) {
     auto* label = new QLabel;
     label->setFixedSize(30, 12);
     button->setLabelWidget(label);
-    Stage stage{button};
+    ButtonStage stage{button};
     EXPECT_EQ(button->size(), QSize(30 + 12, 12 + 10));
     EXPECT_EQ(label->geometry(), QRect(6, 5, 30, 12));
     EXPECT_TRUE(label->testAttribute(Qt::WA_TransparentForMouseEvents));
@@ -145,7 +145,7 @@ TEST(GlassToolbarButtonStyle, ShowsTheIconAloneAndTellsItsLabelWhilePressed) {
     EXPECT_FALSE(Environment::get(&outside, keys::isPressed));
     EXPECT_FALSE(Environment::get(&outside, keys::toggleIsOn));
 
-    Stage stage{button, labelled};
+    ButtonStage stage{button, labelled};
     test::Pointer pointer(&stage.window);
     EXPECT_FALSE(Environment::get(label, keys::isPressed));
     pointer.moveTo(labelled, {8, 8});
@@ -177,7 +177,7 @@ struct RemovableItem {
 
 TEST(RemoveButtonOverlay, HoverAreaReachesBeyondTheItemAndTheButtonRunsTheActionOncePerClick) {
     RemovableItem row(QStringLiteral("trackingRow"), true, QStringLiteral("Tracking"));
-    Stage stage{row.item};
+    ButtonStage stage{row.item};
     RemoveButtonOverlay* overlay = row.overlay();
     ASSERT_TRUE(overlay);
     EXPECT_EQ(RemoveButtonOverlay::install(row.item), overlay);  // once per item
@@ -234,7 +234,7 @@ TEST(RemoveButtonOverlay, HoverAreaReachesBeyondTheItemAndTheButtonRunsTheAction
 TEST(RemoveButtonOverlay, WithoutARemoveActionOnlyTheInheritedTooltip) {
     RemovableItem plain(QStringLiteral("plainRow"), false, QStringLiteral("Plain"));
     RemovableItem silent(QStringLiteral("silentRow"), false, std::nullopt);
-    Stage stage{plain.item, silent.item};
+    ButtonStage stage{plain.item, silent.item};
     EXPECT_EQ(plain.item->toolTip(), QStringLiteral("Plain"));
     EXPECT_TRUE(silent.item->toolTip().isEmpty());
     test::Pointer pointer(&stage.window);
@@ -260,7 +260,7 @@ TEST(RemoveButtonOverlay, AnActionThatDeletesTheItemLeavesNothingBehind) {
     Environment::set(item, keys::removeAction,
                      std::optional<RemoveAction>(RemoveAction{QStringLiteral("Remove"), [item] { delete item; }}));
     RemoveButtonOverlay::install(item);
-    Stage stage{item};
+    ButtonStage stage{item};
     test::Pointer pointer(&stage.window);
     pointer.moveTo(item, {30, 12});
     StyledButton* button = RemoveButtonOverlay::of(item)->removeButton();
@@ -280,7 +280,7 @@ TEST(OnDoubleClick, RunsOnceOnTheSecondPressOfADoubleOrTripleClickAndKeepsTheFir
     int first = 0, second = 0;
     onDoubleClick(area, [&] { ++first; });
     onDoubleClick(area, [&] { ++second; });
-    Stage stage{area};
+    ButtonStage stage{area};
     test::Pointer pointer(&stage.window);
     const QPoint at = pointer.in(area, {60, 15});
 
