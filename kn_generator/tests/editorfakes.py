@@ -65,7 +65,7 @@ class GlyphsFont:
         self.instances = Instances(instances, failAppend)
         self.masters = [Master(name) for name in masters]
         self.designer = designer
-        self.tempData = {}
+        self.tempData = Defaults()
 
     def setTempData_forKey_(self, value, key):
         self.tempData[key] = value
