@@ -27,6 +27,8 @@ QMenu* attachBuiltMenu(QToolButton* button, MenuBuilder content) {
     button->setPopupMode(QToolButton::InstantPopup);
     QObject::connect(menu, &QMenu::aboutToShow, button, [menu, content = std::move(content)] {
         menu->clear();
+        // The pickers' groups of the last build go with their entries.
+        qDeleteAll(menu->findChildren<QActionGroup*>(Qt::FindDirectChildrenOnly));
         if (content) content(menu);
     });
     return menu;

@@ -1,5 +1,6 @@
 // Menu buttons, circle menu buttons and menu overlays: their measurements at every control size
 // and look, hover from window-level pointer moves, hit areas and menus built as they open.
+#include <QActionGroup>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -152,6 +153,7 @@ TEST(MenuButton, MenuIsBuiltWhenItOpensAndPickersAreExclusive) {
     EXPECT_EQ(test::menusOpenedBy([&] { pointer.click(pointer.in(button, {4, 4})); }), 1);
     EXPECT_EQ(builds, 2);
     EXPECT_EQ(button->menu()->actions().size(), 3);
+    EXPECT_EQ(button->menu()->findChildren<QActionGroup*>().size(), 1);  // the last build's group alone
 }
 
 TEST(MenuButton, HoverFillFollowsWindowLevelPointerMovesInTheHoverLookOnly) {
