@@ -80,6 +80,9 @@ function(kn_build_fast target kind)
   # Qt asks for -fPIC on whatever uses it, executables too, and the thread library for -pthread;
   # every target compiles that way, so that one precompiled header serves them all.
   target_compile_options(${target} PRIVATE -fPIC -pthread)
+  if(kind STREQUAL "test" OR kind STREQUAL "ui_test")
+    kn_test_code_options(${target})
+  endif()
   if(KN_PCH)
     get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
     set(group kn_pch_${kind})
@@ -99,6 +102,15 @@ function(kn_build_fast target kind)
   endif()
 endfunction()
 
+# In Debug builds a test program's own code compiles without optimisation: the optimiser over
+# GoogleTest's expanded assertions costs a third of such a unit's time, while the code under test keeps
+# the build's flags. The test groups' precompiled headers compile the same way.
+function(kn_test_code_options target)
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
 function(kn_pch_groups)
   if(NOT KN_PCH)
     return()
@@ -111,4 +123,6 @@ function(kn_pch_groups)
   kn_pch_group(kn_pch_ui_tool EXECUTABLE HEADERS ${KN_PCH_UI} DEPS nlohmann_json::nlohmann_json fmt::fmt Qt6::Widgets)
   kn_pch_group(kn_pch_ui_test EXECUTABLE HEADERS ${KN_PCH_UI} <gtest/gtest.h> <gmock/gmock.h>
     DEPS nlohmann_json::nlohmann_json fmt::fmt Qt6::Widgets GTest::gtest GTest::gmock)
+  kn_test_code_options(kn_pch_test)
+  kn_test_code_options(kn_pch_ui_test)
 endfunction()

@@ -50,10 +50,13 @@ function(kn_test_executable name kind)
       gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "${filter}" PROPERTIES LABELS tsan)
       add_dependencies(kn_tsan_tests ${name})
     endif()
-  elseif(kind STREQUAL "ui_test")
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+    # One CTest test a program: starting a sanitized test program (fonts, Qt, the interpreter) costs
+    # more than most of its tests, so they run together; GoogleTest's output names every failure.
+    add_test(NAME ${name} COMMAND ${name})
+    if(kind STREQUAL "ui_test")
+      set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    endif()
   endif()
 endfunction()
 

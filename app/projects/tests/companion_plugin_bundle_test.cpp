@@ -10,6 +10,7 @@
 #include "app/foundation/console.hpp"
 #include "app/projects/plugin_manager.hpp"
 #include "platform/native/filesystem/file_services.hpp"
+#include "app/projects/tests/test_home.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace kn {
@@ -17,21 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One home folder for the whole test program: the editors' plug-in folders are found below it once
-// per run. The Trash is below it too.
-const fs::path& temporaryHome() {
-    static const struct Home {
-        fs::path path = fs::temp_directory_path() / ("kn-plugins-home-" + std::to_string(::getpid()));
-        Home() {
-            fs::remove_all(path);
-            fs::create_directories(path);
-            ::setenv("HOME", path.c_str(), 1);
-            ::setenv("XDG_DATA_HOME", (path / ".local" / "share").c_str(), 1);
-        }
-        ~Home() { fs::remove_all(path); }
-    } home;
-    return home.path;
-}
+const fs::path& temporaryHome() { return test::projectsTestHome(); }
 
 std::string plist(const std::vector<std::pair<std::string, std::string>>& entries) {
     std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";

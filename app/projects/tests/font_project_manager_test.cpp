@@ -13,6 +13,7 @@
 #include "platform/native/files/file_io.hpp"
 #include "platform/native/files/paths.hpp"
 #include "platform/native/process/process.hpp"
+#include "app/projects/tests/test_home.hpp"
 #include "platform/native/tasks/fake_clock_loop.hpp"
 #include "tests/support/test_support.hpp"
 
@@ -270,8 +271,8 @@ TEST(CompanionFolders, CreatedOnceAndPresentItemsKept) {
 }
 
 TEST(FontEditors, PreferenceOrder) {
-    test::TemporaryFolder home;
-    test::ScopedEnvironment homeVariable("HOME", home.path().string());
+    // The home of the whole program: the plug-in folders below are resolved once per run.
+    const fs::path& home = test::projectsTestHome();
     auto copy = [](const std::string& path, std::optional<int64_t> build, std::optional<std::string> version) {
         return FontEditorInstallation{path, build, version ? VersionNumber::fromString(*version) : std::nullopt};
     };
