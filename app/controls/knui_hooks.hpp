@@ -47,6 +47,12 @@ struct OpenedWindow {
     std::function<nlohmann::ordered_json()> desktop;
     // Runs after the last step, before the output is taken (the application's quit).
     std::function<void()> finish;
+    // Runs after the output is printed, before the driver ends (an application that quits as Quit
+    // does, so that the output still shows its windows).
+    std::function<void()> afterOutput;
+    // The opener opened no window of its own on purpose (an application launch whose windows come
+    // later, or a refused start that shows only an alert): a null window is then no failure.
+    bool windowless = false;
 };
 
 using Opener = std::function<OpenedWindow(const OpenRequest&)>;

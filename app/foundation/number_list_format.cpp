@@ -61,6 +61,11 @@ const NumberListFormat& NumberListFormat::decimalList() {
     return format;
 }
 
+const NumberListFormat& NumberListFormat::measurementList() {
+    static const NumberListFormat format(Numbers::decimals, number_formatter::plainDecimal(), defaultDelimiter());
+    return format;
+}
+
 NumberListFormat NumberListFormat::decimals(int maximumFractionDigits) {
     auto formatter = std::make_shared<const NumberFormatter>(NumberFormatterSettings{
         .usesGroupingSeparator = false, .minimumFractionDigits = 0, .maximumFractionDigits = maximumFractionDigits});

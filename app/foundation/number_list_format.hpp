@@ -52,6 +52,9 @@ public:
     static const std::string& defaultDelimiter();
     static const NumberListFormat& integerList();
     static const NumberListFormat& decimalList();
+    // The measurement list editor's format: decimals through the shared plainDecimal formatter
+    // (that very object), joined by defaultDelimiter(). Made once.
+    static const NumberListFormat& measurementList();
     // A decimal list with a new formatter: no grouping, 0 to n fraction digits.
     static NumberListFormat decimals(int maximumFractionDigits);
 

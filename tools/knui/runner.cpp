@@ -167,6 +167,7 @@ void Runner::open() {
     OpenRequest request{script_.open, registered->second, script_.proof, script_.files, script_.size};
     session_.opened() = registered->first.opener(request);
     QWidget* window = session_.opened().window;
+    if (!window && session_.opened().windowless) return;
     if (!window) throw ScriptError(0, "open", "\"" + script_.open + "\" did not open a window");
     if (script_.size) window->resize(*script_.size);
     if (!window->isVisible()) window->show();
@@ -228,6 +229,13 @@ void Runner::finish() {
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fputc('\n', stdout);
         std::fflush(stdout);
+        if (session_.opened().afterOutput) {
+            try {
+                session_.opened().afterOutput();
+            } catch (const std::exception& error) {
+                std::fprintf(stderr, "knui: after the output: %s\n", error.what());
+            }
+        }
         QCoreApplication::exit(0);
     };
     if (session_.opened().finish) {
@@ -642,6 +650,8 @@ void Runner::answerFileDialog(QFileDialog* dialog, const std::vector<std::string
 }
 
 bool Runner::eventFilter(QObject* watched, QEvent* event) {
+    // An interface runtime chooser that took the answer leaves none for a later dialog.
+    if (event->type() == QEvent::Show && chooserAnswer_ && !hasChooserAnswer()) chooserAnswer_.reset();
     if (event->type() == QEvent::Show && chooserAnswer_) {
         if (auto* dialog = qobject_cast<QFileDialog*>(watched)) {
             QPointer<QFileDialog> shown = dialog;

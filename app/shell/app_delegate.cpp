@@ -1,0 +1,155 @@
+#include "app/shell/app_delegate.hpp"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/fonts/installed_fonts.hpp"
+#include "app/fonts/proof_font_manager.hpp"
+#include "app/foundation/application_information.hpp"
+#include "app/foundation/console.hpp"
+#include "app/foundation/string_extensions.hpp"
+#include "app/projects/companion_folders.hpp"
+#include "app/projects/companion_plugin_bundle.hpp"
+#include "app/projects/font_project_manager.hpp"
+#include "app/proof/opened_files_relay.hpp"
+#include "app/proof/proof_settings.hpp"
+#include "app/rendering/proof_generator.hpp"
+#include "app/shell/crash_reporting.hpp"
+#include "app/shell/restart_notice.hpp"
+#include "platform/native/files/file_io.hpp"
+#include "platform/native/settings/user_defaults.hpp"
+#include "platform/native/tasks/main_queue.hpp"
+#include "platform/native/tasks/thread_pool.hpp"
+
+namespace kn::shell {
+
+namespace {
+
+constexpr const char* gridLayoutDebugOptionsKey = "gridLayoutDebugOptions";
+constexpr const char* showLayoutDebugBoxesKey = "showLayoutDebugBoxes";
+
+}  // namespace
+
+AppDelegate::AppDelegate(Services services) : services_(std::move(services)) {
+    if (!services_.startCrashReportingAndAnalytics) services_.startCrashReportingAndAnalytics = startCrashReportingAndAnalytics;
+    if (!services_.fontProjectManager) services_.fontProjectManager = [] () -> FontProjectManager& { return FontProjectManager::shared(); };
+    if (!services_.makeProofFontManager) services_.makeProofFontManager = [] { return ProofFontManager::make(ThreadPool::shared()); };
+    if (!services_.activeCompanionPlugins) {
+        services_.activeCompanionPlugins = [this] { return services_.fontProjectManager().activeCompanionPlugins(); };
+    }
+    if (!services_.updateInstalledPlugins) services_.updateInstalledPlugins = CompanionPlugin::updateInstalledPlugins;
+    if (!services_.refreshInstalledFonts) {
+        services_.refreshInstalledFonts = [] { ThreadPool::shared().post([] { InstalledFonts::shared().refresh(); }); };
+    }
+    if (!services_.showAlert) services_.showAlert = [](const Alert& alert) { showAlert(alert); };
+    if (services_.useBuildNumberOfBundle && !services_.buildNumber) services_.buildNumber = buildNumber();
+    auto confirm = services_.confirm;
+    openedFilesRelay_ = std::make_unique<OpenedFilesRelay>([confirm](const OpenedFilesRelay::Confirmation& question) {
+        if (!confirm) return true;
+        return confirm(Alert{.message = question.message,
+                             .informativeText = question.accessoryText,
+                             .style = AlertStyle::warning,
+                             .buttons = question.buttons});
+    });
+}
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::step(std::string_view name, const std::function<void()>& action) {
+    if (services_.trace) services_.trace(name);
+    // A step that fails is reported; the launch and the quit go on with the next one.
+    try {
+        if (action) action();
+    } catch (const std::exception& error) {
+        console::printLine(std::string(name) + " failed: " + error.what());
+    }
+}
+
+bool AppDelegate::willFinishLaunching() {
+    if (isRunningInPreviews()) return true;
+    console::printLine("Running in Release mode");
+    step("instanceCheck", nullptr);
+    if (services_.isAnotherInstanceRunning && services_.isAnotherInstanceRunning()) {
+        console::printLine("\U0001F6A8 Another instance of the app is already running. Only one can run at a time.");
+        anotherInstanceDetected_ = true;
+        const Alert alert{.message = appName() + " is Already Running",
+                          .informativeText = "Another copy of the app is already running, and only one can run at a time.",
+                          .style = AlertStyle::warning,
+                          .buttons = {"OK"}};
+        if (services_.refuseStart) services_.refuseStart(alert);
+        return false;
+    }
+    return true;
+}
+
+void AppDelegate::didFinishLaunching() {
+    if (isRunningInPreviews() || anotherInstanceDetected_ || launched_) return;
+    launched_ = true;
+    // Read before this launch records its build.
+    const bool appBuildChanged = isNewAppVersion(services_.buildNumber, UserDefaults::standard());
+
+    step("configurePythonEnvironment", [] { configurePythonEnvironment(); });
+    step("startCrashReportingAndAnalytics", [this] { services_.startCrashReportingAndAnalytics(); });
+    step("createAppFolders", [] {
+        // The application's data folder ($XDG_DATA_HOME/Kerniva) is new on a fresh account.
+        std::error_code error;
+        std::filesystem::create_directories(companion_folders::appFolder().parent_path(), error);
+        companion_folders::createAppFolders();
+    });
+    step("fontProjectManager", [this] {
+        services_.fontProjectManager();
+        FontProjectManager::clearPluginExportsFolder();
+    });
+    step("proofFontManager", [this] {
+        proofFontManager_ = services_.makeProofFontManager();
+        ProofFontManager::clearLiveFontExports();
+        if (proofFontManager_) proofFontManager_->writeFontsInUse();
+    });
+    step("updateInstalledPlugins", [this] { services_.updateInstalledPlugins(); });
+    step("migrateDefaultExportFolder", [] { ProofSettings::migrateDefaultExportFolder(); });
+    if (appBuildChanged) step("restartNotice", [this] { scheduleRestartNotice(); });
+    if (services_.buildNumber) {
+        step("latestAppVersion", [this] { UserDefaults::standard().setInteger(latestAppVersionKey, *services_.buildNumber); });
+    }
+    step("refreshInstalledFonts", [this] { services_.refreshInstalledFonts(); });
+    step("removeLayoutDebugDefaults", [] {
+        UserDefaults::standard().remove(gridLayoutDebugOptionsKey);
+        UserDefaults::standard().remove(showLayoutDebugBoxesKey);
+    });
+}
+
+void AppDelegate::scheduleRestartNotice() {
+    const auto names = restartNoticeNames(services_.activeCompanionPlugins());
+    if (names.empty()) return;
+    const Alert alert = restartFontEditorsAlert(joinedList(names));
+    Executor& queue = services_.mainQueue ? *services_.mainQueue : mainQueue();
+    queue.postAfter(restartNoticeDelay, [show = services_.showAlert, alert] { show(alert); });
+}
+
+void AppDelegate::openURLs(const std::vector<url::Url>& urls) {
+    if (urls.empty()) {
+        console::printLine("Opened files/links but no urls.");
+        return;
+    }
+    std::string paths;
+    for (const auto& each : urls) paths += url::tildeAbbreviatedPath(each) + "\n";
+    console::printLine("Opening other files: \n" + string::indented(paths, 1));
+    openedFilesRelay_->relay(urls);
+}
+
+void AppDelegate::willTerminate() {
+    if (isRunningInPreviews() || anotherInstanceDetected_ || terminated_) return;
+    terminated_ = true;
+    step("clearPluginExportsFolder", [] { FontProjectManager::clearPluginExportsFolder(); });
+    step("resetFontsInUseFile", [] { resetFontsInUseFile(); });
+}
+
+void AppDelegate::resetFontsInUseFile() {
+    try {
+        files::writeFileAtomically(companion_folders::fontsInUseFile(), "{}");
+    } catch (const std::exception& error) {
+        console::printLine(std::string("\u26A0\uFE0F Failed to write fontsInUse.json: ") + error.what());
+    }
+}
+
+}  // namespace kn::shell

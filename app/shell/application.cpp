@@ -1,0 +1,174 @@
+#include "app/shell/application.hpp"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <algorithm>
+#include <system_error>
+
+#include "app/controls/alerts.hpp"
+#include "app/controls/qt_main_queue.hpp"
+#include "app/foundation/console.hpp"
+#include "app/proof/proof.hpp"
+#include "app/shell/document_controller.hpp"
+#include "app/shell/document_window.hpp"
+#include "app/shell/proof_document.hpp"
+#include "app/shell/quit_signals.hpp"
+#include "app/shell/single_instance.hpp"
+#include "platform/native/tasks/main_queue.hpp"
+
+namespace kn::shell {
+
+namespace {
+
+Application* currentApplication = nullptr;
+
+Application::StartWindowOpener& startWindowOpener() {
+    static Application::StartWindowOpener opener;
+    return opener;
+}
+
+bool isProofFile(const std::filesystem::path& file) {
+    std::string extension = file.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return extension == std::string(".") + Proof::fileExtension;
+}
+
+std::vector<std::filesystem::path> absolutePaths(const std::vector<std::filesystem::path>& files) {
+    std::vector<std::filesystem::path> paths;
+    for (const auto& file : files) {
+        std::error_code error;
+        auto path = std::filesystem::absolute(file, error);
+        paths.push_back(error ? file : path.lexically_normal());
+    }
+    return paths;
+}
+
+}  // namespace
+
+Application::Application(Options options, QObject* parent) : QObject(parent), options_(std::move(options)) {
+    if (options_.socket.empty()) options_.socket = SingleInstance::socketPath();
+    documents_ = new DocumentController(this);
+    connect(documents_, &DocumentController::quitRequested, this, [this] { quit(); });
+    currentApplication = this;
+}
+
+Application::~Application() {
+    if (currentApplication == this) currentApplication = nullptr;
+}
+
+Application* Application::current() { return currentApplication; }
+
+DocumentController& Application::documents() { return *documents_; }
+
+Application::Start Application::launch(const std::vector<std::filesystem::path>& arguments) {
+    const auto files = absolutePaths(arguments);
+    if (!hasMainQueue()) ui::QtMainQueue::install();
+    instance_ = new SingleInstance(options_.socket, this);
+    const auto role = instance_->start();
+    if (role == SingleInstance::Role::secondary && !files.empty()) {
+        if (!instance_->forward(files)) console::printLine("The running copy of the application did not answer.");
+        start_ = Start::forwarded;
+        return start_;
+    }
+
+    auto services = options_.services;
+    services.isAnotherInstanceRunning = [role] { return role == SingleInstance::Role::secondary; };
+    services.refuseStart = [this](const Alert& alert) {
+        instance_->forward({});
+        QApplication::setQuitOnLastWindowClosed(false);
+        ui::Alerts::open(nullptr, alert, [this](const std::string&) { terminate(0); });
+    };
+    if (!services.confirm) {
+        services.confirm = [](const Alert& alert) { return ui::Alerts::run(QApplication::activeWindow(), alert) == alert.buttons.front(); };
+    }
+    delegate_ = std::make_unique<AppDelegate>(std::move(services));
+    if (!delegate_->willFinishLaunching()) {
+        start_ = Start::refused;
+        return start_;
+    }
+
+    QApplication::setQuitOnLastWindowClosed(false);
+    documents_->installAsShared();
+    connect(instance_, &SingleInstance::openRequested, this, [this](const std::vector<std::filesystem::path>& files) {
+        if (files.empty()) {
+            bringForward();
+        } else {
+            openFiles(files);
+        }
+    });
+    if (options_.handleSignals) {
+        signals_ = new QuitSignals(this);
+        connect(signals_, &QuitSignals::quitRequested, this, [this] { quitWithoutQuestions(); });
+    }
+    delegate_->didFinishLaunching();
+    if (files.empty()) {
+        showStartWindow();
+    } else {
+        openFiles(files);
+    }
+    start_ = Start::running;
+    return start_;
+}
+
+void Application::openFiles(const std::vector<std::filesystem::path>& files) {
+    std::vector<url::Url> others;
+    for (const auto& file : files) {
+        std::error_code error;
+        if (!std::filesystem::exists(file, error)) {
+            console::printLine("No file at " + file.string());
+            continue;
+        }
+        if (isProofFile(file)) {
+            documents_->openDocument(file);
+        } else {
+            others.push_back(file);
+        }
+    }
+    if (!others.empty() && delegate_) delegate_->openURLs(others);
+}
+
+void Application::bringForward() {
+    if (ProofDocument* front = documents_->frontDocument()) {
+        if (QWidget* window = documents_->windowOf(front)) {
+            window->show();
+            window->raise();
+            window->activateWindow();
+            return;
+        }
+    }
+    showStartWindow();
+}
+
+void Application::showStartWindow() {
+    if (const auto& opener = startWindowOpener()) {
+        opener(*this);
+    } else {
+        documents_->newDocument();
+    }
+}
+
+void Application::setStartWindowOpener(StartWindowOpener opener) { startWindowOpener() = std::move(opener); }
+
+bool Application::quit() {
+    if (quit_) return true;
+    if (!documents_->closeAll()) return false;
+    terminate(0);
+    return true;
+}
+
+void Application::quitWithoutQuestions() {
+    if (quit_) return;
+    documents_->closeAllWithoutQuestions();
+    terminate(0);
+}
+
+void Application::terminate(int status) {
+    if (quit_) return;
+    quit_ = true;
+    if (delegate_) delegate_->willTerminate();
+    if (instance_ && instance_->role() == SingleInstance::Role::primary) delete instance_.data();
+    if (options_.exit) options_.exit(status);
+}
+
+}  // namespace kn::shell

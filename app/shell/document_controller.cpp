@@ -1,0 +1,307 @@
+#include "app/shell/document_controller.hpp"
+
+#include <QApplication>
+#include <QFileDialog>
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "app/controls/alerts.hpp"
+#include "app/controls/knui_hooks.hpp"
+#include "app/foundation/url_extensions.hpp"
+#include "app/shell/document_window.hpp"
+#include "app/shell/proof_document.hpp"
+#include "platform/native/settings/user_defaults.hpp"
+
+namespace kn::shell {
+
+namespace {
+
+DocumentController* sharedController = nullptr;
+
+QString quoted(const QString& name) { return QStringLiteral("\u201C") + name + QStringLiteral("\u201D"); }
+
+const QString proofFilter = QStringLiteral("Kerniva Proof (*.knproof)");
+
+// The paths a chooser returns: the driver's answer, else the dialog's.
+std::optional<std::vector<std::filesystem::path>> chooserAnswer() {
+    if (auto answer = knui::takeChooserAnswer()) return answer;
+    return std::nullopt;
+}
+
+std::filesystem::path withProofExtension(std::filesystem::path file) {
+    if (file.extension() != std::string(".") + Proof::fileExtension) file += std::string(".") + Proof::fileExtension;
+    return file;
+}
+
+}  // namespace
+
+DocumentController::DocumentController(QObject* parent) : QObject(parent) {}
+
+DocumentController::~DocumentController() {
+    if (sharedController == this) {
+        sharedController = nullptr;
+        proof_document::setDocumentOpener(nullptr);
+    }
+    closeAllWithoutQuestions();
+}
+
+DocumentController* DocumentController::shared() { return sharedController; }
+
+void DocumentController::installAsShared() {
+    sharedController = this;
+    proof_document::setDocumentOpener([](const std::filesystem::path& file, const std::string& displayName) {
+        if (!sharedController) throw std::runtime_error("the application has no document controller");
+        if (!sharedController->openCopy(file, displayName)) throw std::runtime_error("the copy could not be read");
+    });
+}
+
+// --- Opening
+
+ProofDocument* DocumentController::newDocument() { return newDocument(Proof()); }
+
+ProofDocument* DocumentController::newDocument(Proof proof) {
+    proof.info.newFile = true;
+    auto* document = new ProofDocument(std::move(proof), this);
+    document->setUntitledName(untitledName(QStringLiteral("Untitled")));
+    return present(document);
+}
+
+ProofDocument* DocumentController::openDocument(const std::filesystem::path& file) {
+    const auto absolute = std::filesystem::absolute(file);
+    if (ProofDocument* open = documentWithFile(absolute)) {
+        noteRecentDocument(*open->fileURL());
+        return present(open);
+    }
+    try {
+        auto* document = new ProofDocument(proof_document::read(absolute), this);
+        document->setFileURL(absolute);
+        noteRecentDocument(absolute);
+        return present(document);
+    } catch (const std::exception& error) {
+        failed("The document " + quoted(QString::fromStdString(absolute.filename().string())).toStdString() +
+                   " could not be opened.",
+               error.what(), QApplication::activeWindow());
+        return nullptr;
+    }
+}
+
+ProofDocument* DocumentController::openCopy(const std::filesystem::path& file, const std::string& displayName) {
+    try {
+        Proof proof = proof_document::read(file);
+        proof.id = Uuid::random();
+        auto* document = new ProofDocument(std::move(proof), this);
+        document->setUntitledName(untitledName(QString::fromStdString(displayName.empty() ? "Untitled" : displayName)));
+        document->markUnsaved();
+        return present(document);
+    } catch (const std::exception& error) {
+        failed("A copy of the proof could not be opened.", error.what(), QApplication::activeWindow());
+        return nullptr;
+    }
+}
+
+void DocumentController::openWithChooser(QWidget* parent) {
+    std::vector<std::filesystem::path> files;
+    if (auto answer = chooserAnswer()) {
+        files = *answer;
+    } else {
+        const QStringList chosen = QFileDialog::getOpenFileNames(parent, tr("Open"), QString(), proofFilter);
+        for (const QString& each : chosen) files.emplace_back(each.toStdString());
+    }
+    for (const auto& file : files) openDocument(file);
+}
+
+ProofDocument* DocumentController::present(ProofDocument* document) {
+    DocumentWindow* window = windowOf(document);
+    if (!window) {
+        window = new DocumentWindow(*this, *document);
+        entries_.push_back({document, window});
+        connect(window, &QObject::destroyed, this, [this, document] { discard(document); });
+        connect(document, &ProofDocument::modifiedChanged, this, &DocumentController::documentsChanged);
+        emit documentsChanged();
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return document;
+}
+
+void DocumentController::discard(ProofDocument* document) {
+    const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.document == document; });
+    if (it == entries_.end()) return;
+    entries_.erase(it);
+    document->deleteLater();
+    emit documentsChanged();
+}
+
+QString DocumentController::untitledName(const QString& base) const {
+    auto inUse = [this](const QString& name) {
+        return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
+            return !e.document->fileURL() && e.document->displayName() == name;
+        });
+    };
+    if (!inUse(base)) return base;
+    for (int number = 2;; ++number) {
+        const QString name = base + QStringLiteral(" %1").arg(number);
+        if (!inUse(name)) return name;
+    }
+}
+
+// --- Saving
+
+bool DocumentController::save(ProofDocument* document) {
+    if (!document) return false;
+    if (!document->fileURL()) return saveAs(document);
+    return saveTo(document, *document->fileURL());
+}
+
+bool DocumentController::saveAs(ProofDocument* document) {
+    if (!document) return false;
+    std::optional<std::filesystem::path> target;
+    if (auto answer = chooserAnswer()) {
+        if (!answer->empty()) target = answer->front();
+    } else {
+        const QString suggested = document->fileURL() ? QString::fromStdString(document->fileURL()->string())
+                                                      : document->displayName() + QStringLiteral(".knproof");
+        const QString chosen = QFileDialog::getSaveFileName(windowOf(document), tr("Save As"), suggested, proofFilter);
+        if (!chosen.isEmpty()) target = chosen.toStdString();
+    }
+    if (!target) return false;
+    return saveTo(document, withProofExtension(std::filesystem::absolute(*target)));
+}
+
+bool DocumentController::saveTo(ProofDocument* document, const std::filesystem::path& file) {
+    if (!document) return false;
+    try {
+        Proof proof = document->proofData();
+        proof.info.newFile = std::nullopt;
+        proof_document::write(proof, file);
+    } catch (const std::exception& error) {
+        failed("The document " + quoted(document->displayName()).toStdString() + " could not be saved.", error.what(),
+               windowOf(document));
+        return false;
+    }
+    document->setFileURL(file);
+    document->markSaved();
+    noteRecentDocument(file);
+    return true;
+}
+
+void DocumentController::revert(ProofDocument* document) {
+    if (!document || !document->fileURL()) return;
+    try {
+        document->replace(proof_document::read(*document->fileURL()));
+    } catch (const std::exception& error) {
+        failed("The document " + quoted(document->displayName()).toStdString() + " could not be reverted.",
+               error.what(), windowOf(document));
+    }
+}
+
+// --- Closing
+
+std::string DocumentController::askToSave(ProofDocument* document) {
+    if (standingAnswer_) return *standingAnswer_;
+    DocumentWindow* window = windowOf(document);
+    if (window) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+    const Alert question{.message = "Do you want to save the changes made to the document " +
+                                    quoted(document->displayName()).toStdString() + "?",
+                         .informativeText = "Your changes will be lost if you don\u2019t save them.",
+                         .style = AlertStyle::warning,
+                         .buttons = {saveButton, dontSaveButton, cancelButton}};
+    return ui::Alerts::run(window, question);
+}
+
+bool DocumentController::close(ProofDocument* document) {
+    if (!document) return true;
+    if (document->isModified()) {
+        const std::string answer = askToSave(document);
+        if (answer == cancelButton) return false;
+        if (answer == saveButton && !save(document)) return false;
+    }
+    if (DocumentWindow* window = windowOf(document)) window->closeWithoutQuestion();
+    return true;
+}
+
+bool DocumentController::closeAll() {
+    for (ProofDocument* document : documents()) {
+        if (!close(document)) return false;
+    }
+    return true;
+}
+
+void DocumentController::closeAllWithoutQuestions() {
+    for (ProofDocument* document : documents()) {
+        if (DocumentWindow* window = windowOf(document)) window->closeWithoutQuestion();
+    }
+}
+
+// --- State
+
+std::vector<ProofDocument*> DocumentController::documents() const {
+    std::vector<ProofDocument*> list;
+    for (const auto& entry : entries_) list.push_back(entry.document);
+    return list;
+}
+
+ProofDocument* DocumentController::frontDocument() const {
+    QWidget* active = QApplication::activeWindow();
+    for (const auto& entry : entries_) {
+        if (entry.window && entry.window == active) return entry.document;
+    }
+    return entries_.empty() ? nullptr : entries_.back().document;
+}
+
+DocumentWindow* DocumentController::windowOf(const ProofDocument* document) const {
+    for (const auto& entry : entries_) {
+        if (entry.document == document) return entry.window;
+    }
+    return nullptr;
+}
+
+ProofDocument* DocumentController::documentWithFile(const std::filesystem::path& file) const {
+    for (const auto& entry : entries_) {
+        if (entry.document->fileURL() && url::isSameFile(*entry.document->fileURL(), file)) return entry.document;
+    }
+    return nullptr;
+}
+
+std::vector<std::filesystem::path> DocumentController::recentDocuments() const {
+    std::vector<std::filesystem::path> files;
+    const auto stored = UserDefaults::standard().json(recentDocumentsKey);
+    if (!stored || !stored->is_array()) return files;
+    for (const auto& entry : *stored) {
+        if (!entry.is_string()) continue;
+        std::filesystem::path file(entry.get<std::string>());
+        if (!file.is_absolute()) continue;
+        files.push_back(std::move(file));
+        if (files.size() == maximumRecentDocuments) break;
+    }
+    return files;
+}
+
+void DocumentController::noteRecentDocument(const std::filesystem::path& file) {
+    auto files = recentDocuments();
+    std::erase_if(files, [&](const std::filesystem::path& each) { return url::isSameFile(each, file); });
+    files.insert(files.begin(), file);
+    if (files.size() > maximumRecentDocuments) files.resize(maximumRecentDocuments);
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& each : files) list.push_back(each.string());
+    UserDefaults::standard().set(recentDocumentsKey, list);
+    emit recentDocumentsChanged();
+}
+
+void DocumentController::clearRecentDocuments() {
+    UserDefaults::standard().set(recentDocumentsKey, nlohmann::json::array());
+    emit recentDocumentsChanged();
+}
+
+void DocumentController::failed(const std::string& message, const std::string& reason, QWidget* parent) {
+    ui::Alerts::open(parent, Alert{.message = message, .informativeText = reason, .style = AlertStyle::warning, .buttons = {}});
+}
+
+}  // namespace kn::shell

@@ -1,0 +1,101 @@
+#pragma once
+// The application's documents: makes, opens, saves, reverts and closes proof documents, one window
+// each, keeps the list of recently opened files (user default "recentDocuments": absolute paths,
+// newest first, at most ten) and asks before a modified document is closed.
+#include <QObject>
+#include <QPointer>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/proof/proof.hpp"
+
+class QWidget;
+
+namespace kn::shell {
+
+class DocumentWindow;
+class ProofDocument;
+
+class DocumentController : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr const char* recentDocumentsKey = "recentDocuments";
+    static constexpr size_t maximumRecentDocuments = 10;
+    // The answers of the save question.
+    static constexpr const char* saveButton = "Save";
+    static constexpr const char* dontSaveButton = "Don't Save";
+    static constexpr const char* cancelButton = "Cancel";
+
+    explicit DocumentController(QObject* parent = nullptr);
+    ~DocumentController() override;
+
+    // The controller that Proof::openACopy hands its copies to (the application's).
+    static DocumentController* shared();
+    void installAsShared();
+
+    // --- Opening (each shows its window and brings it forward).
+    // A new untitled proof.
+    ProofDocument* newDocument();
+    ProofDocument* newDocument(Proof proof);
+    // The proof file; a file already open brings its window forward. None (after an alert) when
+    // it cannot be read.
+    ProofDocument* openDocument(const std::filesystem::path& file);
+    // An untitled, modified copy of the proof in the file, named `displayName` (a number is added
+    // while that name is in use: "Untitled", "Untitled 2").
+    ProofDocument* openCopy(const std::filesystem::path& file, const std::string& displayName);
+    // The file chooser for proofs.
+    void openWithChooser(QWidget* parent);
+
+    // --- Saving. False when cancelled or failed (after an alert).
+    bool save(ProofDocument* document);
+    bool saveAs(ProofDocument* document);
+    bool saveTo(ProofDocument* document, const std::filesystem::path& file);
+    // Reads the file again, dropping the changes and the history.
+    void revert(ProofDocument* document);
+
+    // --- Closing. False when the user cancelled.
+    bool close(ProofDocument* document);
+    bool closeAll();
+    // Closes every document without asking (a quit by signal).
+    void closeAllWithoutQuestions();
+    // The answer given to every save question instead of asking; none asks.
+    void setStandingAnswer(std::optional<std::string> answer) { standingAnswer_ = std::move(answer); }
+
+    // --- State.
+    std::vector<ProofDocument*> documents() const;
+    // The document of the active window, else the last one opened.
+    ProofDocument* frontDocument() const;
+    DocumentWindow* windowOf(const ProofDocument* document) const;
+    ProofDocument* documentWithFile(const std::filesystem::path& file) const;
+
+    std::vector<std::filesystem::path> recentDocuments() const;
+    void noteRecentDocument(const std::filesystem::path& file);
+    void clearRecentDocuments();
+
+signals:
+    void documentsChanged();
+    void recentDocumentsChanged();
+    // The Quit command of a window.
+    void quitRequested();
+
+private:
+    struct Entry {
+        ProofDocument* document;
+        QPointer<DocumentWindow> window;
+    };
+
+    ProofDocument* present(ProofDocument* document);
+    void discard(ProofDocument* document);
+    QString untitledName(const QString& base) const;
+    std::string askToSave(ProofDocument* document);
+    void failed(const std::string& message, const std::string& reason, QWidget* parent);
+
+    std::vector<Entry> entries_;
+    std::optional<std::string> standingAnswer_;
+};
+
+}  // namespace kn::shell

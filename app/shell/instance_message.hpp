@@ -1,0 +1,31 @@
+#pragma once
+// The messages between two starts of the application: a second start sends the files it was
+// given as one line of JSON, {"open": [ABSOLUTE PATH...]}, and the running one answers
+// {"ok": true}. What arrives on the socket is outside input: it is read strictly and the paths it
+// names are checked before anything is opened.
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kn::shell::instance_message {
+
+// The longest message read; a longer one is dropped.
+inline constexpr size_t maximumSize = size_t(1) << 20;
+
+// {"open": [...]} and a line feed.
+std::string openRequest(const std::vector<std::filesystem::path>& files);
+// {"ok": true} or {"ok": false}, and a line feed.
+std::string reply(bool ok);
+// Whether a reply line says ok.
+bool isOkReply(std::string_view line);
+
+// The files of a request line (its line feed optional). None for anything but an object with the
+// one key "open" holding texts (or a message over maximumSize); a console line says why. Paths
+// that are not absolute, not normal, or not an existing regular file or folder are dropped, each
+// with a console line, and counted in `dropped`.
+std::optional<std::vector<std::filesystem::path>> parseOpenRequest(std::string_view line, size_t* dropped = nullptr);
+
+}  // namespace kn::shell::instance_message

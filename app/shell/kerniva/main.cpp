@@ -1,0 +1,77 @@
+// kerniva [FILES...]: the application. A start while another copy of it runs hands the files over
+// to that copy and ends.
+#include <QApplication>
+#include <QIcon>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/controls/alerts.hpp"
+#include "app/controls/qt_main_queue.hpp"
+#include "app/foundation/application_information.hpp"
+#include "app/shell/application.hpp"
+
+namespace {
+
+const char* const usageText = R"(usage: kerniva [FILES...]
+       kerniva --version
+
+Opens proofs (.knproof) in their windows and makes a new proof of the other files (fonts, texts,
+images, PDF files). While Kerniva runs, a later start hands its files to the running copy.
+)";
+
+std::string versionText() {
+    return "Kerniva " + kn::appVersion().value_or("?") + " (" + kn::buildVersion().value_or("?") + ")";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::filesystem::path> files;
+    bool onlyFiles = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i];
+        if (!onlyFiles && std::strcmp(argument, "--version") == 0) {
+            std::printf("%s\n", versionText().c_str());
+            return 0;
+        }
+        if (!onlyFiles && (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0)) {
+            std::fputs(usageText, stdout);
+            return 0;
+        }
+        if (!onlyFiles && std::strcmp(argument, "--") == 0) {
+            onlyFiles = true;
+            continue;
+        }
+        if (!onlyFiles && argument[0] == '-' && argument[1] != '\0') {
+            std::fprintf(stderr, "kerniva: unknown option %s\n", argument);
+            std::fputs(usageText, stderr);
+            return 2;
+        }
+        files.emplace_back(argument);
+    }
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kerniva"));
+    QApplication::setApplicationDisplayName(QString::fromStdString(kn::appName()));
+    QApplication::setApplicationVersion(QString::fromStdString(kn::appVersion().value_or("")));
+    QApplication::setDesktopFileName(QStringLiteral("com.kerniva.Kerniva"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("com.kerniva.Kerniva")));
+    QApplication::setQuitOnLastWindowClosed(false);
+    kn::ui::QtMainQueue::install();
+    kn::ui::Alerts::install();
+
+    kn::shell::Application::Options options;
+    options.exit = [](int status) { QCoreApplication::exit(status); };
+    kn::shell::Application kerniva(std::move(options));
+    if (kerniva.launch(files) == kn::shell::Application::Start::forwarded) return 0;
+    const int status = QApplication::exec();
+    // The quit steps have run; background work (the installed-fonts refresh, folder monitors) is
+    // not waited for.
+    std::fflush(nullptr);
+    std::_Exit(status);
+}

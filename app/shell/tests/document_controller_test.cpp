@@ -1,0 +1,303 @@
+// The documents of the application: opening (twice brings the window forward), untitled copies,
+// modified marks and undo, the save question when closing, recent files, files that cannot be
+// read, and the routing of the files given at launch.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenuBar>
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/controls/alerts.hpp"
+#include "app/controls/knui_hooks.hpp"
+#include "app/controls/qt_main_queue.hpp"
+#include "app/projects/companion_folders.hpp"
+#include "app/projects/font_project_manager.hpp"
+#include "app/shell/application.hpp"
+#include "app/shell/document_controller.hpp"
+#include "app/shell/document_window.hpp"
+#include "app/shell/proof_document.hpp"
+#include "platform/native/settings/user_defaults.hpp"
+#include "platform/native/tasks/main_queue.hpp"
+#include "tests/support/test_support.hpp"
+
+namespace kn::shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct DocumentsHome {
+    test::TemporaryFolder home;
+    test::ScopedEnvironment homeVariable{"HOME", home.path().string()};
+    test::ScopedEnvironment data{"XDG_DATA_HOME", (home / "data").string()};
+    test::ScopedEnvironment state{"XDG_STATE_HOME", (home / "state").string()};
+    test::ScopedEnvironment config{"XDG_CONFIG_HOME", (home / "config").string()};
+    FakeClock clock;
+    ui::QtMainQueue queue{clock};
+    ScopedMainQueue installed{queue};
+    std::deque<std::string> answers;
+    std::vector<Alert> alerts;
+
+    DocumentsHome() {
+        fs::create_directories(home / "data");
+        UserDefaults::setStandard(std::make_shared<UserDefaults>());
+        ui::Alerts::setHook([this](const std::shared_ptr<ui::PendingAlert>& alert) {
+            alerts.push_back(alert->alert());
+            if (!answers.empty()) {
+                const std::string answer = answers.front();
+                answers.pop_front();
+                alert->answer(answer);
+            } else {
+                alert->answer(alert->buttons().front());
+            }
+        });
+    }
+    ~DocumentsHome() {
+        ui::Alerts::setHook(nullptr);
+        UserDefaults::setStandard(nullptr);
+        // Windows closed during the test go now.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    fs::path proofFile(const std::string& name, const std::string& sectionName = "Saved") {
+        Proof proof;
+        proof.sections.items.front().name = sectionName;
+        const fs::path file = home / (name + ".knproof");
+        proof_document::write(proof, file);
+        return file;
+    }
+};
+
+void settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void renameSection(ProofDocument& document, const std::string& name) {
+    document.change(QStringLiteral("Rename Section"), [&](Proof& proof) { proof.sections.items.front().name = name; });
+}
+
+TEST(DocumentController, OpeningAFileTwiceBringsItsOneWindowForward) {
+    DocumentsHome home;
+    DocumentController controller;
+    const fs::path file = home.proofFile("Specimen");
+    ProofDocument* first = controller.openDocument(file);
+    ASSERT_NE(first, nullptr);
+    controller.newDocument();
+    EXPECT_EQ(controller.openDocument(home.home / "." / "Specimen.knproof"), first);
+    EXPECT_EQ(controller.documents().size(), 2u);
+    DocumentWindow* window = controller.windowOf(first);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->objectName(), "documentWindow");
+    EXPECT_EQ(window->windowTitle(), "Specimen[*]");
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_EQ(first->proofData().sections.items.front().name, "Saved");
+}
+
+TEST(DocumentController, EditsAreUndoableStepsThatMarkTheWindow) {
+    DocumentsHome home;
+    DocumentController controller;
+    ProofDocument* document = controller.openDocument(home.proofFile("Specimen"));
+    ASSERT_NE(document, nullptr);
+    int changes = 0;
+    QObject::connect(document, &ProofDocument::proofChanged, [&] { ++changes; });
+
+    renameSection(*document, "Edited");
+    renameSection(*document, "Edited");  // no change, no step
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(document->undoStack()->count(), 1);
+    EXPECT_TRUE(controller.windowOf(document)->isWindowModified());
+    document->undoStack()->undo();
+    EXPECT_EQ(document->proofData().sections.items.front().name, "Saved");
+    EXPECT_FALSE(controller.windowOf(document)->isWindowModified());
+    document->undoStack()->redo();
+    EXPECT_TRUE(document->isModified());
+    controller.revert(document);
+    EXPECT_EQ(document->proofData().sections.items.front().name, "Saved");
+    EXPECT_FALSE(document->isModified());
+    EXPECT_EQ(document->undoStack()->count(), 0);
+    EXPECT_EQ(changes, 4);
+}
+
+TEST(DocumentController, ClosingAModifiedDocumentAsksFirst) {
+    struct Case {
+        std::string answer;
+        bool closed;
+        std::string saved;  // the section name in the file afterwards
+    };
+    for (const Case& each : {Case{"Cancel", false, "Saved"}, Case{"Don't Save", true, "Saved"}, Case{"Save", true, "Edited"}}) {
+        DocumentsHome home;
+        DocumentController controller;
+        const fs::path file = home.proofFile("Specimen");
+        ProofDocument* document = controller.openDocument(file);
+        renameSection(*document, "Edited");
+        home.answers = {each.answer};
+        EXPECT_EQ(controller.close(document), each.closed) << each.answer;
+        settle();
+        ASSERT_EQ(home.alerts.size(), 1u);
+        EXPECT_EQ(home.alerts[0].message, "Do you want to save the changes made to the document \u201CSpecimen\u201D?");
+        EXPECT_EQ(home.alerts[0].informativeText, "Your changes will be lost if you don\u2019t save them.");
+        EXPECT_EQ(home.alerts[0].buttons, (std::vector<std::string>{"Save", "Don't Save", "Cancel"}));
+        EXPECT_EQ(controller.documents().size(), each.closed ? 0u : 1u) << each.answer;
+        EXPECT_EQ(proof_document::read(file).sections.items.front().name, each.saved) << each.answer;
+    }
+
+    // Quit: the first Cancel stops it; an unmodified document closes without a question.
+    DocumentsHome home;
+    DocumentController controller;
+    controller.openDocument(home.proofFile("Clean"));
+    ProofDocument* modified = controller.openDocument(home.proofFile("Modified"));
+    renameSection(*modified, "Edited");
+    home.answers = {"Cancel"};
+    EXPECT_FALSE(controller.closeAll());
+    settle();
+    EXPECT_EQ(controller.documents(), std::vector<ProofDocument*>{modified});
+    EXPECT_EQ(home.alerts.size(), 1u);
+    controller.setStandingAnswer(std::string(DocumentController::dontSaveButton));
+    EXPECT_TRUE(controller.closeAll());
+    settle();
+    EXPECT_TRUE(controller.documents().empty());
+    EXPECT_EQ(home.alerts.size(), 1u);
+}
+
+TEST(DocumentController, UntitledDocumentsAndCopies) {
+    DocumentsHome home;
+    DocumentController controller;
+    controller.installAsShared();
+    ProofDocument* first = controller.newDocument();
+    ProofDocument* second = controller.newDocument();
+    EXPECT_EQ(first->displayName(), "Untitled");
+    EXPECT_EQ(second->displayName(), "Untitled 2");
+    EXPECT_FALSE(first->isModified());
+    EXPECT_EQ(first->proofData().info.newFile, true);
+
+    Proof proof;
+    proof.sections.items.front().name = "Copied";
+    proof.openACopy(std::nullopt);
+    proof.openACopy("Waterfall");
+    ASSERT_EQ(controller.documents().size(), 4u);
+    ProofDocument* copy = controller.documents()[2];
+    EXPECT_EQ(copy->displayName(), "Untitled 3");
+    EXPECT_TRUE(copy->isModified());
+    EXPECT_TRUE(controller.windowOf(copy)->isWindowModified());
+    EXPECT_FALSE(copy->fileURL());
+    EXPECT_NE(copy->proofData().id, proof.id);
+    EXPECT_EQ(copy->proofData().sections.items.front().name, "Copied");
+    // An undo does not make a copy that exists in no file unmodified.
+    renameSection(*copy, "Renamed");
+    copy->undoStack()->undo();
+    EXPECT_TRUE(copy->isModified());
+    EXPECT_EQ(controller.documents()[3]->displayName(), "Waterfall");
+
+    // Saving names the window after the file.
+    knui::setChooserAnswer({home.home / "Named"});
+    EXPECT_TRUE(controller.save(copy));
+    EXPECT_EQ(copy->fileURL(), home.home / "Named.knproof");
+    EXPECT_EQ(controller.windowOf(copy)->windowTitle(), "Named[*]");
+    EXPECT_FALSE(copy->isModified());
+    EXPECT_FALSE(proof_document::read(home.home / "Named.knproof").info.newFile.has_value());
+    controller.closeAllWithoutQuestions();
+}
+
+TEST(DocumentController, RecentDocumentsAreNewestFirstAndAtMostTen) {
+    DocumentsHome home;
+    DocumentController controller;
+    std::vector<fs::path> files;
+    for (int i = 0; i < 12; ++i) files.push_back(home.proofFile("P" + std::to_string(i)));
+    for (const auto& file : files) controller.openDocument(file);
+    controller.openDocument(files[5]);  // already open: forward, and first in the list again
+    auto recents = controller.recentDocuments();
+    ASSERT_EQ(recents.size(), 10u);
+    EXPECT_EQ(recents[0], files[5]);
+    EXPECT_EQ(recents[1], files[11]);
+    EXPECT_EQ(recents[9], files[2]);
+
+    // A file that went away stays listed; opening it shows why it cannot be read.
+    controller.closeAllWithoutQuestions();
+    settle();
+    fs::remove(files[11]);
+    EXPECT_EQ(controller.recentDocuments().size(), 10u);
+    EXPECT_EQ(controller.openDocument(files[11]), nullptr);
+    EXPECT_EQ(home.alerts.size(), 1u);
+
+    QWidget* window = controller.windowOf(controller.openDocument(files[0]));
+    QMenu* recentMenu = window->findChild<QMenu*>("openRecentMenu");
+    ASSERT_NE(recentMenu, nullptr);
+    EXPECT_EQ(recentMenu->actions().front()->text(), "P0.knproof");
+    EXPECT_EQ(recentMenu->actions().size(), 12);  // ten files, a separator, "Clear Menu"
+    controller.clearRecentDocuments();
+    EXPECT_TRUE(controller.recentDocuments().empty());
+    EXPECT_EQ(recentMenu->actions().size(), 1);
+}
+
+TEST(DocumentController, FilesOfANewerMajorVersionOpenNoWindow) {
+    DocumentsHome home;
+    DocumentController controller;
+    const fs::path newer = home.home / "Newer.knproof";
+    test::writeFile(newer, R"({"info": {"version": "6.0.0"}, "sections": []})");
+    const fs::path broken = home.home / "Broken.knproof";
+    test::writeFile(broken, "{");
+    EXPECT_EQ(controller.openDocument(newer), nullptr);
+    EXPECT_EQ(controller.openDocument(broken), nullptr);
+    EXPECT_TRUE(controller.documents().empty());
+    ASSERT_EQ(home.alerts.size(), 2u);
+    EXPECT_EQ(home.alerts[0].message, "The document \u201CNewer.knproof\u201D could not be opened.");
+    EXPECT_EQ(home.alerts[0].informativeText,
+              "This proof was saved by a newer version of Kerniva, and is not compatible with this version.");
+    EXPECT_TRUE(controller.recentDocuments().empty());
+}
+
+TEST(Application, FilesAtLaunchOpenProofsAndMakeOneProofOfTheRest) {
+    DocumentsHome home;
+    const fs::path proof = home.proofFile("Specimen");
+    const fs::path regular = test::dejaVuPath("DejaVuSans.ttf");
+    const fs::path bold = test::dejaVuPath("DejaVuSans-Bold.ttf");
+    FontProjectDirectory directory;
+    std::unique_ptr<FontProjectManager> projects;
+    Application::Options options;
+    options.socket = home.home / "runtime" / "instance";
+    options.handleSignals = false;
+    options.services.useBuildNumberOfBundle = false;
+    options.services.fontProjectManager = [&]() -> FontProjectManager& {
+        if (!projects) {
+            projects = std::make_unique<FontProjectManager>(
+                home.queue, directory, FontProjectManager::Options{.observeTerminations = false, .watchNewProjects = false});
+        }
+        return *projects;
+    };
+    options.services.updateInstalledPlugins = [] {};
+    options.services.refreshInstalledFonts = [] {};
+    int exits = 0;
+    options.exit = [&](int) { ++exits; };
+    Application application(std::move(options));
+
+    EXPECT_EQ(application.launch({proof, regular, bold, home.home / "missing.ttf"}), Application::Start::running);
+    ASSERT_EQ(application.documents().documents().size(), 1u);
+    EXPECT_EQ(application.documents().documents()[0]->fileURL(), proof);
+    home.queue.advance(std::chrono::milliseconds(200));
+    ASSERT_EQ(application.documents().documents().size(), 2u);
+    ProofDocument* made = application.documents().documents()[1];
+    EXPECT_EQ(made->displayName(), "Untitled");
+    EXPECT_TRUE(made->isModified());
+    EXPECT_EQ(made->proofData().fonts.styles().size(), 2u);
+    ASSERT_EQ(made->proofData().sections.items.size(), 1u);
+
+    // A later start of the same user: its files open here.
+    application.openFiles({proof});
+    EXPECT_EQ(application.documents().documents().size(), 2u);
+
+    // Quit answers every question, then resets what the companion shares.
+    home.answers = {"Don't Save"};
+    EXPECT_TRUE(application.quit());
+    settle();
+    EXPECT_EQ(exits, 1);
+    EXPECT_TRUE(application.documents().documents().empty());
+    EXPECT_EQ(test::readFile(companion_folders::fontsInUseFile()), "{}");
+}
+
+}  // namespace
+}  // namespace kn::shell
