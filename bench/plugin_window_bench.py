@@ -6,8 +6,10 @@ Rows: the frames of 500 controls placed by 20 groups of visual-format rules, wor
 PyQt6 in a fresh process, from loading Qt to its picture (target 1.5 s), against a QApplication
 that shows and grabs one widget; the plug-in window on a 200-section proof inside the Glyphs
 stand-in, built as a model (target 150 ms), built and drawn (target 700 ms) and saved (target
-100 ms), each against `json.dumps` of the same proof."""
+100 ms), each against `json.dumps` of the same proof; the font chooser refreshed with 50 fonts open
+in the Glyphs stand-in (target 20 ms), against making their 50 display names alone."""
 import os
+import tempfile
 import subprocess
 import sys
 
@@ -136,6 +138,19 @@ elif sys.argv[1] == "rendered":
         renderer.detach()
 
     ours = timed(drawn, 5)
+elif sys.argv[1] == "fonts":
+    from GlyphsApp import Glyphs, GSFont
+
+    fonts = []
+    for number in range(50):
+        font = GSFont()
+        font.familyName = "Family %%d" %% (number %% 10)
+        Glyphs._show(font)
+        fonts.append(font)
+    window = build()
+    assert len(window.w.groupChooseFont.dropdownFont.getItems()) == 50
+    ours = timed(window.refreshFontChooser, 20)
+    reference = timed(lambda: [window._fontDisplayName(font) for font in fonts], 20)
 else:
     window = build()
     folder = tempfile.mkdtemp()
@@ -153,9 +168,15 @@ def pluginWindow():
     paths = PATHS + [os.path.join(ROOT, "platform", "editors", "glyphs"), os.path.join(ROOT, "bench")]
     for kind, name, target in (("model", "plug-in window, 200 sections (model)", 0.15),
                                ("rendered", "plug-in window, 200 sections (drawn)", 0.7),
-                               ("save", "plug-in window, 200 sections saved", 0.1)):
+                               ("save", "plug-in window, 200 sections saved", 0.1),
+                               ("fonts", "font chooser refreshed, 50 open fonts", 0.02)):
+        environment = enginerun.environment()
+        if kind == "fonts":
+            # The open-font list is a user default: kept apart from the person's own.
+            home = tempfile.mkdtemp()
+            environment.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
         output = subprocess.run([sys.executable, "-c", PLUGIN_WINDOW % (paths,), kind], capture_output=True, text=True,
-                                check=True, env=enginerun.environment())
+                                check=True, env=environment)
         ours, reference = (float(value) for value in output.stdout.split()[-2:])
         row(name, ours, reference, target)
 
