@@ -220,6 +220,26 @@ std::string textOr(const Decoder& decoder, const std::string& key, const char* f
     return fallback;
 }
 
+// Whether the key is there and holds null: font editors write null for a value the designer left
+// unset (a new UFO has no cap height, and may have no units per em).
+bool isUnset(const Decoder& decoder, const std::string& key) {
+    const Json& members = decoder.json();
+    return members.is_object() && members.contains(key) && members.at(key).is_null();
+}
+
+// The vertical metrics, or none when the record has none or leaves one of the four unset: the
+// record and its style stay usable, only without metrics.
+std::optional<VerticalMetrics> verticalMetricsUnlessUnset(const Decoder& decoder) {
+    const auto metrics = decoder.nestedIfPresent("verticalMetrics");
+    if (!metrics) return std::nullopt;
+    if (metrics->json().is_object()) {
+        for (const char* key : {"ascender", "capHeight", "xHeight", "descender"}) {
+            if (isUnset(*metrics, key)) return std::nullopt;
+        }
+    }
+    return metrics->decode<VerticalMetrics>();
+}
+
 }  // namespace
 
 FontInfo FontInfo::decode(const Decoder& decoder) {
@@ -229,9 +249,11 @@ FontInfo FontInfo::decode(const Decoder& decoder) {
     info.styleName = textOr(decoder, "styleName", defaultStyleName);
     info.designerName = nonEmptyText(decoder, "designerName");
     info.version = decoder.decodeIfPresent<FontVersion>("version").value_or(FontVersion{});
-    info.upm = integerOfNumber(decoder.nested("upm"));
-    info.verticalMetrics = decoder.decodeIfPresent<VerticalMetrics>("verticalMetrics");
-    info.fontSlant = decoder.decode<double>("fontSlant");
+    // Unset units per em read as 0, which its readers take as unknown (1000 where a number is
+    // needed); an unset slant reads as upright.
+    info.upm = isUnset(decoder, "upm") ? 0 : integerOfNumber(decoder.nested("upm"));
+    info.verticalMetrics = verticalMetricsUnlessUnset(decoder);
+    info.fontSlant = isUnset(decoder, "fontSlant") ? 0 : decoder.decode<double>("fontSlant");
     try {
         if (auto weight = decoder.nestedIfPresent("fontWeight")) info.fontWeight = integerOfNumber(*weight);
     } catch (const std::exception&) {

@@ -77,87 +77,118 @@ def test_a_project_with_a_file_compiles_into_the_folder_of_its_path_digest(probe
     assert not (probe.exports / (PROJECT + "-s")).exists()
 
 
-def test_unsaved_robofont_style_compiles_from_a_snapshot_once(probe, tmp_path):
-    import shutil
-    import sys
-    import time
+class RoboFontHost(object):
+    """An editor host running the companion in a fake RoboFont with one UFO open, the application's
+    folders in the probe's home, and fontc runs logged to runs.txt."""
 
-    from fontTools.ttLib import TTFont
+    def __init__(self, probe, tmp_path, **info):
+        import shutil
+        import sys
 
-    home = probe.exports.parents[3]
-    env = dict(os.environ, HOME=str(home), XDG_DATA_HOME=str(home / "data"),
-               XDG_STATE_HOME=str(home / "state"), LC_ALL="C.UTF-8",
-               KN_FONTC=str(BUILD / "libexec" / "kerniva" / "fontc"), KN_FONTC_TEST_LOG=str(tmp_path / "runs.txt"),
-               LSAN_OPTIONS="suppressions=" + str(ROOT / "tests" / "lsan.supp"))
-    assert subprocess.run([str(BUILD / "bin" / "knprobe"), "companion-folders"], env=env,
-                          capture_output=True).returncode == 0
-    bundles = tmp_path / "bundles"
-    subprocess.run([sys.executable, str(ROOT / "kncompanion" / "bundles" / "assemble"), str(bundles)], check=True)
-    plugins = home / "Library" / "Application Support" / "RoboFont" / "plugins"
-    plugins.mkdir(parents=True)
-    shutil.copytree(str(bundles / "KernivaCompanion.roboFontExt"), str(plugins / "KernivaCompanion.roboFontExt"))
-    spec = importlib.util.spec_from_file_location("kneditor_harness_fontc", ROOT / "platform" / "editors" / "tests" / "harness.py")
-    harness = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(harness)
-    sources = importlib.util.spec_from_file_location("kneditor_sources_fontc_e2e", ROOT / "platform" / "editors" / "tests" / "sources.py")
-    builders = importlib.util.module_from_spec(sources)
-    sources.loader.exec_module(builders)
-    source = builders.makeUFO(tmp_path / "A.ufo", familyName="A")
-    app = harness.makeFakeEditor(tmp_path / "RoboFont.app", kind="robofont4")
-    host = harness.HostProcess(app, source, env=env)
-    try:
-        openProjects = home / "data" / "Kerniva" / ".Kerniva" / "Open Projects"
+        self.home = probe.exports.parents[3]
+        self.env = dict(os.environ, HOME=str(self.home), XDG_DATA_HOME=str(self.home / "data"),
+                        XDG_STATE_HOME=str(self.home / "state"), LC_ALL="C.UTF-8",
+                        KN_FONTC=str(BUILD / "libexec" / "kerniva" / "fontc"),
+                        KN_FONTC_TEST_LOG=str(tmp_path / "runs.txt"),
+                        LSAN_OPTIONS="suppressions=" + str(ROOT / "tests" / "lsan.supp"))
+        assert subprocess.run([str(BUILD / "bin" / "knprobe"), "companion-folders"], env=self.env,
+                              capture_output=True).returncode == 0
+        bundles = tmp_path / "bundles"
+        subprocess.run([sys.executable, str(ROOT / "kncompanion" / "bundles" / "assemble"), str(bundles)], check=True)
+        plugins = self.home / "Library" / "Application Support" / "RoboFont" / "plugins"
+        plugins.mkdir(parents=True)
+        shutil.copytree(str(bundles / "KernivaCompanion.roboFontExt"), str(plugins / "KernivaCompanion.roboFontExt"))
+        spec = importlib.util.spec_from_file_location("kneditor_harness_fontc",
+                                                      ROOT / "platform" / "editors" / "tests" / "harness.py")
+        harness = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(harness)
+        sources = importlib.util.spec_from_file_location("kneditor_sources_fontc_e2e",
+                                                         ROOT / "platform" / "editors" / "tests" / "sources.py")
+        builders = importlib.util.module_from_spec(sources)
+        sources.loader.exec_module(builders)
+        source = builders.makeUFO(tmp_path / "A.ufo", familyName="A", **info)
+        app = harness.makeFakeEditor(tmp_path / "RoboFont.app", kind="robofont4")
+        self.host = harness.HostProcess(app, source, env=self.env)
+        self.openProjects = self.home / "data" / "Kerniva" / ".Kerniva" / "Open Projects"
 
-        def record():
-            for path in openProjects.glob("*.json"):
-                text = path.read_text()
-                if text.strip():
-                    return json.loads(text)
-            return []
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        try:
+            self.host.quit()
+        except AssertionError:
+            pass
+        self.host.kill()
+
+    def record(self):
+        for path in self.openProjects.glob("*.json"):
+            text = path.read_text()
+            if text.strip():
+                return json.loads(text)
+        return []
+
+    def editedRecord(self):
+        """The open-projects record once it shows an edit of the open font."""
+        import time
 
         deadline = time.monotonic() + 20
-        while not record() and time.monotonic() < deadline:
-            host.send(cmd="wait", seconds=0.2)
-        host.send(cmd="edit", font=0)
-        while not record()[0]["hasUnsavedChanges"] and time.monotonic() < deadline:
-            host.send(cmd="wait", seconds=0.2)
-        styles = tmp_path / "styles.json"
-        styles.write_text(json.dumps(record()[0]["styles"]))
+        while not self.record() and time.monotonic() < deadline:
+            self.host.send(cmd="wait", seconds=0.2)
+        self.host.send(cmd="edit", font=0)
+        while not self.record()[0]["hasUnsavedChanges"] and time.monotonic() < deadline:
+            self.host.send(cmd="wait", seconds=0.2)
+        return self.record()
 
-        running = subprocess.Popen([str(BUILD / "bin" / "knprobe"), "compile-styles", "--runs", "2", "--pause", "3",
-                                    str(styles)], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
+    def probe(self, *args):
+        """knprobe's output, the editor host kept answering while it runs."""
+        running = subprocess.Popen([str(BUILD / "bin" / "knprobe"), *map(str, args)], stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, text=True, env=self.env)
         while running.poll() is None:
-            host.send(cmd="wait", seconds=0.2)
+            self.host.send(cmd="wait", seconds=0.2)
         out, err = running.communicate(timeout=60)
         assert running.returncode == 0, err
-        first, second = json.loads(out)
+        return json.loads(out)
+
+
+def test_unsaved_robofont_style_compiles_from_a_snapshot_once(probe, tmp_path):
+    from fontTools.pens.recordingPen import RecordingPen
+    from fontTools.ttLib import TTFont
+
+    with RoboFontHost(probe, tmp_path) as robofont:
+        styles = tmp_path / "styles.json"
+        styles.write_text(json.dumps(robofont.editedRecord()[0]["styles"]))
+        first, second = robofont.probe("compile-styles", "--runs", "2", "--pause", "3", styles)
         assert first["failures"] == [] and second["failures"] == []
         assert first["binaries"] == second["binaries"] and len(first["binaries"]) == 1
         [binary] = first["binaries"].values()
         runs = (tmp_path / "runs.txt").read_text().splitlines()
         assert len(runs) == 1 and runs[0].endswith(".ufo") and "Exports from Plugins" in runs[0]
-        assert not list((home / "data" / "Kerniva" / ".Kerniva" / "Exports from Plugins").glob("*.ufo"))
+        assert not list((robofont.home / "data" / "Kerniva" / ".Kerniva" / "Exports from Plugins").glob("*.ufo"))
         font = TTFont(binary)
-        from fontTools.pens.recordingPen import RecordingPen
         pen = RecordingPen()
         font.getGlyphSet()[font.getBestCmap()[ord("a")]].draw(pen)
         assert any(60 in point for _, points in pen.value for point in points), "the edited outline"
 
         style = tmp_path / "style.json"
-        host.send(cmd="edit", font=0)
-        style.write_text(json.dumps(record()[0]["styles"][0]))
-        asking = subprocess.Popen([str(BUILD / "bin" / "knprobe"), "ufo-snapshot", str(style)],
-                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
-        while asking.poll() is None:
-            host.send(cmd="wait", seconds=0.2)
-        out, err = asking.communicate(timeout=60)
-        assert asking.returncode == 0, err
-        snapshot = json.loads(out)["snapshot"]
+        robofont.host.send(cmd="edit", font=0)
+        style.write_text(json.dumps(robofont.record()[0]["styles"][0]))
+        snapshot = robofont.probe("ufo-snapshot", style)["snapshot"]
         assert snapshot.endswith(".ufo") and os.path.isdir(snapshot)
         assert os.path.exists(snapshot[:-3] + "txt")
-    finally:
-        try:
-            host.quit()
-        except AssertionError:
-            pass
-        host.kill()
+
+
+def test_a_new_ufo_without_cap_height_stays_usable(probe, tmp_path):
+    """The companion writes null for the unset cap height of a new UFO; the style still compiles."""
+    with RoboFontHost(probe, tmp_path, capHeight=None) as robofont:
+        record = robofont.editedRecord()
+        [style] = record[0]["styles"]
+        assert style["info"]["verticalMetrics"]["capHeight"] is None
+        projects = tmp_path / "projects.json"
+        projects.write_text(json.dumps(record))
+        [project] = robofont.probe("font-projects", projects)
+        assert [each["styleName"] for each in project["styles"]] == [style["styleName"]]
+        styles = tmp_path / "styles.json"
+        styles.write_text(json.dumps([style]))
+        [compiled] = robofont.probe("compile-styles", styles)
+        assert compiled["failures"] == [] and len(compiled["binaries"]) == 1

@@ -125,6 +125,15 @@ TEST(FontInfoStoredForm, ReadsWithFallbacksAndFailsOnlyForRequiredKeys) {
     EXPECT_EQ(rounded.upm, 1000);
     EXPECT_EQ(rounded.fontWeight, 400);
 
+    // What a font editor leaves unset arrives as null: a new UFO without cap height or units per em.
+    FontInfo unset = read(R"({"upm": null, "fontSlant": null, "fontWeight": null, "fontWidth": null,
+        "designerName": null, "version": null, "axisValues": null,
+        "verticalMetrics": {"ascender": 750, "capHeight": null, "xHeight": 500, "descender": -250}})");
+    EXPECT_EQ(unset.upm, 0);
+    EXPECT_EQ(unset.fontSlant, 0);
+    EXPECT_FALSE(unset.verticalMetrics || unset.fontWeight || unset.fontWidth || unset.designerName);
+    EXPECT_FALSE(read(R"({"upm": 1000, "fontSlant": 0, "verticalMetrics": null})").verticalMetrics);
+
     for (const char* bad : {R"({"fontSlant": 0})", R"({"upm": 1000})", R"({"upm": "1000", "fontSlant": 0})",
                             R"({"upm": 1000, "fontSlant": 0, "internalName": 3})",
                             R"({"upm": 1000, "fontSlant": 0, "verticalMetrics": {"ascender": 1}})",
