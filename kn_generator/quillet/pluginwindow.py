@@ -375,17 +375,17 @@ class QuilletWindow(object):
         return fontList
 
     def fontDocumentOpened(self, notification=None):
-        if Q.RF:
-            fontObj = notification["font"]
-            if Q.getAFontObjectsUniqueID(fontObj) not in Q.getUserDefault(OPEN_FONT_IDS):
-                Q.assignFontAnIDThenAddToListOfOpenFontIDs(fontObj)
-        elif Q.GL:
+        if Q.GL:
             try:
                 fontObj = notification.object().font
                 if Q.getFontTempData(fontObj, "qlFontID") is None:
                     Q.assignFontAnIDThenAddToListOfOpenFontIDs(fontObj)
             except Exception:
                 pass
+        elif Q.RF:
+            fontObj = notification["font"]
+            if Q.getAFontObjectsUniqueID(fontObj) not in Q.getUserDefault(OPEN_FONT_IDS):
+                Q.assignFontAnIDThenAddToListOfOpenFontIDs(fontObj)
         self.refreshFontChooser()
 
     def fontDocumentClosed(self, notification=None):
@@ -458,7 +458,7 @@ class QuilletWindow(object):
     def userChoseAProofFont(self, sender=None):
         position = sender.get()
         openFontIDs = list(Q.getUserDefault(OPEN_FONT_IDS))
-        openFonts = Q.roboFont.AllFonts() if Q.RF else Q.Glyphs.fonts
+        openFonts = Q.Glyphs.fonts if Q.GL else Q.roboFont.AllFonts()
         if len(openFonts) != len(openFontIDs):
             print("Could not confidently determine the number of open fonts.\n\tFont editor: " + str(len(openFonts))
                   + " open fonts\n\tList of IDs: " + str(len(openFontIDs)) + " open fonts\n\tChose: "

@@ -302,8 +302,9 @@ def testTheRevealShowsTheFirstRecordedPDFLeft(host, tmp_path, launches, record, 
 
 def testTheSavedFilesMenuItem(host, tmp_path, launches, capsys):
     window = windowOn(host, [makeFont(host, "Sans")])
-    item = window.w.boxFileUI.buttonFileSave.getMenu().itemAtIndex_(window.goToProofFileMenuItemIndex)
-    window.goToSavedProofFile(item)
+    menu = window.w.boxFileUI.buttonFileSave.getMenu()
+    item = menu.itemAtIndex_(window.goToProofFileMenuItemIndex)
+    assert simulate.chooseMenuItem(menu, "Go to Saved File")
     assert item.isHidden() and launches == []
     window.goToSavedProofFile()
     assert capsys.readouterr().out == "could not disable the menu item\n"
