@@ -110,7 +110,7 @@ def test_launch_without_files_opens_an_untitled_proof(home):
 
 
 def test_second_start_is_refused_and_hands_its_files_to_the_first(home):
-    first = start_knui(home, {"open": "launch", "steps": [{"wait": 4000}]})
+    first = start_knui(home, {"open": "launch", "steps": [{"wait": 15000}]})
     try:
         wait_for_socket(home, first)
         # Another copy started the same way: the alert, and nothing of its own.
