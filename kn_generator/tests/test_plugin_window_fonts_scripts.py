@@ -141,3 +141,27 @@ def testTheDesignerNameWindowAsItOpens(run, tmp_path):
     assert not found["w.buttonSubmit"]["enabled"] and found["w.editText"]["placeholder"] == "Designer Name"
     assert [found[name]["posSize"] for name in ("w.title", "w.editText", "w.subtitle", "w.buttonCancel", "w.buttonSubmit")] == [
         [20, 20, -20, 20], [20, 50, -20, 22], [20, 85, -20, 20], [-190, -42, 70, 22], [-110, -42, 90, 22]]
+
+
+@pytest.mark.parametrize("host", ["glyphs", "robofont"])
+def testClosingFontsInTheEditor(run, tmp_path, host):
+    sources = _sources()
+    if host == "glyphs":
+        first = sources.makeGlyphsSource(tmp_path / "Sans.glyphs", familyName="Sans")
+        second = sources.makeGlyphsSource(tmp_path / "Serif.glyphs", familyName="Serif", instances=(("Book", 300),))
+    else:
+        first, second = str(tmp_path / "Sans.ufo"), str(tmp_path / "Serif.ufo")
+        sources.makeUFO(first, familyName="Sans")
+        sources.makeUFO(second, familyName="Serif", styleName="Bold")
+    name = "quillet:0"  # without a proof file, both editors' start opens one window
+    # The proofed font closes: the other one is proofed.
+    output = run(host, first, {"open": "window", "steps": [{"host": {"open": second}}, {"host": {"close": 0}}]})
+    fontChooser = widgets(output, name)["w.groupChooseFont.dropdownFont"]
+    assert (fontChooser["items"], fontChooser["value"]) == (["Serif" if host == "glyphs" else "Serif (Bold)"], 0)
+    assert [entry["temp"]["thisFont"] for entry in output["windows"] if entry["name"] == name] == ["Serif"]
+    # The last font closes: nothing to proof.
+    output = run(host, first, {"open": "window", "steps": [{"host": {"close": 0}}]})
+    found = widgets(output, name)
+    assert (found["w.groupChooseFont.dropdownFont"]["items"], found["w.groupChooseFont.dropdownFont"]["enabled"]) == (
+        ["Open a font"], False)
+    assert not found["w.buttonNewPDF"]["enabled"] and output["settings"]["com.Quillet.temp.openFontIDs"] == []
