@@ -188,3 +188,24 @@ def testTheControlKitIsDrawnWithItsIconsAndMenu(gallery, monkeypatch):
     arrow, page = ink("arrowsHorizontal"), ink("goToDocument")
     assert arrow.red() > 200 and arrow.green() < 120 and arrow.blue() < 120
     assert abs(page.lightness() - text.lightness()) < 40 and page.saturation() < 40
+
+
+@pytest.mark.parametrize("closable, miniaturizable", [(False, False), (True, False), (True, True)])
+def testTheTitleBarShowsOnlyTheWindowsButtons(closable, miniaturizable):
+    import vanilla
+
+    QtWidgets.QApplication.instance() or QtWidgets.QApplication(["test"])
+    application.reset()
+    renderer = Renderer(application)
+    window = vanilla.Window((200, 100), "Ask", closable=closable, miniaturizable=miniaturizable)
+    window.open()
+    renderer.sync()
+    flags = renderer.widgetFor(window).windowFlags()
+    if not (closable and miniaturizable):
+        assert bool(flags & Qt.WindowType.CustomizeWindowHint)
+        assert bool(flags & Qt.WindowType.WindowCloseButtonHint) is closable
+        assert bool(flags & Qt.WindowType.WindowMinimizeButtonHint) is miniaturizable
+    renderer.widgetFor(window).close()
+    assert window.isVisible() is not closable
+    renderer.detach()
+    application.reset()

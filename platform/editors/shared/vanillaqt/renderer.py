@@ -44,6 +44,15 @@ class _RootWidget(QWidget):
             flags = Qt.WindowType.Tool | Qt.WindowType.FramelessWindowHint
         elif getattr(root, "floating", False):
             flags = Qt.WindowType.Tool | Qt.WindowType.WindowStaysOnTopHint
+        closable = getattr(root, "isClosable", lambda: True)()
+        miniaturizable = getattr(root, "isMiniaturizable", lambda: True)()
+        if not isinstance(root, Popover) and not (closable and miniaturizable):
+            # The title bar shows only the buttons the window has.
+            flags |= Qt.WindowType.CustomizeWindowHint | Qt.WindowType.WindowTitleHint
+            if closable:
+                flags |= Qt.WindowType.WindowCloseButtonHint
+            if miniaturizable:
+                flags |= Qt.WindowType.WindowMinimizeButtonHint
         super().__init__(None, flags)
         self.renderer = renderer
         self.root = root
