@@ -1,6 +1,9 @@
 """The plug-in window's font and instance choosers, its PDF folder row and reveal commands, and the
 designer name window, inside the editor fakes."""
 import os
+import shutil
+import subprocess
+import sys
 
 import pytest
 
@@ -324,6 +327,19 @@ def testTheRevealAsksTheFileManagerOnTheSessionBusFirst(monkeypatch, tmp_path):
     reveal.revealFile(str(target))
     # No bus answers at that address: the folder is opened instead, as one argument.
     assert calls == [["gio", "open", str(tmp_path)]]
+
+
+@pytest.mark.skipif(shutil.which("dbus-run-session") is None, reason="no dbus-run-session")
+def testTheRevealCallsShowItemsOfTheFileManagerOnTheSessionBus(tmp_path):
+    target = tmp_path / "Font Proof.pdf"
+    target.write_bytes(b"%PDF")
+    record = tmp_path / "shown.txt"
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures", "file_manager_on_bus.py")
+    environment = dict(os.environ, PYTHONPATH=os.path.dirname(os.path.dirname(reveal.__file__)))
+    result = subprocess.run(["dbus-run-session", "--", sys.executable, script, str(record), str(target)], env=environment,
+                            capture_output=True, text=True, timeout=60)
+    assert result.returncode == 0, result.stderr
+    assert record.read_text(encoding="utf-8") == target.as_uri()
 
 
 # ---------------------------------------------------------------------------------------------------
