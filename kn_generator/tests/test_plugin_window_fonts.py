@@ -161,8 +161,9 @@ def testTheInstanceChooserKeepsUseInstanceInRange(glyphs, instances, stored, exp
     chooser = window.w.groupChooseFont.dropdownInstance
     assert (chooser.getItems(), chooser.get(), chooser.isEnabled()) == expected
     assert Q.getTempData(window.proofData, "useInstance") == expected[1]
-    simulate.select(chooser, len(instances) - 1) if instances else None
-    assert Q.getTempData(window.proofData, "useInstance") == max(0, len(instances) - 1)
+    if instances:
+        simulate.select(chooser, len(instances) - 1)
+        assert Q.getTempData(window.proofData, "useInstance") == len(instances) - 1
 
 
 def testRoboFontHidesTheInstanceChooserAndWidensTheFontChooser(robofont):
