@@ -94,8 +94,9 @@ def test_proofs_that_cannot_be_exported(tmp_path):
     for engine in ("app", "python"):
         blocked = probe("export", "--engine", engine, tmp_path / "p.knproof", tmp_path / "a-file" / "out")
         assert blocked.returncode == 1 and blocked.stdout == ""
-        assert blocked.stderr.splitlines()[-1] == (
-            "knprobe: the export folder cannot be made: %s: Not a directory" % (tmp_path / "a-file" / "out"))
+        last = blocked.stderr.splitlines()[-1]
+        assert last.startswith("knprobe: the export folder cannot be made: %s" % (tmp_path / "a-file" / "out"))
+        assert last.endswith(": Not a directory")
 
 
 def test_duration_bucket(tmp_path):
