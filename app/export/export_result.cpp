@@ -57,6 +57,14 @@ std::string export_issue::description(ExportIssue issue) {
     return {};
 }
 
+void adoptExportedBinary(ProofFont& font, const std::vector<ExportResult>& results) {
+    if (!font.associatedFontProjectStyle) return;
+    const auto made = std::find_if(results.begin(), results.end(), [&](const ExportResult& result) {
+        return result.request && result.request->fontStyle && *result.request->fontStyle == *font.associatedFontProjectStyle;
+    });
+    if (made != results.end() && made->fontBinaryFile) font.binaryURL = made->fontBinaryFile;
+}
+
 std::vector<std::string> collapseRepeatedGlyphNames(const std::vector<std::string>& names) {
     std::vector<std::string> kept = withoutRepeats(names);
     const size_t count = names.size();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/foundation/coding/raw_value.hpp"
+#include "app/fonts/proof_font.hpp"
 #include "app/foundation/url_extensions.hpp"
 #include "app/projects/companion_request.hpp"
 
@@ -43,6 +44,11 @@ struct ExportResult {
     // The issue of an answer text and the text to keep (rewritten for incompatible glyphs only).
     static std::pair<std::optional<ExportIssue>, std::string> classify(const std::string& report);
 };
+
+// Gives a project-style font the binary of the first result made for exactly its copy of the
+// style (all six fields equal): a result for an older copy of a style edited since is not taken.
+// The font keeps its binary when no result matches or the matching one has no font file.
+void adoptExportedBinary(ProofFont& font, const std::vector<ExportResult>& results);
 
 // Undoes the duplicated name lists of a compatibility message: "a, b, ca, b, c" gives a, b, c and
 // the single name "ABAB" gives AB; otherwise the names without later repeats.

@@ -121,12 +121,7 @@ FontExportEnd runFontExportProcess(const FontExportInputs& inputs, const Proof& 
     Proof working = proof;
     std::vector<ProofFont> fonts = working.fonts.styles();
     if (!companion.results.empty() && working.fonts.containsProjectStyles()) {
-        StyleBinaries exported;
-        for (const auto& result : companion.results) {
-            if (result.fontBinaryFile && result.request && result.request->fontStyle)
-                exported[keyOf(*result.request->fontStyle)] = *result.fontBinaryFile;
-        }
-        for (auto& font : fonts) font.adoptProjectStyleBinary(exported);
+        for (auto& font : fonts) adoptExportedBinary(font, companion.results);
     }
     // A style both compiled and written live keeps the compiled binary.
     binaries.merge(liveBinaries);

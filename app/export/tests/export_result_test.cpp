@@ -1,8 +1,12 @@
-// Classifying the answers of companion exports, and the collapse of doubled glyph-name lists.
+// Classifying the answers of companion exports, the collapse of doubled glyph-name lists, and the
+// binaries fonts take from the results.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "app/export/export_result.hpp"
 #include "app/foundation/application_information.hpp"
+#include "app/projects/active_companion_plugin.hpp"
 
 namespace kn {
 namespace {
@@ -84,6 +88,54 @@ TEST(ExportResult, resultsKeepAnIssueWheneverThereIsNoBinary) {
         EXPECT_EQ(result.report, each.report);
         EXPECT_EQ(result.fontBinaryFile, each.binary);
     }
+}
+
+TEST(ExportResult, aFontAdoptsOnlyTheBinaryMadeForItsCopyOfTheStyle) {
+    FontProject::Style style;
+    style.id = "m01";
+    style.parentID = Uuid::random();
+    style.styleName = "Regular";
+    style.type = FontProject::StyleType::source;
+    style.active = true;
+    style.info = FontInfo();
+    const auto result = [](const FontProject::Style& made, std::optional<url::Url> binary) {
+        return ExportResult(std::move(binary), std::nullopt,
+                            CompanionRequest({CompanionRequest::ExportSource{made.id, made.parentID}},
+                                             ActiveCompanionPlugin("G"), made));
+    };
+    const url::Url earlier("/fonts/earlier.otf"), exported("/exports/m01.otf");
+    struct Case {
+        std::string name;
+        std::function<void(FontProject::Style&)> edit;  // turns the font's copy into the request's
+        std::optional<url::Url> binary;                 // of the result
+        url::Url expected;
+    };
+    const std::vector<Case> cases{
+        {"the same copy", [](FontProject::Style&) {}, exported, exported},
+        {"the same copy without a font file", [](FontProject::Style&) {}, std::nullopt, earlier},
+        {"another style name", [](FontProject::Style& s) { s.styleName = "Book"; }, exported, earlier},
+        {"another type", [](FontProject::Style& s) { s.type = FontProject::StyleType::staticInstance; }, exported, earlier},
+        {"another active flag", [](FontProject::Style& s) { s.active = false; }, exported, earlier},
+        {"other font facts", [](FontProject::Style& s) { s.info->upm = 2048; }, exported, earlier},
+        {"no font facts", [](FontProject::Style& s) { s.info.reset(); }, exported, earlier},
+        {"another project", [](FontProject::Style& s) { s.parentID = Uuid::random(); }, exported, earlier},
+    };
+    for (const auto& each : cases) {
+        auto made = style;
+        each.edit(made);
+        ProofFont font = ProofFont::projectStyle(style);
+        font.binaryURL = earlier;
+        adoptExportedBinary(font, {result(made, each.binary)});
+        EXPECT_EQ(font.binaryURL, each.expected) << each.name;
+    }
+    // The first result for the copy decides, and a font of a file is left alone.
+    ProofFont font = ProofFont::projectStyle(style);
+    adoptExportedBinary(font, {ExportResult(exported, std::nullopt, std::nullopt), result(style, std::nullopt),
+                               result(style, url::Url("/exports/second.otf"))});
+    EXPECT_FALSE(font.binaryURL);
+    ProofFont file = ProofFont::file("/fonts/A.otf");
+    adoptExportedBinary(file, {result(style, exported)});
+    EXPECT_EQ(file.binaryURL, url::Url("/fonts/A.otf"));
 }
 
 TEST(ExportResult, issueDescriptions) {

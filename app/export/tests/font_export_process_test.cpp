@@ -166,6 +166,18 @@ TEST_F(Process, OtherEndsWithoutGeneration) {
              };
          },
          FontExportEnd::missingBinary, {Status::completeFailure}},
+        {"a companion result made for an older copy of the style",
+         [](Process& p) {
+             p.routes_.companionExport = [&p](const std::vector<FontProject::Style>&) {
+                 auto older = p.exported_;
+                 older.styleName = "Before the rename";
+                 FontExporter::Outcome outcome;
+                 outcome.results.emplace_back(p.companionBinary_, std::nullopt, request(older));
+                 outcome.allRequestsAnswered = true;
+                 return outcome;
+             };
+         },
+         FontExportEnd::missingBinary, {Status::completeFailure}},
         {"requests left unanswered",
          [](Process& p) {
              p.routes_.companionExport = [](const std::vector<FontProject::Style>&) { return FontExporter::Outcome{}; };
