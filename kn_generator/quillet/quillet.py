@@ -1413,21 +1413,152 @@ def layoutNiceNamesList():
     return [layoutFunctionsLexicon[codeName]["name"] for codeName in layoutFunctionsOrder]
 
 
-def determineDynamicPlaceholderText(placeholder, proofData=None, lexicon={}, fallback=""):  # noqa: B006 - one shared map, as defined
-    """The placeholder with "{placeholderValue}" and "{default}" filled in from the lexicon entry, in
-    the proof's preferred unit."""
+def determineDynamicPlaceholderText(placeholder, proofData=None, lexicon={}, fallback=""):  # noqa: B006 - one shared map, never changed
+    """The hint of an empty input: the template with "{placeholderValue}" (when the entry has an
+    example value) or else "{default}" replaced by that value as text, lengths in the proof's
+    preferred unit. A template without a token comes back as it is; `fallback` when the template is
+    no text, there is no proof, or the entry lacks the token's value."""
+    if placeholder is None or not isinstance(placeholder, stringOrUnicodeType) or proofData is None:
+        return fallback
     for token, field in (("{placeholderValue}", "placeholderValue"), ("{default}", "default")):
-        if placeholder == token:
-            value = lexicon.get(field)
-            numbers = preferredUnitValuesFromSingleOrListOfMeasureboxs(proofData=proofData, sourceValue=value)
-            if numbers is None:
-                numbers = value
-            if type(numbers) in (list, tuple):
-                return formatListOfNumbersAsString(numbers) or fallback
-            if numbers is None:
-                return fallback
-            return formatListOfNumbersAsString([numbers]) if _isNumber(numbers) else str(numbers)
-    return placeholder
+        if token in placeholder and field in lexicon:
+            break
+    else:
+        if "{placeholderValue}" not in placeholder and "{default}" not in placeholder:
+            return placeholder
+        return fallback
+    text = _placeholderValueText(lexicon[field], proofData)
+    if text is None:
+        return fallback
+    return placeholder.replace(token, text)
+
+
+def _placeholderValueText(value, proofData):
+    if type(value) in (list, tuple):
+        first = value[0] if value else None
+        if type(first) in (int, float):
+            return formatListOfNumbersAsString(value)
+        if isinstance(first, Measurebox):  # noqa: F405
+            return formatListOfMeasureboxsAsString(value, proofData)
+        # An empty list, or one of other things, has no text form as a hint.
+        return None
+    if isinstance(value, Measurebox):  # noqa: F405
+        number = preferredUnitValuesFromSingleOrListOfMeasureboxs(proofData=proofData, sourceValue=value)
+        if not number:
+            return ""
+        return repr(number) if type(number) is float else str(number)
+    if type(value) is float:
+        return repr(value)
+    return str(value)
+
+
+# ---------------------------------------------------------------------------------------------------
+# Cleaning of edited values by their lexicon entry
+
+_NUMBER_CLEANERS = {"number": cleanNumber, "integer": cleanInteger, "float": cleanFloat}  # noqa: F405
+_LIST_CLEANERS = {
+    "listOfNumbers": cleanListOfNumbers,  # noqa: F405
+    "listOfIntegers": cleanListOfIntegers,  # noqa: F405
+    "listOfFloats": cleanListOfFloats,  # noqa: F405
+}
+
+
+class _Refused(Exception):
+    pass
+
+
+def cleanValueByLexiconEntry(rawValue, lexiconEntry, proofData, profile="design", deliverAsList=False):
+    """The value to store for what a control reported, cleaned by the entry of the edited item in
+    `designAttributesLexicon` (`profile` "design") or `settingsLexicon` (`profile` "settings").
+
+    Answers (True, value), or (False, None) when the value is refused: it does not read as its kind,
+    an option does not match, or a list has too few items. Bounds given as lengths are taken in the
+    unit the proof shows; typed numbers are kept as typed. `deliverAsList` (design attributes
+    shown as text) makes a value that is not yet a list into a list of texts."""
+    if profile not in ("design", "settings"):
+        raise ValueError("no cleaning profile %r" % (profile,))
+    try:
+        value = _cleanByKind(rawValue, lexiconEntry, proofData, profile)
+        if profile == "design" and deliverAsList and type(value) is not list:
+            value = cleanListOfStrings(value)  # noqa: F405
+        value = _applyListSteps(value, lexiconEntry)
+    except _Refused:
+        return False, None
+    except (TypeError, ValueError, AttributeError, IndexError, KeyError):
+        # A value of a type the cleaners cannot read at all (a single number for a list, say).
+        return False, None
+    return True, value
+
+
+def _boundInShownUnit(proofData, bound):
+    inShownUnit = preferredUnitValuesFromSingleOrListOfMeasureboxs(proofData=proofData, sourceValue=bound)
+    return inShownUnit if inShownUnit else bound
+
+
+def _cleanByKind(value, entry, proofData, profile):
+    kind = entry.get("cleanDataCheck")
+    exception = entry.get("cleanDataCheckException")
+    if profile == "design" and exception is not None and value == exception:
+        return value
+    minValue = _boundInShownUnit(proofData, entry.get("minValue"))
+    maxValue = _boundInShownUnit(proofData, entry.get("maxValue"))
+    if kind == "boolean":
+        return bool(value)
+    if kind in _NUMBER_CLEANERS:
+        number = _NUMBER_CLEANERS[kind](value)
+        if number is None:
+            raise _Refused()
+        number = numberWithinMinMax(number=number, minValue=minValue, maxValue=maxValue)  # noqa: F405
+        if number is None:
+            raise _Refused()
+        return number
+    if kind in _LIST_CLEANERS:
+        if type(value) in (list, tuple):
+            value = list(value)  # the control's own list stays as it is
+        numbers = _LIST_CLEANERS[kind](value)
+        return listOfNumbersWithinMinMax(numbersList=numbers, minValue=minValue, maxValue=maxValue)  # noqa: F405
+    if profile == "design":
+        if "checkbox" in (entry.get("ui") or ""):
+            return bool(value)
+        if kind == "convertOptionIndexToName":
+            options = entry.get("options")
+            if not options or type(value) is not int or value < 0:
+                raise _Refused()
+            try:
+                codeName = listOfDictsConvertIndexToKeyValue(options, value, "codeName")
+            except Exception:
+                raise _Refused() from None
+            if codeName is None:
+                raise _Refused()
+            return codeName
+        return value
+    if kind == "name":
+        return cleanNameValue(value)  # noqa: F405
+    if kind == "listOfStrings":
+        return cleanListOfStrings(list(value) if type(value) in (list, tuple) else value)  # noqa: F405
+    if kind == "stringThatMatchesAnOption":
+        options = entry.get("options")
+        if value is None or not options or not any(type(option) is type(value) and option == value for option in options):
+            raise _Refused()
+        return value
+    return value
+
+
+def _applyListSteps(value, entry):
+    kind = entry.get("cleanDataCheck")
+    isListKind = isinstance(kind, stringOrUnicodeType) and "listOf" in kind
+    if entry.get("removeDuplicates") is True and isListKind:
+        unique = removeDuplicateItems(value)  # noqa: F405
+        if unique is not None:
+            value = unique
+    minQuantity = entry.get("minQuantity")
+    if minQuantity is not None and (isListKind or kind == "name"):
+        if listQuantityIsAtLeast(value, minQuantity) is not True:  # noqa: F405
+            raise _Refused()
+    maxQuantity = entry.get("maxQuantity")
+    if maxQuantity is not None and isListKind:
+        value = maxListQuantity(value, maxQuantity)  # noqa: F405
+    return value
 
 
 # ---------------------------------------------------------------------------------------------------
