@@ -652,8 +652,6 @@ void Runner::answerFileDialog(QFileDialog* dialog, const std::vector<std::string
 bool Runner::eventFilter(QObject* watched, QEvent* event) {
     // An interface runtime chooser that took the answer leaves none for a later dialog.
     if (event->type() == QEvent::Show && chooserAnswer_ && !hasChooserAnswer()) chooserAnswer_.reset();
-    // An interface runtime chooser that took the answer leaves none for a later dialog.
-    if (event->type() == QEvent::Show && chooserAnswer_ && !hasChooserAnswer()) chooserAnswer_.reset();
     if (event->type() == QEvent::Show && chooserAnswer_) {
         if (auto* dialog = qobject_cast<QFileDialog*>(watched)) {
             QPointer<QFileDialog> shown = dialog;
