@@ -593,16 +593,45 @@ class QuilletWindow(object):
         pass
 
     def changeSectionName(self, sender=None):
-        pass
+        """The stripped name goes into the list row and the section; the field keeps what was typed."""
+        sectionIndex = self.editSectionUI.sectionIndex
+        name = Q.cleanNameValue(sender.get())
+        self.w.sectionsList[sectionIndex] = dict(self.w.sectionsList[sectionIndex], name=name)
+        self.proofData["sections"][sectionIndex]["name"] = name
+        Q.setProofUnsavedChangesStatus(self.proofData, True)
 
     def changeSectionLayout(self, sender=None):
-        pass
+        """The picked layout rebuilds the section's content and design from its standby data, so a
+        switch away and back brings earlier values back."""
+        sectionIndex = self.editSectionUI.sectionIndex
+        layoutName = Q.layoutFunctionsOrder[sender.get()]
+        self.proofData["sections"][sectionIndex]["layout"] = layoutName
+        Q.updateContentAndDesignAttrs(self.proofData, sectionIndex, layoutName)
+        self.updateSectionEditUI(layoutName)
+        Q.setProofUnsavedChangesStatus(self.proofData, True)
 
     def contentUIChange(self, sender=None):
-        pass
+        section = self.proofData["sections"][sender.sectionIndex]
+        content = Q.ensureUnicode(sender.get())
+        section["standbyData"]["content"] = content
+        section["content"] = content
+        Q.setProofUnsavedChangesStatus(self.proofData, True)
 
     def designAttrUIChange(self, sender=None, valueName=None, newValue=None):
-        pass
+        """Stores the cleaned value of a design attribute control in the section's design and standby
+        data; a value that does not clean leaves the proof as it was."""
+        rawValue = newValue if newValue else sender.get()
+        if isinstance(rawValue, Q.stringOrUnicodeType):
+            rawValue = Q.ensureUnicode(rawValue)
+        entry = Q.designAttributesLexicon[sender.designAttrName]
+        accepted, value = Q.cleanValueByLexiconEntry(
+            rawValue, entry, self.proofData, profile="design", deliverAsList=sender.deliverAsList)
+        if not accepted:
+            return
+        section = self.proofData["sections"][sender.sectionIndex]
+        section["standbyData"][sender.designAttrName] = value
+        section["design"][sender.designAttrName] = value
+        Q.setProofUnsavedChangesStatus(self.proofData, True)
 
     def dragCallback(self, sender=None, indexes=None):
         pass
