@@ -8,9 +8,10 @@ import copy
 import json
 import traceback
 
-from AppKit import (NSFont, NSImage, NSImageLeft, NSImageOnly, NSImageScaleProportionallyDown, NSLineBreakByTruncatingMiddle,
+from AppKit import (NSColor, NSFont, NSImage, NSImageLeft, NSImageOnly, NSImageScaleProportionallyDown, NSLineBreakByTruncatingMiddle,
+                    NSLineBreakByTruncatingTail,
                     NSNoBorder, NSSize, NSTextAlignmentCenter, NSWindowAnimationBehaviorDocumentWindow)
-from vanilla import (Box, Button, CheckBoxListCell, FloatingWindow, Group, HorizontalLine, List, PathControl, Popover,
+from vanilla import (Box, Button, CheckBoxListCell, EditText, FloatingWindow, Group, HorizontalLine, List, PathControl, Popover,
                      PopUpButton, TextBox, VerticalLine)
 
 try:
@@ -18,7 +19,7 @@ try:
 except ImportError:  # pragma: no cover - every AppKit has it
     NSDragOperationEvery = 0xFFFFFFFF
 
-from . import prooffiles, reveal
+from . import prooffiles, reveal, sectioneditor
 from .icons import getNSImage
 from .pipeline import Q
 from .pluvoUI import ButtonWithDropdownButton
@@ -581,16 +582,117 @@ class QuilletWindow(object):
     # Section editing, drag and drop and the settings popover.
 
     def editSectionListItem(self, sender=None):
-        pass
+        """A ticked or unticked "active" box: with several rows selected, all of them take its state."""
+        if self.blockRecursion:
+            return
+        selection = sender.getSelection()
+        if not selection:
+            return
+        rows = sender.get()
+        if len(selection) == 1:
+            Q.setSectionActiveState(proofData=self.proofData, sectionIndex=selection[0], setTo=rows[selection[0]]["active"])
+        else:
+            states = [rows[index]["active"] for index in selection]
+            recorded = getattr(sender, "lastSelectedActiveStates", None)
+            newState = None
+            if hasattr(sender, "lastSelectedIndexes") and recorded is not None:
+                for state, before in zip(states, recorded):
+                    if state != before:
+                        newState = state
+                        break
+            if newState is not None:
+                self.blockRecursion = True
+                try:
+                    for index in selection:
+                        Q.setSectionActiveState(proofData=self.proofData, uiList=sender, sectionIndex=index, setTo=newState)
+                finally:
+                    self.blockRecursion = False
+                # The next toggle compares against what the rows show now.
+                sender.lastSelectedActiveStates = [newState for _ in selection]
+        self.makeWindowKey()
 
     def createSectionEditUI(self, sender=None):
-        pass
+        """Opens "Edit This Section" beside the first selected row."""
+        selection = sender.getSelection()
+        if not selection:
+            return
+        sectionIndex = selection[0]
+        rowName = sender[sectionIndex]["name"]
+        section = self.proofData["sections"][sectionIndex]
+        layoutName = section.get("layout")
+        if section.get("design") is None:
+            section["design"] = {}
+        layoutEntry = Q.layoutFunctionsLexicon.get(layoutName) if isinstance(layoutName, str) else None
+        if layoutName is None:
+            message = "The data for this section is missing a layout."
+        elif layoutEntry is None or layoutName not in Q.layoutFunctionsOrder:
+            message = ("This version of " + Q.zuzurazPluginName + " does not support the " + str(layoutName)
+                       + " layout. This section cannot be edited and may be excluded from exported PDFs.")
+        else:
+            message = ""
+        tableView = sender.getNSTableView()
+        rowRect = tableView.rectOfRow_(sectionIndex)
+        popover = Popover((280, 200), behavior="transient")
+        self.editSectionUI = popover
+        popover.width = 280
+        popover.spaceBetweenUIGroups = 12
+        popover.spaceAtBottomOfUI = popover.spaceBetweenUIGroups
+        popover.sectionIndex = sectionIndex
+        popover.title = TextBox((10, 16, -10, 18), "Edit This Section", alignment="center")
+        popover.title.getNSTextField().setFont_(NSFont.boldSystemFontOfSize_(13))
+        popover.groupName = Group((0, 50, -10, 22))
+        popover.groupName.labelName = TextBox((2, 2, 66, 0), "Name:", alignment="right")
+        popover.groupName.editName = EditText((74, 0, 0, 22), rowName, callback=self.changeSectionName)
+        popover.groupName.editName.getNSTextField().setLineBreakMode_(NSLineBreakByTruncatingTail)
+        popover.groupLayout = Group((0, 84, -10, 22))
+        popover.groupLayout.labelLayout = TextBox((2, 0, 66, 0), "Layout:", alignment="right")
+        if not message:
+            popover.groupLayout.dropdownLayout = PopUpButton((74, 0, 0, 20), Q.layoutNiceNamesList(), callback=self.changeSectionLayout)
+            popover.groupLayout.dropdownLayout.setItem(layoutEntry["name"])
+            Q.establishStandbyData(self.proofData, sectionIndex)
+            self.updateSectionEditUI(layoutName)
+        else:
+            popover.groupLayout.labelUnknownLayoutName = TextBox((74, 0, 0, 20), str(layoutName), alignment="left")
+            popover.groupLayout.labelUnknownLayoutName.getNSTextField().setTextColor_(
+                NSColor.colorWithHue_saturation_brightness_alpha_(0.99, 0.8, 0.9, 0.9))
+            popover.messageUnknownLayout = TextBox((20, 110, -20, 88), message, alignment="left")
+            popover.messageUnknownLayout.getNSTextField().setTextColor_(NSColor.secondaryLabelColor())
+        popover.open(parentView=tableView, preferredEdge="right", relativeRect=rowRect)
+        self.makeWindowKey()
 
     def updateSectionEditUI(self, layoutName=None):
-        pass
+        """Rebuilds the popover's design and content groups for the layout and fits its height."""
+        popover = self.editSectionUI
+        sectionIndex = popover.sectionIndex
+        layoutEntry = Q.layoutFunctionsLexicon[layoutName]
+        top, height = popover.groupLayout.getPosSize()[1], popover.groupLayout.getPosSize()[3]
+        y = top + height
+        if layoutEntry["supportedDesignAttrs"]:
+            y += popover.spaceBetweenUIGroups
+            if hasattr(popover, "designUI"):
+                del popover.designUI
+            groupHeight = sectioneditor.makeUIForDesignAttrs(self, layoutName, sectionIndex, (10, y, -10), popover)
+            if groupHeight:
+                y += groupHeight
+        elif hasattr(popover, "designUI"):
+            del popover.designUI
+        if layoutEntry["supportedContent"]:
+            y += popover.spaceBetweenUIGroups
+            if hasattr(popover, "contentUI"):
+                del popover.contentUI
+            try:
+                groupHeight = sectioneditor.makeUIForContent(self, layoutName, sectionIndex, (10, y, -10), popover)
+                if groupHeight:
+                    y += groupHeight
+            except Exception as error:
+                print("Could not make the UI for this content data.\n\t%s" % error)
+        elif hasattr(popover, "contentUI"):
+            del popover.contentUI
+        popover.resize(popover.width, y + popover.spaceAtBottomOfUI)
 
     def closeSheet(self, sender=None):
-        pass
+        self.editSectionUI.close()
+        del self.editSectionUI
 
     def changeSectionName(self, sender=None):
         """The stripped name goes into the list row and the section; the field keeps what was typed."""

@@ -1,7 +1,6 @@
 """The change handlers of the section editor: name, layout and content, and design attribute
 controls whose values are cleaned by their lexicon entry before they are stored."""
 import copy
-import types
 
 import pytest
 
@@ -32,8 +31,9 @@ def window(host):
 
 
 def editing(window, sectionIndex):
-    """Stands in for the open popover, which records the edited section."""
-    window.editSectionUI = types.SimpleNamespace(sectionIndex=sectionIndex)
+    """Opens the section's popover, which records the edited section."""
+    window.w.sectionsList.setSelection([sectionIndex])
+    window.createSectionEditUI(window.w.sectionsList)
     return window.proofData["sections"][sectionIndex]
 
 

@@ -150,11 +150,11 @@ class TextEditor(VanillaBaseControl):
     nsViewKind = "NSScrollView"
     role = "field"
 
-    def __init__(self, posSize, text="", callback=None, readOnly=False, checksSpelling=False):
+    def __init__(self, posSize, text="", callback=None, readOnly=False, checksSpelling=False, placeholder=None):
         super().__init__(posSize, callback, "regular")
         self._text = text or ""
         self._readOnly = readOnly
-        self._placeholder = None
+        self._placeholder = placeholder
 
     def get(self):
         return self._text
