@@ -147,3 +147,151 @@ def testAnImagePathIsStoredAsTyped(window):
     window.changeSectionLayout(layoutPicker("image"))
     window.designAttrUIChange(field("imageFilePath", " /tmp/a b.pdf "))
     assert section["design"]["imageFilePath"] == section["standbyData"]["imageFilePath"] == " /tmp/a b.pdf "
+
+
+# ---------------------------------------------------------------------------------------------------
+# The popover and its groups
+
+from vanilla import simulate  # noqa: E402
+
+from quillet import sectioneditor  # noqa: E402
+
+
+def opened(window, section, index=0):
+    window.proofData["sections"][index] = section
+    window.refreshSectionsList()
+    editing(window, index)
+    return window.editSectionUI
+
+
+def posSize(control):
+    return list(control.getPosSize())
+
+
+def testTheImageRowsStandWhereTheyShould(window):
+    popover = opened(window, dict(Q.blankProofSection(), layout="image", content=None, design={}))
+    box = popover.designUI
+    assert posSize(box.imageFilePath) == [88, 2, -8, 19] and posSize(box.imageFilePathLabel) == [0, 5, 80, 19]
+    assert not hasattr(box, "imageFilePathSuffixLabel")
+    assert posSize(box.pageToUse) == [88, 29, 40, 19] and posSize(box.pageToUseSuffixLabel)[:2] == [129, 32]
+    assert box.pageToUseSuffixLabel.get() == "(if it\u2019s a PDF)"
+    assert posSize(box.imageMargin) == [88, 56, 40, 19] and box.imageMarginSuffixLabel.get() == "mm"
+    assert not hasattr(box, "avoidHeaderLabel") and posSize(box.avoidHeader) == [88, 85, 18, 18]
+    assert posSize(box.avoidHeaderSuffixLabel)[:2] == [103, 87] and box.avoidHeaderSuffixLabel.get() == "Leave space for header"
+    assert posSize(box.opacity) == [88, 111, 40, 19] and box.opacitySuffixLabel.get() == "%"
+    assert not hasattr(box, "headerLabels") and posSize(box)[3] == 146
+    # No content group: 106 + 12 + 146 + 12.
+    assert not hasattr(popover, "contentUI") and popover.contentSize() == (280, 276)
+
+
+def testColumnRowsListsAndCompoundControls(window):
+    design = {"fontSizes": [14, 18.5], "textAlign": "justified", "columnQuantity": "auto"}
+    popover = opened(window, dict(Q.blankProofSection(), layout="columns", design=design))
+    box = popover.designUI
+    assert box.fontSizes.get() == "14, 18.5" and box.fontSizes.deliverAsList is True
+    assert box.textAlign.get() == 3 and box.columnQuantity.get() == "auto"
+    suffix = box.fontSizesSuffixLabel.get()
+    space = len(suffix) * 8.5
+    assert posSize(box.fontSizes)[2] == -8 - space and posSize(box.fontSizesSuffixLabel)[0] == -7 - space
+    assert box.openType.getNSTextField().font().pointSize() == 10.2
+    assert box.lineHeight.deliverAsList is False
+    # Both groups: 106 + 12 + D + 12 + C + 12.
+    assert popover.contentSize()[1] == 106 + 12 + posSize(box)[3] + 12 + posSize(popover.contentUI)[3] + 12
+
+
+@pytest.mark.parametrize("stored, segment", [("center", 1), ("justified", 3), ("sideways", 0)])
+def testAlignmentSegments(window, stored, segment):
+    popover = opened(window, dict(Q.blankProofSection(), design=dict(Q.blankProofSection()["design"], textAlign=stored)))
+    assert popover.designUI.textAlign.get() == segment
+
+
+def testMissingOptionsAndASizePairWithoutUnitType(window, monkeypatch, capsys):
+    monkeypatch.setitem(Q.designAttributesLexicon, "textAlign", dict(Q.designAttributesLexicon["textAlign"], options=[]))
+    monkeypatch.setitem(Q.designAttributesLexicon, "gridGutters",
+                        {key: value for key, value in Q.designAttributesLexicon["gridGutters"].items() if key != "unitType"})
+    popover = opened(window, dict(Q.blankProofSection()))
+    assert "Add an options key for the textAlign layout parameter." in capsys.readouterr().out
+    popover = opened(window, dict(Q.blankProofSection(), layout="glyphGrid", content=""))
+    out = capsys.readouterr().out
+    assert "Must provide a unitType in the lexicon for the gridGutters design attribute" in out
+    box = popover.designUI
+    assert hasattr(box, "gridGuttersLabel") and not hasattr(box, "gridGutters")
+
+
+def testGlyphGridContentHintAndGutters(window):
+    popover = opened(window, dict(Q.blankProofSection(), layout="glyphGrid", content="", design={}))
+    group = popover.contentUI
+    assert group.contentContainerBox.content.get() == ""
+    hint = group.messageLabel
+    assert hint.get() == sectioneditor.GLYPH_GRID_HINT and posSize(hint)[1] == 190
+    assert hint._nsObject.alphaValue() == 0.6
+    gutters = popover.designUI.gridGutters
+    assert gutters.deliverAsList is True and list(gutters.get()) == ["2.5", "10"]
+
+
+@pytest.mark.parametrize("layout, message", [
+    (None, "The data for this section is missing a layout."),
+    ("styleComparison", "This version of Quillet does not support the styleComparison layout. This section cannot "
+                        "be edited and may be excluded from exported PDFs."),
+    ("nonsense", "This version of Quillet does not support the nonsense layout. This section cannot be edited and "
+                 "may be excluded from exported PDFs."),
+])
+def testLayoutsThatCannotBeEdited(window, layout, message):
+    section = {"name": "Odd", "active": True, "content": "x"}
+    if layout is not None:
+        section["layout"] = layout
+    popover = opened(window, section)
+    assert popover.contentSize() == (280, 200)
+    assert popover.groupLayout.labelUnknownLayoutName.get() == str(layout)
+    assert popover.messageUnknownLayout.get() == message
+    assert not hasattr(popover.groupLayout, "dropdownLayout") and not hasattr(popover, "designUI")
+    assert window.proofData["sections"][0]["design"] == {} and "standbyData" not in window.proofData["sections"][0]
+
+
+def testNoSelectionOpensNothing(window):
+    window.w.sectionsList.setSelection([])
+    window.createSectionEditUI(window.w.sectionsList)
+    assert not hasattr(window, "editSectionUI")
+
+
+@pytest.mark.parametrize("content, editable, warning", [
+    ("Hello", True, None),
+    (12, False, " This section's content is not compatible with this version of Quillet."),
+])
+def testContentEditabilityAndWarnings(window, content, editable, warning):
+    popover = opened(window, dict(Q.blankProofSection(), content=content))
+    group = popover.contentUI
+    if editable:
+        assert group.contentContainerBox.content.isReadOnly() is False and not hasattr(group, "messageLabel")
+    else:
+        assert not hasattr(group, "contentContainerBox")
+        assert group.messageLabel.get() == sectioneditor.WARNING_ICON + warning
+        assert posSize(group.messageLabel)[1] == 30
+
+
+def testAContentEntryWithASuffix(window, monkeypatch):
+    entry = dict(Q.layoutFunctionsLexicon["simple"]["supportedContent"], ui="text-s", suffixLabel="Words")
+    monkeypatch.setitem(Q.layoutFunctionsLexicon, "simple", dict(Q.layoutFunctionsLexicon["simple"], supportedContent=entry))
+    popover = opened(window, dict(Q.blankProofSection(), content="Hello"))
+    group = popover.contentUI
+    assert posSize(group.contentLabel) == [0, 3, 63, 22]
+    assert posSize(group.contentSuffixLabel) == [0, 48, 0, 19] and posSize(group)[3] == 67
+
+
+def testActiveBoxesOfSeveralRowsFollowTheLastToggle(window):
+    window.proofData["sections"] = [dict(Q.blankProofSection(), name=name) for name in "ABC"]
+    window.refreshSectionsList()
+    sectionsList = window.w.sectionsList
+    simulate.selectRows(sectionsList, [0, 2])
+    simulate.setCell(sectionsList, 2, "active", False)
+    assert [section["active"] for section in window.proofData["sections"]] == [False, True, False]
+    simulate.setCell(sectionsList, 0, "active", True)
+    assert [section["active"] for section in window.proofData["sections"]] == [True, True, True]
+    assert [row["active"] for row in sectionsList.get()] == [True, True, True]
+
+
+def testOneActiveBoxWritesItsSectionOnly(window):
+    sectionsList = window.w.sectionsList
+    simulate.selectRows(sectionsList, [1])
+    simulate.setCell(sectionsList, 1, "active", False)
+    assert window.proofData["sections"][1]["active"] is False and unsaved(window)
