@@ -273,7 +273,8 @@ def _addDesignAttrRow(self, box, key, layoutName, sectionIndex, y):
             control.set(value)
         height = 20
     elif kind in _COMPOUND_KINDS:
-        common = dict(callback=callback, valueName=key, x=_CONTROL_LEFT, y=y - _REMOVE_VERTICAL_PADDING / 2, width=0,
+        # Inset from the box's edge like the other rows: flush with it, a check box title or unit is cut.
+        common = dict(callback=callback, valueName=key, x=_CONTROL_LEFT, y=y - _REMOVE_VERTICAL_PADDING / 2, width=-_GAP,
                       autoPosSize=False, sizeStyle="small")
         if kind == "pluvoSizePair":
             if unitType is None:
