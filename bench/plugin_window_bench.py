@@ -7,7 +7,9 @@ PyQt6 in a fresh process, from loading Qt to its picture (target 1.5 s), against
 that shows and grabs one widget; the plug-in window on a 200-section proof inside the Glyphs
 stand-in, built as a model (target 150 ms), built and drawn (target 700 ms) and saved (target
 100 ms), each against `json.dumps` of the same proof; the font chooser refreshed with 50 fonts open
-in the Glyphs stand-in (target 20 ms), against making their 50 display names alone."""
+in the Glyphs stand-in (target 20 ms), against making their 50 display names alone; the section popover of a columns section built as a model
+(target 30 ms) and drawn (target 150 ms), and one keystroke in its font sizes field (target 2 ms),
+each against a deep copy of the proof."""
 import os
 import tempfile
 import subprocess
@@ -181,7 +183,65 @@ def pluginWindow():
         row(name, ours, reference, target)
 
 
+SECTION_POPOVER = r"""
+import copy, os, sys
+os.environ["QT_QPA_PLATFORM"] = "offscreen"
+sys.path[0:0] = %r
+from benchtiming import timed
+from kn_generator.quillet import quillet as Q
+from vanilla import simulate
+from vanilla.vanillaBase import application
+
+proofData = copy.deepcopy(Q.proofData_blank)
+proofData["settings"]["units"] = {"layout": "mm", "typography": "pt"}
+proofData["sections"] = [dict(Q.blankProofSection(), name="Columns", layout="columns", content="Hamburgefontsiv")]
+window = Q.QuilletWindow(proofData=proofData, convertMeasurementsFromPoints=False)
+window.w.sectionsList.setSelection([0])
+reference = timed(lambda: copy.deepcopy(window.proofData), 20)
+
+
+def opened():
+    window.createSectionEditUI(window.w.sectionsList)
+    return window.editSectionUI
+
+
+if sys.argv[1] == "model":
+    ours = timed(opened, 20)
+elif sys.argv[1] == "rendered":
+    from PyQt6.QtWidgets import QApplication
+    from vanillaqt import Renderer
+
+    qt = QApplication(["bench"])
+    renderer = Renderer(application, interactive=False)
+
+    def drawn():
+        assert not renderer.grab(opened()).isNull()
+
+    ours = timed(drawn, 10)
+else:
+    field = opened().designUI.fontSizes
+    texts = iter(["12, 14, %%d" %% (16 + number %% 50) for number in range(100000)])
+    ours = timed(lambda: simulate.edit(field, next(texts)), 50)
+print(ours, reference)
+"""
+
+
+def sectionPopover():
+    sys.path.insert(0, os.path.join(ROOT, "kn_generator", "tests"))
+    import enginerun
+
+    paths = PATHS + [os.path.join(ROOT, "platform", "editors", "glyphs"), os.path.join(ROOT, "bench")]
+    for kind, name, target in (("model", "section popover of a columns section (model)", 0.03),
+                               ("rendered", "section popover of a columns section (drawn)", 0.15),
+                               ("keystroke", "one keystroke in the font sizes field", 0.002)):
+        output = subprocess.run([sys.executable, "-c", SECTION_POPOVER % (paths,), kind], capture_output=True, text=True,
+                                check=True, env=enginerun.environment())
+        ours, reference = (float(value) for value in output.stdout.split()[-2:])
+        row(name, ours, reference, target)
+
+
 if __name__ == "__main__":
     frames()
     rendering()
     pluginWindow()
+    sectionPopover()
