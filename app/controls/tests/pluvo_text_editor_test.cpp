@@ -21,21 +21,21 @@ namespace {
 
 class PluvoTextEditorTest : public testing::Test {
 protected:
-    test::TemporaryFolder folder;
+    kn::test::TemporaryFolder folder;
     ScopedStandardUserDefaults defaults{folder / "settings.json"};
 };
 
-struct PlaceholderCase {
+struct EditorPlaceholderCase {
     QSizeF inset;
     ColorSchemeContrast contrast;
     QPoint fromOverlay;
     int overlayInset;
 };
 
-class PluvoTextEditorPlaceholder : public PluvoTextEditorTest, public testing::WithParamInterface<PlaceholderCase> {};
+class PluvoTextEditorPlaceholder : public PluvoTextEditorTest, public testing::WithParamInterface<EditorPlaceholderCase> {};
 
 TEST_P(PluvoTextEditorPlaceholder, SitsAtTheInsetAndShowsOnlyWhileEmpty) {
-    const PlaceholderCase placeholderCase = GetParam();
+    const EditorPlaceholderCase placeholderCase = GetParam();
     State<std::string> text;
     QWidget window;
     Environment::set(&window, keys::textContainerInset, placeholderCase.inset);
@@ -68,9 +68,9 @@ TEST_P(PluvoTextEditorPlaceholder, SitsAtTheInsetAndShowsOnlyWhileEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Insets, PluvoTextEditorPlaceholder,
-                         testing::Values(PlaceholderCase{QSizeF(6, 7), ColorSchemeContrast::standard, QPoint(11, 7), 0},
-                                         PlaceholderCase{QSizeF(10, 3), ColorSchemeContrast::standard, QPoint(15, 3), 0},
-                                         PlaceholderCase{QSizeF(6, 7), ColorSchemeContrast::increased, QPoint(11, 7), 1}));
+                         testing::Values(EditorPlaceholderCase{QSizeF(6, 7), ColorSchemeContrast::standard, QPoint(11, 7), 0},
+                                         EditorPlaceholderCase{QSizeF(10, 3), ColorSchemeContrast::standard, QPoint(15, 3), 0},
+                                         EditorPlaceholderCase{QSizeF(6, 7), ColorSchemeContrast::increased, QPoint(11, 7), 1}));
 
 TEST_F(PluvoTextEditorTest, ClicksOnThePlaceholderReachTheText) {
     State<std::string> text;
@@ -117,7 +117,7 @@ TEST_F(PluvoTextEditorTest, FooterSitsUnderTheTextAndIsCutAtItsPadding) {
 }
 
 // The bezel drawn from the look's numbers, sampled on a row that shadows do not reach.
-struct BezelCase {
+struct EditorBezelCase {
     const char* name;
     bool dark;
     ColorSchemeContrast contrast;
@@ -126,10 +126,10 @@ struct BezelCase {
 
 double bezelBlend(double below, double above, double alpha) { return below * (1 - alpha) + above * alpha; }
 
-class PluvoTextEditorBezel : public PluvoTextEditorTest, public testing::WithParamInterface<BezelCase> {};
+class PluvoTextEditorBezel : public PluvoTextEditorTest, public testing::WithParamInterface<EditorBezelCase> {};
 
 TEST_P(PluvoTextEditorBezel, MatchesTheReferenceWithinATolerance) {
-    const BezelCase bezel = GetParam();
+    const EditorBezelCase bezel = GetParam();
     const double window = bezel.dark ? 50 : 236;
     const double surface = bezel.dark ? 40 : 255;
     const double ink = bezel.dark ? 240 : 0;
@@ -184,13 +184,13 @@ TEST_P(PluvoTextEditorBezel, MatchesTheReferenceWithinATolerance) {
 
 INSTANTIATE_TEST_SUITE_P(
     Looks, PluvoTextEditorBezel,
-    testing::Values(BezelCase{"light", false, ColorSchemeContrast::standard, BackgroundMaterialType::standard},
-                    BezelCase{"dark", true, ColorSchemeContrast::standard, BackgroundMaterialType::standard},
-                    BezelCase{"light increased", false, ColorSchemeContrast::increased, BackgroundMaterialType::standard},
-                    BezelCase{"dark increased", true, ColorSchemeContrast::increased, BackgroundMaterialType::standard},
-                    BezelCase{"light translucent", false, ColorSchemeContrast::standard, BackgroundMaterialType::translucent},
-                    BezelCase{"dark translucent", true, ColorSchemeContrast::standard, BackgroundMaterialType::translucent},
-                    BezelCase{"translucent increased", false, ColorSchemeContrast::increased,
+    testing::Values(EditorBezelCase{"light", false, ColorSchemeContrast::standard, BackgroundMaterialType::standard},
+                    EditorBezelCase{"dark", true, ColorSchemeContrast::standard, BackgroundMaterialType::standard},
+                    EditorBezelCase{"light increased", false, ColorSchemeContrast::increased, BackgroundMaterialType::standard},
+                    EditorBezelCase{"dark increased", true, ColorSchemeContrast::increased, BackgroundMaterialType::standard},
+                    EditorBezelCase{"light translucent", false, ColorSchemeContrast::standard, BackgroundMaterialType::translucent},
+                    EditorBezelCase{"dark translucent", true, ColorSchemeContrast::standard, BackgroundMaterialType::translucent},
+                    EditorBezelCase{"translucent increased", false, ColorSchemeContrast::increased,
                               BackgroundMaterialType::translucent}));
 
 TEST_F(PluvoTextEditorTest, BorderFollowsContrastAndScheme) {

@@ -88,17 +88,17 @@ TEST_F(WrappedTextViewTest, EditsWriteTheWholeTextAndRefreshesKeepTheSelection) 
     EXPECT_EQ(text.get(), special + "e");
 }
 
-struct KeyCase {
+struct TextViewKeyCase {
     bool navigationWithTab;
     bool onEnter;
     bool returnInserts;
     bool tabMovesFocus;
 };
 
-class WrappedTextViewKeys : public WrappedTextViewTest, public testing::WithParamInterface<KeyCase> {};
+class WrappedTextViewKeys : public WrappedTextViewTest, public testing::WithParamInterface<TextViewKeyCase> {};
 
 TEST_P(WrappedTextViewKeys, ReturnAndTabFollowTheRules) {
-    const KeyCase keyCase = GetParam();
+    const TextViewKeyCase keyCase = GetParam();
     State<std::string> text("ab");
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
@@ -151,8 +151,8 @@ TEST_P(WrappedTextViewKeys, ReturnAndTabFollowTheRules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFour, WrappedTextViewKeys,
-                         testing::Values(KeyCase{false, false, true, false}, KeyCase{false, true, true, false},
-                                         KeyCase{true, false, true, true}, KeyCase{true, true, false, true}));
+                         testing::Values(TextViewKeyCase{false, false, true, false}, TextViewKeyCase{false, true, true, false},
+                                         TextViewKeyCase{true, false, true, true}, TextViewKeyCase{true, true, false, true}));
 
 TEST_F(WrappedTextViewTest, DragsWithURLsAreRefusedAndPlainTextIsTaken) {
     State<std::string> text("ab");
@@ -228,17 +228,17 @@ TEST_F(WrappedTextViewTest, RebuildRemovesAndHeadsThePlatformsItems) {
     EXPECT_EQ(menuItemTexts(&empty), (std::vector<QString>{"-", "User Interface", "Text Alignment", "Layout Orientation"}));
 }
 
-struct MenuCase {
+struct TextViewMenuCase {
     const char* orientation;
     const char* alignment;  // as stored; "" for none
     std::vector<QString> alignmentItems;
     int checked;
 };
 
-class WrappedTextViewMenus : public WrappedTextViewTest, public testing::WithParamInterface<MenuCase> {};
+class WrappedTextViewMenus : public WrappedTextViewTest, public testing::WithParamInterface<TextViewMenuCase> {};
 
 TEST_P(WrappedTextViewMenus, SubmenusShowTheViewsState) {
-    const MenuCase menuCase = GetParam();
+    const TextViewMenuCase menuCase = GetParam();
     UserDefaults::standard().setString("textViewLayoutOrientation", menuCase.orientation);
     if (*menuCase.alignment) UserDefaults::standard().setString("textViewAlignment", menuCase.alignment);
     State<std::string> text;
@@ -271,14 +271,14 @@ TEST_P(WrappedTextViewMenus, SubmenusShowTheViewsState) {
 
 INSTANTIATE_TEST_SUITE_P(
     OrientationsAndAlignments, WrappedTextViewMenus,
-    testing::Values(MenuCase{"horizontal", "", {"Left", "Center", "Right"}, 0},
-                    MenuCase{"horizontal", "center", {"Left", "Center", "Right"}, 1},
-                    MenuCase{"horizontal", "right", {"Left", "Center", "Right"}, 2},
-                    MenuCase{"vertical", "left", {"Top", "Center", "Bottom"}, 0},
-                    MenuCase{"vertical", "center", {"Top", "Center", "Bottom"}, 1},
-                    MenuCase{"vertical", "right", {"Top", "Center", "Bottom"}, 2},
+    testing::Values(TextViewMenuCase{"horizontal", "", {"Left", "Center", "Right"}, 0},
+                    TextViewMenuCase{"horizontal", "center", {"Left", "Center", "Right"}, 1},
+                    TextViewMenuCase{"horizontal", "right", {"Left", "Center", "Right"}, 2},
+                    TextViewMenuCase{"vertical", "left", {"Top", "Center", "Bottom"}, 0},
+                    TextViewMenuCase{"vertical", "center", {"Top", "Center", "Bottom"}, 1},
+                    TextViewMenuCase{"vertical", "right", {"Top", "Center", "Bottom"}, 2},
                     // Only the exact raw texts count.
-                    MenuCase{"Vertical", "justified", {"Left", "Center", "Right"}, 0}));
+                    TextViewMenuCase{"Vertical", "justified", {"Left", "Center", "Right"}, 0}));
 
 TEST_F(WrappedTextViewTest, JustifiedTextChecksLeftAndShowsTheJustifySymbol) {
     State<std::string> text;
