@@ -14,7 +14,7 @@ Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, con
                                       Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
 QT_END_NAMESPACE
 
-namespace kn::ui::test {
+namespace kn::test {
 
 class Pointer {
 public:
@@ -67,4 +67,4 @@ int menusOpenedBy(Fn fn) {
     return opened;
 }
 
-}  // namespace kn::ui::test
+}  // namespace kn::test
