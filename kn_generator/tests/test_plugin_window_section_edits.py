@@ -295,3 +295,55 @@ def testOneActiveBoxWritesItsSectionOnly(window):
     simulate.selectRows(sectionsList, [1])
     simulate.setCell(sectionsList, 1, "active", False)
     assert window.proofData["sections"][1]["active"] is False and unsaved(window)
+
+
+def testAFallbackIsShownReadOnlyWithItsWarning(window):
+    popover = opened(window, dict(Q.blankProofSection(), content={"fallback": "text", "text": "Fallback text"}))
+    group = popover.contentUI
+    content = group.contentContainerBox.content
+    assert content.get() == "Fallback text" and content.isReadOnly() is True
+    assert any(call[0] == "setTextColor_" for call in content.getNSTextView().calls)
+    assert group.messageLabel.get() == (sectioneditor.WARNING_ICON + " This section's content cannot be edited by this version of "
+                                        "Quillet, but the fallback content shown here can be used when generating the page(s).")
+    assert posSize(group.messageLabel)[1] == 22 + 160 + 8
+
+
+def testALayoutWithContentOnlyAndOneWithNeither(window, monkeypatch):
+    simple = Q.layoutFunctionsLexicon["simple"]
+    section = dict(Q.blankProofSection(), content="Hello")
+    monkeypatch.setitem(Q.layoutFunctionsLexicon, "simple", dict(simple, supportedDesignAttrs=[]))
+    popover = opened(window, copy.deepcopy(section))
+    assert posSize(popover.contentUI)[1] == 118 and popover.contentSize()[1] == 130 + 182
+    monkeypatch.setitem(Q.layoutFunctionsLexicon, "simple", dict(simple, supportedDesignAttrs=[], supportedContent=False))
+    popover = opened(window, copy.deepcopy(section))
+    assert popover.contentSize()[1] == 118 and not hasattr(popover, "contentUI")
+
+
+@pytest.mark.parametrize("stored, ticked", [(0, False), ("", False), (1, True), ("yes", True)])
+def testCheckBoxRowsShowTheTruthOfTheValue(window, stored, ticked):
+    popover = opened(window, dict(Q.blankProofSection(), design=dict(Q.blankProofSection()["design"], kerning=stored)))
+    assert popover.designUI.kerning.get() is ticked
+
+
+@pytest.mark.parametrize("units, unitType, expected", [
+    ({}, "lengthLayout", "from top"),
+    ({"layout": "mm"}, "lengthLayout", "mm from top"),
+    ({"layout": "mm"}, None, "{unitShorthand} from top"),
+])
+def testTheUnitTokenOfSuffixLabels(units, unitType, expected):
+    proofData = {"settings": {"units": units}}
+    assert sectioneditor._suffixWithUnit(proofData, "{unitShorthand} from top", unitType) == expected
+
+
+def testTogglesWithoutARecordedSelectionOrWhileBlockedWriteNothing(window):
+    window.proofData["sections"] = [dict(Q.blankProofSection(), name=name) for name in "ABC"]
+    window.refreshSectionsList()
+    sectionsList = window.w.sectionsList
+    sectionsList.setSelection([0, 2])  # no selection callback: nothing recorded
+    simulate.setCell(sectionsList, 2, "active", False)
+    assert [section["active"] for section in window.proofData["sections"]] == [True, True, True]
+    window.blockRecursion = True
+    sectionsList.setSelection([1])
+    sectionsList[1] = dict(sectionsList[1], active=False)
+    window.editSectionListItem(sectionsList)
+    assert window.proofData["sections"][1]["active"] is True and not unsaved(window)
