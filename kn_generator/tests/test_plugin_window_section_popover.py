@@ -79,3 +79,14 @@ def testEveryEditableLayoutIsEditedAndSavedInPoints(run, host, tmp_path):
     assert design[2]["columnWidths"] == pytest.approx([50 * 72 / 25.4, 60 * 72 / 25.4], abs=0.01)
     assert design[3]["imageMargin"] == pytest.approx(10 * 72 / 25.4, abs=0.01)
     assert design[4]["gridGutters"][0] == pytest.approx(5 * 72 / 25.4, abs=0.01)
+
+
+@pytest.mark.parametrize("host", ["glyphs", "robofont"])
+def testActiveBoxesOfTwoSelectedRows(run, host):
+    steps = [{"select": "w.sectionsList", "rows": [0, 1]},
+             {"check": "w.sectionsList", "row": 1, "column": "active", "on": False},
+             {"check": "w.sectionsList", "row": 0, "column": "active", "on": True}]
+    output = run(host, steps, proof=TWO_SECTIONS)
+    assert [section["active"] for section in output["proof"]["sections"]] == [True, True]
+    main, widgets = window(output, "quillet:0" if host == "glyphs" else "quillet:1")
+    assert [row["active"] for row in widgets["w.sectionsList"]["items"]] == [True, True]
