@@ -17,22 +17,13 @@
 #include "app/controls/box.hpp"
 #include "app/controls/colors.hpp"
 #include "app/controls/notice.hpp"
+#include "bench/bench_application.hpp"
 #include "bench/bench_reference.hpp"
 
 namespace {
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "boxes_bench";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("KN_NO_ANIMATIONS", "1", 1);
-    static QApplication app(argc, argv);
-    return app;
-}
-
 void paintFiftyBoxesAndFiftyNotices(benchmark::State& state) {
-    application();
+    kn::bench::offscreenApplication();
     QWidget host;
     auto* grid = new QGridLayout(&host);
     for (int i = 0; i < 50; ++i) {
@@ -83,7 +74,7 @@ void paintFiftyBoxesAndFiftyNotices(benchmark::State& state) {
 BENCHMARK(paintFiftyBoxesAndFiftyNotices)->Unit(benchmark::kMillisecond)->Iterations(12);
 
 void colorFromHexHundredThousand(benchmark::State& state) {
-    application();
+    kn::bench::offscreenApplication();
     std::vector<std::string> texts;
     std::vector<QString> qtTexts;
     for (int i = 0; i < 100000; ++i) {

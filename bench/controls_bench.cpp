@@ -15,21 +15,13 @@
 #include "app/controls/environment_keys.hpp"
 #include "app/controls/state.hpp"
 #include "app/controls/widget_bindings.hpp"
+#include "bench/bench_application.hpp"
 #include "bench/bench_reference.hpp"
 
 namespace {
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "controls_bench";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication app(argc, argv);
-    return app;
-}
-
 void environmentGetTwentyDeep(benchmark::State& state) {
-    application();
+    kn::bench::offscreenApplication();
     QWidget root;
     kn::ui::Environment::set(&root, kn::ui::keys::controlSize, kn::ui::ControlSize::small);
     root.setProperty("controlSize", 1);
@@ -56,7 +48,7 @@ void environmentGetTwentyDeep(benchmark::State& state) {
 BENCHMARK(environmentGetTwentyDeep)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 void stateSetWithBoundWidgets(benchmark::State& state) {
-    application();
+    kn::bench::offscreenApplication();
     QWidget window;
     kn::ui::State<int> value(0);
     std::vector<QSpinBox*> boxes;

@@ -20,6 +20,7 @@
 #include "app/controls/environment_keys.hpp"
 #include "app/controls/menu_button.hpp"
 #include "app/controls/remove_button_overlay.hpp"
+#include "bench/bench_application.hpp"
 #include "bench/bench_reference.hpp"
 
 QT_BEGIN_NAMESPACE
@@ -28,16 +29,6 @@ Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, con
 QT_END_NAMESPACE
 
 namespace {
-
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "menu_buttons_bench";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("KN_NO_ANIMATIONS", "1", 0);
-    static QApplication app(argc, argv);
-    return app;
-}
 
 int eventClock = 1000;
 
@@ -69,7 +60,7 @@ QStringList fortyTitles() {
 }
 
 void menuButtonOpensFortyItems(benchmark::State& state) {
-    application();
+    kn::bench::offscreenApplication();
     QWidget window;
     auto* row = new QHBoxLayout(&window);
     const QStringList titles = fortyTitles();
@@ -109,7 +100,7 @@ QFrame* benchRow(QWidget* parent, bool removable) {
 }
 
 void removeOverlayHoverEnter(benchmark::State& state) {
-    application();
+    kn::bench::offscreenApplication();
     QWidget window;
     auto* column = new QHBoxLayout(&window);
     column->setContentsMargins(30, 30, 30, 30);

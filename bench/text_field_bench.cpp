@@ -17,18 +17,10 @@
 
 #include "app/controls/pluvo_text_field.hpp"
 #include "app/controls/state.hpp"
+#include "bench/bench_application.hpp"
 #include "bench/bench_reference.hpp"
 
 namespace {
-
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "text_field_bench";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication app(argc, argv);
-    return app;
-}
 
 void press(QWidget* widget, int key, const QString& text = {}) {
     QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -39,7 +31,7 @@ void press(QWidget* widget, int key, const QString& text = {}) {
 }
 
 void arrowStepInFiftyNumberList(benchmark::State& state) {
-    application();
+    kn::bench::offscreenApplication();
     std::string list;
     for (int i = 0; i < 50; ++i) list += (i ? kn::NumberListFormat::defaultDelimiter() : std::string()) + std::to_string(100 + i);
     kn::ui::State<std::string> value(list);
@@ -71,7 +63,7 @@ void arrowStepInFiftyNumberList(benchmark::State& state) {
 BENCHMARK(arrowStepInFiftyNumberList)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 void buildAndShowTwoHundredFields(benchmark::State& state) {
-    application();
+    kn::bench::offscreenApplication();
     std::vector<std::unique_ptr<kn::ui::State<double>>> values;
     for (int i = 0; i < 200; ++i) values.push_back(std::make_unique<kn::ui::State<double>>(i * 1.5));
     kn::bench::compare(
@@ -99,7 +91,7 @@ void buildAndShowTwoHundredFields(benchmark::State& state) {
 BENCHMARK(buildAndShowTwoHundredFields)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 void keystrokeBoundToState(benchmark::State& state) {
-    application();
+    kn::bench::offscreenApplication();
     kn::ui::State<double> value(12);
     std::unique_ptr<kn::ui::StepperTextField> field(kn::ui::PluvoTextField::numeric<double>(value.binding()));
     QLineEdit plain(QStringLiteral("12"));

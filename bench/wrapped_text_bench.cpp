@@ -16,19 +16,11 @@
 
 #include "app/controls/state.hpp"
 #include "app/controls/wrapped_text_view.hpp"
+#include "bench/bench_application.hpp"
 #include "bench/bench_reference.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 
 namespace {
-
-QApplication& wrappedTextApplication() {
-    static int argc = 1;
-    static char name[] = "wrapped_text_bench";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication app(argc, argv);
-    return app;
-}
 
 // The user defaults of a run, away from the user's own.
 kn::ScopedStandardUserDefaults& benchDefaults() {
@@ -56,7 +48,7 @@ void typeOne(QWidget* target) {
 }
 
 void keystrokeInTwentyThousandCharacters(benchmark::State& state) {
-    wrappedTextApplication();
+    kn::bench::offscreenApplication();
     benchDefaults();
     const std::string text = sampleText(20000);
     kn::ui::State<std::string> value(text);
@@ -78,7 +70,7 @@ void keystrokeInTwentyThousandCharacters(benchmark::State& state) {
 BENCHMARK(keystrokeInTwentyThousandCharacters)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 void openContextMenu(benchmark::State& state) {
-    wrappedTextApplication();
+    kn::bench::offscreenApplication();
     benchDefaults();
     kn::ui::State<std::string> value(sampleText(2000));
     kn::ui::WrappedTextView view(value.binding());

@@ -56,3 +56,16 @@ def isolatedProbe(home, locale="C.UTF-8"):
                               env=dict(env, **(extra_env or {})), timeout=120)
 
     return run
+
+
+KNUI = BUILD / "bin" / "knui"
+
+
+def knuiEnvironment(tmp_path):
+    """The environment of a knui run in a home of its own; skips when knui is not built."""
+    if not KNUI.exists():
+        pytest.skip("knui is not built")
+    return dict(os.environ, LC_ALL="C.UTF-8", TZ="UTC", HOME=str(tmp_path / "home"),
+                XDG_CONFIG_HOME=str(tmp_path / "config"), XDG_DATA_HOME=str(tmp_path / "data"),
+                QT_QPA_PLATFORM="offscreen",
+                LSAN_OPTIONS="suppressions=" + str(ROOT / "tests" / "lsan.supp"))

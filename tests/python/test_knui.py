@@ -2,25 +2,17 @@
 and the errors of the driver's contract."""
 import json
 import os
-import pathlib
 import subprocess
 
 import pytest
 
-from conftest import BUILD, ROOT
-
-KNUI = BUILD / "bin" / "knui"
+from conftest import KNUI, ROOT, knuiEnvironment
 
 
 @pytest.fixture
 def knui(tmp_path):
     """Runs a script (a dict) through build/bin/knui in a home of its own; returns the process."""
-    if not KNUI.exists():
-        pytest.skip("knui is not built")
-    env = dict(os.environ, LC_ALL="C.UTF-8", TZ="UTC", HOME=str(tmp_path / "home"),
-               XDG_CONFIG_HOME=str(tmp_path / "config"), XDG_DATA_HOME=str(tmp_path / "data"),
-               QT_QPA_PLATFORM="offscreen",
-               LSAN_OPTIONS="suppressions=" + str(ROOT / "tests" / "lsan.supp"))
+    env = knuiEnvironment(tmp_path)
 
     def run(script, extra_env=None, raw=None):
         path = tmp_path / "script.json"

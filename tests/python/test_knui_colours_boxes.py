@@ -1,25 +1,17 @@
 """The gallery's "Colours and boxes" section through knui: colours from hexadecimal text, the box
 whose corners and look are chosen, padding, notices, form labels, spinners and the pop effect."""
 import json
-import os
 import subprocess
 
 import pytest
 
-from conftest import BUILD, ROOT
-
-KNUI = BUILD / "bin" / "knui"
+from conftest import KNUI, knuiEnvironment
 
 
 @pytest.fixture
 def gallery(tmp_path):
     """Plays steps on the gallery through knui in a home of its own; returns the output document."""
-    if not KNUI.exists():
-        pytest.skip("knui is not built")
-    env = dict(os.environ, LC_ALL="C.UTF-8", TZ="UTC", HOME=str(tmp_path / "home"),
-               XDG_CONFIG_HOME=str(tmp_path / "config"), XDG_DATA_HOME=str(tmp_path / "data"),
-               QT_QPA_PLATFORM="offscreen",
-               LSAN_OPTIONS="suppressions=" + str(ROOT / "tests" / "lsan.supp"))
+    env = knuiEnvironment(tmp_path)
 
     def run(*steps):
         script = tmp_path / "script.json"
