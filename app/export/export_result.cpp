@@ -1,6 +1,7 @@
 #include "app/export/export_result.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "app/foundation/application_information.hpp"
@@ -57,12 +58,40 @@ std::string export_issue::description(ExportIssue issue) {
     return {};
 }
 
-void adoptExportedBinary(ProofFont& font, const std::vector<ExportResult>& results) {
+namespace {
+
+// The binary of the first of the results (of the font's own style) made for exactly its copy.
+template <class Results, class Made>
+void adoptFirstMadeBinary(ProofFont& font, const Results& results, Made made) {
     if (!font.associatedFontProjectStyle) return;
-    const auto made = std::find_if(results.begin(), results.end(), [&](const ExportResult& result) {
-        return result.request && result.request->fontStyle && *result.request->fontStyle == *font.associatedFontProjectStyle;
-    });
-    if (made != results.end() && made->fontBinaryFile) font.binaryURL = made->fontBinaryFile;
+    for (const auto& each : results) {
+        const ExportResult& result = made(each);
+        if (!result.request || !result.request->fontStyle || !(*result.request->fontStyle == *font.associatedFontProjectStyle))
+            continue;
+        if (result.fontBinaryFile) font.binaryURL = result.fontBinaryFile;
+        return;
+    }
+}
+
+FontSourceIdentity styleKey(const FontProject::Style& style) { return FontSourceIdentity::projectStyle(style.parentID, style.id); }
+
+}  // namespace
+
+void adoptExportedBinary(ProofFont& font, const std::vector<ExportResult>& results) {
+    adoptFirstMadeBinary(font, results, [](const ExportResult& result) -> const ExportResult& { return result; });
+}
+
+void adoptExportedBinaries(std::vector<ProofFont>& fonts, const std::vector<ExportResult>& results) {
+    // The results of each style, in order, so that a font compares only those of its own style.
+    std::unordered_map<FontSourceIdentity, std::vector<const ExportResult*>> byStyle;
+    for (const auto& result : results)
+        if (result.request && result.request->fontStyle) byStyle[styleKey(*result.request->fontStyle)].push_back(&result);
+    for (auto& font : fonts) {
+        if (!font.associatedFontProjectStyle) continue;
+        const auto found = byStyle.find(styleKey(*font.associatedFontProjectStyle));
+        if (found == byStyle.end()) continue;
+        adoptFirstMadeBinary(font, found->second, [](const ExportResult* result) -> const ExportResult& { return *result; });
+    }
 }
 
 std::vector<std::string> collapseRepeatedGlyphNames(const std::vector<std::string>& names) {

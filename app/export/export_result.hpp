@@ -49,6 +49,8 @@ struct ExportResult {
 // style (all six fields equal): a result for an older copy of a style edited since is not taken.
 // The font keeps its binary when no result matches or the matching one has no font file.
 void adoptExportedBinary(ProofFont& font, const std::vector<ExportResult>& results);
+// The same for each of the fonts, the results read once.
+void adoptExportedBinaries(std::vector<ProofFont>& fonts, const std::vector<ExportResult>& results);
 
 // Undoes the duplicated name lists of a compatibility message: "a, b, ca, b, c" gives a, b, c and
 // the single name "ABAB" gives AB; otherwise the names without later repeats.

@@ -120,9 +120,7 @@ FontExportEnd runFontExportProcess(const FontExportInputs& inputs, const Proof& 
 
     Proof working = proof;
     std::vector<ProofFont> fonts = working.fonts.styles();
-    if (!companion.results.empty() && working.fonts.containsProjectStyles()) {
-        for (auto& font : fonts) adoptExportedBinary(font, companion.results);
-    }
+    if (!companion.results.empty() && working.fonts.containsProjectStyles()) adoptExportedBinaries(fonts, companion.results);
     // A style both compiled and written live keeps the compiled binary.
     binaries.merge(liveBinaries);
     for (auto& font : fonts) font.adoptProjectStyleBinary(binaries);
