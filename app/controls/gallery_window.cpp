@@ -116,17 +116,27 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     columns->addLayout(left, 1);
     columns->addLayout(right, 1);
 
-    left->addWidget(makeSizeSection());
-    left->addWidget(makeOpacitySection());
-    left->addWidget(makeDefaultsSection());
-    left->addWidget(makePopoverSection());
-    left->addStretch(1);
-    right->addWidget(makeIconSection());
+    // Each section goes to the shorter column, so that the gallery grows evenly on both sides.
+    int leftHeight = 0;
+    int rightHeight = 0;
+    const auto place = [&](QWidget* box) {
+        const int height = box->sizeHint().height() + left->spacing();
+        if (leftHeight <= rightHeight) {
+            left->addWidget(box);
+            leftHeight += height;
+        } else {
+            right->addWidget(box);
+            rightHeight += height;
+        }
+    };
+    for (QWidget* box : {makeSizeSection(), makeIconSection(), makeOpacitySection(), makeDefaultsSection(), makePopoverSection()})
+        place(box);
     for (const auto& entry : kn::knui::GallerySection::all()) {
         auto* box = section(QString::fromStdString(entry.title), content);
         entry.builder(box);
-        right->addWidget(box);
+        place(box);
     }
+    left->addStretch(1);
     right->addStretch(1);
 
     scroll->setWidget(content);
