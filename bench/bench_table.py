@@ -38,7 +38,12 @@ def main(paths):
             if entry.get("error_occurred"):
                 rows.append((name, None, None, None, None, "failed: " + entry.get("error_message", "")))
                 continue
-            if "ratio" in entry:
+            if "ratio" in entry and "target_ms" in entry:
+                # An absolute target: ours in milliseconds, the ratio shown for what it adds.
+                limit = entry["target_ms"]
+                rows.append((name + " (ms)", entry.get("ours"), entry.get("reference"), entry["ratio"],
+                             f"≤ {limit:g} ms", "ok" if entry.get("ours", limit + 1) <= limit else "over"))
+            elif "ratio" in entry:
                 ratio, target = entry["ratio"], entry.get("target")
                 rows.append((name + " (ms)", entry.get("ours"), entry.get("reference"), ratio,
                              None if target is None else f"≤ {target:g}×",
