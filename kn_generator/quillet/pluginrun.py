@@ -10,6 +10,11 @@ import traceback
 
 from .pipeline import Q, labelsSizeInPoints, standardMargin
 
+try:
+    from AppKit import NSDragOperationCopy
+except ImportError:  # pragma: no cover - every AppKit has it
+    NSDragOperationCopy = 1
+
 __all__ = [
     "makeProof",
     "CHECK_readyToMakeProof",
@@ -27,6 +32,7 @@ __all__ = [
     "SETUP_getFunSuccessMessage",
     "SETUP_removedGlyphsAndCharactersReport",
     "UI_enableIfDataExists",
+    "UI_listSelfDropCallbackV2",
     "proofAssetsFolderNames",
 ]
 
@@ -426,3 +432,49 @@ def UI_enableIfDataExists(data=None, uiObj=None):
     except Exception as error:
         print("UI_enableIfDataExists: The uiObj provided could not be enabled/disabled:\n\t%s" % (error,))
     return None
+
+
+def UI_listSelfDropCallbackV2(self=None, sender=None, dropInfo=None, sourceList=None, allowMove=True, allowCopy=False,
+                              callback=None, callbackParams={}):
+    """Moves, or for a copy drag copies, the items of `sourceList` behind the rows dragged within the
+    list `sender` to the drop gap; refreshes the list, selects the dropped rows and marks the proof
+    of the window `self` unsaved. Answers True to accept a proposal or a drop, None to refuse one."""
+    if not self or not sender or not dropInfo or not sourceList:
+        print("Provide all the necessary params to UI_listSelfDropCallbackV2")
+        return None
+    movesAndCopies = allowMove and allowCopy
+    if movesAndCopies and not hasattr(sender, "defaultSelfDropOperation"):
+        print("Provide a default drag operation attr on the list")
+        return None
+    if not hasattr(sender, "refreshFunc"):
+        print("Provide a refresh function attr on the list")
+        return None
+    isProposal = dropInfo.get("isProposal")
+    isCopy = dropInfo.get("operation") == NSDragOperationCopy
+    if movesAndCopies:
+        sender._selfDropSettings["operation"] = NSDragOperationCopy if isCopy else sender.defaultSelfDropOperation
+    copying = isCopy and allowCopy
+    if not copying and not allowMove:
+        # Neither a permitted copy nor a move: nothing would be done, so the drop is not offered.
+        return None
+    if isProposal:
+        return True
+    rowIndex = dropInfo["rowIndex"]
+    if copying:
+        newIndexes = Q.copyItemsWithinList(sourceList, sender.draggedIndexes, rowIndex)
+    else:
+        newIndexes = Q.moveItemsWithinList(sourceList, sender.draggedIndexes, rowIndex)
+    try:
+        sender.refreshFunc()
+    except Exception as error:
+        print("Error moving/copying the list items, because the list refresh func failed:\n\t%s" % (error,))
+    sender.setSelection(newIndexes)
+    if movesAndCopies:
+        sender._selfDropSettings["operation"] = sender.defaultSelfDropOperation
+    Q.setProofUnsavedChangesStatus(self.proofData, True)
+    if callback:
+        try:
+            callback(**callbackParams)
+        except Exception as error:
+            print("Error moving/copying the list items, because the drag & drop callback failed:\n\t%s" % (error,))
+    return True

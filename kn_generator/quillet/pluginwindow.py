@@ -15,11 +15,11 @@ from vanilla import (Box, Button, CheckBoxListCell, EditText, FloatingWindow, Gr
                      PopUpButton, TextBox, VerticalLine)
 
 try:
-    from AppKit import NSDragOperationEvery
-except ImportError:  # pragma: no cover - every AppKit has it
-    NSDragOperationEvery = 0xFFFFFFFF
+    from AppKit import NSDragOperationCopy, NSDragOperationEvery
+except ImportError:  # pragma: no cover - every AppKit has them
+    NSDragOperationCopy, NSDragOperationEvery = 1, 0xFFFFFFFF
 
-from . import prooffiles, reveal, sectioneditor
+from . import prooffiles, reveal, sectioneditor, settingseditor
 from .icons import getNSImage
 from .pipeline import Q
 from .pluvoUI import ButtonWithDropdownButton
@@ -36,6 +36,8 @@ _UNIT_CONVERSION_FAILED = (
     "send this proof to Velmor to manually fix the issue."
 )
 _SECTION_DRAG_TYPE = "proofSection"
+# The value of a settings change that its caller did not give: the control is read.
+UNSET = "===UNSET==="
 OPEN_FONT_IDS = "temp.openFontIDs"
 
 
@@ -736,19 +738,102 @@ class QuilletWindow(object):
         Q.setProofUnsavedChangesStatus(self.proofData, True)
 
     def dragCallback(self, sender=None, indexes=None):
-        pass
+        """Rows start to be dragged: a drop finds them through the list's `draggedIndexes`."""
+        sender.draggedIndexes = indexes
 
     def sectionListSelfDropCallback(self, sender=None, dropInfo=None):
-        pass
+        """A drop within the list moves the dragged sections, or copies them for a copy drag."""
+        return Q.UI_listSelfDropCallbackV2(self=self, sender=sender, dropInfo=dropInfo, sourceList=self.proofData["sections"],
+                                           allowCopy=True)
 
     def sectionListSameAppDropCallback(self, sender=None, dropInfo=None):
-        pass
+        """Sections dragged from another proof window are copied in at the drop gap, their lengths
+        converted to this proof's units; the other proof is left as it was. A drag whose sections
+        cannot be copied is refused while it hovers."""
+        source = dropInfo["source"]
+        sourceProof = source.proofData
+        try:
+            copies = [copy.deepcopy(sourceProof["sections"][index]) for index in source.draggedIndexes]
+        except Exception:
+            print("Error copying the section(s) between proofs.")
+            print(traceback.format_exc())
+            sender._selfDropSettings["operation"] = sender.defaultSelfDropOperation
+            return None
+        sender._selfApplicationDropSettings["operation"] = NSDragOperationCopy
+        if dropInfo.get("isProposal"):
+            return True
+        keysForEachUnitType = (Q.getTempData(sourceProof, "keysForEachUnitType")
+                               or Q.getTempData(self.proofData, "keysForEachUnitType") or {})
+        dropped = {"sections": copies, "temp": {"keysForEachUnitType": keysForEachUnitType}}
+        try:
+            sourceLayout = Q.getPreferredUnitForType(sourceProof, "lengthLayout")
+            sourceTypography = Q.getPreferredUnitForType(sourceProof, "lengthTypography")
+            targetLayout = Q.getPreferredUnitForType(self.proofData, "lengthLayout")
+            targetTypography = Q.getPreferredUnitForType(self.proofData, "lengthTypography")
+            if sourceLayout != targetLayout:
+                Q.convertAllProofValuesWithUnitType(dropped, "lengthLayout", sourceUnit=sourceLayout, targetUnit=targetLayout)
+            if sourceTypography != targetTypography:
+                # Font sizes follow the typography unit.
+                for unitType in ("lengthTypography", "lengthFontSize"):
+                    Q.convertAllProofValuesWithUnitType(dropped, unitType, sourceUnit=sourceTypography,
+                                                        targetUnit=targetTypography)
+        except Exception:
+            print("Something went wrong while converting the units of measurement for the dragged sections.")
+        newIndexes = Q.insertItemsIntoList(targetList=self.proofData["sections"], insertedItems=copies,
+                                           destinationIndex=dropInfo["rowIndex"])
+        try:
+            sender.refreshFunc()
+        except Exception as error:
+            print("Error copying the section(s), because the list refresh func failed:\n\t%s" % (error,))
+        sender.setSelection(newIndexes)
+        sender._selfDropSettings["operation"] = sender.defaultSelfDropOperation
+        Q.setProofUnsavedChangesStatus(self.proofData, True)
+        return True
 
     def revealSettingsUI(self, sender=None, replaceExistingPopover=None):
-        pass
+        """Opens "Proof Settings" beside `sender`; with `replaceExistingPopover` (after a change of
+        units) the open popover is built anew in place, neither opened again nor moved."""
+        if replaceExistingPopover:
+            popover = self.pop
+            del popover.groupAllUI
+        else:
+            popover = Popover((settingseditor.WIDTH, settingseditor.FIRST_HEIGHT), behavior="transient")
+            self.pop = popover
+        popover.groupAllUI = Group((0, 0, 0, 0))
+        height = settingseditor.makeSettingsUI(self, popover.groupAllUI)
+        popover.resize(settingseditor.WIDTH, height)
+        if not replaceExistingPopover:
+            popover.open(parentView=sender, preferredEdge="right")
+        self.makeWindowKey()
 
-    def settingsUIChange(self, sender=None):
-        pass
+    def settingsUIChange(self, sender=None, newValue=UNSET, valueName=None):
+        """Stores the cleaned value of a settings control; a value that does not clean leaves the
+        proof as it was. A new unit converts every stored length that follows it and rebuilds the
+        popover; a new page width or height recomputes the page size in points."""
+        if not (isinstance(newValue, str) and newValue == UNSET):
+            rawValue = newValue
+        elif type(sender) is PopUpButton:
+            rawValue = sender.getItem()
+        else:
+            rawValue = sender.get()
+        setting = sender.setting
+        entry = Q.settingsLexicon[setting]
+        isUnit = setting in Q.unitSettingNames
+        if isUnit:
+            rawValue = Q.getUnitCodeNameFromNiceName(rawValue)
+            unitInForce = Q.getProofSetting(self.proofData, setting)
+        accepted, value = Q.cleanValueByLexiconEntry(rawValue, entry, self.proofData, profile="settings")
+        if not accepted:
+            return
+        Q.setProofSetting(self.proofData, setting, value)
+        if isUnit:
+            for unitType in entry.get("whenChangedConvertValuesOfUnitTypes") or []:
+                Q.convertAllProofValuesWithUnitType(proofData=self.proofData, unitType=unitType, sourceUnit=unitInForce,
+                                                    targetUnit=value)
+        if setting in ("pageSizeWidth", "pageSizeHeight"):
+            Q.SETUP_updateFinalPageDimensions(self.proofData)
+        if isUnit:
+            self.revealSettingsUI(sender=None, replaceExistingPopover=True)
 
     # Window focus and closing ---------------------------------------------------------------------
 
