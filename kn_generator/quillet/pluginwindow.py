@@ -771,11 +771,12 @@ class QuilletWindow(object):
             targetLayout = Q.getPreferredUnitForType(self.proofData, "lengthLayout")
             targetTypography = Q.getPreferredUnitForType(self.proofData, "lengthTypography")
             if sourceLayout != targetLayout:
-                Q.convertAllProofValuesWithUnitType(dropped, "lengthLayout", sourceUnit=sourceLayout, targetUnit=targetLayout)
+                Q.convertAllProofValuesWithUnitType(proofData=dropped, unitType="lengthLayout", sourceUnit=sourceLayout,
+                                                    targetUnit=targetLayout)
             if sourceTypography != targetTypography:
                 # Font sizes follow the typography unit.
                 for unitType in ("lengthTypography", "lengthFontSize"):
-                    Q.convertAllProofValuesWithUnitType(dropped, unitType, sourceUnit=sourceTypography,
+                    Q.convertAllProofValuesWithUnitType(proofData=dropped, unitType=unitType, sourceUnit=sourceTypography,
                                                         targetUnit=targetTypography)
         except Exception:
             print("Something went wrong while converting the units of measurement for the dragged sections.")
