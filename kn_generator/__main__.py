@@ -31,11 +31,39 @@ def _readText(path):
         raise InputError("cannot read %s" % path)
 
 
+def _hasLoneSurrogate(value):
+    """Whether a text of the value holds half of a surrogate pair (JSON lets "\\ud800" stand
+    alone): such a text can be neither written as UTF-8 nor shown."""
+    try:
+        json.dumps(value, ensure_ascii=False).encode("utf-8")
+    except UnicodeEncodeError:
+        return True
+    except (ValueError, TypeError, RecursionError):
+        pass
+    return False
+
+
 def _readJSON(path):
     try:
-        return json.loads(_readText(path))
-    except ValueError:
+        value = json.loads(_readText(path))
+    except (ValueError, RecursionError):
         raise InputError("cannot read %s" % path)
+    if _hasLoneSurrogate(value):
+        raise InputError("cannot read %s: a text holds a lone surrogate" % path)
+    return value
+
+
+def _readEngineText(path):
+    """The text of a JSON file handed to the engine as it is; the engine itself tells a text that
+    is no JSON. Only a text that the engine could read but never write back is refused here."""
+    text = _readText(path)
+    try:
+        value = json.loads(text)
+    except (ValueError, RecursionError):
+        return text
+    if _hasLoneSurrogate(value):
+        raise InputError("cannot read %s: a text holds a lone surrogate" % path)
+    return text
 
 
 def _engine():
@@ -65,6 +93,8 @@ def _readProof(path):
     proofData = _readJSON(path)
     if not isinstance(proofData, dict):
         raise InputError("cannot read %s" % path)
+    if not isinstance(proofData.get("info", {}), (dict, type(None))):
+        raise InputError("cannot read %s: its \"info\" is not an object" % path)
     return proofData
 
 
@@ -114,8 +144,8 @@ def fontFacts(arguments):
 
 
 def export(arguments):
-    proofJSON = _readText(arguments.proof)
-    supplementalJSON = _readText(arguments.supplemental)
+    proofJSON = _readEngineText(arguments.proof)
+    supplementalJSON = _readEngineText(arguments.supplemental)
     from kn_generator import batchrun
 
     answer = batchrun.generatePDFs(proofJSON, supplementalJSON)
@@ -152,8 +182,8 @@ def _returnedSummary(value):
 
 def trace(arguments):
     """Runs the generation as `export` does, noting every page that a layout drew."""
-    proofJSON = _readText(arguments.proof)
-    supplementalJSON = _readText(arguments.supplemental)
+    proofJSON = _readEngineText(arguments.proof)
+    supplementalJSON = _readEngineText(arguments.supplemental)
     from kn_generator import batchrun
     from kn_generator.quillet import quillet as engine
 
@@ -266,16 +296,40 @@ def main(argv=None):
         print("kn_generator: %s" % error, file=sys.stderr)
         return 1
     except CommandFailed as failure:
-        output.write(failure.answer + "\n")
-        output.flush()
+        _writeAnswer(output, failure.answer)
         print("kn_generator: %s" % failure, file=sys.stderr)
         return 1
-    if isinstance(answer, str):
-        output.write(answer + "\n")
-    else:
-        output.write(json.dumps(_plainJSON(answer), ensure_ascii=False) + "\n")
-    output.flush()
+    except Exception as error:
+        # Whatever else stops a command ends it in the same form: one line, exit 1.
+        print("kn_generator: %s failed: %s" % (arguments.command, _oneLine(error)), file=sys.stderr)
+        return 1
+    if not _writeAnswer(output, answer if isinstance(answer, str) else json.dumps(_plainJSON(answer), ensure_ascii=False)):
+        print("kn_generator: %s failed: the answer holds a text that cannot be written as UTF-8" % (arguments.command,), file=sys.stderr)
+        return 1
     return 0
+
+
+def _oneLine(error):
+    text = " ".join(str(error).split())
+    return "%s: %s" % (type(error).__name__, text) if text else type(error).__name__
+
+
+def _writeAnswer(output, text):
+    """Writes the answer and a line end in UTF-8, whatever the locale; False, with nothing written,
+    when the text cannot be encoded."""
+    try:
+        data = (text + "\n").encode("utf-8")
+    except UnicodeEncodeError:
+        return False
+    output.flush()
+    buffer = getattr(output, "buffer", None)
+    if buffer is not None:
+        buffer.write(data)
+        buffer.flush()
+    else:
+        output.write(text + "\n")
+        output.flush()
+    return True
 
 
 if __name__ == "__main__":

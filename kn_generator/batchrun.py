@@ -19,6 +19,18 @@ except BaseException:
     except BaseException:
         print("Zuzuraz engine standard import also failed")
 
+
+def _sweepLeftovers():
+    """Clears what killed exports left in the temporary folder, once, when the engine starts."""
+    try:
+        for name in quillet.leftovers.sweepStaleTemporaryFiles():
+            print("Removed '%s', left over from an export that never finished." % (name,))
+    except BaseException:
+        pass
+
+
+_sweepLeftovers()
+
 _OTHER_GENERATE_ERROR_RESULT = (
     '{ "type" : { "failure" : { "error" : "otherGenerateError" } }, "didEncodeResult" : false, '
     '"exportedFilePaths" : [], "sectionGenerationErrors" : [] }'

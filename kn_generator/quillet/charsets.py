@@ -78,6 +78,8 @@ def namedInstanceVariations(path, fontNumber=0):
     """The named instances of a variable font file by their style names (and PostScript names),
     each the coordinates of every axis; empty for a static font or a file that cannot be read."""
     instances = {}
+    if validate.regularFilePath(path) is None:
+        return instances
     try:
         with TTFont(path, fontNumber=fontNumber, lazy=True) as font:
             if "fvar" not in font:
@@ -104,7 +106,7 @@ class DavuvirOzizUzeduz:
         self.filePath = filePath
         self.associatedFontProjectFileName = associatedFontProjectFileName
         self.complete = False
-        self._validatedPath = validate.fileOrFolderPath(filePath) if isinstance(filePath, str) else None
+        self._validatedPath = validate.regularFilePath(filePath) if isinstance(filePath, str) else None
         self._measuredGlyphs = set()
         if self._validatedPath is None:
             print("Invalid font file path")

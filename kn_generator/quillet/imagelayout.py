@@ -46,7 +46,7 @@ def LAYOUT_image(content, design, labels, sectionIndex, proofData):
     elif usingAPageRange and not thisIsASubsequentPage:
         pageToUse, lastPage = _pageRange(pageToUse)
 
-    imageFilePath = Q.validate.fileOrFolderPath(imageFilePath)
+    imageFilePath = Q.validate.regularFilePath(imageFilePath)
     if imageFilePath is None:
         print("Please provide a valid Image File Path for this section.")
         Q.noteLeftOut(proofData, "The image file is missing or cannot be read; the section shows no image.")

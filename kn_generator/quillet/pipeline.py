@@ -321,7 +321,7 @@ def PROOF_getFinalLayoutFuncDesignAttrsAndContent(sectionIndex, section, proofDa
             + "'. Either the layout name was misspelled or that layout isn't available in this version of the zuzuraz."
         )
         messages.append(message)
-        print(message)
+        Q.printSafely(message)
         return None, None, None, messages
     preparations = []
     for prepare, what in ((PROOF_prepareDesignAttrs, "the layout parameters"), (PROOF_prepareContent, "the content")):
@@ -333,7 +333,7 @@ def PROOF_getFinalLayoutFuncDesignAttrsAndContent(sectionIndex, section, proofDa
                 sectionName, what,
             )
             messages.append(message)
-            print(message + "\n\t" + str(error))
+            Q.printSafely(message + "\n\t" + str(error))
     designAttrs, content = preparations
     return layoutFunc, designAttrs, content, messages
 
@@ -354,7 +354,7 @@ def PROOF_prepareDesignAttrs(sectionIndex, section, layoutName, proofData):
                 entry = Q.designAttributesLexicon.get(attributeName) or {}
                 check = entry.get("cleanDataCheck")
                 hint = "" if check is None else str(check) + " "
-                print(
+                Q.printSafely(
                     "There are missing layout parameter values for this section (" + str(sectionName) + "):\n\t"
                     "This section's layout (" + str(layoutEntry["name"]) + ") uses a parameter called " + attributeName
                     + ", but this section's data doesn't have a value for it. Please fix this by editing this section, "
@@ -366,6 +366,7 @@ def PROOF_prepareDesignAttrs(sectionIndex, section, layoutName, proofData):
         design[attributeName] = value
     if design.get("language") == "NONE":
         design["language"] = None
+    Q.holdDesignValuesToEditorBounds(design, proofData)
     section["design"] = design
     return design
 
@@ -447,7 +448,7 @@ def _hasLength(value):
 def noteLeftOut(proofData, message):
     """Says what a layout left out of the page or drew in place of what was asked for: printed, and
     reported with the section's name among the run's section errors."""
-    print(message)
+    Q.printSafely(message)
     notes = Q.getTempData(proofData, "leftOutNotes")
     if notes is None:
         notes = []
@@ -489,7 +490,7 @@ def PROOF_generateProofSections(proofData, ignoreLayouts=[]):  # noqa: B006 - on
         )
         if layoutFunc is None or designDict is None or sectionContent is None:
             proofGenerationErrors.append("%s: Something went wrong while preparing this section." % (sectionName,))
-            print(sectionContent, proofGenerationErrors)
+            Q.printSafely(sectionContent, proofGenerationErrors)
             proofGenerationErrors.extend(prepLayoutFunctionErrors)
             continue
         designDict = SETUP_setUpDesignAttributesAsMeasureboxs(proofData, copy.deepcopy(designDict))
@@ -505,7 +506,7 @@ def PROOF_generateProofSections(proofData, ignoreLayouts=[]):  # noqa: B006 - on
             headerLabels = {}
         showHeader = True
         if isinstance(headerLabels, bool):
-            print("Converting headerLabels", headerLabels, "to a dictionary.")
+            Q.printSafely("Converting headerLabels", headerLabels, "to a dictionary.")
             designDict["headerLabels"] = {"header": headerLabels, "overviewLabels": headerLabels}
             showHeader = headerLabels
         elif isinstance(headerLabels, dict):
@@ -528,8 +529,8 @@ def PROOF_generateProofSections(proofData, ignoreLayouts=[]):  # noqa: B006 - on
             except Exception:
                 message = "%s: Something went wrong while generating this section." % (sectionName,)
                 proofGenerationErrors.append(message)
-                print(message)
-                print(errorReport())
+                Q.printSafely(message)
+                Q.printSafely(errorReport())
                 break
             headerFailed = False
             try:
@@ -538,7 +539,7 @@ def PROOF_generateProofSections(proofData, ignoreLayouts=[]):  # noqa: B006 - on
             except Exception:
                 headerFailed = True
                 drawHeaderError = errorReport()
-                print(drawHeaderError)
+                Q.printSafely(drawHeaderError)
                 drawHeaderErrorCount += 1
             if not headerFailed:
                 successfullyGeneratedSections.append(sectionIndex)
@@ -549,7 +550,7 @@ def PROOF_generateProofSections(proofData, ignoreLayouts=[]):  # noqa: B006 - on
 
     if drawHeaderErrorCount > 0:
         proofGenerationErrors.append("Something went wrong when adding the header to %d sections" % (drawHeaderErrorCount,))
-        print("Something went wrong when adding the header.\n\t%s" % (drawHeaderError,))
+        Q.printSafely("Something went wrong when adding the header.\n\t%s" % (drawHeaderError,))
     return {
         "pageCount": pg,
         "successfullyGeneratedSections": Q.removeDuplicateItems(successfullyGeneratedSections),
@@ -573,7 +574,7 @@ def _nextPageContent(remainingContent, newPageContent, sectionName, proofGenerat
                 "fit in the layout. Please make the content smaller, or allow more space for it on the page." % (sectionName,)
             )
             proofGenerationErrors.append(message)
-            print(message)
+            Q.printSafely(message)
             PROOF_drawWarningOnThePage(message)
             return None
         if _plainTextLength(remainingContent) < 1:

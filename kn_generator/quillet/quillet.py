@@ -60,6 +60,7 @@ from .runtimecheck import runtimecheck, stringOrUnicodeType  # noqa: E402,F401
 from .toolbox import *  # noqa: E402,F401,F403
 from .scrubbers import *  # noqa: E402,F401,F403
 from . import validate  # noqa: E402
+from . import leftovers  # noqa: E402,F401
 from .units import *  # noqa: E402,F401,F403
 from .measurebox import *  # noqa: E402,F401,F403
 from . import tessera  # noqa: E402,F401
@@ -564,6 +565,8 @@ def convertProofDataVersion(sourceProofData, targetVersion):
     """Brings the proof data up to `targetVersion` in place: "no need", True when it got there,
     False when the chain stops short, None for no version, a file of a newer engine or a failure."""
     proofInfo = sourceProofData.get("info") or {}
+    if not isinstance(proofInfo, dict):
+        proofInfo = {}  # no object, so no version to read
     sourceVersion = proofInfo.get("version")
     if _isEmpty(sourceVersion):
         sourceVersion = proofInfo.get("fileFormatVersion")
@@ -1559,6 +1562,50 @@ def _applyListSteps(value, entry):
     if maxQuantity is not None and isListKind:
         value = maxListQuantity(value, maxQuantity)  # noqa: F405
     return value
+
+
+# Design values a proof may hold beyond what the editors accept, held to the editors' bound when a
+# section is read for drawing: (attribute, bound, whether whole numbers alone are held).
+_READ_BOUNDS = (
+    ("columnQuantity", "maxValue", True),
+    ("fontSize", "minValue", False),
+    ("fontSizes", "minValue", False),
+    ("gridFontSize", "minValue", False),
+)
+
+
+def _isPlainNumber(value, wholeOnly):
+    return type(value) is int or (not wholeOnly and type(value) is float)
+
+
+def holdDesignValuesToEditorBounds(design, proofData):
+    """Holds the design values of one section, as the layouts read them (lengths in the proof's
+    units), to the bounds the editors hold typed values to: more columns than the editors allow
+    are the most they allow, a font size below the smallest is the smallest (NaN among them).
+    "auto", automatic quantities (0 or less) and values of other types are left as they are.
+    Answers the design, changed in place."""
+    for name, boundKey, wholeOnly in _READ_BOUNDS:
+        if name not in design:
+            continue
+        entry = designAttributesLexicon.get(name) or {}
+        try:
+            bound = _boundInShownUnit(proofData, entry.get(boundKey))
+        except Exception:
+            bound = None  # a proof without units: its lengths are not read either
+        if bound is None:
+            continue
+        limits = {boundKey: bound}
+
+        def held(value):
+            if not _isPlainNumber(value, wholeOnly):
+                return value
+            if boundKey == "maxValue" and not value > 0:
+                return value
+            return numberWithinMinMax(number=value, **limits)  # noqa: F405
+
+        value = design[name]
+        design[name] = [held(item) for item in value] if type(value) is list else held(value)
+    return design
 
 
 # ---------------------------------------------------------------------------------------------------

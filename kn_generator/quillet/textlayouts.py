@@ -549,8 +549,10 @@ def LAYOUT_waterfall(content, design, labels, sectionIndex, proofData):
 # Columns
 
 def _columnCount(columnQuantity, lists):
+    """The quantity, or with "auto" (or 0) the longest of the lists; never more columns than the
+    editors allow, however long the lists."""
     if columnQuantity == "auto" or (type(columnQuantity) in (int, float, bool) and columnQuantity == 0):
-        return max(len(values) for values in lists)
+        return min(max(len(values) for values in lists), Q.designAttributesLexicon["columnQuantity"]["maxValue"])
     if type(columnQuantity) is int:
         return columnQuantity if columnQuantity >= 1 else 1
     return 1

@@ -1,7 +1,11 @@
 """Validators that turn loosely typed paths and sizes into usable values, without raising."""
 import os
+import stat
 
-__all__ = ["fileOrFolderPath", "widthHeightValuePair"]
+__all__ = ["fileOrFolderPath", "regularFilePath", "MAXIMUM_FILE_SIZE", "widthHeightValuePair"]
+
+# Font and image files larger than this are not read (the application's readers have the same bound).
+MAXIMUM_FILE_SIZE = 2 << 30
 
 
 def fileOrFolderPath(path=None):
@@ -11,6 +15,22 @@ def fileOrFolderPath(path=None):
             return None
         expandedPath = os.path.expanduser(path)
         if os.path.exists(expandedPath):
+            return expandedPath
+    except Exception:
+        pass
+    return None
+
+
+def regularFilePath(path=None, maximumSize=MAXIMUM_FILE_SIZE):
+    """The path, with a leading "~" expanded, when it leads to a regular file of at most
+    `maximumSize` bytes; otherwise None. Folders, pipes and devices are refused before anything
+    opens them, so that reading never blocks on a pipe or goes on without end."""
+    try:
+        if not path:
+            return None
+        expandedPath = os.path.expanduser(path)
+        status = os.stat(expandedPath)
+        if stat.S_ISREG(status.st_mode) and status.st_size <= maximumSize:
             return expandedPath
     except Exception:
         pass

@@ -99,6 +99,31 @@ def testUnreadableInput(tmp_path):
         assert result.stderr == "kn_generator: cannot read %s\n" % arguments[1]
 
 
+SURROGATE = '{"info": {"version": 4.0}, "settings": {"labels": {"font": "Bad \\ud800 name"}}, "sections": []}'
+
+
+@pytest.mark.parametrize(
+    "command, text, reason",
+    [
+        ("settings", SURROGATE, "a text holds a lone surrogate"),
+        ("convert-proof", SURROGATE, "a text holds a lone surrogate"),
+        ("convert-proof", '{"info": "4.0", "sections": [], "settings": {}}', 'its "info" is not an object'),
+        ("settings", '{"info": ["4.0"], "settings": {}}', 'its "info" is not an object'),
+        ("settings", "[" * 100000 + "]" * 100000, None),
+        ("export", SURROGATE, "a text holds a lone surrogate"),
+        ("trace", '{"sections": [{"name": "\\udfff"}]}', "a text holds a lone surrogate"),
+    ],
+    ids=["settings-surrogate", "convert-surrogate", "info-text", "info-list", "deep-nesting", "export-surrogate", "trace-surrogate"],
+)
+def testInputTheEngineCouldNotAnswerEndsInOneLine(tmp_path, command, text, reason):
+    path = tmp_path / "input.proof"
+    path.write_text(text, encoding="utf-8")
+    arguments = [command, str(path)] + ([str(path)] if command in ("export", "trace") else [])
+    result = run(*arguments)
+    expected = "kn_generator: cannot read %s%s\n" % (path, ": " + reason if reason else "")
+    assert (result.returncode, result.stdout, result.stderr) == (1, "", expected)
+
+
 @pytest.mark.skipif(enginerun.coreLibrary() is None, reason="the drawing library's core is not built")
 def testFontFactsReadAATFeaturesWithTheDrawingLibrarysTable(tmp_path):
     path = enginefonts.buildFont(tmp_path / "Feat.ttf", feat=[(1, [2, 3]), (11, [0]), (200, [0])])

@@ -1,8 +1,10 @@
 """The proof pipeline's own decisions, over a recording stand-in of the drawing library: page
 geometry, section preparation, the section loop, drawing fonts, feature switching, header
 composition, file naming and the headless generation's result."""
+import io
 import json
 import os
+import sys
 import time
 
 import pytest
@@ -255,6 +257,35 @@ def testAnAttributeWithoutAnyValue(monkeypatch, capsys):
 
 
 @pytest.mark.parametrize(
+    "layout, typography, design, held",
+    [
+        # More columns than the editors allow are the most they allow; automatic quantities stay.
+        ("columns", "pt", {"columnQuantity": 2 ** 31}, {"columnQuantity": 20}),
+        ("columns", "pt", {"columnQuantity": 100000, "fontSizes": [1e-9, 12, -4]}, {"columnQuantity": 20, "fontSizes": [0.1, 12, 0.1]}),
+        ("columns", "pt", {"columnQuantity": 20}, {"columnQuantity": 20}),
+        ("columns", "pt", {"columnQuantity": 0}, {"columnQuantity": 0}),
+        ("columns", "pt", {"columnQuantity": -3}, {"columnQuantity": -3}),
+        ("columns", "pt", {"columnQuantity": "auto"}, {"columnQuantity": "auto"}),
+        ("styleComparison", "pt", {"columnQuantity": 10 ** 9, "fontSize": 1e-9}, {"columnQuantity": 20, "fontSize": 0.1}),
+        # Font sizes below the smallest are the smallest, in the proof's typographic unit.
+        ("simple", "pt", {"fontSize": 1e-9}, {"fontSize": 0.1}),
+        ("simple", "pt", {"fontSize": float("nan")}, {"fontSize": 0.1}),
+        ("simple", "pt", {"fontSize": 0.1}, {"fontSize": 0.1}),
+        ("simple", "pt", {"fontSize": 7}, {"fontSize": 7}),
+        ("simple", "mm", {"fontSize": 0.01}, {"fontSize": 0.1}),
+        ("waterfall", "qHa", {"fontSizes": [0.001, 40]}, {"fontSizes": [0.1, 40]}),
+        ("glyphGrid", "pt", {"gridFontSize": 1}, {"gridFontSize": 3}),
+        ("simple", "pt", {"fontSize": "big"}, {"fontSize": "big"}),
+    ],
+)
+def testDesignValuesAreHeldToTheEditorsBounds(layout, typography, design, held):
+    proofData = preparedProof(design, layout=layout)
+    proofData["settings"]["units"]["typography"] = typography
+    prepared = Q.PROOF_prepareDesignAttrs(0, proofData["sections"][0], layout, proofData)
+    assert {name: prepared[name] for name in held} == held
+
+
+@pytest.mark.parametrize(
     "layout, content, standby, prepared",
     [
         ("simple", "Hello", None, "Hello"),
@@ -394,6 +425,16 @@ def testHeaderFailuresAreCounted(drawing, monkeypatch, capsys):
 def testNothingToDraw(drawing, monkeypatch, sections, error):
     scripted(monkeypatch, [])
     assert Q.PROOF_generateProofSections(loopProof(sections)) == {"pageCount": 0, "successfullyGeneratedSections": [], "proofGenerationErrors": [error]}
+
+
+def testAFailedSectionWhoseNameCannotBePrintedLeavesTheOthers(drawing, monkeypatch):
+    # Standard output that takes ASCII alone, as an interpreter under the C locale has it.
+    asciiOutput = io.TextIOWrapper(io.BytesIO(), encoding="ascii")
+    monkeypatch.setattr(sys, "stdout", asciiOutput)
+    scripted(monkeypatch, [RuntimeError("broken image"), None])
+    answer = Q.PROOF_generateProofSections(loopProof([section("Bild kaputt \u00fc"), section("Text")]))
+    assert answer["successfullyGeneratedSections"] == [1] and answer["pageCount"] == 2
+    assert answer["proofGenerationErrors"] == ["Bild kaputt \u00fc: Something went wrong while generating this section."]
 
 
 def testAFailedPreparation(drawing, monkeypatch, capsys):

@@ -1,4 +1,6 @@
 """Path and size validation."""
+import os
+
 import pytest
 
 from quillet import validate
@@ -45,6 +47,20 @@ def testFileOrFolderPathDoesNotCountABrokenLink(home):
 def testFileOrFolderPathAnswersNoneWithoutRaising(value, capsys):
     assert validate.fileOrFolderPath(value) is None
     assert capsys.readouterr().out == ""
+
+
+def testRegularFilePathRefusesWhatCouldBlockOrNeverEnd(home):
+    proofs = home / "Proofs"
+    os.mkfifo(proofs / "pipe.png")
+    os.symlink("/dev/zero", proofs / "zero.ttf")
+    os.symlink("proof.pdf", proofs / "link.pdf")
+    (proofs / "four.png").write_bytes(b"1234")
+    assert validate.regularFilePath("~/Proofs/proof.pdf") == str(proofs / "proof.pdf")
+    assert validate.regularFilePath(str(proofs / "link.pdf")) == str(proofs / "link.pdf")
+    for refused in ("~/Proofs", "~/Proofs/pipe.png", "~/Proofs/zero.ttf", "/dev/zero", "~/Proofs/missing.png", "", None, 3):
+        assert validate.regularFilePath(refused) is None, refused
+    assert validate.regularFilePath(str(proofs / "four.png"), maximumSize=4) is not None
+    assert validate.regularFilePath(str(proofs / "four.png"), maximumSize=3) is None
 
 
 def testFileOrFolderPathWithoutArgument():

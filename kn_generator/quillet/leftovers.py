@@ -1,0 +1,76 @@
+"""Temporary files of exports that never finished. An export through the engine works with files in
+the temporary folder: the glyph grid PDFs the application draws beforehand ("<proof id> <index>
+<section id>.pdf"), their writes in progress (the same name after a dot, with a random suffix) and the
+drawing library's folder ("kn-drawbot-<process id>-XXXXXX"). A finished export removes them; one
+that was killed leaves them behind. When the engine starts, it removes those of its user that are
+older than an hour, leaving alone a drawing folder whose process still runs."""
+import os
+import re
+import shutil
+import stat
+import tempfile
+import time
+
+__all__ = ["STALE_AGE", "sweepStaleTemporaryFiles"]
+
+# Temporary files older than this (seconds) belong to an export that never finished.
+STALE_AGE = 3600
+
+_UUID = r"[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}"
+_GRID_PDF = re.compile(r"%s [0-9]+ %s\.pdf" % (_UUID, _UUID))
+_GRID_PDF_BEING_WRITTEN = re.compile(r"\.%s [0-9]+ %s\.pdf\.[0-9a-f]{16}" % (_UUID, _UUID))
+_DRAWING_FOLDER = re.compile(r"kn-drawbot-(?:([0-9]+)-)?[A-Za-z0-9]{6}")
+
+
+def _processRuns(pid):
+    if pid == os.getpid():
+        return True
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return False
+    except (OSError, OverflowError, ValueError):
+        return True  # another user's process, or no answer: taken as running
+    return True
+
+
+def _kind(name):
+    """"file" or "folder" for the names of leftovers, else None; the process id a folder names."""
+    if _GRID_PDF.fullmatch(name) or _GRID_PDF_BEING_WRITTEN.fullmatch(name):
+        return "file", None
+    match = _DRAWING_FOLDER.fullmatch(name)
+    if match:
+        return "folder", int(match.group(1)) if match.group(1) else None
+    return None, None
+
+
+def sweepStaleTemporaryFiles(folder=None, now=None):
+    """Removes the leftovers of unfinished exports from the temporary folder (`folder`, else the
+    system's). Only regular files and real folders of the current user are touched, never what a
+    link leads to. Returns the names removed."""
+    folder = tempfile.gettempdir() if folder is None else folder
+    now = time.time() if now is None else now
+    removed = []
+    try:
+        names = os.listdir(folder)
+    except OSError:
+        return removed
+    for name in sorted(names):
+        kind, pid = _kind(name)
+        if kind is None:
+            continue
+        path = os.path.join(folder, name)
+        try:
+            status = os.lstat(path)
+            if status.st_uid != os.getuid() or now - status.st_mtime <= STALE_AGE:
+                continue
+            if kind == "file" and stat.S_ISREG(status.st_mode):
+                os.remove(path)
+            elif kind == "folder" and stat.S_ISDIR(status.st_mode) and not (pid is not None and _processRuns(pid)):
+                shutil.rmtree(path)
+            else:
+                continue
+            removed.append(name)
+        except OSError:
+            pass
+    return removed
