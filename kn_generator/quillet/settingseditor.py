@@ -19,6 +19,10 @@ _LABELS_FONT_LABEL_WIDTH = 36
 _LABELS_FONT_FIELD_LEFT = 10 + _LABELS_FONT_LABEL_WIDTH + 6
 _LABELS_FONT_FIELD_OFFSET = 4
 _UNIT_LABEL_WIDTH = 80
+# Check box titles in the system font of Linux desktops run wider than 10 points inside the popover's
+# edge allow: the file name boxes reach the edge and the header boxes end 4 points inside it.
+_FILE_NAME_BOX_RIGHT = 0
+_HEADER_BOX_RIGHT = -4
 _ICON_COLOR = "controlTextColor"
 
 # The editing controls' settings in the order their values are filled in.
@@ -62,11 +66,11 @@ def makeSettingsUI(self, group):
     group.textFileNameSuffix = TextBox((-40, y + 2, 34, 20), ".pdf", sizeStyle="regular")
     y += 30
     group.checkboxFileNameStyleName = _editing(
-        CheckBox((10, y, -10, 20), "Add the style name to the file name", value=False, callback=callback),
+        CheckBox((10, y, _FILE_NAME_BOX_RIGHT, 20), "Add the style name to the file name", value=False, callback=callback),
         "exportedFilesAddStyleName", controls)
     y += 24
     group.checkboxFileNameTimestamp = _editing(
-        CheckBox((10, y, -10, 20), "Add a time stamp to the file name", value=False, callback=callback),
+        CheckBox((10, y, _FILE_NAME_BOX_RIGHT, 20), "Add a time stamp to the file name", value=False, callback=callback),
         "exportedFilesAddTimestamp", controls)
     y += 20
     group.textFileNameTimestampSubtitle = TextBox((27, y, -10, 18), "Prevents overwriting an existing PDF", sizeStyle="mini")
@@ -81,7 +85,8 @@ def makeSettingsUI(self, group):
             ("checkboxDesignerName", "Designer Name", True, "headerShowDesigner"),
             ("checkboxVersionNumber", "Version Number", False, "headerShowVersion"),
             ("checkboxSectionName", "Section Name", False, "headerShowSectionName")):
-        setattr(group, attribute, _editing(CheckBox((135, y, -10, 20), title, value=value, callback=callback), setting, controls))
+        box = CheckBox((135, y, _HEADER_BOX_RIGHT, 20), title, value=value, callback=callback)
+        setattr(group, attribute, _editing(box, setting, controls))
         y += 20
     y += 16
 

@@ -25,7 +25,7 @@ def run(tmp_path):
     paths = {"glyphs": sources.makeGlyphsSource(tmp_path / "Quire.glyphs"),
              "robofont": sources.makeUFO(str(tmp_path / "Sans.ufo"), familyName="Sans") or str(tmp_path / "Sans.ufo")}
 
-    def play(host, steps, proof=None):
+    def play(host, steps, proof=None, locale="C.UTF-8"):
         script = tmp_path / "script.json"
         script.write_text(json.dumps({"open": "window", "steps": steps}), encoding="utf-8")
         arguments = ["plugin-window", "--host", host, paths[host], "--script", str(script)]
@@ -33,7 +33,7 @@ def run(tmp_path):
             proofPath = tmp_path / "Three.proof"
             proofPath.write_text(json.dumps(proof), encoding="utf-8")
             arguments += ["--proof", str(proofPath)]
-        environment = {"HOME": str(home), "XDG_CONFIG_HOME": str(home / ".config"), "KN_LOCALE": "C.UTF-8",
+        environment = {"HOME": str(home), "XDG_CONFIG_HOME": str(home / ".config"), "KN_LOCALE": locale,
                        "QT_QPA_PLATFORM": "offscreen"}
         result = enginerun.run(*arguments, extra=environment)
         assert result.returncode == 0, result.stderr

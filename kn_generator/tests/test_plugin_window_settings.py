@@ -152,7 +152,7 @@ def testThePlacesDoNotDependOnTheProof(glyphs):
              "groupAllUI.checkboxSectionName", "groupAllUI.groupLabelsFont", "groupAllUI.checkboxLabelsFontCurrentFont",
              "groupAllUI.unitsHeading", "groupAllUI.groupUnitsTypography", "groupAllUI.pageHeading", "groupAllUI.groupPgDims")
     assert [large[path][1] for path in fixed] == [small[path][1] for path in fixed] == [
-        (10, 16, 250, 18), (90, 50, 138, 22), (10, 134, 250, 68), (10, 202, 125, 40), (135, 242, 125, 20),
+        (10, 16, 250, 18), (90, 50, 138, 22), (10, 134, 250, 68), (10, 202, 125, 40), (135, 242, 131, 20),
         (52, 273, 207, 26), (54, 334, 206, 20), (10, 354, 250, 68), (10, 450, 250, 24), (10, 470, 250, 68),
         (12, 538, 248, 24)]
 

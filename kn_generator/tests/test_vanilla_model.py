@@ -351,6 +351,21 @@ def testAPopoverStandsBesideItsAnchor():
     assert pop.isOpen() and application.popovers == [pop]
 
 
+@pytest.mark.parametrize("edge, anchorTop, screenPlace", [
+    ("right", 700, lambda x, y: (x + 202 + 8, 900 - 600)),   # up to the screen's bottom
+    ("right", -400, lambda x, y: (x + 202 + 8, 0)),          # down to the screen's top
+    ("bottom", 40, lambda x, y: (0, y + 28 + 40 + 18 + 8)),   # right to the screen's left
+])
+def testAPopoverStaysOnTheScreen(edge, anchorTop, screenPlace):
+    w = window(270, 180)
+    w.anchor = vanilla.Button((0 if edge == "bottom" else 180, anchorTop, 22, 18), "")
+    pop = vanilla.Popover((400, 600))
+    pop.open(parentView=w.anchor, preferredEdge=edge)
+    x, y = w.position()
+    left, top = simulate.frameOf(pop)[:2]
+    assert (x + left, y + 28 + top) == screenPlace(x, y)
+
+
 @pytest.mark.parametrize("behavior, closesOutside, closesOnEscape", [
     ("transient", True, True), ("semitransient", False, True), ("applicationDefined", False, False)])
 def testPopoversCloseByTheirBehaviourPressingNoButton(behavior, closesOutside, closesOnEscape):

@@ -1,7 +1,8 @@
 """Popovers: a view tree shown beside an anchor view of a window. Placed 8 points off the anchor's
-preferred edge and centred on it; "transient" ones close on a click outside them or Escape,
-"semitransient" ones on Escape, "applicationDefined" ones only when told."""
-from .vanillaBase import NativeObject, VanillaBaseObject, _Root, application
+preferred edge and centred on it, moved along that edge as far as it takes to stay on the screen;
+"transient" ones close on a click outside them or Escape, "semitransient" ones on Escape,
+"applicationDefined" ones only when told."""
+from .vanillaBase import SCREEN_SIZE, TITLE_BAR_HEIGHT, NativeObject, VanillaBaseObject, _Root, application
 
 ARROW_OFFSET = 8.0
 
@@ -95,7 +96,24 @@ class Popover(_Root):
             origin = (x + w / 2.0 - width / 2.0, y + h + ARROW_OFFSET)
         else:
             origin = (x + w / 2.0 - width / 2.0, y - ARROW_OFFSET - height)
-        self._origin = origin
+        self._origin = self._onScreen(origin, edge in ("right", "left"))
+
+    def _onScreen(self, origin, alongVertical):
+        """The origin moved along the anchor's side so that the popover stays on the screen (its top
+        or left edge first, when it is larger than the screen)."""
+        window = self._anchorWindow
+        position = getattr(window, "position", None)
+        if position is None:
+            return origin
+        windowX, windowY = position()
+        width, height = self.contentSize()
+        if alongVertical:
+            top = windowY + TITLE_BAR_HEIGHT + origin[1]
+            top = max(0.0, min(top, SCREEN_SIZE[1] - height))
+            return (origin[0], top - windowY - TITLE_BAR_HEIGHT)
+        left = windowX + origin[0]
+        left = max(0.0, min(left, SCREEN_SIZE[0] - width))
+        return (left - windowX, origin[1])
 
     def isOpen(self):
         return self._isOpen
