@@ -9,7 +9,9 @@ stand-in, built as a model (target 150 ms), built and drawn (target 700 ms) and 
 100 ms), each against `json.dumps` of the same proof; the font chooser refreshed with 50 fonts open
 in the Glyphs stand-in (target 20 ms), against making their 50 display names alone; the section popover of a columns section built as a model
 (target 30 ms) and drawn (target 150 ms), and one keystroke in its font sizes field (target 2 ms),
-each against a deep copy of the proof."""
+each against a deep copy of the proof; a change of the layout unit in the settings popover of a
+200-section proof, its lengths converted and the popover rebuilt (target 100 ms), against one
+conversion of the proof's layout lengths."""
 import os
 import tempfile
 import subprocess
@@ -240,8 +242,53 @@ def sectionPopover():
         row(name, ours, reference, target)
 
 
+UNIT_CHANGE = r"""
+import copy, os, sys
+os.environ["QT_QPA_PLATFORM"] = "offscreen"
+sys.path[0:0] = %r
+from benchtiming import timed
+from kn_generator.quillet import quillet as Q
+from vanilla import simulate
+
+proofData = copy.deepcopy(Q.proofData_blank)
+proofData["settings"]["units"] = {"layout": "mm", "typography": "pt"}
+proofData["sections"] = [dict(Q.blankProofSection(), name="Columns %%d" %% number, layout="columns", content="Hamburg")
+                         for number in range(200)]
+window = Q.QuilletWindow(proofData=proofData, convertMeasurementsFromPoints=False)
+for index in range(200):
+    Q.establishStandbyData(window.proofData, index)
+    Q.updateContentAndDesignAttrs(window.proofData, index, "columns")
+window.revealSettingsUI(window.w.buttonSettings.button)
+units = iter(["Inches", "Millimeters"] * 1000)
+ours = timed(lambda: simulate.select(window.pop.groupAllUI.groupUnitsLayout.dropdownUnitsLayout, next(units)), 20)
+pairs = iter([("in", "mm"), ("mm", "in")] * 1000)
+
+
+def converted():
+    sourceUnit, targetUnit = next(pairs)
+    Q.convertAllProofValuesWithUnitType(proofData=window.proofData, unitType="lengthLayout", sourceUnit=sourceUnit,
+                                        targetUnit=targetUnit)
+
+
+reference = timed(converted, 20)
+print(ours, reference)
+"""
+
+
+def unitChange():
+    sys.path.insert(0, os.path.join(ROOT, "kn_generator", "tests"))
+    import enginerun
+
+    paths = PATHS + [os.path.join(ROOT, "platform", "editors", "glyphs"), os.path.join(ROOT, "bench")]
+    output = subprocess.run([sys.executable, "-c", UNIT_CHANGE % (paths,)], capture_output=True, text=True, check=True,
+                            env=enginerun.environment())
+    ours, reference = (float(value) for value in output.stdout.split()[-2:])
+    row("unit change, 200 sections, popover rebuilt", ours, reference, 0.1)
+
+
 if __name__ == "__main__":
     frames()
     rendering()
     pluginWindow()
     sectionPopover()
+    unitChange()
