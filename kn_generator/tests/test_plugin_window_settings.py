@@ -311,6 +311,28 @@ def testTheTypographyUnitConvertsFontSizesFirst(glyphs, conversions):
     assert (sizeInput.get(), sizeInput.suffix.get(), sizeInput.field.getPlaceholder()) == ("0.14", "in", "0.14")
 
 
+@pytest.mark.parametrize("popUp, there, back, unitTypes", [
+    ("groupUnitsLayout.dropdownUnitsLayout", "Millimeters", "Inches", ["lengthLayout"]),
+    ("groupUnitsTypography.dropdownUnitsTypography", "Millimeters", "Points", ["lengthFontSize", "lengthTypography"]),
+])
+def testSwitchingBackBringsTheLengthsBack(glyphs, conversions, popUp, there, back, unitTypes):
+    # Lengths that millimetres to two decimals hold exactly.
+    section = copy.deepcopy(SECTIONS[0])
+    for values in (section["design"], section["standbyData"]):
+        values["fontSizes"] = [36, 72]
+    window = opened(proofWith({"units": {"layout": "in", "typography": "pt"}, "pageSize": {"width": 11, "height": 8.5},
+                               "labels": {"fontSize": 18}}, [section]))
+    before = copy.deepcopy((window.proofData["sections"], window.proofData["settings"]))
+    simulate.select(control(window, popUp), there)
+    assert copy.deepcopy((window.proofData["sections"], window.proofData["settings"])) != before
+    simulate.select(control(window, popUp), back)
+    assert (window.proofData["sections"], window.proofData["settings"]) == before
+    first, second = Q.validateUnitName(back), Q.validateUnitName(there)
+    assert conversions == [(unitType, first, second) for unitType in unitTypes] + [
+        (unitType, second, first) for unitType in unitTypes]
+    assert shown(window, "pageSizeWidth") == "11" and shown(window, "labelsFontSize") == "18"
+
+
 def testTheUnitInForceIsStoredAndRebuiltAgain(glyphs, conversions):
     window = opened(inchesAndPoints())
     group = window.pop.groupAllUI
