@@ -18,15 +18,22 @@ def mainWindowName(host, proof):
 
 
 @pytest.mark.parametrize("host", ["glyphs", "robofont"])
-def testSwitchingToMillimetresRebuildsTheOpenPopover(run, host):
-    output = run(host, [{"click": "w.buttonSettings.button"},
+def testSwitchingToMillimetresRebuildsTheOpenPopover(run, host, tmp_path):
+    opening = tmp_path / "opening.json"
+    output = run(host, [{"click": "w.buttonSettings.button"}, {"dump": str(opening)},
                         {"select": SETTINGS + "groupUnitsLayout.dropdownUnitsLayout", "item": "Millimeters"}],
                  locale="en_US.UTF-8")
+    entry, widgets = window(json.loads(opening.read_text(encoding="utf-8")), "quillet:0/pop")
+    assert entry["geometry"][2:] == [270, 580] and entry["behavior"] == "transient"
+    assert widgets[SETTINGS + "inputFileName"]["text"] == "Font Proof"
+    assert widgets[SETTINGS + "groupUnitsLayout.dropdownUnitsLayout"]["text"] == "Inches"
+    assert widgets[SETTINGS + "groupPgDims.inputPgDimsW"]["text"] == "11"
+    assert widgets[SETTINGS + "groupLabelsFont.inputLabelsFontSize.suffix"]["text"] == "pt"
+
     main, _ = window(output)
     entry, widgets = window(output, "quillet:0/pop")
-    assert entry["geometry"][2:] == [270, 580] and entry["behavior"] == "transient"
+    assert entry["geometry"][2:] == [270, 580]
     assert output["proof"]["settings"]["units"] == {"layout": "mm", "typography": "pt"}
-    assert widgets[SETTINGS + "inputFileName"]["text"] == "Font Proof"
     assert widgets[SETTINGS + "groupUnitsLayout.dropdownUnitsLayout"]["text"] == "Millimeters"
     assert widgets[SETTINGS + "groupPgDims.inputPgDimsW"]["text"] == "279.4"
     assert widgets[SETTINGS + "groupPgDims.suffixPgDimsW"]["text"] == "mm"
@@ -35,15 +42,6 @@ def testSwitchingToMillimetresRebuildsTheOpenPopover(run, host):
     assert main["temp"]["pgDims"] == [792, 612] and main["temp"]["unsavedChanges"] is True
     # The saved page stays the same page: 11 × 8.5 inches in points.
     assert output["proof"]["settings"]["pageSize"] == {"width": pytest.approx(792, abs=0.1), "height": pytest.approx(612, abs=0.1)}
-
-
-def testANewProofShowsInchesInTheUnitedStates(run):
-    output = run("glyphs", [{"click": "w.buttonSettings.button"}], locale="en_US.UTF-8")
-    entry, widgets = window(output, "quillet:0/pop")
-    assert entry["geometry"][2:] == [270, 580]
-    assert widgets[SETTINGS + "groupUnitsLayout.dropdownUnitsLayout"]["text"] == "Inches"
-    assert widgets[SETTINGS + "groupPgDims.inputPgDimsW"]["text"] == "11"
-    assert widgets[SETTINGS + "groupLabelsFont.inputLabelsFontSize.suffix"]["text"] == "pt"
 
 
 @pytest.mark.parametrize("host", ["glyphs", "robofont"])
