@@ -87,10 +87,19 @@ def _printErrorReport(replacement=None):
 # ---------------------------------------------------------------------------------------------------
 # Page geometry
 
+# The sides a PDF page may have, in points (the application's exports hold to the same).
+PAGE_SIDE_POINTS = (1, 14400)
+
+
 def SETUP_updateFinalPageDimensions(proofData):
+    """The page size in whole points into the temporary data; ValueError for a size no page can
+    have (0, negative, beyond 14,400 points a side, not a number)."""
     dimensions = [Q.getProofSetting(proofData, "pageSizeWidth"), Q.getProofSetting(proofData, "pageSizeHeight")]
     unit = Q.getProofSetting(proofData, "unitsLayout")
     inPoints = Q.convertLengthSingleOrList(sourceValue=dimensions, sourceUnit=unit, targetUnit="pt", asInteger=True)
+    smallest, largest = PAGE_SIDE_POINTS
+    if not all(type(side) in (int, float) and smallest <= side <= largest for side in inPoints):
+        raise ValueError("The page size %s is not valid for drawing: pages are 1 to 14,400 points a side." % (dimensions,))
     Q.setTempData(proofData, "pgDims", inPoints)
 
 

@@ -73,3 +73,25 @@ def testAFontThatIsNoRegularFileFailsTheExportNamingIt(tmp_path, name):
     assert result.returncode == 1
     answer = json.loads(result.stdout)
     assert answer["type"] == {"failure": {"error": "issueCreatingFontBinaryLexicon"}} and answer["problematicFontBinary"] == font
+
+
+@pytest.mark.parametrize("width", [0, -0.0, 1e-300, 1.2e29])
+def testAPageSizeNoPageCanHaveFailsTheExportInItsOwnForm(tmp_path, width):
+    home = tmp_path / "home"
+    (home / "Proofs").mkdir(parents=True)
+    sections = [P.simpleSection(content="HABA")]
+    proofData = P.proof("~/Proofs", [P.fontEntry(L.letterFont(tmp_path / "letters.ttf"))], sections, pageSize=(width, 612))
+    proofPath, supplementalPath = P.write(str(tmp_path), proofData, P.supplemental(sections))
+    result = enginerun.run("export", proofPath, supplementalPath, extra={"HOME": str(home)})
+    assert result.returncode == 1
+    assert json.loads(result.stdout)["type"] == {"failure": {"error": "updateFinalPageDimensions"}}
+    assert "pages are 1 to 14,400 points a side" in result.stderr
+
+
+def testAnImageThatFailsToReadFailsItsSectionAlone(tmp_path):
+    # A regular file whose reading fails with an input/output error.
+    sections = [P.simpleSection(name="Text", content="HABA"), L.imageSection("/proc/self/mem", name="Memory")]
+    result, pdf = export(tmp_path, sections)
+    assert result.returncode == 0, result.stderr
+    assert json.loads(result.stdout)["sectionGenerationErrors"] == ["Memory: Something went wrong while generating this section."]
+    assert "HABA" in pdfText(pdf)

@@ -57,6 +57,23 @@ def testPageGeometry(layout, pageSize, pgDims, margin, marginInPoints, topMargin
     assert Q.CONSTANT_pageTopMarginWhenNoHeaderOrLabels(proofData) == topMargin
 
 
+@pytest.mark.parametrize(
+    "layout, width, height",
+    [("pt", 0, 612), ("pt", -0.0, 612), ("pt", 1e-300, 612), ("pt", 0.4, 612), ("pt", 1.2e29, 612), ("pt", 612, -5),
+     ("in", 201, 11), ("pt", float("nan"), 612), ("pt", float("inf"), 612)],
+)
+def testPageSizesNoPageCanHaveAreRefused(layout, width, height):
+    proofData = units(layout)
+    proofData["settings"]["pageSize"] = {"width": width, "height": height}
+    with pytest.raises((ValueError, OverflowError)):  # infinity cannot be rounded
+        Q.SETUP_updateFinalPageDimensions(proofData)
+    assert "pgDims" not in proofData["temp"]
+    proofData["settings"]["pageSize"] = {"width": 200, "height": 0.5}
+    if layout == "in":
+        Q.SETUP_updateFinalPageDimensions(proofData)
+        assert proofData["temp"]["pgDims"] == [14400, 36]
+
+
 def testSpacingConstants(drawing):
     assert [Q.spaceBetweenInlineLabelsAndRowWithLineHeight(v) for v in (60, 120, 40, 0)] == [10, 10, 8.5, 5.5]
     constants = [
