@@ -145,7 +145,7 @@ class QuilletWindow(object):
         self.w.bind("move", self.makeWindowKey)
         self.w.open()
         self.w.makeKey()
-        Q.SETUP_updateFinalPageDimensions(proofData)
+        self._updatePageDimensions()
         self.zuzurazWindowHasBeenSetUp = True
         if Q.getProofUnsavedChangesStatus(proofData) is True:
             self.updateUIToReflectUnsavedChangesStatus()
@@ -175,6 +175,15 @@ class QuilletWindow(object):
         except Exception:
             print(_UNIT_CONVERSION_FAILED)
             print(traceback.format_exc())
+
+    def _updatePageDimensions(self):
+        """The page size in points, recomputed. A size no page can have (a width typed on its way to
+        another, "0" of "0.5", or one stored so) leaves it as it was: the proof stays open for
+        mending, and generating a PDF reports the size."""
+        try:
+            Q.SETUP_updateFinalPageDimensions(self.proofData)
+        except ValueError:
+            pass
 
     def _currentEditorFont(self):
         if Q.GL:
@@ -832,7 +841,7 @@ class QuilletWindow(object):
                 Q.convertAllProofValuesWithUnitType(proofData=self.proofData, unitType=unitType, sourceUnit=unitInForce,
                                                     targetUnit=value)
         if setting in ("pageSizeWidth", "pageSizeHeight"):
-            Q.SETUP_updateFinalPageDimensions(self.proofData)
+            self._updatePageDimensions()
         if isUnit:
             self.revealSettingsUI(sender=None, replaceExistingPopover=True)
 

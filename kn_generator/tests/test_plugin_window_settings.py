@@ -238,13 +238,24 @@ def testTheRadioGroupStoresItsIndexAsABoolean(glyphs):
     assert stored(window, "headerShowFileName") is False
 
 
-@pytest.mark.parametrize("text, width, pgDims", [("210 mm", 210, [595, 595]), ("", 297, [842, 595])])
+@pytest.mark.parametrize("text, width, pgDims", [("210 mm", 210, [595, 595]), ("", 297, [842, 595]), ("0", 0, [842, 595]),
+                                                 ("-5", -5, [842, 595])])
 def testThePageWidthRecomputesThePageSizeInPoints(glyphs, text, width, pgDims):
+    # A width no page can have is stored as typed (it is often on its way to another); the page in
+    # points waits for a size a page can have.
     window = opened(proofWith({"units": {"layout": "mm", "typography": "pt"}, "pageSize": {"width": 297, "height": 210}}))
     assert Q.getTempData(window.proofData, "pgDims") == [842, 595]
     simulate.edit(window.pop.groupAllUI.groupPgDims.inputPgDimsW, text)
     assert stored(window, "pageSizeWidth") == width
-    assert Q.getTempData(window.proofData, "pgDims") == pgDims
+    assert Q.getTempData(window.proofData, "pgDims") == pgDims and application.callbackErrors == []
+
+
+def testAProofWithAPageNoPageCanHaveOpensForMending(glyphs):
+    window = opened(proofWith({"units": {"layout": "mm", "typography": "pt"}, "pageSize": {"width": 0, "height": 210}}))
+    assert window.zuzurazWindowHasBeenSetUp and Q.getTempData(window.proofData, "pgDims") is None
+    assert shown(window, "pageSizeWidth") == "0"
+    simulate.edit(window.pop.groupAllUI.groupPgDims.inputPgDimsW, "210")
+    assert Q.getTempData(window.proofData, "pgDims") == [595, 595]
 
 
 def testAGivenValueIsUsedWithoutReadingTheControl(glyphs):
