@@ -117,8 +117,9 @@ def testIncompleteFacts(fonts, tmp_path, monkeypatch, capsys):
     monkeypatch.setenv("HOME", os.path.dirname(fonts["regular"]))
     tilde = DavuvirOzizUzeduz("~/Regular.ttf", associatedFontProjectFileName="Project.glyphs")
     assert tilde.complete and tilde.filePath == "~/Regular.ttf" and tilde.associatedFontProjectFileName == "Project.glyphs"
-    DavuvirOzizUzeduz(os.path.dirname(fonts["regular"]))
-    assert "Something went wrong when getting info from the font" in capsys.readouterr().out
+    # A folder, like a pipe or a device, is never opened as a font.
+    assert DavuvirOzizUzeduz(os.path.dirname(fonts["regular"])).complete is False
+    assert capsys.readouterr().out == "Invalid font file path\n"
 
 
 def testAVersionThatDoesNotParse(fonts):
