@@ -7,7 +7,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace kn {
 
@@ -151,23 +154,111 @@ bool wholeButInexact(double value, std::string_view text) {
     return !written || (*written != exact && !(exact == "0" && *written == "-0"));
 }
 
-// The document parser of the JSON library, with numbers that an integer would read wrongly marked.
-class ExactNumberParser : public nlohmann::detail::json_sax_dom_parser<Json> {
+// The deepest nesting of arrays and objects that a document may have. Documents come from outside
+// (files, the clipboard, other processes), and every later pass over a value recurses into it.
+constexpr std::size_t maxJSONNesting = 256;
+
+// Builds the document value from the JSON library's parse events, in time linear in the text:
+// object members are appended and found through an index of their keys, not by a search of all
+// earlier members. A key that appears again replaces the earlier value in the earlier place, as
+// the library's own reader does. Numbers that an integer would read wrongly are marked; nesting
+// deeper than maxJSONNesting stops the parse.
+class JSONDocumentBuilder {
 public:
-    using json_sax_dom_parser::json_sax_dom_parser;
-    bool number_float(double value, const std::string& text) {
-        if (wholeButInexact(value, text)) {
-            std::string marked = std::string(coding_detail::inexactMarker) + text;
-            return json_sax_dom_parser::string(marked);
-        }
-        return json_sax_dom_parser::number_float(value, text);
+    explicit JSONDocumentBuilder(Json& root) : root_(root) {}
+
+    bool tooDeep() const { return tooDeep_; }
+
+    bool null() { return place(Json(nullptr)) != nullptr; }
+    bool boolean(bool value) { return place(Json(value)) != nullptr; }
+    bool number_integer(Json::number_integer_t value) { return place(Json(value)) != nullptr; }
+    bool number_unsigned(Json::number_unsigned_t value) { return place(Json(value)) != nullptr; }
+    bool number_float(Json::number_float_t value, const std::string& text) {
+        if (wholeButInexact(value, text)) return place(Json(std::string(coding_detail::inexactMarker) + text)) != nullptr;
+        return place(Json(value)) != nullptr;
     }
+    bool string(std::string& value) { return place(Json(std::move(value))) != nullptr; }
+    bool binary(Json::binary_t& value) { return place(Json(std::move(value))) != nullptr; }
+
+    bool start_object(std::size_t) { return open(Json::object()); }
+    bool key(std::string& name) {
+        Frame& frame = open_.back();
+        auto& members = static_cast<Json::object_t::Container&>(*frame.value->get_ptr<Json::object_t*>());
+        std::size_t index = members.size();
+        if (frame.keys) {
+            index = frame.keys->try_emplace(name, members.size()).first->second;
+        } else {
+            while (index > 0 && members[index - 1].first != name) --index;
+            index = index > 0 ? index - 1 : members.size();
+            if (index == members.size() && members.size() >= indexedFrom) {
+                frame.keys = std::make_unique<std::unordered_map<std::string, std::size_t>>();
+                for (std::size_t i = 0; i < members.size(); ++i) frame.keys->emplace(members[i].first, i);
+                frame.keys->emplace(name, index);
+            }
+        }
+        if (index == members.size()) members.emplace_back(std::move(name), nullptr);
+        member_ = &members[index].second;
+        return true;
+    }
+    bool end_object() { return close(); }
+    bool start_array(std::size_t) { return open(Json::array()); }
+    bool end_array() { return close(); }
+
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& error) {
+        throw error;
+    }
+
+private:
+    // Objects with this many members find their keys through an index.
+    static constexpr std::size_t indexedFrom = 16;
+
+    struct Frame {
+        Json* value;
+        std::unique_ptr<std::unordered_map<std::string, std::size_t>> keys;
+    };
+
+    Json* place(Json&& value) {
+        if (open_.empty()) {
+            root_ = std::move(value);
+            return &root_;
+        }
+        Json& container = *open_.back().value;
+        if (container.is_array()) {
+            auto& elements = *container.get_ptr<Json::array_t*>();
+            elements.push_back(std::move(value));
+            return &elements.back();
+        }
+        *member_ = std::move(value);
+        return member_;
+    }
+    bool open(Json&& empty) {
+        if (open_.size() >= maxJSONNesting) {
+            tooDeep_ = true;
+            return false;
+        }
+        open_.push_back(Frame{place(std::move(empty)), nullptr});
+        return true;
+    }
+    bool close() {
+        open_.pop_back();
+        return true;
+    }
+
+    Json& root_;
+    std::vector<Frame> open_;
+    Json* member_ = nullptr;
+    bool tooDeep_ = false;
 };
+
+// Thrown by parseExactly for text nested deeper than maxJSONNesting.
+struct NestedTooDeeply {};
 
 Json parseExactly(std::string_view text) {
     Json result;
-    ExactNumberParser parser(result);
-    Json::sax_parse(text.begin(), text.end(), &parser);
+    JSONDocumentBuilder builder(result);
+    Json::sax_parse(text.begin(), text.end(), &builder);
+    if (builder.tooDeep()) throw NestedTooDeeply{};
     return result;
 }
 
@@ -179,15 +270,17 @@ Json parseJSON(std::string_view text) {
                              std::string("The given data was not valid JSON. ") + error.what());
     };
     try {
-        return parseExactly(text);
-    } catch (const Json::out_of_range& overflow) {
         try {
+            return parseExactly(text);
+        } catch (const Json::out_of_range&) {
             return parseExactly(markOverflowingNumbers(text));
-        } catch (const Json::exception& error) {
-            throw invalid(error);
         }
     } catch (const Json::exception& error) {
         throw invalid(error);
+    } catch (const NestedTooDeeply&) {
+        throw DecodingError(DecodingError::Kind::dataCorrupted, CodingPath(),
+                            "The given data was not valid JSON. Arrays and objects nest deeper than " +
+                                std::to_string(maxJSONNesting) + " levels.");
     }
 }
 
