@@ -49,11 +49,26 @@ struct Pending {
 
 // Starts the interpreter on the calling thread; the message of a failure, else none.
 std::optional<std::string> startInterpreter(const std::vector<std::string>& modulePath) {
+    // Texts cross into and out of the interpreter as UTF-8 whatever the process's locale: standard
+    // streams, file names and files opened without an encoding (Python's UTF-8 mode).
+    PyPreConfig preconfig;
+    PyPreConfig_InitIsolatedConfig(&preconfig);
+    preconfig.utf8_mode = 1;
+    if (const PyStatus status = Py_PreInitialize(&preconfig); PyStatus_Exception(status)) {
+        return std::string(status.err_msg ? status.err_msg : "cannot prepare the interpreter");
+    }
     PyConfig config;
     PyConfig_InitIsolatedConfig(&config);
     config.site_import = 0;
     config.install_signal_handlers = 0;
     config.buffered_stdio = 0;  // lines of the engine show at once, between the application's own
+    // A text that UTF-8 cannot hold (half of a surrogate pair) is printed escaped: printing never
+    // fails the engine's work.
+    if (const PyStatus status = PyConfig_SetString(&config, &config.stdio_errors, L"backslashreplace");
+        PyStatus_Exception(status)) {
+        PyConfig_Clear(&config);
+        return std::string(status.err_msg ? status.err_msg : "cannot set the standard streams");
+    }
     config.module_search_paths_set = 1;
     for (const auto& entry : modulePath) {
         wchar_t* wide = Py_DecodeLocale(entry.c_str(), nullptr);

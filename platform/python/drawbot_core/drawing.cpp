@@ -1,6 +1,7 @@
 #include "platform/python/drawbot_core/drawing.hpp"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
@@ -20,12 +21,15 @@ namespace {
 
 constexpr double kDefaultPageSize = 1000;
 
-// A private folder of the process (mode 0700) for the drawing's own PDFs, removed at exit.
+// A private folder of the process (mode 0700) for the drawing's own PDFs, removed at exit. Its
+// name carries the process id, so that the folder of a process that was killed can be told from
+// one in use and swept later ("kn-drawbot-<pid>-XXXXXX").
 const std::filesystem::path& temporaryFolder() {
     struct Folder {
         std::filesystem::path path;
         Folder() {
-            std::string name = (std::filesystem::temp_directory_path() / "kn-drawbot-XXXXXX").string();
+            const std::string pattern = "kn-drawbot-" + std::to_string(::getpid()) + "-XXXXXX";
+            std::string name = (std::filesystem::temp_directory_path() / pattern).string();
             if (!::mkdtemp(name.data())) throw DrawBotError("No temporary folder can be made for the drawing.");
             path = name;
         }

@@ -1,12 +1,17 @@
 #include "platform/python/drawbot_core/image_source.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <list>
 #include <string>
 #include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/python/drawbot_core/drawing.hpp"
 
@@ -15,12 +20,42 @@ namespace kn::drawbot {
 namespace {
 
 // A file is taken for a PDF when "%PDF-" appears in its first kilobyte, as PDF readers accept it.
-bool looksLikePdf(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    char head[1024] = {};
-    in.read(head, sizeof head);
-    const std::string_view bytes(head, static_cast<size_t>(in.gcount()));
-    return bytes.find("%PDF-") != std::string_view::npos;
+bool looksLikePdf(const std::vector<uint8_t>& bytes) {
+    const std::string_view head(reinterpret_cast<const char*>(bytes.data()), std::min<size_t>(bytes.size(), 1024));
+    return head.find("%PDF-") != std::string_view::npos;
+}
+
+// The bytes of the image file. Only a regular file of at most PdfFile::maximumFileSize bytes is
+// read, through one descriptor opened without waiting, so that a pipe never blocks the drawing
+// and a device is never read without end.
+std::vector<uint8_t> readImageFile(const std::filesystem::path& path) {
+    const auto refuse = [&](const std::string& why) {
+        return DrawBotError("Cannot read the image '" + path.string() + "': " + why);
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw refuse(std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) throw refuse("not a regular file");
+    constexpr uint64_t most = PdfFile::maximumFileSize;
+    if (static_cast<uint64_t>(info.st_size) > most) throw refuse("the file is too large");
+    std::vector<uint8_t> bytes;
+    bytes.reserve(static_cast<size_t>(info.st_size));
+    // Read to the end, not to the size once seen: a file that grows meanwhile (or a system file
+    // that tells no size) is read up to the bound and no further.
+    uint8_t chunk[1 << 16];
+    for (;;) {
+        const ssize_t count = ::read(fd, chunk, sizeof chunk);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) throw refuse(std::strerror(errno));
+        if (count == 0) break;
+        if (bytes.size() + static_cast<size_t>(count) > most) throw refuse("the file is too large");
+        bytes.insert(bytes.end(), chunk, chunk + count);
+    }
+    return bytes;
 }
 
 struct CacheEntry {
@@ -77,11 +112,12 @@ std::shared_ptr<const ImageSource> loadImage(const std::filesystem::path& path) 
         }
     }
     auto source = std::make_shared<ImageSource>();
+    auto contents = readImageFile(path);
     try {
-        if (looksLikePdf(path))
-            source->pdf = PdfFile::open(path);
+        if (looksLikePdf(contents))
+            source->pdf = PdfFile::fromData(std::move(contents));
         else
-            source->raster = RasterImage::load(path);
+            source->raster = RasterImage::decode(contents);
     } catch (const Error& e) {
         throw DrawBotError("Cannot read the image '" + path.string() + "': " + e.what());
     }

@@ -229,8 +229,12 @@ def test_image_sizes_and_page_counts(scan, rotatedPdf, tmp_path):
 def test_unreadable_images_raise(tmp_path):
     text = tmp_path / "notes.png"
     text.write_text("not an image")
+    # A pipe would block the reading for good, a device would be read without end: both are refused.
+    os.mkfifo(tmp_path / "pipe.png")
+    os.symlink("/dev/zero", tmp_path / "zero.pdf")
     cases = [(tmp_path / "missing.png", FileNotFoundError), (tmp_path, IsADirectoryError),
-             (text, drawBot.DrawBotError)]
+             (text, drawBot.DrawBotError), (tmp_path / "pipe.png", drawBot.DrawBotError),
+             (tmp_path / "zero.pdf", drawBot.DrawBotError), ("/proc/self/mem", drawBot.DrawBotError)]
     for path, error in cases:
         for call in (drawBot.imageSize, drawBot.numberOfPages, lambda p: drawBot.image(p, (0, 0))):
             with pytest.raises(error):

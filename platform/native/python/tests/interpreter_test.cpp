@@ -95,6 +95,22 @@ TEST(Interpreter, errorsOfTheWorkReachTheCaller) {
     EXPECT_EQ(interpreter().run([] { return py::eval("6 * 7").cast<int>(); }), 42);
 }
 
+TEST(Interpreter, textsCrossAsUtf8WhateverTheLocale) {
+    // The test program never sets a locale: under "C" the streams would otherwise be ASCII, and
+    // printing the name "Bild kaputt ü" would raise.
+    const auto facts = interpreter().run([] {
+        py::dict scope;
+        py::exec(R"(
+import sys
+encodings = (sys.stdout.encoding, sys.stderr.encoding, sys.getfilesystemencoding(), sys.flags.utf8_mode)
+print("Bild kaputt \u00fc: Something went wrong while generating this section.")
+print("half a pair \ud800 is printed escaped")
+)", scope);
+        return py::str(scope["encodings"]).cast<std::string>();
+    });
+    EXPECT_EQ(facts, "('utf-8', 'utf-8', 'utf-8', 1)");
+}
+
 TEST(Interpreter, linkedLibraryIsDebiansLibpython) {
     const auto library = kn::python::linkedLibraryPath();
     ASSERT_TRUE(library);
