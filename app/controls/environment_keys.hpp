@@ -3,6 +3,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -71,6 +72,12 @@ inline const EnvironmentKey<bool> automaticTextReplacement{"automaticTextReplace
 // The surface of the text editors; the standard bezel by default.
 inline const EnvironmentKey<BackgroundMaterialType> backgroundMaterial{"backgroundMaterial",
                                                                         BackgroundMaterialType::standard};
+
+// The point size an editor wants for its text (the linked-file button's name); absent by default.
+inline const EnvironmentKey<std::optional<double>> idealFontSize{"idealFontSize", std::nullopt};
+// The folder in which a file picker starts when nothing is chosen yet; absent by default.
+inline const EnvironmentKey<std::optional<std::filesystem::path>> filePickerStartFolder{"filePickerStartFolder",
+                                                                                      std::nullopt};
 
 // The look of the boxes in a subtree; standardSimilar by default.
 inline const EnvironmentKey<BoxStyle> boxStyle{"boxStyle", BoxStyle::standardSimilar};

@@ -27,13 +27,17 @@
 #include "app/controls/system_ui.hpp"
 #include "app/controls/user_default.hpp"
 #include "app/controls/widget_bindings.hpp"
+#include "app/controls/workspace.hpp"
 
 namespace kn::ui {
 
 namespace {
 
-const kn::knui::WindowRegistrar galleryRegistrar{"gallery", [](const kn::knui::OpenRequest&) {
-                                                     return kn::knui::OpenedWindow{new GalleryWindow};
+const kn::knui::WindowRegistrar galleryRegistrar{"gallery", [](const kn::knui::OpenRequest& request) {
+                                                     kn::knui::setGalleryFiles(request.files);
+                                                     kn::knui::OpenedWindow opened{new GalleryWindow};
+                                                     opened.desktop = [] { return handedToDesktop(); };
+                                                     return opened;
                                                  }};
 
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }

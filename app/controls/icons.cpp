@@ -101,6 +101,7 @@ constexpr DesktopSymbol desktopSymbols[] = {
     {"doc.on.doc", "actions/edit-copy"},
     {"ellipsis.circle", "actions/view-more-horizontal"},
     {"exclamationmark.triangle.fill", "status/dialog-warning"},
+    {"eye", "actions/view-reveal"},
     {"eye.fill", "actions/view-reveal"},
     {"eye.slash", "actions/view-conceal"},
     {"folder", "places/folder"},

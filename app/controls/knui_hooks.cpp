@@ -88,6 +88,16 @@ bool hasChooserAnswer() {
     return chooser().answer.has_value();
 }
 
+namespace {
+std::vector<std::filesystem::path>& galleryFileList() {
+    static std::vector<std::filesystem::path> files;
+    return files;
+}
+}  // namespace
+
+void setGalleryFiles(std::vector<std::filesystem::path> files) { galleryFileList() = std::move(files); }
+std::vector<std::filesystem::path> galleryFiles() { return galleryFileList(); }
+
 bool isDriven() { return driven(); }
 void setDriven(bool value) { driven() = value; }
 

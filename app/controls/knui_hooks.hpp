@@ -96,6 +96,11 @@ void setChooserAnswer(std::vector<std::filesystem::path> paths);
 std::optional<std::vector<std::filesystem::path>> takeChooserAnswer();
 bool hasChooserAnswer();
 
+// The files a script names for the gallery ("files"), which its sections link; set by the gallery's
+// opener before the sections are built.
+void setGalleryFiles(std::vector<std::filesystem::path> files);
+std::vector<std::filesystem::path> galleryFiles();
+
 // Whether the process is the knui driver (windows may skip what only a desktop session needs).
 bool isDriven();
 void setDriven(bool driven);
