@@ -3,6 +3,7 @@
 #include <libxml/xmlreader.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -15,28 +16,75 @@ namespace {
 constexpr zip_uint64_t kMaxDocumentXmlBytes = 64u * 1024u * 1024u;
 constexpr std::string_view kWordNamespace = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 
-std::optional<std::string> documentXml(const std::filesystem::path& path) {
+constexpr std::size_t kMaxAttributesPerElement = 1024;
+
+// The archive's word/document.xml, or why there is none.
+ReadResult documentXml(const std::filesystem::path& path) {
+    const std::string cannotOpen = cannotOpenMessage(path.filename().string());
     int error = 0;
     std::unique_ptr<zip_t, decltype(&zip_discard)> archive(zip_open(path.c_str(), ZIP_RDONLY, &error), zip_discard);
-    if (!archive) return std::nullopt;
+    if (!archive) return ReadResult::failure(cannotOpen);
     zip_stat_t info;
     zip_stat_init(&info);
     if (zip_stat(archive.get(), "word/document.xml", 0, &info) != 0 || !(info.valid & ZIP_STAT_SIZE)) {
-        return std::nullopt;
+        return ReadResult::failure(cannotOpen);
     }
-    if (info.size > kMaxDocumentXmlBytes) return std::nullopt;
+    if (info.size > kMaxDocumentXmlBytes) {
+        return ReadResult::failure(cannotOpen + " Its text is larger than " +
+                                   std::to_string(kMaxDocumentXmlBytes / 1024 / 1024) + " MB when unpacked.");
+    }
     std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen(archive.get(), "word/document.xml", 0),
                                                              zip_fclose);
-    if (!file) return std::nullopt;
+    if (!file) return ReadResult::failure(cannotOpen);
     std::string xml(static_cast<std::size_t>(info.size), '\0');
     zip_uint64_t done = 0;
     while (done < info.size) {
         const zip_int64_t n = zip_fread(file.get(), xml.data() + done, info.size - done);
-        if (n <= 0) return std::nullopt;
+        if (n <= 0) return ReadResult::failure(cannotOpen);
         done += static_cast<zip_uint64_t>(n);
     }
     // The stored size is the archive's word: never read past it.
-    return xml;
+    return ReadResult::success(std::move(xml));
+}
+
+// The largest number of attributes (namespace declarations included) of one element of the XML
+// text. The XML reader checks each attribute against all earlier ones of its element, so that
+// time grows with the square of this number; counted here in one pass before reading.
+std::size_t mostAttributesOfAnElement(std::string_view xml) {
+    std::size_t most = 0;
+    std::size_t at = 0;
+    const auto skipPast = [&](std::string_view end) {
+        const auto found = xml.find(end, at);
+        at = found == std::string_view::npos ? xml.size() : found + end.size();
+    };
+    while ((at = xml.find('<', at)) != std::string_view::npos) {
+        const std::string_view rest = xml.substr(at);
+        if (rest.starts_with("<!--")) {
+            skipPast("-->");
+        } else if (rest.starts_with("<![CDATA[")) {
+            skipPast("]]>");
+        } else if (rest.starts_with("<?")) {
+            skipPast("?>");
+        } else {
+            // An element's tag: every "=" outside the quoted values starts an attribute.
+            std::size_t attributes = 0;
+            char quote = 0;
+            for (++at; at < xml.size(); ++at) {
+                const char c = xml[at];
+                if (quote != 0) {
+                    if (c == quote) quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '=') {
+                    ++attributes;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            most = std::max(most, attributes);
+        }
+    }
+    return most;
 }
 
 std::string_view view(const xmlChar* s) {
@@ -47,8 +95,13 @@ std::string_view view(const xmlChar* s) {
 }  // namespace
 
 ReadResult readDocx(const std::filesystem::path& path) {
-    auto xml = documentXml(path);
-    if (!xml) return ReadResult::failure(cannotOpenMessage(path.filename().string()));
+    auto read = documentXml(path);
+    if (!read.text) return read;
+    const std::string* xml = &*read.text;
+    if (mostAttributesOfAnElement(*xml) > kMaxAttributesPerElement) {
+        return ReadResult::failure(cannotOpenMessage(path.filename().string()) + " An element has more than " +
+                                   std::to_string(kMaxAttributesPerElement) + " attributes.");
+    }
     // No network, no DTD, no entity expansion (XML_PARSE_NOENT stays off), no messages.
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
     std::unique_ptr<xmlTextReader, decltype(&xmlFreeTextReader)> reader(

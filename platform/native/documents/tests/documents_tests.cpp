@@ -115,6 +115,32 @@ TEST(DocumentReader, DocxWithoutDocumentPartFails) {
     EXPECT_FALSE(readDocx(folder / "x.docx").text);
 }
 
+TEST(DocumentReader, DocxPastItsLimitsFailsAndSaysWhy) {
+    TemporaryFolder folder;
+    const auto paragraph = [](int attributes, const std::string& extra) {
+        std::string tag = "<w:p";
+        for (int i = 0; i < attributes; ++i) tag += " a" + std::to_string(i) + "=\"1\"";
+        return tag + extra + "><w:r><w:t>x</w:t></w:r></w:p>";
+    };
+    // Quoted "=" and ">", comments and processing instructions hold no attributes.
+    writeZip(folder / "most.docx", "word/document.xml",
+             docxBody("<!-- a=1 b=2 --><?pi c=3?>" + paragraph(1022, " q='=>=' r=\"a=b>\"")));
+    EXPECT_EQ(readDocx(folder / "most.docx").text, "x");
+    const std::string tooMany = "\xE2\x80\x9D couldn\xE2\x80\x99t be opened. An element has more than 1024 attributes.";
+    for (const int count : {1025, 20000}) {
+        writeZip(folder / "many.docx", "word/document.xml", docxBody(paragraph(count, "")));
+        const auto result = readDocx(folder / "many.docx");
+        EXPECT_FALSE(result.text) << count;
+        EXPECT_EQ(result.error, "The file \xE2\x80\x9C" "many.docx" + tooMany);
+    }
+    // A small archive whose text unpacks past 64 MB is not unpacked.
+    writeZip(folder / "big.docx", "word/document.xml", docxBody(std::string(65u << 20, ' ')));
+    EXPECT_LT(std::filesystem::file_size(folder / "big.docx"), 1u << 20);
+    EXPECT_EQ(readDocx(folder / "big.docx").error,
+              "The file \xE2\x80\x9C" "big.docx\xE2\x80\x9D couldn\xE2\x80\x99t be opened. Its text is larger "
+              "than 64 MB when unpacked.");
+}
+
 TEST(PlainText, EncodingsAreDetected) {
     struct Case {
         std::string bytes;
