@@ -94,9 +94,8 @@ TEST(DesktopApplications, FailedLaunchesSaySo) {
     std::string problem;
     EXPECT_FALSE(desktop::openWith({"kn-missing.desktop", "Missing", ""}, {folder / "a.txt"}, &problem));
     EXPECT_NE(problem.find("kn-missing.desktop"), std::string::npos);
-    problem.clear();
-    EXPECT_FALSE(desktop::openWith(*desktop::application("kn-broken.desktop"), {folder / "a.txt"}, &problem));
-    EXPECT_FALSE(problem.empty());
+    // An entry whose program is not installed is no application.
+    EXPECT_EQ(desktop::application("kn-broken.desktop"), std::nullopt);
 }
 
 }  // namespace
