@@ -1,0 +1,131 @@
+#include "app/controls/adaptive_scroll_view.hpp"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollBar>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/controls/window_observer.hpp"
+
+namespace kn::ui {
+
+std::optional<double> AdaptiveScrollMetrics::maxHeight() const {
+    if (!screenHeight) return std::nullopt;
+    return std::floor(*screenHeight * maxPercentageOfScreenSpace - safeAreaInsets.top() - safeAreaInsets.bottom());
+}
+
+std::optional<double> AdaptiveScrollMetrics::frameHeight() const {
+    const auto maximum = maxHeight();
+    if (!maximum || !contentHeight) return std::nullopt;
+    return std::min(*maximum, *contentHeight);
+}
+
+bool AdaptiveScrollMetrics::contentFits() const {
+    const auto maximum = maxHeight();
+    return maximum && contentHeight && *maximum > *contentHeight;
+}
+
+QMarginsF AdaptiveScrollMetrics::applyDeadband(const QMarginsF& stored, const QMarginsF& reported) {
+    if (std::abs(reported.top() - stored.top()) > safeAreaInsetDeadband ||
+        std::abs(reported.bottom() - stored.bottom()) > safeAreaInsetDeadband) {
+        return reported;
+    }
+    return stored;
+}
+
+AdaptiveScrollView::AdaptiveScrollView(bool extendIntoPopoverArrow, bool supportsNonClippingScrollView, QWidget* content,
+                                       QWidget* parent)
+    : QScrollArea(parent),
+      extendIntoPopoverArrow_(extendIntoPopoverArrow),
+      supportsNonClippingScrollView_(supportsNonClippingScrollView) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(true);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setWidget(content);
+    content->installEventFilter(this);
+    viewport()->installEventFilter(this);
+    new WindowObserver(this, [this](QWidget* window) { watchWindow(window); });
+    refreshContent();
+}
+
+void AdaptiveScrollView::watchWindow(QWidget* window) {
+    window_ = window;
+    QObject::disconnect(screenConnection_);
+    if (QWindow* handle = window ? window->windowHandle() : nullptr) {
+        screenConnection_ = connect(handle, &QWindow::screenChanged, this, [this](QScreen*) { refreshScreen(); });
+    }
+    refreshScreen();
+}
+
+void AdaptiveScrollView::showEvent(QShowEvent* event) {
+    QScrollArea::showEvent(event);
+    // The window's handle exists once it is shown.
+    if (window_ && !screenConnection_) watchWindow(window_);
+    refreshScreen();
+}
+
+void AdaptiveScrollView::refreshScreen() {
+    QScreen* screen = window_ ? window_->screen() : nullptr;
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    const std::optional<double> height = screen ? std::optional<double>(screen->availableGeometry().height()) : std::nullopt;
+    if (height == metrics_.screenHeight) return;
+    metrics_.screenHeight = height;
+    applyHeight();
+}
+
+void AdaptiveScrollView::refreshContent() {
+    QWidget* content = widget();
+    std::optional<double> height;
+    if (content) {
+        int wanted = content->hasHeightForWidth() && viewport()->width() > 0 ? content->heightForWidth(viewport()->width())
+                                                                             : content->sizeHint().height();
+        if (wanted < 0) wanted = content->minimumSizeHint().height();
+        height = double(std::min(std::max(wanted, content->minimumHeight()), std::max(content->minimumHeight(), content->maximumHeight())));
+    }
+    if (height == metrics_.contentHeight) return;
+    metrics_.contentHeight = height;
+    applyHeight();
+}
+
+void AdaptiveScrollView::reportSafeAreaInsets(const QMarginsF& insets) {
+    const QMarginsF kept = AdaptiveScrollMetrics::applyDeadband(metrics_.safeAreaInsets, insets);
+    if (kept == metrics_.safeAreaInsets) return;
+    metrics_.safeAreaInsets = kept;
+    applyHeight();
+}
+
+void AdaptiveScrollView::applyHeight() {
+    if (const auto frame = metrics_.frameHeight()) {
+        setFixedHeight(int(*frame));
+    } else {
+        setMinimumHeight(0);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+    // Scrolling is off while the content fits.
+    verticalScrollBar()->setEnabled(!metrics_.contentFits());
+    emit metricsChanged();
+}
+
+bool AdaptiveScrollView::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == widget() || watched == viewport()) &&
+        (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize) && !measurePending_) {
+        // Measured once the content has taken its new constraints, on the next turn.
+        measurePending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                measurePending_ = false;
+                refreshContent();
+            },
+            Qt::QueuedConnection);
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+}  // namespace kn::ui

@@ -1,0 +1,127 @@
+// The adaptive scroll view's heights, screen and inset deadband, and the single selection list
+// that never ends up without a selected row.
+#include <QApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "app/controls/adaptive_scroll_view.hpp"
+#include "app/controls/single_selection_list.hpp"
+#include "app/controls/state.hpp"
+#include "app/controls/tests/pointer_support.hpp"
+
+namespace kn::ui {
+namespace {
+
+TEST(AdaptiveScrollView, HeightsFromScreenContentAndInsets) {
+    struct Case {
+        std::optional<double> screen;
+        std::optional<double> content;
+        QMarginsF insets;
+        std::optional<double> maximum;
+        std::optional<double> frame;
+        bool fits;
+    };
+    for (const Case& c : {Case{1000, 300, {}, 900, 300, true}, Case{1000, 1200, {}, 900, 900, false},
+                          Case{1001, 300, {0, 10, 0, 0}, 890, 300, true}, Case{1000, 900, {}, 900, 900, false},
+                          Case{std::nullopt, 300, {}, std::nullopt, std::nullopt, false},
+                          Case{1000, std::nullopt, {}, 900, std::nullopt, false}}) {
+        const AdaptiveScrollMetrics metrics{c.screen, c.content, c.insets};
+        EXPECT_EQ(metrics.maxHeight(), c.maximum);
+        EXPECT_EQ(metrics.frameHeight(), c.frame);
+        EXPECT_EQ(metrics.contentFits(), c.fits);
+    }
+}
+
+TEST(AdaptiveScrollView, InsetDeadband) {
+    const QMarginsF none;
+    EXPECT_EQ(AdaptiveScrollMetrics::applyDeadband(none, {0, 15, 0, 0}), none);
+    EXPECT_EQ(AdaptiveScrollMetrics::applyDeadband(none, {0, 20, 0, 0}), none);
+    EXPECT_EQ(AdaptiveScrollMetrics::applyDeadband(none, {30, 0, 30, 0}), none);  // sides alone
+    EXPECT_EQ(AdaptiveScrollMetrics::applyDeadband(none, {4, 25, 6, 3}), QMarginsF(4, 25, 6, 3));
+    EXPECT_EQ(AdaptiveScrollMetrics::applyDeadband({0, 25, 0, 0}, {0, 25, 0, 21}), QMarginsF(0, 25, 0, 21));
+
+    auto* content = new QLabel(QStringLiteral("x"));
+    content->setFixedHeight(300);
+    AdaptiveScrollView view(true, true, content);  // owns the content
+    view.reportSafeAreaInsets({0, 15, 0, 0});
+    EXPECT_EQ(view.metrics().safeAreaInsets, none);
+    view.reportSafeAreaInsets({0, 25, 0, 0});
+    EXPECT_EQ(view.metrics().safeAreaInsets.top(), 25);
+}
+
+TEST(AdaptiveScrollView, FollowsItsContentUpToTheScreensShare) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* content = new QLabel(QStringLiteral("Settings"));
+    content->setFixedHeight(300);
+    auto* view = new AdaptiveScrollView(true, false, content);
+    layout->addWidget(view);
+    // Before it is in a window and measured it has no fixed height.
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    const double screen = window.screen()->availableGeometry().height();
+    EXPECT_EQ(view->metrics().screenHeight, screen);
+    EXPECT_EQ(view->metrics().contentHeight, 300);
+    EXPECT_EQ(view->height(), 300);
+    EXPECT_TRUE(view->metrics().contentFits());
+    EXPECT_FALSE(view->verticalScrollBar()->isEnabled());
+    EXPECT_TRUE(view->extendsIntoPopoverArrow());
+
+    const int maximum = int(std::floor(screen * 0.9));
+    content->setFixedHeight(maximum);
+    QApplication::processEvents();
+    EXPECT_EQ(view->height(), maximum);
+    EXPECT_FALSE(view->metrics().contentFits());  // exactly as high still scrolls
+    content->setFixedHeight(maximum + 500);
+    QApplication::processEvents();
+    EXPECT_EQ(view->height(), maximum);
+    EXPECT_TRUE(view->verticalScrollBar()->isEnabled());
+    EXPECT_EQ(view->verticalScrollBar()->maximum(), 500);
+}
+
+TEST(SingleSelectionList, KeepsExactlyOneRowSelected) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    State<QString> family(QStringLiteral("Beta"));
+    auto* list = SingleSelectionList::make<QString>(family.binding(), {{QStringLiteral("Alpha"), QStringLiteral("a")},
+                                                                       {QStringLiteral("Beta"), QStringLiteral("Beta")},
+                                                                       {QStringLiteral("Gamma"), QStringLiteral("g")}});
+    layout->addWidget(list);
+    window.resize(200, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(list->selectedRow(), 1);
+
+    // A click on another row writes its value.
+    const QRect gamma = list->visualRect(list->rows()->index(2, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, gamma.center());
+    EXPECT_EQ(family.get(), QStringLiteral("g"));
+    // Ctrl-click and Ctrl+Space on the selected row, and a click below the rows, keep it.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, gamma.center());
+    EXPECT_EQ(list->selectedRow(), 2);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(list->selectedRow(), 2);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, list->viewport()->height() - 3));
+    EXPECT_EQ(list->selectedRow(), 2);
+    // Emptied by a caller: the bound row comes back and the value stays.
+    list->clearSelection();
+    EXPECT_EQ(list->selectedRow(), 2);
+    EXPECT_EQ(family.get(), QStringLiteral("g"));
+    // The keyboard moves the selection; an outside change selects the row.
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(family.get(), QStringLiteral("Beta"));
+    family.set(QStringLiteral("a"));
+    QApplication::processEvents();
+    EXPECT_EQ(list->selectedRow(), 0);
+}
+
+}  // namespace
+}  // namespace kn::ui
