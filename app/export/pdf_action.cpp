@@ -88,16 +88,16 @@ pdf_action::Outcome pdf_action::perform(PDFActionOption action, const std::vecto
     if (present.empty()) return outcome;
     if (action == PDFActionOption::revealInFinder) {
         outcome.files = present;
-        if (desktop_files::showItems(present)) return outcome;
+        if (desktop::showItems(present)) return outcome;
         // No file manager answered: the first file's folder, with the default folder application.
-        outcome.application = desktop_files::defaultApplication(folderType);
-        if (!outcome.application || !desktop_files::openWith(*outcome.application, {present.front().parent_path()})) {
+        outcome.application = desktop::defaultApplication(folderType);
+        if (!outcome.application || !desktop::openWith(*outcome.application, {present.front().parent_path()})) {
             outcome.files.clear();
         }
         return outcome;
     }
-    outcome.application = desktop_files::defaultApplication(pdfType);
-    if (outcome.application && desktop_files::openWith(*outcome.application, present)) outcome.files = present;
+    outcome.application = desktop::defaultApplication(pdfType);
+    if (outcome.application && desktop::openWith(*outcome.application, present)) outcome.files = present;
     return outcome;
 }
 

@@ -12,6 +12,7 @@
 
 #include "app/foundation/coding/raw_value.hpp"
 #include "app/foundation/url_extensions.hpp"
+#include "platform/native/desktop/desktop_applications.hpp"
 
 namespace kn {
 
@@ -27,12 +28,7 @@ struct RawValues<PDFActionOption> {
                                       std::pair{O::openInDefaultPDFApp, std::string_view("openInDefaultPDFApp")}};
 };
 
-// An application that opens files: its desktop file id and its display name.
-struct DesktopApplication {
-    std::string id;
-    std::string name;
-    friend bool operator==(const DesktopApplication&, const DesktopApplication&) = default;
-};
+using DesktopApplication = desktop::DesktopApplication;
 
 namespace pdf_action {
 
@@ -78,16 +74,5 @@ struct Outcome {
 Outcome perform(PDFActionOption action, const std::vector<url::Url>& files);
 
 }  // namespace pdf_action
-
-// The desktop services the actions use (GIO and the session bus).
-namespace desktop_files {
-// The default application for a MIME type ("application/pdf", "inode/directory").
-std::optional<DesktopApplication> defaultApplication(const std::string& mimeType);
-// Launches the application once with all the files. False when it could not be started.
-bool openWith(const DesktopApplication& application, const std::vector<url::Url>& files);
-// Asks the file manager (org.freedesktop.FileManager1) to show the files selected. False when no
-// file manager answers.
-bool showItems(const std::vector<url::Url>& files);
-}  // namespace desktop_files
 
 }  // namespace kn
