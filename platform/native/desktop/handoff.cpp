@@ -1,0 +1,54 @@
+#include "platform/native/desktop/handoff.hpp"
+
+#include <gio/gio.h>
+
+#include <atomic>
+#include <mutex>
+
+namespace kn::desktop {
+
+namespace {
+
+std::mutex handoffMutex;
+std::vector<Handoff>& notedHandoffs() {
+    static std::vector<Handoff> list;
+    return list;
+}
+std::atomic<bool> onlyNoted{false};
+
+}  // namespace
+
+bool noteHandoff(Handoff handoff) {
+    {
+        std::lock_guard lock(handoffMutex);
+        notedHandoffs().push_back(std::move(handoff));
+    }
+    return !onlyNoted.load();
+}
+
+std::vector<Handoff> handoffs() {
+    std::lock_guard lock(handoffMutex);
+    return notedHandoffs();
+}
+
+void clearHandoffs() {
+    std::lock_guard lock(handoffMutex);
+    notedHandoffs().clear();
+}
+
+void setHandoffsNotedOnly(bool notedOnly) { onlyNoted.store(notedOnly); }
+
+bool handoffsNotedOnly() { return onlyNoted.load(); }
+
+bool openURL(const std::string& address, std::string* problem) {
+    if (!noteHandoff({.kind = Handoff::Kind::openURL, .target = address, .files = {}})) return true;
+    GError* error = nullptr;
+    const bool launched = g_app_info_launch_default_for_uri(address.c_str(), nullptr, &error);
+    if (error) {
+        if (problem) *problem = error->message;
+        g_error_free(error);
+    }
+    return launched;
+}
+
+}  // namespace kn::desktop
