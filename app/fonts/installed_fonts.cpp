@@ -1,16 +1,20 @@
 #include "app/fonts/installed_fonts.hpp"
 
 #include <fontconfig/fontconfig.h>
+#include <unicode/coll.h>
 
 #include <algorithm>
 #include <array>
 #include <map>
+#include <memory>
 #include <set>
+#include <tuple>
 
 #include "app/foundation/coding/coding.hpp"
 #include "app/foundation/console.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "app/foundation/string_extensions.hpp"
+#include "platform/native/core/locale.hpp"
 #include "platform/native/core/unicode.hpp"
 #include "platform/native/fonts/system_fonts.hpp"
 #include "platform/native/tasks/main_queue.hpp"
@@ -105,16 +109,46 @@ bool InstalledFonts::haveCompleteInstalledFontsInfo() const {
 }
 
 std::vector<FontFamilyNames> InstalledFonts::installedFontFamilies() {
+    struct Face {
+        SystemFonts::Location location;
+        size_t family;
+    };
     std::vector<FontFamilyNames> families;
+    std::vector<Face> faces;
     std::map<std::string, size_t> positions;
-    for (const auto& location : SystemFonts::installedFonts()) {
+    for (auto& location : SystemFonts::installedFonts()) {
         if (location.postScriptName.empty()) continue;
         auto [it, added] = positions.try_emplace(location.familyName, families.size());
         if (added) families.push_back(FontFamilyNames{location.familyName, {}});
-        families[it->second].styles.push_back(
-            FontStyleNames{location.postScriptName, location.styleName, location.familyName, std::nullopt});
+        faces.push_back(Face{std::move(location), it->second});
     }
+    std::stable_sort(faces.begin(), faces.end(), [](const Face& a, const Face& b) {
+        return std::tie(a.location.weight, a.location.width, a.location.slant, a.location.styleName) <
+               std::tie(b.location.weight, b.location.width, b.location.slant, b.location.styleName);
+    });
+    for (const auto& face : faces) {
+        families[face.family].styles.push_back(FontStyleNames{face.location.postScriptName, face.location.styleName,
+                                                              face.location.familyName, std::nullopt});
+    }
+    sortFamilies(families);
     return families;
+}
+
+void InstalledFonts::sortFamilies(std::vector<FontFamilyNames>& families) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(Locale::current().icuLocale(), status));
+    if (U_FAILURE(status)) collator.reset();
+    if (collator) collator->setStrength(icu::Collator::SECONDARY);
+    auto collated = [&](const std::string& a, const std::string& b) {
+        if (!collator) return 0;
+        UErrorCode error = U_ZERO_ERROR;
+        const auto order = collator->compareUTF8(a, b, error);
+        return U_SUCCESS(error) ? int(order) : 0;
+    };
+    std::stable_sort(families.begin(), families.end(), [&](const FontFamilyNames& a, const FontFamilyNames& b) {
+        const int order = collated(a.name, b.name);
+        return order != 0 ? order < 0 : a.name < b.name;
+    });
 }
 
 std::vector<FontFamilyNames> InstalledFonts::deduplicatedFontFamilies() {
@@ -146,9 +180,14 @@ std::vector<FontFamilyNames> InstalledFonts::deduplicatedFontFamilies() {
 
 void InstalledFonts::publish(std::vector<FontFamilyNames> families, bool complete) {
     auto apply = [this, families = std::move(families), complete]() mutable {
-        std::lock_guard lock(mutex_);
-        allFontNames_ = std::move(families);
-        if (complete) haveCompleteInstalledFontsInfo_ = true;
+        std::vector<std::function<void()>> observers;
+        {
+            std::lock_guard lock(mutex_);
+            allFontNames_ = std::move(families);
+            if (complete) haveCompleteInstalledFontsInfo_ = true;
+            for (const auto& [number, observer] : observers_) observers.push_back(observer);
+        }
+        for (const auto& observer : observers) observer();
     };
     if (hasMainQueue()) {
         mainQueue().post(std::move(apply));
@@ -157,7 +196,22 @@ void InstalledFonts::publish(std::vector<FontFamilyNames> families, bool complet
     }
 }
 
+int InstalledFonts::addChangeObserver(std::function<void()> observer) {
+    std::lock_guard lock(mutex_);
+    const int number = nextObserver_++;
+    observers_.emplace(number, std::move(observer));
+    return number;
+}
+
+void InstalledFonts::removeChangeObserver(int observer) {
+    std::lock_guard lock(mutex_);
+    observers_.erase(observer);
+}
+
 void InstalledFonts::refresh() {
+    // Two refreshes at once would publish their lists in either order; the later one finds the
+    // hash stored by the first and returns.
+    std::lock_guard refreshing(refreshMutex_);
     FcInitBringUptoDate();
     const size_t hash = hashOfPostScriptNames();
     {

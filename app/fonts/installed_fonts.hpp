@@ -3,6 +3,8 @@
 // and the record with which settings remember one installed font.
 #include <atomic>
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -69,21 +71,33 @@ public:
     // Lets fontconfig notice changed font folders, then lists the families: publishes a quick
     // list, then one with display names. Returns at once when nothing changed since the last
     // complete refresh. Runs on the calling (background) thread; publishes on the main queue when
-    // one is installed, else at once.
+    // one is installed, else at once. Refreshes run one at a time.
     void refresh();
+
+    // Calls the observer after each publication of allFontNames (on the main queue), until it is
+    // removed with the returned number.
+    int addChangeObserver(std::function<void()> observer);
+    void removeChangeObserver(int observer);
 
     // The first face with the PostScript name, in family order.
     std::optional<FontStyleNames> fontStyle(const std::string& postScriptName) const;
 
-    // The installed families in fontconfig's order, faces of a family in order.
+    // The installed families by their names compared without case in the current locale's order,
+    // the faces of a family by weight, then width, then slant, then style name.
     static std::vector<FontFamilyNames> installedFontFamilies();
+    // Sorts families by their names compared without case (accents count) in the current locale's
+    // collation; names equal so by their code points.
+    static void sortFamilies(std::vector<FontFamilyNames>& families);
     // The same without repeated family names (the first stays; the error is reported).
     static std::vector<FontFamilyNames> deduplicatedFontFamilies();
 
 private:
     void publish(std::vector<FontFamilyNames> families, bool complete);
 
+    std::mutex refreshMutex_;
     mutable std::mutex mutex_;
+    std::map<int, std::function<void()>> observers_;
+    int nextObserver_ = 0;
     std::vector<FontFamilyNames> allFontNames_;
     bool haveCompleteInstalledFontsInfo_ = false;
     std::optional<size_t> hashOfAllInstalledPostScriptNames_;

@@ -46,11 +46,15 @@ std::optional<SystemFonts::Location> locationOfPattern(FcPattern* pattern) {
     location.postScriptName = patternString(pattern, FC_POSTSCRIPT_NAME).value_or("");
     location.familyName = patternString(pattern, FC_FAMILY).value_or("");
     location.styleName = patternString(pattern, FC_STYLE).value_or("");
+    FcPatternGetInteger(pattern, FC_WEIGHT, 0, &location.weight);
+    FcPatternGetInteger(pattern, FC_WIDTH, 0, &location.width);
+    FcPatternGetInteger(pattern, FC_SLANT, 0, &location.slant);
     return location;
 }
 
 std::vector<SystemFonts::Location> list(FcPattern* pattern) {
-    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_POSTSCRIPT_NAME, FC_FAMILY, FC_STYLE, FC_VARIABLE,
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_POSTSCRIPT_NAME, FC_FAMILY, FC_STYLE, FC_WEIGHT, FC_WIDTH,
+                                            FC_SLANT, FC_VARIABLE,
                                             static_cast<char*>(nullptr));
     std::vector<SystemFonts::Location> result;
     {

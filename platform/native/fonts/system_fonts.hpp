@@ -19,6 +19,10 @@ public:
         std::string postScriptName;
         std::string familyName;
         std::string styleName;
+        // fontconfig's weight, width and slant (regular, normal and roman when it gives none).
+        int weight = 80;
+        int width = 100;
+        int slant = 0;
         friend bool operator==(const Location&, const Location&) = default;
     };
 
