@@ -250,7 +250,15 @@ UserDefaults::UserDefaults(std::optional<std::filesystem::path> file)
 void UserDefaults::load() {
     if (!file_ || !paths::fileExists(*file_)) return;
     try {
-        auto document = nlohmann::json::parse(files::readFile(*file_));
+        // Nesting is limited as for every document read from outside: the values are read recursively.
+        constexpr int maxNesting = 256;
+        auto document = nlohmann::json::parse(files::readFile(*file_), [](int depth, nlohmann::json::parse_event_t event,
+                                                                           const nlohmann::json&) {
+            const bool opening = event == nlohmann::json::parse_event_t::object_start ||
+                                 event == nlohmann::json::parse_event_t::array_start;
+            if (opening && depth >= maxNesting) throw std::runtime_error("nested too deeply");
+            return true;
+        });
         if (!document.is_object()) throw std::runtime_error("not an object");
         for (const auto& [key, stored] : document.items()) {
             if (auto value = decodeValue(stored)) values_.emplace(key, std::move(*value));

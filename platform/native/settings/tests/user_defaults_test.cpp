@@ -101,14 +101,18 @@ TEST(UserDefaults, KeepsBlobsApartFromTextsAcrossReloads) {
 }
 
 TEST(UserDefaults, AnUnreadableFileIsMovedAsideNotOverwritten) {
-    test::TemporaryFolder folder;
-    auto file = folder / "settings.json";
-    test::writeFile(file, "{ not json");
-    UserDefaults store(file);
-    EXPECT_TRUE(store.keys().empty());
-    store.setInteger("a", 1);
-    EXPECT_EQ(test::readFile(folder / "settings.json.unreadable"), "{ not json");
-    EXPECT_EQ(UserDefaults(file).integer("a"), 1);
+    // Text that is no JSON, and values nested past the limit of every document read from outside.
+    for (const std::string& unreadable : {std::string("{ not json"), "{\"deep\": " + std::string(100000, '[') +
+                                                                         std::string(100000, ']') + "}"}) {
+        test::TemporaryFolder folder;
+        auto file = folder / "settings.json";
+        test::writeFile(file, unreadable);
+        UserDefaults store(file);
+        EXPECT_TRUE(store.keys().empty());
+        store.setInteger("a", 1);
+        EXPECT_EQ(test::readFile(folder / "settings.json.unreadable"), unreadable);
+        EXPECT_EQ(UserDefaults(file).integer("a"), 1);
+    }
 }
 
 TEST(UserDefaults, ObserversHearChangesOfTheirKeyUntilTheTokenGoes) {
