@@ -60,37 +60,33 @@ void setProblem(std::string* problem, const std::string& text) {
     if (problem) *problem = text;
 }
 
-}  // namespace
-
-std::optional<std::string> mimeType(const fs::path& file) {
+// The GIO content type of the item (by its name and first bytes); null when it cannot be read.
+GText contentTypeOf(const fs::path& file) {
     GObjectPointer<GFile> location(g_file_new_for_path(file.c_str()));
     GError* raw = nullptr;
     GObjectPointer<GFileInfo> info(g_file_query_info(location.get(), G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE,
                                                      G_FILE_QUERY_INFO_NONE, nullptr, &raw));
     ErrorPointer error(raw);
-    if (!info) return std::nullopt;
-    const char* type = g_file_info_get_content_type(info.get());
-    if (type == nullptr) return std::nullopt;
-    GText mime(g_content_type_get_mime_type(type));
+    const char* type = info ? g_file_info_get_content_type(info.get()) : nullptr;
+    return GText(type ? g_strdup(type) : nullptr);
+}
+
+}  // namespace
+
+std::optional<std::string> mimeType(const fs::path& file) {
+    const GText type = contentTypeOf(file);
+    if (!type) return std::nullopt;
+    GText mime(g_content_type_get_mime_type(type.get()));
     if (!mime) return std::nullopt;
     return std::string(mime.get());
 }
 
 std::vector<std::string> iconNames(const fs::path& file) {
-    GObjectPointer<GFile> location(g_file_new_for_path(file.c_str()));
-    GError* raw = nullptr;
-    GObjectPointer<GFileInfo> info(g_file_query_info(location.get(), G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE,
-                                                     G_FILE_QUERY_INFO_NONE, nullptr, &raw));
-    ErrorPointer error(raw);
-    GText guessed;
-    const char* type = info ? g_file_info_get_content_type(info.get()) : nullptr;
-    if (type == nullptr) {
-        guessed.reset(g_content_type_guess(file.filename().c_str(), nullptr, 0, nullptr));
-        type = guessed.get();
-    }
+    GText type = contentTypeOf(file);
+    if (!type) type.reset(g_content_type_guess(file.filename().c_str(), nullptr, 0, nullptr));
     std::vector<std::string> names;
-    if (type == nullptr) return names;
-    GObjectPointer<GIcon> icon(g_content_type_get_icon(type));
+    if (!type) return names;
+    GObjectPointer<GIcon> icon(g_content_type_get_icon(type.get()));
     if (icon && G_IS_THEMED_ICON(icon.get())) {
         for (const gchar* const* name = g_themed_icon_get_names(G_THEMED_ICON(icon.get())); name && *name; ++name) {
             names.emplace_back(*name);
