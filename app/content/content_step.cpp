@@ -7,8 +7,7 @@ namespace kn::content {
 namespace {
 
 std::string errorDescription(ContentStepError::Code code) {
-    return "The operation couldn\u2019t be completed. (ContentStep.ContentStepError error " +
-           std::to_string(static_cast<int>(code)) + ".)";
+    return genericFailureText(qualifiedErrorDomain("ContentStep.ContentStepError"), static_cast<int64_t>(code));
 }
 
 template <class Record>

@@ -14,6 +14,7 @@
 #include "app/content/document_content.hpp"
 #include "app/content/text_input_content.hpp"
 #include "app/glyphgrid/grid_content.hpp"
+#include "app/foundation/error_reporter.hpp"
 #include "platform/native/core/error.hpp"
 
 namespace kn {
@@ -32,7 +33,7 @@ struct AllGlyphsContent {
     friend bool operator==(const AllGlyphsContent&, const AllGlyphsContent&) = default;
 };
 
-class ContentStepError : public Error {
+class ContentStepError : public Error, public WithoutOwnMessage {
 public:
     enum class Code { cannotDecode, cannotGetContentResult };
     explicit ContentStepError(Code code);

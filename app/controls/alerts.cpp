@@ -1,6 +1,8 @@
 #include "app/controls/alerts.hpp"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QPushButton>
@@ -50,6 +52,21 @@ QMessageBox* makeBox(QWidget* parent, const kn::Alert& alert, const std::vector<
         if (buttons[i] == escape) box->setEscapeButton(button);
     }
     return box;
+}
+
+// Puts the accessory between the texts and the buttons, under the texts' column.
+void placeAccessory(QMessageBox* box, QWidget* accessory) {
+    auto* grid = qobject_cast<QGridLayout*>(box->layout());
+    auto* buttonBox = box->findChild<QDialogButtonBox*>();
+    if (!grid || !buttonBox) {
+        box->layout()->addWidget(accessory);
+        return;
+    }
+    const int buttonRow = grid->rowCount() - 1;
+    const int columns = grid->columnCount();
+    grid->removeWidget(buttonBox);
+    grid->addWidget(accessory, buttonRow, columns > 1 ? 1 : 0, 1, columns > 1 ? columns - 1 : 1);
+    grid->addWidget(buttonBox, buttonRow + 1, 0, 1, columns);
 }
 
 std::string clickedTitle(QMessageBox* box, const std::vector<std::string>& buttons) {
@@ -103,6 +120,32 @@ std::string Alerts::run(QWidget* parent, const kn::Alert& alert) {
     box->setAttribute(Qt::WA_DeleteOnClose, false);
     box->exec();
     std::string result = clickedTitle(box, buttons);
+    delete box;
+    return result;
+}
+
+std::string Alerts::run(QWidget* parent, const kn::Alert& alert, QWidget* accessory) {
+    if (!accessory) return run(parent, alert);
+    const auto buttons = buttonTitles(alert);
+    QMessageBox* box = makeBox(parent, alert, buttons);
+    box->setAttribute(Qt::WA_DeleteOnClose, false);
+    placeAccessory(box, accessory);
+    auto answer = std::make_shared<std::optional<std::string>>();
+    if (auto hook = installedHook()) {
+        QPointer<QMessageBox> guarded(box);
+        auto pending = std::make_shared<PendingAlert>(alert, parent, [answer, guarded](const std::string& button) {
+            *answer = button;
+            if (!guarded) return;
+            for (QAbstractButton* each : guarded->buttons()) {
+                if (each->text() == QString::fromStdString(button)) each->click();
+            }
+        });
+        // An answer given in the dialog itself settles the recorded alert too.
+        QObject::connect(box, &QMessageBox::finished, box, [box, buttons, pending] { pending->answer(clickedTitle(box, buttons)); });
+        hook(pending);
+    }
+    if (!answer->has_value()) box->exec();
+    std::string result = answer->value_or(clickedTitle(box, buttons));
     delete box;
     return result;
 }

@@ -48,6 +48,10 @@ public:
     // Shows the alert and returns the title of the button clicked (Escape gives "Cancel" when
     // there is such a button, else the last one). With a hook, waits until the hook answers.
     static std::string run(QWidget* parent, const kn::Alert& alert);
+    // The same with an accessory widget (a form) below the texts; the alert owns it. The dialog is
+    // shown also when a hook is installed, so that the form can be used; the hook still records the
+    // alert and may answer it.
+    static std::string run(QWidget* parent, const kn::Alert& alert, QWidget* accessory);
     // Shows the alert on the parent's window and returns at once; the callback (optional) gets the
     // title of the button clicked.
     static void open(QWidget* parent, const kn::Alert& alert, std::function<void(const std::string&)> callback = {});

@@ -14,26 +14,6 @@
 
 namespace kn {
 
-AnalyticsRecorder& AnalyticsRecorder::shared() {
-    static AnalyticsRecorder recorder;
-    return recorder;
-}
-
-void AnalyticsRecorder::send(const std::string& name, std::map<std::string, std::string> parameters) {
-    std::lock_guard lock(mutex_);
-    signals_.push_back({name, std::move(parameters)});
-}
-
-std::vector<AnalyticsRecorder::Signal> AnalyticsRecorder::signals() const {
-    std::lock_guard lock(mutex_);
-    return signals_;
-}
-
-void AnalyticsRecorder::clear() {
-    std::lock_guard lock(mutex_);
-    signals_.clear();
-}
-
 namespace export_completion {
 
 std::string durationBucketLabel(double seconds) {
@@ -191,8 +171,9 @@ ExportCompletion finishExport(const ExportEnd& end, const ExportCompletionEnviro
         auto values = export_completion::summary(end.results, completion.elapsed, fontExportDuration,
                                                  end.exportedFiles.size());
         completion.summary = values;
-        AnalyticsRecorder* analytics = environment.analytics ? environment.analytics : &AnalyticsRecorder::shared();
-        onMain([analytics, values] { analytics->send(export_completion::completedSignal, values); });
+        auto send = environment.sendSignal;
+        if (!send) send = [](Analytics::EventType kind, Analytics::Parameters parameters) { Analytics::send(kind, std::move(parameters)); };
+        onMain([send, values] { send(Analytics::EventType::completedProofGeneration, values); });
     }
     return completion;
 }

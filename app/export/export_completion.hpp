@@ -14,33 +14,16 @@
 
 #include "app/export/pdf_action.hpp"
 #include "app/foundation/url_extensions.hpp"
+#include "app/preferences/analytics.hpp"
 #include "app/proof/values/removed_glyphs.hpp"
 #include "app/rendering/proof_gen_result.hpp"
 #include "platform/native/tasks/clock.hpp"
 
 namespace kn {
 
-// Analytics signals kept in memory until an analytics client is attached.
-class AnalyticsRecorder {
-public:
-    struct Signal {
-        std::string name;
-        std::map<std::string, std::string> parameters;
-    };
-    static AnalyticsRecorder& shared();
-    void send(const std::string& name, std::map<std::string, std::string> parameters);
-    std::vector<Signal> signals() const;
-    void clear();
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<Signal> signals_;
-};
-
 namespace export_completion {
 
 inline constexpr const char* proofGenInProgressKey = "proofGenInProgress";
-inline constexpr const char* completedSignal = "Completed Proof Generation";
 
 // The label of the first bound the seconds, rounded to one decimal place, do not exceed: "≤0.25"
 // ... "≤240", then ">240"; a value that is not a number gives its plain text.
@@ -74,7 +57,8 @@ struct ExportCompletionEnvironment {
     std::function<void(PDFActionOption, const std::vector<url::Url>&)> desktop;
     // Runs a change of the job or the proof on the main queue (default: at once).
     std::function<void(std::function<void()>)> onMain;
-    AnalyticsRecorder* analytics = nullptr;  // none: the shared recorder
+    // Sends a usage signal on the main queue (default: Analytics::send).
+    std::function<void(Analytics::EventType, Analytics::Parameters)> sendSignal;
     // The proof's last exported files as they were when the export began, and how to set them.
     std::optional<std::vector<url::Url>> lastExportedFiles;
     std::function<void(const std::vector<url::Url>&)> setLastExportedFiles;

@@ -16,6 +16,16 @@ std::string_view reportLevelName(ReportLevel level) {
     return "none";
 }
 
+std::string qualifiedErrorDomain(std::string_view domain) {
+    std::string prefix = std::string(reportModuleName) + ".";
+    if (domain.substr(0, prefix.size()) == prefix) return std::string(domain);
+    return prefix + std::string(domain);
+}
+
+std::string genericFailureText(std::string_view domain, int64_t code) {
+    return "The operation couldn\u2019t be completed. (" + std::string(domain) + " error " + std::to_string(code) + ".)";
+}
+
 ErrorReporter& ErrorReporter::shared() {
     static ErrorReporter reporter;
     return reporter;
@@ -24,12 +34,34 @@ ErrorReporter& ErrorReporter::shared() {
 void ErrorReporter::report(const Error& error, ReportLevel level, const ReportInfo& additionalInfo) noexcept {
     try {
         ErrorReport entry;
-        entry.domain = error.domain();
+        entry.domain = qualifiedErrorDomain(error.domain());
         entry.code = error.code();
-        entry.description = error.description();
+        entry.description = dynamic_cast<const WithoutOwnMessage*>(&error) ? genericFailureText(entry.domain, entry.code)
+                                                                            : error.description();
         entry.level = level;
-        entry.context = {{"warningLevel", std::string(reportLevelName(level))}, {"description", entry.description}};
         entry.additionalInfo = additionalInfo;
+        record(std::move(entry));
+    } catch (...) {
+        // Reporting never fails its caller.
+    }
+}
+
+void ErrorReporter::report(const std::system_error& error, ReportLevel level, const ReportInfo& additionalInfo) noexcept {
+    try {
+        ErrorReport entry;
+        entry.domain = error.code().category().name();
+        entry.code = error.code().value();
+        entry.description = error.code().message();
+        entry.level = level;
+        entry.additionalInfo = additionalInfo;
+        record(std::move(entry));
+    } catch (...) {
+    }
+}
+
+void ErrorReporter::record(ErrorReport entry) noexcept {
+    try {
+        entry.context = {{"warningLevel", std::string(reportLevelName(entry.level))}, {"description", entry.description}};
         Sink sink;
         {
             std::lock_guard lock(mutex_);

@@ -1,8 +1,14 @@
 #pragma once
-// The error reporter: prints an error's description, records the report (level, context and
+// The error reporter: prints an error's message, records the report (level, context and
 // additional information) and counts the analytics signal "domain code". Reports and signal
-// counts are kept in memory, where tests read them; a crash reporter or analytics client hooks
-// in through setSink() without changing the callers.
+// counts are kept in memory, where tests read them; the crash reporter and the analytics client
+// hook in through setSink() without changing the callers.
+//
+// A report's identity: the application's own errors are qualified by the module name
+// ("Kerniva.ContentStep.ContentStepError") and carry their code; their message is their own
+// English text, or for a type marked WithoutOwnMessage the generic failure text "The operation
+// couldn’t be completed. (Kerniva.LaunchIssues error 0.)". A std::system_error keeps its
+// category's name, its value and its message.
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -10,6 +16,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "platform/native/core/error.hpp"
@@ -23,10 +30,24 @@ std::string_view reportLevelName(ReportLevel level);
 
 using ReportInfo = std::map<std::string, std::string>;
 
+// Marks an error type that defines no English message of its own: its reports show the generic
+// failure text, while what() keeps its text form.
+class WithoutOwnMessage {
+public:
+    virtual ~WithoutOwnMessage() = default;
+};
+
+// "Kerniva", the module name that qualifies the domains of the application's errors.
+inline constexpr std::string_view reportModuleName = "Kerniva";
+// The domain with the module name in front ("Kerniva.LaunchIssues"); kept when it has it already.
+std::string qualifiedErrorDomain(std::string_view domain);
+// "The operation couldn’t be completed. (<domain> error <code>.)"
+std::string genericFailureText(std::string_view domain, int64_t code);
+
 struct ErrorReport {
-    std::string domain;
+    std::string domain;       // qualified: "Kerniva.LaunchIssues"
     int64_t code = 0;
-    std::string description;
+    std::string description;  // the message: the error's own, or the generic failure text
     ReportLevel level = ReportLevel::none;
     ReportInfo context;         // "warningLevel" (the level's name) and "description"
     ReportInfo additionalInfo;  // as given by the caller
@@ -39,9 +60,10 @@ public:
     // The process's reporter.
     static ErrorReporter& shared();
 
-    // Prints the description on standard output, records the report and counts its signal.
+    // Prints the message on standard output, records the report and counts its signal.
     // Never throws.
     void report(const Error& error, ReportLevel level, const ReportInfo& additionalInfo = {}) noexcept;
+    void report(const std::system_error& error, ReportLevel level, const ReportInfo& additionalInfo = {}) noexcept;
 
     std::vector<ErrorReport> reports() const;
     // The number of signals sent per "domain code".
@@ -58,6 +80,8 @@ public:
     void setSink(Sink sink);
 
 private:
+    void record(ErrorReport entry) noexcept;
+
     mutable std::mutex mutex_;
     std::vector<ErrorReport> reports_;
     std::map<std::string, int64_t> signalCounts_;
@@ -67,6 +91,9 @@ private:
 
 // ErrorReporter::shared().report(...).
 inline void report(const Error& error, ReportLevel level, const ReportInfo& additionalInfo = {}) noexcept {
+    ErrorReporter::shared().report(error, level, additionalInfo);
+}
+inline void report(const std::system_error& error, ReportLevel level, const ReportInfo& additionalInfo = {}) noexcept {
     ErrorReporter::shared().report(error, level, additionalInfo);
 }
 

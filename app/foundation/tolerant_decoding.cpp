@@ -11,7 +11,7 @@ std::string describe(const std::string& elementType, int64_t failureCount) {
 }  // namespace
 
 LossyDecodingError::LossyDecodingError(std::string elementType, int64_t failureCount)
-    : Error("LossyDecodingError", 0, describe(elementType, failureCount)),
+    : Error("LossyDecodingError", 1, describe(elementType, failureCount)),
       elementType_(std::move(elementType)),
       failureCount_(failureCount) {}
 

@@ -12,9 +12,10 @@
 
 namespace kn {
 
-// The report of one tolerant decode: "1 Int element failed to decode and was omitted from the
-// collection.", "3 UUID:String elements failed to decode and were omitted from the collection."
-class LossyDecodingError : public Error {
+// The report of one tolerant decode, a structure (code 1) without a message of its own; its text
+// form: "1 Int element failed to decode and was omitted from the collection.", "3 UUID:String
+// elements failed to decode and were omitted from the collection."
+class LossyDecodingError : public Error, public WithoutOwnMessage {
 public:
     LossyDecodingError(std::string elementType, int64_t failureCount);
     const std::string& elementType() const { return elementType_; }

@@ -6,7 +6,7 @@
 namespace kn {
 
 ProofHeaderError::ProofHeaderError()
-    : Error("ProofHeaderError", static_cast<int64_t>(Case::missingFontInfo), "ProofHeaderError missingFontInfo (code 0)") {}
+    : Error("ProofHeader.ProofHeaderError", static_cast<int64_t>(Case::missingFontInfo), "ProofHeaderError missingFontInfo (code 0)") {}
 
 namespace ProofHeader {
 

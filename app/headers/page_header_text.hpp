@@ -13,6 +13,7 @@
 #include "app/foundation/coding/raw_value.hpp"
 #include "app/foundation/proof_header.hpp"
 #include "app/headers/header_settings.hpp"
+#include "app/foundation/error_reporter.hpp"
 #include "platform/native/core/error.hpp"
 #include "platform/native/text/attributed_string.hpp"
 
@@ -62,7 +63,7 @@ std::string fontFileName(const ProofFont& font);
 }  // namespace ProofHeader
 
 // The information of a proof font was not available while a header text was written.
-class ProofHeaderError : public Error {
+class ProofHeaderError : public Error, public WithoutOwnMessage {
 public:
     enum class Case { missingFontInfo };
     static ProofHeaderError missingFontInfo() { return ProofHeaderError(); }

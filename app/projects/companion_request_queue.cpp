@@ -30,10 +30,6 @@ std::shared_ptr<AsyncSemaphore> CompanionRequestQueue::gateFor(const std::string
 
 namespace {
 
-struct UsedFallbackUFOApproach : Error {
-    UsedFallbackUFOApproach() : Error("TemporaryUFOSnapshotWarning", 0, "usedFallbackUFOApproach") {}
-};
-
 std::string trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) return "";
@@ -70,7 +66,7 @@ fs::path requestTemporaryUFOSnapshot(const FontProject::Style& style, const Acti
                     console::printLine("\u26A0\uFE0F RoboFont reported an issue while snapshotting \u201C" + style.styleName +
                                        "\u201D:\n" + text);
                     if (text.find("usedFallbackUFOApproach") != std::string::npos) {
-                        report(UsedFallbackUFOApproach(), ReportLevel::warning);
+                        report(TemporaryUFOSnapshotWarning(), ReportLevel::warning);
                         troubleshootingLine("\u26A0\uFE0F Snapshot fallback for " + style.styleName + ": " + text);
                     }
                 }

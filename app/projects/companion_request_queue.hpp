@@ -15,6 +15,7 @@
 #include "app/projects/active_companion_plugin.hpp"
 #include "app/projects/font_project.hpp"
 #include "app/projects/font_project_directory.hpp"
+#include "app/foundation/error_reporter.hpp"
 #include "platform/native/core/error.hpp"
 #include "platform/native/tasks/clock.hpp"
 #include "platform/native/tasks/executor.hpp"
@@ -22,6 +23,12 @@
 namespace kn {
 
 class FontProjectManager;
+
+// The companion plug-in made the UFO snapshot the slower fallback way (its answer contains
+// "usedFallbackUFOApproach"). No message of its own.
+struct TemporaryUFOSnapshotWarning : Error, WithoutOwnMessage {
+    TemporaryUFOSnapshotWarning() : Error("TemporaryUFOSnapshotWarning", 0, "usedFallbackUFOApproach") {}
+};
 
 class CompanionRequestQueue {
 public:

@@ -45,7 +45,7 @@ ProofDecodingError::ProofDecodingError(Code code)
             "This proof was saved by a newer version of " + appName() + ", and is not compatible with this version.") {}
 
 ProofDocumentError::ProofDocumentError(Code code, const std::string& detail)
-    : Error("OpenACopyError", static_cast<int64_t>(code),
+    : Error("ProofDocument.OpenACopyError", static_cast<int64_t>(code),
             detail.empty() ? documentErrorText(code) : documentErrorText(code) + ": " + detail) {}
 
 Proof::Proof(std::optional<ProofSectionList> sections, std::optional<ProofSettings> settings,
@@ -110,7 +110,9 @@ void Proof::addMissingRequiredDesignAttributes(ProofSection& section) const {
 
 void Proof::openACopy(const std::optional<std::string>& name) const {
     auto report = [](ProofDocumentError::Code code, const std::string& detail) {
-        ErrorReporter::shared().report(ProofDocumentError(code, detail), ReportLevel::error);
+        // A temporary file that stays behind is only an anomaly: the copy did open.
+        const auto level = code == ProofDocumentError::Code::deletingTempFile ? ReportLevel::warning : ReportLevel::error;
+        ErrorReporter::shared().report(ProofDocumentError(code, detail), level);
     };
     std::string text;
     try {
@@ -159,6 +161,7 @@ Proof read(const std::filesystem::path& path) {
     if (text.empty()) throw ProofDocumentError(ProofDocumentError::Code::corruptFile);
     JSONDecoder decoder;
     decoder.userInfo[coding_user_info::proofFileFormatVersionKey] = std::make_shared<ProofVersion>();
+    decoder.userInfo[coding_user_info::documentFolderKey] = std::filesystem::absolute(path, error).parent_path();
     Proof proof = decoder.decode<Proof>(text);
 
     const auto units = proof.settings.units;

@@ -12,6 +12,7 @@
 #include "app/proof/proof_section_list.hpp"
 #include "app/proof/proof_settings.hpp"
 #include "app/proof/values/proof_version.hpp"
+#include "app/foundation/error_reporter.hpp"
 #include "platform/native/core/error.hpp"
 
 namespace kn {
@@ -62,9 +63,11 @@ struct Proof {
     void openACopy(const std::optional<std::string>& name) const;
 };
 
-class ProofDocumentError : public Error {
+// Opening a copy of a proof (the cases of ProofDocument.OpenACopyError, reported with the generic
+// failure text) and reading a proof file that is no proof (corruptFile).
+class ProofDocumentError : public Error, public WithoutOwnMessage {
 public:
-    enum class Code { corruptFile, encodingForTempFile, savingTempFile, openingTempFile, deletingTempFile };
+    enum class Code { encodingForTempFile, savingTempFile, openingTempFile, deletingTempFile, corruptFile };
     ProofDocumentError(Code code, const std::string& detail = {});
 };
 

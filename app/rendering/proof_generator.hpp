@@ -27,7 +27,7 @@ class ProofGenerator {
 public:
     class ResultError : public Error {
     public:
-        enum class Code : int64_t { noResult, decodingError, missingProofEngine, encodingProof, encodingSupplementalData };
+        enum class Code : int64_t { decodingError, noResult, missingProofEngine, encodingProof, encodingSupplementalData };
 
         static ResultError noResult() { return ResultError(Code::noResult); }
         static ResultError decodingError(std::string description, std::string resultJSON);

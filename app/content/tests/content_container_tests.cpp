@@ -154,7 +154,7 @@ TEST(ContentContainerTest, CopyingTheContentIntoATypedText) {
               "unsupported text format.\n\nTry opening the file in another app, then copy and paste into this section.");
     const auto reports = ErrorReporter::shared().reports();
     ASSERT_EQ(reports.size(), 2u);
-    EXPECT_EQ(reports[0].signal(), "ContentStep.ContentStepError 1");
+    EXPECT_EQ(reports[0].signal(), "Kerniva.ContentStep.ContentStepError 1");
     EXPECT_EQ(reports[0].level, ReportLevel::error);
     ErrorReporter::shared().clear();
 }

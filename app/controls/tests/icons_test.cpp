@@ -92,7 +92,7 @@ TEST_F(MissingIconFont, IsReportedOnceAndDrawsNothing) {
         const auto reports = ErrorReporter::shared().reports();
         ASSERT_EQ(reports.size(), 1u) << broken;
         EXPECT_EQ(reports[0].description, "Missing UI icon font");
-        EXPECT_EQ(reports[0].signal(), "UIIconFontError 0");
+        EXPECT_EQ(reports[0].signal(), "Kerniva.UIIconFontError 0");
     }
     ErrorReporter::shared().clear();
     Icons::setResourceFolder({});

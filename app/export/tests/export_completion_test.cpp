@@ -18,7 +18,8 @@ using Status = ProofGenJob::Status;
 struct ExportCompletionTest : ::testing::Test {
     ScopedStandardUserDefaults defaults;
     FakeClock clock;
-    AnalyticsRecorder analytics;
+    // The usage signals sent, by name.
+    std::vector<std::pair<std::string, Analytics::Parameters>> signals;
     std::vector<std::pair<PDFActionOption, std::vector<url::Url>>> desktopCalls;
     std::vector<std::vector<url::Url>> recorded;
     fs::path folder = fs::temp_directory_path() / ("kn-completion-" + Uuid::random().uuidString());
@@ -36,7 +37,9 @@ struct ExportCompletionTest : ::testing::Test {
     ExportCompletionEnvironment environment(std::optional<std::vector<url::Url>> last = std::nullopt) {
         ExportCompletionEnvironment env;
         env.clock = &clock;
-        env.analytics = &analytics;
+        env.sendSignal = [this](Analytics::EventType kind, Analytics::Parameters parameters) {
+            signals.emplace_back(Analytics::signalName(kind), std::move(parameters));
+        };
         env.desktop = [this](PDFActionOption action, const std::vector<url::Url>& files) {
             desktopCalls.emplace_back(action, files);
         };
@@ -70,10 +73,9 @@ TEST_F(ExportCompletionTest, SuccessRecordsFilesRunsTheActionAndRemovesTemporary
     EXPECT_FALSE(fs::exists(temp));
     EXPECT_TRUE(fs::exists(pdf));
     EXPECT_FALSE(defaults.store().boolValue(export_completion::proofGenInProgressKey));
-    const auto signals = analytics.signals();
     ASSERT_EQ(signals.size(), 1u);
-    const auto& summary = signals[0].parameters;
-    EXPECT_EQ(signals[0].name, "Completed Proof Generation");
+    const auto& summary = signals[0].second;
+    EXPECT_EQ(signals[0].first, "Completed Proof Generation");
     EXPECT_EQ(summary.size(), 7u);
     EXPECT_EQ(summary.at("total duration"), "≤3");
     EXPECT_EQ(summary.at("fontExport duration"), "0");
@@ -92,7 +94,7 @@ TEST_F(ExportCompletionTest, LayoutEngineRouteSendsNoSignalAndSameFilesAreNotRec
     finishExport({{}, true, {pdf}, {}}, env);
     EXPECT_TRUE(recorded.empty());
     EXPECT_TRUE(desktopCalls.empty());
-    EXPECT_TRUE(analytics.signals().empty());
+    EXPECT_TRUE(signals.empty());
     EXPECT_EQ(CurrentProofGenJob::shared().status(), Status::completedSuccessfully);
 }
 
@@ -104,7 +106,7 @@ TEST_F(ExportCompletionTest, FailureKeepsTheFilesAndRunsNoActionButCleansUp) {
     EXPECT_TRUE(recorded.empty());
     EXPECT_TRUE(desktopCalls.empty());
     EXPECT_FALSE(fs::exists(temp));
-    EXPECT_EQ(analytics.signals().at(0).parameters.at("result type"), "failure - no error provided");
+    EXPECT_EQ(signals.at(0).second.at("result type"), "failure - no error provided");
 }
 
 TEST_F(ExportCompletionTest, StoppedExportStaysStoppedAndKeepsItsFinishedPDFs) {

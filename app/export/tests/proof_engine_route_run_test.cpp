@@ -112,13 +112,15 @@ protected:
             shownFiles_ = files;
             ranAction_ = true;
         };
-        options.completion.analytics = &analytics_;
+        options.completion.sendSignal = [this](Analytics::EventType kind, Analytics::Parameters parameters) {
+            signals_.emplace_back(Analytics::signalName(kind), std::move(parameters));
+        };
         return runExport(exported, options);
     }
 
     fs::path root_, engine_, out_, imageFile_;
     std::unique_ptr<ProofGenerator> generator_;
-    AnalyticsRecorder analytics_;
+    std::vector<std::pair<std::string, Analytics::Parameters>> signals_;
     std::vector<url::Url> shownFiles_;
     bool ranAction_ = false;
 };
@@ -172,11 +174,10 @@ TEST_F(ProofEngineRunTest, OneCallPerFontWithGridPDFsSupplementalDataAndSummary)
     EXPECT_EQ(names.size(), 3u) << "numbered file names";
     EXPECT_EQ(gridFiles.size(), 3u) << "one grid PDF per proof";
 
-    const auto signals = analytics_.signals();
-    ASSERT_EQ(signals.size(), 1u);
-    EXPECT_EQ(signals[0].name, "Completed Proof Generation");
-    EXPECT_EQ(signals[0].parameters.at("result type"), "success");
-    EXPECT_EQ(signals[0].parameters.at("PDF Count"), "3");
+    ASSERT_EQ(signals_.size(), 1u);
+    EXPECT_EQ(signals_[0].first, "Completed Proof Generation");
+    EXPECT_EQ(signals_[0].second.at("result type"), "success");
+    EXPECT_EQ(signals_[0].second.at("PDF Count"), "3");
     ASSERT_TRUE(outcome.completion.summary);
 }
 
@@ -242,8 +243,7 @@ TEST(ProofEngineRouteFilesTest, TemporaryFilesAreRemovedWithoutFollowingLinks) {
     ExportEnd end;
     end.temporaryPDFs = {link};
     ExportCompletionEnvironment environment;
-    AnalyticsRecorder analytics;
-    environment.analytics = &analytics;
+    environment.sendSignal = [](Analytics::EventType, Analytics::Parameters) {};
     environment.afterExportAction = PDFActionOption::doNothing;
     finishExport(end, environment);
     EXPECT_FALSE(fs::exists(fs::symlink_status(link)));

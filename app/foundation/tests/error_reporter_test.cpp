@@ -27,8 +27,9 @@ TEST(ErrorReporter, PrintsRecordsAndCounts) {
     EXPECT_EQ(reports[0].context, (ReportInfo{{"warningLevel", "warning"}, {"description", "The sample failed."}}));
     EXPECT_EQ(reports[0].additionalInfo, (ReportInfo{{"failures", "a\nb"}}));
     EXPECT_EQ(reports[1].context.at("warningLevel"), "error");
-    EXPECT_EQ(reporter.signalCounts(), (std::map<std::string, int64_t>{{"SampleError 2", 2}}));
-    EXPECT_EQ(forwarded, (std::vector<std::string>{"SampleError 2", "SampleError 2"}));
+    // Domains are qualified by the module name.
+    EXPECT_EQ(reporter.signalCounts(), (std::map<std::string, int64_t>{{"Kerniva.SampleError 2", 2}}));
+    EXPECT_EQ(forwarded, (std::vector<std::string>{"Kerniva.SampleError 2", "Kerniva.SampleError 2"}));
 
     reporter.setSink(nullptr);
     reporter.clear();

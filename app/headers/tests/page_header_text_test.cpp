@@ -137,7 +137,7 @@ TEST_F(PageHeaderTextTest, aFontWithoutInformationIsReportedAndGivesTheProofName
     EXPECT_EQ(ProofHeader::makeText(settingsOf({}), &gone, "Specimen"), "Specimen");
     const auto reports = ErrorReporter::shared().reports();
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].signal(), "ProofHeaderError 0");
+    EXPECT_EQ(reports[0].signal(), "Kerniva.ProofHeader.ProofHeaderError 0");
     EXPECT_EQ(reports[0].level, ReportLevel::error);
 }
 

@@ -178,7 +178,7 @@ TEST_F(ProofGeneratorTest, aMissingFolderAlertsAndReportsEveryTime) {
                                     kn::AlertStyle::critical, {"Quit"}}));
     const auto reports = kn::ErrorReporter::shared().reports();
     ASSERT_EQ(reports.size(), 3u);
-    EXPECT_EQ(reports[0].signal(), "ProofGenerator.ResultError 2");
+    EXPECT_EQ(reports[0].signal(), "Kerniva.ProofGenerator.ResultError 2");
     EXPECT_EQ(reports[0].level, kn::ReportLevel::error);
 }
 
