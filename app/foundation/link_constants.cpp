@@ -6,9 +6,10 @@ namespace kn::links {
 
 std::string websitePage(const std::string& website, const std::string& path) {
     if (!website.starts_with("https://") && !website.starts_with("http://")) return {};
+    const size_t host = website.find("://") + 3;
     std::string base = website;
-    while (base.ends_with('/')) base.pop_back();
-    if (base.find("://") + 3 >= base.size()) return {};
+    while (base.size() > host && base.ends_with('/')) base.pop_back();
+    if (base.size() <= host) return {};
     return base + path;
 }
 

@@ -50,6 +50,9 @@ Application::Application(Options options, QObject* parent) : QObject(parent), op
     if (options_.socket.empty()) options_.socket = SingleInstance::socketPath();
     documents_ = new DocumentController(this);
     connect(documents_, &DocumentController::quitRequested, this, [this] { quit(); });
+    documents_->setProofFontManager([self = QPointer<Application>(this)]() -> std::shared_ptr<ProofFontManager> {
+        return self && self->delegate_ ? self->delegate_->proofFontManager() : nullptr;
+    });
     currentApplication = this;
 }
 

@@ -10,6 +10,7 @@
 #include "app/controls/alerts.hpp"
 #include "app/controls/knui_hooks.hpp"
 #include "app/foundation/url_extensions.hpp"
+#include "app/shell/command_set.hpp"
 #include "app/shell/document_window.hpp"
 #include "app/shell/proof_document.hpp"
 #include "platform/native/settings/user_defaults.hpp"
@@ -37,7 +38,7 @@ std::filesystem::path withProofExtension(std::filesystem::path file) {
 
 }  // namespace
 
-DocumentController::DocumentController(QObject* parent) : QObject(parent) {}
+DocumentController::DocumentController(QObject* parent) : QObject(parent), commands_(new CommandSet(*this, this)) {}
 
 DocumentController::~DocumentController() {
     if (sharedController == this) {

@@ -6,6 +6,8 @@
 #include <QPointer>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,8 +16,13 @@
 
 class QWidget;
 
+namespace kn {
+class ProofFontManager;
+}
+
 namespace kn::shell {
 
+class CommandSet;
 class DocumentWindow;
 class ProofDocument;
 
@@ -72,6 +79,14 @@ public:
     DocumentWindow* windowOf(const ProofDocument* document) const;
     ProofDocument* documentWithFile(const std::filesystem::path& file) const;
 
+    // The application's commands, shared by the documents' windows.
+    CommandSet& commands() const { return *commands_; }
+    // The application's proof font manager (none until launching has made it), which the windows
+    // tell about their proofs' font projects.
+    using ProofFontManagerSource = std::function<std::shared_ptr<ProofFontManager>()>;
+    void setProofFontManager(ProofFontManagerSource source) { proofFontManager_ = std::move(source); }
+    const ProofFontManagerSource& proofFontManager() const { return proofFontManager_; }
+
     std::vector<std::filesystem::path> recentDocuments() const;
     void noteRecentDocument(const std::filesystem::path& file);
     void clearRecentDocuments();
@@ -96,6 +111,8 @@ private:
 
     std::vector<Entry> entries_;
     std::optional<std::string> standingAnswer_;
+    CommandSet* commands_;
+    ProofFontManagerSource proofFontManager_;
 };
 
 }  // namespace kn::shell

@@ -7,9 +7,16 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
+#include <QToolBar>
 #include <QUndoStack>
 
+#include "app/controls/focused_values.hpp"
+#include "app/shell/command_set.hpp"
 #include "app/shell/document_controller.hpp"
+#include "app/projects/font_project_directory.hpp"
+#include "app/shell/focused_document_values.hpp"
+#include "app/shell/font_project_changes.hpp"
+#include "app/shell/pin_window_button.hpp"
 #include "app/shell/proof_document.hpp"
 
 namespace kn::shell {
@@ -51,11 +58,105 @@ DocumentWindow::DocumentWindow(DocumentController& controller, ProofDocument& do
     auto* content = new QWidget(this);
     content->setObjectName(QStringLiteral("documentContent"));
     setCentralWidget(content);
+    // The state remembered for the file; a new proof opens under the new-proof font chooser, any
+    // other without it.
+    if (document.fileURL()) {
+        if (const auto remembered = document_window_states::restored(*document.fileURL())) state_.restore(*remembered);
+    }
+    state_.showNewFileFontPicker.set(document.proofData().info.newFile.value_or(false));
+    connect(&document, &ProofDocument::proofChanged, &proofChanges_, &ui::Observable::notifyChanged);
     buildMenus();
+    buildToolbar();
     refreshTitle();
+    applyPinned();
+    publishFocusedValues();
+    new FontProjectChanges(document, FontProjectDirectory::shared(), controller.proofFontManager(), this);
+    controller.commands().watch(&state_);
+    controller.commands().watch(&proofChanges_);
+    // Applied once the event that changed the state is over: the window is shown again.
+    connect(&state_.windowIsPinned, &ui::Observable::changed, this, &DocumentWindow::applyPinned, Qt::QueuedConnection);
     connect(&document, &ProofDocument::modifiedChanged, this, &DocumentWindow::refreshTitle);
     connect(&document, &ProofDocument::displayNameChanged, this, &DocumentWindow::refreshTitle);
+    connect(&document, &ProofDocument::displayNameChanged, this, &DocumentWindow::publishDocumentFileURL);
     connect(&controller, &DocumentController::recentDocumentsChanged, this, &DocumentWindow::refreshRecentMenu);
+}
+
+DocumentWindow::~DocumentWindow() = default;
+
+void DocumentWindow::publishFocusedValues() {
+    auto& values = ui::FocusedValues::shared();
+    QPointer<ProofDocument> document = document_;
+    values.publish(this, focused::proof,
+                   ui::Binding<Proof>([document] { return document ? document->proofData() : Proof(); },
+                                      [document](const Proof& proof) {
+                                          if (document) document->change(tr("Change Proof"), [&](Proof& edited) { edited = proof; });
+                                      },
+                                      &proofChanges_));
+    values.publish(this, focused::focusedSectionList,
+                   ui::Binding<ProofSectionList>(
+                       [document] { return document ? document->proofData().sections : ProofSectionList(); },
+                       [document](const ProofSectionList& sections) {
+                           if (document) document->change(tr("Change Sections"), [&](Proof& proof) { proof.sections = sections; });
+                       },
+                       &proofChanges_));
+    values.publish(this, focused::selectedSectionIDs,
+                   state_.sectionUIState.binding().member(&SectionListUIState::selectedSectionIDs));
+    values.publish(this, focused::proofSettingsIsVisible, state_.settingsPopoverIsVisible.binding());
+    values.publish(this, focused::fontPickerIsVisible, state_.fontPickerIsVisible.binding());
+    values.publish(this, focused::showNewFileFontPicker, state_.showNewFileFontPicker.binding());
+    values.publish(this, focused::sectionEditorIsOpen, state_.sectionEditorPopoverIsOpen.binding());
+    values.publish(this, focused::compactUI, state_.compactUI.binding());
+    values.publish(this, focused::sectionListIsVisible, state_.sectionListIsVisible.binding());
+    values.publish(this, focused::windowIsPinned, state_.windowIsPinned.binding());
+    publishDocumentFileURL();
+}
+
+void DocumentWindow::publishDocumentFileURL() {
+    if (!document_) return;
+    const auto& file = document_->fileURL();
+    ui::FocusedValues::shared().publish(this, focused::documentFileURL,
+                                        file ? PossibleDocumentFileURL::url(*file) : PossibleDocumentFileURL::noURL());
+}
+
+void DocumentWindow::buildToolbar() {
+    toolbar_ = addToolBar(tr("Toolbar"));
+    toolbar_->setObjectName(QStringLiteral("documentToolbar"));
+    toolbar_->setMovable(false);
+    toolbar_->setFloatable(false);
+    toolbar_->setContextMenuPolicy(Qt::PreventContextMenu);
+    toolbar_->toggleViewAction()->setVisible(false);
+    auto* spacer = new QWidget(toolbar_);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    toolbar_->addWidget(spacer);
+    pinButton_ = new PinWindowButton(state_.windowIsPinned, toolbar_);
+    toolbar_->addWidget(pinButton_);
+}
+
+// Floats above every other window while pinned. A window changes its flags only while hidden, so
+// a shown window is shown again (and stays in front when it was).
+void DocumentWindow::applyPinned() {
+    const bool pinned = state_.windowIsPinned.get();
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == pinned) return;
+    const bool shown = isVisible();
+    const bool active = isActiveWindow();
+    setWindowFlag(Qt::WindowStaysOnTopHint, pinned);
+    if (!shown) return;
+    show();
+    if (active) {
+        raise();
+        activateWindow();
+    }
+}
+
+void DocumentWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    applyPinned();
+}
+
+void DocumentWindow::rememberState() {
+    if (remembered_ || !document_ || !document_->fileURL()) return;
+    remembered_ = true;
+    document_window_states::save(*document_->fileURL(), state_.sceneStorage());
 }
 
 void DocumentWindow::setContent(QWidget* content) {
@@ -71,6 +172,7 @@ void DocumentWindow::closeWithoutQuestion() {
 
 void DocumentWindow::closeEvent(QCloseEvent* event) {
     if (closing_ || !document_) {
+        rememberState();
         event->accept();
         return;
     }
@@ -89,10 +191,12 @@ void DocumentWindow::refreshTitle() {
 }
 
 void DocumentWindow::buildMenus() {
-    QMenu* file = menuBar()->addMenu(tr("File"));
+    QMenu* file = menuBar()->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("fileMenu"));
     connect(addCommand(file, QStringLiteral("newDocument"), tr("New"), QKeySequence::New), &QAction::triggered, this,
             [this] { controller_.newDocument(); });
+    const CommandSet& commands = controller_.commands();
+    commands.fill(file, CommandSet::Place::fileAfterNew);
     connect(addCommand(file, QStringLiteral("openDocument"), tr("Open…"), QKeySequence::Open), &QAction::triggered, this,
             [this] { controller_.openWithChooser(this); });
     recentMenu_ = file->addMenu(tr("Open Recent"));
@@ -110,13 +214,14 @@ void DocumentWindow::buildMenus() {
     connect(file, &QMenu::aboutToShow, this, [this, revert] {
         revert->setEnabled(document_ && document_->fileURL() && document_->isModified());
     });
+    commands.fill(file, CommandSet::Place::fileBeforeQuit);
     file->addSeparator();
     QAction* quit = addCommand(file, QStringLiteral("quitApplication"), tr("Quit"), QKeySequence(QStringLiteral("Ctrl+Q")));
     quit->setMenuRole(QAction::QuitRole);
     quit->setShortcutContext(Qt::ApplicationShortcut);
     connect(quit, &QAction::triggered, &controller_, &DocumentController::quitRequested, Qt::QueuedConnection);
 
-    QMenu* edit = menuBar()->addMenu(tr("Edit"));
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     edit->setObjectName(QStringLiteral("editMenu"));
     QUndoStack* history = document_->undoStack();
     QAction* undo = history->createUndoAction(edit, tr("Undo"));
@@ -134,16 +239,22 @@ void DocumentWindow::buildMenus() {
         QKeySequence shortcut;
         const char* slot;
     };
-    const EditCommand commands[] = {{"cut", "Cut", QKeySequence::Cut, "cut"},
+    const EditCommand editCommands[] = {{"cut", "Cut", QKeySequence::Cut, "cut"},
                                     {"copy", "Copy", QKeySequence::Copy, "copy"},
                                     {"paste", "Paste", QKeySequence::Paste, "paste"},
                                     {"delete", "Delete", QKeySequence(), nullptr},
                                     {"selectAll", "Select All", QKeySequence::SelectAll, "selectAll"}};
-    for (const auto& command : commands) {
+    for (const auto& command : editCommands) {
         QAction* action = addCommand(edit, QString::fromLatin1(command.name), tr(command.text), command.shortcut);
         const char* slot = command.slot;
         connect(action, &QAction::triggered, this, [slot] { sendToFocus(slot); });
     }
+    commands.fill(edit, CommandSet::Place::editAfterPasteboard);
+    commands.addPreferences(edit);
+
+    commands.addViewMenu(menuBar());
+    commands.addWindowMenu(menuBar());
+    commands.addHelpMenu(menuBar());
 }
 
 void DocumentWindow::refreshRecentMenu() {

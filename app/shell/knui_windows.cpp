@@ -13,6 +13,7 @@
 #include "app/shell/document_controller.hpp"
 #include "app/shell/document_window.hpp"
 #include "app/shell/proof_document.hpp"
+#include "platform/native/desktop/handoff.hpp"
 
 namespace kn::shell {
 
@@ -23,8 +24,25 @@ nlohmann::ordered_json proofJson(const ProofDocument* document) {
     return nlohmann::ordered_json::parse(proof_document::transferData(document->proofData()));
 }
 
-// What the driver reads from a controller's front document.
+// What the application handed to the desktop, as the driver shows it; under the driver nothing
+// is really opened, shown or launched.
+nlohmann::ordered_json handoffsJson() {
+    auto list = nlohmann::ordered_json::array();
+    for (const auto& handoff : desktop::handoffs()) {
+        auto files = nlohmann::ordered_json::array();
+        for (const auto& file : handoff.files) files.push_back(file.string());
+        switch (handoff.kind) {
+        case desktop::Handoff::Kind::openURL: list.push_back({{"openURL", handoff.target}}); break;
+        case desktop::Handoff::Kind::reveal: list.push_back({{"reveal", files}}); break;
+        case desktop::Handoff::Kind::openWith: list.push_back({{"openWith", handoff.target}, {"files", files}}); break;
+        }
+    }
+    return list;
+}
+
+// What the driver reads from a controller's front document, and the desktop handoffs.
 void supplyDocument(knui::OpenedWindow& opened, DocumentController* controller) {
+    opened.desktop = handoffsJson;
     QPointer<DocumentController> guarded(controller);
     opened.proof = [guarded] { return guarded ? proofJson(guarded->frontDocument()) : nlohmann::ordered_json(nullptr); };
     opened.save = [guarded](const std::filesystem::path& file) {
@@ -35,6 +53,7 @@ void supplyDocument(knui::OpenedWindow& opened, DocumentController* controller) 
 
 const knui::WindowRegistrar launchRegistrar{"launch", [](const knui::OpenRequest& request) {
     // Ended by the driver after its output, as Quit ends it, every save question answered "Don't Save".
+    desktop::setHandoffsNotedOnly(true);
     auto* application = new Application(Application::Options{}, qApp);
     const auto start = application->launch(request.files);
     knui::OpenedWindow opened;
@@ -55,6 +74,7 @@ const knui::WindowRegistrar launchRegistrar{"launch", [](const knui::OpenRequest
 }};
 
 const knui::WindowRegistrar documentRegistrar{"document", [](const knui::OpenRequest& request) {
+    desktop::setHandoffsNotedOnly(true);
     auto* controller = new DocumentController(qApp);
     controller->installAsShared();
     ProofDocument* document = request.proof ? controller->openDocument(*request.proof) : controller->newDocument();

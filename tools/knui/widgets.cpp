@@ -479,7 +479,9 @@ nlohmann::ordered_json describeWindows(const WindowOrder& windows) {
         if (window->windowTitle().contains(QStringLiteral("[*]")) || window->property("knDocument").toBool()) {
             entry["modified"] = window->isWindowModified();
         }
-        if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) entry["staysOnTop"] = true;
+        // Proof windows always tell whether they are pinned; other windows only when they float.
+        const bool staysOnTop = window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        if (staysOnTop || window->property("knDocument").toBool()) entry["staysOnTop"] = staysOnTop;
         if (auto* menu = qobject_cast<QMenu*>(window)) {
             entry["widgets"] = describeMenuWindow(menu);
         } else {

@@ -23,59 +23,13 @@
 #include "app/shell/proof_document.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "platform/native/tasks/main_queue.hpp"
+#include "app/shell/tests/shell_test_support.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace kn::shell {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct DocumentsHome {
-    test::TemporaryFolder home;
-    test::ScopedEnvironment homeVariable{"HOME", home.path().string()};
-    test::ScopedEnvironment data{"XDG_DATA_HOME", (home / "data").string()};
-    test::ScopedEnvironment state{"XDG_STATE_HOME", (home / "state").string()};
-    test::ScopedEnvironment config{"XDG_CONFIG_HOME", (home / "config").string()};
-    FakeClock clock;
-    ui::QtMainQueue queue{clock};
-    ScopedMainQueue installed{queue};
-    std::deque<std::string> answers;
-    std::vector<Alert> alerts;
-
-    DocumentsHome() {
-        fs::create_directories(home / "data");
-        UserDefaults::setStandard(std::make_shared<UserDefaults>());
-        ui::Alerts::setHook([this](const std::shared_ptr<ui::PendingAlert>& alert) {
-            alerts.push_back(alert->alert());
-            if (!answers.empty()) {
-                const std::string answer = answers.front();
-                answers.pop_front();
-                alert->answer(answer);
-            } else {
-                alert->answer(alert->buttons().front());
-            }
-        });
-    }
-    ~DocumentsHome() {
-        ui::Alerts::setHook(nullptr);
-        UserDefaults::setStandard(nullptr);
-        // Windows closed during the test go now.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    fs::path proofFile(const std::string& name, const std::string& sectionName = "Saved") {
-        Proof proof;
-        proof.sections.items.front().name = sectionName;
-        const fs::path file = home / (name + ".knproof");
-        proof_document::write(proof, file);
-        return file;
-    }
-};
-
-void settle() {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 void renameSection(ProofDocument& document, const std::string& name) {
     document.change(QStringLiteral("Rename Section"), [&](Proof& proof) { proof.sections.items.front().name = name; });
