@@ -1,0 +1,364 @@
+#include "app/fontlists/font_picker.hpp"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QListWidget>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <variant>
+
+#include "app/controls/appearance.hpp"
+#include "app/controls/control_size.hpp"
+#include "app/controls/environment.hpp"
+#include "app/controls/environment_keys.hpp"
+#include "app/controls/font_style.hpp"
+#include "app/controls/icons.hpp"
+#include "app/controls/named_colors.hpp"
+#include "app/controls/widget_bindings.hpp"
+#include "app/fontlists/font_picker_list_item.hpp"
+#include "app/fontlists/models/font_info_refresh.hpp"
+#include "app/foundation/console.hpp"
+#include "app/projects/font_project_manager.hpp"
+
+namespace kn {
+
+namespace {
+
+// The rows' item delegate: the list draws each row's background and selection, the row's widget
+// draws everything else.
+class FontRowsDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem bare = option;
+        initStyleOption(&bare, index);
+        bare.text.clear();
+        bare.icon = QIcon();
+        QWidget* view = const_cast<QWidget*>(option.widget);
+        view->style()->drawControl(QStyle::CE_ItemViewItem, &bare, painter, view);
+    }
+};
+
+QFrame* fontListDivider(QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("color: palette(mid);"));
+    return line;
+}
+
+constexpr int fontListPadding = 8;
+
+}  // namespace
+
+FontPicker::FontPicker(ui::Binding<ProofFontCollection> chosenFonts, ui::Binding<bool> multiplePDFs,
+                       FontListServices services, double popoverHeight,
+                       std::function<std::optional<double>()> getScreenHeight, std::function<void()> reopenAction,
+                       font_picker::Metrics metrics, QWidget* parent)
+    : QWidget(parent),
+      chosenFonts_(std::move(chosenFonts)),
+      multiplePDFs_(std::move(multiplePDFs)),
+      services_(std::move(services)),
+      getScreenHeight_(std::move(getScreenHeight)),
+      reopenAction_(std::move(reopenAction)),
+      metrics_(metrics),
+      popoverHeight_(popoverHeight) {
+    setObjectName(QStringLiteral("fontListView"));
+    setAccessibleName(QStringLiteral("Fonts to Proof"));
+    ui::Environment::set(this, ui::keys::controlSize, ui::ControlSize::regular);
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+
+    // Header row.
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(fontListPadding + 4, fontListPadding, fontListPadding + 4, fontListPadding);
+    header->setSpacing(static_cast<int>(metrics_.spaceBetweenButtons));
+    auto* title = new QLabel(QStringLiteral("Fonts to Proof:"), this);
+    title->setObjectName(QStringLiteral("fontListTitle"));
+    title->setFont(ui::font_style::font(ui::FontStyle::system, ui::TextStyle::headline));
+    title->setForegroundRole(QPalette::PlaceholderText);
+    header->addWidget(title);
+    header->addStretch(1);
+    headerControls_ = new QHBoxLayout;
+    headerControls_->setSpacing(static_cast<int>(metrics_.spaceBetweenButtons));
+    header->addLayout(headerControls_);
+    stack->addLayout(header);
+    stack->addWidget(fontListDivider(this));
+
+    sortAreaSlot_ = new QVBoxLayout;
+    sortAreaSlot_->setContentsMargins(0, 0, 0, 1);
+    stack->addLayout(sortAreaSlot_);
+
+    // The list area: the rows, and over them the hint of an empty list.
+    auto* area = new QGridLayout;
+    area->setContentsMargins(0, 0, 0, 0);
+    list_ = new QListWidget(this);
+    list_->setObjectName(QStringLiteral("fontRows"));
+    list_->setAccessibleName(QStringLiteral("Font Styles"));
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list_->setAlternatingRowColors(true);
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->setItemDelegate(new FontRowsDelegate(list_));
+    list_->setProperty("knValue", QVariantList());
+    listOpacity_ = new QGraphicsOpacityEffect(list_);
+    listOpacity_->setOpacity(0.5);
+    list_->setGraphicsEffect(listOpacity_);
+    connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionChanged(); });
+    area->addWidget(list_, 0, 0);
+
+    emptyHint_ = new QWidget(this);
+    emptyHint_->setObjectName(QStringLiteral("emptyListHint"));
+    emptyHint_->setProperty("text", QStringLiteral("Choose a Font"));
+    emptyHint_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* hint = new QHBoxLayout(emptyHint_);
+    hint->setContentsMargins(0, 7, static_cast<int>(fontListPadding + metrics_.emptyListHintTrailingPadding()), 0);
+    hint->setSpacing(5);
+    hint->addStretch(1);
+    auto* hintText = new QLabel(QStringLiteral("Choose a Font"), emptyHint_);
+    hintText->setForegroundRole(QPalette::PlaceholderText);
+    hint->addWidget(hintText, 0, Qt::AlignBottom);
+    auto* hintArrow = new QLabel(emptyHint_);
+    hintArrow->setObjectName(QStringLiteral("emptyListHintArrow"));
+    hintArrow->setFixedSize(static_cast<int>(metrics_.approxArrowIconWidth), 18);
+    hint->addWidget(hintArrow, 0, Qt::AlignBottom);
+    hint->setAlignment(hintArrow, Qt::AlignTop);
+    auto* hintOpacity = new QGraphicsOpacityEffect(emptyHint_);
+    hintOpacity->setOpacity(0.65);
+    emptyHint_->setGraphicsEffect(hintOpacity);
+    area->addWidget(emptyHint_, 0, 0, Qt::AlignTop);
+    stack->addLayout(area, 1);
+    stack->addWidget(fontListDivider(this));
+
+    // Footer.
+    auto* footer = new QVBoxLayout;
+    footer->setContentsMargins(fontListPadding + 4, 14, fontListPadding + 4, 14);
+    footer->setAlignment(Qt::AlignHCenter);
+    const QFont smallFont = ui::font_style::font(ui::FontStyle::system, ui::control_size::systemFontSize(ui::ControlSize::small));
+    multiplePDFsBox_ = new QCheckBox(QStringLiteral("Export a PDF for each active font style"), this);
+    multiplePDFsBox_->setObjectName(QStringLiteral("multiplePDFsCheckbox"));
+    multiplePDFsBox_->setAccessibleName(multiplePDFsBox_->text());
+    multiplePDFsBox_->setFont(smallFont);
+    ui::bind(multiplePDFsBox_, multiplePDFs_);
+    footer->addWidget(multiplePDFsBox_, 0, Qt::AlignHCenter);
+    defaultRow_ = new QWidget(this);
+    auto* defaultLayout = new QHBoxLayout(defaultRow_);
+    defaultLayout->setContentsMargins(0, 3, 0, 3);
+    auto* defaultLabel = new QLabel(QStringLiteral("Default:"), defaultRow_);
+    defaultLabel->setFont(smallFont);
+    defaultPicker_ = new QComboBox(defaultRow_);
+    defaultPicker_->setObjectName(QStringLiteral("defaultStylePicker"));
+    defaultPicker_->setAccessibleName(QStringLiteral("Default:"));
+    defaultPicker_->setFont(ui::font_style::font(ui::FontStyle::highlyLegible, ui::control_size::systemFontSize(ui::ControlSize::small)));
+    defaultPicker_->setToolTip(QStringLiteral("Choose a default font style for sections that don\u2019t use the Style Comparison layout."));
+    defaultPicker_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    defaultPicker_->setMinimumContentsLength(12);
+    defaultLabel->setBuddy(defaultPicker_);
+    connect(defaultPicker_, &QComboBox::currentIndexChanged, this, [this](int index) { chooseDefault(index); });
+    defaultLayout->addWidget(defaultLabel);
+    defaultLayout->addWidget(defaultPicker_, 1);
+    footer->addWidget(defaultRow_);
+    stack->addLayout(footer);
+
+    setFixedWidth(static_cast<int>(font_picker::listWidth));
+    setPopoverHeight(popoverHeight_);
+
+    drawnCount_ = chosenFonts_.get().styles().size();
+    ui::refreshOn(this, chosenFonts_, [this] { refresh(); });
+    ui::refreshOn(this, multiplePDFs_, [this] { refresh(); });
+    if (services_.fontDataChanges) ui::refreshOn(this, services_.fontDataChanges.data(), [this] { refresh(); });
+    if (services_.projects) {
+        QPointer<FontPicker> self(this);
+        projectsObserver_ = services_.projects->observe([self](FontProjectManager::Published) {
+            if (self) self->refresh();
+        });
+    }
+    startFontInfoRefresh();
+}
+
+FontPicker::~FontPicker() {
+    if (services_.projects && projectsObserver_ >= 0) services_.projects->removeObserver(projectsObserver_);
+}
+
+FontPickerListItem* FontPicker::row(int index) const {
+    if (index < 0 || index >= list_->count()) return nullptr;
+    return qobject_cast<FontPickerListItem*>(list_->itemWidget(list_->item(index)));
+}
+
+void FontPicker::startFontInfoRefresh() {
+    if (!services_.background || !services_.mainQueue) return;
+    auto fonts = chosenFonts_.get().styles();
+    refreshFontInfo(std::move(fonts), *services_.background, *services_.mainQueue,
+                    [chosenFonts = chosenFonts_](std::vector<ProofFont> refreshed) {
+                        auto current = chosenFonts.get();
+                        if (!font_picker::applyRefreshedFonts(current, refreshed)) return;
+                        console::printLine("refreshing font info...");
+                        chosenFonts.set(current);
+                    });
+}
+
+void FontPicker::refresh() {
+    const auto fonts = chosenFonts_.get();
+    const auto& styles = fonts.styles();
+    const auto pruned = font_picker::prunedSelection(selection_, styles);
+    if (pruned != selection_) selection_ = pruned;
+    growIfNeeded(styles.size());
+    rebuildRows(styles);
+    refreshFooter(fonts);
+    const bool empty = styles.empty();
+    listOpacity_->setEnabled(empty);
+    emptyHint_->setVisible(empty);
+    const QColor secondary = ui::Appearance::foreground(this, ui::ForegroundLevel::secondary);
+    if (auto* arrow = emptyHint_->findChild<QLabel*>(QStringLiteral("emptyListHintArrow"))) {
+        arrow->setPixmap(ui::Icons::pixmap("arrow.turn.right.up", secondary, static_cast<int>(metrics_.approxArrowIconWidth),
+                                           devicePixelRatioF()));
+    }
+}
+
+void FontPicker::rebuildRows(const std::vector<ProofFont>& fonts) {
+    std::vector<Uuid> ids;
+    ids.reserve(fonts.size());
+    for (const auto& font : fonts) ids.push_back(font.id);
+    const auto collection = chosenFonts_.get();
+    const bool multiple = multiplePDFs_.get();
+    const auto availability = services_.availability ? services_.availability() : font_list_row::AvailabilityMap{};
+    const QSignalBlocker blocker(list_->selectionModel());
+    if (ids.size() != rowIDs_.size()) {
+        list_->clear();
+        for (size_t i = 0; i < fonts.size(); ++i) {
+            auto* item = new QListWidgetItem(list_);
+            auto* row = new FontPickerListItem(static_cast<int>(i));
+            list_->setItemWidget(item, row);
+            connect(row, &FontPickerListItem::activeToggled, this, [this, index = static_cast<int>(i)](bool on) {
+                if (index < static_cast<int>(rowIDs_.size())) setActive(rowIDs_[static_cast<size_t>(index)], on);
+            });
+            connect(row, &FontPickerListItem::openProjectClicked, this, [this, index = static_cast<int>(i)] {
+                const auto current = chosenFonts_.get().styles();
+                if (static_cast<size_t>(index) >= current.size()) return;
+                if (const auto project = current[static_cast<size_t>(index)].fontProject()) {
+                    emit openProjectRequested(*project);
+                    project->openInFontEditor();
+                }
+            });
+        }
+    }
+    rowIDs_ = ids;
+    QVariantList selected;
+    for (size_t i = 0; i < fonts.size(); ++i) {
+        const auto& font = fonts[i];
+        std::optional<ActiveCompanionPlugin> editor;
+        if (services_.projects && font.associatedFontProjectStyle) {
+            auto found = services_.projects->companionPlugin(*font.associatedFontProjectStyle);
+            if (auto* plugin = std::get_if<ActiveCompanionPlugin>(&found)) editor = *plugin;
+        }
+        auto* item = list_->item(static_cast<int>(i));
+        auto* row = this->row(static_cast<int>(i));
+        row->showFont(font, {collection.isDefault(font.id), multiple, &availability}, editor);
+        item->setText(row->row().name ? QString::fromStdString(row->row().name->text()) : QString());
+        QSize hint = row->sizeHint();
+        hint.setHeight(std::max(hint.height(), static_cast<int>(metrics_.heightOfNormalRow)));
+        item->setSizeHint(hint);
+        const bool isSelected = selection_.contains(font.id);
+        item->setSelected(isSelected);
+        if (isSelected) selected.push_back(static_cast<int>(i));
+    }
+    list_->setProperty("knValue", selected);
+}
+
+void FontPicker::refreshFooter(const ProofFontCollection& fonts) {
+    const bool multiple = multiplePDFs_.get();
+    defaultRow_->setVisible(!multiple);
+    defaultPicker_->setEnabled(!fonts.styles().empty());
+    pickerItems_ = font_picker::pickerItems(fonts.styles());
+    const QSignalBlocker blocker(defaultPicker_);
+    defaultPicker_->clear();
+    const QColor secondary = ui::Appearance::foreground(this, ui::ForegroundLevel::secondary);
+    int current = -1;
+    for (size_t i = 0; i < pickerItems_.size(); ++i) {
+        const auto& item = pickerItems_[i];
+        QIcon icon;
+        if (item.problem.message) {
+            icon = item.problem.sourceIsMissing
+                       ? ui::Icons::icon("questionmark.diamond.fill", ui::NamedColors::color(ui::NamedColor::redText, this))
+                       : ui::Icons::icon("exclamationmark.triangle.fill", QColor(0xAF, 0x52, 0xDE));
+        }
+        defaultPicker_->addItem(icon, QString::fromStdString(item.text()));
+        if (!item.nameIsPrimary) defaultPicker_->setItemData(static_cast<int>(i), secondary, Qt::ForegroundRole);
+        if (fonts.isDefault(item.id)) current = static_cast<int>(i);
+    }
+    defaultPicker_->setCurrentIndex(current);
+    defaultPicker_->setProperty("knValue", current >= 0 ? QVariant(current) : QVariant::fromValue(nullptr));
+}
+
+void FontPicker::setActive(const Uuid& id, bool active) {
+    auto fonts = chosenFonts_.get();
+    auto styles = fonts.styles();
+    for (auto& style : styles) {
+        if (style.id == id) style.active = active;
+    }
+    fonts.setStyles(std::move(styles));
+    forceViewRefresh_ = !forceViewRefresh_;
+    chosenFonts_.set(fonts);
+}
+
+void FontPicker::chooseDefault(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= pickerItems_.size()) return;
+    auto fonts = chosenFonts_.get();
+    fonts.defaultID = pickerItems_[static_cast<size_t>(index)].id;
+    chosenFonts_.set(fonts);
+}
+
+void FontPicker::setSelection(const std::set<Uuid>& selection) {
+    selection_ = font_picker::prunedSelection(selection, chosenFonts_.get().styles());
+    refresh();
+}
+
+void FontPicker::selectionChanged() {
+    std::set<Uuid> selected;
+    QVariantList indexes;
+    for (int i = 0; i < list_->count(); ++i) {
+        if (!list_->item(i)->isSelected() || static_cast<size_t>(i) >= rowIDs_.size()) continue;
+        selected.insert(rowIDs_[static_cast<size_t>(i)]);
+        indexes.push_back(i);
+    }
+    list_->setProperty("knValue", indexes);
+    if (selected == selection_) return;
+    selection_ = selected;
+    // Selecting styles closes the criteria editor of the sort area, after the current update.
+    QPointer<FontPicker> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self) self->editingSortCriteria_ = false;
+    });
+}
+
+void FontPicker::growIfNeeded(size_t count) {
+    const size_t previous = drawnCount_;
+    drawnCount_ = count;
+    const auto grown = font_picker::grownPopoverHeight(previous, count, getScreenHeight_ ? getScreenHeight_() : std::nullopt);
+    if (!grown) return;
+    QPointer<FontPicker> self(this);
+    QTimer::singleShot(0, this, [self, height = *grown] {
+        if (self) self->setPopoverHeight(height);
+    });
+}
+
+void FontPicker::setPopoverHeight(double height) {
+    popoverHeight_ = height;
+    setFixedHeight(static_cast<int>(height));
+    setProperty("knValue", height);
+    if (QWidget* window = this->window(); window && window != this) window->adjustSize();
+}
+
+}  // namespace kn

@@ -1,0 +1,109 @@
+#pragma once
+// The font list of a proof, the content of the font picker button's popover: a header with the
+// list's title (and the add and remove controls), the sort area's place, one row per style, and a
+// footer that chooses between one PDF per active style and the proof's default style. It owns the
+// view state its parts share, refreshes the stored font information of the proof's files when it
+// is made, and grows its popover when styles are added while it is open.
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "app/controls/binding.hpp"
+#include "app/fontlists/models/font_list_row.hpp"
+#include "app/fontlists/models/font_picker_rules.hpp"
+#include "app/fonts/proof_font_collection.hpp"
+#include "platform/native/tasks/executor.hpp"
+
+class QCheckBox;
+class QComboBox;
+class QGraphicsOpacityEffect;
+class QHBoxLayout;
+class QLabel;
+class QListWidget;
+class QVBoxLayout;
+
+namespace kn {
+
+class FontProjectManager;
+class FontPickerListItem;
+
+// What the font list reads beyond the proof: the font projects (observed), the compiled binaries
+// of project styles and the change signal of the font data manager, and where the refresh of font
+// information runs. Absent services are simply not followed.
+struct FontListServices {
+    FontProjectManager* projects = nullptr;
+    std::function<font_list_row::AvailabilityMap()> availability;
+    QPointer<ui::Observable> fontDataChanges;
+    Executor* background = nullptr;
+    Executor* mainQueue = nullptr;
+};
+
+class FontPicker : public QWidget {
+    Q_OBJECT
+public:
+    FontPicker(ui::Binding<ProofFontCollection> chosenFonts, ui::Binding<bool> multiplePDFs, FontListServices services,
+               double popoverHeight, std::function<std::optional<double>()> getScreenHeight,
+               std::function<void()> reopenAction, font_picker::Metrics metrics = {}, QWidget* parent = nullptr);
+    ~FontPicker() override;
+
+    const std::set<Uuid>& selection() const { return selection_; }
+    void setSelection(const std::set<Uuid>& selection);
+    double popoverHeight() const { return popoverHeight_; }
+    const font_picker::Metrics& metrics() const { return metrics_; }
+    std::function<void()> reopenAction() const { return reopenAction_; }
+    FontPickerListItem* row(int index) const;
+    QListWidget* list() const { return list_; }
+    // Where the add and remove controls go (after the spacer of the header row).
+    QHBoxLayout* headerControls() const { return headerControls_; }
+    // Where the sort area goes (shown for two or more styles).
+    QVBoxLayout* sortAreaSlot() const { return sortAreaSlot_; }
+
+    // Re-reads the proof's fonts and the projects and shows them.
+    void refresh();
+
+signals:
+    // The Open button of a row whose project is not open.
+    void openProjectRequested(const FontProject& project);
+
+private:
+    void startFontInfoRefresh();
+    void rebuildRows(const std::vector<ProofFont>& fonts);
+    void refreshFooter(const ProofFontCollection& fonts);
+    void setActive(const Uuid& id, bool active);
+    void chooseDefault(int index);
+    void selectionChanged();
+    void growIfNeeded(size_t count);
+    void setPopoverHeight(double height);
+
+    ui::Binding<ProofFontCollection> chosenFonts_;
+    ui::Binding<bool> multiplePDFs_;
+    FontListServices services_;
+    std::function<std::optional<double>()> getScreenHeight_;
+    std::function<void()> reopenAction_;
+    font_picker::Metrics metrics_;
+
+    std::set<Uuid> selection_;
+    bool editingSortCriteria_ = false;
+    double popoverHeight_ = 540;
+    bool forceViewRefresh_ = false;
+    size_t drawnCount_ = 0;
+    std::vector<Uuid> rowIDs_;
+    std::vector<font_picker::PickerItem> pickerItems_;
+    int projectsObserver_ = -1;
+
+    QHBoxLayout* headerControls_ = nullptr;
+    QVBoxLayout* sortAreaSlot_ = nullptr;
+    QListWidget* list_ = nullptr;
+    QGraphicsOpacityEffect* listOpacity_ = nullptr;
+    QWidget* emptyHint_ = nullptr;
+    QCheckBox* multiplePDFsBox_ = nullptr;
+    QWidget* defaultRow_ = nullptr;
+    QComboBox* defaultPicker_ = nullptr;
+};
+
+}  // namespace kn

@@ -1,0 +1,256 @@
+#include "app/fontlists/font_picker_list_item.hpp"
+
+#include <algorithm>
+
+#include <QCheckBox>
+#include <QEnterEvent>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/controls/appearance.hpp"
+#include "app/controls/control_size.hpp"
+#include "app/controls/font_style.hpp"
+#include "app/controls/icons.hpp"
+#include "app/controls/named_colors.hpp"
+#include "app/controls/notice.hpp"
+#include "app/foundation/url_extensions.hpp"
+
+namespace kn {
+
+namespace {
+
+using ui::FontStyle;
+using ui::TextStyle;
+
+QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+QString escaped(const std::string& text) { return qt(text).toHtmlEscaped(); }
+
+// The name line as rich text: the style in semibold, the suffix in the secondary colour at 0.6.
+QString nameLineHTML(const font_list_row::NameLine& line, const QColor& suffixColor) {
+    QString html = escaped(line.family) + escaped(line.separator);
+    if (!line.style.empty()) html += QStringLiteral("<span style=\"font-weight:600\">%1</span>").arg(escaped(line.style));
+    if (!line.suffix.empty()) {
+        html += QStringLiteral("<span style=\"color:%1\">%2</span>").arg(suffixColor.name(QColor::HexArgb), escaped(line.suffix));
+    }
+    // Kept as written: the en space is white space to the rich text reader.
+    return QStringLiteral("<span style=\"white-space:pre\">%1</span>").arg(html);
+}
+
+ui::NoticeOptions rowNoticeOptions(ui::StandardColor color) {
+    ui::NoticeOptions options;
+    options.customControlSize = ui::ControlSize::mini;
+    options.color = color;
+    options.neutralBackgroundBelow = 0.75;
+    return options;
+}
+
+QLabel* rowLabel(QWidget* parent, const QFont& font) {
+    auto* label = new QLabel(parent);
+    label->setFont(font);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+}  // namespace
+
+QPixmap fontListFileIcon(const std::optional<url::Url>& file, int side) {
+    if (!file) return {};
+    static QFileIconProvider provider;
+    const QFileInfo info(QString::fromStdString(url::plainPath(*file)));
+    const QIcon icon = info.exists() ? provider.icon(info) : provider.icon(QFileIconProvider::File);
+    return icon.isNull() ? QPixmap() : icon.pixmap(side, side);
+}
+
+FontPickerListItem::FontPickerListItem(int index, QWidget* parent) : QWidget(parent), index_(index) {
+    setObjectName(name("fontRow"));
+    setAttribute(Qt::WA_Hover);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(6, 3, 8, 3);
+
+    active_ = new QCheckBox(this);
+    active_->setObjectName(name("fontActive"));
+    active_->setAccessibleName(QStringLiteral("Active"));
+    connect(active_, &QCheckBox::toggled, this, &FontPickerListItem::activeToggled);
+    layout->addWidget(active_, 0, Qt::AlignVCenter);
+
+    column_ = new QWidget(this);
+    columnOpacity_ = new QGraphicsOpacityEffect(column_);
+    columnOpacity_->setOpacity(1);
+    columnOpacity_->setEnabled(false);
+    column_->setGraphicsEffect(columnOpacity_);
+    auto* column = new QVBoxLayout(column_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+
+    const QFont nameFont = ui::font_style::font(FontStyle::highlyLegible, ui::control_size::systemFontSize(ui::ControlSize::regular));
+    name_ = new QLabel(column_);
+    name_->setObjectName(name("fontName"));
+    name_->setFont(nameFont);
+    name_->setTextFormat(Qt::RichText);
+    column->addWidget(name_);
+
+    notice_ = new ui::Notice(QString(), rowNoticeOptions(ui::StandardColor::red), column_);
+    notice_->setObjectName(name("fontNotice"));
+    notice_->label()->setFont(ui::font_style::font(FontStyle::highlyLegible, TextStyle::caption2));
+    // The question mark sits in the label's leading margin, 5 pt before the title.
+    notice_->label()->setContentsMargins(15, 0, 0, 0);
+    noticeSymbol_ = new QLabel(notice_->label());
+    noticeSymbol_->setFixedSize(10, 10);
+    column->addWidget(notice_, 0, Qt::AlignLeft);
+
+    details_ = new QWidget(column_);
+    auto* details = new QVBoxLayout(details_);
+    details->setContentsMargins(0, 0, 0, 0);
+    details->setSpacing(4);
+    axes_ = rowLabel(details_, ui::font_style::font(FontStyle::highlyLegible, TextStyle::caption2));
+    axes_->setObjectName(name("fontAxes"));
+    details->addWidget(axes_);
+    auto* fileLine = new QHBoxLayout;
+    fileLine->setSpacing(0);
+    editorIcon_ = new QLabel(details_);
+    editorIcon_->setObjectName(name("fontEditorIcon"));
+    editorIcon_->setContentsMargins(0, 6, 5, 6);
+    fileLine->addWidget(editorIcon_);
+    fileIcon_ = new QLabel(details_);
+    fileIcon_->setFixedWidth(16);
+    fileIcon_->setAlignment(Qt::AlignCenter);
+    fileLine->addWidget(fileIcon_);
+    fileLine->addSpacing(4);
+    file_ = rowLabel(details_, ui::font_style::font(FontStyle::highlyLegible, TextStyle::caption));
+    file_->setObjectName(name("fontFile"));
+    file_->setMinimumWidth(20);
+    file_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    fileLine->addWidget(file_, 1);
+    indicatorSlot_ = new QWidget(details_);
+    indicatorSlot_->setFixedSize(0, 11);
+    fileLine->addWidget(indicatorSlot_);
+    details->addLayout(fileLine);
+    notOpen_ = new ui::Notice(QString::fromUtf8(font_list_row::projectNotOpenTitle), rowNoticeOptions(ui::StandardColor::purple),
+                              details_);
+    notOpen_->setObjectName(name("fontNotOpenNotice"));
+    notOpen_->setToolTip(QString::fromUtf8(font_list_row::projectNotOpenToolTip));
+    details->addWidget(notOpen_, 0, Qt::AlignLeft);
+    column->addWidget(details_);
+    layout->addWidget(column_, 1);
+
+    badge_ = new QLabel(QString::fromUtf8(font_list_row::defaultBadgeText), this);
+    badge_->setObjectName(name("fontDefaultBadge"));
+    badge_->setFont(ui::font_style::font(FontStyle::system, TextStyle::caption2));
+    badge_->setToolTip(QString::fromUtf8(font_list_row::defaultBadgeToolTip));
+    layout->addWidget(badge_, 0, Qt::AlignVCenter);
+    restyle();
+}
+
+QString FontPickerListItem::name(const char* part) const {
+    return QStringLiteral("%1:%2").arg(QLatin1String(part)).arg(index_);
+}
+
+void FontPickerListItem::showFont(const ProofFont& font, const font_list_row::RowContext& context,
+                                  const std::optional<ActiveCompanionPlugin>& editor) {
+    row_ = font_list_row::makeRow(font, context);
+    setToolTip(qt(row_.toolTip));
+    {
+        const QSignalBlocker blocker(active_);
+        active_->setChecked(font.active);
+    }
+    active_->setToolTip(qt(row_.activeToolTip));
+    columnOpacity_->setOpacity(row_.textOpacity);
+    columnOpacity_->setEnabled(row_.textOpacity < 1);
+    column_->setProperty("knValue", row_.textOpacity);
+    name_->setVisible(row_.name.has_value());
+    name_->setToolTip(qt(row_.toolTip));
+    name_->setProperty("knValue", row_.textOpacity);
+
+    notice_->setVisible(row_.notice.has_value());
+    if (row_.notice) {
+        notice_->label()->setText(qt(row_.notice->title));
+        notice_->setToolTip(qt(row_.notice->message));
+        notice_->setProperty("text", qt(row_.notice->title));
+        notice_->updateGeometry();
+    }
+    details_->setVisible(row_.showsDetails);
+    axes_->setVisible(row_.axisLine.has_value());
+    axes_->setText(row_.axisLine ? qt(*row_.axisLine) : QString());
+    QPixmap editorPixmap;
+    if (editor && editor->venueURL) {
+        editorPixmap = fontListFileIcon(editor->venueURL, 10);
+        editorIcon_->setToolTip(QStringLiteral("Currently open in ") +
+                                QString::fromStdString(url::Url(url::plainPath(*editor->venueURL)).stem().string()));
+    }
+    editorIcon_->setPixmap(editorPixmap);
+    editorIcon_->setVisible(!editorPixmap.isNull());
+    const auto fileURL = font.fileURL();
+    const QPixmap filePixmap = fontListFileIcon(fileURL, 16);
+    fileIcon_->setPixmap(filePixmap.isNull() ? ui::Icons::pixmap("doc.fill", ui::Appearance::foreground(this, ui::ForegroundLevel::secondary), 11,
+                                                                 devicePixelRatioF())
+                                             : filePixmap);
+    file_->setText(qt(row_.file.text));
+    file_->setToolTip(qt(row_.file.toolTip));
+    file_->setFont(ui::font_style::font(FontStyle::highlyLegible, row_.file.neverSaved ? TextStyle::caption2 : TextStyle::caption));
+    notOpen_->setVisible(row_.showsProjectNotOpenNotice);
+    badge_->setVisible(row_.showsDefaultBadge);
+    refreshOpenButton();
+    restyle();
+}
+
+void FontPickerListItem::setHovered(bool hovered) {
+    if (hovered == isHovered_) return;
+    isHovered_ = hovered;
+    refreshOpenButton();
+}
+
+void FontPickerListItem::refreshOpenButton() {
+    const bool wanted = isHovered_ && row_.showsProjectNotOpenNotice;
+    if (wanted == (notOpen_->trailingButton() != nullptr)) return;
+    if (wanted) {
+        QPushButton* open = notOpen_->setTrailingButton(QString::fromUtf8(font_list_row::openButtonTitle));
+        open->setObjectName(name("fontOpenButton"));
+        open->setAccessibleName(QString::fromUtf8(font_list_row::openButtonTitle));
+        open->setFont(ui::font_style::font(FontStyle::system, TextStyle::caption2));
+        connect(open, &QPushButton::clicked, this, &FontPickerListItem::openProjectClicked);
+    } else {
+        delete notOpen_->trailingButton();
+    }
+    notOpen_->updateGeometry();
+}
+
+void FontPickerListItem::enterEvent(QEnterEvent* event) {
+    QWidget::enterEvent(event);
+    setHovered(true);
+}
+
+void FontPickerListItem::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    setHovered(false);
+}
+
+void FontPickerListItem::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) restyle();
+}
+
+void FontPickerListItem::restyle() {
+    const QColor secondary = ui::Appearance::foreground(this, ui::ForegroundLevel::secondary);
+    if (row_.name) {
+        QColor suffix = secondary;
+        suffix.setAlphaF(suffix.alphaF() * 0.6);
+        name_->setText(nameLineHTML(*row_.name, suffix));
+    }
+    const QColor red = ui::NamedColors::color(ui::NamedColor::redText, this);
+    noticeSymbol_->setPixmap(ui::Icons::pixmap("questionmark.diamond.fill", red, 10, devicePixelRatioF()));
+    noticeSymbol_->move(0, std::max(0, (notice_->label()->sizeHint().height() - 10) / 2));
+    axes_->setStyleSheet(QStringLiteral("color:%1").arg(secondary.name(QColor::HexArgb)));
+    const QColor fileColor = row_.file.neverSaved ? ui::NamedColors::color(ui::NamedColor::orangeText, this) : secondary;
+    file_->setStyleSheet(QStringLiteral("color:%1").arg(fileColor.name(QColor::HexArgb)));
+    const QColor green = ui::NamedColors::color(ui::NamedColor::greenText, this);
+    badge_->setStyleSheet(QStringLiteral("QLabel{color:%1;background:rgba(52,199,89,38);border-radius:4px;padding:2px 4px;}")
+                              .arg(green.name()));
+}
+
+}  // namespace kn

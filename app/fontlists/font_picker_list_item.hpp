@@ -1,0 +1,80 @@
+#pragma once
+// One row of a proof's font list: the check box that takes the font into the exported proof, the
+// names, the default badge and, below the names, the font's details (axis values, the font editor
+// that has its project open, its file) or the notice of what is missing. Everything shown is
+// worked out again from the font at each refresh (font_list_row::makeRow).
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+#include "app/fontlists/models/font_list_row.hpp"
+#include "app/projects/active_companion_plugin.hpp"
+
+class QCheckBox;
+class QGraphicsOpacityEffect;
+class QLabel;
+class QPushButton;
+
+namespace kn::ui {
+class Notice;
+}
+
+namespace kn {
+
+class FontPickerListItem : public QWidget {
+    Q_OBJECT
+public:
+    // The row at an index of the list; its parts are named after it ("fontName:3").
+    explicit FontPickerListItem(int index, QWidget* parent = nullptr);
+
+    // Shows the font. `editor` is the companion plug-in that has the font's project open, if any.
+    void showFont(const ProofFont& font, const font_list_row::RowContext& context,
+                  const std::optional<ActiveCompanionPlugin>& editor);
+
+    const font_list_row::Row& row() const { return row_; }
+    QCheckBox* activeBox() const { return active_; }
+    bool isHovered() const { return isHovered_; }
+    void setHovered(bool hovered);
+
+signals:
+    void activeToggled(bool on);
+    // The Open button of the project-not-open notice.
+    void openProjectClicked();
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void refreshOpenButton();
+    void restyle();
+    QString name(const char* part) const;
+
+    int index_ = 0;
+    bool isHovered_ = false;
+    font_list_row::Row row_;
+    QCheckBox* active_ = nullptr;
+    QWidget* column_ = nullptr;
+    QGraphicsOpacityEffect* columnOpacity_ = nullptr;
+    QLabel* name_ = nullptr;
+    ui::Notice* notice_ = nullptr;
+    QLabel* noticeSymbol_ = nullptr;
+    QWidget* details_ = nullptr;
+    QLabel* axes_ = nullptr;
+    QLabel* editorIcon_ = nullptr;
+    QLabel* fileIcon_ = nullptr;
+    QLabel* file_ = nullptr;
+    // The compilation indicator's place in the file line, 4 pt after the file label.
+    QWidget* indicatorSlot_ = nullptr;
+    ui::Notice* notOpen_ = nullptr;
+    QLabel* badge_ = nullptr;
+};
+
+// The icon of a file's type from the desktop's icon theme, at a side in points; null for none.
+QPixmap fontListFileIcon(const std::optional<url::Url>& file, int side);
+
+}  // namespace kn

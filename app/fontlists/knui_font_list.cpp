@@ -1,0 +1,157 @@
+// The windows the driver opens from this library: "fontList" (a host window holding the font picker
+// button over the script's proof, with the font list popover open) and "fontPickerButton" (the host
+// alone, the popover closed). The host starts the font project manager and the proof font manager
+// as the application does, and has a switch for the dark appearance.
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPalette>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
+
+#include "app/controls/box.hpp"
+#include "app/controls/knui_hooks.hpp"
+#include "app/controls/qt_main_queue.hpp"
+#include "app/controls/state.hpp"
+#include "app/fontlists/font_picker_button.hpp"
+#include "app/fonts/proof_font_manager.hpp"
+#include "app/proof/proof.hpp"
+#include "app/proof/proof_export.hpp"
+#include "app/projects/font_project_manager.hpp"
+#include "platform/native/tasks/main_queue.hpp"
+#include "platform/native/tasks/thread_pool.hpp"
+
+namespace kn {
+
+namespace {
+
+// The proof the host shows, observable.
+class HostedProof : public ui::Observable {
+public:
+    explicit HostedProof(Proof proof, QObject* parent) : ui::Observable(parent), proof(std::move(proof)) {}
+    Proof proof;
+};
+
+QPalette fontListDarkPalette() {
+    QPalette palette = QApplication::style()->standardPalette();
+    palette.setColor(QPalette::Window, QColor(0x32, 0x32, 0x32));
+    palette.setColor(QPalette::WindowText, QColor(0xf0, 0xf0, 0xf0));
+    palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    palette.setColor(QPalette::AlternateBase, QColor(0x2a, 0x2a, 0x2a));
+    palette.setColor(QPalette::Text, QColor(0xf0, 0xf0, 0xf0));
+    palette.setColor(QPalette::Button, QColor(0x3c, 0x3c, 0x3c));
+    palette.setColor(QPalette::ButtonText, QColor(0xf0, 0xf0, 0xf0));
+    palette.setColor(QPalette::ToolTipBase, QColor(0x3c, 0x3c, 0x3c));
+    palette.setColor(QPalette::ToolTipText, QColor(0xf0, 0xf0, 0xf0));
+    palette.setColor(QPalette::PlaceholderText, QColor(0xf0, 0xf0, 0xf0, 0x8c));
+    palette.setColor(QPalette::Mid, QColor(0x50, 0x50, 0x50));
+    palette.setColor(QPalette::Highlight, QColor(0x0a, 0x5f, 0xc8));
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+    return palette;
+}
+
+std::shared_ptr<ProofFontManager>& hostFontManager() {
+    static std::shared_ptr<ProofFontManager> manager;
+    return manager;
+}
+
+knui::OpenedWindow openFontPickerHost(const knui::OpenRequest& request, bool showList) {
+    if (!hasMainQueue()) ui::QtMainQueue::install();
+    auto& projects = FontProjectManager::shared();
+    auto& manager = hostFontManager();
+    if (!manager) {
+        manager = ProofFontManager::make(ThreadPool::shared());
+        ProofFontManager::clearLiveFontExports();
+        manager->writeFontsInUse();
+    }
+    Proof proof = request.proof ? proof_document::read(*request.proof) : Proof();
+
+    auto* host = new QWidget;
+    host->setObjectName(QStringLiteral("fontPickerHost"));
+    host->setWindowTitle(QStringLiteral("Font Picker"));
+    auto* hosted = new HostedProof(std::move(proof), host);
+    auto* fontData = new ui::Observable(host);
+    auto* visible = new ui::State<bool>(false, host);
+    std::weak_ptr<ProofFontManager> weakManager = manager;
+    manager->setChangeObserver([guard = QPointer<ui::Observable>(fontData)] {
+        if (guard) guard->notifyChanged();
+    });
+    manager->registerBinaryVariants(hosted->proof.fonts.binaryVariantURLs(), hosted->proof.id);
+
+    ui::Binding<ProofFontCollection> fonts(
+        [hosted] { return hosted->proof.fonts; },
+        [hosted, weakManager](const ProofFontCollection& value) {
+            hosted->proof.fonts = value;
+            if (auto strong = weakManager.lock()) strong->updateBinaryVariants(value.binaryVariantURLs(), hosted->proof.id);
+            hosted->notifyChanged();
+        },
+        hosted);
+    ui::Binding<bool> multiplePDFs(
+        [hosted] { return hosted->proof.settings.exportedFiles.multiplePDFs; },
+        [hosted](const bool& value) {
+            hosted->proof.settings.exportedFiles.multiplePDFs = value;
+            hosted->notifyChanged();
+        },
+        hosted);
+
+    FontListServices services;
+    services.projects = &projects;
+    services.availability = [weakManager] {
+        auto strong = weakManager.lock();
+        return strong ? strong->projectStyleBinaryAvailability() : font_list_row::AvailabilityMap{};
+    };
+    services.fontDataChanges = fontData;
+    services.background = &ThreadPool::shared();
+    services.mainQueue = &mainQueue();
+
+    auto* layout = new QVBoxLayout(host);
+    layout->setContentsMargins(16, 16, 16, 16);
+    auto* button = new FontPickerButton(
+        fonts, multiplePDFs, visible->binding(),
+        [hosted] { return ProofFont::SmartDescription(proof_export::fontsToPrepare(hosted->proof)); }, 12, services);
+    auto* fontsRow = new QHBoxLayout;
+    fontsRow->addWidget(ui::box(button, true, 0.0), 0, Qt::AlignTop);
+    fontsRow->setStretch(0, 0);
+    button->setFixedWidth(220);
+    fontsRow->addStretch(1);
+    layout->addLayout(fontsRow);
+    layout->addStretch(1);
+    auto* dark = new QCheckBox(QStringLiteral("Dark Appearance"), host);
+    dark->setObjectName(QStringLiteral("darkAppearance"));
+    dark->setAccessibleName(dark->text());
+    QObject::connect(dark, &QCheckBox::toggled, host, [](bool on) {
+        QApplication::setPalette(on ? fontListDarkPalette() : QApplication::style()->standardPalette());
+    });
+    layout->addWidget(dark, 0, Qt::AlignLeft);
+
+    host->resize(request.size.value_or(QSize(900, 700)));
+    host->show();
+    if (showList) {
+        QTimer::singleShot(0, host, [visible] { visible->set(true); });
+    }
+    knui::OpenedWindow opened;
+    opened.window = host;
+    QPointer<HostedProof> guarded(hosted);
+    opened.proof = [guarded] {
+        if (!guarded) return nlohmann::ordered_json(nullptr);
+        return nlohmann::ordered_json::parse(proof_document::transferData(guarded->proof));
+    };
+    return opened;
+}
+
+const knui::WindowRegistrar fontListRegistrar{"fontList", [](const knui::OpenRequest& request) {
+    return openFontPickerHost(request, true);
+}};
+
+const knui::WindowRegistrar fontPickerButtonRegistrar{"fontPickerButton", [](const knui::OpenRequest& request) {
+    return openFontPickerHost(request, false);
+}};
+
+}  // namespace
+
+}  // namespace kn

@@ -1,0 +1,183 @@
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/controls/notice.hpp"
+#include "app/controls/popover.hpp"
+#include "app/controls/qt_main_queue.hpp"
+#include "app/controls/state.hpp"
+#include "app/fontlists/font_picker.hpp"
+#include "app/fontlists/font_picker_button.hpp"
+#include "app/fontlists/font_picker_list_item.hpp"
+#include "app/fontlists/models/tests/font_list_support.hpp"
+#include "platform/native/tasks/main_queue.hpp"
+#include "platform/native/tasks/thread_pool.hpp"
+
+namespace kn {
+namespace {
+
+// The proof's fonts as a document holds them: every write is stored and announced (the fonts'
+// own equality compares identities, not their flags and information).
+class HeldFonts : public ui::Observable {
+public:
+    const ProofFontCollection& get() const { return value_; }
+    void set(const ProofFontCollection& value) {
+        value_ = value;
+        notifyChanged();
+    }
+
+private:
+    ProofFontCollection value_;
+};
+
+// A proof's fonts and its one-PDF-per-style switch, with bindings that count the writes.
+class FontListViews : public test::FontListFixture {
+protected:
+    void SetUp() override {
+        if (!hasMainQueue()) ui::QtMainQueue::install();
+    }
+    ui::Binding<ProofFontCollection> fontsBinding() {
+        return {[this] { return fonts.get(); },
+                [this](const ProofFontCollection& value) {
+                    ++writes;
+                    fonts.set(value);
+                },
+                &fonts};
+    }
+    ProofFontCollection collectionOf(std::vector<ProofFont> styles) {
+        ProofFontCollection collection;
+        collection.setStyles(std::move(styles));
+        return collection;
+    }
+    ProofFont named(ProofFont font, const std::string& family, const std::string& style) {
+        font.storedFamilyName = family;
+        font.storedStyleName = style;
+        return font;
+    }
+
+    HeldFonts fonts;
+    ui::State<bool> multiplePDFs{false};
+    int writes = 0;
+};
+
+TEST_F(FontListViews, RowsFooterAndSelectionFollowTheProof) {
+    const auto book = named(file(), "DejaVu Sans", "Book");
+    const auto gone = named(deletedFile("DejaVuSans-Bold.ttf"), "DejaVu Sans", "Bold");
+    fonts.set(collectionOf({book, gone}));
+    FontPicker picker(fontsBinding(), multiplePDFs.binding(), {}, 540, [] { return std::optional<double>(1000); }, {});
+    picker.show();
+
+    ASSERT_EQ(picker.list()->count(), 2);
+    EXPECT_EQ(picker.list()->item(0)->text(), QStringLiteral("DejaVu Sans\u2002Book"));
+    auto* missing = picker.findChild<ui::Notice*>(QStringLiteral("fontNotice:1"));
+    ASSERT_TRUE(missing);
+    EXPECT_TRUE(missing->isVisible());
+    EXPECT_EQ(missing->label()->text(), QStringLiteral("Cannot find file:\u2002DejaVuSans-Bold.ttf"));
+    EXPECT_FALSE(picker.findChild<ui::Notice*>(QStringLiteral("fontNotice:0"))->isVisible());
+    auto* badge = picker.findChild<QLabel*>(QStringLiteral("fontDefaultBadge:0"));
+    EXPECT_TRUE(badge->isVisible());
+    auto* defaultPicker = picker.findChild<QComboBox*>(QStringLiteral("defaultStylePicker"));
+    EXPECT_EQ(defaultPicker->itemText(1), QStringLiteral("DejaVu Sans Bold\u2003Cannot find file"));
+    EXPECT_EQ(defaultPicker->currentIndex(), 0);
+    EXPECT_FALSE(picker.findChild<QWidget*>(QStringLiteral("emptyListHint"))->isVisible());
+
+    // One PDF per style: no default picker and no badge.
+    picker.findChild<QCheckBox*>(QStringLiteral("multiplePDFsCheckbox"))->click();
+    EXPECT_TRUE(multiplePDFs.get());
+    EXPECT_FALSE(defaultPicker->isVisible());
+    EXPECT_FALSE(badge->isVisible());
+
+    // Switching a style off goes into the proof; removing a selected style drops it from the selection.
+    picker.row(1)->activeBox()->click();
+    EXPECT_FALSE(fonts.get().styles()[1].active);
+    EXPECT_EQ(picker.row(1)->row().textOpacity, 0.6);
+    picker.setSelection({book.id, gone.id});
+    EXPECT_EQ(picker.list()->property("knValue").toList().size(), 2);
+    fonts.set(collectionOf({book}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(picker.selection(), std::set<Uuid>{book.id});
+    fonts.set(collectionOf({}));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(picker.findChild<QWidget*>(QStringLiteral("emptyListHint"))->isVisible());
+    EXPECT_FALSE(defaultPicker->isEnabled());
+}
+
+TEST_F(FontListViews, PopoverGrowsWithTheStylesButNeverShrinks) {
+    fonts.set(collectionOf({file(), file("DejaVuSans-Bold.ttf")}));
+    FontPicker picker(fontsBinding(), multiplePDFs.binding(), {}, 540, [] { return std::optional<double>(1000); }, {});
+    EXPECT_EQ(picker.height(), 540);
+    auto three = fonts.get().styles();
+    three.push_back(file("DejaVuSerif.ttf"));
+    fonts.set(collectionOf(three));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picker.popoverHeight() == 740; }));
+    auto eight = three;
+    while (eight.size() < 8) eight.push_back(deletedFile("Gone" + std::to_string(eight.size()) + ".ttf"));
+    fonts.set(collectionOf(eight));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picker.popoverHeight() == 950; }));
+    fonts.set(collectionOf({file()}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(picker.popoverHeight(), 950);
+    EXPECT_EQ(picker.property("knValue").toDouble(), 950);
+}
+
+TEST_F(FontListViews, StartUpRefreshWritesOnlyChangedInformation) {
+    fonts.set(collectionOf({file(), named(deletedFile(), "Kept", "Regular")}));
+    ThreadPool background(2);
+    FontListServices services;
+    services.background = &background;
+    services.mainQueue = &mainQueue();
+    {
+        FontPicker picker(fontsBinding(), multiplePDFs.binding(), services, 540, [] { return std::nullopt; }, {});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return writes == 1; }));
+        EXPECT_EQ(fonts.get().styles()[0].storedFamilyName, "DejaVu Sans");
+        EXPECT_EQ(fonts.get().styles()[1].storedFamilyName, "Kept");
+    }
+    // Opened again over unchanged files: nothing is written. The pool finishes its reads before it
+    // is destroyed, and the main queue then runs what they handed back.
+    {
+        ThreadPool again(2);
+        services.background = &again;
+        FontPicker picker(fontsBinding(), multiplePDFs.binding(), services, 540, [] { return std::nullopt; }, {});
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(writes, 1);
+}
+
+TEST_F(FontListViews, ButtonSummarisesWarnsAndOpensTheList) {
+    const auto book = named(file(), "DejaVu Sans", "Book");
+    const auto gone = named(deletedFile(), "DejaVu Sans", "Bold");
+    fonts.set(collectionOf({book, gone}));
+    ui::State<bool> visible(false);
+    QWidget window;
+    FontPickerButton button(fontsBinding(), multiplePDFs.binding(), visible.binding(),
+                            [&] { return ProofFont::SmartDescription(fonts.get().styles()); }, 12, {}, &window);
+    window.show();
+    EXPECT_EQ(button.text(), QStringLiteral("DejaVu Sans\nBook &&\u00A0Bold"));
+    EXPECT_TRUE(button.toolTip().endsWith(QStringLiteral("\u26A0 Cannot find 1 font")));
+    EXPECT_TRUE(button.findChild<QLabel*>(QStringLiteral("fontPickerWarning"))->isVisible());
+    EXPECT_EQ(button.initialPopoverHeight(), 540);
+
+    button.click();
+    EXPECT_TRUE(visible.get());
+    ASSERT_TRUE(button.popover());
+    EXPECT_EQ(button.popover()->objectName(), QStringLiteral("fontList"));
+    EXPECT_TRUE(button.testAttribute(Qt::WA_TransparentForMouseEvents));
+    button.popover()->dismiss();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(visible.get());
+    EXPECT_FALSE(button.testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    fonts.set(collectionOf({}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(button.text(), QStringLiteral("Choose a Font\u2026"));
+    EXPECT_EQ(button.toolTip(), QStringLiteral("Choose one or more fonts to proof\u2026"));
+}
+
+}  // namespace
+}  // namespace kn
