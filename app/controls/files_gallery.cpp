@@ -81,6 +81,10 @@ protected:
         event->acceptProposedAction();
         draggedOver_->set(true);
     }
+    void dragMoveEvent(QDragMoveEvent* event) override {
+        if (!event->mimeData()->hasUrls()) return event->ignore();
+        event->acceptProposedAction();
+    }
     void dragLeaveEvent(QDragLeaveEvent*) override { draggedOver_->set(false); }
     void dropEvent(QDropEvent* event) override {
         draggedOver_->set(false);

@@ -488,6 +488,14 @@ void PluvoFileButton::dragEnterEvent(QDragEnterEvent* event) {
     setDraggedOver(true);
 }
 
+void PluvoFileButton::dragMoveEvent(QDragMoveEvent* event) {
+    if (!allowDroppingFiles_ || !event->mimeData()->hasUrls()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
 void PluvoFileButton::dragLeaveEvent(QDragLeaveEvent* event) {
     setDraggedOver(false);
     QWidget::dragLeaveEvent(event);
