@@ -6,6 +6,7 @@
 
 #include "app/fonts/installed_fonts.hpp"
 #include "app/foundation/coding/coding.hpp"
+#include "platform/native/core/locale.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace kn {
@@ -52,29 +53,63 @@ TEST(PostScriptName, TheCharacterSetAndTheTest) {
     for (const auto& [name, expected] : names) EXPECT_EQ(looksLikePostScriptName(name), expected) << name;
 }
 
-TEST(InstalledFonts, ListsTheFamiliesOfFontconfig) {
+TEST(InstalledFonts, ListsTheFamiliesOfFontconfigInOrder) {
     test::TemporaryFolder folder;
     const auto fonts = folder / "fonts";
     std::filesystem::create_directories(fonts);
-    std::filesystem::copy_file(test::dejaVuPath("DejaVuSans.ttf"), fonts / "DejaVuSans.ttf");
-    std::filesystem::copy_file(test::dejaVuPath("DejaVuSans-Bold.ttf"), fonts / "DejaVuSans-Bold.ttf");
+    for (const char* file : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-BoldOblique.ttf",
+                             "DejaVuSans-ExtraLight.ttf", "DejaVuSans-Oblique.ttf", "DejaVuSansCondensed.ttf",
+                             "DejaVuSerif.ttf", "DejaVuSansMono.ttf"}) {
+        std::filesystem::copy_file(test::dejaVuPath(file), fonts / file);
+    }
     test::writeFile(folder / "fonts.conf", "<?xml version=\"1.0\"?><fontconfig><dir>" + fonts.string() +
                                                "</dir><cachedir>" + (folder / "cache").string() +
                                                "</cachedir></fontconfig>");
     test::ScopedEnvironment config("FONTCONFIG_FILE", (folder / "fonts.conf").string());
     const auto families = InstalledFonts::deduplicatedFontFamilies();
-    ASSERT_EQ(families.size(), 1u);
-    EXPECT_EQ(families[0].name, "DejaVu Sans");
-    ASSERT_EQ(families[0].styles.size(), 2u);
+    std::vector<std::string> names;
+    for (const auto& family : families) names.push_back(family.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif"}));
+    ASSERT_FALSE(families.empty());
+    // By weight, then width (condensed before normal), then slant; not by the names' letters.
+    std::vector<std::string> styles;
+    for (const auto& style : families[0].styles) styles.push_back(style.nonLocalizedStyleName);
+    EXPECT_EQ(styles, (std::vector<std::string>{"ExtraLight", "Condensed", "Book", "Oblique", "Bold", "Bold Oblique"}));
     EXPECT_FALSE(families[0].styles[0].fullFontName);
+    EXPECT_EQ(InstalledFonts::installedFontFamilies(), families) << "the same order every time";
+
     auto& installed = InstalledFonts::shared();
+    int published = 0;
+    const int observer = installed.addChangeObserver([&] { ++published; });
     installed.refresh();
+    EXPECT_EQ(published, 2) << "the quick list, then the one with full names";
+    installed.removeChangeObserver(observer);
     EXPECT_TRUE(installed.haveCompleteInstalledFontsInfo());
     auto bold = installed.fontStyle("DejaVuSans-Bold");
     ASSERT_TRUE(bold);
     EXPECT_EQ(bold->fullFontName, "DejaVu Sans Bold");
     EXPECT_EQ(bold->searchText(), "DejaVu Sans Bold DejaVuSans-Bold DejaVu Sans Bold");
     EXPECT_FALSE(installed.fontStyle("Nothing"));
+    installed.refresh();
+    EXPECT_EQ(published, 2) << "nothing changed: nothing is published, and a removed observer hears nothing";
+}
+
+TEST(InstalledFonts, SortsFamiliesWithoutCaseInTheLocalesOrder) {
+    auto order = [](std::vector<std::string> names, const std::string& locale) {
+        ScopedLocaleOverride scoped(locale);
+        std::vector<FontFamilyNames> families;
+        for (auto& name : names) families.push_back({std::move(name), {}});
+        InstalledFonts::sortFamilies(families);
+        std::vector<std::string> sorted;
+        for (const auto& family : families) sorted.push_back(family.name);
+        return sorted;
+    };
+    const std::vector<std::string> names{"beta", "Zeta", "alpha", "\u00C9mile", "Alpha", "Emile", "\u00C5land"};
+    EXPECT_EQ(order(names, "en_US"),
+              (std::vector<std::string>{"\u00C5land", "Alpha", "alpha", "beta", "Emile", "\u00C9mile", "Zeta"}));
+    // Swedish sorts Å after Z.
+    EXPECT_EQ(order(names, "sv_SE"),
+              (std::vector<std::string>{"Alpha", "alpha", "beta", "Emile", "\u00C9mile", "Zeta", "\u00C5land"}));
 }
 
 }  // namespace

@@ -54,8 +54,7 @@ std::optional<SystemFonts::Location> locationOfPattern(FcPattern* pattern) {
 
 std::vector<SystemFonts::Location> list(FcPattern* pattern) {
     FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_POSTSCRIPT_NAME, FC_FAMILY, FC_STYLE, FC_WEIGHT, FC_WIDTH,
-                                            FC_SLANT, FC_VARIABLE,
-                                            static_cast<char*>(nullptr));
+                                            FC_SLANT, FC_VARIABLE, static_cast<char*>(nullptr));
     std::vector<SystemFonts::Location> result;
     {
         std::lock_guard lock(fontconfigMutex());

@@ -1,0 +1,117 @@
+// The window the driver opens as "installedFontPicker": a host with the label font button of the
+// script's proof and the installed font picker open in its 400 × 340 popover, bound to the proof's
+// label font; its done action prints the chosen style as the proof settings do. A switch turns the
+// dark appearance on.
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
+
+#include "app/controls/environment.hpp"
+#include "app/controls/knui_hooks.hpp"
+#include "app/controls/observable.hpp"
+#include "app/controls/popover.hpp"
+#include "app/controls/qt_main_queue.hpp"
+#include "app/fontlists/installed_font_picker.hpp"
+#include "app/foundation/console.hpp"
+#include "app/proof/proof.hpp"
+#include "platform/native/tasks/main_queue.hpp"
+
+namespace kn {
+
+namespace {
+
+class PickerHostProof : public ui::Observable {
+public:
+    PickerHostProof(Proof proof, QObject* parent) : ui::Observable(parent), proof(std::move(proof)) {}
+    Proof proof;
+};
+
+QPalette pickerHostDarkPalette() {
+    QPalette palette = QApplication::style()->standardPalette();
+    const QColor text(0xf0, 0xf0, 0xf0);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::BrightText}) palette.setColor(role, text);
+    palette.setColor(QPalette::Window, QColor(0x32, 0x32, 0x32));
+    palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    palette.setColor(QPalette::AlternateBase, QColor(0x28, 0x28, 0x28));
+    palette.setColor(QPalette::Button, QColor(0x3c, 0x3c, 0x3c));
+    palette.setColor(QPalette::Mid, QColor(0x50, 0x50, 0x50));
+    palette.setColor(QPalette::Highlight, QColor(0x0a, 0x5f, 0xc8));
+    palette.setColor(QPalette::PlaceholderText, QColor(0xf0, 0xf0, 0xf0, 0x8c));
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
+    }
+    return palette;
+}
+
+void presentPicker(QPushButton* button, PickerHostProof* hosted) {
+    ui::Binding<InstalledFonts::SavedFontName> fontName(
+        [hosted] { return hosted->proof.settings.labels.fontName; },
+        [hosted](const InstalledFonts::SavedFontName& value) {
+            hosted->proof.settings.labels.fontName = value;
+            hosted->notifyChanged();
+        },
+        hosted);
+    auto* picker = new InstalledFontPicker(fontName, std::nullopt, [](const std::optional<FontStyleNames>& style) {
+        console::printLine("Selected " + (style ? style->postScriptName : std::string("?")) + "   " +
+                           (style && style->fullFontName ? *style->fullFontName : std::string("?")));
+    });
+    picker->setFixedSize(400, 340);
+    auto* popover = new ui::Popover(button, picker);
+    popover->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(popover, &ui::Popover::dismissed, button, [button] { button->setEnabled(true); });
+    button->setEnabled(false);
+    popover->present(ui::Popover::Edge::bottom);
+}
+
+knui::OpenedWindow openInstalledFontPicker(const knui::OpenRequest& request) {
+    if (!hasMainQueue()) ui::QtMainQueue::install();
+    Proof proof = request.proof ? proof_document::read(*request.proof) : Proof();
+    auto* host = new QWidget;
+    host->setObjectName(QStringLiteral("installedFontPickerHost"));
+    host->setWindowTitle(QStringLiteral("Label Font"));
+    auto* hosted = new PickerHostProof(std::move(proof), host);
+    auto* layout = new QVBoxLayout(host);
+    layout->setContentsMargins(16, 16, 16, 16);
+    auto* button = new QPushButton(host);
+    button->setObjectName(QStringLiteral("labelFontButton"));
+    auto showName = [button, hosted] {
+        const QString name = QString::fromStdString(hosted->proof.settings.labels.fontName.displayName);
+        button->setText(name);
+        button->setAccessibleName(name);
+    };
+    showName();
+    QObject::connect(hosted, &ui::Observable::changed, button, showName);
+    QObject::connect(button, &QPushButton::clicked, host, [button, hosted] { presentPicker(button, hosted); });
+    layout->addWidget(button, 0, Qt::AlignLeft | Qt::AlignTop);
+    layout->addStretch(1);
+    auto* dark = new QCheckBox(QStringLiteral("Dark Appearance"), host);
+    dark->setObjectName(QStringLiteral("darkAppearance"));
+    dark->setAccessibleName(dark->text());
+    QObject::connect(dark, &QCheckBox::toggled, host, [](bool on) {
+        QApplication::setPalette(on ? pickerHostDarkPalette() : QApplication::style()->standardPalette());
+    });
+    layout->addWidget(dark, 0, Qt::AlignLeft);
+    host->resize(request.size.value_or(QSize(480, 460)));
+    host->show();
+    QTimer::singleShot(0, host, [button, hosted] { presentPicker(button, hosted); });
+
+    knui::OpenedWindow opened;
+    opened.window = host;
+    QPointer<PickerHostProof> guarded(hosted);
+    opened.proof = [guarded] {
+        if (!guarded) return nlohmann::ordered_json(nullptr);
+        return nlohmann::ordered_json::parse(proof_document::transferData(guarded->proof));
+    };
+    return opened;
+}
+
+const knui::WindowRegistrar installedFontPickerRegistrar{"installedFontPicker", openInstalledFontPicker};
+
+}  // namespace
+
+}  // namespace kn
