@@ -1,5 +1,9 @@
 #include "app/content/document_content.hpp"
 
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
 #include "app/content/text_input_content.hpp"
 #include "app/foundation/coding/coding.hpp"
 #include "app/foundation/coding/json.hpp"
@@ -51,17 +55,56 @@ DistilledContent DocumentContent::distilledContent(CaseTransformationType caseTr
     return distilledText(text ? *text : std::string(), interpretation, caseTransformation, locale);
 }
 
+namespace {
+
+// Whether a path names a hidden file or passes through a hidden folder.
+bool passesThroughHiddenItem(const std::filesystem::path& path) {
+    for (const auto& part : path) {
+        const std::string name = part.string();
+        if (name.size() > 1 && name.front() == '.' && name != "..") return true;
+    }
+    return false;
+}
+
+// Why a linked document is not read, or none when it may be: proofs come from other people, so
+// only files that document content accepts by their name are read (no extensionless file, which
+// would be judged by its bytes), and none that is hidden or lies in a hidden folder, by its own
+// path or by the path its links lead to.
+std::optional<std::string> refusalOfDocument(const std::filesystem::path& path, const std::optional<ContentType>& type) {
+    const std::string name = path.filename().string();
+    std::error_code error;
+    const auto resolved = std::filesystem::weakly_canonical(path, error);
+    if (passesThroughHiddenItem(path) || error || passesThroughHiddenItem(resolved)) {
+        return documents::cannotOpenMessage(name) + " It is hidden or in a hidden folder.";
+    }
+    const bool accepted = type && path.has_extension() &&
+                          (type->conforms(ContentType::rtfd()) ||
+                           std::ranges::any_of(DocumentContent::supportedFileTypes(),
+                                               [&](const ContentType& each) { return type->conforms(each); }));
+    if (!accepted) return documents::cannotOpenMessage(name) + " It is not a text or Word document.";
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> extractDocumentText(const url::Url& url) {
     if (!url::fileExists(url)) return std::nullopt;
     const auto type = url::contentType(url);
     if (!type) return std::nullopt;
     const std::string& description = type->identifier();
     const std::filesystem::path path(url::plainPath(url));
+    if (auto refusal = refusalOfDocument(path, type)) {
+        console::printLine("Issue getting " + description + " Document content.\n\t" + *refusal);
+        return std::nullopt;
+    }
     if (*type == ContentType::rtf() || *type == ContentType::rtfd() || *type == ContentType::docx() ||
         *type == ContentType::doc()) {
+        // A rich document that its reader refuses gives no text: its markup or archive bytes are
+        // not the document's text.
         auto rich = documents::readRichDocument(path);
         if (rich.text) return std::move(rich.text);
-        console::printLine("Issue creating a plain text version of a " + description + " document.");
+        console::printLine("Issue creating a plain text version of a " + description + " document.\n\t" + rich.error);
+        return std::nullopt;
     }
     auto plain = documents::readPlainText(path);
     if (plain.text) return std::move(plain.text);

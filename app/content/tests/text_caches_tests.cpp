@@ -183,8 +183,48 @@ TEST(ExtractDocumentText, ReadersAndConsoleLines) {
     kn::console::setOutput(nullptr);
     std::fclose(out);
     EXPECT_EQ(kn::test::readFile(log),
-              "Issue creating a plain text version of a org.openxmlformats.wordprocessingml.document document.\n"
-              "Issue getting org.openxmlformats.wordprocessingml.document Document content.\n\tThe file "
-              "\xE2\x80\x9C" "d.docx\xE2\x80\x9D couldn\xE2\x80\x99t be opened because the text encoding of its "
-              "contents can\xE2\x80\x99t be determined.\n");
+              "Issue creating a plain text version of a org.openxmlformats.wordprocessingml.document document.\n\tThe "
+              "file \xE2\x80\x9C" "d.docx\xE2\x80\x9D couldn\xE2\x80\x99t be opened.\n");
+}
+
+TEST(ExtractDocumentText, RichDocumentsTheReaderRefusesGiveNoText) {
+    TemporaryFolder folder;
+    // Markup nested past the reader's limit, the first bytes of a zip archive, a .doc of plain words.
+    writeFile(folder / "deep.rtf", "{\\rtf1" + std::string(600, '{') + "Hello" + std::string(600, '}') + "}");
+    writeFile(folder / "short.docx", "PK\x03\x04");
+    writeFile(folder / "text.doc", "plain words in a .doc");
+    for (const char* name : {"deep.rtf", "short.docx", "text.doc"}) {
+        EXPECT_EQ(extractDocumentText(folder / name), std::nullopt) << name;
+    }
+}
+
+TEST(ExtractDocumentText, OnlyDocumentsByNameOutsideHiddenFoldersAreRead) {
+    TemporaryFolder folder;
+    std::filesystem::create_directories(folder / ".ssh");
+    std::filesystem::create_directories(folder / "notes");
+    writeFile(folder / ".ssh" / "id_rsa.txt", "SECRET");
+    writeFile(folder / ".ssh" / "id_rsa", "SECRET");
+    writeFile(folder / ".hidden.txt", "SECRET");
+    writeFile(folder / "hostname", "SECRET");
+    writeFile(folder / "notes" / "key.pem", "SECRET");
+    writeFile(folder / "notes" / "fine.txt", "fine");
+    std::filesystem::create_symlink(folder / ".ssh" / "id_rsa.txt", folder / "notes" / "link.txt");
+    std::filesystem::create_symlink(folder / ".ssh", folder / "notes" / "keys");
+    const auto log = folder / "console.txt";
+    std::FILE* out = std::fopen(log.c_str(), "w");
+    kn::console::setOutput(out);
+    for (const auto& path : {folder / ".ssh" / "id_rsa.txt", folder / ".ssh" / "id_rsa", folder / ".hidden.txt",
+                             folder / "hostname", folder / "notes" / "key.pem", folder / "notes" / "link.txt",
+                             folder / "notes" / "keys" / "id_rsa.txt", folder / "notes" / ".." / ".ssh" / "id_rsa.txt"}) {
+        EXPECT_EQ(extractDocumentText(path), std::nullopt) << path;
+    }
+    kn::console::setOutput(nullptr);
+    std::fclose(out);
+    EXPECT_EQ(extractDocumentText(folder / "notes" / "fine.txt"), "fine");
+    const std::string console = kn::test::readFile(log);
+    EXPECT_NE(console.find("Issue getting public.plain-text Document content.\n\tThe file \xE2\x80\x9C" ".hidden.txt"
+                           "\xE2\x80\x9D couldn\xE2\x80\x99t be opened. It is hidden or in a hidden folder."),
+              std::string::npos)
+        << console;
+    EXPECT_EQ(console.find("SECRET"), std::string::npos);
 }

@@ -18,4 +18,8 @@ bool preferEncodingAsArray(const UserInfo& userInfo) {
     return userInfoValue<bool>(userInfo, preferEncodingAsArrayKey).value_or(false);
 }
 
+std::optional<std::filesystem::path> documentFolder(const UserInfo& userInfo) {
+    return userInfoValue<std::filesystem::path>(userInfo, documentFolderKey);
+}
+
 }  // namespace kn::coding_user_info

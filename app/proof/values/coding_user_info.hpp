@@ -1,8 +1,10 @@
 #pragma once
-// The four keys that steer nested coders through a coder's user information, each with its one
+// The keys that steer nested coders through a coder's user information, each with its one
 // reader. Coders set them as `encoder.userInfo[std::string(coding_user_info::encodeForProofGenKey)]
 // = true;`; every nested encode or decode reads them only through the readers below.
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/foundation/coding/decoder.hpp"
@@ -18,6 +20,9 @@ inline const std::string fallbackToUserDefaultKey = "fallbackToUserDefault";
 inline const std::string proofFileFormatVersionKey = "proofFileFormatVersion";
 // Whether lists of values keep their array form even when they hold one value.
 inline const std::string preferEncodingAsArrayKey = "preferEncodingAsArray";
+// A std::filesystem::path: the folder of the proof document being read, against which the relative
+// paths of its linked files are taken.
+inline const std::string documentFolderKey = "documentFolder";
 
 // Absent or not a Boolean: false.
 bool encodeForProofGen(const UserInfo& userInfo);
@@ -27,5 +32,7 @@ bool fallbackToUserDefault(const UserInfo& userInfo);
 std::shared_ptr<ProofVersion> proofFileFormatVersion(const UserInfo& userInfo);
 // Absent or not a Boolean: false.
 bool preferEncodingAsArray(const UserInfo& userInfo);
+// None when absent or not a path.
+std::optional<std::filesystem::path> documentFolder(const UserInfo& userInfo);
 
 }  // namespace kn::coding_user_info

@@ -1,6 +1,7 @@
 #include "app/proof/values/linked_file.hpp"
 
 #include "app/foundation/coding/coding.hpp"
+#include "app/proof/values/coding_user_info.hpp"
 
 namespace kn {
 
@@ -10,6 +11,14 @@ void LinkedFile::encode(Encoder& encoder) const { encoder.encodeValue(descriptio
 
 LinkedFile LinkedFile::decode(const Decoder& decoder) {
     const auto text = decoder.decode<std::string>();
+    // A relative path belongs to the proof it was read from, not to the working folder of the
+    // process reading it.
+    const bool relative = !text.empty() && text.front() != '/' && text.front() != '~' && !text.starts_with("file:");
+    if (relative) {
+        if (auto folder = coding_user_info::documentFolder(decoder.userInfo())) {
+            return LinkedFile{(*folder / text).lexically_normal()};
+        }
+    }
     auto location = url::fromUserPath(text, false);
     if (location.empty()) throw decoder.dataCorruptedError("Not a location on this computer: " + text);
     return LinkedFile{std::move(location)};
