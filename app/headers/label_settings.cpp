@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include "app/foundation/coding/coding.hpp"
+#include "app/typography/units/stored_points.hpp"
 #include "platform/native/fonts/system_fonts.hpp"
 
 namespace kn {
@@ -56,7 +57,7 @@ std::optional<Font> LabelSettings::makeFont(bool plain) const {
 }
 
 void LabelSettings::encode(Encoder& encoder) const {
-    encoder.encode("fontSize", fontSize.valueInPoints());
+    encoder.encode("fontSize", storedPoints(fontSize));
     encoder.encode("font", fontName);
     encoder.encode("currentFont", currentFont);
     encoder.encode("content", content);

@@ -10,6 +10,7 @@
 #include "app/foundation/coding/json.hpp"
 #include "app/foundation/console.hpp"
 #include "app/proof/values/coding_user_info.hpp"
+#include "app/typography/units/stored_points.hpp"
 
 namespace kn {
 
@@ -331,6 +332,24 @@ void repairVersion3Gutters(GridGutters& gutters) {
     console::printLine("\t to " + height.formatted(GraphicLengthUnit::Width::abbreviated, GraphicLengthUnit::Usage::general));
 }
 
+// The largest column quantity the editors accept.
+constexpr int64_t largestColumnQuantity = 20;
+
+// Holds a read value within what the editors accept, so that no proof file asks the layout for
+// more columns, or smaller type, than a proof made in the application can: a column quantity
+// above the largest is the largest (0 and below stay: automatic), a font size below the smallest
+// that any unit allows (0.1 H, about 0.07 pt), or not a number, is that smallest size.
+void limitToEditorRange(DesignAttributeValue& value) {
+    if (auto* quantity = value.get<Kind::columnQuantity>()) {
+        *quantity = std::min(*quantity, largestColumnQuantity);
+    } else if (auto* sizes = value.get<Kind::fontSize>()) {
+        const double smallest = Measurement::quarterMillimeters(0.1).valueInPoints();
+        for (auto& size : sizes->values) {
+            if (!(size.valueInPoints() >= smallest)) size = Measurement::points(smallest);
+        }
+    }
+}
+
 }  // namespace
 
 DesignAttributeContainer DesignAttributeContainer::decode(const Decoder& decoder) {
@@ -349,6 +368,7 @@ DesignAttributeContainer DesignAttributeContainer::decode(const Decoder& decoder
         if (!read && kind == Kind::tracking) read = readValue(decoder, entries[legacyTrackingSlot], kind);
         if (kind == Kind::glyphInfoLabels) glyphNamesShown = !read || read->get<Kind::glyphInfoLabels>()->glyphName;
         if (!read) continue;
+        limitToEditorRange(*read);
         if (kind == Kind::gridGutters && version3 && glyphNamesShown) {
             repairVersion3Gutters(*read->get<Kind::gridGutters>());
         }
@@ -382,7 +402,7 @@ void DesignAttributeContainer::encode(Encoder& encoder, std::optional<LayoutType
                 encoder.encode(key, Value::fontSize(collapsedToFirst(*sizes)));
             } else {
                 std::vector<double> points;
-                for (const auto& size : *sizes) points.push_back(size.valueInPoints());
+                for (const auto& size : *sizes) points.push_back(storedPoints(size));
                 sizesArray.emplace(form == ListForm::array ? key : legacyFontSizesKey, std::move(points));
             }
         } else if (const auto* values = value.get<Kind::tracking>()) {

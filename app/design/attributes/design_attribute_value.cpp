@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/foundation/coding/coding.hpp"
+#include "app/typography/units/stored_points.hpp"
 #include "platform/native/core/hashing.hpp"
 
 namespace kn {
@@ -21,7 +22,7 @@ struct Plain {
 };
 
 struct Points {
-    static void encode(Encoder& encoder, const Measurement& length) { encoder.encodeValue(length.valueInPoints()); }
+    static void encode(Encoder& encoder, const Measurement& length) { encoder.encodeValue(storedPoints(length)); }
     template <class T>
     static T decode(const Decoder& decoder) {
         return Measurement::points(decoder.decode<double>());
@@ -32,7 +33,7 @@ struct PointList {
     static void encode(Encoder& encoder, const std::vector<Measurement>& lengths) {
         std::vector<double> points;
         points.reserve(lengths.size());
-        for (const auto& length : lengths) points.push_back(length.valueInPoints());
+        for (const auto& length : lengths) points.push_back(storedPoints(length));
         encoder.encodeValue(points);
     }
     template <class T>
@@ -45,7 +46,7 @@ struct PointValues {
     static void encode(Encoder& encoder, const MultipleValues<Measurement>& sizes) {
         MultipleValues<double> points{{}, sizes.arrangement};
         points.values.reserve(sizes.size());
-        for (const auto& size : sizes) points.values.push_back(size.valueInPoints());
+        for (const auto& size : sizes) points.values.push_back(storedPoints(size));
         encoder.encodeValue(points);
     }
     template <class T>
@@ -58,7 +59,7 @@ struct PointValues {
 struct AutoPoints {
     static void encode(Encoder& encoder, const AutoValue<Measurement>& position) {
         if (const auto& length = position.optionalValue()) {
-            encoder.encodeValue(length->valueInPoints());
+            encoder.encodeValue(storedPoints(*length));
         } else {
             encoder.encodeValue(std::string("auto"));
         }

@@ -8,6 +8,7 @@
 #include "app/foundation/coding/raw_value.hpp"
 
 #include "app/typography/units/page_size_preset.hpp"
+#include "app/typography/units/stored_points.hpp"
 
 namespace kn {
 
@@ -101,8 +102,8 @@ std::string SizeMeasurement::formattedDescription() const {
 }
 
 void SizeMeasurement::encode(Encoder& encoder) const {
-    encoder.encode("width", width.converted(GraphicLengthUnit::defaultUnit).value);
-    encoder.encode("height", height.converted(GraphicLengthUnit::defaultUnit).value);
+    encoder.encode("width", storedPoints(width));
+    encoder.encode("height", storedPoints(height));
 }
 
 SizeMeasurement SizeMeasurement::decode(const Decoder& decoder) {

@@ -340,6 +340,27 @@ TEST(DesignAttributeCoding, TolerantReading) {
     EXPECT_THROW(read("3"), DecodingError);
 }
 
+TEST(DesignAttributeCoding, ColumnsAndFontSizesPastTheEditorsAreHeldWithinThem) {
+    const double smallest = Measurement::quarterMillimeters(0.1).valueInPoints();
+    const struct {
+        const char* json;
+        int64_t columns;
+        std::vector<double> sizes;
+    } cases[] = {
+        {R"({"columnQuantity":1000000000,"fontSize":[1e-9,12,-3,0]})", 20, {smallest, 12, smallest, smallest}},
+        {R"({"columnQuantity":9223372036854775807,"fontSize":1e-300})", 20, {smallest}},
+        {R"({"columnQuantity":20,"fontSize":[0.1,0.07]})", 20, {0.1, smallest}},
+        {R"({"columnQuantity":-7,"fontSize":[12]})", -7, {12}},
+    };
+    for (const auto& c : cases) {
+        const auto container = read(c.json);
+        EXPECT_EQ(container.columnQuantity(), c.columns) << c.json;
+        std::vector<double> sizes;
+        for (const auto& size : container.fontSize(GraphicLengthUnit::points).values) sizes.push_back(size.valueInPoints());
+        EXPECT_EQ(sizes, c.sizes) << c.json;
+    }
+}
+
 TEST(DesignAttributeCoding, Version3GutterRepair) {
     const std::string gutters = R"("gridGutters":{"gutters":{"width":10,"height":20}})";
     const struct {
