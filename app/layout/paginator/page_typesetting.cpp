@@ -23,9 +23,13 @@ bool handOver(std::vector<LayoutPage>& pages, const std::function<bool(LayoutPag
 struct SlotOverflow {
     TextBoxSlot slot;
     TextBoxStyle style;
-    ProcessedContent remainingContent;  // the slot's whole processed text
+    // The slot's whole processed text, kept by the layout content for the whole run: a page
+    // carries a reference, never a copy of a long text and its position table.
+    const ProcessedContent* remainingContent = nullptr;
     int64_t startIndex = 0;             // where the next page continues
 };
+
+bool isLeadingSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 
 // Overflow by slot, in the order the slots were met.
 using OverflowTable = std::vector<SlotOverflow>;
@@ -145,7 +149,7 @@ private:
             const int64_t end = common ? processedEnd(*entry.processed, *common)
                                        : std::min(length, entry.result.layoutEndIndex);
             page.textBoxes.push_back(makeBox(entry.frame.slot, entry.frame.frame, *entry.style, leading(string, end), common));
-            if (end < length && carries_) putOverflow(next, {entry.frame.slot, *entry.style, *entry.processed, end});
+            if (end < length && carries_) putOverflow(next, {entry.frame.slot, *entry.style, entry.processed, end});
         }
         pages.push_back(std::move(page));
         ++pageIndex;
@@ -160,27 +164,50 @@ private:
             text::AttributedString remaining;
             TypesettingResult result;
         };
-        auto remainder = [](const SlotOverflow& o) { return trailing(*o.remainingContent.attributedString, o.startIndex); };
+        // What a slot has left, as far as a page can need it (see remainderWindow_).
+        auto remainder = [this](const SlotOverflow& o) {
+            const auto& whole = *o.remainingContent->attributedString;
+            const auto length = static_cast<int64_t>(whole.length());
+            const auto start = std::clamp<int64_t>(o.startIndex, 0, length);
+            auto end = std::min(length, start + remainderWindow_);
+            // Never between the two halves of a surrogate pair.
+            if (end < length && end > start && isLeadingSurrogate(whole.string()[static_cast<size_t>(end - 1)])) --end;
+            return whole.substring({static_cast<size_t>(start), static_cast<size_t>(end - start)});
+        };
         std::vector<text::AttributedString> measuring;  // kept alive while the frames are measured
-        measuring.reserve(slots_.size());
-        const auto frameList = frames([&](const TextBoxSlot& slot, const TextBoxStyle&) -> const text::AttributedString* {
-            const auto* o = overflowOf(overflow, slot);
-            if (!o) return nullptr;
-            measuring.push_back(remainder(*o));
-            return &measuring.back();
-        });
+        std::vector<SlotFrame> frameList;
         std::vector<Entry> entries;
-        for (const auto& frame : frameList) {
-            const auto* configured = config_.textBoxStyles.find(frame.slot);
-            if (!configured) continue;
-            const auto* o = overflowOf(overflow, frame.slot);
-            if (o) {
-                auto remaining = remainder(*o);
-                const auto result = engine_.typeset(remaining, frame.frame.size, lineLimit_, o->style.writingDirection);
-                entries.push_back({frame, o->style, o, std::move(remaining), result});
-            } else {
-                entries.push_back({frame, *configured, nullptr, {}, {}});
+        while (true) {
+            measuring.clear();
+            measuring.reserve(slots_.size());
+            frameList = frames([&](const TextBoxSlot& slot, const TextBoxStyle&) -> const text::AttributedString* {
+                const auto* o = overflowOf(overflow, slot);
+                if (!o) return nullptr;
+                measuring.push_back(remainder(*o));
+                return &measuring.back();
+            });
+            entries.clear();
+            bool enough = true;
+            for (const auto& frame : frameList) {
+                const auto* configured = config_.textBoxStyles.find(frame.slot);
+                if (!configured) continue;
+                const auto* o = overflowOf(overflow, frame.slot);
+                if (o) {
+                    auto remaining = remainder(*o);
+                    const auto result = engine_.typeset(remaining, frame.frame.size, lineLimit_, o->style.writingDirection);
+                    const auto shownLength = static_cast<int64_t>(remaining.length());
+                    const bool whole =
+                        o->startIndex + shownLength >= static_cast<int64_t>(o->remainingContent->attributedString->length());
+                    // The page's lines must end well inside the window, so that none of them is
+                    // broken or ordered differently for want of the text after it.
+                    if (!whole && result.layoutEndIndex > shownLength - remainderWindow_ / 4) enough = false;
+                    entries.push_back({frame, o->style, o, std::move(remaining), result});
+                } else {
+                    entries.push_back({frame, *configured, nullptr, {}, {}});
+                }
             }
+            if (enough) break;
+            remainderWindow_ *= 4;
         }
         std::optional<int64_t> common;
         if (config_.consistentEnding.enabled) {
@@ -189,8 +216,8 @@ private:
             bool any = false;
             for (const auto& entry : entries) {
                 if (!entry.overflow) continue;
-                ends.push_back({entry.overflow->remainingContent, entry.overflow->startIndex + entry.result.layoutEndIndex});
-                resume = std::min(resume, originalEnd(entry.overflow->remainingContent.textPositionMapping,
+                ends.push_back({*entry.overflow->remainingContent, entry.overflow->startIndex + entry.result.layoutEndIndex});
+                resume = std::min(resume, originalEnd(entry.overflow->remainingContent->textPositionMapping,
                                                       entry.overflow->startIndex));
                 any = true;
             }
@@ -207,12 +234,12 @@ private:
                 continue;
             }
             const auto& o = *entry.overflow;
-            const auto fullLength = static_cast<int64_t>(o.remainingContent.attributedString->length());
+            const auto fullLength = static_cast<int64_t>(o.remainingContent->attributedString->length());
             const auto remainingLength = static_cast<int64_t>(entry.remaining.length());
             int64_t end = 0;
             int64_t shown = 0;
             if (common) {
-                end = processedEnd(o.remainingContent, *common);
+                end = processedEnd(*o.remainingContent, *common);
                 shown = std::min(std::max<int64_t>(end - o.startIndex, 0), remainingLength);
             } else {
                 end = o.startIndex + entry.result.layoutEndIndex;
@@ -248,6 +275,10 @@ private:
     bool columnsFitted_ = false;
     int64_t lineLimit_ = 0;
     bool carries_ = false;
+    // How much of a slot's remaining text a continuation page takes to lay out, in UTF-16 units:
+    // grown (never shrunk) whenever a page's lines come near its end. Taking all of a long
+    // document's rest for each page would make the time grow with the square of its length.
+    int64_t remainderWindow_ = 16384;
 };
 
 }  // namespace

@@ -65,6 +65,33 @@ TEST(PageTypesettingTest, CarriesTextOntoContinuationPages) {
     EXPECT_EQ(pages[1].textBoxes[0].content.attributeRuns[0].range, (IndexRange{0, 30}));
 }
 
+TEST(PageTypesettingTest, LongTextsAreCarriedWholeWhateverAPageHolds) {
+    // Pages of 30 units, and pages of 200 × 1000 units, more than a page first takes of the rest.
+    const struct {
+        Size pageSize;
+        size_t length;
+        size_t perPage;
+    } cases[] = {{{120, 50}, 50000, 30}, {{2020, 10020}, 1000000, 200000}};
+    for (const auto& c : cases) {
+        auto j = job(ContentLimit::Mode::atATime);
+        j.config.pageSize = c.pageSize;
+        std::u16string text;
+        while (text.size() < c.length) text += u"xxx" + std::u16string(1, static_cast<char16_t>(u'a' + text.size() % 26)) + u" ";
+        j.addSlot(text);
+        const auto pages = j.pages();
+        ASSERT_EQ(pages.size(), (c.length + c.perPage - 1) / c.perPage) << c.length;
+        std::u16string shown;
+        for (const auto& page : pages) {
+            const auto& string = page.textBoxes[0].content.string;
+            if (&page != &pages.back()) {
+                EXPECT_EQ(string.size(), c.perPage);
+            }
+            shown += std::u16string(string.begin(), string.end());
+        }
+        EXPECT_TRUE(shown == text) << c.length;
+    }
+}
+
 TEST(PageTypesettingTest, AbsoluteLimitsKeepOnePage) {
     auto j = job(ContentLimit::Mode::absolute);
     j.addSlot(units(75));
