@@ -2,10 +2,11 @@
 """Builds the seed corpus of every fuzz target from the fixtures and the saved reproducers.
 
 make_corpora.py FIXTURES_DIR OUT_DIR writes OUT_DIR/<target>/<name> for the targets font,
-draw_text, number_list, json_coding, pdf_pages and layout (see fuzz_<target>.cpp for each input's
+draw_text, number_list, json_coding, pdf_pages, layout, proof_document and linked_document (see fuzz_<target>.cpp for each input's
 layout). The fixtures are the fonts of tests/fixtures (damaged ones included) and its damaged PDFs;
-reproducers/<target>/ holds inputs of the font and draw_text targets that a fuzz run found, taken as
-they are.
+reproducers/<target>/ holds inputs of the font, draw_text, proof_document and linked_document
+targets that a fuzz run or a report found, taken as they are. The proof documents are the fixture
+proofs of every file version; the linked documents small RTF, Word and plain text documents.
 """
 import hashlib
 import json
@@ -29,6 +30,20 @@ JSON_TEXTS = [
     (5, '[65535, 65536, -1]'),
 ]
 
+WORD = b'<?xml version="1.0"?><w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>'
+# (form, bytes) of fuzz_linked_document.cpp: 0 RTF, 1 the XML of a Word document, 2 a Word archive, 3 plain text.
+LINKED_DOCUMENTS = [
+    (0, rb"{\rtf1\ansi\ansicpg1252{\fonttbl{\f0 Helvetica;}}Caf\'e9 \u8364? sum\line next\par {\*\x hidden}"
+        rb"{\field{\*\fldinst HYPERLINK}{\fldrslt shown}}\tab end}"),
+    (0, rb"{\rtf1\ansicpg1251 \'c0\'c1 {\pict 0102}{\header h}\sect x}"),
+    (1, WORD + b'<w:p><w:r><w:t>A</w:t><w:tab/><w:t xml:space="preserve"> B </w:t><w:br/></w:r></w:p>'
+        b'<w:p><w:del><w:r><w:t>gone</w:t></w:r></w:del><w:r><w:noBreakHyphen/><w:softHyphen/></w:r></w:p></w:body></w:document>'),
+    (1, WORD + b'<!-- a=1 --><w:p a="=>"><w:r><w:t><![CDATA[x<y]]></w:t></w:r></w:p></w:body></w:document>'),
+    (2, b"PK\x05\x06" + b"\0" * 18),
+    (3, "Gr\u00fc\u00dfe\nline \u20ac".encode("utf-8")),
+    (3, b"\xff\xfe" + "\u00c4 text".encode("utf-16-le")),
+    (3, "Caf\u00e9 \u2013 cr\u00e8me".encode("cp1252")),
+]
 
 def write(folder, data):
     folder.mkdir(parents=True, exist_ok=True)
@@ -96,8 +111,12 @@ def main(argv):
         write(out / "json_coding", bytes([form]) + text.encode("utf-8"))
     for pdf in sorted((fixtures / "damaged").glob("*.pdf")):
         write(out / "pdf_pages", pdf.read_bytes())
+    for proof in sorted((fixtures / "proofs").glob("*.knproof")):
+        write(out / "proof_document", proof.read_bytes())
+    for form, document in LINKED_DOCUMENTS:
+        write(out / "linked_document", bytes([form]) + document)
     # Inputs a fuzz run found, kept as they were found (reproducers/<target>/<name>).
-    for target in ("font", "draw_text"):
+    for target in ("font", "draw_text", "proof_document", "linked_document"):
         for saved in sorted((HERE / "reproducers" / target).glob("*")):
             write(out / target, saved.read_bytes())
     for saved in sorted((HERE / "reproducers" / "text").glob("*.json")):

@@ -16,6 +16,9 @@ template <class... Cases>
 struct Overloaded : Cases... {
     using Cases::operator()...;
 };
+// Spelled out for compilers without deduction for aggregates (clang before 17, the fuzz builds).
+template <class... Cases>
+Overloaded(Cases...) -> Overloaded<Cases...>;
 
 const std::vector<std::string> caseNames{"exportInstance", "exportSource", "exportGenericStyle", "saveTemporaryUFO",
                                          "makeInstanceIDsPermanent"};
