@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -167,8 +168,23 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
             result.allSucceeded = false;
             continue;
         }
+        if (defaultStyle->binaryURL && !defaultStyle->info()) {
+            // A file that is no font (or a font its reader refuses) would be set in a substitute.
+            console::printLine("The font file \u201c" + defaultStyle->binaryURL->filename().string() +
+                               "\u201d cannot be read as a font. Skipping this proof.");
+            result.allSucceeded = false;
+            continue;
+        }
         const auto points = proof.settings.pageSize.sizeInPoints();
         const Size pageSize{points.width, points.height};
+        if (!PdfDocument::isValidPageSize(pageSize)) {
+            std::ostringstream size;
+            size << pageSize.width << " \u00D7 " << pageSize.height;
+            console::printLine("The page size " + size.str() +
+                               " pt is not valid for drawing: pages are 1 to 14,400 points a side. Skipping this proof.");
+            result.allSucceeded = false;
+            continue;
+        }
         const std::string fileName =
             proof.settings.exportedFiles.fileName.empty() ? "Font Proof" : proof.settings.exportedFiles.fileName;
         const fs::path folder = exportFolder(proof, options);
@@ -196,22 +212,32 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
         LeftOutNotes notes(result.leftOut);
         int64_t pageNumber = 1;
         for (const auto& section : proof.sections.activeSections()) {
-            switch (section.layout()) {
-                case LayoutType::image: {
-                    // A page sequence always has a page: none drawn means no usable image file.
-                    const int64_t pages = drawImagePages(context, section, pageNumber);
-                    if (pages == 0) notes.add(section, "the image file is missing or cannot be read; the section is left out.");
-                    pageNumber += pages;
-                    break;
+            // A section that cannot be drawn (its image unreadable midway, a value no page can hold)
+            // is left out; the others are exported.
+            try {
+                switch (section.layout()) {
+                    case LayoutType::image: {
+                        // A page sequence always has a page: none drawn means no usable image file.
+                        const int64_t pages = drawImagePages(context, section, pageNumber);
+                        if (pages == 0) {
+                            notes.add(section, "the image file is missing or cannot be read; the section is left out.");
+                        }
+                        pageNumber += pages;
+                        break;
+                    }
+                    case LayoutType::glyphGrid:
+                        pageNumber += drawGlyphGridPages(context, section, *defaultStyle, proof.fonts.slantOrigin,
+                                                         pageNumber, options.stop);
+                        break;
+                    default:
+                        pageNumber += drawTextPages(context, section, *defaultStyle, activeFonts, coordinator, pageNumber,
+                                                    notes);
+                        break;
                 }
-                case LayoutType::glyphGrid:
-                    pageNumber += drawGlyphGridPages(context, section, *defaultStyle, proof.fonts.slantOrigin,
-                                                     pageNumber, options.stop);
-                    break;
-                default:
-                    pageNumber += drawTextPages(context, section, *defaultStyle, activeFonts, coordinator, pageNumber,
-                                                notes);
-                    break;
+            } catch (const std::exception& error) {
+                notes.add(section, std::string("it could not be drawn (") + error.what() + "); the section is left out.");
+                if (document->hasOpenPage()) document->endPage();
+                pageNumber = document->pageCount() + 1;
             }
         }
         // A proof whose sections give no page gets one blank page of its size.

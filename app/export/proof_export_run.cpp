@@ -93,7 +93,14 @@ ExportRunOutcome runExport(Proof& proof, const ExportRunOptions& options) {
         exportOptions.proofDocumentFile = options.proofDocumentFile;
         exportOptions.exportFolder = options.exportFolder;
         exportOptions.stop = options.stop;
-        const auto result = exportWithLayoutEngine(working, exportOptions);
+        LayoutEngineExportResult result;
+        try {
+            result = exportWithLayoutEngine(working, exportOptions);
+        } catch (const std::exception& error) {
+            // Whatever stops the export ends it as a failure, never midway without a status.
+            console::printLine(std::string("The export failed: ") + error.what());
+            result.allSucceeded = false;
+        }
         end.succeeded = result.allSucceeded;
         end.exportedFiles = result.exportedFiles;
         outcome.pageCounts = result.pageCounts;

@@ -55,6 +55,8 @@ PdfDocument::PdfDocument(const std::filesystem::path& path, PdfDocumentOptions o
 
 PdfDocument::~PdfDocument() = default;
 
+bool PdfDocument::isValidPageSize(Size size) { return validPageSize(size); }
+
 Canvas& PdfDocument::beginPage(Size size) {
     if (impl_->closed) throw GraphicsError(GraphicsErrorCode::documentClosed);
     if (!validPageSize(size)) throw GraphicsError(GraphicsErrorCode::invalidSize);

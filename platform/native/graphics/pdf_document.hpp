@@ -30,6 +30,8 @@ public:
     // Ends the open page, if any, and starts a page of the size in points; its canvas has the
     // origin at the bottom left. GraphicsError invalidSize, documentClosed.
     Canvas& beginPage(Size size);
+    // Whether a page may have the size: both sides finite, from 1 to 14,400 points.
+    static bool isValidPageSize(Size size);
     void endPage();
     bool hasOpenPage() const;
     // The pages begun so far.
