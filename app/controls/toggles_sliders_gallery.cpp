@@ -267,7 +267,8 @@ void buildResizeRows(QFormLayout* form, QWidget* section) {
             const QString name = QString::fromLatin1(marker.name);
             QWidget* widget = host->findChild<QWidget*>(name);
             if (!widget) widget = togglesMarker(name, host);
-            widget->move(centre + QPoint(-2, marker.dy - 2));
+            // The marker's centre (as QRect::center() gives it) at the offset from the handle's centre.
+            widget->move(centre + QPoint(-1, marker.dy - 1));
             widget->show();
             widget->raise();
             if (widget->geometry().bottom() >= host->height()) host->setMinimumHeight(widget->geometry().bottom() + 1);

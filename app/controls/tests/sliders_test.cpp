@@ -1,7 +1,6 @@
 // The preset slider and its guides, the vertical slider's mapping, drags, sizes and colours (and
 // its look against reference pictures), and the resize handle's limits, threshold and hover.
 #include <QApplication>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QTest>
 #include <QVBoxLayout>
@@ -9,6 +8,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -329,22 +330,29 @@ struct HandleStage {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
     QPoint centre() const { return pointer.in(handle, handle->rect().center()); }
+    // Presses at the handle's centre, moves by each offset in turn with the button held and
+    // releases where the last move ended.
+    void drag(std::initializer_list<QPoint> offsets) {
+        const QPoint start = centre();
+        pointer.moveTo(start);
+        pointer.press(start);
+        QPoint last = start;
+        for (QPoint offset : offsets) dragMove(&window, last = start + offset);
+        pointer.release(last);
+    }
 };
 
 TEST(ResizeHandle, DragsWithinTheLimits) {
     HandleStage stage(true);
     EXPECT_EQ(stage.handle->size(), QSize(50, 18));
-    const QPoint start = stage.centre();
     // Shorter than 10 px: nothing.
-    stage.pointer.moveTo(start);
-    stage.pointer.press(start);
-    dragMove(&stage.window, start + QPoint(6, 6));
-    stage.pointer.release(start + QPoint(6, 6));
+    stage.drag({QPoint(6, 6)});
     EXPECT_EQ(stage.height.get(), 150);
     EXPECT_EQ(stage.ends, 0);
     EXPECT_FALSE(stage.handle->isDragging());
 
     // Down to 278, then a step that would give 283: the height stays at 278.
+    const QPoint start = stage.centre();
     stage.pointer.press(start);
     dragMove(&stage.window, start + QPoint(0, 40));
     EXPECT_TRUE(stage.handle->isDragging());
@@ -358,20 +366,13 @@ TEST(ResizeHandle, DragsWithinTheLimits) {
     EXPECT_FALSE(stage.handle->isDragging());
 
     // Up past the minimum: the last height inside.
-    stage.pointer.press(start);
-    dragMove(&stage.window, start + QPoint(0, -170));
-    dragMove(&stage.window, start + QPoint(0, -190));
+    stage.drag({QPoint(0, -170), QPoint(0, -190)});
     EXPECT_EQ(stage.height.get(), 108);
-    stage.pointer.release(start);
     EXPECT_EQ(stage.ends, 2);
 
     // Without an action a drag ends quietly.
     HandleStage quiet(false);
-    const QPoint from = quiet.centre();
-    quiet.pointer.moveTo(from);
-    quiet.pointer.press(from);
-    dragMove(&quiet.window, from + QPoint(0, 20));
-    quiet.pointer.release(from + QPoint(0, 20));
+    quiet.drag({QPoint(0, 20)});
     EXPECT_EQ(quiet.height.get(), 170);
     EXPECT_EQ(quiet.ends, 0);
 }
