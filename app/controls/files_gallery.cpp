@@ -200,7 +200,10 @@ void buildFilesSection(QWidget* section) {
         value[QStringLiteral("pageSize")] = sizeValue(size);
         pdfValue->setProperty("knValue", value);
         thumbnail->setPixmap(image ? QPixmap::fromImage(image->image) : QPixmap());
-        const QString pages = document ? QStringLiteral("%1 pages").arg(document->pageCount()) : QStringLiteral("no document");
+        const int count = document ? document->pageCount() : 0;
+        const QString pages = !document ? QStringLiteral("no document")
+                              : count == 1 ? QStringLiteral("1 page")
+                                           : QStringLiteral("%1 pages").arg(count);
         pdfValue->setText(size ? QStringLiteral("%1, first page %2 \u00D7 %3 pt").arg(pages).arg(size->width()).arg(size->height())
                                : pages);
     });
