@@ -112,7 +112,7 @@ TEST_F(DateFormatSettingsTest, NarrowWidestDateIsReportedAndAnsweredWithTodaysWi
             EXPECT_EQ(width, stringSize(text, *font).width);
             const auto report = ErrorReporter::shared().reports().back();
             EXPECT_EQ(report.level, ReportLevel::error);
-            EXPECT_EQ(report.domain, "DateFormatSettings.DateFormatError");
+            EXPECT_EQ(report.domain, "Kerniva.DateFormatSettings.DateFormatError");
         }
     }
     ErrorReporter::shared().clear();
