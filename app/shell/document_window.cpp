@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QToolBar>
+#include <QWindow>
 #include <QUndoStack>
 
 #include "app/controls/focused_values.hpp"
@@ -73,8 +74,7 @@ DocumentWindow::DocumentWindow(DocumentController& controller, ProofDocument& do
     new FontProjectChanges(document, FontProjectDirectory::shared(), controller.proofFontManager(), this);
     controller.commands().watch(&state_);
     controller.commands().watch(&proofChanges_);
-    // Applied once the event that changed the state is over: the window is shown again.
-    connect(&state_.windowIsPinned, &ui::Observable::changed, this, &DocumentWindow::applyPinned, Qt::QueuedConnection);
+    connect(&state_.windowIsPinned, &ui::Observable::changed, this, &DocumentWindow::applyPinned);
     connect(&document, &ProofDocument::modifiedChanged, this, &DocumentWindow::refreshTitle);
     connect(&document, &ProofDocument::displayNameChanged, this, &DocumentWindow::refreshTitle);
     connect(&document, &ProofDocument::displayNameChanged, this, &DocumentWindow::publishDocumentFileURL);
@@ -132,20 +132,15 @@ void DocumentWindow::buildToolbar() {
     toolbar_->addWidget(pinButton_);
 }
 
-// Floats above every other window while pinned. A window changes its flags only while hidden, so
-// a shown window is shown again (and stays in front when it was).
+// Floats above every other window while pinned. The flag goes to the platform window as it is, so
+// that the window is neither hidden nor made anew (and keeps its place and the focus).
 void DocumentWindow::applyPinned() {
     const bool pinned = state_.windowIsPinned.get();
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == pinned) return;
-    const bool shown = isVisible();
-    const bool active = isActiveWindow();
-    setWindowFlag(Qt::WindowStaysOnTopHint, pinned);
-    if (!shown) return;
-    show();
-    if (active) {
-        raise();
-        activateWindow();
-    }
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, pinned);
+    overrideWindowFlags(flags);
+    if (QWindow* handle = windowHandle()) handle->setFlags(flags);
 }
 
 void DocumentWindow::showEvent(QShowEvent* event) {

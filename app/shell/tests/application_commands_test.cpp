@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include <nlohmann/json.hpp>
 
@@ -129,7 +130,8 @@ TEST(ApplicationCommands, PinningFromTheMenuAndTheButtonFloatsOnlyThatWindow) {
     app.commands.pinWindow().trigger();
     settle();
     EXPECT_TRUE(app.alphaWindow.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_TRUE(app.alphaWindow.isVisible()) << "shown again after the flag changed";
+    EXPECT_TRUE(app.alphaWindow.isVisible());
+    EXPECT_TRUE(app.alphaWindow.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint)) << "on the platform window";
     EXPECT_FALSE(app.untitledWindow.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(button.isChecked());
     EXPECT_EQ(button.toolTip(), PinWindowButton::unpinHelp);
