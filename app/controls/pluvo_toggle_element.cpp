@@ -15,9 +15,9 @@ namespace kn::ui {
 namespace {
 
 // Takes no width and draws nothing, but is as tall as the hidden editor it holds.
-class HeightKeeper : public QWidget {
+class ToggleHeightKeeper : public QWidget {
 public:
-    HeightKeeper(QWidget* editor, QWidget* parent) : QWidget(parent), editor_(editor) {
+    ToggleHeightKeeper(QWidget* editor, QWidget* parent) : QWidget(parent), editor_(editor) {
         editor_->setParent(this);
         editor_->hide();
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
@@ -33,7 +33,7 @@ private:
 
 // The widget that takes the focus for an editor: the editor or its focus proxy, else its first
 // child that takes the focus by Tab.
-QWidget* focusTargetOf(QWidget* editor) {
+QWidget* toggleFocusTargetOf(QWidget* editor) {
     if (editor->focusPolicy() & Qt::TabFocus) return editor;
     for (QWidget* child : editor->findChildren<QWidget*>()) {
         if (child->focusPolicy() & Qt::TabFocus) return child;
@@ -51,7 +51,7 @@ QWidget* toggle_element::heightKeeper(QWidget* editor, QWidget* parent) {
         child->setObjectName(QString());
         child->setFocusPolicy(Qt::NoFocus);
     }
-    auto* keeper = new HeightKeeper(editor, parent);
+    auto* keeper = new ToggleHeightKeeper(editor, parent);
     keeper->setObjectName(QString());
     return keeper;
 }
@@ -92,7 +92,7 @@ void ToggleElementRow::build(const ToggleFactory& toggleFactory, QWidget* editor
     if (leading) {
         setTabOrder(toggle_, editor);
     } else {
-        setTabOrder(focusTargetOf(editor), toggle_);
+        setTabOrder(toggleFocusTargetOf(editor), toggle_);
     }
     built_ = true;
     revealed_ = !isRevealedNow();  // so that sync() applies the state
@@ -128,7 +128,7 @@ void ToggleElementRow::flip() {
 
 void ToggleElementRow::focusEditor() {
     if (!editor_ || !editor_->isVisible()) return;
-    QWidget* target = focusTargetOf(editor_);
+    QWidget* target = toggleFocusTargetOf(editor_);
     target->setFocus(Qt::OtherFocusReason);
     if (auto* field = qobject_cast<QLineEdit*>(target)) field->selectAll();
 }

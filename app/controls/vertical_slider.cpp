@@ -16,7 +16,7 @@ namespace kn::ui {
 
 namespace {
 
-QColor withAlpha(QColor color, double alpha) {
+QColor sliderColorWithAlpha(QColor color, double alpha) {
     color.setAlphaF(float(alpha));
     return color;
 }
@@ -56,11 +56,11 @@ double VerticalSlider::trackWidth(ControlSize size) { return size == ControlSize
 VerticalSlider::Colors VerticalSlider::colors(ColorScheme scheme, ColorSchemeContrast contrast, const QColor& primary) {
     const bool increased = contrast == ColorSchemeContrast::increased;
     if (scheme == ColorScheme::light) {
-        return increased ? Colors{withAlpha(primary, 0.5), Qt::white, withAlpha(Qt::black, 0.67), 1}
-                         : Colors{withAlpha(primary, 0.12), Qt::white, withAlpha(Qt::black, 0.04), 0.5};
+        return increased ? Colors{sliderColorWithAlpha(primary, 0.5), Qt::white, sliderColorWithAlpha(Qt::black, 0.67), 1}
+                         : Colors{sliderColorWithAlpha(primary, 0.12), Qt::white, sliderColorWithAlpha(Qt::black, 0.04), 0.5};
     }
-    return increased ? Colors{withAlpha(primary, 0.45), *colorFromHex("#5e5e5e"), withAlpha(Qt::white, 0.7), 1}
-                     : Colors{withAlpha(primary, 0.18), *colorFromHex("#989797"), withAlpha(Qt::black, 0.16), 0.5};
+    return increased ? Colors{sliderColorWithAlpha(primary, 0.45), *colorFromHex("#5e5e5e"), sliderColorWithAlpha(Qt::white, 0.7), 1}
+                     : Colors{sliderColorWithAlpha(primary, 0.18), *colorFromHex("#989797"), sliderColorWithAlpha(Qt::black, 0.16), 0.5};
 }
 
 double VerticalSlider::puckCentreY(double value, Range range, double height, double diameter) {
@@ -163,7 +163,7 @@ void VerticalSlider::paintEvent(QPaintEvent*) {
     }
     if (hasFocus()) {
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(withAlpha(Appearance::accentColor(this), 0.5), 2));
+        painter.setPen(QPen(sliderColorWithAlpha(Appearance::accentColor(this), 0.5), 2));
         painter.drawEllipse(puck.adjusted(-2, -2, 2, 2));
     }
 }

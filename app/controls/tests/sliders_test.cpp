@@ -105,7 +105,7 @@ TEST(PresetSlider, CaptionSitsAtTheThumbWithinTheSlider) {
 using Range = VerticalSlider::Range;
 
 // A move with the left button held (the test pointer's moves hold no button).
-void dragMove(QWidget* window, QPoint position) {
+void sliderDragMove(QWidget* window, QPoint position) {
     static int clock = 500000;
     clock += 10;
     QWindow* handle = window->windowHandle();
@@ -225,7 +225,7 @@ TEST(VerticalSlider, DragsThatStartOnThePuckMoveIt) {
     // Started 20 px (1.25 × 16) above the puck: nothing moves, the end is still reported.
     pointer.moveTo(slider, puck - QPointF(0, 20));
     pointer.press(pointer.in(slider, puck - QPointF(0, 20)));
-    dragMove(&window, pointer.in(slider, {15, 5}));
+    sliderDragMove(&window, pointer.in(slider, {15, 5}));
     pointer.release(pointer.in(slider, {15, 5}));
     EXPECT_EQ(value.get(), 50);
     EXPECT_EQ(editing, std::vector<bool>{false});
@@ -235,9 +235,9 @@ TEST(VerticalSlider, DragsThatStartOnThePuckMoveIt) {
     pointer.moveTo(slider, puck);
     pointer.press(pointer.in(slider, puck));
     EXPECT_TRUE(slider->isValidDrag());
-    dragMove(&window, pointer.in(slider, {15, 200}));
+    sliderDragMove(&window, pointer.in(slider, {15, 200}));
     EXPECT_EQ(value.get(), 0);
-    dragMove(&window, pointer.in(slider, {15, -60}));
+    sliderDragMove(&window, pointer.in(slider, {15, -60}));
     EXPECT_EQ(value.get(), 100);
     pointer.release(pointer.in(slider, {15, -60}));
     EXPECT_FALSE(slider->isValidDrag());
@@ -337,7 +337,7 @@ struct HandleStage {
         pointer.moveTo(start);
         pointer.press(start);
         QPoint last = start;
-        for (QPoint offset : offsets) dragMove(&window, last = start + offset);
+        for (QPoint offset : offsets) sliderDragMove(&window, last = start + offset);
         pointer.release(last);
     }
 };
@@ -354,12 +354,12 @@ TEST(ResizeHandle, DragsWithinTheLimits) {
     // Down to 278, then a step that would give 283: the height stays at 278.
     const QPoint start = stage.centre();
     stage.pointer.press(start);
-    dragMove(&stage.window, start + QPoint(0, 40));
+    sliderDragMove(&stage.window, start + QPoint(0, 40));
     EXPECT_TRUE(stage.handle->isDragging());
     EXPECT_EQ(stage.height.get(), 190);
-    dragMove(&stage.window, start + QPoint(0, 128));
+    sliderDragMove(&stage.window, start + QPoint(0, 128));
     EXPECT_EQ(stage.height.get(), 278);
-    dragMove(&stage.window, start + QPoint(0, 133));
+    sliderDragMove(&stage.window, start + QPoint(0, 133));
     EXPECT_EQ(stage.height.get(), 278);
     stage.pointer.release(start + QPoint(0, 133));
     EXPECT_EQ(stage.ends, 1);

@@ -41,9 +41,9 @@ struct ToggleStage {
     }
 };
 
-QLineEdit* fieldOf(ToggleElementRow* row) { return qobject_cast<QLineEdit*>(row->editor()); }
+QLineEdit* toggleFieldOf(ToggleElementRow* row) { return qobject_cast<QLineEdit*>(row->editor()); }
 
-void typeInto(QLineEdit* field, const QString& text) {
+void toggleTypeInto(QLineEdit* field, const QString& text) {
     field->setFocus();
     field->selectAll();
     QTest::keyClicks(field, text);
@@ -69,12 +69,12 @@ TEST(PluvoToggleElement, RevealsRemembersAndHides) {
     EXPECT_TRUE(row->editor()->isVisible());
     EXPECT_FALSE(autoBox->isChecked());
     EXPECT_EQ(QApplication::focusWidget(), row->editor());
-    EXPECT_EQ(fieldOf(row)->text(), QStringLiteral("4"));
+    EXPECT_EQ(toggleFieldOf(row)->text(), QStringLiteral("4"));
     QApplication::processEvents();
     EXPECT_EQ(row->height(), hiddenHeight);  // the height keeper held the row as tall as the editor
 
     // Typed 7, then hidden without Return: the focus leaves first, so 7 is committed and kept.
-    typeInto(fieldOf(row), QStringLiteral("7"));
+    toggleTypeInto(toggleFieldOf(row), QStringLiteral("7"));
     EXPECT_EQ(rows.get(), 7);
     autoBox->click();
     EXPECT_EQ(rows.get(), 0);
@@ -91,20 +91,20 @@ TEST(PluvoToggleElement, RefusesTheHiddenValueAndFollowsOutsideChanges) {
                                                   PluvoToggleElement::titledToggle(QStringLiteral("Auto")), quantityField());
     stage.show(row);
     EXPECT_TRUE(row->isRevealed());
-    EXPECT_EQ(fieldOf(row)->text(), QStringLiteral("5"));
+    EXPECT_EQ(toggleFieldOf(row)->text(), QStringLiteral("5"));
 
     // Typing 0 does not hide the editor: the binding keeps 5 and the field shows it again.
-    typeInto(fieldOf(row), QStringLiteral("0"));
+    toggleTypeInto(toggleFieldOf(row), QStringLiteral("0"));
     QApplication::processEvents();
     EXPECT_EQ(rows.get(), 5);
     EXPECT_TRUE(row->isRevealed());
-    EXPECT_EQ(fieldOf(row)->text(), QStringLiteral("5"));
+    EXPECT_EQ(toggleFieldOf(row)->text(), QStringLiteral("5"));
 
     // From outside: a new value reaches the editor's copy; the hidden value hides and keeps it.
-    fieldOf(row)->clearFocus();
+    toggleFieldOf(row)->clearFocus();
     rows.set(9);
     QApplication::processEvents();
-    EXPECT_EQ(fieldOf(row)->text(), QStringLiteral("9"));
+    EXPECT_EQ(toggleFieldOf(row)->text(), QStringLiteral("9"));
     rows.set(0);
     QApplication::processEvents();
     EXPECT_FALSE(row->isRevealed());
@@ -176,9 +176,9 @@ TEST(PluvoToggleElementOptional, RevealsTheProposedValue) {
 
     // While hidden the copy follows the proposal one turn late.
     proposed.set(72);
-    EXPECT_EQ(fieldOf(row)->text(), QStringLiteral("144"));
+    EXPECT_EQ(toggleFieldOf(row)->text(), QStringLiteral("144"));
     QApplication::processEvents();
-    EXPECT_EQ(fieldOf(row)->text(), QStringLiteral("72"));
+    EXPECT_EQ(toggleFieldOf(row)->text(), QStringLiteral("72"));
     row->toggle()->click();
     EXPECT_EQ(position.get(), std::optional<double>(72));
     EXPECT_EQ(QApplication::focusWidget(), row->editor());
@@ -186,14 +186,14 @@ TEST(PluvoToggleElementOptional, RevealsTheProposedValue) {
     // While shown a new proposal changes nothing.
     proposed.set(20);
     QApplication::processEvents();
-    EXPECT_EQ(fieldOf(row)->text(), QStringLiteral("72"));
+    EXPECT_EQ(toggleFieldOf(row)->text(), QStringLiteral("72"));
     EXPECT_EQ(position.get(), std::optional<double>(72));
 
     // From outside: none hides and keeps the copy.
     position.set(std::nullopt);
     QApplication::processEvents();
     EXPECT_FALSE(row->isRevealed());
-    EXPECT_EQ(fieldOf(row)->text(), QStringLiteral("72"));
+    EXPECT_EQ(toggleFieldOf(row)->text(), QStringLiteral("72"));
 }
 
 TEST(PluvoToggleElementOptional, RefusesAPresentHiddenValueAndHasAnEmptyTitleWithoutLabel) {
@@ -205,12 +205,12 @@ TEST(PluvoToggleElementOptional, RefusesAPresentHiddenValueAndHasAnEmptyTitleWit
     stage.show(row);
     EXPECT_EQ(row->toggle()->text(), QString());
     EXPECT_TRUE(row->isRevealed());
-    typeInto(fieldOf(row), QStringLiteral("0"));
+    toggleTypeInto(toggleFieldOf(row), QStringLiteral("0"));
     QApplication::processEvents();
     EXPECT_EQ(position.get(), std::optional<double>(12));
-    EXPECT_EQ(fieldOf(row)->text(), QStringLiteral("12"));
+    EXPECT_EQ(toggleFieldOf(row)->text(), QStringLiteral("12"));
     // None is no hidden value here: the editor stays, the copy stays.
-    fieldOf(row)->clearFocus();
+    toggleFieldOf(row)->clearFocus();
     position.set(std::nullopt);
     EXPECT_TRUE(row->isRevealed());
     row->toggle()->click();
