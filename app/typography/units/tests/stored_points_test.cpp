@@ -27,8 +27,10 @@ TEST(StoredPoints, ReadingAndWritingAgainKeepsTheNumber) {
             }
         }
     }
-    // A length typed in a unit is written as its nearest points value; points stay as they are.
-    EXPECT_EQ(storedPoints(Measurement::inches(11)), 792.0);
+    // A length typed in a unit is written as the number that reads back to it; points stay as they are.
+    const double typed = storedPoints(Measurement::inches(11));
+    EXPECT_NEAR(typed, 792.0, 1e-9);
+    EXPECT_EQ(Measurement::points(typed).convertedWithEpsilon(GraphicLengthUnit::inches).value, 11.0);
     EXPECT_EQ(storedPoints(Measurement::points(792.000000000001)), 792.000000000001);
 }
 
