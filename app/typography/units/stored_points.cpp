@@ -8,8 +8,11 @@ namespace kn {
 double storedPoints(const Measurement& length) {
     const double points = length.valueInPoints();
     if (length.unit == GraphicLengthUnit::points || !std::isfinite(points)) return points;
+    // Read from a file (with the nudge), or typed in the unit (a plain conversion gives it back).
     const auto readsBack = [&](double candidate) {
-        return Measurement::points(candidate).convertedWithEpsilon(length.unit).value == length.value;
+        const Measurement stored = Measurement::points(candidate);
+        return stored.convertedWithEpsilon(length.unit).value == length.value ||
+               stored.converted(length.unit).value == length.value;
     };
     if (readsBack(0.0)) return 0.0;
     // The number read lies about one nudge below the length's points value.
