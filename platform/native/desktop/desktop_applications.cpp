@@ -1,5 +1,7 @@
 #include "platform/native/desktop/desktop_applications.hpp"
 
+#include "platform/native/desktop/problem_text.hpp"
+
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 
@@ -56,9 +58,7 @@ std::optional<DesktopApplication> describe(GAppInfo* info) {
     return application;
 }
 
-void setProblem(std::string* problem, const std::string& text) {
-    if (problem) *problem = text;
-}
+using detail::setProblem;
 
 // The GIO content type of the item (by its name and first bytes); null when it cannot be read.
 GText contentTypeOf(const fs::path& file) {

@@ -1,5 +1,7 @@
 #include "platform/native/desktop/open_with.hpp"
 
+#include "platform/native/desktop/problem_text.hpp"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -18,9 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void setProblem(std::string* problem, const std::string& text) {
-    if (problem) *problem = text;
-}
+using detail::setProblem;
 
 // Writes the whole buffer, retrying after signals; async-signal-safe.
 void writeAll(int fd, const void* data, size_t size) {
