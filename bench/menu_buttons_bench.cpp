@@ -1,7 +1,10 @@
 // Menu buttons and the remove button overlay. Rows:
 // - menuButtonOpensFortyItems: a press on a MenuButton whose 40-item menu is built as it opens, up
-//   to the painted menu (target under 10 ms, within 2× the reference): a plain QToolButton with an
-//   instant pop-up of the same 40 entries, made beforehand.
+//   to the painted menu (target under 10 ms, within 2× the reference). The reference does the same
+//   work with plain Qt: a QToolButton with an instant pop-up whose menu is filled with the same 40
+//   checkable entries as it opens. The counter "prebuilt" gives, for comparison, the same plain
+//   button with its menu made once beforehand, which a menu that reflects the current state cannot
+//   be.
 // - removeOverlayHoverEnter: the pointer entering an item with a remove button, up to the repainted
 //   window (target under 2 ms): the reference is the same item without the overlay.
 #include <benchmark/benchmark.h>
@@ -16,6 +19,7 @@
 #include <QWindow>
 
 #include <cstdlib>
+#include <vector>
 
 #include "app/controls/environment_keys.hpp"
 #include "app/controls/menu_button.hpp"
@@ -67,18 +71,40 @@ void menuButtonOpensFortyItems(benchmark::State& state) {
     auto* ours = new kn::ui::MenuButton(kn::ui::MyMenuButtonStyle::subtleHover, Qt::AlignLeft, false,
                                         [titles](QMenu* menu) { kn::ui::addMenuPicker(menu, titles, 3, [](int) {}); }, &window);
     ours->setLabel(QStringLiteral("Order"));
-    auto* plain = new QToolButton(&window);
-    plain->setText(QStringLiteral("Order"));
-    plain->setPopupMode(QToolButton::InstantPopup);
-    auto* menu = new QMenu(plain);
-    for (const QString& title : titles) menu->addAction(title)->setCheckable(true);
-    plain->setMenu(menu);
+    auto plainButton = [&window] {
+        auto* button = new QToolButton(&window);
+        button->setText(QStringLiteral("Order"));
+        button->setPopupMode(QToolButton::InstantPopup);
+        button->setMenu(new QMenu(button));
+        return button;
+    };
+    auto fill = [titles](QMenu* menu) {
+        for (const QString& title : titles) menu->addAction(title)->setCheckable(true);
+    };
+    QToolButton* plain = plainButton();
+    QMenu* plainMenu = plain->menu();
+    QObject::connect(plainMenu, &QMenu::aboutToShow, plainMenu, [plainMenu, fill] {
+        plainMenu->clear();
+        fill(plainMenu);
+    });
+    QToolButton* prebuilt = plainButton();
+    fill(prebuilt->menu());
     row->addWidget(ours);
     row->addWidget(plain);
-    window.resize(300, 60);
+    row->addWidget(prebuilt);
+    window.resize(360, 60);
     window.show();
     QApplication::processEvents();
-    kn::bench::compare(state, 2.0, [&] { openAndClose(&window, ours); }, [&] { openAndClose(&window, plain); });
+    // As kn::bench::compare, with the made-beforehand menu timed alongside.
+    std::vector<double> oursTimes, plainTimes, prebuiltTimes;
+    for (auto _ : state) {
+        oursTimes.push_back(kn::bench::millisecondsOf([&] { openAndClose(&window, ours); }));
+        plainTimes.push_back(kn::bench::millisecondsOf([&] { openAndClose(&window, plain); }));
+        prebuiltTimes.push_back(kn::bench::millisecondsOf([&] { openAndClose(&window, prebuilt); }));
+    }
+    for (auto* times : {&oursTimes, &plainTimes, &prebuiltTimes}) times->erase(times->begin());  // warm-up
+    kn::bench::reportComparison(state, kn::bench::median(oursTimes), kn::bench::median(plainTimes), 2.0);
+    state.counters["prebuilt"] = kn::bench::median(prebuiltTimes);
     state.counters["ours_under_10ms"] = state.counters["ours"] < 10 ? 1 : 0;
 }
 BENCHMARK(menuButtonOpensFortyItems)->Unit(benchmark::kMillisecond)->Iterations(30);
