@@ -2,8 +2,15 @@
 // The one Qt application of an interface benchmark: offscreen unless QT_QPA_PLATFORM says
 // otherwise, with animations off as the window driver runs them.
 #include <QApplication>
+#include <QWidget>
+#include <QWindow>
 
 #include <cstdlib>
+
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global, Qt::MouseButtons state,
+                                      Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
+QT_END_NAMESPACE
 
 namespace kn::bench {
 
@@ -15,6 +22,15 @@ inline QApplication& offscreenApplication() {
     setenv("KN_NO_ANIMATIONS", "1", 0);
     static QApplication app(argc, argv);
     return app;
+}
+
+// A pointer event at a point of the window, delivered as the platform delivers one; events are a
+// second apart, so that two presses never make a double click.
+inline void mouse(QWidget* window, QPoint at, Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type) {
+    static int clock = 1000;
+    QWindow* handle = window->windowHandle();
+    clock += 1000;
+    qt_handleMouseEvent(handle, at, handle->mapToGlobal(at), state, button, type, Qt::NoModifier, clock);
 }
 
 }  // namespace kn::bench

@@ -27,20 +27,9 @@
 #include "bench/bench_application.hpp"
 #include "bench/bench_reference.hpp"
 
-QT_BEGIN_NAMESPACE
-Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global, Qt::MouseButtons state,
-                                      Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
-QT_END_NAMESPACE
-
 namespace {
 
-int eventClock = 1000;
-
-void mouse(QWidget* window, QPoint at, Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type) {
-    QWindow* handle = window->windowHandle();
-    eventClock += 1000;  // never a double click
-    qt_handleMouseEvent(handle, at, handle->mapToGlobal(at), state, button, type, Qt::NoModifier, eventClock);
-}
+using kn::bench::mouse;
 
 // Presses the button and waits for its menu to show and paint; the menu then closes.
 void openAndClose(QWidget* window, QToolButton* button) {

@@ -23,20 +23,9 @@
 #include "bench/bench_application.hpp"
 #include "bench/bench_reference.hpp"
 
-QT_BEGIN_NAMESPACE
-Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global, Qt::MouseButtons state,
-                                      Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
-QT_END_NAMESPACE
-
 namespace {
 
-int togglesClock = 1000;
-
-void togglesMouse(QWidget* window, QPoint at, Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type) {
-    QWindow* handle = window->windowHandle();
-    togglesClock += 1000;
-    qt_handleMouseEvent(handle, at, handle->mapToGlobal(at), state, button, type, Qt::NoModifier, togglesClock);
-}
+using kn::bench::mouse;
 
 // Lays out and paints what changed.
 void settle(QWidget& window) {
@@ -116,18 +105,18 @@ void verticalSliderDragStep(benchmark::State& state) {
     settle(window);
     const auto press = [&](QWidget* widget) {
         const QPoint at = widget->mapTo(&window, widget->rect().center());
-        togglesMouse(&window, at, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+        mouse(&window, at, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
         QApplication::processEvents();
         return at;
     };
     const QPoint sliderStart = press(slider);
     const QPoint referenceStart = press(reference);
-    togglesMouse(&window, referenceStart, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+    mouse(&window, referenceStart, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
     int step = 0;
     const auto move = [&](QWidget* widget, QPoint start) {
         (void)widget;
         const QPoint at = start + QPoint(0, (step % 40) - 20);
-        togglesMouse(&window, at, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
+        mouse(&window, at, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
         window.repaint();
     };
     std::vector<double> ours;
@@ -135,13 +124,13 @@ void verticalSliderDragStep(benchmark::State& state) {
     for (auto _ : state) {
         ++step;
         ours.push_back(kn::bench::millisecondsOf([&] { move(slider, sliderStart); }));
-        togglesMouse(&window, sliderStart, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
-        togglesMouse(&window, referenceStart, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+        mouse(&window, sliderStart, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+        mouse(&window, referenceStart, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
         theirs.push_back(kn::bench::millisecondsOf([&] { move(reference, referenceStart); }));
-        togglesMouse(&window, referenceStart, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
-        togglesMouse(&window, sliderStart, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+        mouse(&window, referenceStart, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+        mouse(&window, sliderStart, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
     }
-    togglesMouse(&window, sliderStart, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+    mouse(&window, sliderStart, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
     kn::bench::reportComparison(state, kn::bench::median(ours), kn::bench::median(theirs), 3.0);
     state.counters["target_ms"] = 2;
     state.counters["ours_under_2ms"] = state.counters["ours"] < 2 ? 1 : 0;

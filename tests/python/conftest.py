@@ -1,5 +1,7 @@
+import json
 import os
 import pathlib
+import subprocess
 
 import pytest
 
@@ -69,3 +71,23 @@ def knuiEnvironment(tmp_path):
                 XDG_CONFIG_HOME=str(tmp_path / "config"), XDG_DATA_HOME=str(tmp_path / "data"),
                 QT_QPA_PLATFORM="offscreen",
                 LSAN_OPTIONS="suppressions=" + str(ROOT / "tests" / "lsan.supp"))
+
+
+def knuiRun(env, tmp_path, script):
+    """Plays one knui script; returns its output document, which must report no errors."""
+    path = tmp_path / "script.json"
+    path.write_text(json.dumps(script))
+    result = subprocess.run([str(KNUI), "run", str(path)], capture_output=True, text=True, env=env, timeout=60)
+    assert result.returncode == 0, result.stderr
+    document = json.loads(result.stdout)
+    assert document["errors"] == []
+    return document
+
+
+def knuiWidget(document, name):
+    """The entry of the widget with that object name, in whichever window of the output it is."""
+    for window in document["windows"]:
+        for entry in window["widgets"]:
+            if entry["name"] == name:
+                return entry
+    raise AssertionError(f"no widget {name}")

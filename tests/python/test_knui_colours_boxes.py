@@ -1,11 +1,9 @@
 """The gallery's "Colours and boxes" section through knui: colours from hexadecimal text, the box
 whose corners and look are chosen, padding, notices, form labels, spinners and the pop effect."""
-import json
-import subprocess
 
 import pytest
 
-from conftest import KNUI, knuiEnvironment
+from conftest import knuiEnvironment, knuiRun, knuiWidget
 
 
 @pytest.fixture
@@ -14,24 +12,12 @@ def gallery(tmp_path):
     env = knuiEnvironment(tmp_path)
 
     def run(*steps):
-        script = tmp_path / "script.json"
-        script.write_text(json.dumps({"open": "gallery", "size": [1000, 1400], "steps": list(steps)}))
-        result = subprocess.run([str(KNUI), "run", str(script)], capture_output=True, text=True, env=env,
-                                timeout=60)
-        assert result.returncode == 0, result.stderr
-        document = json.loads(result.stdout)
-        assert document["errors"] == []
-        return document
+        return knuiRun(env, tmp_path, {"open": "gallery", "size": [1000, 1400], "steps": list(steps)})
 
     return run
 
 
-def widget(document, name):
-    for window in document["windows"]:
-        for entry in window["widgets"]:
-            if entry["name"] == name:
-                return entry
-    raise AssertionError(f"no widget {name}")
+widget = knuiWidget
 
 
 def size(entry):

@@ -1,13 +1,11 @@
 """The gallery's "Files" section through knui: the linked-file buttons with their menus, missing
 notices, pickers and drops, the PDF page thumbnail, and the drop area with its tint. Desktop
 entries live in the run's own XDG_DATA_HOME, so the Open With menu lists only them."""
-import json
 import os
-import subprocess
 
 import pytest
 
-from conftest import KNUI, knuiEnvironment
+from conftest import knuiEnvironment, knuiRun, knuiWidget
 
 PDF_612_792 = (b"%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
                b"2 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n"
@@ -42,22 +40,11 @@ def files(tmp_path):
 
 
 def run(files, linked, *steps):
-    script = files["tmp"] / "script.json"
-    script.write_text(json.dumps({"open": "gallery", "size": [1000, 1400], "files": linked, "steps": list(steps)}))
-    result = subprocess.run([str(KNUI), "run", str(script)], capture_output=True, text=True, env=files["env"],
-                            timeout=60)
-    assert result.returncode == 0, result.stderr
-    document = json.loads(result.stdout)
-    assert document["errors"] == []
-    return document
+    return knuiRun(files["env"], files["tmp"],
+                   {"open": "gallery", "size": [1000, 1400], "files": linked, "steps": list(steps)})
 
 
-def widget(document, name):
-    for window in document["windows"]:
-        for entry in window["widgets"]:
-            if entry["name"] == name:
-                return entry
-    raise AssertionError(f"no widget {name}")
+widget = knuiWidget
 
 
 def menuTexts(document):

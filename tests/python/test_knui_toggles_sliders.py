@@ -1,11 +1,9 @@
 """The gallery's "Toggles and sliders" section through knui: toggles that reveal an editor, preset
 and vertical sliders, the resize handle, the adaptive scroll view and the single selection list."""
-import json
-import subprocess
 
 import pytest
 
-from conftest import KNUI, knuiEnvironment
+from conftest import knuiEnvironment, knuiRun, knuiWidget
 
 
 @pytest.fixture
@@ -14,24 +12,12 @@ def gallery(tmp_path):
     env = knuiEnvironment(tmp_path)
 
     def run(*steps):
-        script = tmp_path / "script.json"
-        script.write_text(json.dumps({"open": "gallery", "size": [1100, 2400], "steps": list(steps)}))
-        result = subprocess.run([str(KNUI), "run", str(script)], capture_output=True, text=True, env=env,
-                                timeout=60)
-        assert result.returncode == 0, result.stderr
-        document = json.loads(result.stdout)
-        assert document["errors"] == []
-        return document
+        return knuiRun(env, tmp_path, {"open": "gallery", "size": [1100, 2400], "steps": list(steps)})
 
     return run
 
 
-def widget(document, name):
-    for window in document["windows"]:
-        for entry in window["widgets"]:
-            if entry["name"] == name:
-                return entry
-    raise AssertionError(f"no widget {name}")
+widget = knuiWidget
 
 
 def value(document, name):
