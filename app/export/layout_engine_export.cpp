@@ -168,8 +168,9 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
             result.allSucceeded = false;
             continue;
         }
-        if (defaultStyle->binaryURL && !defaultStyle->info()) {
-            // A file that is no font (or a font its reader refuses) would be set in a substitute.
+        if (defaultStyle->binaryURL && !defaultStyle->info() && !defaultStyle->ctFontFromBinary(12)) {
+            // A file that is no font (or a font its reader refuses) would be set in a substitute. A
+            // binary exported moments ago has no stored information yet but reads as a font.
             console::printLine("The font file \u201c" + defaultStyle->binaryURL->filename().string() +
                                "\u201d cannot be read as a font. Skipping this proof.");
             result.allSucceeded = false;

@@ -296,7 +296,10 @@ void ProofFontManager::handleLiveFontExport(const url::Url& file) {
     if (url::canonicalPath(file.parent_path()) != url::canonicalPath(companion_folders::liveFontExportsFolder())) return;
     auto parsed = live_font_exports::parseFile(file);
     if (!parsed) return;
-    const auto& [style, stamp] = *parsed;
+    // Plain references, not structured bindings: clang 14, which builds the fuzz targets, cannot
+    // capture bindings in lambdas.
+    const auto& style = parsed->first;
+    const auto& stamp = parsed->second;
     const std::string name = file.filename().string();
     if (!glyphsTrackedStyles_.contains(style)) {
         troubleshoot([&] {

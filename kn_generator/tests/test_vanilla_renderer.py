@@ -40,9 +40,20 @@ from vanillaqt import Renderer  # noqa: E402
 from kn_generator.windowgallery import Gallery  # noqa: E402
 
 
+_qt = []
+
+
+def qtApplication():
+    """The one QApplication of these tests, kept alive for the whole run: one made and dropped at
+    once is gone before the renderer looks for it."""
+    if not _qt:
+        _qt.append(QtWidgets.QApplication.instance() or QtWidgets.QApplication(["test"]))
+    return _qt[0]
+
+
 @pytest.fixture
 def gallery():
-    qt = QtWidgets.QApplication.instance() or QtWidgets.QApplication(["test"])
+    qt = qtApplication()
     qt.setStyle("Fusion")
     application.reset()
     renderer = Renderer(application)
@@ -194,7 +205,7 @@ def testTheControlKitIsDrawnWithItsIconsAndMenu(gallery, monkeypatch):
 def testTheTitleBarShowsOnlyTheWindowsButtons(closable, miniaturizable):
     import vanilla
 
-    QtWidgets.QApplication.instance() or QtWidgets.QApplication(["test"])
+    qtApplication()
     application.reset()
     renderer = Renderer(application)
     window = vanilla.Window((200, 100), "Ask", closable=closable, miniaturizable=miniaturizable)

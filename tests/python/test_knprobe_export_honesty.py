@@ -171,8 +171,11 @@ def test_what_a_proof_leaves_out_is_said_by_both_engines(tmp_path, fixtures):
     assert any(e.startswith("Scripts: The font Kerniva Static") and "left out of the comparison" in e
                for e in result["sectionGenerationErrors"]), result
     assert "Picture: The image file is missing or cannot be read; the section shows no image." in result["sectionGenerationErrors"]
-    # A default font whose file gives no font: the text is not drawn, and the result says so.
+    # A default font whose file gives no font: no PDF in a substitute font; the export fails and
+    # names the file.
     damaged = write_proof(tmp_path / "damaged.knproof", [section("Plain", "simple", "Hello")],
                           [{"active": True, "filePath": str(fixtures / "kn-not-a-font.ttf")}])
-    app = ok(probe("export", damaged, tmp_path / "damaged", "--engine", "app"))
-    assert app["leftOut"] == ["Section \u201cPlain\u201d: the font \u201ckn-not-a-font.ttf\u201d cannot be read; the text is left out."]
+    failed = probe("export", damaged, tmp_path / "damaged", "--engine", "app")
+    assert failed.returncode == 1
+    assert "The font file \u201ckn-not-a-font.ttf\u201d cannot be read as a font." in failed.stderr
+    assert not list((tmp_path / "damaged").glob("**/*.pdf"))

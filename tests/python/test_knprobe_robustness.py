@@ -116,7 +116,7 @@ def test_standard_output_holds_the_json_document_alone(knprobe, damaged, name, w
 def test_integers_are_read_exactly_or_refused(knprobe, text, expected, warned):
     result = clean(knprobe("lossy-list", text))
     assert json.loads(result.stdout) == expected
-    assert ("failed to decode" in result.stderr) == warned
+    assert ("LossyDecodingError error 1" in result.stderr) == warned
 
 
 def test_a_run_of_digits_beyond_a_double_is_no_number(knprobe):
