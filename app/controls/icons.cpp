@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPalette>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 
 #include <mutex>
@@ -286,13 +287,23 @@ std::optional<std::filesystem::path> Icons::file(std::string_view text) {
 }
 
 QPixmap Icons::pixmap(std::string_view text, const QColor& color, int side, double devicePixelRatio) {
+    if (side <= 0) return {};
+    const QColor tint = templateColor(color);
+    const int pixels = std::max(1, static_cast<int>(side * devicePixelRatio + 0.5));
+    // Rows of a list draw the same few symbols many times: each tint and size is drawn once and
+    // then taken from the application's pixmap cache.
+    const QString key = QStringLiteral("kn-symbol:") + QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())) +
+                        "#" + tint.name(QColor::HexArgb) + "#" + QString::number(pixels) + "@" +
+                        QString::number(devicePixelRatio);
+    QPixmap result;
+    if (QPixmapCache::find(key, &result)) return result;
     auto path = file(text);
-    if (!path || side <= 0) return {};
+    if (!path) return {};
     QSvgRenderer renderer(QString::fromStdString(path->string()));
     if (!renderer.isValid()) return {};
-    const int pixels = std::max(1, static_cast<int>(side * devicePixelRatio + 0.5));
-    QPixmap result = QPixmap::fromImage(tinted(renderer, templateColor(color), pixels));
+    result = QPixmap::fromImage(tinted(renderer, tint, pixels));
     result.setDevicePixelRatio(devicePixelRatio);
+    QPixmapCache::insert(key, result);
     return result;
 }
 

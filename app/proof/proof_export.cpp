@@ -182,7 +182,7 @@ void arrangeFontsForExport(Proof& proof) {
     }
     if (!collection.defaultID) return;
     const Uuid first = *collection.defaultID;
-    std::ranges::stable_partition(fonts, [&](const ProofFont& font) { return font.id == first; });
+    std::stable_partition(fonts.begin(), fonts.end(), [&](const ProofFont& font) { return font.id == first; });
     // Automatic sorting would put the default font back in its sorted place.
     const bool sorting = collection.sortActively;
     collection.sortActively = false;
