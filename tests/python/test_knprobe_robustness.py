@@ -216,7 +216,9 @@ def watch_until_ready(folder, quiet=1.0):
         marker.write_text("x")
         readable, _, _ = select.select([process.stdout], [], [], 0.2)
         if readable:
-            assert json.loads(process.stdout.readline())["kind"] == "created"
+            # A watch that starts while a marker is being written first sees that write's change.
+            first = json.loads(process.stdout.readline())
+            assert first["kind"] in ("created", "modified") and first["path"].startswith(str(folder / "ready-")), first
             while select.select([process.stdout], [], [], quiet)[0]:
                 line = process.stdout.readline()
                 if not line:
