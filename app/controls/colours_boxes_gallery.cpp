@@ -19,6 +19,7 @@
 #include "app/controls/box.hpp"
 #include "app/controls/colors.hpp"
 #include "app/controls/environment_keys.hpp"
+#include "app/controls/gallery_window.hpp"
 #include "app/controls/indeterminate_spinner.hpp"
 #include "app/controls/knui_hooks.hpp"
 #include "app/controls/notice.hpp"
@@ -95,34 +96,6 @@ QWidget* accentSample(const ColorContrastContext& context, QWidget* current) {
     return label;
 }
 
-QPalette darkPalette() {
-    QPalette palette;
-    const QColor window(0x2b, 0x2b, 0x2b);
-    const QColor text(0xf0, 0xf0, 0xf0);
-    const QColor disabled(0x80, 0x80, 0x80);
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
-    palette.setColor(QPalette::AlternateBase, QColor(0x33, 0x33, 0x33));
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
-    palette.setColor(QPalette::ButtonText, text);
-    palette.setColor(QPalette::Highlight, QColor(0x2f, 0x7e, 0xd8));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::ToolTipBase, window);
-    palette.setColor(QPalette::ToolTipText, text);
-    palette.setColor(QPalette::PlaceholderText, disabled);
-    palette.setColor(QPalette::Light, QColor(0x45, 0x45, 0x45));
-    palette.setColor(QPalette::Midlight, QColor(0x3a, 0x3a, 0x3a));
-    palette.setColor(QPalette::Mid, QColor(0x25, 0x25, 0x25));
-    palette.setColor(QPalette::Dark, QColor(0x1a, 0x1a, 0x1a));
-    palette.setColor(QPalette::Shadow, Qt::black);
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        palette.setColor(QPalette::Disabled, role, disabled);
-    }
-    return palette;
-}
-
 void buildColorRows(QFormLayout* form, QWidget* section) {
     auto* row = new QWidget(section);
     auto* layout = new QHBoxLayout(row);
@@ -170,7 +143,7 @@ void buildColorRows(QFormLayout* form, QWidget* section) {
     accentLayout->addStretch(1);
     QObject::connect(dark, &QCheckBox::toggled, section, [section](bool on) {
         QWidget* window = section->window();
-        window->setPalette(on ? darkPalette() : QPalette());
+        window->setPalette(on ? galleryDarkPalette() : QPalette());
     });
     form->addRow(QStringLiteral("Accent:"), accentRow);
 }

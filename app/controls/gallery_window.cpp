@@ -490,4 +490,32 @@ QVariantMap GalleryWindow::iconFontValue() {
             {QStringLiteral("glyphs"), QVariantList{Icons::hasGlyph(Icons::sortUpArrow), Icons::hasGlyph(Icons::sortDownArrow)}}};
 }
 
+QPalette galleryDarkPalette() {
+    QPalette palette;
+    const QColor window(0x2b, 0x2b, 0x2b);
+    const QColor text(0xf0, 0xf0, 0xf0);
+    const QColor disabled(0x80, 0x80, 0x80);
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    palette.setColor(QPalette::AlternateBase, QColor(0x33, 0x33, 0x33));
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::Highlight, QColor(0x2f, 0x7e, 0xd8));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::ToolTipBase, window);
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::PlaceholderText, disabled);
+    palette.setColor(QPalette::Light, QColor(0x45, 0x45, 0x45));
+    palette.setColor(QPalette::Midlight, QColor(0x3a, 0x3a, 0x3a));
+    palette.setColor(QPalette::Mid, QColor(0x25, 0x25, 0x25));
+    palette.setColor(QPalette::Dark, QColor(0x1a, 0x1a, 0x1a));
+    palette.setColor(QPalette::Shadow, Qt::black);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Disabled, role, disabled);
+    }
+    return palette;
+}
+
 }  // namespace kn::ui

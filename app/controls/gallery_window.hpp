@@ -3,6 +3,7 @@
 // opacities, icons and named colours, a user default in two check boxes, a popover and an alert,
 // plus the sections that other libraries register (kn::knui::GallerySection). knui opens it as
 // "gallery"; developers look at it to check the kit at every control size.
+#include <QPalette>
 #include <QWidget>
 
 #include "app/controls/control_size.hpp"
@@ -56,5 +57,8 @@ private:
     QPushButton* popoverButton_ = nullptr;
     QLabel* alertValue_ = nullptr;
 };
+
+// The dark palette the gallery's sections switch to for their dark screenshots.
+QPalette galleryDarkPalette();
 
 }  // namespace kn::ui
