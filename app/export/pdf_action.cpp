@@ -21,7 +21,6 @@ std::vector<url::Url> existing(const std::vector<url::Url>& files) {
 }
 
 constexpr const char* pdfType = "application/pdf";
-constexpr const char* folderType = "inode/directory";
 
 }  // namespace
 
@@ -87,13 +86,8 @@ pdf_action::Outcome pdf_action::perform(PDFActionOption action, const std::vecto
     const auto present = existing(files);
     if (present.empty()) return outcome;
     if (action == PDFActionOption::revealInFinder) {
-        outcome.files = present;
-        if (desktop::showItems(present)) return outcome;
-        // No file manager answered: the first file's folder, with the default folder application.
-        outcome.application = desktop::defaultApplication(folderType);
-        if (!outcome.application || !desktop::openWith(*outcome.application, {present.front().parent_path()})) {
-            outcome.files.clear();
-        }
+        // Selected by the file manager, else the first file's folder with the default folder application.
+        if (desktop::revealFiles(present, nullptr, &outcome.application)) outcome.files = present;
         return outcome;
     }
     outcome.application = desktop::defaultApplication(pdfType);

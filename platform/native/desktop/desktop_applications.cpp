@@ -155,10 +155,11 @@ bool showItems(const std::vector<fs::path>& files) {
     return true;
 }
 
-bool revealFiles(const std::vector<fs::path>& files, std::string* problem) {
+bool revealFiles(const std::vector<fs::path>& files, std::string* problem, std::optional<DesktopApplication>* opener) {
     if (files.empty()) return true;
     if (showItems(files)) return true;
     const auto folderApplication = defaultApplication("inode/directory");
+    if (opener) *opener = folderApplication;
     if (!folderApplication) {
         setProblem(problem, "no file manager answers and no application opens folders");
         return false;

@@ -46,7 +46,9 @@ bool openWith(const DesktopApplication& application, const std::vector<std::file
 bool showItems(const std::vector<std::filesystem::path>& files);
 
 // Shows the files in the file manager: selected when a file manager answers, else the first file's
-// folder opened with the default folder application. False (with the reason) when neither works.
-bool revealFiles(const std::vector<std::filesystem::path>& files, std::string* problem = nullptr);
+// folder opened with the default folder application, which `opener` receives. False (with the
+// reason) when neither works.
+bool revealFiles(const std::vector<std::filesystem::path>& files, std::string* problem = nullptr,
+                 std::optional<DesktopApplication>* opener = nullptr);
 
 }  // namespace kn::desktop
