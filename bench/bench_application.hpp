@@ -20,8 +20,9 @@ inline QApplication& offscreenApplication() {
     static char* argv[] = {name, nullptr};
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("KN_NO_ANIMATIONS", "1", 0);
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: Qt's own objects would otherwise be torn down by the exit handlers after it.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // A pointer event at a point of the window, delivered as the platform delivers one; events are a
