@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include <unicode/dcfmtsym.h>
+#include <unicode/listformatter.h>
 #include <unicode/ulocdata.h>
 
 namespace kn {
@@ -102,6 +103,23 @@ ScopedLocaleOverride::ScopedLocaleOverride(const Locale& locale) {
 ScopedLocaleOverride::~ScopedLocaleOverride() {
     std::lock_guard lock(overrideMutex);
     overrideSlot() = previous_;
+}
+
+std::string Locale::conjunctionList(const std::vector<std::string>& items, ListWidth width) const {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::ListFormatter> formatter(icu::ListFormatter::createInstance(
+        icu_, ULISTFMT_TYPE_AND, width == ListWidth::narrow ? ULISTFMT_WIDTH_NARROW : ULISTFMT_WIDTH_WIDE, status));
+    std::vector<icu::UnicodeString> pieces;
+    pieces.reserve(items.size());
+    for (const auto& item : items) pieces.push_back(icu::UnicodeString::fromUTF8(item));
+    icu::UnicodeString list;
+    if (formatter && U_SUCCESS(status)) formatter->format(pieces.data(), static_cast<int32_t>(pieces.size()), list, status);
+    if (!formatter || U_FAILURE(status)) {
+        std::string joined;
+        for (const auto& item : items) joined += (joined.empty() ? "" : ", ") + item;
+        return joined;
+    }
+    return toUtf8(list);
 }
 
 }  // namespace kn

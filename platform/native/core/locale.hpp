@@ -3,10 +3,14 @@
 // order) with a scoped override for tests, and the facts of a locale from ICU's locale data.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <unicode/locid.h>
 
 namespace kn {
+
+// The widths of a locale's lists: standard ("A, B, and C" in English) or narrow ("A, B, C").
+enum class ListWidth { standard, narrow };
 
 class Locale {
 public:
@@ -29,6 +33,9 @@ public:
     std::optional<std::string> languageCode() const;
     // False where the locale data names the US measurement system.
     bool usesMetricSystem() const;
+    // The items joined as a list with the locale's "and" (ICU's list patterns); the items joined by
+    // ", " when the locale data cannot be read.
+    std::string conjunctionList(const std::vector<std::string>& items, ListWidth width = ListWidth::standard) const;
 
     const icu::Locale& icuLocale() const { return icu_; }
 
