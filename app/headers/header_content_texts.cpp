@@ -23,7 +23,7 @@ std::string dateFormatTooltip() {
         const std::string gap = i == 1 ? "  " : indent;
         text += gap + examples[i].first + gap + examples[i].second + "\n";
     }
-    text += "\nYour computer\u2019s language and region are set in System Settings.";
+    text += "\nYour computer\u2019s language and region are set in your desktop\u2019s settings.";
     return text;
 }
 
@@ -35,13 +35,21 @@ std::optional<std::string> datePreview(const DateFormatSettings& format, bool lo
     return style->format(now);
 }
 
+std::string datePreviewText(const std::optional<std::string>& preview) {
+    return preview.value_or("Date & Time Are Hidden");
+}
+
+std::string datePreviewHelp(const std::optional<std::string>& preview) {
+    return preview.value_or("The date and time will be completely hidden.") +
+           "\n\nClick \u201cEdit\u201d to choose which parts of the date and time to include.";
+}
+
 std::string datePreviewText(const DateFormatSettings& format, bool localizeDate, Date now) {
-    return datePreview(format, localizeDate, now).value_or("Date & Time Are Hidden");
+    return datePreviewText(datePreview(format, localizeDate, now));
 }
 
 std::string datePreviewHelp(const DateFormatSettings& format, bool localizeDate, Date now) {
-    return datePreview(format, localizeDate, now).value_or("The date and time will be completely hidden.") +
-           "\n\nClick \u201cEdit\u201d to choose which parts of the date and time to include.";
+    return datePreviewHelp(datePreview(format, localizeDate, now));
 }
 
 }  // namespace kn::header_content

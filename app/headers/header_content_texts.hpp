@@ -16,6 +16,9 @@ Locale headerLocale(bool localizeDate);
 // The date written in the format for the header's locale; none when the format includes nothing.
 std::optional<std::string> datePreview(const DateFormatSettings& format, bool localizeDate, Date now = Date::now());
 // The preview, or "Date & Time Are Hidden".
+std::string datePreviewText(const std::optional<std::string>& preview);
+// The date format box's help text for a preview (none: the date is hidden).
+std::string datePreviewHelp(const std::optional<std::string>& preview);
 std::string datePreviewText(const DateFormatSettings& format, bool localizeDate, Date now = Date::now());
 // The date format box's help text.
 std::string datePreviewHelp(const DateFormatSettings& format, bool localizeDate, Date now = Date::now());

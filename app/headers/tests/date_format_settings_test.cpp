@@ -138,7 +138,7 @@ TEST_F(DateFormatSettingsTest, EditorTexts) {
     const std::string tooltip = header_content::dateFormatTooltip();
     EXPECT_NE(tooltip.find("\n\nExamples:\n\u00a0 \U0001F1FA\U0001F1F8\u00a0 Thu, Nov 3, 2022, 6:27 PM\n"), std::string::npos);
     EXPECT_NE(tooltip.find("\n  \U0001F1E6\U0001F1F7  jue, 3 nov. de 2022 18:27\n"), std::string::npos);
-    EXPECT_NE(tooltip.find("\n\nYour computer\u2019s language and region are set in System Settings."), std::string::npos);
+    EXPECT_NE(tooltip.find("\n\nYour computer\u2019s language and region are set in your desktop\u2019s settings."), std::string::npos);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <vector>
+
 #include "app/foundation/coding/coding.hpp"
 #include "app/headers/header_settings.hpp"
 #include "app/proof/values/coding_user_info.hpp"
@@ -156,6 +160,93 @@ TEST(HeaderSettingsTest, Summary) {
     proofOnly.showFamilyName = proofOnly.showStyleName = proofOnly.showDesigner = proofOnly.showSectionName = false;
     proofOnly.showDateTime = proofOnly.showPageNumber = false;
     EXPECT_EQ(proofOnly.summary(), "Proof");
+}
+
+// The summary and the "Date & Time" and "Page Number" toggles, case by case: the settings are
+// built from all plain flags off and the optional ones unset, then changed by the row's edit.
+TEST(HeaderSettingsTest, SummaryAndTogglesTable) {
+    const DateFormatSettings timeOnly{false, false, false, false, true};
+    const DateFormatSettings timeAndWeekday{false, false, false, true, true};
+    const DateFormatSettings dayOnly{false, false, true, false, false};
+    auto bare = [] {
+        HeaderSettings h;
+        h.showFamilyName = h.showStyleName = h.showDesigner = h.showSectionName = false;
+        return h;
+    };
+    auto allOn = [] {
+        HeaderSettings h;
+        h.showProofFileName = true;
+        h.showFamilyName = h.showStyleName = h.showVersion = h.showDesigner = h.showSectionName = true;
+        h.showFileName = true;
+        return h;
+    };
+    struct Row {
+        const char* name;
+        std::function<void(HeaderSettings&)> edit;
+        std::string summary;
+        std::optional<bool> showDateTime;
+        std::optional<DateFormatSettings> format;  // none: not checked
+    };
+    const std::vector<Row> rows{
+        {"nothing shown", [](HeaderSettings& h) { h.showDateTime = h.showPageNumber = false; }, "", false, {}},
+        {"unset date and page count as shown", [](HeaderSettings& h) { h.dateFormat = DateFormatSettings::yearMonthDay(); },
+         "Date, Page", std::nullopt, {}},
+        {"family alone", [](HeaderSettings& h) { h.showFamilyName = true; h.showDateTime = h.showPageNumber = false; },
+         "Family", false, {}},
+        {"family and proof file name",
+         [](HeaderSettings& h) { h.showFamilyName = true; h.showProofFileName = true; h.showDateTime = h.showPageNumber = false; },
+         "Font Info", false, {}},
+        {"proof file name alone", [](HeaderSettings& h) { h.showProofFileName = true; h.showDateTime = h.showPageNumber = false; },
+         "Proof", false, {}},
+        {"everything with time only", [&](HeaderSettings& h) { h = allOn(); h.dateFormat = timeOnly; },
+         "Font Info, Section, Time, Page", std::nullopt, {}},
+        {"time and weekday", [&](HeaderSettings& h) { h = allOn(); h.dateFormat = timeAndWeekday; },
+         "Font Info, Section, Date, Page", std::nullopt, {}},
+        {"shown date without parts", [](HeaderSettings& h) { h.showDateTime = true; h.dateFormat = DateFormatSettings::noParts(); },
+         "Date, Page", true, {}},
+        {"date on over an empty format",
+         [](HeaderSettings& h) { h.showDateTime = false; h.dateFormat = DateFormatSettings::noParts(); h.setDateTimeIsOn(true); },
+         "Date, Page", true, DateFormatSettings::yearMonthDay()},
+        {"date on over a time-only format",
+         [&](HeaderSettings& h) { h.showDateTime = false; h.dateFormat = timeOnly; h.setDateTimeIsOn(true); },
+         "Time, Page", std::nullopt, timeOnly},
+        {"date off keeps the format, on brings it back",
+         [&](HeaderSettings& h) { h.dateFormat = dayOnly; h.setDateTimeIsOn(false); h.setDateTimeIsOn(true); },
+         "Date, Page", std::nullopt, dayOnly},
+        {"date on while already true",
+         [](HeaderSettings& h) { h.showDateTime = true; h.setDateTimeIsOn(true); }, "Date, Page", std::nullopt, {}},
+        {"date off", [](HeaderSettings& h) { h.setDateTimeIsOn(false); }, "Page", false, {}},
+        {"format emptied", [](HeaderSettings& h) { h.setDateFormat(DateFormatSettings::noParts()); }, "Page", false,
+         DateFormatSettings::noParts()},
+        {"format filled again",
+         [&](HeaderSettings& h) { h.setDateFormat(DateFormatSettings::noParts()); h.setDateFormat(dayOnly); }, "Date, Page",
+         true, dayOnly},
+        {"format changed, date unset",
+         [&](HeaderSettings& h) { h.setDateFormat(dayOnly); }, "Date, Page", std::nullopt, dayOnly},
+        {"format changed, date true",
+         [&](HeaderSettings& h) { h.showDateTime = true; h.setDateFormat(timeOnly); }, "Time, Page", true, timeOnly},
+        {"page off, on again", [](HeaderSettings& h) { h.setPageNumberIsOn(false); h.setPageNumberIsOn(true); },
+         "Date, Page", std::nullopt, {}},
+        {"page number true in a file", [](HeaderSettings& h) { h.showPageNumber = true; }, "Date, Page", std::nullopt, {}},
+        {"page off", [](HeaderSettings& h) { h.setPageNumberIsOn(false); }, "Date", std::nullopt, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        HeaderSettings h = bare();
+        row.edit(h);
+        EXPECT_EQ(h.summary(), row.summary);
+        EXPECT_EQ(h.showDateTime, row.showDateTime);
+        EXPECT_EQ(h.dateTimeIsOn(), row.showDateTime.value_or(true));
+        if (row.format) {
+            EXPECT_EQ(h.dateFormat, *row.format);
+        }
+    }
+    HeaderSettings paged;
+    paged.setPageNumberIsOn(false);
+    EXPECT_EQ(paged.showPageNumber, false);
+    EXPECT_FALSE(paged.pageNumberIsOn());
+    paged.setPageNumberIsOn(true);
+    EXPECT_EQ(paged.showPageNumber, std::nullopt);
 }
 
 }  // namespace
