@@ -75,6 +75,8 @@ inline const EnvironmentKey<BackgroundMaterialType> backgroundMaterial{"backgrou
 
 // The point size an editor wants for its text (the linked-file button's name); absent by default.
 inline const EnvironmentKey<std::optional<double>> idealFontSize{"idealFontSize", std::nullopt};
+// The file of the proof document that the window shows; absent (no file) by default.
+inline const EnvironmentKey<std::optional<std::filesystem::path>> documentFileURL{"documentFileURL", std::nullopt};
 // The folder in which a file picker starts when nothing is chosen yet; absent by default.
 inline const EnvironmentKey<std::optional<std::filesystem::path>> filePickerStartFolder{"filePickerStartFolder",
                                                                                       std::nullopt};

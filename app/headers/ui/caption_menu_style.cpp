@@ -1,0 +1,100 @@
+#include "app/headers/ui/caption_menu_style.hpp"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyleFactory>
+#include <QStyleOptionMenuItem>
+
+#include <algorithm>
+
+namespace kn {
+
+namespace {
+
+constexpr int captionGap = 1;
+
+bool hasCaption(const QStyleOptionMenuItem* item) {
+    return item && item->menuItemType == QStyleOptionMenuItem::Normal && item->text.contains(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+CaptionMenuStyle::CaptionMenuStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+QFont CaptionMenuStyle::captionFont(const QFont& entryFont) {
+    QFont font = entryFont;
+    if (font.pixelSize() > 0) {
+        font.setPixelSize(std::max(font.pixelSize() - 2, 8));
+    } else {
+        font.setPointSizeF(std::max(font.pointSizeF() - 1.5, 6.0));
+    }
+    return font;
+}
+
+QSize CaptionMenuStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                                         const QWidget* widget) const {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (type != CT_MenuItem || !hasCaption(item)) return QProxyStyle::sizeFromContents(type, option, size, widget);
+    const QString first = item->text.section(QLatin1Char('\n'), 0, 0);
+    const QString caption = item->text.section(QLatin1Char('\n'), 1);
+    const QFontMetrics entry(item->font);
+    const QFontMetrics small(captionFont(item->font));
+    QStyleOptionMenuItem single = *item;
+    single.text = first;
+    const int textWidth = std::max(entry.horizontalAdvance(first), small.horizontalAdvance(caption));
+    const int extra = size.width() - entry.horizontalAdvance(item->text);
+    QSize result = QProxyStyle::sizeFromContents(type, &single, QSize(textWidth + std::max(extra, 0), entry.height()), widget);
+    result.setHeight(result.height() + small.height() + captionGap);
+    return result;
+}
+
+void CaptionMenuStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                                   const QWidget* widget) const {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element != CE_MenuItem || !hasCaption(item)) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    const QString first = item->text.section(QLatin1Char('\n'), 0, 0);
+    const QString caption = item->text.section(QLatin1Char('\n'), 1);
+    const QFont small = captionFont(item->font);
+    const int captionHeight = QFontMetrics(small).height() + captionGap;
+
+    // The entry's background, highlight and check mark over the whole height.
+    QStyleOptionMenuItem frame = *item;
+    frame.text.clear();
+    QProxyStyle::drawControl(element, &frame, painter, widget);
+
+    // Each line where the style puts an entry's text, in a band of its own.
+    const bool selected = item->state & State_Selected;
+    const bool enabled = item->state & State_Enabled;
+    QColor textColor = selected ? item->palette.color(QPalette::HighlightedText) : item->palette.color(QPalette::Text);
+    if (!enabled) textColor = item->palette.color(QPalette::Disabled, QPalette::Text);
+    auto drawLine = [&](const QString& text, const QRect& band, const QFont& font, const QColor& color) {
+        QStyleOptionMenuItem line = *item;
+        line.rect = band;
+        line.text = text;
+        line.font = font;
+        line.state &= ~State_Selected;
+        line.checkType = QStyleOptionMenuItem::NotCheckable;
+        line.checked = false;
+        line.icon = QIcon();
+        for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
+            line.palette.setColor(QPalette::Active, role, color);
+            line.palette.setColor(QPalette::Inactive, role, color);
+            line.palette.setColor(QPalette::Disabled, role, color);
+        }
+        QProxyStyle::drawControl(element, &line, painter, widget);
+    };
+    QRect top = item->rect;
+    top.setBottom(item->rect.bottom() - captionHeight + 1);
+    QRect bottom = item->rect;
+    bottom.setTop(top.bottom() - captionHeight / 2 - 1);
+    bottom.setBottom(item->rect.bottom() - 2);
+    drawLine(first, top.adjusted(0, 1, 0, 0), item->font, textColor);
+    QColor faint = textColor;
+    faint.setAlphaF(selected ? 0.8f : 0.55f);
+    drawLine(caption, bottom, small, faint);
+}
+
+}  // namespace kn

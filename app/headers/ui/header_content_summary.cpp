@@ -1,0 +1,35 @@
+#include "app/headers/ui/header_content_summary.hpp"
+
+#include "app/controls/box.hpp"
+#include "app/controls/control_size.hpp"
+#include "app/controls/environment_keys.hpp"
+#include "app/controls/font_style.hpp"
+#include "app/controls/widget_bindings.hpp"
+#include "app/headers/ui/header_content_editor.hpp"
+
+namespace kn {
+
+HeaderContentSummary::HeaderContentSummary(ui::Binding<HeaderSettings> headerSettings, QWidget* parent)
+    : EditorSummaryBox(
+          QStringLiteral("headerContent"), QStringLiteral("Header Content"),
+          [headerSettings] {
+              auto* editor = new HeaderContentEditor(headerSettings);
+              ui::Environment::set(editor, ui::keys::controlSize, ui::ControlSize::regular);
+              return editor;
+          },
+          parent),
+      settings_(std::move(headerSettings)) {
+    QFont text = ui::font_style::font(ui::FontStyle::system, ui::control_size::systemFontSize(ui::ControlSize::regular) - 0.5);
+    text.setLetterSpacing(QFont::AbsoluteSpacing, 0.25);
+    summaryText()->setFont(text);
+    summaryText()->setContentsMargins(5, 0, 5, 0);
+    summaryText()->setTextOpacity(0.8);
+    box()->setToolTip(QStringLiteral("Choose what information to include in the header."));
+    ui::refreshOn(this, settings_, [this] { refresh(); });
+}
+
+void HeaderContentSummary::refresh() {
+    summaryText()->setText(QString::fromStdString(settings_.get().summary()));
+}
+
+}  // namespace kn

@@ -1,0 +1,144 @@
+// The windows the driver opens from this library, each over the script's proof (or a new one) with
+// its editor's popover open: "headerContent" (the header content summary of the proof's header),
+// "labelContent" (the label content summary as the proof settings place it) and "labelContent:<i>"
+// (the same for section i, as its header-and-labels editor places it). A host switch turns the
+// dark appearance on.
+#include <QApplication>
+#include <QCheckBox>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+#include <string>
+
+#include "app/controls/environment_keys.hpp"
+#include "app/controls/gallery_window.hpp"
+#include "app/controls/knui_hooks.hpp"
+#include "app/controls/observable.hpp"
+#include "app/proof/proof.hpp"
+#include "app/headers/ui/header_content_summary.hpp"
+#include "app/headers/ui/header_label_keys.hpp"
+#include "app/headers/ui/label_content_editors.hpp"
+
+namespace kn {
+
+namespace {
+
+// The proof the editors' host shows, observable.
+class HeaderEditorsHostedProof : public ui::Observable {
+public:
+    HeaderEditorsHostedProof(Proof proof, QObject* parent) : ui::Observable(parent), proof(std::move(proof)) {}
+    Proof proof;
+};
+
+struct HeaderEditorsHost {
+    QWidget* window;
+    HeaderEditorsHostedProof* hosted;
+};
+
+HeaderEditorsHost makeHost(const knui::OpenRequest& request, const QString& name, const QString& title) {
+    Proof proof = request.proof ? proof_document::read(*request.proof) : Proof();
+    auto* window = new QWidget;
+    window->setObjectName(name);
+    window->setWindowTitle(title);
+    if (request.proof) ui::Environment::set(window, ui::keys::documentFileURL, std::optional(*request.proof));
+    auto* hosted = new HeaderEditorsHostedProof(std::move(proof), window);
+    return {window, hosted};
+}
+
+knui::OpenedWindow present(HeaderEditorsHost host, EditorSummaryBox* summary, const knui::OpenRequest& request) {
+    auto* layout = new QVBoxLayout(host.window);
+    layout->setContentsMargins(16, 16, 16, 16);
+    summary->setFixedWidth(300);
+    layout->addWidget(summary, 0, Qt::AlignLeft | Qt::AlignTop);
+    layout->addStretch(1);
+    auto* dark = new QCheckBox(QStringLiteral("Dark Appearance"), host.window);
+    dark->setObjectName(QStringLiteral("darkAppearance"));
+    dark->setAccessibleName(dark->text());
+    QObject::connect(dark, &QCheckBox::toggled, host.window, [](bool on) {
+        QApplication::setPalette(on ? ui::galleryDarkPalette() : QApplication::style()->standardPalette());
+    });
+    layout->addWidget(dark, 0, Qt::AlignLeft);
+    host.window->resize(request.size.value_or(QSize(760, 640)));
+    host.window->show();
+    QTimer::singleShot(0, summary, [summary] { summary->setShowsEditor(true); });
+
+    knui::OpenedWindow opened;
+    opened.window = host.window;
+    QPointer<HeaderEditorsHostedProof> guarded(host.hosted);
+    opened.proof = [guarded] {
+        if (!guarded) return nlohmann::ordered_json(nullptr);
+        return nlohmann::ordered_json::parse(proof_document::transferData(guarded->proof));
+    };
+    return opened;
+}
+
+knui::OpenedWindow openHeaderContent(const knui::OpenRequest& request) {
+    auto host = makeHost(request, QStringLiteral("headerContentHost"), QStringLiteral("Header Content"));
+    auto* hosted = host.hosted;
+    ui::Binding<HeaderSettings> header([hosted] { return hosted->proof.settings.header; },
+                                       [hosted](const HeaderSettings& value) {
+                                           hosted->proof.settings.header = value;
+                                           hosted->notifyChanged();
+                                       },
+                                       hosted);
+    return present(host, new HeaderContentSummary(header), request);
+}
+
+knui::OpenedWindow openProofLabelContent(const knui::OpenRequest& request) {
+    auto host = makeHost(request, QStringLiteral("labelContentHost"), QStringLiteral("Label Content"));
+    auto* hosted = host.hosted;
+    ui::Environment::set(host.window, ui::keys::inProofSettings, true);
+    ui::Environment::set(host.window, ui::keys::labelContentSettingsFallbackStack, LabelContentSettings::FallbackStack{});
+    ui::Binding<LabelContentSettings> content([hosted] { return hosted->proof.settings.labels.content; },
+                                              [hosted](const LabelContentSettings& value) {
+                                                  hosted->proof.settings.labels.content = value;
+                                                  hosted->notifyChanged();
+                                              },
+                                              hosted);
+    return present(host, new LabelContentSettingsSummary(std::nullopt, content), request);
+}
+
+knui::OpenedWindow openSectionLabelContent(const knui::OpenRequest& request) {
+    size_t index = 0;
+    try {
+        size_t used = 0;
+        index = std::stoul(request.argument, &used);
+        if (used != request.argument.size()) throw std::invalid_argument(request.argument);
+    } catch (const std::logic_error&) {
+        throw std::runtime_error("no section \"" + request.argument + "\"");
+    }
+    auto host = makeHost(request, QStringLiteral("labelContentHost"), QStringLiteral("Label Content"));
+    auto* hosted = host.hosted;
+    if (index >= hosted->proof.sections.items.size()) {
+        delete host.window;
+        throw std::runtime_error("the proof has no section " + request.argument);
+    }
+    LabelContentSettings::FallbackStack stack;
+    stack.proofSettings = hosted->proof.settings.labels.content;
+    ui::Environment::set(host.window, ui::keys::labelContentSettingsFallbackStack, stack);
+    ui::Environment::set(host.window, ui::keys::inProofSettings, false);
+    ui::Binding<LabelContentSettings> content(
+        [hosted, index] { return hosted->proof.sections.items.at(index).design.headerLabels().labelContent; },
+        [hosted, index](const LabelContentSettings& value) {
+            DesignAttributeContainer& design = hosted->proof.sections.items.at(index).design;
+            HeaderLabelsOptions options = design.headerLabels();
+            options.labelContent = value;
+            design.set(DesignAttributeValue::headerLabels(options));
+            hosted->notifyChanged();
+        },
+        hosted);
+    const LayoutType layout = hosted->proof.sections.items[index].layout();
+    return present(host, new LabelContentSettingsSummary(layout, content), request);
+}
+
+const knui::WindowRegistrar headerContentRegistrar{"headerContent", openHeaderContent};
+const knui::WindowRegistrar labelContentRegistrar{"labelContent", openProofLabelContent};
+const knui::WindowRegistrar sectionLabelContentRegistrar{"labelContent:", openSectionLabelContent};
+
+}  // namespace
+
+}  // namespace kn
