@@ -1,0 +1,275 @@
+#include "app/preferences/update_feed.hpp"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <mutex>
+#include <stdexcept>
+#include <system_error>
+
+#include "app/foundation/coding/coding.hpp"
+#include "app/foundation/coding/json_coder.hpp"
+#include "app/foundation/url_extensions.hpp"
+#include "app/foundation/user_defaults_extensions.hpp"
+#include "platform/native/settings/user_defaults.hpp"
+
+#ifndef KN_UPDATE_FEED_URL
+#define KN_UPDATE_FEED_URL ""
+#endif
+
+namespace kn::update_feed {
+
+namespace {
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    return std::equal(prefix.begin(), prefix.end(), text.begin(),
+                      [](char a, char b) { return std::tolower((unsigned char)a) == std::tolower((unsigned char)b); });
+}
+
+bool isWebAddress(std::string_view address) { return startsWith(address, "http://") || startsWith(address, "https://"); }
+
+// A system bound holds when both versions read as version numbers and compare as asked.
+bool boundHolds(const std::optional<std::string>& bound, const std::optional<std::string>& system, bool isMinimum) {
+    if (!bound) return true;
+    const auto limit = VersionNumber::fromString(*bound);
+    const auto running = system ? VersionNumber::fromString(*system) : std::nullopt;
+    if (!limit || !running) return false;
+    return isMinimum ? *running >= *limit : *running <= *limit;
+}
+
+// The two builds compare as integers when both read as integers, else as text.
+bool isHigherBuild(const std::string& build, const std::string& other) {
+    const auto number = parseBuildNumber(build);
+    const auto otherNumber = parseBuildNumber(other);
+    if (number && otherNumber) return *number > *otherNumber;
+    return build > other;
+}
+
+UpdateItem decodeItem(const Decoder& decoder, const std::optional<std::string>& system) {
+    UpdateItem item;
+    item.buildVersion = decoder.decode<std::string>("buildVersion");
+    item.version = decoder.decode<std::string>("version");
+    item.title = decoder.decodeIfPresent<std::string>("title");
+    if (const auto date = decoder.decodeIfPresent<std::string>("date")) item.date = parseISO8601Date(*date);
+    item.minimumSystemVersion = decoder.decodeIfPresent<std::string>("minimumSystemVersion");
+    item.maximumSystemVersion = decoder.decodeIfPresent<std::string>("maximumSystemVersion");
+    item.minimumOperatingSystemVersionIsOK = boundHolds(item.minimumSystemVersion, system, true);
+    item.maximumOperatingSystemVersionIsOK = boundHolds(item.maximumSystemVersion, system, false);
+    item.channel = decoder.decodeIfPresent<std::string>("channel");
+    item.isCriticalUpdate = decoder.decodeIfPresent<bool>("critical").value_or(false);
+    // Links leave the application only for the browser, and only as web addresses.
+    for (auto [key, link] : {std::pair{"notesURL", &item.notesURL}, std::pair{"downloadURL", &item.downloadURL}}) {
+        if (auto address = decoder.decodeIfPresent<std::string>(key); address && isWebAddress(*address)) *link = address;
+    }
+    return item;
+}
+
+// Digits at the position, exactly `count` of them.
+std::optional<int> digits(std::string_view text, size_t& position, size_t count) {
+    if (position + count > text.size()) return std::nullopt;
+    int value = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const char c = text[position + i];
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    position += count;
+    return value;
+}
+
+bool expect(std::string_view text, size_t& position, char c) {
+    if (position >= text.size() || text[position] != c) return false;
+    ++position;
+    return true;
+}
+
+Response failure(std::string problem) { return {std::nullopt, std::move(problem)}; }
+
+Response readFile(const std::string& address) {
+    if (!startsWith(address, "file://")) return failure("The feed address is not a file URL.");
+    const auto path = url::fromUserPath(address);
+    if (path.empty() || !path.is_absolute()) return failure("The feed address names no local file.");
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return failure("The feed is not a file: " + path.string());
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) return failure("The feed could not be read: " + error.message());
+    if (size > maximumSize) return failure("The feed is larger than 1 MiB.");
+    std::ifstream stream(path, std::ios::binary);
+    if (!stream) return failure("The feed could not be opened: " + path.string());
+    std::string body(maximumSize + 1, '\0');
+    stream.read(body.data(), std::streamsize(body.size()));
+    body.resize(size_t(stream.gcount()));
+    if (body.size() > maximumSize) return failure("The feed is larger than 1 MiB.");
+    return {std::move(body), {}};
+}
+
+struct Download {
+    std::string body;
+    bool tooLarge = false;
+};
+
+size_t collect(char* data, size_t size, size_t count, void* context) {
+    auto* download = static_cast<Download*>(context);
+    const size_t length = size * count;
+    if (download->body.size() + length > maximumSize) {
+        download->tooLarge = true;
+        return 0;  // ends the transfer
+    }
+    download->body.append(data, length);
+    return length;
+}
+
+Response readWeb(const std::string& address) {
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    CURL* curl = curl_easy_init();
+    if (!curl) return failure("The feed could not be requested.");
+    Download download;
+    const long seconds = long(readTimeout.count());
+    curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, seconds);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, seconds);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maximumSize));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &download);
+    const CURLcode result = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_cleanup(curl);
+    if (download.tooLarge || result == CURLE_FILESIZE_EXCEEDED) return failure("The feed is larger than 1 MiB.");
+    if (result != CURLE_OK) return failure(std::string("The feed could not be read: ") + curl_easy_strerror(result));
+    if (status < 200 || status > 299) return failure("The feed server answered with status " + std::to_string(status) + ".");
+    return {std::move(download.body), {}};
+}
+
+}  // namespace
+
+std::string builtAddress() { return KN_UPDATE_FEED_URL; }
+
+std::optional<std::string> address(const UserDefaults& defaults) {
+    if (auto stored = user_defaults::optionalString(defaults, feedURLKey); stored && !stored->empty()) return stored;
+    if (std::string built = builtAddress(); !built.empty()) return built;
+    return std::nullopt;
+}
+
+std::vector<UpdateItem> parse(std::string_view text, const std::optional<std::string>& systemVersion) {
+    try {
+        const ParsedJSON document(text);
+        const Decoder root(document.json());
+        std::vector<UpdateItem> items;
+        for (const Decoder& element : root.nested("items").elements()) items.push_back(decodeItem(element, systemVersion));
+        return items;
+    } catch (const std::exception& error) {
+        throw std::runtime_error(std::string("The update feed could not be read: ") + error.what());
+    }
+}
+
+std::optional<Date> parseISO8601Date(std::string_view text) {
+    using namespace std::chrono;
+    size_t at = 0;
+    const auto y = digits(text, at, 4);
+    if (!y || !expect(text, at, '-')) return std::nullopt;
+    const auto m = digits(text, at, 2);
+    if (!m || !expect(text, at, '-')) return std::nullopt;
+    const auto d = digits(text, at, 2);
+    if (!d) return std::nullopt;
+    const year_month_day calendarDay{year(*y), month(unsigned(*m)), day(unsigned(*d))};
+    if (!calendarDay.ok()) return std::nullopt;
+    double total = double(sys_days(calendarDay).time_since_epoch().count()) * 86400;
+    if (at == text.size()) return Date::fromUnixTime(total);
+    if (!expect(text, at, 'T') && !expect(text, at, ' ')) return std::nullopt;
+    const auto hh = digits(text, at, 2);
+    if (!hh || !expect(text, at, ':')) return std::nullopt;
+    const auto mm = digits(text, at, 2);
+    if (!mm) return std::nullopt;
+    int ss = 0;
+    double fraction = 0;
+    if (expect(text, at, ':')) {
+        const auto s = digits(text, at, 2);
+        if (!s) return std::nullopt;
+        ss = *s;
+        if (expect(text, at, '.')) {
+            double scale = 0.1;
+            const size_t start = at;
+            while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+                fraction += (text[at++] - '0') * scale;
+                scale /= 10;
+            }
+            if (at == start) return std::nullopt;
+        }
+    }
+    if (*hh > 23 || *mm > 59 || ss > 60) return std::nullopt;
+    total += *hh * 3600 + *mm * 60 + ss + fraction;
+    if (at == text.size()) return Date::fromUnixTime(total);
+    if (expect(text, at, 'Z')) {
+        if (at != text.size()) return std::nullopt;
+        return Date::fromUnixTime(total);
+    }
+    const char sign = text[at++];
+    if (sign != '+' && sign != '-') return std::nullopt;
+    const auto oh = digits(text, at, 2);
+    if (!oh) return std::nullopt;
+    expect(text, at, ':');
+    const auto om = digits(text, at, 2);
+    if (!om || at != text.size() || *oh > 23 || *om > 59) return std::nullopt;
+    const double offset = *oh * 3600 + *om * 60;
+    return Date::fromUnixTime(sign == '+' ? total - offset : total + offset);
+}
+
+bool isNewerThanRunning(const UpdateItem& item, const ApplicationInformation& running) {
+    if (!running.buildVersion) return true;
+    return isHigherBuild(item.buildVersion, *running.buildVersion);
+}
+
+std::optional<UpdateItem> chooseUpdate(const std::vector<UpdateItem>& items, const ApplicationInformation& running) {
+    const UpdateItem* best = nullptr;
+    for (const UpdateItem& item : items) {
+        if (!item.minimumOperatingSystemVersionIsOK || !item.maximumOperatingSystemVersionIsOK) continue;
+        if (AppUpdateInfo(item).isRunningVersion(running) || !isNewerThanRunning(item, running)) continue;
+        if (!best || isHigherBuild(item.buildVersion, best->buildVersion)) best = &item;
+    }
+    if (!best) return std::nullopt;
+    return *best;
+}
+
+std::optional<std::string> systemVersion(const std::filesystem::path& osRelease) {
+    std::ifstream stream(osRelease);
+    std::string line;
+    while (std::getline(stream, line)) {
+        if (line.rfind("VERSION_ID=", 0) != 0) continue;
+        std::string value = line.substr(11);
+        while (!value.empty() && std::isspace((unsigned char)value.back())) value.pop_back();
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+            value = value.substr(1, value.size() - 2);
+        }
+        if (value.empty()) return std::nullopt;
+        return value;
+    }
+    return std::nullopt;
+}
+
+Response StandardReader::read(const std::string& address) {
+    try {
+        if (startsWith(address, "file:")) return readFile(address);
+        if (isWebAddress(address)) return readWeb(address);
+        return failure("The feed address is neither a file nor a web address.");
+    } catch (const std::exception& error) {
+        return failure(std::string("The feed could not be read: ") + error.what());
+    }
+}
+
+std::shared_ptr<Reader> standardReader() {
+    static const auto reader = std::make_shared<StandardReader>();
+    return reader;
+}
+
+}  // namespace kn::update_feed
