@@ -163,6 +163,35 @@ void Alerts::open(QWidget* parent, const kn::Alert& alert, std::function<void(co
     box->open();
 }
 
+void Alerts::open(QWidget* parent, const kn::Alert& alert, QWidget* accessory,
+                  std::function<void(const std::string&)> callback) {
+    if (!accessory) {
+        open(parent, alert, std::move(callback));
+        return;
+    }
+    const auto buttons = buttonTitles(alert);
+    QMessageBox* box = makeBox(parent, alert, buttons);
+    placeAccessory(box, accessory);
+    QPointer<QMessageBox> guarded(box);
+    // A click in the dialog settles the recorded alert, whose answer then finds the dialog closed.
+    auto pending = std::make_shared<PendingAlert>(alert, parent, [guarded](const std::string& button) {
+        if (!guarded || !guarded->isVisible()) return;
+        for (QAbstractButton* each : guarded->buttons()) {
+            if (each->text() == QString::fromStdString(button)) each->click();
+        }
+    });
+    auto called = std::make_shared<bool>(false);
+    QObject::connect(box, &QMessageBox::finished, box, [box, buttons, pending, called, callback = std::move(callback)] {
+        if (*called) return;
+        *called = true;
+        const std::string title = clickedTitle(box, buttons);
+        pending->answer(title);
+        if (callback) callback(title);
+    });
+    if (auto hook = installedHook()) hook(pending);
+    box->open();
+}
+
 void Alerts::install() {
     kn::setAlertPresenter([](const kn::Alert& alert) {
         // Alerts shown from other threads wait for the main thread.

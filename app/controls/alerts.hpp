@@ -55,6 +55,10 @@ public:
     // Shows the alert on the parent's window and returns at once; the callback (optional) gets the
     // title of the button clicked.
     static void open(QWidget* parent, const kn::Alert& alert, std::function<void(const std::string&)> callback = {});
+    // The same with an accessory widget below the texts (the alert owns it). As with run(), the
+    // dialog is shown also when a hook is installed; an answer from either settles both.
+    static void open(QWidget* parent, const kn::Alert& alert, QWidget* accessory,
+                     std::function<void(const std::string&)> callback);
     // Installs open() (on the active window) as the presenter of kn::showAlert.
     static void install();
 

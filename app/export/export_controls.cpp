@@ -107,6 +107,7 @@ struct CoreControlsModel::State {
     int64_t ticker = 0;
     // Each status change restarts the count: a count scheduled before it is void.
     uint64_t countGeneration = 0;
+    std::function<void(int64_t)> tickerObserver;
 
     bool ownsCurrentJob() const { return jobs->job() && jobs->job()->proofID == proofID; }
 
@@ -119,7 +120,9 @@ struct CoreControlsModel::State {
         std::weak_ptr<State> weak = state;
         mainQueue().postAfter(seconds(countDelaySeconds), [weak, generation] {
             auto alive = weak.lock();
-            if (alive && alive->countGeneration == generation) ++alive->ticker;
+            if (!alive || alive->countGeneration != generation) return;
+            ++alive->ticker;
+            if (alive->tickerObserver) alive->tickerObserver(alive->ticker);
         });
     }
 
@@ -161,6 +164,10 @@ void CoreControlsModel::cancelExport() {
 }
 
 int64_t CoreControlsModel::justExportedAProofTicker() const { return state_->ticker; }
+
+void CoreControlsModel::setTickerObserver(std::function<void(int64_t)> observer) {
+    state_->tickerObserver = std::move(observer);
+}
 
 bool exported_proof_controls::hasExistingExportedFiles(const std::optional<std::vector<url::Url>>& lastExportedFiles) {
     return lastExportedFiles && std::ranges::any_of(*lastExportedFiles, [](const url::Url& file) { return url::fileExists(file); });

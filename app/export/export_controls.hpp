@@ -4,6 +4,7 @@
 // export (cancel, the clear two seconds after this proof's export ended, the count of successful
 // exports) and the export destination row. The views only draw what these give.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,6 +74,8 @@ public:
     void cancelExport();
     // The number of successful exports of this proof seen since the controls were made.
     int64_t justExportedAProofTicker() const;
+    // Called on the main queue with the new count each time it grows.
+    void setTickerObserver(std::function<void(int64_t)> observer);
 
     // How long after this proof's export ended its job is cleared, and after a success is counted.
     static constexpr double clearDelaySeconds = 2.0;

@@ -72,7 +72,10 @@ FontExportInputs divideProjectStyles(const Proof& proof, const std::function<std
 
 FontExportEnd runFontExportProcess(const FontExportInputs& inputs, const Proof& proof, const FontExportRoutes& routes) {
     Clock& clock = routes.clock ? *routes.clock : static_cast<Clock&>(systemClock());
-    auto& job = CurrentProofGenJob::shared();
+    // The current job, read and changed where it lives.
+    const auto updateJob = [&routes](const std::function<bool(ProofGenJob&)>& change) {
+        runOnMain(routes.onMain, [&] { CurrentProofGenJob::shared().update(change); });
+    };
     console::printLine("\U0001F6D2 starting font export process");
     const TimePoint start = clock.now();
 
@@ -85,12 +88,14 @@ FontExportEnd runFontExportProcess(const FontExportInputs& inputs, const Proof& 
     }
 
     const TimePoint end = clock.now();
-    job.update([&](ProofGenJob& current) { return current.endFontExport(start, end); });
+    updateJob([&](ProofGenJob& current) { return current.endFontExport(start, end); });
     std::ostringstream duration;
     duration << std::abs(std::chrono::duration<double>(end - start).count());
     console::printLine("\U0001F6CD finished font export process. Duration: " + duration.str() + " seconds");
 
-    if (job.status() == ProofGenJob::Status::stoppedByUser) {
+    std::optional<ProofGenJob::Status> status;
+    runOnMain(routes.onMain, [&] { status = CurrentProofGenJob::shared().status(); });
+    if (status == ProofGenJob::Status::stoppedByUser) {
         endWithoutGeneration();
         return FontExportEnd::stopped;
     }
@@ -109,10 +114,10 @@ FontExportEnd runFontExportProcess(const FontExportInputs& inputs, const Proof& 
     auto compileMessage = FailedFontExportMessage::forCompileFailures(failures, inputs.projectStyleFonts);
     if (!succeeded || compileMessage) {
         const auto& shown = companionMessage ? companionMessage : compileMessage;
-        job.update([&](ProofGenJob& current) { return current.fontExportFailed(shown.has_value()); });
+        updateJob([&](ProofGenJob& current) { return current.fontExportFailed(shown.has_value()); });
         if (shown) {
             failed_font_export::showAlert(*shown);
-            job.update([](ProofGenJob& current) { return current.failureMessageDismissed(); });
+            updateJob([](ProofGenJob& current) { return current.failureMessageDismissed(); });
         }
         endWithoutGeneration();
         return FontExportEnd::failed;
@@ -128,7 +133,7 @@ FontExportEnd runFontExportProcess(const FontExportInputs& inputs, const Proof& 
     if (routes.binariesApplied) routes.binariesApplied(working);
     if (!working.fonts.projectStylesAllHaveBinaries()) {
         console::printLine("Some proof fonts w/ an associated project style don\u2019t have a binary. Stopping.");
-        job.update([](ProofGenJob& current) { return current.fontExportFailed(false); });
+        updateJob([](ProofGenJob& current) { return current.fontExportFailed(false); });
         endWithoutGeneration();
         return FontExportEnd::missingBinary;
     }

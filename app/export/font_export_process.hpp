@@ -13,6 +13,7 @@
 
 #include "app/export/failed_font_export_message.hpp"
 #include "app/export/font_exporter.hpp"
+#include "app/export/proof_gen_job.hpp"
 #include "app/fonts/font_identities.hpp"
 #include "app/proof/proof.hpp"
 #include "platform/native/tasks/clock.hpp"
@@ -64,6 +65,8 @@ struct FontExportRoutes {
     std::function<void(const Proof&)> binariesApplied;
     std::function<void(const std::vector<ExportResult>&)> copyExportedFonts = copyExportedFontsToDesktopIfAsked;
     Clock* clock = nullptr;  // none: the system clock
+    // Where the current job is read and changed (none: on the calling thread).
+    MainHop onMain;
 
     // The user default "copyExportedProofFonts" decides.
     static void copyExportedFontsToDesktopIfAsked(const std::vector<ExportResult>& results);

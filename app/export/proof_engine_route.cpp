@@ -76,7 +76,7 @@ Proof exportedProof(const Proof& exportCopy, const RouteOptions& options) {
 }  // namespace
 
 ExportEnd run(const Proof& exportCopy, const RouteOptions& options) {
-    CurrentProofGenJob::shared().update([](ProofGenJob& job) { return job.beginPDFGeneration(); });
+    runOnMain(options.onMain, [] { CurrentProofGenJob::shared().update([](ProofGenJob& job) { return job.beginPDFGeneration(); }); });
     const Proof proof = exportedProof(exportCopy, options);
 
     std::optional<std::string> documentName;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/export/export_completion.hpp"
+#include "app/export/proof_gen_job.hpp"
 #include "app/foundation/date_helpers.hpp"
 #include "app/foundation/url_extensions.hpp"
 #include "app/proof/proof.hpp"
@@ -42,6 +43,7 @@ struct RouteOptions {
     ProofGenerator* generator = nullptr;        // none: the application's engine
     Executor* executor = nullptr;               // the grid work (none: the shared thread pool)
     std::optional<std::filesystem::path> temporaryFolder;  // the grid PDFs (none: the system's)
+    MainHop onMain;  // where the current job is changed (none: on the calling thread)
 };
 
 // Runs the route over the export copy (its active sections, prepared for the proof engine):

@@ -71,7 +71,15 @@ ExportRunOutcome runExport(Proof& proof, const ExportRunOptions& options) {
     if (!canExportAsItStands(proof, options) && !prepareProof(proof, options)) return outcome;
 
     console::printLine("🐎 starting to export PDF...");
-    CurrentProofGenJob::shared().start(proof.id, clock.now());
+    const auto& hop = options.onMain;
+    runOnMain(hop, [&] {
+        auto& jobs = CurrentProofGenJob::shared();
+        jobs.start(proof.id, clock.now());
+        if (options.task) jobs.update([&](ProofGenJob& job) {
+            job.task = options.task;
+            return true;
+        });
+    });
     UserDefaults::standard().setBool(export_completion::proofGenInProgressKey, true);
     const Proof exportCopy = proof_export_run::makeExportCopy(proof, outcome.engine);
 
@@ -84,6 +92,7 @@ ExportRunOutcome runExport(Proof& proof, const ExportRunOptions& options) {
             routeOptions.exportFolder = options.exportFolder;
             routeOptions.stop = options.stop;
             routeOptions.generator = options.generator;
+            routeOptions.onMain = hop;
             end = proof_engine_route::run(working, routeOptions);
             outcome.pageCounts = pdfPageCounts(end.exportedFiles);
             outcome.results = end.results;
@@ -107,30 +116,35 @@ ExportRunOutcome runExport(Proof& proof, const ExportRunOptions& options) {
         outcome.leftOut = result.leftOut;
     };
     if (options.fontExportRoutes && options.divideProjectStyles && exportCopy.fonts.containsProjectStyles()) {
-        auto& job = CurrentProofGenJob::shared();
-        job.update([](ProofGenJob& current) { return current.beginFontExport(); });
+        runOnMain(hop, [] { CurrentProofGenJob::shared().update([](ProofGenJob& current) { return current.beginFontExport(); }); });
         FontExportRoutes routes = *options.fontExportRoutes;
         routes.generate = [&](const Proof& working) {
-            job.update([](ProofGenJob& current) { return current.beginPDFGeneration(); });
+            runOnMain(hop, [] {
+                CurrentProofGenJob::shared().update([](ProofGenJob& current) { return current.beginPDFGeneration(); });
+            });
             generate(working);
         };
         if (!routes.clock) routes.clock = &clock;
+        if (!routes.onMain) routes.onMain = hop;
         if (runFontExportProcess(options.divideProjectStyles(exportCopy), exportCopy, routes) !=
             FontExportEnd::generation) {
-            outcome.status = job.status();
+            runOnMain(hop, [&] { outcome.status = CurrentProofGenJob::shared().status(); });
             return outcome;
         }
     } else {
         generate(exportCopy);
     }
     if (options.stop.stop_requested()) {
-        CurrentProofGenJob::shared().update([](ProofGenJob& job) {
-            job.status = ProofGenJob::Status::stoppedByUser;
-            return true;
+        runOnMain(hop, [] {
+            CurrentProofGenJob::shared().update([](ProofGenJob& job) {
+                job.status = ProofGenJob::Status::stoppedByUser;
+                return true;
+            });
         });
     }
 
     auto environment = options.completion;
+    if (!environment.onMain) environment.onMain = hop;
     environment.lastExportedFiles = proof.info.lastExportedFiles;
     if (!environment.setLastExportedFiles) {
         environment.setLastExportedFiles = [&proof](const std::vector<url::Url>& files) {
@@ -138,7 +152,7 @@ ExportRunOutcome runExport(Proof& proof, const ExportRunOptions& options) {
         };
     }
     outcome.completion = finishExport(end, environment);
-    outcome.status = CurrentProofGenJob::shared().status();
+    runOnMain(hop, [&] { outcome.status = CurrentProofGenJob::shared().status(); });
     outcome.exportedFiles = end.exportedFiles;
     return outcome;
 }

@@ -43,6 +43,12 @@ struct ExportRunOptions {
     proof_export::FolderChooser chooseExportFolder;
     ExportCompletionEnvironment completion;     // clock, desktop, after-export action
     std::stop_token stop;
+    // The export's task: stored in its job when the job is made, so that cancelling the job stops
+    // the run (none: the job has no task and cannot be cancelled).
+    std::optional<std::stop_source> task;
+    // Where the current job is read and changed (none: on the calling thread). A run off the main
+    // queue passes the main queue's hop; the completion and the font export process use it too.
+    MainHop onMain;
     // With both, a proof with project-style fonts gets their binaries first; an end of that step
     // other than generation ends the export there, without its completion.
     std::optional<FontExportRoutes> fontExportRoutes;

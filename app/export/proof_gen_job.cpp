@@ -71,6 +71,14 @@ bool ProofGenJob::cancel() {
     return true;
 }
 
+void runOnMain(const MainHop& hop, const std::function<void()>& work) {
+    if (hop) {
+        hop(work);
+    } else {
+        work();
+    }
+}
+
 CurrentProofGenJob& CurrentProofGenJob::shared() {
     static CurrentProofGenJob* current = new CurrentProofGenJob();
     return *current;

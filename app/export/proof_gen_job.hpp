@@ -69,6 +69,12 @@ struct RawValues<ProofGenJob::Status> {
                                       std::pair{S::showingFailureMessage, std::string_view("showingFailureMessage")}};
 };
 
+// Runs a read or change of the current job (or of the document it exports) where they live, the
+// main queue, and returns once it has run. An export that runs off the main queue is given one; an
+// empty hop runs the work at once on the calling thread.
+using MainHop = std::function<void(std::function<void()>)>;
+void runOnMain(const MainHop& hop, const std::function<void()>& work);
+
 // The application's current export, shared by all windows.
 class CurrentProofGenJob {
 public:

@@ -1,0 +1,213 @@
+#include "app/export/ui/export_button.hpp"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleOptionButton>
+
+#include "app/controls/environment.hpp"
+#include "app/controls/environment_keys.hpp"
+#include "app/controls/icons.hpp"
+#include "app/controls/indeterminate_spinner.hpp"
+#include "app/controls/system_ui.hpp"
+
+namespace kn {
+
+namespace {
+
+using ButtonStateKind = ExportState::Kind;
+
+constexpr int exportButtonSymbolSide = 16;
+
+// The bordered prominent look: the accent colour in a rounded rectangle, fainter while disabled,
+// darker while pressed; the label is drawn by child labels.
+class ProminentButtonFace : public QPushButton {
+public:
+    explicit ProminentButtonFace(QWidget* parent) : QPushButton(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor fill = palette().color(QPalette::Active, QPalette::Highlight);
+        if (!isEnabled()) {
+            fill.setAlphaF(0.42f);
+        } else if (isDown()) {
+            fill = fill.darker(118);
+        } else if (underMouse()) {
+            fill = fill.lighter(106);
+        }
+        const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        QPainterPath path;
+        const double radius = ui::SystemUI::CornerRadius::control();
+        path.addRoundedRect(frame, radius, radius);
+        painter.fillPath(path, fill);
+        if (hasFocus()) {
+            QPen ring(palette().color(QPalette::Highlight).lighter(140), 2);
+            painter.setPen(ring);
+            painter.drawRoundedRect(frame.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
+        }
+    }
+};
+
+QString stateSymbol(ButtonStateKind kind) {
+    switch (kind) {
+        case ButtonStateKind::idle: return QStringLiteral("arrow.down.document");
+        case ButtonStateKind::exportJustCompletedSuccessfully: return QStringLiteral("checkmark.circle");
+        case ButtonStateKind::exportJustFailed: return QStringLiteral("exclamationmark.triangle.fill");
+        default: return {};
+    }
+}
+
+}  // namespace
+
+ExportButton::ExportButton(std::function<void()> runExport, std::function<void()> cancelExport, QWidget* parent)
+    : QWidget(parent), runExport_(std::move(runExport)), cancelExport_(std::move(cancelExport)) {
+    setObjectName(QStringLiteral("exportButtonRow"));
+    setAttribute(Qt::WA_Hover);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    contrast_ = new ui::AccentContrastDetector(
+        [this](const ui::ColorContrastContext& context, QWidget* current) -> QWidget* {
+            context_ = context;
+            if (current) {
+                refresh();
+                return current;
+            }
+            button_ = new ProminentButtonFace(nullptr);
+            button_->setObjectName(QStringLiteral("exportButton"));
+            button_->setFixedHeight(int(ui::SystemUI::Height::control(ui::ControlSize::large)));
+            button_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            auto* label = new QHBoxLayout(button_);
+            label->setContentsMargins(10, 0, 10, 1);
+            label->setSpacing(6);
+            label->addStretch(1);
+            icon_ = new QLabel(button_);
+            icon_->setFixedSize(exportButtonSymbolSide, exportButtonSymbolSide);
+            spinner_ = new ui::IndeterminateSpinner(context.useBlackTextOnAControl ? ui::IndeterminateSpinner::ColorSetting::dark
+                                                                                   : ui::IndeterminateSpinner::ColorSetting::light,
+                                                    button_);
+            ui::Environment::set<ui::ControlSize>(spinner_, ui::keys::controlSize, ui::ControlSize::small);
+            text_ = new QLabel(button_);
+            QFont font = text_->font();
+            font.setPixelSize(int(ui::control_size::systemFontSize(ui::ControlSize::large)) - 2);
+            font.setWeight(QFont::DemiBold);
+            text_->setFont(font);
+            for (QWidget* part : {static_cast<QWidget*>(icon_), static_cast<QWidget*>(spinner_), static_cast<QWidget*>(text_)}) {
+                part->setAttribute(Qt::WA_TransparentForMouseEvents);
+                label->addWidget(part, 0, Qt::AlignVCenter);
+            }
+            label->addStretch(1);
+            connect(button_, &QPushButton::clicked, this, [this] {
+                if (canStart() && runExport_) runExport_();
+            });
+            return button_;
+        },
+        false, this);
+    layout->addWidget(contrast_);
+
+    cancel_ = new QPushButton(this);
+    cancel_->setObjectName(QStringLiteral("cancelExportButton"));
+    cancel_->setText(tr("Cancel"));
+    cancel_->setAccessibleName(tr("Cancel"));
+    cancel_->setFlat(true);
+    cancel_->setCursor(Qt::ArrowCursor);
+    cancel_->setFocusPolicy(Qt::NoFocus);
+    cancel_->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; font-weight: 600; }"));
+    cancel_->hide();
+    connect(cancel_, &QPushButton::clicked, this, [this] {
+        if (cancelExport_) cancelExport_();
+    });
+    refresh();
+}
+
+bool ExportButton::canStart() const { return export_button::canStart(state_, reason_, isEnabled()); }
+
+bool ExportButton::showsCancel() const { return export_button::showsCancel(state_, hovered_); }
+
+QString ExportButton::symbolName() const { return stateSymbol(state_.kind); }
+
+void ExportButton::setState(const ExportState& state, const std::optional<CannotGenerateReason>& reason) {
+    if (state == state_ && reason == reason_) return;
+    state_ = state;
+    reason_ = reason;
+    refresh();
+}
+
+void ExportButton::refresh() {
+    if (!button_ || !cancel_) return;
+    contrast_->setExplicitEnabledStatus(canStart());
+    const QString label = QString::fromStdString(export_button::label(state_));
+    const QString help = QString::fromStdString(export_button::help(state_, reason_));
+    button_->setText(label);
+    button_->setAccessibleName(label);
+    button_->setToolTip(help);
+    button_->setEnabled(canStart());
+    const QColor textColor = context_.controlTextColor.isValid() ? context_.controlTextColor : QColor(Qt::white);
+    QPalette palette = text_->palette();
+    palette.setColor(QPalette::WindowText, textColor);
+    text_->setPalette(palette);
+    text_->setText(label);
+    const QString symbol = symbolName();
+    icon_->setVisible(!symbol.isEmpty());
+    spinner_->setVisible(symbol.isEmpty());
+    if (!symbol.isEmpty()) {
+        icon_->setPixmap(ui::Icons::pixmap(symbol.toStdString(), textColor, exportButtonSymbolSide, devicePixelRatioF()));
+    }
+    const double labelOpacity = export_button::labelOpacity(state_, hovered_);
+    for (QWidget* part : {static_cast<QWidget*>(icon_), static_cast<QWidget*>(spinner_), static_cast<QWidget*>(text_)}) {
+        if (labelOpacity <= 0) part->setVisible(false);
+    }
+    if (labelOpacity > 0) text_->setVisible(true);
+
+    const bool cancelShown = showsCancel();
+    cancel_->setVisible(cancelShown);
+    if (cancelShown) {
+        QPalette cancelPalette = cancel_->palette();
+        const QColor cancelColor = context_.useBlackTextOnAControl ? QColor(Qt::black) : QColor(Qt::white);
+        cancelPalette.setColor(QPalette::ButtonText, cancelColor);
+        cancel_->setPalette(cancelPalette);
+        cancel_->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; font-weight: 600; color: %1; }")
+                                   .arg(cancelColor.name()));
+        cancel_->setIcon(ui::Icons::icon("xmark.circle.fill", cancelColor));
+        placeCancel();
+        cancel_->raise();
+    }
+}
+
+void ExportButton::placeCancel() {
+    if (!button_) return;
+    const QRect face(button_->mapTo(this, QPoint(0, 0)), button_->size());
+    cancel_->setGeometry(face);
+}
+
+void ExportButton::setHovered(bool hovered) {
+    if (hovered == hovered_) return;
+    hovered_ = hovered;
+    refresh();
+}
+
+bool ExportButton::event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::HoverEnter:
+        case QEvent::Enter: setHovered(true); break;
+        case QEvent::HoverLeave:
+        case QEvent::Leave: setHovered(false); break;
+        case QEvent::EnabledChange: refresh(); break;
+        default: break;
+    }
+    return QWidget::event(event);
+}
+
+void ExportButton::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeCancel();
+}
+
+QSize ExportButton::sizeHint() const {
+    return {220, int(ui::SystemUI::Height::control(ui::ControlSize::large))};
+}
+
+}  // namespace kn
