@@ -25,6 +25,7 @@
 #include "app/controls/named_colors.hpp"
 #include "app/controls/widget_bindings.hpp"
 #include "app/fontlists/font_picker_list_item.hpp"
+#include "app/fontlists/font_picker_sort_area.hpp"
 #include "app/fontlists/models/font_info_refresh.hpp"
 #include "app/foundation/console.hpp"
 #include "app/projects/font_project_manager.hpp"
@@ -99,6 +100,15 @@ FontPicker::FontPicker(ui::Binding<ProofFontCollection> chosenFonts, ui::Binding
     sortAreaSlot_ = new QVBoxLayout;
     sortAreaSlot_->setContentsMargins(0, 0, 0, 1);
     stack->addLayout(sortAreaSlot_);
+    editingSortCriteria_ = new ui::State<bool>(false, this);
+    sortArea_ = new FontPickerSortArea(
+        chosenFonts_, editingSortCriteria_->binding(),
+        [this](const SortAttribute& attribute) {
+            setSelection(font_picker::stylesMissingValue(chosenFonts_.get().styles(), attribute));
+        },
+        services_.mainQueue, this);
+    sortArea_->setVisible(chosenFonts_.get().styles().size() >= 2);
+    sortAreaSlot_->addWidget(sortArea_);
 
     // The list area: the rows, and over them the hint of an empty list.
     auto* area = new QGridLayout;
@@ -217,6 +227,7 @@ void FontPicker::refresh() {
     growIfNeeded(styles.size());
     rebuildRows(styles);
     refreshFooter(fonts);
+    sortArea_->setVisible(styles.size() >= 2);
     const bool empty = styles.empty();
     listOpacity_->setEnabled(empty);
     emptyHint_->setVisible(empty);
@@ -321,7 +332,10 @@ void FontPicker::chooseDefault(int index) {
 }
 
 void FontPicker::setSelection(const std::set<Uuid>& selection) {
-    selection_ = font_picker::prunedSelection(selection, chosenFonts_.get().styles());
+    const auto pruned = font_picker::prunedSelection(selection, chosenFonts_.get().styles());
+    // Selecting styles closes the criteria editor of the sort area.
+    if (pruned != selection_) editingSortCriteria_->set(false);
+    selection_ = pruned;
     refresh();
 }
 
@@ -339,7 +353,7 @@ void FontPicker::selectionChanged() {
     // Selecting styles closes the criteria editor of the sort area, after the current update.
     QPointer<FontPicker> self(this);
     QTimer::singleShot(0, this, [self] {
-        if (self) self->editingSortCriteria_ = false;
+        if (self) self->editingSortCriteria_->set(false);
     });
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/controls/binding.hpp"
+#include "app/controls/state.hpp"
 #include "app/fontlists/models/font_list_row.hpp"
 #include "app/fontlists/models/font_picker_rules.hpp"
 #include "app/fonts/proof_font_collection.hpp"
@@ -31,6 +32,7 @@ namespace kn {
 
 class FontProjectManager;
 class FontPickerListItem;
+class FontPickerSortArea;
 
 // What the font list reads beyond the proof: the font projects (observed), the compiled binaries
 // of project styles and the change signal of the font data manager, and where the refresh of font
@@ -62,6 +64,9 @@ public:
     QHBoxLayout* headerControls() const { return headerControls_; }
     // Where the sort area goes (shown for two or more styles).
     QVBoxLayout* sortAreaSlot() const { return sortAreaSlot_; }
+    FontPickerSortArea* sortArea() const { return sortArea_; }
+    // The sort area's criteria editing state.
+    ui::State<bool>& editingSortCriteria() const { return *editingSortCriteria_; }
 
     // Re-reads the proof's fonts and the projects and shows them.
     void refresh();
@@ -88,7 +93,7 @@ private:
     font_picker::Metrics metrics_;
 
     std::set<Uuid> selection_;
-    bool editingSortCriteria_ = false;
+    ui::State<bool>* editingSortCriteria_ = nullptr;
     double popoverHeight_ = 540;
     bool forceViewRefresh_ = false;
     size_t drawnCount_ = 0;
@@ -98,6 +103,7 @@ private:
 
     QHBoxLayout* headerControls_ = nullptr;
     QVBoxLayout* sortAreaSlot_ = nullptr;
+    FontPickerSortArea* sortArea_ = nullptr;
     QListWidget* list_ = nullptr;
     QGraphicsOpacityEffect* listOpacity_ = nullptr;
     QWidget* emptyHint_ = nullptr;

@@ -169,9 +169,8 @@ std::string attributeEntryName(const SortAttribute& attribute, bool insideFormat
     return name;
 }
 
-std::vector<AttributeMenuSection> attributeMenu(const std::vector<SortCriterion>& criteria,
+std::vector<AttributeMenuSection> attributeMenu(const std::function<bool(const SortAttribute&)>& used,
                                                 const std::optional<SortAttribute>& current) {
-    const auto used = [&](const SortAttribute& attribute) { return sortAttributeIsUsed(criteria, attribute); };
     std::vector<AttributeMenuSection> sections;
     for (const auto& group : SortAttribute::menuGroups()) {
         AttributeMenuSection section;

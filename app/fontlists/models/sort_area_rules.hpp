@@ -88,7 +88,8 @@ using AttributeMenuSection = std::vector<AttributeMenuEntry>;
 // uses is disabled, except the custom axis; in the format submenu only the used formats are.
 // The menu of a row (`current` its attribute): entries of the same kind are marked, its own
 // attribute and the custom axis stay enabled.
-std::vector<AttributeMenuSection> attributeMenu(const std::vector<SortCriterion>& criteria,
+// `isUsed` answers whether a criterion of the collection already sorts by an equal attribute.
+std::vector<AttributeMenuSection> attributeMenu(const std::function<bool(const SortAttribute&)>& isUsed,
                                                 const std::optional<SortAttribute>& current = std::nullopt);
 // "sortBy:weight" …; "sortBy:format:otf" for a format inside the submenu.
 std::string attributeEntryName(const SortAttribute& attribute, bool insideFormatSubmenu = false);

@@ -328,7 +328,7 @@ const sort_area::AttributeMenuEntry* menuEntry(const std::vector<sort_area::Attr
 }
 
 TEST(SortAttributeMenus, EntriesInOrderWithTheirNames) {
-    const auto menu = sort_area::attributeMenu({});
+    const auto menu = sort_area::attributeMenu([](const SortAttribute&) { return false; });
     std::vector<std::vector<std::string>> names;
     for (const auto& section : menu) {
         names.emplace_back();
@@ -382,7 +382,8 @@ TEST(SortAttributeMenus, UsedAttributesAreDisabled) {
              {otf, "sortBy:format:otf", true, true},
              {otf, "sortBy:format:ttf", true, false},
          }) {
-        const auto menu = sort_area::attributeMenu(criteria, c.current);
+        const auto menu = sort_area::attributeMenu(
+            [&](const SortAttribute& attribute) { return sort_area::sortAttributeIsUsed(criteria, attribute); }, c.current);
         const auto* entry = menuEntry(menu, c.name);
         ASSERT_TRUE(entry) << c.name;
         EXPECT_EQ(entry->enabled, c.enabled) << c.name << (c.current ? " in " + c.current->stringValue() : "");
