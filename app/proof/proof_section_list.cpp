@@ -49,6 +49,11 @@ std::set<size_t> ProofSectionList::offsets(const std::set<Uuid>& ids) const {
     return result;
 }
 
+std::ptrdiff_t ProofSectionList::insertionOffset(const std::set<Uuid>& selectedIDs) const {
+    const auto selected = offsets(selectedIDs);
+    return static_cast<std::ptrdiff_t>(selected.empty() ? items.size() : *selected.rbegin() + 1);
+}
+
 bool ProofSectionList::hasActiveStyleComparison() const {
     return std::ranges::any_of(items, [](const ProofSection& s) {
         return s.active && s.layout() == LayoutType::styleComparison;

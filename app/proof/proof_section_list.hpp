@@ -21,6 +21,9 @@ public:
     std::vector<ProofSection> sections(const std::set<size_t>& offsets) const;
     std::vector<ProofSection> sections(const std::set<Uuid>& ids) const;
     std::set<size_t> offsets(const std::set<Uuid>& ids) const;
+    // Where a section made while these are selected goes: right after the selected section that
+    // stands lowest in the list (ids of no section count for nothing), else at the end.
+    std::ptrdiff_t insertionOffset(const std::set<Uuid>& selectedIDs) const;
 
     bool hasActiveStyleComparison() const;
     bool hasActiveNonStyleComparison() const;

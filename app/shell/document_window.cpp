@@ -10,8 +10,12 @@
 #include <QToolBar>
 #include <QWindow>
 #include <QUndoStack>
+#include <QVBoxLayout>
 
+#include "app/controls/environment.hpp"
 #include "app/controls/focused_values.hpp"
+#include "app/controls/proof_environment_keys.hpp"
+#include "app/sections/section_list_view.hpp"
 #include "app/shell/command_set.hpp"
 #include "app/shell/document_controller.hpp"
 #include "app/projects/font_project_directory.hpp"
@@ -71,6 +75,7 @@ DocumentWindow::DocumentWindow(DocumentController& controller, ProofDocument& do
     refreshTitle();
     applyPinned();
     publishFocusedValues();
+    placeSectionList(content);
     new FontProjectChanges(document, FontProjectDirectory::shared(), controller.proofFontManager(), this);
     controller.commands().watch(&state_);
     controller.commands().watch(&proofChanges_);
@@ -109,6 +114,35 @@ void DocumentWindow::publishFocusedValues() {
     values.publish(this, focused::sectionListIsVisible, state_.sectionListIsVisible.binding());
     values.publish(this, focused::windowIsPinned, state_.windowIsPinned.binding());
     publishDocumentFileURL();
+}
+
+// The section list in the content area, over the proof's sections and units and the window's
+// state; the content's views can add a section through the environment.
+void DocumentWindow::placeSectionList(QWidget* content) {
+    auto& values = ui::FocusedValues::shared();
+    const auto proof = values.valueIn(this, focused::proof);
+    const auto sectionList = values.valueIn(this, focused::focusedSectionList);
+    if (!proof || !sectionList) return;
+    QPointer<ProofDocument> document = document_;
+    sections::SectionListBindings bindings{
+        .allSections = *sectionList,
+        .sectionListIsVisible = state_.sectionListIsVisible.binding(),
+        .preferredUnits = ui::Binding<UnitSettings>(
+            [document] { return document ? document->proofData().settings.units : UnitSettings(); },
+            [document](const UnitSettings& units) {
+                if (document) document->change(tr("Change Units"), [&](Proof& edited) { edited.settings.units = units; });
+            },
+            &proofChanges_),
+        .compactUI = state_.compactUI.binding(),
+        .uiState = state_.sectionUIState.binding(),
+        .sectionEditorPopoverIsOpen = state_.sectionEditorPopoverIsOpen.binding(),
+    };
+    ui::Environment::set(content, ui::keys::addProofSectionAction,
+                         std::optional<ui::AddProofSectionAction>(ui::AddProofSectionAction{
+                             *proof, state_.sectionUIState.binding().member(&SectionListUIState::selectedSectionIDs)}));
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new sections::SectionListView(std::move(bindings), content));
 }
 
 void DocumentWindow::publishDocumentFileURL() {

@@ -43,6 +43,7 @@ private:
     void buildMenus();
     void buildToolbar();
     void publishFocusedValues();
+    void placeSectionList(QWidget* content);
     void publishDocumentFileURL();
     void applyPinned();
     void rememberState();

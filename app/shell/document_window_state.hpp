@@ -15,16 +15,10 @@
 #include "app/controls/shapes.hpp"
 #include "app/controls/state.hpp"
 #include "app/foundation/url_extensions.hpp"
+#include "app/sections/section_list_ui_state.hpp"
 #include "platform/native/core/uuid.hpp"
 
 namespace kn::shell {
-
-// The selection of a window's section list and the section whose editor is open.
-struct SectionListUIState {
-    std::set<Uuid> selectedSectionIDs;
-    std::optional<Uuid> editingSectionID;
-    friend bool operator==(const SectionListUIState&, const SectionListUIState&) = default;
-};
 
 // The values of a window that are remembered with it.
 struct DocumentSceneStorage {

@@ -319,15 +319,22 @@ void Runner::runClick(const Step& step) {
     const size_t index = size_t(step.number);
     awaitTarget(step, step.target(step.kind.c_str()), [this, step, index](const Hit& hit) {
         QPointer<QWindow> window = handleOf(step, hit.window());
-        const QPoint position = hit.centreInWindow();
         const Qt::MouseButton button = step.kind == "rightClick" ? Qt::RightButton : Qt::LeftButton;
+        // Where the target is when the pointer comes: layouts still pending when the target was
+        // found (a window just shown, rows whose height follows the list's width) move it first.
+        auto position = std::make_shared<QPoint>();
         std::vector<Action> actions;
         // The pointer enters the window first, so that hover effects show.
-        actions.push_back([=] { mouse(window, position, Qt::NoButton, Qt::NoButton, QEvent::MouseMove); });
+        actions.push_back([=] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            hit.reveal();
+            *position = hit.centreInWindow();
+            mouse(window, *position, Qt::NoButton, Qt::NoButton, QEvent::MouseMove);
+        });
         const int clicks = step.kind == "doubleClick" ? 2 : 1;
         for (int click = 0; click < clicks; ++click) {
-            actions.push_back([=] { mouse(window, position, button, button, QEvent::MouseButtonPress); });
-            actions.push_back([=] { mouse(window, position, Qt::NoButton, button, QEvent::MouseButtonRelease); });
+            actions.push_back([=] { mouse(window, *position, button, button, QEvent::MouseButtonPress); });
+            actions.push_back([=] { mouse(window, *position, Qt::NoButton, button, QEvent::MouseButtonRelease); });
         }
         actions.push_back([] { nextTimestamp(1000); });  // no double click with the next step's click
         sequence(step, std::move(actions), [this, index] { QTimer::singleShot(0, this, [this, index] { runStep(index); }); });
@@ -489,10 +496,22 @@ void Runner::runCheck(const Step& step) {
     awaitTarget(step, step.target("check"), [this, step, index, on](const Hit& hit) {
         QPointer<QWidget> widget = hit.widget;
         QPointer<QAction> action = hit.action;
-        auto check = [step, widget, action, on] {
+        const QPersistentModelIndex row = hit.row;
+        auto check = [step, widget, action, row, on] {
             if (action) {
                 if (!action->isCheckable()) throw ScriptError(step.number, step.kind, "the menu entry is not checkable");
                 if (action->isChecked() != on) action->trigger();
+                return;
+            }
+            if (row.isValid()) {
+                // A row's check box, through its model as a click on the box goes.
+                auto* model = const_cast<QAbstractItemModel*>(row.model());
+                if (!(model->flags(row) & Qt::ItemIsUserCheckable)) {
+                    throw ScriptError(step.number, step.kind, "the row has no check box");
+                }
+                if (widget && !widget->isEnabled()) throw ScriptError(step.number, step.kind, "the target is disabled");
+                const bool checked = row.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
+                if (checked != on) model->setData(row, on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
                 return;
             }
             if (auto* button = qobject_cast<QAbstractButton*>(widget.data()); button && button->isCheckable()) {

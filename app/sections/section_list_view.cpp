@@ -1,0 +1,627 @@
+#include "app/sections/section_list_view.hpp"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyleOptionButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/controls/after.hpp"
+#include "app/controls/environment.hpp"
+#include "app/controls/environment_keys.hpp"
+#include "app/controls/icons.hpp"
+#include "app/controls/menu_button.hpp"
+#include "app/controls/popover.hpp"
+#include "app/controls/proof_environment_keys.hpp"
+#include "app/controls/user_default.hpp"
+#include "app/controls/widget_bindings.hpp"
+#include "app/design/attributes/layout_lexicon.hpp"
+#include "app/foundation/breadcrumbs.hpp"
+#include "app/sections/section_list_model.hpp"
+#include "app/sections/section_list_rules.hpp"
+#include "app/sections/section_rows_view.hpp"
+#include "app/sections/sections_disclosure_button.hpp"
+#include "platform/native/tasks/main_queue.hpp"
+
+namespace kn::sections {
+
+namespace {
+
+constexpr const char* showSectionCheckboxBeforeKey = "showSectionCheckboxBefore";
+constexpr int barButtonHeight = 22;
+constexpr int barSymbolSide = 12;
+constexpr int barSideMargin = 16;
+
+// A bordered button of the bar that draws one symbol, centred and moved by a fraction of a pixel.
+class SectionBarButton : public QToolButton {
+public:
+    SectionBarButton(const char* symbol, double labelWidth, double offset, QWidget* parent)
+        : QToolButton(parent), symbol_(symbol), labelWidth_(labelWidth), offset_(offset) {
+        setFixedSize(int(metrics::addDeleteButtonWidth), barButtonHeight);
+        setFocusPolicy(Qt::TabFocus);
+    }
+    double labelWidth() const { return labelWidth_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        QStyleOptionButton bevel;
+        bevel.initFrom(this);
+        bevel.rect = rect();
+        if (isDown()) bevel.state |= QStyle::State_Sunken;
+        else bevel.state |= QStyle::State_Raised;
+        style()->drawControl(QStyle::CE_PushButtonBevel, &bevel, &painter, this);
+        QColor color = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
+        const QPixmap sign = ui::Icons::pixmap(symbol_, color, barSymbolSide, devicePixelRatioF());
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QPointF centre = QRectF(rect()).center();
+        painter.drawPixmap(QRectF(centre.x() - barSymbolSide / 2.0, centre.y() - barSymbolSide / 2.0 + offset_,
+                                  barSymbolSide, barSymbolSide),
+                           sign, QRectF(sign.rect()));
+    }
+
+private:
+    const char* symbol_;
+    double labelWidth_;
+    double offset_;
+};
+
+// The dimmed, empty list that stands under the hint while a proof has no sections.
+class EmptySectionList : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setOpacity(metrics::emptyListOpacity);
+        const int height = int(metrics::minRowHeight);
+        for (int top = 0, row = 0; top < this->height(); top += height, ++row) {
+            painter.fillRect(QRect(0, top, width(), height),
+                             palette().color(row % 2 ? QPalette::AlternateBase : QPalette::Base));
+        }
+    }
+};
+
+QString toQString(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+static SectionListView::EditorFactory& editorFactory() {
+    static SectionListView::EditorFactory factory;
+    return factory;
+}
+
+void SectionListView::setEditorFactory(EditorFactory factory) { editorFactory() = std::move(factory); }
+
+// The editor until the section editor fills the popover: the section's name and its delete action.
+static QWidget* placeholderEditor(const SectionEditorInputs& inputs) {
+    auto* pane = new QWidget;
+    pane->setObjectName(QStringLiteral("sectionEditorPane"));
+    auto* layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(4, 4, 4, 4);
+    auto* name = new QLabel(pane);
+    name->setObjectName(QStringLiteral("sectionEditorName"));
+    name->setWordWrap(true);
+    QFont font = name->font();
+    font.setBold(true);
+    name->setFont(font);
+    ui::bind(name, inputs.section.map<QString>([](const std::optional<ProofSection>& section) {
+        return section ? QString::fromStdString(section->name) : QString();
+    }));
+    layout->addWidget(name);
+    auto* remove = new QPushButton(QObject::tr("Delete Section"), pane);
+    remove->setObjectName(QStringLiteral("deleteSectionFromEditor"));
+    remove->setAccessibleName(remove->text());
+    QObject::connect(remove, &QPushButton::clicked, pane, [action = inputs.deleteAction] {
+        if (action) action();
+    });
+    layout->addWidget(remove, 0, Qt::AlignLeft);
+    return pane;
+}
+
+SectionListView::SectionListView(SectionListBindings bindings, QWidget* parent)
+    : QWidget(parent), bindings_(std::move(bindings)) {
+    setObjectName(QStringLiteral("sectionListView"));
+    model_ = new SectionListModel(bindings_.allSections,
+                                  bindings_.uiState.member(&SectionListUIState::selectedSectionIDs), this);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(makeBar());
+    divider_ = new QFrame(this);
+    divider_->setObjectName(QStringLiteral("sectionListDivider"));
+    divider_->setFrameShape(QFrame::HLine);
+    divider_->setFrameShadow(QFrame::Plain);
+    divider_->setForegroundRole(QPalette::Mid);
+    column->addWidget(divider_);
+
+    area_ = new QStackedWidget(this);
+    rows_ = new SectionRowsView(area_);
+    rows_->setObjectName(QStringLiteral("sectionList"));
+    rows_->setAccessibleName(tr("Sections"));
+    rows_->setModel(model_);
+    area_->addWidget(rows_);
+    area_->addWidget(makeEmptyState());
+    column->addWidget(area_, 1);
+
+    editorAnchor_ = new QWidget(rows_->viewport());
+    editorAnchor_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    editorAnchor_->hide();
+
+    rows_->onReturn = [this] { return returnPressed(); };
+    rows_->onDelete = [this] {
+        if (!deleteButton_->isEnabled()) return false;
+        confirmDeletion();
+        return true;
+    };
+    connect(rows_, &SectionRowsView::rowDoubleClicked, this, [this](const QModelIndex& index) {
+        if (index.row() < int(model_->rows().size())) openEditor(model_->rows()[size_t(index.row())].id);
+    });
+    connect(rows_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionChangedByUser(); });
+    connect(model_, &SectionListModel::sectionIDsChanged, this, [this] { sectionIDsChanged(); });
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { uiStateChanged(); });
+
+    bindings_.uiState.onChange(this, [this] { uiStateChanged(); });
+    bindings_.sectionEditorPopoverIsOpen.onChange(this, [this] { popoverFlagChanged(); });
+    bindings_.sectionListIsVisible.onChange(this, [this] { refreshVisibility(); });
+    bindings_.compactUI.onChange(this, [this] { refreshBar(); });
+    checkboxBeforeDefault_ = ui::UserDefault<bool>(showSectionCheckboxBeforeKey, false);
+    checkboxBeforeDefault_.onChange(this, [this] { refreshCheckboxPlacement(); });
+
+    lastPopoverFlag_ = bindings_.sectionEditorPopoverIsOpen.get();
+    refreshCheckboxPlacement();
+    refreshVisibility();
+    uiStateChanged();
+}
+
+SectionListView::~SectionListView() {
+    // The popovers are windows of their own: they go with the list.
+    destroyEditorPopover();
+    if (confirmation_) confirmation_->disconnect(this);
+    delete confirmation_.data();
+}
+
+QWidget* SectionListView::makeBar() {
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("sectionListBar"));
+    auto* row = new QHBoxLayout(bar);
+    const int vertical = int(metrics::headerVerticalPadding) - 5;  // the disclosure button's insets make up the rest
+    row->setContentsMargins(barSideMargin - 12, vertical, barSideMargin, vertical);
+    row->setSpacing(int(metrics::barSpacing));
+
+    // Reads true while the list is hidden; writing v sets compactUI to v and shows the list for false.
+    ui::Binding<bool> collapsed([visible = bindings_.sectionListIsVisible] { return !visible.get(); },
+                                [compact = bindings_.compactUI, visible = bindings_.sectionListIsVisible](const bool& value) {
+                                    compact.set(value);
+                                    visible.set(!value);
+                                },
+                                bindings_.sectionListIsVisible.source());
+    disclosure_ = new SectionsDisclosureButton(collapsed, bar);
+    row->addWidget(disclosure_);
+    row->addStretch(1);
+
+    addMenu_ = new SectionBarButton("plus", metrics::addDeleteButtonLabelWidth, metrics::addSignOffset, bar);
+    addMenu_->setObjectName(QStringLiteral("addSectionMenu"));
+    addMenu_->setAccessibleName(tr("Add Section"));
+    addMenu_->setToolTip(tr("Add a new section to the proof."));
+    addMenu_->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(addMenu_);
+    menu->setObjectName(QStringLiteral("addSectionLayoutMenu"));
+    ui::addMenuSectionHeader(menu, tr("Choose a layout for the new section"));
+    const QColor secondary = palette().color(QPalette::PlaceholderText);
+    for (const LayoutType layout : layout_type::menuOrder()) {
+        const QString name = toQString(layout_type::lexicon(layout).name);
+        QAction* action = menu->addAction(ui::Icons::icon(layoutIconName(layout), secondary), name);
+        QString caseName = QString::fromUtf8(rawValue(layout).data(), qsizetype(rawValue(layout).size()));
+        caseName[0] = caseName[0].toUpper();
+        action->setObjectName(QStringLiteral("addSection") + caseName);
+        connect(action, &QAction::triggered, this, [this, layout] { addNewSection(layout); });
+    }
+    addMenu_->setMenu(menu);
+    row->addWidget(addMenu_);
+
+    deleteButton_ = new SectionBarButton(
+        "minus", metrics::addDeleteButtonLabelWidth + metrics::deleteButtonLabelExtraWidth, metrics::deleteSignOffset, bar);
+    deleteButton_->setObjectName(QStringLiteral("deleteSectionButton"));
+    deleteButton_->setAccessibleName(tr("Delete Section"));
+    deleteButton_->setToolTip(tr("Delete the selected sections from the proof."));
+    connect(deleteButton_, &QToolButton::clicked, this, [this] { confirmDeletion(); });
+    row->addWidget(deleteButton_);
+    return bar;
+}
+
+QWidget* SectionListView::makeEmptyState() {
+    emptyState_ = new EmptySectionList(area_);
+    emptyState_->setObjectName(QStringLiteral("emptySectionList"));
+    auto* column = new QVBoxLayout(emptyState_);
+    column->setContentsMargins(0, int(metrics::hintTopPadding), 0, 0);
+    hint_ = new QWidget(emptyState_);
+    hint_->setObjectName(QStringLiteral("sectionListHint"));
+    hint_->setAccessibleName(tr("Add a Section"));
+    auto* row = new QHBoxLayout(hint_);
+    // The arrow ends under the add button.
+    row->setContentsMargins(0, 0, barSideMargin + int(metrics::hintTrailingPadding()), 0);
+    row->setSpacing(5);
+    row->addStretch(1);
+    QColor secondary = palette().color(QPalette::PlaceholderText);
+    secondary.setAlphaF(float(metrics::hintOpacity));
+    auto* text = new QLabel(tr("Add a Section"), hint_);
+    QPalette textPalette = text->palette();
+    textPalette.setColor(QPalette::WindowText, secondary);
+    text->setPalette(textPalette);
+    row->addWidget(text, 0, Qt::AlignBottom);
+    auto* arrow = new QLabel(hint_);
+    const int side = int(metrics::approxArrowIconWidth);
+    arrow->setPixmap(ui::Icons::pixmap("arrow.turn.right.up", secondary, side, devicePixelRatioF()));
+    arrow->setFixedSize(side, side + 3);
+    arrow->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    row->addWidget(arrow, 0, Qt::AlignBottom);
+    column->addWidget(hint_);
+    column->addStretch(1);
+    return emptyState_;
+}
+
+TimePoint SectionListView::now() const { return hasMainQueue() ? mainQueue().clock().now() : systemClock().now(); }
+
+void SectionListView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (appeared_) return;
+    appeared_ = true;
+    sectionIDsChanged();
+    // A restored window whose editor was open opens it for the first selected section, once the
+    // window is on the screen.
+    ui::later(this, [this] {
+        auto state = bindings_.uiState.get();
+        if (state.editingSectionID) {
+            if (!editor_) showEditor(*state.editingSectionID);
+        } else if (bindings_.sectionEditorPopoverIsOpen.get()) {
+            if (auto id = editorToOpenForFlag(state, bindings_.allSections.get())) {
+                state.editingSectionID = id;
+                bindings_.uiState.set(state);
+            } else {
+                syncEditorPopoverFlag();
+            }
+        }
+    });
+}
+
+void SectionListView::sectionIDsChanged() {
+    const auto state = bindings_.uiState.get();
+    const auto kept = pruned(state, sectionIDs(bindings_.allSections.get()));
+    if (kept != state) bindings_.uiState.set(kept);
+    refreshVisibility();
+    uiStateChanged();
+}
+
+void SectionListView::selectionChangedByUser() {
+    if (syncingSelection_) return;
+    std::set<Uuid> selected;
+    for (const QModelIndex& index : rows_->selectionModel()->selectedRows()) {
+        if (index.row() < int(model_->rows().size())) selected.insert(model_->rows()[size_t(index.row())].id);
+    }
+    auto state = bindings_.uiState.get();
+    if (state.selectedSectionIDs == selected) return;
+    state.selectedSectionIDs = std::move(selected);
+    bindings_.uiState.set(state);
+}
+
+void SectionListView::refreshSelectionFromState() {
+    const auto& rows = model_->rows();
+    const auto selected = bindings_.uiState.get().selectedSectionIDs;
+    QItemSelection selection;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (selected.contains(rows[i].id)) selection.select(model_->index(int(i)), model_->index(int(i)));
+    }
+    auto* selectionModel = rows_->selectionModel();
+    if (selectionModel->selection().indexes() == selection.indexes()) return;
+    syncingSelection_ = true;
+    selectionModel->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (!selection.isEmpty() && !selectionModel->isSelected(selectionModel->currentIndex())) {
+        selectionModel->setCurrentIndex(selection.indexes().constFirst(), QItemSelectionModel::NoUpdate);
+    }
+    syncingSelection_ = false;
+}
+
+void SectionListView::uiStateChanged() {
+    refreshSelectionFromState();
+    const auto state = bindings_.uiState.get();
+    // The list's value for the window driver: the rows and the selected row numbers.
+    QVariantList rows;
+    QVariantList selected;
+    for (size_t i = 0; i < model_->rows().size(); ++i) {
+        const auto& row = model_->rows()[i];
+        rows << QVariantMap{{QStringLiteral("name"), row.name}, {QStringLiteral("active"), row.active}};
+        if (state.selectedSectionIDs.contains(row.id)) selected << int(i);
+    }
+    rows_->setProperty("knValue", QVariantMap{{QStringLiteral("rows"), rows}, {QStringLiteral("selected"), selected}});
+    refreshBar();
+    if (state.editingSectionID != lastEditingSectionID_) {
+        lastEditingSectionID_ = state.editingSectionID;
+        editingSectionChanged();
+    }
+}
+
+void SectionListView::editingSectionChanged() {
+    if (!lastEditingSectionID_) {
+        lastEditorCloseDate_ = now();
+        closeEditorPopover();
+    } else {
+        showEditor(*lastEditingSectionID_);
+    }
+    syncEditorPopoverFlag();
+}
+
+void SectionListView::popoverFlagChanged() {
+    const bool flag = bindings_.sectionEditorPopoverIsOpen.get();
+    if (flag == lastPopoverFlag_) return;
+    lastPopoverFlag_ = flag;
+    auto state = bindings_.uiState.get();
+    if (flag) {
+        if (auto id = editorToOpenForFlag(state, bindings_.allSections.get())) {
+            state.editingSectionID = id;
+            bindings_.uiState.set(state);
+        } else if (!state.editingSectionID) {
+            // Nothing to edit: the flag does not claim an editor that is not open.
+            syncEditorPopoverFlag();
+        }
+    } else if (state.editingSectionID) {
+        state.editingSectionID.reset();
+        bindings_.uiState.set(state);
+    }
+}
+
+void SectionListView::syncEditorPopoverFlag() {
+    ui::later(this, [this] {
+        const bool open = bindings_.uiState.get().editingSectionID.has_value();
+        if (bindings_.sectionEditorPopoverIsOpen.get() != open) bindings_.sectionEditorPopoverIsOpen.set(open);
+    });
+}
+
+void SectionListView::openEditor(const Uuid& sectionID) {
+    auto state = bindings_.uiState.get();
+    if (state.editingSectionID) {
+        state.editingSectionID.reset();
+        bindings_.uiState.set(state);
+        setEditingSectionID(sectionID, timing::editorSpacing);
+        return;
+    }
+    setEditingSectionID(sectionID, editorOpeningDelay(false, lastEditorCloseDate_, now()));
+}
+
+void SectionListView::setEditingSectionID(std::optional<Uuid> id, Duration delay) {
+    auto apply = [this, id] {
+        auto state = bindings_.uiState.get();
+        // A section deleted meanwhile gets no editor.
+        if (id && model_->rowOf(*id) < 0) return;
+        if (state.editingSectionID == id) return;
+        state.editingSectionID = id;
+        bindings_.uiState.set(state);
+    };
+    if (delay <= Duration::zero()) {
+        apply();
+    } else {
+        ui::after(this, delay, apply);
+    }
+}
+
+void SectionListView::showEditor(const Uuid& sectionID) {
+    if (editor_ && editorSectionID_ == sectionID && editor_->isVisible()) return;
+    closeEditorPopover();
+    const int row = model_->rowOf(sectionID);
+    if (row < 0 || !isVisible()) return;
+    const QModelIndex index = model_->index(row);
+    rows_->scrollTo(index);
+    editorAnchor_->setGeometry(rows_->visualRect(index));
+
+    SectionEditorInputs inputs;
+    inputs.sectionID = sectionID;
+    auto sections = bindings_.allSections;
+    inputs.section = ui::Binding<std::optional<ProofSection>>(
+        [sections, sectionID]() -> std::optional<ProofSection> {
+            for (const auto& section : sections.get().items) {
+                if (section.id == sectionID) return section;
+            }
+            return std::nullopt;
+        },
+        [sections, sectionID](const std::optional<ProofSection>& edited) {
+            if (!edited) return;
+            auto list = sections.get();
+            for (auto& section : list.items) {
+                if (section.id == sectionID) {
+                    section = *edited;
+                    sections.set(list);
+                    return;
+                }
+            }
+        },
+        sections.source());
+    inputs.preferredUnits = bindings_.preferredUnits;
+    QPointer<SectionListView> self(this);
+    inputs.deleteAction = [self, sectionID] {
+        if (self) ui::later(self, [self, sectionID] { if (self) self->deleteSectionFromEditor(sectionID); });
+    };
+    QWidget* content = editorFactory() ? editorFactory()(inputs) : placeholderEditor(inputs);
+    content->setFixedWidth(int(metrics::editorWidth));
+
+    auto* popover = new ui::Popover(editorAnchor_, content);
+    popover->setObjectName(QStringLiteral("sectionEditor:%1").arg(row));
+    popover->setAccessibleName(tr("Section Editor"));
+    ui::Environment::set(popover, ui::keys::backgroundMaterial, ui::BackgroundMaterialType::translucent);
+    ui::Environment::set(popover, ui::keys::reopenSectionEditorAction,
+                         std::optional<ui::ReopenSectionEditorAction>(ui::ReopenSectionEditorAction{
+                             bindings_.uiState.member(&SectionListUIState::editingSectionID), sectionID}));
+    editor_ = popover;
+    editorSectionID_ = sectionID;
+    connect(popover, &ui::Popover::dismissed, this, [this, popover, sectionID] {
+        if (editor_ != popover) return;
+        // Dismissed by the user: the editor closes.
+        auto state = bindings_.uiState.get();
+        if (state.editingSectionID == sectionID) {
+            state.editingSectionID.reset();
+            bindings_.uiState.set(state);
+        }
+    });
+    popover->present(ui::Popover::Edge::trailing);
+}
+
+void SectionListView::closeEditorPopover() {
+    ui::Popover* popover = editor_.data();
+    editor_ = nullptr;
+    editorSectionID_.reset();
+    if (!popover) return;
+    popover->disconnect(this);
+    popover->hide();
+    popover->deleteLater();
+}
+
+void SectionListView::destroyEditorPopover() {
+    ui::Popover* popover = editor_.data();
+    editor_ = nullptr;
+    editorSectionID_.reset();
+    if (!popover) return;
+    popover->disconnect(this);
+    delete popover;
+}
+
+void SectionListView::addNewSection(LayoutType layout) {
+    ui::later(this, [this, layout] {
+        ProofSection section(layout, bindings_.preferredUnits.get());
+        auto sections = bindings_.allSections.get();
+        auto state = bindings_.uiState.get();
+        insertNewSection(sections, state.selectedSectionIDs, std::move(section));
+        bindings_.allSections.set(sections);
+        bindings_.uiState.set(state);
+        bindings_.sectionListIsVisible.set(true);
+        bindings_.compactUI.set(false);
+        ui::after(this, timing::editorAfterNewSection, [this] { bindings_.sectionEditorPopoverIsOpen.set(true); });
+    });
+}
+
+void SectionListView::confirmDeletion() {
+    if (!deleteButton_->isEnabled()) return;
+    if (confirmation_) confirmation_->deleteLater();
+    auto* content = new QWidget;
+    content->setFixedWidth(int(metrics::confirmationWidth));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    confirmationText_ = new QLabel(toQString(deleteConfirmationText(bindings_.uiState.get().selectedSectionIDs.size())), content);
+    confirmationText_->setObjectName(QStringLiteral("deleteConfirmationText"));
+    confirmationText_->setAlignment(Qt::AlignCenter);
+    confirmationText_->setWordWrap(true);
+    column->addWidget(confirmationText_);
+    auto* buttons = new QHBoxLayout;
+    auto* cancel = new QPushButton(tr("Cancel"), content);
+    cancel->setObjectName(QStringLiteral("cancelSectionDeletion"));
+    auto* remove = new QPushButton(tr("Delete"), content);
+    remove->setObjectName(QStringLiteral("confirmSectionDeletion"));
+    remove->setDefault(true);
+    QPalette red = remove->palette();
+    red.setColor(QPalette::Button, QColor(0xE0, 0x3B, 0x30));
+    red.setColor(QPalette::ButtonText, Qt::white);
+    remove->setPalette(red);
+    for (QPushButton* button : {cancel, remove}) {
+        button->setAccessibleName(button->text());
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        buttons->addWidget(button, 1);
+    }
+    column->addLayout(buttons);
+
+    auto* popover = new ui::Popover(deleteButton_, content);
+    popover->setObjectName(QStringLiteral("deleteConfirmation"));
+    popover->setAccessibleName(tr("Delete Section"));
+    confirmation_ = popover;
+    connect(cancel, &QPushButton::clicked, popover, &ui::Popover::dismiss);
+    connect(remove, &QPushButton::clicked, this, [this] { deleteSelectedSections(); });
+    connect(popover, &ui::Popover::dismissed, this, [this, popover] {
+        if (confirmation_ == popover) confirmation_ = nullptr;
+        popover->deleteLater();
+        rows_->setFocus(Qt::PopupFocusReason);
+    });
+    // Return deletes, whichever button has the focus.
+    popover->installEventFilter(this);
+    content->installEventFilter(this);
+    cancel->installEventFilter(this);
+    remove->installEventFilter(this);
+    popover->present(ui::Popover::Edge::trailing);
+    remove->setFocus(Qt::PopupFocusReason);
+}
+
+bool SectionListView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && confirmation_ && (watched == confirmation_ || confirmation_->isAncestorOf(qobject_cast<QWidget*>(watched)))) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            deleteSelectedSections();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SectionListView::deleteSelectedSections() {
+    if (ui::Popover* popover = confirmation_.data()) {
+        confirmation_ = nullptr;
+        popover->hide();
+    }
+    auto state = bindings_.uiState.get();
+    const auto doomed = state.selectedSectionIDs;
+    state.selectedSectionIDs.clear();
+    bindings_.uiState.set(state);
+    auto sections = bindings_.allSections.get();
+    if (!removeSections(sections, doomed).empty()) bindings_.allSections.set(sections);
+}
+
+void SectionListView::deleteSectionFromEditor(const Uuid& sectionID) {
+    // The editor goes first, with every binding into the section, so that the removal never
+    // depends on the pause below.
+    if (editorSectionID_ == sectionID) destroyEditorPopover();
+    auto state = bindings_.uiState.get();
+    state.editingSectionID.reset();
+    state.selectedSectionIDs.erase(sectionID);
+    bindings_.uiState.set(state);
+    breadcrumbs::add(ReportLevel::debug, "ui", deleteFromEditorBreadcrumb());
+    ui::after(this, timing::deleteFromEditorDelay, [this, sectionID] {
+        if (editorSectionID_ == sectionID) destroyEditorPopover();
+        auto sections = bindings_.allSections.get();
+        if (!removeSections(sections, {sectionID}).empty()) bindings_.allSections.set(sections);
+    });
+}
+
+bool SectionListView::returnPressed() {
+    if (confirmation_ && confirmation_->isVisible()) return false;
+    if (bindings_.sectionEditorPopoverIsOpen.get()) return false;
+    if (!bindings_.sectionListIsVisible.get()) return false;
+    if (!bindings_.uiState.get().selectedSectionIDs.empty()) bindings_.sectionEditorPopoverIsOpen.set(true);
+    return true;
+}
+
+void SectionListView::refreshBar() {
+    const auto state = bindings_.uiState.get();
+    deleteButton_->setEnabled(!state.selectedSectionIDs.empty() && !bindings_.compactUI.get());
+    disclosure_->update();
+}
+
+void SectionListView::refreshVisibility() {
+    const bool visible = bindings_.sectionListIsVisible.get();
+    divider_->setVisible(visible);
+    area_->setVisible(visible);
+    area_->setCurrentWidget(model_->rowCount() > 0 ? static_cast<QWidget*>(rows_) : emptyState_);
+    disclosure_->update();
+}
+
+void SectionListView::refreshCheckboxPlacement() {
+    const bool before = checkboxBeforeDefault_.get();
+    if (rows_->rowDelegate()->checkboxBefore() == before) return;
+    rows_->rowDelegate()->setCheckboxBefore(before);
+    rows_->viewport()->update();
+}
+
+}  // namespace kn::sections

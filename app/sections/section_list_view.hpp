@@ -1,0 +1,134 @@
+#pragma once
+// The section list of a proof window: a bar (the disclosure button, the add menu and the delete
+// button with its confirmation), a divider and, while the list is shown, the sections as rows, or
+// a hint pointing at the add button when there are none. It keeps the window's selection, the
+// open editor and the window's "editor is open" flag consistent with one another and with the
+// proof's sections, and shows a section's editor in a popover beside its row.
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+#include "app/controls/binding.hpp"
+#include "app/controls/popover.hpp"
+#include "app/proof/proof_section_list.hpp"
+#include "app/sections/section_list_ui_state.hpp"
+#include "app/typography/units/unit_settings.hpp"
+#include "platform/native/tasks/clock.hpp"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+
+namespace kn::sections {
+
+class SectionListModel;
+class SectionRowsView;
+class SectionsDisclosureButton;
+
+// What the window hands the list: its proof's sections and units, and its state.
+struct SectionListBindings {
+    ui::Binding<ProofSectionList> allSections;
+    ui::Binding<bool> sectionListIsVisible;
+    ui::Binding<UnitSettings> preferredUnits;
+    ui::Binding<bool> compactUI;
+    ui::Binding<SectionListUIState> uiState;
+    // The window's remembered "editor is open" flag.
+    ui::Binding<bool> sectionEditorPopoverIsOpen;
+};
+
+// What a section editor is made with.
+struct SectionEditorInputs {
+    Uuid sectionID;
+    // The edited section (reads none once it has left the list; writes go into the list).
+    ui::Binding<std::optional<ProofSection>> section;
+    ui::Binding<UnitSettings> preferredUnits;
+    // Deletes the section (closing the editor first).
+    std::function<void()> deleteAction;
+};
+
+class SectionListView : public QWidget {
+    Q_OBJECT
+public:
+    using EditorFactory = std::function<QWidget*(const SectionEditorInputs&)>;
+
+    explicit SectionListView(SectionListBindings bindings, QWidget* parent = nullptr);
+    ~SectionListView() override;
+
+    // The content of the editor popovers of every list (a placeholder pane by default).
+    static void setEditorFactory(EditorFactory factory);
+
+    // Opens the editor of a section, 0.3 s after the previous editor closed at the earliest.
+    void openEditor(const Uuid& sectionID);
+    // Makes a section of the layout after the lowest selected one, selects it, shows the list and
+    // opens the section's editor 0.4 s later.
+    void addNewSection(LayoutType layout);
+    // Shows the confirmation of the delete button (when it is enabled).
+    void confirmDeletion();
+    // Deletes the selected sections (the confirmation's "Delete").
+    void deleteSelectedSections();
+    // Deletes one section from its editor: the editor closes at once, the section goes 0.25 s later.
+    void deleteSectionFromEditor(const Uuid& sectionID);
+
+    SectionRowsView* rowsView() const { return rows_; }
+    SectionListModel* model() const { return model_; }
+    ui::Popover* editorPopover() const { return editor_.data(); }
+    ui::Popover* deleteConfirmation() const { return confirmation_.data(); }
+    QToolButton* addSectionMenu() const { return addMenu_; }
+    QToolButton* deleteSectionButton() const { return deleteButton_; }
+    SectionsDisclosureButton* disclosureButton() const { return disclosure_; }
+    QWidget* emptyStateHint() const { return hint_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* makeBar();
+    QWidget* makeEmptyState();
+    void refreshSelectionFromState();
+    void selectionChangedByUser();
+    void sectionIDsChanged();
+    void popoverFlagChanged();
+    void uiStateChanged();
+    void editingSectionChanged();
+    void setEditingSectionID(std::optional<Uuid> id, Duration delay);
+    void syncEditorPopoverFlag();
+    void showEditor(const Uuid& sectionID);
+    // Hides the editor popover and deletes it on a later turn (it may be the one being dismissed).
+    void closeEditorPopover();
+    // Deletes the editor popover now, with every binding into its section.
+    void destroyEditorPopover();
+    void refreshBar();
+    void refreshVisibility();
+    void refreshCheckboxPlacement();
+    bool returnPressed();
+    TimePoint now() const;
+
+    SectionListBindings bindings_;
+    SectionListModel* model_ = nullptr;
+    SectionRowsView* rows_ = nullptr;
+    QStackedWidget* area_ = nullptr;
+    QWidget* emptyState_ = nullptr;
+    QWidget* hint_ = nullptr;
+    QFrame* divider_ = nullptr;
+    SectionsDisclosureButton* disclosure_ = nullptr;
+    QToolButton* addMenu_ = nullptr;
+    QToolButton* deleteButton_ = nullptr;
+    QWidget* editorAnchor_ = nullptr;
+    QPointer<ui::Popover> editor_;
+    std::optional<Uuid> editorSectionID_;
+    QPointer<ui::Popover> confirmation_;
+    QLabel* confirmationText_ = nullptr;
+    ui::Binding<bool> checkboxBeforeDefault_;
+    std::optional<TimePoint> lastEditorCloseDate_;
+    std::optional<Uuid> lastEditingSectionID_;
+    bool lastPopoverFlag_ = false;
+    bool syncingSelection_ = false;
+    bool appeared_ = false;
+};
+
+}  // namespace kn::sections

@@ -1,0 +1,242 @@
+#include "app/sections/section_rows_view.hpp"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+
+#include "app/controls/icons.hpp"
+#include "app/sections/section_list_model.hpp"
+#include "app/sections/section_list_rules.hpp"
+
+namespace kn::sections {
+
+namespace {
+
+// Between the parts of a row, and at its two ends.
+constexpr int rowSpacing = 8;
+constexpr int rowInset = 8;
+constexpr int layoutIconSide = 14;
+
+const QStyle* styleFor(const QStyleOptionViewItem& option) {
+    return option.widget ? option.widget->style() : QApplication::style();
+}
+
+Qt::CheckState toggled(const QModelIndex& index) {
+    return index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+}
+
+}  // namespace
+
+SectionRowDelegate::Parts SectionRowDelegate::parts(const QStyleOptionViewItem& option) const {
+    const QStyle* style = styleFor(option);
+    const int boxWidth = style->pixelMetric(QStyle::PM_IndicatorWidth, &option, option.widget);
+    const int boxHeight = style->pixelMetric(QStyle::PM_IndicatorHeight, &option, option.widget);
+    const QRect area = option.rect.adjusted(rowInset, 0, -rowInset, 0);
+    const int boxTop = area.top() + (area.height() - boxHeight) / 2;
+    Parts parts;
+    int left = area.left();
+    int right = area.right() + 1;
+    if (checkboxBefore_) {
+        parts.checkbox = QRect(left, boxTop, boxWidth, boxHeight);
+        left += boxWidth + rowSpacing;
+    } else {
+        parts.checkbox = QRect(right - boxWidth, boxTop, boxWidth, boxHeight);
+        right -= boxWidth + rowSpacing;
+    }
+    parts.icon = QRect(left, area.top(), int(metrics::layoutIconWidth), area.height());
+    left += int(metrics::layoutIconWidth) + rowSpacing;
+    parts.name = QRect(left, area.top(), std::max(0, right - left), area.height());
+    return parts;
+}
+
+QStringList SectionRowDelegate::nameLines(const QString& name, const QFont& font, int width) {
+    QStringList lines;
+    if (name.isEmpty() || width <= 0) return lines;
+    QTextLayout layout(name, font);
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(textOption);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    first.setLineWidth(width);
+    layout.endLayout();
+    const int firstLength = first.textLength();
+    lines << name.left(firstLength).trimmed();
+    const QString rest = name.mid(firstLength).trimmed();
+    if (!rest.isEmpty()) lines << QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
+    return lines;
+}
+
+void SectionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QStyle* style = styleFor(opt);
+    opt.text.clear();
+    opt.icon = QIcon();
+    opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, opt.widget);
+
+    const Parts rowParts = parts(option);
+    QStyleOptionViewItem box = opt;
+    box.rect = rowParts.checkbox;
+    box.state &= ~QStyle::State_HasFocus;
+    box.state |= index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+    style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, opt.widget);
+
+    const bool selected = opt.state & QStyle::State_Selected;
+    const QPalette::ColorGroup group = opt.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
+    const QColor textColor = opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+    const bool active = index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
+
+    painter->save();
+    painter->setOpacity(active ? 1.0 : metrics::inactiveContentOpacity);
+    QColor iconColor = textColor;
+    iconColor.setAlphaF(float(metrics::layoutIconOpacity));
+    const auto layout = LayoutType(index.data(SectionListModel::LayoutRole).toInt());
+    const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const QPixmap icon = ui::Icons::pixmap(layoutIconName(layout), iconColor, layoutIconSide, ratio);
+    const QRect iconRect(rowParts.icon.left() + (rowParts.icon.width() - layoutIconSide) / 2,
+                         rowParts.icon.top() + (rowParts.icon.height() - layoutIconSide) / 2, layoutIconSide,
+                         layoutIconSide);
+    painter->drawPixmap(iconRect, icon);
+
+    painter->setFont(opt.font);
+    painter->setPen(textColor);
+    const QFontMetrics fontMetrics(opt.font);
+    const QStringList lines = nameLines(index.data(Qt::DisplayRole).toString(), opt.font, rowParts.name.width());
+    const int lineHeight = fontMetrics.height();
+    int top = rowParts.name.top() + (rowParts.name.height() - lineHeight * int(lines.size())) / 2;
+    for (const QString& line : lines) {
+        painter->drawText(QRect(rowParts.name.left(), top, rowParts.name.width(), lineHeight),
+                          Qt::AlignLeft | Qt::AlignVCenter, line);
+        top += lineHeight;
+    }
+    painter->restore();
+
+    if (opt.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(opt);
+        focus.rect = opt.rect.adjusted(1, 1, -1, -1);
+        focus.backgroundColor = opt.palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, opt.widget);
+    }
+}
+
+QSize SectionRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(opt.widget)) {
+        opt.rect.setWidth(view->viewport()->width());
+    }
+    const QFontMetrics fontMetrics(opt.font);
+    const auto lines = nameLines(index.data(Qt::DisplayRole).toString(), opt.font, parts(opt).name.width());
+    const int textHeight = fontMetrics.height() * std::max<int>(1, int(lines.size())) + 2 * int(metrics::rowNamePadding);
+    return {opt.rect.width(), std::max(int(metrics::minRowHeight), textHeight)};
+}
+
+bool SectionRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Space || key->key() == Qt::Key_Select) && !(key->modifiers() & Qt::ControlModifier)) {
+            return model->setData(index, toggled(index), Qt::CheckStateRole);
+        }
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+SectionRowsView::SectionRowsView(QWidget* parent) : QListView(parent), delegate_(new SectionRowDelegate(this)) {
+    setItemDelegate(delegate_);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAlternatingRowColors(true);
+    setResizeMode(QListView::Adjust);
+    setUniformItemSizes(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::NoFrame);
+}
+
+QRect SectionRowsView::checkboxRect(const QModelIndex& index) const {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    return delegate_->parts(option).checkbox;
+}
+
+void SectionRowsView::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && index.isValid() &&
+        checkboxRect(index).adjusted(-2, -2, 2, 2).contains(event->position().toPoint())) {
+        pressedCheckbox_ = index;
+        event->accept();
+        return;
+    }
+    pressedCheckbox_ = QPersistentModelIndex();
+    QListView::mousePressEvent(event);
+}
+
+void SectionRowsView::mouseReleaseEvent(QMouseEvent* event) {
+    if (pressedCheckbox_.isValid()) {
+        const QModelIndex index = pressedCheckbox_;
+        pressedCheckbox_ = QPersistentModelIndex();
+        if (event->button() == Qt::LeftButton && checkboxRect(index).adjusted(-2, -2, 2, 2).contains(event->position().toPoint())) {
+            model()->setData(index, toggled(index), Qt::CheckStateRole);
+        }
+        event->accept();
+        return;
+    }
+    QListView::mouseReleaseEvent(event);
+}
+
+void SectionRowsView::mouseMoveEvent(QMouseEvent* event) {
+    // A drag that started on a check box selects nothing.
+    if (pressedCheckbox_.isValid()) {
+        event->accept();
+        return;
+    }
+    QListView::mouseMoveEvent(event);
+}
+
+void SectionRowsView::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && index.isValid() &&
+        checkboxRect(index).adjusted(-2, -2, 2, 2).contains(event->position().toPoint())) {
+        // The second click of a double click on a check box ticks it again.
+        pressedCheckbox_ = index;
+        event->accept();
+        return;
+    }
+    QListView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && index.isValid()) emit rowDoubleClicked(index);
+}
+
+void SectionRowsView::keyPressEvent(QKeyEvent* event) {
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier));
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (onReturn && onReturn()) {
+            event->accept();
+            return;
+        }
+        event->ignore();
+        return;
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        if (plain && onDelete && onDelete()) {
+            event->accept();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QListView::keyPressEvent(event);
+}
+
+}  // namespace kn::sections

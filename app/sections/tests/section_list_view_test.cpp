@@ -1,0 +1,317 @@
+// The section list in a window, its delayed steps on the fake clock: the editor popover and its
+// spacing, new sections, the check boxes, the delete confirmation and deleting from the editor.
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/controls/popover.hpp"
+#include "app/controls/qt_main_queue.hpp"
+#include "app/controls/state.hpp"
+#include "app/controls/user_default.hpp"
+#include "app/foundation/breadcrumbs.hpp"
+#include "app/sections/section_list_model.hpp"
+#include "app/sections/section_list_rules.hpp"
+#include "app/sections/section_list_view.hpp"
+#include "app/sections/section_rows_view.hpp"
+#include "app/sections/tests/sections_test_support.hpp"
+#include "platform/native/settings/user_defaults.hpp"
+#include "platform/native/tasks/main_queue.hpp"
+#include "tests/support/test_support.hpp"
+
+namespace kn::sections {
+namespace {
+
+class SectionListViewTest : public testing::Test {
+protected:
+    test::TemporaryFolder folder;
+    ScopedStandardUserDefaults defaults{folder / "settings.json"};
+    FakeClock clock;
+    ui::QtMainQueue queue{clock};
+    ScopedMainQueue installed{queue};
+    Store<ProofSectionList> sections;
+    ui::State<bool> visible{true};
+    ui::State<UnitSettings> units{UnitSettings{}};
+    ui::State<bool> compact{false};
+    ui::State<SectionListUIState> state{SectionListUIState{}};
+    ui::State<bool> editorFlag{false};
+    std::unique_ptr<QWidget> window;
+    SectionListView* list = nullptr;
+
+    void SetUp() override { clock.advance(seconds(1000)); }
+    void TearDown() override {
+        window.reset();
+        queue.runUntilIdle();
+    }
+
+    void show(std::initializer_list<const char*> names) {
+        ProofSectionList made;
+        for (const char* name : names) {
+            ProofSection section(LayoutType::simple, UnitSettings{});
+            section.name = name;
+            made.items.push_back(section);
+        }
+        sections.set(made);
+        window = std::make_unique<QWidget>();
+        window->resize(320, 480);
+        list = new SectionListView({sections.binding(), visible.binding(), units.binding(), compact.binding(),
+                                    state.binding(), editorFlag.binding()},
+                                   window.get());
+        list->resize(320, 480);
+        window->show();
+        queue.runUntilIdle();
+    }
+    Uuid id(size_t row) const { return sections.get().items[row].id; }
+    void select(std::initializer_list<size_t> rows) {
+        auto selected = state.get();
+        selected.selectedSectionIDs.clear();
+        for (size_t row : rows) selected.selectedSectionIDs.insert(id(row));
+        state.set(selected);
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> result;
+        for (const auto& section : sections.get().items) result.push_back(section.name);
+        return result;
+    }
+    // The section whose editor popover shows; none when none does.
+    std::optional<Uuid> shownEditor() const {
+        ui::Popover* popover = list->editorPopover();
+        if (!popover || !popover->isVisible()) return std::nullopt;
+        return state.get().editingSectionID;
+    }
+    void advance(double secondsToWait) { queue.advance(seconds(secondsToWait)); }
+};
+
+TEST_F(SectionListViewTest, AnotherEditorOpensThreeTenthsOfASecondAfterTheFirstCloses) {
+    show({"A", "B", "C"});
+    list->openEditor(id(0));
+    EXPECT_EQ(shownEditor(), id(0)) << "nothing closed before: at once";
+    EXPECT_EQ(list->editorPopover()->objectName(), "sectionEditor:0");
+    queue.runUntilIdle();
+    EXPECT_TRUE(editorFlag.get());
+
+    list->openEditor(id(1));
+    EXPECT_EQ(shownEditor(), std::nullopt) << "the open one closes at once";
+    advance(0.29);
+    EXPECT_EQ(shownEditor(), std::nullopt);
+    advance(0.01);
+    EXPECT_EQ(shownEditor(), id(1));
+
+    // Closed by the user; opened again 0.1 s later: the rest of the spacing, 0.2 s.
+    list->editorPopover()->dismiss();
+    queue.runUntilIdle();
+    EXPECT_EQ(state.get().editingSectionID, std::nullopt);
+    EXPECT_FALSE(editorFlag.get());
+    advance(0.1);
+    list->openEditor(id(2));
+    advance(0.19);
+    EXPECT_EQ(shownEditor(), std::nullopt);
+    advance(0.01);
+    EXPECT_EQ(shownEditor(), id(2));
+
+    // 5 s after a close: at once.
+    list->editorPopover()->dismiss();
+    queue.runUntilIdle();
+    advance(5);
+    list->openEditor(id(0));
+    EXPECT_EQ(shownEditor(), id(0));
+}
+
+TEST_F(SectionListViewTest, TheOpenFlagAndReturnOpenTheFirstSelectedSection) {
+    show({"A", "B", "C"});
+    select({2, 1});
+    editorFlag.set(true);
+    EXPECT_EQ(shownEditor(), id(1));
+    editorFlag.set(false);
+    EXPECT_EQ(shownEditor(), std::nullopt);
+    queue.runUntilIdle();
+
+    advance(1);
+    list->rowsView()->setFocus();
+    QTest::keyClick(list->rowsView(), Qt::Key_Return);
+    EXPECT_EQ(shownEditor(), id(1));
+    queue.runUntilIdle();
+
+    // Nothing selected: the flag does not stay on without an editor.
+    list->editorPopover()->dismiss();
+    queue.runUntilIdle();
+    select({});
+    editorFlag.set(true);
+    queue.runUntilIdle();
+    EXPECT_FALSE(editorFlag.get());
+    EXPECT_EQ(shownEditor(), std::nullopt);
+}
+
+TEST_F(SectionListViewTest, ARestoredWindowOpensTheEditorItRemembers) {
+    editorFlag.set(true);
+    ProofSectionList made;
+    for (const char* name : {"A", "B"}) {
+        ProofSection section(LayoutType::simple, UnitSettings{});
+        section.name = name;
+        made.items.push_back(section);
+    }
+    sections.set(made);
+    state.set(SectionListUIState{{made.items[1].id, Uuid::random()}, std::nullopt});
+    window = std::make_unique<QWidget>();
+    list = new SectionListView({sections.binding(), visible.binding(), units.binding(), compact.binding(), state.binding(),
+                                editorFlag.binding()},
+                               window.get());
+    window->show();
+    queue.runUntilIdle();
+    EXPECT_EQ(state.get().selectedSectionIDs, std::set<Uuid>{made.items[1].id}) << "the stale id is pruned";
+    EXPECT_EQ(shownEditor(), made.items[1].id);
+}
+
+TEST_F(SectionListViewTest, ANewSectionIsSelectedShownAndEditedSoonAfter) {
+    show({"A", "B", "C"});
+    select({1});
+    visible.set(false);
+    compact.set(true);
+    list->addNewSection(LayoutType::waterfall);
+    EXPECT_EQ(names().size(), 3u) << "not inside the menu's own event";
+    queue.runUntilIdle();
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "B", "New Section", "C"}));
+    EXPECT_EQ(state.get().selectedSectionIDs, std::set<Uuid>{id(2)});
+    EXPECT_TRUE(visible.get());
+    EXPECT_FALSE(compact.get());
+    EXPECT_EQ(sections.get().items[2].layout(), LayoutType::waterfall);
+    advance(0.39);
+    EXPECT_EQ(shownEditor(), std::nullopt);
+    advance(0.01);
+    EXPECT_EQ(shownEditor(), id(2));
+    EXPECT_EQ(list->editorPopover()->objectName(), "sectionEditor:2");
+}
+
+TEST_F(SectionListViewTest, CheckBoxesTickWithoutChangingTheSelection) {
+    show({"A", "B", "C", "D"});
+    select({0, 1, 2});
+    auto* rows = list->rowsView();
+    const QRect box = rows->checkboxRect(list->model()->index(1));
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, box.center());
+    const auto& items = sections.get().items;
+    EXPECT_EQ((std::vector<bool>{items[0].active, items[1].active, items[2].active, items[3].active}),
+              (std::vector<bool>{false, false, false, true}));
+    EXPECT_EQ(state.get().selectedSectionIDs.size(), 3u);
+
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->checkboxRect(list->model()->index(3)).center());
+    EXPECT_FALSE(sections.get().items[3].active);
+    EXPECT_EQ(state.get().selectedSectionIDs.size(), 3u) << "an unselected row's box leaves the selection";
+
+    // The same road as a script's check: the model's check state.
+    list->model()->setData(list->model()->index(0), Qt::Checked, Qt::CheckStateRole);
+    EXPECT_TRUE(sections.get().items[1].active);
+
+    // The box moves with the setting, live.
+    const int after = rows->checkboxRect(list->model()->index(0)).left();
+    ui::UserDefault<bool>("showSectionCheckboxBefore", false).set(true);
+    queue.runUntilIdle();
+    QApplication::processEvents();
+    EXPECT_LT(rows->checkboxRect(list->model()->index(0)).left(), after);
+}
+
+TEST_F(SectionListViewTest, TheDeleteKeyAsksFirstAndReturnDeletes) {
+    show({"A", "B", "C"});
+    auto* rows = list->rowsView();
+    rows->setFocus();
+    QTest::keyClick(rows, Qt::Key_Delete);
+    EXPECT_EQ(list->deleteConfirmation(), nullptr) << "nothing selected: nothing to delete";
+    EXPECT_FALSE(list->deleteSectionButton()->isEnabled());
+
+    select({0, 2});
+    QTest::keyClick(rows, Qt::Key_Backspace);
+    ASSERT_NE(list->deleteConfirmation(), nullptr);
+    auto* text = list->deleteConfirmation()->findChild<QLabel*>("deleteConfirmationText");
+    EXPECT_EQ(text->text(), "Permanently delete these 2 sections?");
+    list->deleteConfirmation()->findChild<QPushButton*>("cancelSectionDeletion")->click();
+    queue.runUntilIdle();
+    EXPECT_EQ(names().size(), 3u);
+
+    list->confirmDeletion();
+    QTest::keyClick(list->deleteConfirmation()->findChild<QPushButton*>("confirmSectionDeletion"), Qt::Key_Return);
+    EXPECT_EQ(names(), std::vector<std::string>{"B"});
+    EXPECT_TRUE(state.get().selectedSectionIDs.empty());
+
+    compact.set(true);
+    select({0});
+    EXPECT_FALSE(list->deleteSectionButton()->isEnabled()) << "compact";
+}
+
+TEST_F(SectionListViewTest, DeletingFromTheEditorClosesItFirstAHundredTimesInARow) {
+    std::vector<std::string> many;
+    for (int i = 0; i < 101; ++i) many.push_back("Section " + std::to_string(i));
+    std::vector<const char*> pointers;
+    for (const auto& name : many) pointers.push_back(name.c_str());
+    ProofSectionList made;
+    for (const char* name : pointers) {
+        ProofSection section(LayoutType::simple, UnitSettings{});
+        section.name = name;
+        made.items.push_back(section);
+    }
+    show({});
+    sections.set(made);
+    queue.runUntilIdle();
+    breadcrumbs::clear();
+    for (int round = 0; round < 100; ++round) {
+        const Uuid first = id(0);
+        select({0});
+        advance(1);
+        list->openEditor(first);
+        ASSERT_EQ(shownEditor(), first) << round;
+        QPointer<ui::Popover> popover = list->editorPopover();
+        popover->findChild<QPushButton*>("deleteSectionFromEditor")->click();
+        queue.runUntilIdle();
+        EXPECT_TRUE(popover.isNull()) << "the editor is gone before the section";
+        EXPECT_EQ(sections.get().items.front().id, first) << "still listed during the pause";
+        EXPECT_TRUE(state.get().selectedSectionIDs.empty());
+        if (round % 10 == 9) {
+            // Removed by other means during the pause: the delayed removal changes nothing.
+            auto list = sections.get();
+            list.items.erase(list.items.begin());
+            sections.set(list);
+        }
+        advance(0.25);
+        EXPECT_NE(sections.get().items.front().id, first) << round;
+    }
+    EXPECT_EQ(sections.get().items.size(), 1u);
+    EXPECT_EQ(breadcrumbs::all().size(), 100u);
+    EXPECT_EQ(breadcrumbs::all().back().category, "ui");
+    EXPECT_EQ(breadcrumbs::all().back().level, ReportLevel::debug);
+}
+
+TEST_F(SectionListViewTest, DelayedStepsDieWithTheirWindow) {
+    show({"A", "B"});
+    select({0});
+    list->openEditor(id(0));
+    list->openEditor(id(1));   // waits 0.3 s
+    list->addNewSection(LayoutType::simple);  // next turn, then 0.4 s
+    list->deleteSectionFromEditor(id(0));     // 0.25 s
+    window.reset();
+    advance(1);
+    EXPECT_EQ(names().size(), 2u);
+}
+
+TEST_F(SectionListViewTest, AnEmptyProofShowsTheHint) {
+    show({});
+    EXPECT_TRUE(list->emptyStateHint()->isVisible());
+    EXPECT_FALSE(list->rowsView()->isVisible());
+    list->addNewSection(LayoutType::simple);
+    queue.runUntilIdle();
+    EXPECT_FALSE(list->emptyStateHint()->isVisible());
+    EXPECT_TRUE(list->rowsView()->isVisible());
+}
+
+TEST(SectionRowDelegate, NamesTakeTwoLinesAtMost) {
+    QFont font;
+    const auto lines = SectionRowDelegate::nameLines(
+        QStringLiteral("A very long section name that goes on and on well past the second line of the row"), font, 120);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].endsWith(QChar(0x2026)));
+    EXPECT_EQ(SectionRowDelegate::nameLines(QStringLiteral("Short"), font, 120), QStringList{QStringLiteral("Short")});
+}
+
+}  // namespace
+}  // namespace kn::sections

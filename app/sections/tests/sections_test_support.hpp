@@ -1,0 +1,28 @@
+#pragma once
+// A value that a test owns and hands out as a binding; unlike ui::State it announces every write,
+// so it also holds values without equality (a proof, a section list), as a document does.
+#include <utility>
+
+#include "app/controls/binding.hpp"
+#include "app/controls/observable.hpp"
+
+namespace kn::sections {
+
+template <class T>
+class Store : public ui::Observable {
+public:
+    explicit Store(T initial = T{}) : value_(std::move(initial)) {}
+    const T& get() const { return value_; }
+    void set(T value) {
+        value_ = std::move(value);
+        notifyChanged();
+    }
+    ui::Binding<T> binding() {
+        return ui::Binding<T>([this] { return value_; }, [this](const T& value) { set(value); }, this);
+    }
+
+private:
+    T value_;
+};
+
+}  // namespace kn::sections

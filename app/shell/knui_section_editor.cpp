@@ -1,0 +1,37 @@
+// The window the driver opens as "sectionEditor:<row>": a proof in its window with the editor of
+// that row's section open, as a double click on the row opens it.
+#include <QApplication>
+
+#include <stdexcept>
+#include <string>
+
+#include "app/controls/knui_hooks.hpp"
+#include "app/sections/section_list_model.hpp"
+#include "app/sections/section_list_view.hpp"
+
+namespace kn::shell {
+
+namespace {
+
+const knui::WindowRegistrar sectionEditorRegistrar{"sectionEditor:", [](const knui::OpenRequest& request) {
+    const auto document = knui::findWindow("document");
+    if (!document) throw std::runtime_error("no document window is registered");
+    knui::OpenedWindow opened = document->first.opener(knui::OpenRequest{"document", "", request.proof, request.files, request.size});
+    if (!opened.window) return opened;
+    size_t row = 0;
+    try {
+        row = std::stoul(request.argument);
+    } catch (const std::exception&) {
+        throw std::runtime_error("not a row number: " + request.argument);
+    }
+    auto* list = opened.window->findChild<sections::SectionListView*>();
+    if (!list || row >= list->model()->rows().size()) throw std::runtime_error("the proof has no section " + request.argument);
+    if (request.size) opened.window->resize(*request.size);
+    opened.window->show();
+    list->openEditor(list->model()->rows()[row].id);
+    return opened;
+}};
+
+}  // namespace
+
+}  // namespace kn::shell

@@ -1,0 +1,89 @@
+"""The section list of a proof window driven by knui: new sections go after the selected row and
+their editor opens, a check box of a selected row sets the whole selection, and the delete key asks
+before the selected sections go."""
+import json
+
+import pytest
+
+from conftest import BUILD, knuiEnvironment, knuiRun, knuiWidget
+
+FIXTURE = BUILD / "fixtures" / "proofs" / "v5.0.0.knproof"
+
+
+@pytest.fixture
+def proof(tmp_path):
+    """A proof in points with the simple sections A, B and C."""
+    if not FIXTURE.exists():
+        pytest.skip("the fixture proofs are not built")
+    document = json.loads(FIXTURE.read_text())
+    document["info"] = {"version": "5.3.1"}
+    document["settings"]["units"] = {"layout": "pt", "typography": "pt"}
+    document["sections"] = [{"active": True, "content": "Hello", "design": {"fontSize": 36}, "layout": "simple",
+                             "name": name} for name in "ABC"]
+    path = tmp_path / "P.knproof"
+    path.write_text(json.dumps(document))
+    return path
+
+
+def row(name):
+    return {"text": name, "role": "row"}
+
+
+def listValue(document):
+    return knuiWidget(document, "sectionList")["value"]
+
+
+def sectionNames(document):
+    return [section["name"] for section in document["proof"]["sections"]]
+
+
+def test_a_new_section_goes_after_the_selected_row_and_opens_its_editor(tmp_path, proof):
+    document = knuiRun(knuiEnvironment(tmp_path), tmp_path, {"open": "document", "proof": str(proof), "steps": [
+        {"click": row("B")}, {"click": "addSectionMenu"}, {"click": {"text": "Waterfall", "role": "menu"}},
+        {"wait": 700}]})
+    assert sectionNames(document) == ["A", "B", "New Section", "C"]
+    added = document["proof"]["sections"][2]
+    assert added["layout"] == "waterfall"
+    assert added["design"]["fontSizes"] == [48, 36, 24]
+    assert added["content"] == "Hello"
+    assert listValue(document)["selected"] == [2]
+    assert "sectionEditor:2" in [window["name"] for window in document["windows"]]
+
+
+def test_the_add_menu_lists_the_layouts_in_menu_order(tmp_path, proof):
+    document = knuiRun(knuiEnvironment(tmp_path), tmp_path, {"open": "document", "proof": str(proof), "steps": []})
+    items = knuiWidget(document, "addSectionMenu")["value"]["items"]
+    assert [item["text"] for item in items] == ["Choose a layout for the new section", "Simple", "Waterfall", "Columns",
+                                                "Style Comparison", "Image/PDF", "Glyph Grid"]
+    assert knuiWidget(document, "deleteSectionButton")["enabled"] is False
+
+
+def test_a_selected_rows_check_box_sets_the_whole_selection(tmp_path, proof):
+    document = knuiRun(knuiEnvironment(tmp_path), tmp_path, {"open": "document", "proof": str(proof), "steps": [
+        {"click": row("A")}, {"key": "Shift+Down"}, {"check": row("A"), "on": False}]})
+    assert [r["active"] for r in listValue(document)["rows"]] == [False, False, True]
+    assert listValue(document)["selected"] == [0, 1]
+    assert [s["active"] for s in document["proof"]["sections"]] == [False, False, True]
+
+
+def test_the_delete_key_asks_before_the_selected_sections_go(tmp_path, proof):
+    env = knuiEnvironment(tmp_path)
+    asked = tmp_path / "asked.json"
+    document = knuiRun(env, tmp_path, {"open": "document", "proof": str(proof), "steps": [
+        {"click": row("C")}, {"key": "Delete"}, {"dump": str(asked)},
+        {"click": {"text": "Delete", "role": "button"}}]})
+    question = json.loads(asked.read_text())
+    assert knuiWidget(question, "deleteConfirmationText")["text"] == "Permanently delete this section?"
+    assert "deleteConfirmation" in [window["name"] for window in question["windows"]]
+    assert sectionNames(document) == ["A", "B"]
+    assert listValue(document)["selected"] == []
+
+
+def test_a_double_click_and_the_registered_name_open_a_rows_editor(tmp_path, proof):
+    env = knuiEnvironment(tmp_path)
+    clicked = knuiRun(env, tmp_path, {"open": "document", "proof": str(proof), "steps": [
+        {"doubleClick": row("B")}, {"wait": 100}]})
+    assert "sectionEditor:1" in [window["name"] for window in clicked["windows"]]
+    opened = knuiRun(env, tmp_path, {"open": "sectionEditor:2", "proof": str(proof), "steps": [{"wait": 100}]})
+    assert [window["name"] for window in opened["windows"]] == ["documentWindow", "sectionEditor:2"]
+    assert knuiWidget(opened, "sectionEditorName")["text"] == "C"
