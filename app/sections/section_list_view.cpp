@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyleOptionButton>
@@ -88,6 +89,35 @@ protected:
                              palette().color(row % 2 ? QPalette::AlternateBase : QPalette::Base));
         }
     }
+};
+
+// The hint's arrow: along the baseline to the right, then turning up towards the add button.
+class HintArrow : public QWidget {
+public:
+    HintArrow(QColor color, QWidget* parent) : QWidget(parent), color_(std::move(color)) {
+        const int side = int(metrics::approxArrowIconWidth);
+        setFixedSize(side, side + 6);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(color_, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const double right = width() - 4.0;
+        const double bottom = height() - 5.0;
+        QPainterPath path(QPointF(1.5, bottom));
+        path.lineTo(right - 4, bottom);
+        path.quadTo(right, bottom, right, bottom - 4);
+        path.lineTo(right, 2.5);
+        path.moveTo(right - 3.5, 6);
+        path.lineTo(right, 2.5);
+        path.lineTo(right + 3.5, 6);
+        painter.drawPath(path);
+    }
+
+private:
+    QColor color_;
 };
 
 QString toQString(const std::string& text) { return QString::fromStdString(text); }
@@ -259,12 +289,7 @@ QWidget* SectionListView::makeEmptyState() {
     textPalette.setColor(QPalette::WindowText, secondary);
     text->setPalette(textPalette);
     row->addWidget(text, 0, Qt::AlignBottom);
-    auto* arrow = new QLabel(hint_);
-    const int side = int(metrics::approxArrowIconWidth);
-    arrow->setPixmap(ui::Icons::pixmap("arrow.turn.right.up", secondary, side, devicePixelRatioF()));
-    arrow->setFixedSize(side, side + 3);
-    arrow->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    row->addWidget(arrow, 0, Qt::AlignBottom);
+    row->addWidget(new HintArrow(secondary, hint_), 0, Qt::AlignBottom);
     column->addWidget(hint_);
     column->addStretch(1);
     return emptyState_;
@@ -524,10 +549,11 @@ void SectionListView::confirmDeletion() {
     auto* remove = new QPushButton(tr("Delete"), content);
     remove->setObjectName(QStringLiteral("confirmSectionDeletion"));
     remove->setDefault(true);
-    QPalette red = remove->palette();
-    red.setColor(QPalette::Button, QColor(0xE0, 0x3B, 0x30));
-    red.setColor(QPalette::ButtonText, Qt::white);
-    remove->setPalette(red);
+    // The destructive default: filled red with white text.
+    remove->setStyleSheet(QStringLiteral("QPushButton { background: #d93a30; color: white; border: 1px solid #b3271e;"
+                                         " border-radius: 4px; padding: 3px 8px; }"
+                                         "QPushButton:pressed { background: #b3271e; }"
+                                         "QPushButton:focus { border-color: #7a1a14; }"));
     for (QPushButton* button : {cancel, remove}) {
         button->setAccessibleName(button->text());
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
