@@ -1,6 +1,7 @@
 #include "app/headers/ui/caption_menu_style.hpp"
 
 #include <QApplication>
+#include <QMenu>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
@@ -20,6 +21,12 @@ bool hasCaption(const QStyleOptionMenuItem* item) {
 }  // namespace
 
 CaptionMenuStyle::CaptionMenuStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+void CaptionMenuStyle::apply(QMenu* menu) {
+    auto* style = new CaptionMenuStyle;
+    style->setParent(menu);
+    menu->setStyle(style);
+}
 
 QFont CaptionMenuStyle::captionFont(const QFont& entryFont) {
     QFont font = entryFont;
@@ -51,6 +58,12 @@ QSize CaptionMenuStyle::sizeFromContents(ContentsType type, const QStyleOption* 
 void CaptionMenuStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                                    const QWidget* widget) const {
     const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element == CE_MenuItem && item && item->checkType != QStyleOptionMenuItem::NotCheckable && !item->checked) {
+        QStyleOptionMenuItem unchecked = *item;
+        unchecked.checkType = QStyleOptionMenuItem::NotCheckable;
+        drawControl(element, &unchecked, painter, widget);
+        return;
+    }
     if (element != CE_MenuItem || !hasCaption(item)) {
         QProxyStyle::drawControl(element, option, painter, widget);
         return;

@@ -1,7 +1,10 @@
 #pragma once
-// The look of menus whose entries carry an explanation: an entry whose text holds a line feed
-// shows its first line as usual and the rest below it in the caption font and a fainter colour.
+// The look of menus of choices: only the chosen entries show a check mark (no empty boxes before
+// the others), and an entry whose text holds a line feed shows its first line as usual and the
+// rest below it in the caption font and a fainter colour.
 #include <QProxyStyle>
+
+class QMenu;
 
 namespace kn {
 
@@ -9,6 +12,8 @@ class CaptionMenuStyle : public QProxyStyle {
     Q_OBJECT
 public:
     CaptionMenuStyle();
+    // Gives the menu this look for as long as it lives.
+    static void apply(QMenu* menu);
 
     // The font of the second lines: two pixels smaller than the entry's font.
     static QFont captionFont(const QFont& entryFont);

@@ -13,6 +13,7 @@
 #include "app/controls/menu_button.hpp"
 #include "app/controls/widget_bindings.hpp"
 #include "app/headers/header_content_texts.hpp"
+#include "app/headers/ui/caption_menu_style.hpp"
 #include "app/headers/ui/editor_summary_box.hpp"
 #include "app/proof/proof_settings.hpp"
 
@@ -79,6 +80,7 @@ DateFormatEditor::DateFormatEditor(ui::Binding<DateFormatSettings> dateFormatSet
         }
     });
     menu_->setObjectName(QStringLiteral("dateFormatMenu"));
+    CaptionMenuStyle::apply(menu_->menu());
     menu_->setLabel(QStringLiteral("Edit"));
     menu_->setToolTip(QStringLiteral("Choose which parts of the date and time to include."));
     ui::Environment::set(menu_, ui::keys::menuIndicatorVisibility, ui::Visibility::hidden);

@@ -58,9 +58,13 @@ QWidget* headerSwitch(const QString& title, const char* name, ui::Binding<bool> 
     layout->setSpacing(6);
     auto* toggle = new ui::Switch;
     toggle->setObjectName(QLatin1String(name));
-    toggle->setText(title);
+    // Small switches leave the titles room in the narrow popover.
+    ui::Environment::set(toggle, ui::keys::controlSize, ui::ControlSize::small);
+    // "&" is no mnemonic in these titles.
+    const QString shown = QString(title).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    toggle->setText(shown);
     toggle->setAccessibleName(title);
-    auto* label = new HeaderSwitchTitle(title, toggle);
+    auto* label = new HeaderSwitchTitle(shown, toggle);
     label->setBuddy(toggle);
     layout->addWidget(label);
     layout->addWidget(toggle);

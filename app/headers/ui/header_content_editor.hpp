@@ -102,7 +102,9 @@ class HeaderContentEditor : public QWidget {
     Q_OBJECT
 public:
     static constexpr double boxInnerPadding = 6;
-    static constexpr int width = 280;
+    // 280 in the narrower system font of the original design; DejaVu Sans needs 20 more for the
+    // two name switches of one row.
+    static constexpr int width = 300;
 
     explicit HeaderContentEditor(ui::Binding<HeaderSettings> headerSettings, QWidget* parent = nullptr);
 

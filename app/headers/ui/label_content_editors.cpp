@@ -114,6 +114,7 @@ DesignAttributeLabelsEditor::DesignAttributeLabelsEditor(ui::Binding<LabelConten
         row.name = new QLabel(title);
         row.name->setObjectName(QStringLiteral("labelKind:") + rawName(each.kind));
         row.name->setFixedWidth(nameColumnWidth);
+        row.name->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
         row.nameEffect = opacityEffect(row.name);
         line->addWidget(row.name);
         const DesignAttributeType kind = each.kind;
@@ -125,10 +126,9 @@ DesignAttributeLabelsEditor::DesignAttributeLabelsEditor(ui::Binding<LabelConten
         row.menu->setObjectName(QStringLiteral("labelVisibility:") + rawName(each.kind));
         row.menu->setToolTip(title + QStringLiteral(": Label Visibility"));
         row.menuEffect = opacityEffect(row.menu);
-        auto* style = new CaptionMenuStyle;
-        style->setParent(row.menu->menu());
-        row.menu->menu()->setStyle(style);
-        line->addWidget(row.menu, 1, Qt::AlignVCenter);
+        CaptionMenuStyle::apply(row.menu->menu());
+        line->addWidget(row.menu, 0, Qt::AlignVCenter);
+        line->addStretch(1);
         rowsLayout->addWidget(row.widget);
         rows_.push_back(row);
     }
@@ -213,7 +213,7 @@ LabelContentEditor::LabelContentEditor(std::optional<LayoutType> layout, ui::Bin
     : QWidget(parent) {
     setMinimumWidth(minimumWidth);
     auto* layoutBox = new QVBoxLayout(this);
-    layoutBox->setContentsMargins(0, 0, 0, 0);
+    layoutBox->setContentsMargins(0, 6, 0, 0);
     layoutBox->setSpacing(8);
     auto* heading = new ui::SectionEditorHeading(QStringLiteral("Design"));
     // The heading's own leading padding is cancelled; the editor's padding applies instead.
