@@ -10,12 +10,12 @@ namespace kn {
 
 namespace {
 
-std::string describe(const UpdateItem& item) { return item.version + " (" + item.buildVersion + ")"; }
+std::string describeUpdate(const UpdateItem& item) { return item.version + " (" + item.buildVersion + ")"; }
 
 }  // namespace
 
 void MyUpdaterDelegate::didFindValidUpdate(const UpdateItem& item) {
-    console::printLine("Found a valid update: " + describe(item));
+    console::printLine("Found a valid update: " + describeUpdate(item));
     owner_.onMainQueue([info = AppUpdateInfo(item)](AppUpdater& updater) { updater.setAvailableUpdate(info); });
 }
 

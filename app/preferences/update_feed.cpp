@@ -24,16 +24,16 @@ namespace kn::update_feed {
 
 namespace {
 
-bool startsWith(std::string_view text, std::string_view prefix) {
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
     return std::equal(prefix.begin(), prefix.end(), text.begin(),
                       [](char a, char b) { return std::tolower((unsigned char)a) == std::tolower((unsigned char)b); });
 }
 
-bool isWebAddress(std::string_view address) { return startsWith(address, "http://") || startsWith(address, "https://"); }
+bool isWebAddress(std::string_view address) { return startsWithIgnoringCase(address, "http://") || startsWithIgnoringCase(address, "https://"); }
 
 // A system bound holds when both versions read as version numbers and compare as asked.
-bool boundHolds(const std::optional<std::string>& bound, const std::optional<std::string>& system, bool isMinimum) {
+bool systemBoundHolds(const std::optional<std::string>& bound, const std::optional<std::string>& system, bool isMinimum) {
     if (!bound) return true;
     const auto limit = VersionNumber::fromString(*bound);
     const auto running = system ? VersionNumber::fromString(*system) : std::nullopt;
@@ -57,8 +57,8 @@ UpdateItem decodeItem(const Decoder& decoder, const std::optional<std::string>& 
     if (const auto date = decoder.decodeIfPresent<std::string>("date")) item.date = parseISO8601Date(*date);
     item.minimumSystemVersion = decoder.decodeIfPresent<std::string>("minimumSystemVersion");
     item.maximumSystemVersion = decoder.decodeIfPresent<std::string>("maximumSystemVersion");
-    item.minimumOperatingSystemVersionIsOK = boundHolds(item.minimumSystemVersion, system, true);
-    item.maximumOperatingSystemVersionIsOK = boundHolds(item.maximumSystemVersion, system, false);
+    item.minimumOperatingSystemVersionIsOK = systemBoundHolds(item.minimumSystemVersion, system, true);
+    item.maximumOperatingSystemVersionIsOK = systemBoundHolds(item.maximumSystemVersion, system, false);
     item.channel = decoder.decodeIfPresent<std::string>("channel");
     item.isCriticalUpdate = decoder.decodeIfPresent<bool>("critical").value_or(false);
     // Links leave the application only for the browser, and only as web addresses.
@@ -69,7 +69,7 @@ UpdateItem decodeItem(const Decoder& decoder, const std::optional<std::string>& 
 }
 
 // Digits at the position, exactly `count` of them.
-std::optional<int> digits(std::string_view text, size_t& position, size_t count) {
+std::optional<int> dateDigits(std::string_view text, size_t& position, size_t count) {
     if (position + count > text.size()) return std::nullopt;
     int value = 0;
     for (size_t i = 0; i < count; ++i) {
@@ -81,39 +81,39 @@ std::optional<int> digits(std::string_view text, size_t& position, size_t count)
     return value;
 }
 
-bool expect(std::string_view text, size_t& position, char c) {
+bool skipCharacter(std::string_view text, size_t& position, char c) {
     if (position >= text.size() || text[position] != c) return false;
     ++position;
     return true;
 }
 
-Response failure(std::string problem) { return {std::nullopt, std::move(problem)}; }
+Response feedFailure(std::string problem) { return {std::nullopt, std::move(problem)}; }
 
-Response readFile(const std::string& address) {
-    if (!startsWith(address, "file://")) return failure("The feed address is not a file URL.");
+Response readFeedFile(const std::string& address) {
+    if (!startsWithIgnoringCase(address, "file://")) return feedFailure("The feed address is not a file URL.");
     const auto path = url::fromUserPath(address);
-    if (path.empty() || !path.is_absolute()) return failure("The feed address names no local file.");
+    if (path.empty() || !path.is_absolute()) return feedFailure("The feed address names no local file.");
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return failure("The feed is not a file: " + path.string());
+    if (!std::filesystem::is_regular_file(path, error)) return feedFailure("The feed is not a file: " + path.string());
     const auto size = std::filesystem::file_size(path, error);
-    if (error) return failure("The feed could not be read: " + error.message());
-    if (size > maximumSize) return failure("The feed is larger than 1 MiB.");
+    if (error) return feedFailure("The feed could not be read: " + error.message());
+    if (size > maximumSize) return feedFailure("The feed is larger than 1 MiB.");
     std::ifstream stream(path, std::ios::binary);
-    if (!stream) return failure("The feed could not be opened: " + path.string());
+    if (!stream) return feedFailure("The feed could not be opened: " + path.string());
     std::string body(maximumSize + 1, '\0');
     stream.read(body.data(), std::streamsize(body.size()));
     body.resize(size_t(stream.gcount()));
-    if (body.size() > maximumSize) return failure("The feed is larger than 1 MiB.");
+    if (body.size() > maximumSize) return feedFailure("The feed is larger than 1 MiB.");
     return {std::move(body), {}};
 }
 
-struct Download {
+struct FeedDownload {
     std::string body;
     bool tooLarge = false;
 };
 
-size_t collect(char* data, size_t size, size_t count, void* context) {
-    auto* download = static_cast<Download*>(context);
+size_t collectFeedBytes(char* data, size_t size, size_t count, void* context) {
+    auto* download = static_cast<FeedDownload*>(context);
     const size_t length = size * count;
     if (download->body.size() + length > maximumSize) {
         download->tooLarge = true;
@@ -127,8 +127,8 @@ Response readWeb(const std::string& address) {
     static std::once_flag initialised;
     std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     CURL* curl = curl_easy_init();
-    if (!curl) return failure("The feed could not be requested.");
-    Download download;
+    if (!curl) return feedFailure("The feed could not be requested.");
+    FeedDownload download;
     const long seconds = long(readTimeout.count());
     curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -139,15 +139,15 @@ Response readWeb(const std::string& address) {
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, seconds);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, seconds);
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maximumSize));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectFeedBytes);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &download);
     const CURLcode result = curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(curl);
-    if (download.tooLarge || result == CURLE_FILESIZE_EXCEEDED) return failure("The feed is larger than 1 MiB.");
-    if (result != CURLE_OK) return failure(std::string("The feed could not be read: ") + curl_easy_strerror(result));
-    if (status < 200 || status > 299) return failure("The feed server answered with status " + std::to_string(status) + ".");
+    if (download.tooLarge || result == CURLE_FILESIZE_EXCEEDED) return feedFailure("The feed is larger than 1 MiB.");
+    if (result != CURLE_OK) return feedFailure(std::string("The feed could not be read: ") + curl_easy_strerror(result));
+    if (status < 200 || status > 299) return feedFailure("The feed server answered with status " + std::to_string(status) + ".");
     return {std::move(download.body), {}};
 }
 
@@ -176,28 +176,28 @@ std::vector<UpdateItem> parse(std::string_view text, const std::optional<std::st
 std::optional<Date> parseISO8601Date(std::string_view text) {
     using namespace std::chrono;
     size_t at = 0;
-    const auto y = digits(text, at, 4);
-    if (!y || !expect(text, at, '-')) return std::nullopt;
-    const auto m = digits(text, at, 2);
-    if (!m || !expect(text, at, '-')) return std::nullopt;
-    const auto d = digits(text, at, 2);
+    const auto y = dateDigits(text, at, 4);
+    if (!y || !skipCharacter(text, at, '-')) return std::nullopt;
+    const auto m = dateDigits(text, at, 2);
+    if (!m || !skipCharacter(text, at, '-')) return std::nullopt;
+    const auto d = dateDigits(text, at, 2);
     if (!d) return std::nullopt;
     const year_month_day calendarDay{year(*y), month(unsigned(*m)), day(unsigned(*d))};
     if (!calendarDay.ok()) return std::nullopt;
     double total = double(sys_days(calendarDay).time_since_epoch().count()) * 86400;
     if (at == text.size()) return Date::fromUnixTime(total);
-    if (!expect(text, at, 'T') && !expect(text, at, ' ')) return std::nullopt;
-    const auto hh = digits(text, at, 2);
-    if (!hh || !expect(text, at, ':')) return std::nullopt;
-    const auto mm = digits(text, at, 2);
+    if (!skipCharacter(text, at, 'T') && !skipCharacter(text, at, ' ')) return std::nullopt;
+    const auto hh = dateDigits(text, at, 2);
+    if (!hh || !skipCharacter(text, at, ':')) return std::nullopt;
+    const auto mm = dateDigits(text, at, 2);
     if (!mm) return std::nullopt;
     int ss = 0;
     double fraction = 0;
-    if (expect(text, at, ':')) {
-        const auto s = digits(text, at, 2);
+    if (skipCharacter(text, at, ':')) {
+        const auto s = dateDigits(text, at, 2);
         if (!s) return std::nullopt;
         ss = *s;
-        if (expect(text, at, '.')) {
+        if (skipCharacter(text, at, '.')) {
             double scale = 0.1;
             const size_t start = at;
             while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
@@ -210,16 +210,16 @@ std::optional<Date> parseISO8601Date(std::string_view text) {
     if (*hh > 23 || *mm > 59 || ss > 60) return std::nullopt;
     total += *hh * 3600 + *mm * 60 + ss + fraction;
     if (at == text.size()) return Date::fromUnixTime(total);
-    if (expect(text, at, 'Z')) {
+    if (skipCharacter(text, at, 'Z')) {
         if (at != text.size()) return std::nullopt;
         return Date::fromUnixTime(total);
     }
     const char sign = text[at++];
     if (sign != '+' && sign != '-') return std::nullopt;
-    const auto oh = digits(text, at, 2);
+    const auto oh = dateDigits(text, at, 2);
     if (!oh) return std::nullopt;
-    expect(text, at, ':');
-    const auto om = digits(text, at, 2);
+    skipCharacter(text, at, ':');
+    const auto om = dateDigits(text, at, 2);
     if (!om || at != text.size() || *oh > 23 || *om > 59) return std::nullopt;
     const double offset = *oh * 3600 + *om * 60;
     return Date::fromUnixTime(sign == '+' ? total - offset : total + offset);
@@ -259,11 +259,11 @@ std::optional<std::string> systemVersion(const std::filesystem::path& osRelease)
 
 Response StandardReader::read(const std::string& address) {
     try {
-        if (startsWith(address, "file:")) return readFile(address);
+        if (startsWithIgnoringCase(address, "file:")) return readFeedFile(address);
         if (isWebAddress(address)) return readWeb(address);
-        return failure("The feed address is neither a file nor a web address.");
+        return feedFailure("The feed address is neither a file nor a web address.");
     } catch (const std::exception& error) {
-        return failure(std::string("The feed could not be read: ") + error.what());
+        return feedFailure(std::string("The feed could not be read: ") + error.what());
     }
 }
 

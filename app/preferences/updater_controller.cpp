@@ -12,7 +12,7 @@ namespace kn {
 
 namespace {
 
-ApplicationInformation runningApplication() {
+ApplicationInformation runningApplicationInformation() {
     ApplicationInformation running;
     running.appName = appName();
     running.appVersion = appVersion();
@@ -27,7 +27,7 @@ ApplicationInformation runningApplication() {
 Updater::Updater(UpdaterEnvironment environment, UpdaterDelegate* delegate, UserDriver* driver,
                  UserDriverDelegate* driverDelegate)
     : environment_(std::move(environment)),
-      running_(environment_.running ? *environment_.running : runningApplication()),
+      running_(environment_.running ? *environment_.running : runningApplicationInformation()),
       systemVersion_(environment_.systemVersion ? *environment_.systemVersion : update_feed::systemVersion()),
       delegate_(delegate),
       driver_(driver),

@@ -14,6 +14,7 @@
 #include "app/foundation/application_information.hpp"
 #include "app/foundation/console.hpp"
 #include "app/foundation/link_constants.hpp"
+#include "app/preferences/ui/update_interface.hpp"
 #include "app/shell/application.hpp"
 #include "app/shell/document_controller.hpp"
 #include "app/shell/document_window.hpp"
@@ -165,8 +166,15 @@ CommandSet::CommandSet(DocumentController& controller, QObject* parent) : QObjec
     about_ = make("aboutCommand", tr("About ") + QString::fromStdString(appName()), "info.circle");
     about_->setMenuRole(QAction::NoRole);
     about_->onTriggered([] { open(Opener::about); });
-    checkForUpdates_ = make("checkForUpdatesCommand", tr("Check for Updates…"));
+    checkForUpdates_ = make("checkForUpdatesCommand", tr("Check for Updates…"), "gift");
     checkForUpdates_->setMenuRole(QAction::NoRole);
+    // The user's check of the shared updater, unless another check was attached; disabled while
+    // the updater cannot start one (no feed address, or a check runs).
+    if (!openers().contains(Opener::checkForUpdates)) {
+        setOpener(Opener::checkForUpdates, [] { ui::sharedAppUpdater().updaterController().checkForUpdates(); });
+        setCheckForUpdatesEnabled([] { return ui::sharedAppUpdater().canCheckForUpdates(); });
+    }
+    checkForUpdates_->watch(&ui::sharedAppUpdaterChanges());
     checkForUpdates_->enabledWhen([] {
         if (!openers().contains(Opener::checkForUpdates)) return false;
         return !checkForUpdatesEnabled() || checkForUpdatesEnabled()();

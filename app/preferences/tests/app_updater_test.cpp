@@ -17,7 +17,7 @@ using test::feedItem;
 using test::feedOf;
 using test::runningApplication;
 
-UpdateItem item(std::string build, std::string version) {
+UpdateItem updateItem(std::string build, std::string version) {
     UpdateItem item;
     item.buildVersion = std::move(build);
     item.version = std::move(version);
@@ -32,16 +32,16 @@ TEST(AppUpdateInfo, IsRunningVersion) {
         bool expected;
     };
     const Case cases[] = {
-        {"equal build texts", runningApplication(), item("120", "9.9"), true},
-        {"0120 and 120 as integers", runningApplication(), item("0120", "9.9"), true},
-        {"+120 and 120 as integers", runningApplication(), item("+120", "9.9"), true},
-        {"equal version texts", runningApplication(), item("121", "2.1.0"), true},
-        {"2.1 and 2.1.0 as version numbers", runningApplication(), item("121", "2.1"), true},
-        {"beta is no version number", runningApplication(), item("121", "beta"), false},
-        {"a newer version", runningApplication(), item("121", "2.2"), false},
-        {"no running short version", runningApplication(std::nullopt), item("121", "2.1"), false},
-        {"no running build", runningApplication("2.1.0", std::nullopt), item("120", "3.0"), false},
-        {"a running build that is no integer", runningApplication("2.1.0", "120b"), item("120", "3.0"), false},
+        {"equal build texts", runningApplication(), updateItem("120", "9.9"), true},
+        {"0120 and 120 as integers", runningApplication(), updateItem("0120", "9.9"), true},
+        {"+120 and 120 as integers", runningApplication(), updateItem("+120", "9.9"), true},
+        {"equal version texts", runningApplication(), updateItem("121", "2.1.0"), true},
+        {"2.1 and 2.1.0 as version numbers", runningApplication(), updateItem("121", "2.1"), true},
+        {"beta is no version number", runningApplication(), updateItem("121", "beta"), false},
+        {"a newer version", runningApplication(), updateItem("121", "2.2"), false},
+        {"no running short version", runningApplication(std::nullopt), updateItem("121", "2.1"), false},
+        {"no running build", runningApplication("2.1.0", std::nullopt), updateItem("120", "3.0"), false},
+        {"a running build that is no integer", runningApplication("2.1.0", "120b"), updateItem("120", "3.0"), false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(AppUpdateInfo(c.update).isRunningVersion(c.running), c.expected) << c.what;

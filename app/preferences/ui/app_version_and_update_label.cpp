@@ -30,19 +30,19 @@ namespace kn::ui {
 
 namespace {
 
-namespace metrics = update_notice_metrics;
+namespace noticeMeasures = update_notice_metrics;
 
 QString updateNoticeText(bool critical) {
     return critical ? QStringLiteral("Critical Update Available!") : QStringLiteral("Update Available!");
 }
 
 NoticeMetrics updateNoticeBoxMetrics() {
-    return NoticeMetrics::make(ControlSize::large, QSizeF(metrics::horizontalPadding, metrics::verticalPadding),
+    return NoticeMetrics::make(ControlSize::large, QSizeF(noticeMeasures::horizontalPadding, noticeMeasures::verticalPadding),
                                std::nullopt, false);
 }
 
 const PopSpring& noticeSpring() {
-    static const PopSpring spring{metrics::springResponse, metrics::springDampingFraction};
+    static const PopSpring spring{noticeMeasures::springResponse, noticeMeasures::springDampingFraction};
     return spring;
 }
 
@@ -156,7 +156,7 @@ QSize UpdateAvailableNotice::sizeHint() const {
     const NoticeMetrics box = updateNoticeBoxMetrics();
     const QFontMetrics font(this->font());
     const int side = font.height();
-    const int width = 2 * int(std::lround(box.contentPadding.width())) + side + metrics::rowSpacing + font.horizontalAdvance(text());
+    const int width = 2 * int(std::lround(box.contentPadding.width())) + side + noticeMeasures::rowSpacing + font.horizontalAdvance(text());
     return {width, side + 2 * int(std::lround(box.contentPadding.height()))};
 }
 
@@ -186,7 +186,7 @@ void UpdateAvailableNotice::paintEvent(QPaintEvent*) {
     int x = int(std::lround(box.contentPadding.width()));
     const int top = (height() - side) / 2;
     painter.drawPixmap(QRect(x, top, side, side), Icons::pixmap(symbol(), color, side, devicePixelRatioF()));
-    x += side + metrics::rowSpacing;
+    x += side + noticeMeasures::rowSpacing;
     painter.setPen(color);
     painter.drawText(QPointF(x, top + font.ascent()), text());
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -219,9 +219,9 @@ bool UpdateAvailableNotice::event(QEvent* event) {
 void UpdateAvailableNotice::setHovered(bool hovered) {
     if (isHovered_ == hovered) return;
     isHovered_ = hovered;
-    const double target = hovered ? metrics::hoveredOpacity : metrics::restingOpacity;
+    const double target = hovered ? noticeMeasures::hoveredOpacity : noticeMeasures::restingOpacity;
     hover_->stop();
-    const int duration = Animations::duration(metrics::hoverMilliseconds);
+    const int duration = Animations::duration(noticeMeasures::hoverMilliseconds);
     if (duration <= 0) {
         setFillOpacity(target);
         return;
@@ -322,19 +322,26 @@ void AppVersionAndUpdateLabel::refreshNotice() {
         notice_->setEnabled(false);
         if (reserve_) setSlotHeight(0);
         playNoticeTransition(notice_, false);
+    } else if (wanted && notice_) {
+        // Another update (critical or not) may change the notice's size.
+        notice_->refresh();
+        if (reserve_) setSlotHeight(notice_->sizeHint().height());
+        placeNotice();
     }
 }
 
 void AppVersionAndUpdateLabel::setSlotHeight(int height) {
+    if (slotAnimation_ && slotAnimation_->endValue().toInt() == height) return;
+    if (!slotAnimation_ && slot_->maximumHeight() == height) return;
     if (slotAnimation_) slotAnimation_->stop();
-    const ButtonAnimation spring = springAnimation(metrics::springResponse, 1, metrics::springDampingFraction);
+    const ButtonAnimation spring = springAnimation(noticeMeasures::springResponse, 1, noticeMeasures::springDampingFraction);
     const int duration = Animations::duration(spring.milliseconds);
     if (duration <= 0) {
         slot_->setFixedHeight(height);
         return;
     }
     slotAnimation_ = new QVariantAnimation(this);
-    slotAnimation_->setStartValue(slot_->height());
+    slotAnimation_->setStartValue(slot_->maximumHeight());
     slotAnimation_->setEndValue(height);
     slotAnimation_->setDuration(duration);
     slotAnimation_->setEasingCurve(spring.curve);
@@ -349,7 +356,7 @@ void AppVersionAndUpdateLabel::placeNotice() {
     QWidget* host = notice_->parentWidget();
     const QPoint slotTop = host == this ? QPoint(0, slot_->y()) : mapTo(host, QPoint(0, slot_->y()));
     const QSize size = notice_->sizeHint();
-    notice_->setGeometry(slotTop.x() + (width() - size.width()) / 2, slotTop.y() + metrics::offset, size.width(), size.height());
+    notice_->setGeometry(slotTop.x() + (width() - size.width()) / 2, slotTop.y() + noticeMeasures::offset, size.width(), size.height());
 }
 
 void AppVersionAndUpdateLabel::probe() {

@@ -64,6 +64,9 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+    // Follows the updater: the text and symbol of the update, enabled while a check can start.
+    void refresh();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
@@ -71,7 +74,6 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void refresh();
     void setHovered(bool hovered);
     void setFillOpacity(double opacity);
     void clickedNotice();
@@ -120,7 +122,7 @@ private:
     QLabel* text_;
     QWidget* slot_;
     QPointer<UpdateAvailableNotice> notice_;
-    QVariantAnimation* slotAnimation_ = nullptr;
+    QPointer<QVariantAnimation> slotAnimation_;
 };
 
 }  // namespace kn::ui

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTest>
@@ -30,7 +31,7 @@ namespace {
 using test::feedItem;
 using test::feedOf;
 
-QString plain(const QString& html) {
+QString plainVersionText(const QString& html) {
     QTextDocument document;
     document.setHtml(html);
     return document.toPlainText();
@@ -40,7 +41,7 @@ TEST(VersionLabel, VersionTextNeedsTheShortVersionAndTheBuild) {
     const QColor secondary(0, 0, 0, 140);
     const auto text = AppVersionAndUpdateLabel::versionText(test::runningApplication("2.4", "241"), secondary);
     ASSERT_TRUE(text);
-    EXPECT_EQ(plain(*text), "Version 2.4 (241)");
+    EXPECT_EQ(plainVersionText(*text), "Version 2.4 (241)");
     // The build is fainter than the version.
     EXPECT_TRUE(text->contains("rgba(0, 0, 0, 0.439)")) << text->toStdString();
     EXPECT_TRUE(text->contains("rgba(0, 0, 0, 0.275)")) << text->toStdString();
@@ -285,18 +286,38 @@ TEST_F(LabelInWindow, Screenshots) {
     if (!folder) GTEST_SKIP() << "KN_SCREENSHOT_DIR is not set";
     for (const auto& [variant, palette] : {std::pair{"light", QApplication::style()->standardPalette()},
                                            std::pair{"dark", galleryDarkPalette()}}) {
+        AppUpdater critical(setup_.environment());
         QWidget sheet;
         sheet.setPalette(palette);
         sheet.setAutoFillBackground(true);
         auto* row = new QHBoxLayout(&sheet);
-        AppUpdater critical(setup_.environment());
-        for (const auto& [updater, reserve] : {std::pair{&updater_, false}, std::pair{&updater_, true}, std::pair{&critical, false}}) {
+        const struct {
+            AppUpdater* updater;
+            bool reserve;
+            const char* caption;
+        } variants[] = {{&updater_, false, "start window: the notice hangs below"},
+                        {&updater_, true, "About window: room kept"},
+                        {&critical, false, "critical, start window"}};
+        for (const auto& variant : variants) {
             auto* frame = new QWidget(&sheet);
-            frame->setFixedSize(230, 90);
+            frame->setFixedSize(250, 110);
             auto* column = new QVBoxLayout(frame);
-            column->setContentsMargins(12, 16, 12, 12);
-            column->addWidget(new AppVersionAndUpdateLabel(reserve, *updater, frame));
+            column->setContentsMargins(12, 16, 12, 8);
+            column->setSpacing(0);
+            column->addWidget(new AppVersionAndUpdateLabel(variant.reserve, *variant.updater, frame));
+            // A rule right below the label shows where the label ends.
+            auto* rule = new QFrame(frame);
+            rule->setFrameShape(QFrame::HLine);
+            rule->setFrameShadow(QFrame::Plain);
+            rule->setStyleSheet(QStringLiteral("color: rgba(128, 128, 128, 0.5)"));
+            column->addWidget(rule);
             column->addStretch(1);
+            auto* caption = new QLabel(QString::fromLatin1(variant.caption), frame);
+            caption->setAlignment(Qt::AlignHCenter);
+            QFont small = caption->font();
+            small.setPixelSize(10);
+            caption->setFont(small);
+            column->addWidget(caption);
             row->addWidget(frame);
         }
         sheet.show();
