@@ -124,7 +124,7 @@ DesignAttributeLabelsEditor::DesignAttributeLabelsEditor(ui::Binding<LabelConten
                                           if (self) self->buildMenu(kind, menu);
                                       });
         row.menu->setObjectName(QStringLiteral("labelVisibility:") + rawName(each.kind));
-        row.menu->setToolTip(title + QStringLiteral(": Label Visibility"));
+        row.menu->setAccessibleDescription(title + QStringLiteral(" label visibility"));
         row.menuEffect = opacityEffect(row.menu);
         CaptionMenuStyle::apply(row.menu->menu());
         line->addWidget(row.menu, 0, Qt::AlignVCenter);
