@@ -138,15 +138,16 @@ QSize SectionRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
     return {opt.rect.width(), std::max(int(metrics::minRowHeight), textHeight)};
 }
 
-bool SectionRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+// Space ticks the current row's box; Ctrl+Space is left to the selection. Clicks on the box are
+// the view's (the standard delegate would look for the box where this row draws its icon).
+bool SectionRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem&,
                                      const QModelIndex& index) {
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Space || key->key() == Qt::Key_Select) && !(key->modifiers() & Qt::ControlModifier)) {
-            return model->setData(index, toggled(index), Qt::CheckStateRole);
-        }
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Space || key->key() == Qt::Key_Select) && !(key->modifiers() & Qt::ControlModifier)) {
+        return model->setData(index, toggled(index), Qt::CheckStateRole);
     }
-    return QStyledItemDelegate::editorEvent(event, model, option, index);
+    return false;
 }
 
 SectionRowsView::SectionRowsView(QWidget* parent) : QListView(parent), delegate_(new SectionRowDelegate(this)) {

@@ -201,6 +201,18 @@ TEST_F(SectionListViewTest, CheckBoxesTickWithoutChangingTheSelection) {
     EXPECT_FALSE(sections.get().items[3].active);
     EXPECT_EQ(state.get().selectedSectionIDs.size(), 3u) << "an unselected row's box leaves the selection";
 
+    // A click elsewhere in a row selects it and leaves its box; Space ticks it, Ctrl+Space selects.
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(list->model()->index(3)).topLeft() + QPoint(12, 8));
+    EXPECT_EQ(state.get().selectedSectionIDs, std::set<Uuid>{id(3)});
+    EXPECT_FALSE(sections.get().items[3].active);
+    QTest::keyClick(rows, Qt::Key_Space);
+    EXPECT_TRUE(sections.get().items[3].active);
+    QTest::keyClick(rows, Qt::Key_Up, Qt::ControlModifier);
+    QTest::keyClick(rows, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(state.get().selectedSectionIDs.size(), 2u);
+    EXPECT_FALSE(sections.get().items[2].active) << "Ctrl+Space selects without ticking";
+    select({0, 1, 2});
+
     // The same road as a script's check: the model's check state.
     list->model()->setData(list->model()->index(0), Qt::Checked, Qt::CheckStateRole);
     EXPECT_TRUE(sections.get().items[1].active);
