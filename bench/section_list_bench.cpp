@@ -18,6 +18,7 @@
 #include "app/sections/section_list_model.hpp"
 #include "app/sections/section_list_view.hpp"
 #include "app/sections/section_rows_view.hpp"
+#include "app/sections/tests/sections_test_support.hpp"
 #include "bench/bench_application.hpp"
 #include "bench/bench_reference.hpp"
 
@@ -44,7 +45,7 @@ QStringList namesOf(const kn::ProofSectionList& list) {
 
 // The window's state as a proof window holds it.
 struct WindowState {
-    kn::ui::State<kn::ProofSectionList> sections{manySections()};
+    kn::sections::Store<kn::ProofSectionList> sections{manySections()};
     kn::ui::State<bool> visible{true};
     kn::ui::State<kn::UnitSettings> units{kn::UnitSettings{}};
     kn::ui::State<bool> compact{false};
