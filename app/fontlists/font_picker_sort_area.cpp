@@ -252,6 +252,7 @@ FontPickerSortArea::FontPickerSortArea(ui::Binding<ProofFontCollection> chosenFo
     sortRow_->addWidget(trailingZone_);
     sortRow_->addStretch(1);
     headerStack->addWidget(sortRowHolder);
+    sortRowHolder->installEventFilter(this);
 
     doneButton_ = new QPushButton(QStringLiteral("Done"), sortRowHolder);
     doneButton_->setObjectName(QStringLiteral("sortDoneButton"));
@@ -579,6 +580,7 @@ bool FontPickerSortArea::event(QEvent* event) {
 }
 
 bool FontPickerSortArea::eventFilter(QObject* watched, QEvent* event) {
+    if (doneButton_ && watched == doneButton_->parentWidget() && event->type() == QEvent::Resize) placeDoneButton();
     if (watched == criteriaList_ && event->type() == QEvent::Paint) {
         // Every criterion row ends with a hairline.
         QPainter painter(criteriaList_);
@@ -601,6 +603,11 @@ void FontPickerSortArea::paintEvent(QPaintEvent*) {
                          withAlpha(ui::Appearance::foreground(this, ui::ForegroundLevel::primary), 0.1));
     }
     painter.fillRect(QRect(0, height() - 1, width(), 1), withAlpha(Qt::black, dark ? 0.4 : 0.1));
+}
+
+void FontPickerSortArea::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) refresh();
 }
 
 void FontPickerSortArea::resizeEvent(QResizeEvent* event) {

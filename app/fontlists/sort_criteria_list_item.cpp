@@ -106,7 +106,7 @@ SortCriteriaListItem::SortCriteriaListItem(int index, ui::Binding<SortCriterion>
         button->setAccessibleName(title);
         button->setCheckable(true);
         button->setAutoExclusive(true);
-        button->setIcon(ui::Icons::icon(symbol));
+        button->setProperty("symbol", QString::fromLatin1(symbol));
         button->setIconSize(QSize(12, 12));
         button->setFixedSize(27, 20);
         button->setFocusPolicy(Qt::TabFocus);
@@ -116,6 +116,8 @@ SortCriteriaListItem::SortCriteriaListItem(int index, ui::Binding<SortCriterion>
     };
     ascending_ = segment("sortAscending", QStringLiteral("Ascending"), "arrow.up", SortOrder::forward);
     descending_ = segment("sortDescending", QStringLiteral("Decending"), "arrow.down", SortOrder::reverse);
+    ascending_->setProperty("segment", QStringLiteral("leading"));
+    descending_->setProperty("segment", QStringLiteral("trailing"));
     row->addWidget(orderPicker_);
 
     missingValuesMenu_ = new ui::MenuButton(ui::MyMenuButtonStyle::defaultStyle, Qt::AlignCenter, false,
@@ -176,7 +178,29 @@ void SortCriteriaListItem::refresh() {
     missingValuesMenu_->setVisible(!sort_area::missingValuesMenuIsHidden(attribute));
 
     removeButton_->setIcon(ui::Icons::icon("xmark.circle.fill", text));
+    // The segments: the chosen one filled with the accent colour, its arrow in the highlighted text colour.
+    const QColor accent = palette().color(QPalette::Highlight);
+    const QColor onAccent = palette().color(QPalette::HighlightedText);
+    for (QToolButton* segment : {ascending_, descending_}) {
+        const std::string symbol = segment->property("symbol").toString().toStdString();
+        QIcon icon;
+        icon.addPixmap(ui::Icons::pixmap(symbol, text, 12, devicePixelRatioF()), QIcon::Normal, QIcon::Off);
+        icon.addPixmap(ui::Icons::pixmap(symbol, onAccent, 12, devicePixelRatioF()), QIcon::Normal, QIcon::On);
+        segment->setIcon(icon);
+    }
+    orderPicker_->setStyleSheet(
+        QStringLiteral("QToolButton { border: 1px solid %1; background: %2; }"
+                       "QToolButton[segment=\"leading\"] { border-top-left-radius: 4px; border-bottom-left-radius: 4px; }"
+                       "QToolButton[segment=\"trailing\"] { border-top-right-radius: 4px; border-bottom-right-radius: 4px; "
+                       "border-left: none; }"
+                       "QToolButton:checked { background: %3; border-color: %3; }")
+            .arg(palette().color(QPalette::Mid).name(), palette().color(QPalette::Button).name(), accent.name()));
     removeButton_->setToolTip(qs(sort_area::removeToolTip(attribute)));
+}
+
+void SortCriteriaListItem::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) refresh();
 }
 
 void SortCriteriaListItem::buildAttributeMenu(QMenu* menu) {

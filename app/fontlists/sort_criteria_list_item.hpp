@@ -50,6 +50,9 @@ public:
     static constexpr double focusDelayAfterChoosing = 0.5;
     static constexpr double focusDelayOnAppearance = 0.3;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void buildAttributeMenu(QMenu* menu);
     void buildMissingValuesMenu(QMenu* menu);
