@@ -12,6 +12,7 @@
 #include "app/controls/icons.hpp"
 #include "app/controls/indeterminate_spinner.hpp"
 #include "app/controls/system_ui.hpp"
+#include "app/export/ui/pointer_over.hpp"
 
 namespace kn {
 
@@ -66,7 +67,6 @@ QString stateSymbol(ButtonStateKind kind) {
 ExportButton::ExportButton(std::function<void()> runExport, std::function<void()> cancelExport, QWidget* parent)
     : QWidget(parent), runExport_(std::move(runExport)), cancelExport_(std::move(cancelExport)) {
     setObjectName(QStringLiteral("exportButtonRow"));
-    setAttribute(Qt::WA_Hover);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     contrast_ = new ui::AccentContrastDetector(
@@ -120,6 +120,7 @@ ExportButton::ExportButton(std::function<void()> runExport, std::function<void()
     connect(cancel_, &QPushButton::clicked, this, [this] {
         if (cancelExport_) cancelExport_();
     });
+    new PointerOver(this, [this](bool over) { setHovered(over); });
     refresh();
 }
 
@@ -190,14 +191,7 @@ void ExportButton::setHovered(bool hovered) {
 }
 
 bool ExportButton::event(QEvent* event) {
-    switch (event->type()) {
-        case QEvent::HoverEnter:
-        case QEvent::Enter: setHovered(true); break;
-        case QEvent::HoverLeave:
-        case QEvent::Leave: setHovered(false); break;
-        case QEvent::EnabledChange: refresh(); break;
-        default: break;
-    }
+    if (event->type() == QEvent::EnabledChange) refresh();
     return QWidget::event(event);
 }
 

@@ -16,6 +16,7 @@
 
 #include "app/controls/alerts.hpp"
 #include "app/controls/icons.hpp"
+#include "app/export/ui/pointer_over.hpp"
 #include "platform/native/tasks/main_queue.hpp"
 
 namespace kn {
@@ -56,7 +57,6 @@ public:
 
 DetailReport::DetailReport(QString report, QWidget* parent) : QWidget(parent), report_(std::move(report)) {
     setObjectName(QStringLiteral("detailReport"));
-    setAttribute(Qt::WA_Hover);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     text_ = new QPlainTextEdit(this);
@@ -87,6 +87,7 @@ DetailReport::DetailReport(QString report, QWidget* parent) : QWidget(parent), r
                                         " background: palette(window); }"));
     copy_->hide();
     connect(copy_, &QPushButton::clicked, this, &DetailReport::copy);
+    new PointerOver(this, [this](bool over) { setHovered(over); });
 }
 
 void DetailReport::copy() const {
@@ -109,17 +110,6 @@ void DetailReport::placeCopy() {
     const QSize size = copy_->sizeHint();
     const int scrollBar = text_->verticalScrollBar() && text_->verticalScrollBar()->isVisible() ? text_->verticalScrollBar()->width() : 0;
     copy_->setGeometry(width() - size.width() - copyButtonInset - scrollBar, copyButtonInset, size.width(), size.height());
-}
-
-bool DetailReport::event(QEvent* event) {
-    switch (event->type()) {
-        case QEvent::HoverEnter:
-        case QEvent::Enter: setHovered(true); break;
-        case QEvent::HoverLeave:
-        case QEvent::Leave: setHovered(false); break;
-        default: break;
-    }
-    return QWidget::event(event);
 }
 
 void DetailReport::resizeEvent(QResizeEvent* event) {

@@ -35,7 +35,6 @@ public:
     void copy() const;
 
 protected:
-    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

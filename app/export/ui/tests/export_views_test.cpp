@@ -40,9 +40,11 @@ namespace {
 using K = ExportState::Kind;
 using S = ProofGenJob::Status;
 
+// The pointer enters the widget's centre, or leaves the widget.
 void hover(QWidget* widget, bool inside) {
+    const QPoint local = widget->rect().center();
     if (inside) {
-        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QEnterEvent enter(local, local, widget->mapToGlobal(local));
         QApplication::sendEvent(widget, &enter);
     } else {
         QEvent leave(QEvent::Leave);
