@@ -1,11 +1,12 @@
 """The section list of a proof window driven by knui: new sections go after the selected row and
 their editor opens, a check box of a selected row sets the whole selection, and the delete key asks
-before the selected sections go."""
+before the selected sections go; the driver's row clicks reach the row they name."""
 import json
+import subprocess
 
 import pytest
 
-from conftest import BUILD, knuiEnvironment, knuiRun, knuiWidget
+from conftest import BUILD, KNUI, knuiEnvironment, knuiRun, knuiWidget
 
 FIXTURE = BUILD / "fixtures" / "proofs" / "v5.0.0.knproof"
 
@@ -87,3 +88,16 @@ def test_a_double_click_and_the_registered_name_open_a_rows_editor(tmp_path, pro
     opened = knuiRun(env, tmp_path, {"open": "sectionEditor:2", "proof": str(proof), "steps": [{"wait": 100}]})
     assert [window["name"] for window in opened["windows"]] == ["documentWindow", "sectionEditor:2"]
     assert knuiWidget(opened, "sectionEditorName")["text"] == "C"
+
+
+def test_a_row_click_selects_that_row_or_fails_plainly(tmp_path):
+    """The driver never clicks another row than the one named: the gallery's family list stands
+    partly below the window's edge, where a click would land on something else."""
+    script = tmp_path / "script.json"
+    script.write_text(json.dumps({"open": "gallery", "steps": [{"click": row("Gamma")}]}))
+    result = subprocess.run([str(KNUI), "run", str(script)], capture_output=True, text=True,
+                            env=knuiEnvironment(tmp_path), timeout=60)
+    if result.returncode == 0:
+        assert knuiWidget(json.loads(result.stdout), "fontFamilyListValue")["value"] == "Gamma"
+    else:
+        assert "step 1 (click): the row is not where it can be clicked" in result.stderr

@@ -329,6 +329,14 @@ void Runner::runClick(const Step& step) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             hit.reveal();
             *position = hit.centreInWindow();
+            // A row that the window cuts off or another widget covers would take the click
+            // elsewhere: the step fails instead.
+            if (auto* view = qobject_cast<QAbstractItemView*>(hit.widget.data()); view && hit.row.isValid()) {
+                QWidget* under = view->window()->childAt(*position);
+                if (under != view->viewport() && !view->viewport()->isAncestorOf(under)) {
+                    throw ScriptError(step.number, step.kind, "the row is not where it can be clicked (cut off or covered)");
+                }
+            }
             mouse(window, *position, Qt::NoButton, Qt::NoButton, QEvent::MouseMove);
         });
         const int clicks = step.kind == "doubleClick" ? 2 : 1;
