@@ -9,7 +9,9 @@
 
 #include <memory>
 
+#include "app/controls/environment_keys.hpp"
 #include "app/controls/popover.hpp"
+#include "app/controls/proof_environment_keys.hpp"
 #include "app/controls/qt_main_queue.hpp"
 #include "app/controls/state.hpp"
 #include "app/controls/user_default.hpp"
@@ -18,6 +20,7 @@
 #include "app/sections/section_list_rules.hpp"
 #include "app/sections/section_list_view.hpp"
 #include "app/sections/section_rows_view.hpp"
+#include "app/sections/sections_disclosure_button.hpp"
 #include "app/sections/tests/sections_test_support.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "platform/native/tasks/main_queue.hpp"
@@ -304,6 +307,35 @@ TEST_F(SectionListViewTest, DelayedStepsDieWithTheirWindow) {
     window.reset();
     advance(1);
     EXPECT_EQ(names().size(), 2u);
+}
+
+TEST_F(SectionListViewTest, TheDisclosureButtonHidesAndShowsTheList) {
+    show({"A"});
+    auto* disclosure = list->disclosureButton();
+    EXPECT_EQ(disclosure->toolTip(), "Hide the Section List");
+    disclosure->click();
+    EXPECT_FALSE(visible.get());
+    EXPECT_TRUE(compact.get());
+    EXPECT_FALSE(list->rowsView()->isVisible());
+    EXPECT_EQ(disclosure->toolTip(), "Show the Section List");
+    disclosure->click();
+    EXPECT_TRUE(visible.get());
+    EXPECT_FALSE(compact.get());
+    EXPECT_TRUE(list->rowsView()->isVisible());
+}
+
+TEST_F(SectionListViewTest, TheEditorsReopenActionSwitchesTheEditedSection) {
+    show({"A", "B"});
+    list->openEditor(id(0));
+    ASSERT_NE(list->editorPopover(), nullptr);
+    QWidget* content = list->editorPopover()->content();
+    const auto reopen = ui::Environment::get(content, ui::keys::reopenSectionEditorAction);
+    ASSERT_TRUE(reopen.has_value());
+    EXPECT_EQ(reopen->sectionID, id(0));
+    EXPECT_EQ(ui::Environment::get(content, ui::keys::backgroundMaterial), ui::BackgroundMaterialType::translucent);
+    ui::ReopenSectionEditorAction{reopen->editingSectionID, id(1)}();
+    EXPECT_EQ(shownEditor(), id(1));
+    EXPECT_EQ(ui::Environment::get(list, ui::keys::reopenSectionEditorAction), std::nullopt) << "outside the editor";
 }
 
 TEST_F(SectionListViewTest, AnEmptyProofShowsTheHint) {
