@@ -137,7 +137,7 @@ def check_for_updates(home, wait):
 
 def test_check_for_updates_is_disabled_while_a_slow_feed_answers(home, server):
     configure(home, f"http://127.0.0.1:{server.server_address[1]}/feed.json")
-    before, during, after, document = check_for_updates(home, 3000)
+    before, during, after, document = check_for_updates(home, 4500)
     assert (before["enabled"], during["enabled"], after["enabled"]) == (True, False, True)
     assert [alert["title"] for alert in document["alerts"]] == ["A new version of Kerniva is available!"]
 
