@@ -37,12 +37,12 @@ namespace {
 
 QString sortAreaText(const std::string& text) { return QString::fromStdString(text); }
 
-QColor withAlpha(QColor color, double alpha) {
+QColor sortAreaAlpha(QColor color, double alpha) {
     color.setAlphaF(static_cast<float>(alpha));
     return color;
 }
 
-QGraphicsOpacityEffect* opacityEffect(QWidget* widget) {
+QGraphicsOpacityEffect* sortAreaOpacity(QWidget* widget) {
     auto* effect = new QGraphicsOpacityEffect(widget);
     widget->setGraphicsEffect(effect);
     return effect;
@@ -59,7 +59,7 @@ constexpr int sortRowHeight = 33;
 
 // Takes a criterion row out of the area at once (its names are taken by the new rows) and deletes
 // it once the event that removed it has ended.
-void retire(QWidget* row) {
+void retireCriterionRow(QWidget* row) {
     row->hide();
     row->setParent(nullptr);
     row->deleteLater();
@@ -85,7 +85,7 @@ public:
         icon = new QLabel(this);
         word = new QLabel(QStringLiteral("Sort"), this);
         colon = new QLabel(QStringLiteral(":"), this);
-        colonOpacity = opacityEffect(colon);
+        colonOpacity = sortAreaOpacity(colon);
         const QFont labelFont = ui::font_style::font(ui::FontStyle::system, ui::control_size::systemFontSize(ui::ControlSize::regular),
                                                      QFont::DemiBold);
         word->setFont(labelFont);
@@ -99,7 +99,7 @@ public:
         summary->setObjectName(QStringLiteral("sortSummary"));
         summary->setFont(ui::font_style::font(ui::FontStyle::highlyLegible, ui::control_size::systemFontSize(ui::ControlSize::regular)));
         summary->setTextFormat(Qt::PlainText);
-        summaryOpacity = opacityEffect(summary);
+        summaryOpacity = sortAreaOpacity(summary);
         row->addWidget(summary);
         for (QWidget* part : {static_cast<QWidget*>(icon), static_cast<QWidget*>(word), static_cast<QWidget*>(colon),
                               static_cast<QWidget*>(summary)}) {
@@ -109,14 +109,14 @@ public:
 
     void show(bool inEffect, bool summaryVisible, bool highlightable, const QString& summaryText, const QString& help) {
         const QColor textColor = palette().color(QPalette::ButtonText);
-        const QColor color = inEffect ? ui::Appearance::accentColor(this) : withAlpha(textColor, 0.58);
+        const QColor color = inEffect ? ui::Appearance::accentColor(this) : sortAreaAlpha(textColor, 0.58);
         const QString style = QStringLiteral("color: %1;").arg(color.name(QColor::HexArgb));
         word->setStyleSheet(style);
         colon->setStyleSheet(style);
         icon->setPixmap(ui::Icons::pixmap("arrow.up.arrow.down", color, 13, devicePixelRatioF()));
         setShownByOpacity(colonOpacity, summaryVisible);
         setShownByOpacity(summaryOpacity, summaryVisible);
-        summary->setStyleSheet(QStringLiteral("color: %1;").arg(withAlpha(textColor, 0.58).name(QColor::HexArgb)));
+        summary->setStyleSheet(QStringLiteral("color: %1;").arg(sortAreaAlpha(textColor, 0.58).name(QColor::HexArgb)));
         summary->setText(summaryText);
         summary->setToolTip(help);
         setToolTip(help);
@@ -138,7 +138,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), 4, 4);
-        painter.fillPath(path, withAlpha(palette().color(QPalette::ButtonText), 0.06));
+        painter.fillPath(path, sortAreaAlpha(palette().color(QPalette::ButtonText), 0.06));
     }
     bool event(QEvent* event) override {
         if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave) update();
@@ -176,8 +176,8 @@ protected:
         QPainter painter(this);
         const QColor color = ui::Appearance::foreground(this, ui::ForegroundLevel::primary);
         const int middle = height() / 2;
-        painter.fillRect(QRect(0, middle - 2, 12, 1), withAlpha(color, 0.35));
-        painter.fillRect(QRect(0, middle + 2, 12, 1), withAlpha(color, 0.35));
+        painter.fillRect(QRect(0, middle - 2, 12, 1), sortAreaAlpha(color, 0.35));
+        painter.fillRect(QRect(0, middle + 2, 12, 1), sortAreaAlpha(color, 0.35));
     }
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton) dragging_ = true;
@@ -241,7 +241,7 @@ FontPickerSortArea::FontPickerSortArea(ui::Binding<ProofFontCollection> chosenFo
     sortingSwitch_->setCheckable(true);
     sortingSwitch_->setToolTip(QStringLiteral("Choose whether to automatically sort the font styles."));
     ui::Environment::set(sortingSwitch_, ui::keys::controlSize, ui::ControlSize::mini);
-    switchOpacity_ = opacityEffect(sortingSwitch_);
+    switchOpacity_ = sortAreaOpacity(sortingSwitch_);
     connect(sortingSwitch_, &QAbstractButton::toggled, this, [this](bool on) { setSortActively(on); });
     leading->addWidget(sortingSwitch_, 0, Qt::AlignRight | Qt::AlignVCenter);
     sortRow_->addWidget(leadingZone_);
@@ -260,7 +260,7 @@ FontPickerSortArea::FontPickerSortArea(ui::Binding<ProofFontCollection> chosenFo
     doneButton_->setFont(ui::font_style::font(ui::FontStyle::control, ui::control_size::systemFontSize(ui::ControlSize::small),
                                               QFont::Medium));
     doneButton_->setFixedHeight(19);
-    doneOpacity_ = opacityEffect(doneButton_);
+    doneOpacity_ = sortAreaOpacity(doneButton_);
     connect(doneButton_, &QPushButton::clicked, this, [this] { editingSortCriteria_.set(!editingSortCriteria_.get()); });
     // The label's colour on the accent: black or white, as reads best.
     auto* contrast = new ui::AccentContrastDetector(
@@ -398,7 +398,7 @@ void FontPickerSortArea::rebuildRows(const std::vector<SortCriterion>& criteria)
     while (criteriaRows_->count() > 0) delete criteriaRows_->takeAt(0);
     for (auto& [id, widget] : kept) {
         const bool stays = std::any_of(criteria.begin(), criteria.end(), [&](const SortCriterion& c) { return c.id == id; });
-        if (!stays) retire(widget);
+        if (!stays) retireCriterionRow(widget);
     }
     rowIDs_.clear();
     for (size_t i = 0; i < criteria.size(); ++i) {
@@ -411,7 +411,7 @@ void FontPickerSortArea::rebuildRows(const std::vector<SortCriterion>& criteria)
                 criteriaRows_->addWidget(found->second);
                 continue;
             }
-            retire(found->second);
+            retireCriterionRow(found->second);
         }
         auto* holder = new QWidget(criteriaList_);
         holder->setProperty("criterionIndex", index);
@@ -584,7 +584,7 @@ bool FontPickerSortArea::eventFilter(QObject* watched, QEvent* event) {
     if (watched == criteriaList_ && event->type() == QEvent::Paint) {
         // Every criterion row ends with a hairline.
         QPainter painter(criteriaList_);
-        const QColor line = withAlpha(ui::Appearance::foreground(this, ui::ForegroundLevel::primary), 0.12);
+        const QColor line = sortAreaAlpha(ui::Appearance::foreground(this, ui::ForegroundLevel::primary), 0.12);
         for (size_t i = 1; i <= rowIDs_.size(); ++i) {
             painter.fillRect(QRect(2, static_cast<int>(i) * sortRowHeight - 1, criteriaList_->width() - 2, 1), line);
         }
@@ -600,9 +600,9 @@ void FontPickerSortArea::paintEvent(QPaintEvent*) {
     // The header's hairline while editing, and the area's bottom edge.
     if (editing) {
         painter.fillRect(QRect(0, header_->geometry().bottom(), width(), 1),
-                         withAlpha(ui::Appearance::foreground(this, ui::ForegroundLevel::primary), 0.1));
+                         sortAreaAlpha(ui::Appearance::foreground(this, ui::ForegroundLevel::primary), 0.1));
     }
-    painter.fillRect(QRect(0, height() - 1, width(), 1), withAlpha(Qt::black, dark ? 0.4 : 0.1));
+    painter.fillRect(QRect(0, height() - 1, width(), 1), sortAreaAlpha(Qt::black, dark ? 0.4 : 0.1));
 }
 
 void FontPickerSortArea::changeEvent(QEvent* event) {

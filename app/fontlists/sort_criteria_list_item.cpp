@@ -22,9 +22,9 @@ namespace kn {
 
 namespace {
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
+QString criterionRowText(const std::string& text) { return QString::fromStdString(text); }
 
-QString indexed(const char* name, int index) { return QStringLiteral("%1:%2").arg(QLatin1String(name)).arg(index); }
+QString criterionControlName(const char* name, int index) { return QStringLiteral("%1:%2").arg(QLatin1String(name)).arg(index); }
 
 // An empty picture that keeps the mark column of a menu when an entry has no check mark.
 QIcon blankMenuIcon(int width, int height) {
@@ -54,14 +54,14 @@ QIcon placementMenuIcon(SortMissingValuesOrder placement, bool marked, const QCo
 
 SortCriteriaListItem::SortCriteriaListItem(int index, ui::Binding<SortCriterion> criterion, Actions actions, QWidget* parent)
     : QWidget(parent), index_(index), criterion_(std::move(criterion)), actions_(std::move(actions)) {
-    setObjectName(indexed("sortCriterion", index));
+    setObjectName(criterionControlName("sortCriterion", index));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
 
     attributeMenu_ = new ui::MenuButton(ui::MyMenuButtonStyle::defaultStyle, Qt::AlignLeading, false,
                                         [this](QMenu* menu) { buildAttributeMenu(menu); }, this);
-    attributeMenu_->setObjectName(indexed("sortAttributeMenu", index));
+    attributeMenu_->setObjectName(criterionControlName("sortAttributeMenu", index));
     attributeMenu_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     attributeMenu_->setMinimumWidth(60);
     row->addWidget(attributeMenu_, 1);
@@ -78,7 +78,7 @@ SortCriteriaListItem::SortCriteriaListItem(int index, ui::Binding<SortCriterion>
             return changed;
         });
     tagField_ = ui::PluvoTextField::text(tag, tagOptions, this);
-    tagField_->setObjectName(indexed("customAxisTagField", index));
+    tagField_->setObjectName(criterionControlName("customAxisTagField", index));
     tagField_->setAlignment(Qt::AlignCenter);
     tagField_->setFont(ui::font_style::font(ui::FontStyle::monospaced, ui::control_size::systemFontSize(ui::ControlSize::small)));
     tagField_->setFixedWidth(43);
@@ -94,7 +94,7 @@ SortCriteriaListItem::SortCriteriaListItem(int index, ui::Binding<SortCriterion>
     row->addWidget(tagField_);
 
     orderPicker_ = new QWidget(this);
-    orderPicker_->setObjectName(indexed("sortOrderPicker", index));
+    orderPicker_->setObjectName(criterionControlName("sortOrderPicker", index));
     orderPicker_->setAccessibleName(QStringLiteral("Sort Order"));
     orderPicker_->setMinimumWidth(54);
     auto* segments = new QHBoxLayout(orderPicker_);
@@ -102,7 +102,7 @@ SortCriteriaListItem::SortCriteriaListItem(int index, ui::Binding<SortCriterion>
     segments->setSpacing(0);
     const auto segment = [&](const char* name, const QString& title, const char* symbol, SortOrder order) {
         auto* button = new QToolButton(orderPicker_);
-        button->setObjectName(indexed(name, index));
+        button->setObjectName(criterionControlName(name, index));
         button->setAccessibleName(title);
         button->setCheckable(true);
         button->setAutoExclusive(true);
@@ -122,7 +122,7 @@ SortCriteriaListItem::SortCriteriaListItem(int index, ui::Binding<SortCriterion>
 
     missingValuesMenu_ = new ui::MenuButton(ui::MyMenuButtonStyle::defaultStyle, Qt::AlignCenter, false,
                                             [this](QMenu* menu) { buildMissingValuesMenu(menu); }, this);
-    missingValuesMenu_->setObjectName(indexed("missingValuesMenu", index));
+    missingValuesMenu_->setObjectName(criterionControlName("missingValuesMenu", index));
     missingValuesMenu_->setAccessibleName(QStringLiteral("Font Styles Without a Value"));
     ui::Environment::set(missingValuesMenu_, ui::keys::menuIndicatorVisibility, ui::Visibility::hidden);
     QSizePolicy keepsPlace = missingValuesMenu_->sizePolicy();
@@ -131,7 +131,7 @@ SortCriteriaListItem::SortCriteriaListItem(int index, ui::Binding<SortCriterion>
     row->addWidget(missingValuesMenu_);
 
     removeButton_ = new QToolButton(this);
-    removeButton_->setObjectName(indexed("removeSortCriterion", index));
+    removeButton_->setObjectName(criterionControlName("removeSortCriterion", index));
     removeButton_->setAccessibleName(QStringLiteral("Remove"));
     removeButton_->setAutoRaise(true);
     removeButton_->setIconSize(QSize(16, 16));
@@ -153,7 +153,7 @@ SortCriteriaListItem::SortCriteriaListItem(int index, ui::Binding<SortCriterion>
 void SortCriteriaListItem::refresh() {
     const SortCriterion criterion = criterion_.get();
     const auto& attribute = criterion.attribute;
-    const QString title = qs(sort_area::attributeMenuTitle(attribute));
+    const QString title = criterionRowText(sort_area::attributeMenuTitle(attribute));
     attributeMenu_->setLabel(title);
     attributeMenu_->setAccessibleName(title);
     attributeMenu_->setToolTip(QString());
@@ -166,7 +166,7 @@ void SortCriteriaListItem::refresh() {
     ascending_->setChecked(ascending);
     descending_->setChecked(!ascending);
     orderPicker_->setProperty("knValue", QString::fromUtf8(sort_order::description(criterion.order).data()));
-    orderPicker_->setToolTip(qs(sort_area::orderToolTip(criterion.order)));
+    orderPicker_->setToolTip(criterionRowText(sort_area::orderToolTip(criterion.order)));
 
     const bool before = criterion.missingValuesOrder == SortMissingValuesOrder::before;
     const QColor text = palette().color(QPalette::ButtonText);
@@ -174,7 +174,7 @@ void SortCriteriaListItem::refresh() {
                                                                    : ui::Icons::Asset::circleGridBottomEmpty,
                                                             text));
     missingValuesMenu_->setProperty("knValue", QString::fromUtf8(rawValue(criterion.missingValuesOrder).data()));
-    missingValuesMenu_->setToolTip(qs(sort_area::missingValuesHeading(attribute)));
+    missingValuesMenu_->setToolTip(criterionRowText(sort_area::missingValuesHeading(attribute)));
     missingValuesMenu_->setVisible(!sort_area::missingValuesMenuIsHidden(attribute));
 
     removeButton_->setIcon(ui::Icons::icon("xmark.circle.fill", text));
@@ -195,7 +195,7 @@ void SortCriteriaListItem::refresh() {
                        "border-left: none; }"
                        "QToolButton:checked { background: %3; border-color: %3; }")
             .arg(palette().color(QPalette::Mid).name(), palette().color(QPalette::Button).name(), accent.name()));
-    removeButton_->setToolTip(qs(sort_area::removeToolTip(attribute)));
+    removeButton_->setToolTip(criterionRowText(sort_area::removeToolTip(attribute)));
 }
 
 void SortCriteriaListItem::changeEvent(QEvent* event) {
@@ -211,19 +211,19 @@ void SortCriteriaListItem::buildAttributeMenu(QMenu* menu) {
         if (s > 0) menu->addSeparator();
         for (const auto& entry : sections[s]) {
             if (!entry.submenu.empty()) {
-                QMenu* formats = menu->addMenu(menuMark(entry.marked), qs(entry.title));
-                formats->menuAction()->setObjectName(qs(entry.objectName));
+                QMenu* formats = menu->addMenu(menuMark(entry.marked), criterionRowText(entry.title));
+                formats->menuAction()->setObjectName(criterionRowText(entry.objectName));
                 formats->setFont(ui::font_style::font(ui::FontStyle::system, ui::control_size::systemFontSize(ui::ControlSize::small)));
                 for (const auto& item : entry.submenu) {
-                    QAction* action = formats->addAction(menuMark(item.marked), qs(item.title));
-                    action->setObjectName(qs(item.objectName));
+                    QAction* action = formats->addAction(menuMark(item.marked), criterionRowText(item.title));
+                    action->setObjectName(criterionRowText(item.objectName));
                     action->setEnabled(item.enabled);
                     connect(action, &QAction::triggered, this, [this, attribute = item.attribute] { choose(attribute); });
                 }
                 continue;
             }
-            QAction* action = menu->addAction(menuMark(entry.marked), qs(entry.title));
-            action->setObjectName(qs(entry.objectName));
+            QAction* action = menu->addAction(menuMark(entry.marked), criterionRowText(entry.title));
+            action->setObjectName(criterionRowText(entry.objectName));
             action->setEnabled(entry.enabled);
             connect(action, &QAction::triggered, this, [this, attribute = entry.attribute] { choose(attribute); });
         }
@@ -232,11 +232,11 @@ void SortCriteriaListItem::buildAttributeMenu(QMenu* menu) {
 
 void SortCriteriaListItem::buildMissingValuesMenu(QMenu* menu) {
     const SortCriterion criterion = criterion_.get();
-    ui::addMenuSectionHeader(menu, qs(sort_area::missingValuesHeading(criterion.attribute)));
+    ui::addMenuSectionHeader(menu, criterionRowText(sort_area::missingValuesHeading(criterion.attribute)));
     const QColor text = menu->palette().color(QPalette::Text);
     for (const auto placement : allCases<SortMissingValuesOrder>()) {
         const bool marked = criterion.missingValuesOrder == placement;
-        QAction* action = menu->addAction(placementMenuIcon(placement, marked, text), qs(sort_area::placementTitle(placement)));
+        QAction* action = menu->addAction(placementMenuIcon(placement, marked, text), criterionRowText(sort_area::placementTitle(placement)));
         action->setObjectName(placement == SortMissingValuesOrder::before ? QStringLiteral("missingValuesBefore")
                                                                           : QStringLiteral("missingValuesAfter"));
         connect(action, &QAction::triggered, this, [this, placement] { setPlacement(placement); });
@@ -244,7 +244,7 @@ void SortCriteriaListItem::buildMissingValuesMenu(QMenu* menu) {
     menu->addSeparator();
     const auto line = sort_area::missingValuesLine(actions_.missingValuesCount ? actions_.missingValuesCount() : std::nullopt,
                                                    criterion.attribute);
-    QAction* last = menu->addAction(qs(line.text));
+    QAction* last = menu->addAction(criterionRowText(line.text));
     last->setFont(ui::font_style::font(ui::FontStyle::highlyLegible, ui::control_size::systemFontSize(ui::ControlSize::small)));
     if (line.isButton) {
         last->setObjectName(QStringLiteral("selectStylesMissingValue"));

@@ -36,7 +36,7 @@ private:
     ProofFontCollection value_;
 };
 
-ProofFont weighted(const std::string& style, std::optional<int64_t> weight) {
+ProofFont weightedStyle(const std::string& style, std::optional<int64_t> weight) {
     ProofFont font = ProofFont::file("/nowhere/" + style + ".otf");
     FontInfo info;
     info.familyName = "Sorted";
@@ -51,8 +51,8 @@ class SortAreaViews : public ::testing::Test {
 protected:
     void SetUp() override {
         ProofFontCollection collection;
-        collection.setStyles({weighted("Black", 900), weighted("Plain", std::nullopt), weighted("Light", 300),
-                              weighted("Regular", 400)});
+        collection.setStyles({weightedStyle("Black", 900), weightedStyle("Plain", std::nullopt), weightedStyle("Light", 300),
+                              weightedStyle("Regular", 400)});
         fonts.set(collection);
         picker = std::make_unique<FontPicker>(
             ui::Binding<ProofFontCollection>([this] { return fonts.get(); },

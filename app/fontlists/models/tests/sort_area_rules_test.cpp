@@ -36,7 +36,7 @@ ProofFontCollection sortedBy(std::vector<SortCriterion> criteria, bool active) {
     return fonts;
 }
 
-std::vector<std::string> styleNames(const ProofFontCollection& fonts) {
+std::vector<std::string> sortedStyleNames(const ProofFontCollection& fonts) {
     std::vector<std::string> names;
     for (const auto& font : fonts.styles()) names.push_back(font.styleName().value_or("?"));
     return names;
@@ -207,60 +207,60 @@ TEST_F(SortAreaChanges, AddingFromTheLabelSwitchesSortingOnAndSorts) {
     EXPECT_EQ(fonts.sortCriteria()[0], added);
     EXPECT_EQ(added.order, SortOrder::forward);
     EXPECT_EQ(added.missingValuesOrder, Placement::before);
-    EXPECT_EQ(styleNames(fonts), (std::vector<std::string>{"Plain", "Light", "Regular", "Black"}));
+    EXPECT_EQ(sortedStyleNames(fonts), (std::vector<std::string>{"Plain", "Light", "Regular", "Black"}));
 }
 
 TEST_F(SortAreaChanges, AddingFromTheAddRowSortsOnlyWhileSortingIsOn) {
-    const auto before = styleNames(fonts);
+    const auto before = sortedStyleNames(fonts);
     sort_area::addSortCriterion(fonts, Kind::weight, false);
     EXPECT_FALSE(fonts.sortActively);
-    EXPECT_EQ(styleNames(fonts), before);
+    EXPECT_EQ(sortedStyleNames(fonts), before);
     sort_area::setSortActively(fonts, true);
-    EXPECT_EQ(styleNames(fonts), (std::vector<std::string>{"Plain", "Light", "Regular", "Black"}));
+    EXPECT_EQ(sortedStyleNames(fonts), (std::vector<std::string>{"Plain", "Light", "Regular", "Black"}));
     // A second criterion sorts ties; with the first criterion reversed the heaviest comes first.
     auto criteria = fonts.sortCriteria();
     criteria[0].order = SortOrder::reverse;
     criteria[0].missingValuesOrder = Placement::after;
     sort_area::replaceSortCriterion(fonts, criteria[0]);
-    EXPECT_EQ(styleNames(fonts), (std::vector<std::string>{"Black", "Regular", "Light", "Plain"}));
+    EXPECT_EQ(sortedStyleNames(fonts), (std::vector<std::string>{"Black", "Regular", "Light", "Plain"}));
 }
 
 TEST_F(SortAreaChanges, SwitchingOffKeepsTheOrderAndLaterChangesDoNotSort) {
     sort_area::addSortCriterion(fonts, Kind::weight, true);
     sort_area::setSortActively(fonts, false);
-    const auto sorted = styleNames(fonts);
+    const auto sorted = sortedStyleNames(fonts);
     auto criteria = fonts.sortCriteria();
     criteria[0].order = SortOrder::reverse;
     sort_area::replaceSortCriterion(fonts, criteria[0]);
-    EXPECT_EQ(styleNames(fonts), sorted);
+    EXPECT_EQ(sortedStyleNames(fonts), sorted);
 }
 
 TEST_F(SortAreaChanges, RemovingAndMovingReSortWhileSortingIsInEffect) {
     const auto name = sort_area::addSortCriterion(fonts, Kind::styleName, true);
     const auto weight = sort_area::addSortCriterion(fonts, Kind::weight, false);
-    EXPECT_EQ(styleNames(fonts), (std::vector<std::string>{"Black", "Light", "Plain", "Regular"}));
+    EXPECT_EQ(sortedStyleNames(fonts), (std::vector<std::string>{"Black", "Light", "Plain", "Regular"}));
     sort_area::moveSortCriteria(fonts, {1}, 0);
     EXPECT_EQ(fonts.sortCriteria()[0].id, weight.id);
-    EXPECT_EQ(styleNames(fonts), (std::vector<std::string>{"Plain", "Light", "Regular", "Black"}));
+    EXPECT_EQ(sortedStyleNames(fonts), (std::vector<std::string>{"Plain", "Light", "Regular", "Black"}));
     sort_area::moveSortCriteria(fonts, {0}, 7);  // clamped: to the end
     EXPECT_EQ(fonts.sortCriteria()[1].id, weight.id);
-    EXPECT_EQ(styleNames(fonts), (std::vector<std::string>{"Black", "Light", "Plain", "Regular"}));
+    EXPECT_EQ(sortedStyleNames(fonts), (std::vector<std::string>{"Black", "Light", "Plain", "Regular"}));
     sort_area::removeSortCriterion(fonts, name.id);
-    EXPECT_EQ(styleNames(fonts), (std::vector<std::string>{"Plain", "Light", "Regular", "Black"}));
+    EXPECT_EQ(sortedStyleNames(fonts), (std::vector<std::string>{"Plain", "Light", "Regular", "Black"}));
     // Removing the last criterion keeps the order and the switch.
     sort_area::removeSortCriterion(fonts, weight.id);
     EXPECT_TRUE(fonts.sortCriteria().empty());
     EXPECT_TRUE(fonts.sortActively);
-    EXPECT_EQ(styleNames(fonts), (std::vector<std::string>{"Plain", "Light", "Regular", "Black"}));
+    EXPECT_EQ(sortedStyleNames(fonts), (std::vector<std::string>{"Plain", "Light", "Regular", "Black"}));
 }
 
 TEST_F(SortAreaChanges, MovingWithSortingOffKeepsTheStyles) {
     sort_area::addSortCriterion(fonts, Kind::styleName, false);
     sort_area::addSortCriterion(fonts, Kind::weight, false);
-    const auto before = styleNames(fonts);
+    const auto before = sortedStyleNames(fonts);
     sort_area::moveSortCriteria(fonts, {1}, 0);
     EXPECT_EQ(fonts.sortCriteria()[0].attribute, SortAttribute(Kind::weight));
-    EXPECT_EQ(styleNames(fonts), before);
+    EXPECT_EQ(sortedStyleNames(fonts), before);
 }
 
 TEST_F(SortAreaChanges, MissingValuesCountsAndLines) {
@@ -314,7 +314,7 @@ TEST(SortCriterionRow, ToolTipsAndTitles) {
 }
 
 // Finds an entry of a menu by its object name, in the sections or the format submenu.
-const sort_area::AttributeMenuEntry* menuEntry(const std::vector<sort_area::AttributeMenuSection>& menu,
+const sort_area::AttributeMenuEntry* attributeMenuEntry(const std::vector<sort_area::AttributeMenuSection>& menu,
                                                const std::string& name) {
     for (const auto& section : menu) {
         for (const auto& entry : section) {
@@ -384,7 +384,7 @@ TEST(SortAttributeMenus, UsedAttributesAreDisabled) {
          }) {
         const auto menu = sort_area::attributeMenu(
             [&](const SortAttribute& attribute) { return sort_area::sortAttributeIsUsed(criteria, attribute); }, c.current);
-        const auto* entry = menuEntry(menu, c.name);
+        const auto* entry = attributeMenuEntry(menu, c.name);
         ASSERT_TRUE(entry) << c.name;
         EXPECT_EQ(entry->enabled, c.enabled) << c.name << (c.current ? " in " + c.current->stringValue() : "");
         EXPECT_EQ(entry->marked, c.marked) << c.name << (c.current ? " in " + c.current->stringValue() : "");
