@@ -38,15 +38,16 @@ QIcon menuMark(bool marked) { return marked ? ui::Icons::icon(ui::Icons::Asset::
 // The picture of a placement's entry: the check mark (or nothing) and the placement's glyph of the
 // interface's icon font (nothing when the font is missing).
 QIcon placementMenuIcon(SortMissingValuesOrder placement, bool marked, const QColor& color) {
+    // The menu's square icon place: the mark on the left, the glyph beside it.
     constexpr double scale = 2;
-    QPixmap picture(QSize(28, 14) * scale);
+    QPixmap picture(QSize(16, 16) * scale);
     picture.setDevicePixelRatio(scale);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (marked) ui::Icons::icon(ui::Icons::Asset::menuCheckmark, color).paint(&painter, QRect(0, 2, 8, 10));
+    if (marked) ui::Icons::icon(ui::Icons::Asset::menuCheckmark, color).paint(&painter, QRect(0, 4, 6, 8));
     painter.setPen(color);
-    ui::Icons::drawGlyph(painter, sort_area::placementGlyph(placement), QPointF(13, 12), 13);
+    ui::Icons::drawGlyph(painter, sort_area::placementGlyph(placement), QPointF(7, 13), 13);
     return QIcon(picture);
 }
 
