@@ -8,7 +8,11 @@
 
 #include "app/controls/alerts.hpp"
 #include "app/controls/qt_main_queue.hpp"
+#include "app/export/font_export_routes.hpp"
+#include "app/export/ui/failed_font_export_alert.hpp"
+#include "app/export/ui/proof_exporter.hpp"
 #include "app/foundation/console.hpp"
+#include "app/projects/font_project_manager.hpp"
 #include "app/proof/proof.hpp"
 #include "app/shell/document_controller.hpp"
 #include "app/shell/document_window.hpp"
@@ -105,6 +109,7 @@ Application::Start Application::launch(const std::vector<std::filesystem::path>&
         connect(signals_, &QuitSignals::quitRequested, this, [this] { quitWithoutQuestions(); });
     }
     delegate_->didFinishLaunching();
+    installExportServices();
     if (files.empty()) {
         showStartWindow();
     } else {
@@ -112,6 +117,20 @@ Application::Start Application::launch(const std::vector<std::filesystem::path>&
     }
     start_ = Start::running;
     return start_;
+}
+
+// Exports show their failed font exports in an alert and get the binaries of project styles
+// from the companion link, the compiler and the application's proof font manager.
+void Application::installExportServices() {
+    failed_font_export_alert::install();
+    QPointer<Application> self(this);
+    ProofExporter::setServices({.run = {}, .configure = [self](ExportRunOptions& options) {
+                                    FontExportServices services;
+                                    services.mainQueue = &mainQueue();
+                                    services.projects = &FontProjectManager::shared();
+                                    services.fonts = self && self->delegate_ ? self->delegate_->proofFontManager() : nullptr;
+                                    installFontExportRoutes(options, services);
+                                }});
 }
 
 void Application::openFiles(const std::vector<std::filesystem::path>& files) {

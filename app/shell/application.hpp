@@ -66,6 +66,7 @@ public:
 
 private:
     void terminate(int status);
+    void installExportServices();
 
     Options options_;
     std::unique_ptr<AppDelegate> delegate_;

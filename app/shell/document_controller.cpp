@@ -9,6 +9,8 @@
 
 #include "app/controls/alerts.hpp"
 #include "app/controls/knui_hooks.hpp"
+#include "app/export/proof_gen_job.hpp"
+#include "app/export/ui/export_pdf_command.hpp"
 #include "app/foundation/url_extensions.hpp"
 #include "app/shell/command_set.hpp"
 #include "app/shell/document_window.hpp"
@@ -38,7 +40,9 @@ std::filesystem::path withProofExtension(std::filesystem::path file) {
 
 }  // namespace
 
-DocumentController::DocumentController(QObject* parent) : QObject(parent), commands_(new CommandSet(*this, this)) {}
+DocumentController::DocumentController(QObject* parent) : QObject(parent), commands_(new CommandSet(*this, this)) {
+    commands_->add(CommandSet::Place::fileBeforeQuit, export_pdf_command::make(CurrentProofGenJob::shared(), commands_));
+}
 
 DocumentController::~DocumentController() {
     if (sharedController == this) {

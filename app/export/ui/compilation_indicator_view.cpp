@@ -25,7 +25,7 @@ struct IndicatorLook {
 
 IndicatorLook lookOf(IndicatorKind kind, const QPalette& palette) {
     QColor secondary = palette.color(QPalette::WindowText);
-    secondary.setAlphaF(0.55f);
+    secondary.setAlphaF(0.7f);
     switch (kind) {
         case IndicatorKind::compiling: return {10, 0, secondary};
         case IndicatorKind::available: return {8, -1, secondary};

@@ -25,6 +25,7 @@ CoreControls::CoreControls(ui::Binding<Proof> proof, CurrentProofGenJob& jobs, L
     setObjectName(QStringLiteral("coreControls"));
     ui::Environment::set(this, ui::keys::controlSize, ui::ControlSize::large);
     ui::Environment::set(this, ui::keys::boxStyle, ui::box_style::adaptive());
+    ui::Environment::set(this, ui::keys::pluvoFormLabelWidth, labelColumnWidth);
 
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);

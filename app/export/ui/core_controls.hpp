@@ -36,6 +36,8 @@ public:
     static constexpr double exportRowBottomPadding = 10;
     static constexpr double destinationGutter = 4;
     static constexpr double fontsLabelTrailingPadding = 12;
+    // The captions' column: "Export To:" in the large system font (DejaVu Sans) on one line.
+    static constexpr double labelColumnWidth = 80;
 
     CoreControls(ui::Binding<Proof> proof, CurrentProofGenJob& jobs, Location proofDocumentFileURL,
                  QWidget* fontPickerButton = nullptr, QWidget* parent = nullptr);

@@ -63,10 +63,16 @@ ExportedProofControls::ExportedProofControls(ui::Binding<std::optional<LinkedFil
     const auto files = lastExportedFiles_;
     pdfButton_ = new PDFActionButton(files, pdfButtonHeight);
     pop_ = ui::popOnChange(pdfButton_, pdfButtonPopAmount, ui::PopSpring{1.2, 0.7});
+    // The box comes and goes in a place of its own, which takes the box's background along.
+    pdfPlace_ = new QWidget(this);
+    pdfPlace_->setObjectName(QStringLiteral("exportedPDFPlace"));
+    auto* place = new QHBoxLayout(pdfPlace_);
+    place->setContentsMargins(0, 0, 0, 0);
     pdfBox_ = ui::box(pdfButton_, true, 0.0);
     pdfBox_->setObjectName(QStringLiteral("exportedPDFBox"));
     ui::Environment::set(pdfBox_, ui::keys::boxCornerRadius, pdfBoxCorners());
-    buttons->addWidget(pdfBox_, 0);
+    place->addWidget(pdfBox_);
+    buttons->addWidget(pdfPlace_, 0);
     row->addLayout(buttons, 1);
 
     if (auto* source = exportFolder_.source()) connect(source, &ui::Observable::changed, this, &ExportedProofControls::refresh);
@@ -100,7 +106,7 @@ void ExportedProofControls::refresh() {
     if (ui::Environment::get(folderButton_, ui::keys::boxCornerRadius) != folderButtonCorners()) {
         ui::Environment::set(folderButton_, ui::keys::boxCornerRadius, folderButtonCorners());
     }
-    pdfBox_->setVisible(existing);
+    pdfPlace_->setVisible(existing);
     folderButton_->refresh();
     pdfButton_->refresh();
 }

@@ -62,6 +62,7 @@ private:
 
     ui::PluvoFormLabel* label_ = nullptr;
     ui::PluvoFileButton* folderButton_ = nullptr;
+    QWidget* pdfPlace_ = nullptr;
     ui::Box* pdfBox_ = nullptr;
     PDFActionButton* pdfButton_ = nullptr;
     ui::PopEffect* pop_ = nullptr;

@@ -77,14 +77,12 @@ DetailReport::DetailReport(QString report, QWidget* parent) : QWidget(parent), r
     copy_ = new QPushButton(tr("Copy"), this);
     copy_->setObjectName(QStringLiteral("copyReportButton"));
     copy_->setAccessibleName(tr("Copy"));
-    copy_->setIcon(ui::Icons::icon("doc.on.doc"));
+    styleCopyButton();
     copy_->setIconSize(QSize(11, 11));
     QFont small = copy_->font();
     small.setPixelSize(11);
     copy_->setFont(small);
     copy_->setCursor(Qt::ArrowCursor);
-    copy_->setStyleSheet(QStringLiteral("QPushButton { padding: 3px 7px; border-radius: 4px; border: 2px solid palette(mid);"
-                                        " background: palette(window); }"));
     copy_->hide();
     connect(copy_, &QPushButton::clicked, this, &DetailReport::copy);
     new PointerOver(this, [this](bool over) { setHovered(over); });
@@ -110,6 +108,22 @@ void DetailReport::placeCopy() {
     const QSize size = copy_->sizeHint();
     const int scrollBar = text_->verticalScrollBar() && text_->verticalScrollBar()->isVisible() ? text_->verticalScrollBar()->width() : 0;
     copy_->setGeometry(width() - size.width() - copyButtonInset - scrollBar, copyButtonInset, size.width(), size.height());
+}
+
+void DetailReport::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) styleCopyButton();
+}
+
+// A small rounded button with a separator-coloured edge on the window's background, in the
+// colours of the palette in use.
+void DetailReport::styleCopyButton() {
+    const QPalette colours = palette();
+    copy_->setIcon(ui::Icons::icon("doc.on.doc", colours.color(QPalette::ButtonText)));
+    copy_->setStyleSheet(QStringLiteral("QPushButton { padding: 3px 7px; border-radius: 4px; border: 2px solid %1;"
+                                        " background: %2; color: %3; }")
+                             .arg(colours.color(QPalette::Mid).name(), colours.color(QPalette::Window).name(),
+                                  colours.color(QPalette::ButtonText).name()));
 }
 
 void DetailReport::resizeEvent(QResizeEvent* event) {
@@ -138,11 +152,6 @@ FailedFontExportDetailsView::FailedFontExportDetailsView(const std::vector<Faile
             QFont headline = title->font();
             headline.setWeight(QFont::DemiBold);
             title->setFont(headline);
-            QPalette palette = title->palette();
-            QColor colour = palette.color(QPalette::WindowText);
-            colour.setAlphaF(0.95f);
-            palette.setColor(QPalette::WindowText, colour);
-            title->setPalette(palette);
             texts->addWidget(title);
         }
         if (detail.subtitle) {

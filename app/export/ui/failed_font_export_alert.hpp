@@ -35,11 +35,13 @@ public:
     void copy() const;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void setHovered(bool hovered);
     void placeCopy();
+    void styleCopyButton();
 
     QString report_;
     bool hovered_ = false;

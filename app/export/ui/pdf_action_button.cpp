@@ -104,6 +104,11 @@ void PDFActionButton::fillMenu() {
     }
 }
 
+void PDFActionButton::changeEvent(QEvent* event) {
+    QToolButton::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) setIcon(pdf_action_view::icon(currentAction(), defaultApp_));
+}
+
 void PDFActionButton::contextMenuEvent(QContextMenuEvent* event) {
     menu_->popup(event->globalPos());
     event->accept();

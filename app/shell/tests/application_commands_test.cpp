@@ -169,12 +169,11 @@ TEST(ApplicationCommands, MenusHoldThePlacesAndItemsInOrder) {
     DocumentsHome home;
     DocumentController controller;
     auto* newSection = new QAction(QStringLiteral("New Section"), &controller);
-    auto* exportPDF = new QAction(QStringLiteral("Export PDF"), &controller);
     auto* duplicate = new QAction(QStringLiteral("Duplicate"), &controller);
     auto* editor = new QAction(QStringLiteral("Section Editor"), &controller);
     auto* hideList = new QAction(QStringLiteral("Hide Section List"), &controller);
     controller.commands().add(CommandSet::Place::fileAfterNew, newSection);
-    controller.commands().add(CommandSet::Place::fileBeforeQuit, exportPDF);
+    // Export PDF is the controller's own, before Quit.
     controller.commands().add(CommandSet::Place::editAfterPasteboard, duplicate);
     controller.commands().add(CommandSet::Place::viewFirst, editor);
     controller.commands().add(CommandSet::Place::viewSectionList, hideList);
