@@ -77,6 +77,8 @@ void addCriterionTo500Styles(benchmark::State& state) {
 
     std::vector<double> ours;
     std::vector<double> reference;
+    // The list's own redraw of the same change, without the sort area's work.
+    std::vector<double> redrawOnly;
     bool sorted = true;
     for (auto _ : state) {
         state.PauseTiming();
@@ -91,6 +93,11 @@ void addCriterionTo500Styles(benchmark::State& state) {
             picker.repaint();
         }));
         sorted = sorted && fonts.value.sortActively && fonts.value.styles().front().info()->fontWeight == std::nullopt;
+        redrawOnly.push_back(kn::bench::millisecondsOf([&] {
+            fonts.notifyChanged();
+            settle();
+            picker.repaint();
+        }));
         auto styles = unsorted.styles();
         reference.push_back(kn::bench::millisecondsOf([&] {
             kn::sortFonts(styles, byWeight);
@@ -107,6 +114,7 @@ void addCriterionTo500Styles(benchmark::State& state) {
         reference.erase(reference.begin());
     }
     kn::bench::reportComparison(state, kn::bench::median(ours), kn::bench::median(reference), 0);
+    state.counters["list_redraw_ms"] = kn::bench::median(redrawOnly);
     state.counters["target_ms"] = 30;
     if (!sorted) state.SkipWithError("adding the criterion did not sort the styles");
 }
