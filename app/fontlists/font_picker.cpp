@@ -9,11 +9,13 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <variant>
 
 #include "app/controls/appearance.hpp"
@@ -127,6 +129,8 @@ FontPicker::FontPicker(ui::Binding<ProofFontCollection> chosenFonts, ui::Binding
     listOpacity_->setOpacity(0.5);
     list_->setGraphicsEffect(listOpacity_);
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionChanged(); });
+    connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { makeVisibleRows(); });
+    list_->viewport()->installEventFilter(this);
     area->addWidget(list_, 0, 0);
 
     emptyHint_ = new QWidget(this);
@@ -186,9 +190,14 @@ FontPicker::FontPicker(ui::Binding<ProofFontCollection> chosenFonts, ui::Binding
     setPopoverHeight(popoverHeight_);
 
     drawnCount_ = chosenFonts_.get().styles().size();
+    // Drawn once now; each source redraws when it changes.
     ui::refreshOn(this, chosenFonts_, [this] { refresh(); });
-    ui::refreshOn(this, multiplePDFs_, [this] { refresh(); });
-    if (services_.fontDataChanges) ui::refreshOn(this, services_.fontDataChanges.data(), [this] { refresh(); });
+    const auto onChange = [this, drawn = false]() mutable {
+        if (drawn) refresh();
+        drawn = true;
+    };
+    ui::refreshOn(this, multiplePDFs_, onChange);
+    if (services_.fontDataChanges) ui::refreshOn(this, services_.fontDataChanges.data(), onChange);
     if (services_.projects) {
         QPointer<FontPicker> self(this);
         projectsObserver_ = services_.projects->observe([self](FontProjectManager::Published) {
@@ -200,6 +209,11 @@ FontPicker::FontPicker(ui::Binding<ProofFontCollection> chosenFonts, ui::Binding
 
 FontPicker::~FontPicker() {
     if (services_.projects && projectsObserver_ >= 0) services_.projects->removeObserver(projectsObserver_);
+}
+
+bool FontPicker::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_->viewport() && event->type() == QEvent::Resize) makeVisibleRows();
+    return QWidget::eventFilter(watched, event);
 }
 
 FontPickerListItem* FontPicker::row(int index) const {
@@ -244,48 +258,108 @@ void FontPicker::rebuildRows(const std::vector<ProofFont>& fonts) {
     for (const auto& font : fonts) ids.push_back(font.id);
     const auto collection = chosenFonts_.get();
     const bool multiple = multiplePDFs_.get();
-    const auto availability = services_.availability ? services_.availability() : font_list_row::AvailabilityMap{};
-    const QSignalBlocker blocker(list_->selectionModel());
-    if (ids.size() != rowIDs_.size()) {
-        list_->clear();
-        for (size_t i = 0; i < fonts.size(); ++i) {
-            auto* item = new QListWidgetItem(list_);
-            auto* row = new FontPickerListItem(static_cast<int>(i));
-            list_->setItemWidget(item, row);
-            connect(row, &FontPickerListItem::activeToggled, this, [this, index = static_cast<int>(i)](bool on) {
-                if (index < static_cast<int>(rowIDs_.size())) setActive(rowIDs_[static_cast<size_t>(index)], on);
-            });
-            connect(row, &FontPickerListItem::openProjectClicked, this, [this, index = static_cast<int>(i)] {
-                const auto current = chosenFonts_.get().styles();
-                if (static_cast<size_t>(index) >= current.size()) return;
-                if (const auto project = current[static_cast<size_t>(index)].fontProject()) {
-                    emit openProjectRequested(*project);
-                    project->openInFontEditor();
-                }
-            });
-        }
-    }
-    rowIDs_ = ids;
-    QVariantList selected;
-    for (size_t i = 0; i < fonts.size(); ++i) {
-        const auto& font = fonts[i];
+    availability_ = services_.availability ? services_.availability() : font_list_row::AvailabilityMap{};
+    rowInputs_.clear();
+    rowInputs_.reserve(fonts.size());
+    for (const auto& font : fonts) {
         std::optional<ActiveCompanionPlugin> editor;
         if (services_.projects && font.associatedFontProjectStyle) {
             auto found = services_.projects->companionPlugin(*font.associatedFontProjectStyle);
             if (auto* plugin = std::get_if<ActiveCompanionPlugin>(&found)) editor = *plugin;
         }
+        rowInputs_.push_back({font, {collection.isDefault(font.id), multiple, &availability_}, std::move(editor)});
+    }
+    const QSignalBlocker blocker(list_->selectionModel());
+    if (ids.size() != rowIDs_.size()) {
+        list_->clear();
+        for (size_t i = 0; i < fonts.size(); ++i) new QListWidgetItem(list_);
+    }
+    rowIDs_ = ids;
+    QVariantList selected;
+    for (size_t i = 0; i < fonts.size(); ++i) {
+        const auto& input = rowInputs_[i];
         auto* item = list_->item(static_cast<int>(i));
-        auto* row = this->row(static_cast<int>(i));
-        row->showFont(font, {collection.isDefault(font.id), multiple, &availability}, editor);
-        item->setText(row->row().name ? QString::fromStdString(row->row().name->text()) : QString());
-        QSize hint = row->sizeHint();
-        hint.setHeight(std::max(hint.height(), static_cast<int>(metrics_.heightOfNormalRow)));
-        item->setSizeHint(hint);
-        const bool isSelected = selection_.contains(font.id);
+        const auto name = font_list_row::nameLine(input.font);
+        item->setText(name ? QString::fromStdString(name->text()) : QString());
+        if (auto* row = this->row(static_cast<int>(i))) {
+            row->showFont(input.font, input.context, input.editor);
+            item->setSizeHint(rowSizeHint(row));
+        } else {
+            item->setSizeHint(estimatedRowSizeHint(input));
+        }
+        const bool isSelected = selection_.contains(input.font.id);
         item->setSelected(isSelected);
         if (isSelected) selected.push_back(static_cast<int>(i));
     }
     list_->setProperty("knValue", selected);
+    makeVisibleRows();
+}
+
+QSize FontPicker::rowSizeHint(const FontPickerListItem* row) const {
+    QSize hint = row->sizeHint();
+    hint.setHeight(std::max(hint.height(), static_cast<int>(metrics_.heightOfNormalRow)));
+    return hint;
+}
+
+// A row's widgets are made when it first comes into view; until then its item is as tall as a row
+// of the same kind, measured once on a row that is never shown.
+QSize FontPicker::estimatedRowSizeHint(const RowInput& input) {
+    const auto row = font_list_row::makeRow(input.font, input.context);
+    const int kind = (row.name ? 1 : 0) | (row.notice ? 2 : 0) | (row.showsDetails ? 4 : 0) | (row.axisLine ? 8 : 0) |
+                     (row.showsProjectNotOpenNotice ? 16 : 0) | (row.file.neverSaved ? 32 : 0) |
+                     (input.editor && input.editor->venueURL ? 64 : 0);
+    if (const auto known = measuredRowSizes_.find(kind); known != measuredRowSizes_.end()) return known->second;
+    if (!measuringRow_) {
+        // Where the rows are, so that it inherits what they do.
+        measuringRow_ = new FontPickerListItem(-1, list_->viewport());
+        measuringRow_->hide();
+    }
+    measuringRow_->showFont(input.font, input.context, input.editor);
+    // A widget that is never shown never lays out its parts: their layouts would still count what
+    // was hidden since they were last worked out.
+    for (auto* part : measuringRow_->findChildren<QWidget*>()) {
+        if (part->layout()) part->layout()->activate();
+    }
+    measuringRow_->layout()->activate();
+    const QSize hint = rowSizeHint(measuringRow_);
+    measuredRowSizes_.emplace(kind, hint);
+    return hint;
+}
+
+FontPickerListItem* FontPicker::makeRow(int index) {
+    if (auto* existing = row(index)) return existing;
+    if (index < 0 || static_cast<size_t>(index) >= rowInputs_.size()) return nullptr;
+    auto* item = list_->item(index);
+    auto* row = new FontPickerListItem(index);
+    connect(row, &FontPickerListItem::activeToggled, this, [this, index](bool on) {
+        if (index < static_cast<int>(rowIDs_.size())) setActive(rowIDs_[static_cast<size_t>(index)], on);
+    });
+    connect(row, &FontPickerListItem::openProjectClicked, this, [this, index] {
+        const auto current = chosenFonts_.get().styles();
+        if (static_cast<size_t>(index) >= current.size()) return;
+        if (const auto project = current[static_cast<size_t>(index)].fontProject()) {
+            emit openProjectRequested(*project);
+            project->openInFontEditor();
+        }
+    });
+    const auto& input = rowInputs_[static_cast<size_t>(index)];
+    row->showFont(input.font, input.context, input.editor);
+    list_->setItemWidget(item, row);
+    item->setSizeHint(rowSizeHint(row));
+    return row;
+}
+
+void FontPicker::makeVisibleRows() {
+    const int count = list_->count();
+    if (count == 0) return;
+    const QRect area = list_->viewport()->rect();
+    const QModelIndex top = list_->indexAt(area.topLeft());
+    const QModelIndex bottom = list_->indexAt(QPoint(area.left(), area.bottom()));
+    const int first = top.isValid() ? top.row() : 0;
+    // Before the list is laid out: as many rows as the tallest popover shows.
+    const int page = static_cast<int>(std::ceil(popoverHeight_ / std::max(1.0, metrics_.heightOfNormalRow)));
+    const int last = bottom.isValid() ? bottom.row() : first + page;
+    for (int index = std::max(0, first - 2); index <= std::min(count - 1, last + 2); ++index) makeRow(index);
 }
 
 void FontPicker::refreshFooter(const ProofFontCollection& fonts) {

@@ -5,9 +5,11 @@
 // view state its parts share, refreshes the stored font information of the proof's files when it
 // is made, and grows its popover when styles are added while it is open.
 #include <QPointer>
+#include <QSize>
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -18,6 +20,7 @@
 #include "app/fontlists/models/font_list_row.hpp"
 #include "app/fontlists/models/font_picker_rules.hpp"
 #include "app/fonts/proof_font_collection.hpp"
+#include "app/projects/active_companion_plugin.hpp"
 #include "platform/native/tasks/executor.hpp"
 
 class QCheckBox;
@@ -58,7 +61,10 @@ public:
     double popoverHeight() const { return popoverHeight_; }
     const font_picker::Metrics& metrics() const { return metrics_; }
     std::function<void()> reopenAction() const { return reopenAction_; }
+    // The row's widgets; none for a row that has not yet come into view.
     FontPickerListItem* row(int index) const;
+    // The row's widgets, made now if need be.
+    FontPickerListItem* makeRow(int index);
     QListWidget* list() const { return list_; }
     // Where the add and remove controls go (after the spacer of the header row).
     QHBoxLayout* headerControls() const { return headerControls_; }
@@ -71,13 +77,25 @@ public:
     // Re-reads the proof's fonts and the projects and shows them.
     void refresh();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // The Open button of a row whose project is not open.
     void openProjectRequested(const FontProject& project);
 
 private:
     void startFontInfoRefresh();
+    // What one row shows.
+    struct RowInput {
+        ProofFont font;
+        font_list_row::RowContext context;
+        std::optional<ActiveCompanionPlugin> editor;
+    };
     void rebuildRows(const std::vector<ProofFont>& fonts);
+    void makeVisibleRows();
+    QSize rowSizeHint(const FontPickerListItem* row) const;
+    QSize estimatedRowSizeHint(const RowInput& input);
     void refreshFooter(const ProofFontCollection& fonts);
     void setActive(const Uuid& id, bool active);
     void chooseDefault(int index);
@@ -98,6 +116,11 @@ private:
     bool forceViewRefresh_ = false;
     size_t drawnCount_ = 0;
     std::vector<Uuid> rowIDs_;
+    std::vector<RowInput> rowInputs_;
+    font_list_row::AvailabilityMap availability_;
+    // Row heights by the kind of row, measured on a row that is never shown.
+    std::map<int, QSize> measuredRowSizes_;
+    FontPickerListItem* measuringRow_ = nullptr;
     std::vector<font_picker::PickerItem> pickerItems_;
     int projectsObserver_ = -1;
 

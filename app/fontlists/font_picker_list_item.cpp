@@ -50,6 +50,14 @@ ui::NoticeOptions rowNoticeOptions(ui::StandardColor color) {
     return options;
 }
 
+// A label's text colour through its palette: cheaper than a style sheet on every row.
+void setTextColor(QLabel* label, const QColor& color) {
+    QPalette palette = label->palette();
+    if (palette.color(QPalette::WindowText) == color && palette.isBrushSet(QPalette::Active, QPalette::WindowText)) return;
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) palette.setColor(group, QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
 QLabel* rowLabel(QWidget* parent, const QFont& font) {
     auto* label = new QLabel(parent);
     label->setFont(font);
@@ -94,15 +102,7 @@ FontPickerListItem::FontPickerListItem(int index, QWidget* parent) : QWidget(par
     name_->setFont(nameFont);
     name_->setTextFormat(Qt::RichText);
     column->addWidget(name_);
-
-    notice_ = new ui::Notice(QString(), rowNoticeOptions(ui::StandardColor::red), column_);
-    notice_->setObjectName(name("fontNotice"));
-    notice_->label()->setFont(ui::font_style::font(FontStyle::highlyLegible, TextStyle::caption2));
-    // The question mark sits in the label's leading margin, 5 pt before the title.
-    notice_->label()->setContentsMargins(15, 0, 0, 0);
-    noticeSymbol_ = new QLabel(notice_->label());
-    noticeSymbol_->setFixedSize(10, 10);
-    column->addWidget(notice_, 0, Qt::AlignLeft);
+    // The notices are made when a row first needs one: most rows show neither.
 
     details_ = new QWidget(column_);
     auto* details = new QVBoxLayout(details_);
@@ -131,11 +131,6 @@ FontPickerListItem::FontPickerListItem(int index, QWidget* parent) : QWidget(par
     indicatorSlot_->setFixedSize(0, 11);
     fileLine->addWidget(indicatorSlot_);
     details->addLayout(fileLine);
-    notOpen_ = new ui::Notice(QString::fromUtf8(font_list_row::projectNotOpenTitle), rowNoticeOptions(ui::StandardColor::purple),
-                              details_);
-    notOpen_->setObjectName(name("fontNotOpenNotice"));
-    notOpen_->setToolTip(QString::fromUtf8(font_list_row::projectNotOpenToolTip));
-    details->addWidget(notOpen_, 0, Qt::AlignLeft);
     column->addWidget(details_);
     layout->addWidget(column_, 1);
 
@@ -147,13 +142,42 @@ FontPickerListItem::FontPickerListItem(int index, QWidget* parent) : QWidget(par
     restyle();
 }
 
+ui::Notice* FontPickerListItem::missingNotice() {
+    if (notice_) return notice_;
+    notice_ = new ui::Notice(QString(), rowNoticeOptions(ui::StandardColor::red), column_);
+    notice_->setObjectName(name("fontNotice"));
+    notice_->label()->setFont(ui::font_style::font(FontStyle::highlyLegible, TextStyle::caption2));
+    // The question mark sits in the label's leading margin, 5 pt before the title.
+    notice_->label()->setContentsMargins(15, 0, 0, 0);
+    noticeSymbol_ = new QLabel(notice_->label());
+    noticeSymbol_->setFixedSize(10, 10);
+    // Under the name line.
+    static_cast<QVBoxLayout*>(column_->layout())->insertWidget(1, notice_, 0, Qt::AlignLeft);
+    restyleNoticeSymbol();
+    return notice_;
+}
+
+ui::Notice* FontPickerListItem::notOpenNotice() {
+    if (notOpen_) return notOpen_;
+    notOpen_ = new ui::Notice(QString::fromUtf8(font_list_row::projectNotOpenTitle), rowNoticeOptions(ui::StandardColor::purple),
+                              details_);
+    notOpen_->setObjectName(name("fontNotOpenNotice"));
+    notOpen_->setToolTip(QString::fromUtf8(font_list_row::projectNotOpenToolTip));
+    static_cast<QVBoxLayout*>(details_->layout())->addWidget(notOpen_, 0, Qt::AlignLeft);
+    return notOpen_;
+}
+
 QString FontPickerListItem::name(const char* part) const {
     return QStringLiteral("%1:%2").arg(QLatin1String(part)).arg(index_);
 }
 
 void FontPickerListItem::showFont(const ProofFont& font, const font_list_row::RowContext& context,
                                   const std::optional<ActiveCompanionPlugin>& editor) {
-    row_ = font_list_row::makeRow(font, context);
+    Shown shown{font_list_row::makeRow(font, context), font.active, font.fileURL(),
+                editor ? editor->venueURL : std::optional<url::Url>()};
+    if (shown_ == shown) return;
+    row_ = shown.row;
+    shown_ = std::move(shown);
     setToolTip(qt(row_.toolTip));
     {
         const QSignalBlocker blocker(active_);
@@ -167,12 +191,15 @@ void FontPickerListItem::showFont(const ProofFont& font, const font_list_row::Ro
     name_->setToolTip(qt(row_.toolTip));
     name_->setProperty("knValue", row_.textOpacity);
 
-    notice_->setVisible(row_.notice.has_value());
     if (row_.notice) {
-        notice_->label()->setText(qt(row_.notice->title));
-        notice_->setToolTip(qt(row_.notice->message));
-        notice_->setProperty("text", qt(row_.notice->title));
-        notice_->updateGeometry();
+        auto* notice = missingNotice();
+        notice->setVisible(true);
+        notice->label()->setText(qt(row_.notice->title));
+        notice->setToolTip(qt(row_.notice->message));
+        notice->setProperty("text", qt(row_.notice->title));
+        notice->updateGeometry();
+    } else if (notice_) {
+        notice_->hide();
     }
     details_->setVisible(row_.showsDetails);
     axes_->setVisible(row_.axisLine.has_value());
@@ -185,15 +212,18 @@ void FontPickerListItem::showFont(const ProofFont& font, const font_list_row::Ro
     }
     editorIcon_->setPixmap(editorPixmap);
     editorIcon_->setVisible(!editorPixmap.isNull());
-    const auto fileURL = font.fileURL();
-    const QPixmap filePixmap = fontListFileIcon(fileURL, 16);
+    const QPixmap filePixmap = fontListFileIcon(shown_->file, 16);
     fileIcon_->setPixmap(filePixmap.isNull() ? ui::Icons::pixmap("doc.fill", ui::Appearance::foreground(this, ui::ForegroundLevel::secondary), 11,
                                                                  devicePixelRatioF())
                                              : filePixmap);
     file_->setText(qt(row_.file.text));
     file_->setToolTip(qt(row_.file.toolTip));
     file_->setFont(ui::font_style::font(FontStyle::highlyLegible, row_.file.neverSaved ? TextStyle::caption2 : TextStyle::caption));
-    notOpen_->setVisible(row_.showsProjectNotOpenNotice);
+    if (row_.showsProjectNotOpenNotice) {
+        notOpenNotice()->setVisible(true);
+    } else if (notOpen_) {
+        notOpen_->hide();
+    }
     badge_->setVisible(row_.showsDefaultBadge);
     refreshOpenButton();
     restyle();
@@ -207,6 +237,7 @@ void FontPickerListItem::setHovered(bool hovered) {
 
 void FontPickerListItem::refreshOpenButton() {
     const bool wanted = isHovered_ && row_.showsProjectNotOpenNotice;
+    if (!notOpen_) return;
     if (wanted == (notOpen_->trailingButton() != nullptr)) return;
     if (wanted) {
         QPushButton* open = notOpen_->setTrailingButton(QString::fromUtf8(font_list_row::openButtonTitle));
@@ -235,22 +266,29 @@ void FontPickerListItem::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange) restyle();
 }
 
+void FontPickerListItem::restyleNoticeSymbol() {
+    if (!noticeSymbol_) return;
+    const QColor red = ui::NamedColors::color(ui::NamedColor::redText, this);
+    noticeSymbol_->setPixmap(ui::Icons::pixmap("questionmark.diamond.fill", red, 10, devicePixelRatioF()));
+    noticeSymbol_->move(0, std::max(0, (notice_->label()->sizeHint().height() - 10) / 2));
+}
+
 void FontPickerListItem::restyle() {
     const QColor secondary = ui::Appearance::foreground(this, ui::ForegroundLevel::secondary);
     if (row_.name) {
         QColor suffix = secondary;
         suffix.setAlphaF(suffix.alphaF() * 0.6);
-        name_->setText(nameLineHTML(*row_.name, suffix));
+        const QString html = nameLineHTML(*row_.name, suffix);
+        if (name_->text() != html) name_->setText(html);
     }
-    const QColor red = ui::NamedColors::color(ui::NamedColor::redText, this);
-    noticeSymbol_->setPixmap(ui::Icons::pixmap("questionmark.diamond.fill", red, 10, devicePixelRatioF()));
-    noticeSymbol_->move(0, std::max(0, (notice_->label()->sizeHint().height() - 10) / 2));
-    axes_->setStyleSheet(QStringLiteral("color:%1").arg(secondary.name(QColor::HexArgb)));
-    const QColor fileColor = row_.file.neverSaved ? ui::NamedColors::color(ui::NamedColor::orangeText, this) : secondary;
-    file_->setStyleSheet(QStringLiteral("color:%1").arg(fileColor.name(QColor::HexArgb)));
+    restyleNoticeSymbol();
+    setTextColor(axes_, secondary);
+    setTextColor(file_, row_.file.neverSaved ? ui::NamedColors::color(ui::NamedColor::orangeText, this) : secondary);
     const QColor green = ui::NamedColors::color(ui::NamedColor::greenText, this);
-    badge_->setStyleSheet(QStringLiteral("QLabel{color:%1;background:rgba(52,199,89,38);border-radius:4px;padding:2px 4px;}")
-                              .arg(green.name()));
+    const QString badgeStyle =
+        QStringLiteral("QLabel{color:%1;background:rgba(52,199,89,38);border-radius:4px;padding:2px 4px;}").arg(green.name());
+    // A style sheet is parsed and the label polished again each time one is set.
+    if (badge_->styleSheet() != badgeStyle) badge_->setStyleSheet(badgeStyle);
 }
 
 }  // namespace kn

@@ -52,11 +52,23 @@ protected:
 private:
     void refreshOpenButton();
     void restyle();
+    void restyleNoticeSymbol();
+    ui::Notice* missingNotice();
+    ui::Notice* notOpenNotice();
     QString name(const char* part) const;
 
     int index_ = 0;
     bool isHovered_ = false;
     font_list_row::Row row_;
+    // What the row was last drawn from: showing the same again changes nothing.
+    struct Shown {
+        font_list_row::Row row;
+        bool active = false;
+        std::optional<url::Url> file;
+        std::optional<url::Url> editorVenue;
+        friend bool operator==(const Shown&, const Shown&) = default;
+    };
+    std::optional<Shown> shown_;
     QCheckBox* active_ = nullptr;
     QWidget* column_ = nullptr;
     QGraphicsOpacityEffect* columnOpacity_ = nullptr;

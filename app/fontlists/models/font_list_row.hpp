@@ -57,6 +57,7 @@ struct FileLabel {
     std::string toolTip;
     // A project that was never saved: drawn orange, in the caption 2 size.
     bool neverSaved = false;
+    friend bool operator==(const FileLabel&, const FileLabel&) = default;
 };
 FileLabel fileLabel(const ProofFont& font);
 
@@ -91,6 +92,7 @@ struct Row {
     std::string activeToolTip;
     // The font's description, the row's help text.
     std::string toolTip;
+    friend bool operator==(const Row&, const Row&) = default;
 };
 Row makeRow(const ProofFont& font, const RowContext& context);
 

@@ -78,7 +78,8 @@ TEST_F(FontListViews, RowsFooterAndSelectionFollowTheProof) {
     ASSERT_TRUE(missing);
     EXPECT_TRUE(missing->isVisible());
     EXPECT_EQ(missing->label()->text(), QStringLiteral("Cannot find file:\u2002DejaVuSans-Bold.ttf"));
-    EXPECT_FALSE(picker.findChild<ui::Notice*>(QStringLiteral("fontNotice:0"))->isVisible());
+    const auto* none = picker.findChild<ui::Notice*>(QStringLiteral("fontNotice:0"));
+    EXPECT_TRUE(none == nullptr || !none->isVisible());
     auto* badge = picker.findChild<QLabel*>(QStringLiteral("fontDefaultBadge:0"));
     EXPECT_TRUE(badge->isVisible());
     auto* defaultPicker = picker.findChild<QComboBox*>(QStringLiteral("defaultStylePicker"));
@@ -123,6 +124,40 @@ TEST_F(FontListViews, PopoverGrowsWithTheStylesButNeverShrinks) {
     QCoreApplication::processEvents();
     EXPECT_EQ(picker.popoverHeight(), 950);
     EXPECT_EQ(picker.property("knValue").toDouble(), 950);
+}
+
+TEST_F(FontListViews, RowsAreMadeAsTheyComeIntoViewAtTheHeightTheyWillHave) {
+    std::vector<ProofFont> styles;
+    for (int i = 0; i < 60; ++i) {
+        styles.push_back(i % 7 == 3 ? named(deletedFile("Gone" + std::to_string(i) + ".ttf"), "Gone", std::to_string(i))
+                                    : named(file(), "DejaVu Sans", "Style " + std::to_string(i)));
+    }
+    fonts.set(collectionOf(styles));
+    FontPicker picker(fontsBinding(), multiplePDFs.binding(), {}, 540, [] { return std::optional<double>(1000); }, {});
+    picker.show();
+    QCoreApplication::processEvents();
+
+    // Every item is named and sized at once; only the rows in view have their widgets.
+    auto* list = picker.list();
+    ASSERT_EQ(list->count(), 60);
+    EXPECT_EQ(list->item(58)->text(), QStringLiteral("DejaVu Sans\u2002Style 58"));
+    ASSERT_TRUE(picker.row(0));
+    EXPECT_FALSE(picker.row(59));
+    const QSize estimatedMissing = list->item(52)->sizeHint();
+    const QSize estimatedPlain = list->item(58)->sizeHint();
+    EXPECT_GT(estimatedMissing.height(), 0);
+
+    // Scrolled to the end: the last rows are made, as tall as they were sized, and showing their
+    // fonts; switching one off still reaches the proof.
+    list->scrollToBottom();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(picker.row(59));
+    ASSERT_TRUE(picker.row(52));
+    EXPECT_EQ(list->item(58)->sizeHint().height(), estimatedPlain.height());
+    EXPECT_EQ(list->item(52)->sizeHint().height(), estimatedMissing.height());
+    EXPECT_EQ(picker.row(52)->row().state, font_list_row::RowState::missingFile);
+    picker.row(58)->activeBox()->click();
+    EXPECT_FALSE(fonts.get().styles()[58].active);
 }
 
 TEST_F(FontListViews, StartUpRefreshWritesOnlyChangedInformation) {
