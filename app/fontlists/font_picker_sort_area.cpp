@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QToolButton>
@@ -17,6 +18,7 @@
 #include <algorithm>
 
 #include "app/controls/accent_contrast_detector.hpp"
+#include "app/controls/animations.hpp"
 #include "app/controls/appearance.hpp"
 #include "app/controls/control_size.hpp"
 #include "app/controls/environment.hpp"
@@ -48,11 +50,51 @@ QGraphicsOpacityEffect* sortAreaOpacity(QWidget* widget) {
     return effect;
 }
 
+// The fade that is running on the effect, if any.
+QPropertyAnimation* runningFade(QGraphicsOpacityEffect* effect) {
+    for (auto* fade : effect->findChildren<QPropertyAnimation*>(Qt::FindDirectChildrenOnly)) {
+        if (fade->state() == QAbstractAnimation::Running) return fade;
+    }
+    return nullptr;
+}
+
 // Shows a widget at full opacity or leaves it in place at none (which also reads as hidden).
 void setShownByOpacity(QGraphicsOpacityEffect* effect, bool shown) {
+    if (auto* running = runningFade(effect)) {
+        running->stop();
+        delete running;
+    }
     effect->setOpacity(shown ? 1.0 : 0.0);
     // An opaque effect only costs an offscreen pass.
     effect->setEnabled(!shown);
+}
+
+// The same with the controls' fade: 0.25 s, easing in and out.
+void fadeShown(QGraphicsOpacityEffect* effect, bool shown) {
+    const double target = shown ? 1.0 : 0.0;
+    QPropertyAnimation* running = runningFade(effect);
+    if (running && running->endValue().toDouble() == target) return;
+    const double current = effect->isEnabled() ? effect->opacity() : 1.0;
+    const int duration = ui::Animations::duration(250);
+    if (duration <= 0 || (!running && current == target)) {
+        setShownByOpacity(effect, shown);
+        return;
+    }
+    if (running) {
+        running->stop();
+        delete running;
+    }
+    auto* fade = new QPropertyAnimation(effect, "opacity", effect);
+    fade->setDuration(duration);
+    fade->setEasingCurve(QEasingCurve::InOutQuad);
+    fade->setStartValue(current);
+    fade->setEndValue(target);
+    effect->setEnabled(true);
+    QObject::connect(fade, &QPropertyAnimation::finished, effect, [effect, fade, shown] {
+        effect->setEnabled(!shown);
+        fade->deleteLater();
+    });
+    fade->start();
 }
 
 constexpr int sortRowHeight = 33;
@@ -361,9 +403,9 @@ void FontPickerSortArea::refresh() {
         const QSignalBlocker blocker(sortingSwitch_);
         sortingSwitch_->setChecked(fonts.sortActively);
     }
-    setShownByOpacity(switchOpacity_, controlsVisible);
+    fadeShown(switchOpacity_, controlsVisible);
     sortingSwitch_->setEnabled(controlsVisible);
-    setShownByOpacity(doneOpacity_, controlsVisible && editing);
+    fadeShown(doneOpacity_, controlsVisible && editing);
     doneButton_->setEnabled(controlsVisible && editing);
 
     sortLabel_->show(inEffect, summaryVisible, !editing, sortAreaText(sort_area::sortSummaryText(fonts)),
