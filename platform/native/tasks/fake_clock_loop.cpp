@@ -2,6 +2,21 @@
 
 namespace kn {
 
+FakeClockLoop::~FakeClockLoop() {
+    // Dropping a job that never ran can post another (an owner it kept alive stops and posts its
+    // last delivery): the jobs are dropped outside the lock until none are left.
+    for (;;) {
+        std::deque<Job> ready;
+        DelayedJobs delayed;
+        {
+            std::lock_guard lock(mutex_);
+            if (ready_.empty() && delayed_.empty()) return;
+            ready.swap(ready_);
+            std::swap(delayed, delayed_);
+        }
+    }
+}
+
 void FakeClockLoop::post(Job job) {
     {
         std::lock_guard lock(mutex_);

@@ -14,6 +14,7 @@ namespace kn {
 class FakeClockLoop final : public Executor {
 public:
     explicit FakeClockLoop(FakeClock& clock) : clock_(clock) {}
+    ~FakeClockLoop() override;
 
     // Thread-safe: jobs may be posted from any thread; they run when the loop is driven.
     void post(Job job) override;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,6 +66,35 @@ TEST(FakeClockLoop, RunUntilWaitsForJobsPostedFromOtherThreads) {
     std::atomic<int> value{0};
     pool.post([&] { loop.post([&] { value = 42; }); });
     EXPECT_TRUE(loop.runUntil([&] { return value == 42; }));
+}
+
+// Counts its destruction; one that knows the loop posts one more job to it when dropped, as an
+// owner that stops something posts its last delivery.
+class PostsWhenDropped {
+public:
+    PostsWhenDropped(FakeClockLoop* loop, std::shared_ptr<int> dropped) : loop_(loop), dropped_(std::move(dropped)) {}
+    PostsWhenDropped(const PostsWhenDropped&) = delete;
+    PostsWhenDropped& operator=(const PostsWhenDropped&) = delete;
+    ~PostsWhenDropped() {
+        ++*dropped_;
+        if (loop_) loop_->post([last = std::make_shared<PostsWhenDropped>(nullptr, dropped_)] {});
+    }
+
+private:
+    FakeClockLoop* loop_;
+    std::shared_ptr<int> dropped_;
+};
+
+TEST(FakeClockLoop, JobsThatNeverRanAreDroppedWithTheLoopAlsoWhenDroppingPostsMore) {
+    FakeClock clock;
+    auto dropped = std::make_shared<int>(0);
+    {
+        FakeClockLoop loop(clock);
+        loop.post([held = std::make_shared<PostsWhenDropped>(&loop, dropped)] {});
+        loop.postAfter(std::chrono::seconds(1), [held = std::make_shared<PostsWhenDropped>(&loop, dropped)] {});
+    }
+    // Both held jobs and the two they posted while being dropped; a leak shows under the sanitizer.
+    EXPECT_EQ(*dropped, 4);
 }
 
 TEST(MainQueue, ScopedInstallationRestoresThePreviousQueue) {
