@@ -5,8 +5,6 @@
 #include <set>
 #include <system_error>
 
-#include <unicode/listformatter.h>
-
 #include "app/foundation/coding/coding.hpp"
 #include "app/foundation/console.hpp"
 #include "app/foundation/error_reporter.hpp"
@@ -45,23 +43,6 @@ bool sameFile(const FontProject& a, const FontProject& b) {
 bool styleChanged(const FontProject::Style& previous, const FontProject::Style& now) {
     return previous.parentID != now.parentID || previous.styleName != now.styleName || previous.type != now.type ||
            previous.active != now.active || previous.info != now.info;
-}
-
-// The names as a conjunction list of the current locale ("A, B, and C").
-std::string conjunctionList(const std::vector<std::string>& names) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::ListFormatter> formatter(icu::ListFormatter::createInstance(
-        icu::Locale(Locale::current().identifier().c_str()), ULISTFMT_TYPE_AND, ULISTFMT_WIDTH_WIDE, status));
-    std::vector<icu::UnicodeString> items;
-    for (const auto& name : names) items.push_back(icu::UnicodeString::fromUTF8(name));
-    icu::UnicodeString list;
-    if (formatter) formatter->format(items.data(), static_cast<int32_t>(items.size()), list, status);
-    std::string text;
-    if (!formatter || U_FAILURE(status)) {
-        for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
-        return text;
-    }
-    return list.toUTF8String(text);
 }
 
 }  // namespace
@@ -436,7 +417,8 @@ std::pair<std::vector<CompanionRequest>, std::vector<FontProjectManager::ExportF
         std::vector<std::string> names;
         for (const auto& failure : failures) names.push_back(failure.first.styleName);
         console::printLine("\u26A0\uFE0F " + std::to_string(failures.size()) +
-                           " styles won't be exported because their font project is no longer open. " + conjunctionList(names));
+                           " styles won't be exported because their font project is no longer open. " +
+                           Locale::current().conjunctionList(names));
     }
     return {std::move(requests), std::move(failures)};
 }

@@ -115,8 +115,12 @@ std::string Locale::conjunctionList(const std::vector<std::string>& items, ListW
     icu::UnicodeString list;
     if (formatter && U_SUCCESS(status)) formatter->format(pieces.data(), static_cast<int32_t>(pieces.size()), list, status);
     if (!formatter || U_FAILURE(status)) {
+        // Without the locale's patterns: the English form.
         std::string joined;
-        for (const auto& item : items) joined += (joined.empty() ? "" : ", ") + item;
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (i > 0) joined += width == ListWidth::narrow ? ", " : items.size() == 2 ? " and " : i + 1 == items.size() ? ", and " : ", ";
+            joined += items[i];
+        }
         return joined;
     }
     return toUtf8(list);

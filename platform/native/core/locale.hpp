@@ -33,8 +33,8 @@ public:
     std::optional<std::string> languageCode() const;
     // False where the locale data names the US measurement system.
     bool usesMetricSystem() const;
-    // The items joined as a list with the locale's "and" (ICU's list patterns); the items joined by
-    // ", " when the locale data cannot be read.
+    // The items joined as a list with the locale's "and" (ICU's list patterns); in the English form
+    // when the locale data cannot be read.
     std::string conjunctionList(const std::vector<std::string>& items, ListWidth width = ListWidth::standard) const;
 
     const icu::Locale& icuLocale() const { return icu_; }
