@@ -93,6 +93,18 @@ Proof Proof::decode(const Decoder& decoder) {
     return Proof(std::move(sections), std::move(settings), std::move(info), std::move(fonts));
 }
 
+void Proof::changeLayoutUnit(GraphicLengthUnit unit) {
+    settings.units.layout = unit;
+    settings.pageSize.convert(unit);
+    for (auto& section : sections.items) section.convertLengths(unit);
+}
+
+void Proof::changeTypographyUnit(GraphicLengthUnit unit) {
+    settings.units.typography = unit;
+    settings.labels.fontSize.convertWithEpsilon(unit);
+    for (auto& section : sections.items) section.convertFontSizes(unit);
+}
+
 void Proof::addMissingRequiredDesignAttributes(ProofSection& section) const {
     const auto missing = section.missingRequiredDesignAttributes();
     const auto* direction = section.design.value(DesignAttributeType::gridWritingDirection);

@@ -55,6 +55,13 @@ struct Proof {
     void encode(Encoder& encoder) const;
     static Proof decode(const Decoder& decoder);
 
+    // The layout unit becomes unit (also stored in the settings): the page size and the lengths of every section, active or not,
+    // are converted to it (font sizes stay).
+    void changeLayoutUnit(GraphicLengthUnit unit);
+    // The typographic unit becomes unit (also stored in the settings): the label font size and the font sizes of every section are
+    // converted to it (lengths stay).
+    void changeTypographyUnit(GraphicLengthUnit unit);
+
     // Gives the section the layout-aware defaults of the attributes its layout requires and it lacks.
     void addMissingRequiredDesignAttributes(ProofSection& section) const;
 

@@ -113,7 +113,9 @@ void ProofSettings::saveAsUserPreferred() const {
     ProofSettings copy = *this;
     copy.exportedFiles.exportFolder = std::nullopt;
     const std::string text = sharedJSONEncoder().encode(copy);
-    UserDefaults::standard().setData(userDefaultsKey, Blob{std::vector<uint8_t>(text.begin(), text.end())});
+    if (!UserDefaults::standard().setData(userDefaultsKey, Blob{std::vector<uint8_t>(text.begin(), text.end())})) {
+        throw Error("ProofSettings", 0, "The settings file could not be written.");
+    }
 }
 
 void ProofSettings::migrateDefaultExportFolder() {

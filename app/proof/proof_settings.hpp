@@ -41,7 +41,8 @@ struct ProofSettings {
     // The saved default settings, with the default export folder; none when nothing is saved or it
     // no longer reads (reported on the console).
     static std::optional<ProofSettings> userPreferred();
-    // Saves these settings, without their export folder, as the default of new proofs.
+    // Saves these settings, without their export folder, as the default of new proofs. Throws when
+    // the settings file cannot be written; the previous default then stays.
     void saveAsUserPreferred() const;
     // Moves an export folder kept inside the saved default settings into its own user default, once.
     static void migrateDefaultExportFolder();

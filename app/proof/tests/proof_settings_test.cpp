@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "app/foundation/coding/coding.hpp"
 #include "app/proof/proof_settings.hpp"
 #include "app/proof/values/coding_user_info.hpp"
 #include "platform/native/core/locale.hpp"
 #include "platform/native/settings/user_defaults.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace kn {
 namespace {
@@ -64,6 +66,22 @@ TEST_F(ProofSettingsTest, SavedDefaultsAndTheDateFormatFallback) {
 
     ExportedFileSettings::setDefaultExportFolder(LinkedFile{url::Url("/tmp/Proofs")});
     EXPECT_EQ(ProofSettings::userPreferred()->exportedFiles.exportFolder->url, url::Url("/tmp/Proofs"));
+}
+
+TEST(ProofSettingsDefaultTest, ASettingsFileThatCannotBeWrittenKeepsThePreviousDefault) {
+    test::TemporaryFolder folder;
+    ScopedStandardUserDefaults defaults(folder / "config" / "settings.json");
+    ProofSettings first;
+    first.exportedFiles.fileName = "First";
+    first.saveAsUserPreferred();
+
+    std::filesystem::remove_all(folder / "config");
+    test::writeFile(folder / "config", "blocker");
+    ProofSettings second;
+    second.exportedFiles.fileName = "Second";
+    EXPECT_THROW(second.saveAsUserPreferred(), Error);
+    ASSERT_TRUE(ProofSettings::userPreferred());
+    EXPECT_EQ(ProofSettings::userPreferred()->exportedFiles.fileName, "First");
 }
 
 TEST_F(ProofSettingsTest, MigratingTheExportFolder) {

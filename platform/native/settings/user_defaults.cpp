@@ -274,8 +274,8 @@ void UserDefaults::load() {
     }
 }
 
-void UserDefaults::saveLocked() const {
-    if (!file_) return;
+bool UserDefaults::saveLocked() const {
+    if (!file_) return true;
     nlohmann::json document = nlohmann::json::object();
     for (const auto& [key, value] : values_) document[key] = encodeValue(value);
     std::error_code error;
@@ -283,9 +283,10 @@ void UserDefaults::saveLocked() const {
     try {
         files::writeFileAtomically(*file_, document.dump(2) + "\n");
     } catch (const std::exception&) {
-        // The value stays in memory; a later change tries to write again.
         std::cerr << "The settings file " << file_->string() << " could not be written.\n";
+        return false;
     }
+    return true;
 }
 
 UserDefaults& UserDefaults::standard() {
@@ -341,7 +342,7 @@ std::optional<nlohmann::json> UserDefaults::json(const std::string& key) const {
     return std::get<nlohmann::json>(*value);
 }
 
-void UserDefaults::set(const std::string& key, DefaultsValue value) {
+bool UserDefaults::set(const std::string& key, DefaultsValue value) {
     if (auto* json = std::get_if<nlohmann::json>(&value); json && !json->is_array() && !json->is_object()) {
         // Plain JSON scalars are stored as their own kinds.
         if (json->is_boolean()) {
@@ -353,25 +354,39 @@ void UserDefaults::set(const std::string& key, DefaultsValue value) {
         } else if (json->is_string()) {
             value = json->get<std::string>();
         } else {
-            remove(key);
-            return;
+            return remove(key);
         }
     }
     {
         std::lock_guard lock(mutex_);
-        values_[key] = value;
-        saveLocked();
+        auto [entry, inserted] = values_.try_emplace(key, value);
+        std::optional<DefaultsValue> previous;
+        if (!inserted) previous = std::exchange(entry->second, value);
+        if (!saveLocked()) {
+            if (previous) {
+                entry->second = std::move(*previous);
+            } else {
+                values_.erase(entry);
+            }
+            return false;
+        }
     }
     notify(key, value);
+    return true;
 }
 
-void UserDefaults::remove(const std::string& key) {
+bool UserDefaults::remove(const std::string& key) {
     {
         std::lock_guard lock(mutex_);
-        if (values_.erase(key) == 0) return;
-        saveLocked();
+        auto node = values_.extract(key);
+        if (node.empty()) return true;
+        if (!saveLocked()) {
+            values_.insert(std::move(node));
+            return false;
+        }
     }
     notify(key, std::nullopt);
+    return true;
 }
 
 std::vector<std::string> UserDefaults::keys() const {

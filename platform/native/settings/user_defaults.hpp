@@ -60,13 +60,15 @@ public:
     // A stored array or object; none otherwise.
     std::optional<nlohmann::json> json(const std::string& key) const;
 
-    void set(const std::string& key, DefaultsValue value);
-    void setBool(const std::string& key, bool value) { set(key, value); }
-    void setInteger(const std::string& key, int64_t value) { set(key, value); }
-    void setDouble(const std::string& key, double value) { set(key, value); }
-    void setString(const std::string& key, std::string value) { set(key, std::move(value)); }
-    void setData(const std::string& key, Blob value) { set(key, std::move(value)); }
-    void remove(const std::string& key);
+    // A store with a file changes only when the file is written: when it cannot be, the previous
+    // value stays (and nobody is told) and the call returns false.
+    bool set(const std::string& key, DefaultsValue value);
+    bool setBool(const std::string& key, bool value) { return set(key, value); }
+    bool setInteger(const std::string& key, int64_t value) { return set(key, value); }
+    bool setDouble(const std::string& key, double value) { return set(key, value); }
+    bool setString(const std::string& key, std::string value) { return set(key, std::move(value)); }
+    bool setData(const std::string& key, Blob value) { return set(key, std::move(value)); }
+    bool remove(const std::string& key);
 
     // Every stored key, sorted.
     std::vector<std::string> keys() const;
@@ -97,7 +99,8 @@ private:
     struct ObserverEntry;
     struct Observers;
     void load();
-    void saveLocked() const;
+    // Whether the file (if any) was written.
+    bool saveLocked() const;
     void notify(const std::string& key, const std::optional<DefaultsValue>& value);
 
     std::optional<std::filesystem::path> file_;

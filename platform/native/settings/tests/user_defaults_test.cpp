@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <clocale>
+#include <filesystem>
 #include <thread>
 
 #include "platform/native/settings/user_defaults.hpp"
@@ -113,6 +114,32 @@ TEST(UserDefaults, AnUnreadableFileIsMovedAsideNotOverwritten) {
         EXPECT_EQ(test::readFile(folder / "settings.json.unreadable"), unreadable);
         EXPECT_EQ(UserDefaults(file).integer("a"), 1);
     }
+}
+
+TEST(UserDefaults, AChangeThatCannotBeWrittenIsUndone) {
+    test::TemporaryFolder folder;
+    const auto file = folder / "config" / "settings.json";
+    UserDefaults store(file);
+    ASSERT_TRUE(store.setInteger("kept", 1));
+    ASSERT_TRUE(store.setInteger("gone", 2));
+    int heard = 0;
+    auto observation = store.observeAll([&](const std::string&, const std::optional<DefaultsValue>&) { ++heard; });
+
+    // The folder of the file becomes a plain file: nothing can be written any more.
+    std::filesystem::remove_all(folder / "config");
+    test::writeFile(folder / "config", "blocker");
+    EXPECT_FALSE(store.setInteger("kept", 10));
+    EXPECT_FALSE(store.setString("new", "x"));
+    EXPECT_FALSE(store.remove("gone"));
+    EXPECT_EQ(store.integer("kept"), 1);
+    EXPECT_FALSE(store.hasValue("new"));
+    EXPECT_EQ(store.integer("gone"), 2);
+    EXPECT_EQ(heard, 0);
+
+    std::filesystem::remove(folder / "config");
+    EXPECT_TRUE(store.setInteger("kept", 10));
+    EXPECT_EQ(UserDefaults(file).keys(), (std::vector<std::string>{"gone", "kept"}));
+    EXPECT_EQ(heard, 1);
 }
 
 TEST(UserDefaults, ObserversHearChangesOfTheirKeyUntilTheTokenGoes) {
