@@ -1,16 +1,18 @@
 // The main thread while a 50-page proof exports from the export button of its core controls: the
-// longest stretch in which the main thread is busy (one turn of its event loop, in processor time)
-// from the click until the export has ended. The export runs on a thread of its own, so the
-// stretches stay short; the target is 50 ms.
+// longest stretch in which the main thread does not come back to its event loop (one turn of the
+// loop, in wall time, since a main thread that waits is as blocked as one that works) from the
+// click until the export has ended. The export runs on a thread of its own, so the stretches stay
+// short; the target is 50 ms.
 //
 // Reference, in the same run: the same export run on the main thread, which blocks it for the
-// whole export. The reported target ratio is 50 ms over the reference's time.
+// whole export (wall time as well). The reported target ratio is 50 ms over the reference's time.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <thread>
 
@@ -33,7 +35,7 @@ namespace fs = std::filesystem;
 
 constexpr double kLongestStretchLimitMilliseconds = 50;
 // Lines of text that fill 50 US Letter pages at the simple layout's default size.
-constexpr int kLines = 1150;
+constexpr int kLines = 274;
 
 kn::Proof fiftyPageProof(const fs::path& folder) {
     std::string text;
@@ -47,6 +49,12 @@ kn::Proof fiftyPageProof(const fs::path& folder) {
     kn::Proof proof(kn::ProofSectionList({section}), std::nullopt, std::nullopt, fonts);
     proof.settings.exportedFiles.exportFolder = kn::LinkedFile{folder};
     return proof;
+}
+
+double wallMillisecondsOf(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 bool exportEnded() {
@@ -82,10 +90,10 @@ void BM_ExportButtonMainThreadStretch(benchmark::State& state) {
     for (auto _ : state) {
         kn::CurrentProofGenJob::shared().clear();
         QApplication::processEvents();
-        double longest = kn::bench::millisecondsOf([&] { controls->exportButton()->button()->click(); });
+        double longest = wallMillisecondsOf([&] { controls->exportButton()->button()->click(); });
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
         while (!exportEnded() && std::chrono::steady_clock::now() < deadline) {
-            longest = std::max(longest, kn::bench::millisecondsOf([] { QApplication::processEvents(QEventLoop::AllEvents, 5); }));
+            longest = std::max(longest, wallMillisecondsOf([] { QApplication::processEvents(QEventLoop::AllEvents, 5); }));
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         ours.push_back(longest);
@@ -94,7 +102,7 @@ void BM_ExportButtonMainThreadStretch(benchmark::State& state) {
         kn::ExportRunOptions options;
         options.completion.afterExportAction = kn::PDFActionOption::doNothing;
         kn::ExportRunOutcome outcome;
-        reference.push_back(kn::bench::millisecondsOf([&] { outcome = kn::runExport(copy, options); }));
+        reference.push_back(wallMillisecondsOf([&] { outcome = kn::runExport(copy, options); }));
         pages = outcome.pageCounts.empty() ? 0 : outcome.pageCounts.front();
     }
     if (ours.size() > 1) {
