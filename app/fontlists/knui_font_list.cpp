@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/controls/box.hpp"
+#include "app/controls/gallery_window.hpp"
 #include "app/controls/knui_hooks.hpp"
 #include "app/controls/qt_main_queue.hpp"
 #include "app/controls/state.hpp"
@@ -34,26 +35,6 @@ public:
     explicit HostedProof(Proof proof, QObject* parent) : ui::Observable(parent), proof(std::move(proof)) {}
     Proof proof;
 };
-
-QPalette fontListDarkPalette() {
-    QPalette palette = QApplication::style()->standardPalette();
-    palette.setColor(QPalette::Window, QColor(0x32, 0x32, 0x32));
-    palette.setColor(QPalette::WindowText, QColor(0xf0, 0xf0, 0xf0));
-    palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
-    palette.setColor(QPalette::AlternateBase, QColor(0x2a, 0x2a, 0x2a));
-    palette.setColor(QPalette::Text, QColor(0xf0, 0xf0, 0xf0));
-    palette.setColor(QPalette::Button, QColor(0x3c, 0x3c, 0x3c));
-    palette.setColor(QPalette::ButtonText, QColor(0xf0, 0xf0, 0xf0));
-    palette.setColor(QPalette::ToolTipBase, QColor(0x3c, 0x3c, 0x3c));
-    palette.setColor(QPalette::ToolTipText, QColor(0xf0, 0xf0, 0xf0));
-    palette.setColor(QPalette::PlaceholderText, QColor(0xf0, 0xf0, 0xf0, 0x8c));
-    palette.setColor(QPalette::Mid, QColor(0x50, 0x50, 0x50));
-    palette.setColor(QPalette::Highlight, QColor(0x0a, 0x5f, 0xc8));
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
-    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
-    return palette;
-}
 
 std::shared_ptr<ProofFontManager>& hostFontManager() {
     static std::shared_ptr<ProofFontManager> manager;
@@ -125,7 +106,7 @@ knui::OpenedWindow openFontPickerHost(const knui::OpenRequest& request, bool sho
     dark->setObjectName(QStringLiteral("darkAppearance"));
     dark->setAccessibleName(dark->text());
     QObject::connect(dark, &QCheckBox::toggled, host, [](bool on) {
-        QApplication::setPalette(on ? fontListDarkPalette() : QApplication::style()->standardPalette());
+        QApplication::setPalette(on ? ui::galleryDarkPalette() : QApplication::style()->standardPalette());
     });
     layout->addWidget(dark, 0, Qt::AlignLeft);
 

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/controls/environment.hpp"
+#include "app/controls/gallery_window.hpp"
 #include "app/controls/knui_hooks.hpp"
 #include "app/controls/observable.hpp"
 #include "app/controls/popover.hpp"
@@ -30,23 +31,6 @@ public:
     PickerHostProof(Proof proof, QObject* parent) : ui::Observable(parent), proof(std::move(proof)) {}
     Proof proof;
 };
-
-QPalette pickerHostDarkPalette() {
-    QPalette palette = QApplication::style()->standardPalette();
-    const QColor text(0xf0, 0xf0, 0xf0);
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::BrightText}) palette.setColor(role, text);
-    palette.setColor(QPalette::Window, QColor(0x32, 0x32, 0x32));
-    palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
-    palette.setColor(QPalette::AlternateBase, QColor(0x28, 0x28, 0x28));
-    palette.setColor(QPalette::Button, QColor(0x3c, 0x3c, 0x3c));
-    palette.setColor(QPalette::Mid, QColor(0x50, 0x50, 0x50));
-    palette.setColor(QPalette::Highlight, QColor(0x0a, 0x5f, 0xc8));
-    palette.setColor(QPalette::PlaceholderText, QColor(0xf0, 0xf0, 0xf0, 0x8c));
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        palette.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
-    }
-    return palette;
-}
 
 void presentPicker(QPushButton* button, PickerHostProof* hosted) {
     ui::Binding<InstalledFonts::SavedFontName> fontName(
@@ -93,7 +77,7 @@ knui::OpenedWindow openInstalledFontPicker(const knui::OpenRequest& request) {
     dark->setObjectName(QStringLiteral("darkAppearance"));
     dark->setAccessibleName(dark->text());
     QObject::connect(dark, &QCheckBox::toggled, host, [](bool on) {
-        QApplication::setPalette(on ? pickerHostDarkPalette() : QApplication::style()->standardPalette());
+        QApplication::setPalette(on ? ui::galleryDarkPalette() : QApplication::style()->standardPalette());
     });
     layout->addWidget(dark, 0, Qt::AlignLeft);
     host->resize(request.size.value_or(QSize(480, 460)));
