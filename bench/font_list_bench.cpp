@@ -14,8 +14,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/controls/observable.hpp"
 #include "app/controls/qt_main_queue.hpp"
+#include "app/controls/state.hpp"
 #include "app/fontlists/font_picker.hpp"
 #include "app/fontlists/models/font_info_refresh.hpp"
 #include "app/fonts/font_data_cache.hpp"
@@ -26,20 +26,6 @@
 #include "tests/support/test_support.hpp"
 
 namespace {
-
-// The proof's fonts as a document holds them.
-class BenchFonts : public kn::ui::Observable {
-public:
-    kn::ProofFontCollection value;
-    kn::ui::Binding<kn::ProofFontCollection> binding() {
-        return {[this] { return value; },
-                [this](const kn::ProofFontCollection& fonts) {
-                    value = fonts;
-                    notifyChanged();
-                },
-                this};
-    }
-};
 
 // Files that are no fonts at all: reading one would give no information.
 std::vector<kn::ProofFont> cachedFonts(const std::filesystem::path& folder, int count) {
@@ -61,9 +47,9 @@ void openListOf200CachedStyles(benchmark::State& state) {
     kn::bench::offscreenApplication();
     if (!kn::hasMainQueue()) kn::ui::QtMainQueue::install();
     kn::test::TemporaryFolder folder;
-    BenchFonts fonts;
-    fonts.value.setStyles(cachedFonts(folder.path(), 200));
-    const auto stored = fonts.value;
+    kn::ui::StoredValue<kn::ProofFontCollection> fonts;
+    kn::ProofFontCollection stored;
+    stored.setStyles(cachedFonts(folder.path(), 200));
     kn::ThreadPool background(4);
     kn::FontListServices services;
     services.background = &background;
@@ -72,12 +58,12 @@ void openListOf200CachedStyles(benchmark::State& state) {
     kn::bench::compare(
         state, 0,
         [&] {
-            fonts.value = stored;
+            fonts.set(stored);
             kn::FontPicker picker(fonts.binding(), kn::ui::Binding<bool>::constant(false), services, 740,
                                   [] { return std::optional<double>(1000); }, {});
             picker.show();
-            while (!fonts.value.styles().front().storedInfo) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-            allFromCache = allFromCache && fonts.value.styles().back().storedStyleName == "Style 199";
+            while (!fonts.get().styles().front().storedInfo) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            allFromCache = allFromCache && fonts.get().styles().back().storedStyleName == "Style 199";
         },
         [&] {
             QListWidget list;

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/controls/observable.hpp"
 #include "app/controls/qt_main_queue.hpp"
+#include "app/controls/state.hpp"
 #include "app/fontlists/font_picker.hpp"
 #include "app/fontlists/font_picker_sort_area.hpp"
 #include "app/fonts/proof_font_sorting.hpp"
@@ -21,19 +21,6 @@
 #include "platform/native/tasks/main_queue.hpp"
 
 namespace {
-
-class SortingBenchFonts : public kn::ui::Observable {
-public:
-    kn::ProofFontCollection value;
-    kn::ui::Binding<kn::ProofFontCollection> binding() {
-        return {[this] { return value; },
-                [this](const kn::ProofFontCollection& fonts) {
-                    value = fonts;
-                    notifyChanged();
-                },
-                this};
-    }
-};
 
 // Styles whose information is stored (their files need not exist), in no particular weight order.
 std::vector<kn::ProofFont> weightedStyles(int count) {
@@ -57,9 +44,9 @@ void settle() {
 void addCriterionTo500Styles(benchmark::State& state) {
     kn::bench::offscreenApplication();
     if (!kn::hasMainQueue()) kn::ui::QtMainQueue::install();
-    SortingBenchFonts fonts;
-    fonts.value.setStyles(weightedStyles(500));
-    const auto unsorted = fonts.value;
+    kn::ProofFontCollection unsorted;
+    unsorted.setStyles(weightedStyles(500));
+    kn::ui::StoredValue<kn::ProofFontCollection> fonts(unsorted);
     kn::FontPicker picker(fonts.binding(), kn::ui::Binding<bool>::constant(false), {}, 740,
                           [] { return std::optional<double>(1000); }, {});
     picker.show();
@@ -82,9 +69,8 @@ void addCriterionTo500Styles(benchmark::State& state) {
     bool sorted = true;
     for (auto _ : state) {
         state.PauseTiming();
-        fonts.value = unsorted;
+        fonts.set(unsorted);
         picker.editingSortCriteria().set(false);
-        fonts.notifyChanged();
         settle();
         state.ResumeTiming();
         ours.push_back(kn::bench::millisecondsOf([&] {
@@ -92,7 +78,7 @@ void addCriterionTo500Styles(benchmark::State& state) {
             settle();
             picker.repaint();
         }));
-        sorted = sorted && fonts.value.sortActively && fonts.value.styles().front().info()->fontWeight == std::nullopt;
+        sorted = sorted && fonts.get().sortActively && fonts.get().styles().front().info()->fontWeight == std::nullopt;
         redrawOnly.push_back(kn::bench::millisecondsOf([&] {
             fonts.notifyChanged();
             settle();

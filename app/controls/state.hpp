@@ -36,4 +36,31 @@ private:
     T value_;
 };
 
+// A value held as a document holds it: every write is stored and announced, also one that compares
+// equal to the stored value (values whose equality compares identities only, such as a proof's
+// fonts).
+template <class T>
+class StoredValue : public Observable {
+public:
+    explicit StoredValue(T initial = T{}, QObject* parent = nullptr) : Observable(parent), value_(std::move(initial)) {}
+
+    const T& get() const { return value_; }
+    void set(T value) {
+        value_ = std::move(value);
+        notifyChanged();
+    }
+
+    Binding<T> binding() {
+        QPointer<StoredValue> self(this);
+        return Binding<T>([self] { return self ? self->value_ : T{}; },
+                          [self](const T& value) {
+                              if (self) self->set(value);
+                          },
+                          this);
+    }
+
+private:
+    T value_;
+};
+
 }  // namespace kn::ui

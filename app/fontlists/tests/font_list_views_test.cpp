@@ -21,20 +21,6 @@
 namespace kn {
 namespace {
 
-// The proof's fonts as a document holds them: every write is stored and announced (the fonts'
-// own equality compares identities, not their flags and information).
-class HeldFonts : public ui::Observable {
-public:
-    const ProofFontCollection& get() const { return value_; }
-    void set(const ProofFontCollection& value) {
-        value_ = value;
-        notifyChanged();
-    }
-
-private:
-    ProofFontCollection value_;
-};
-
 // A proof's fonts and its one-PDF-per-style switch, with bindings that count the writes.
 class FontListViews : public test::FontListFixture {
 protected:
@@ -60,7 +46,9 @@ protected:
         return font;
     }
 
-    HeldFonts fonts;
+    // Every write is stored and announced (the fonts’ own equality compares identities, not their
+    // flags and information).
+    ui::StoredValue<ProofFontCollection> fonts;
     ui::State<bool> multiplePDFs{false};
     int writes = 0;
 };

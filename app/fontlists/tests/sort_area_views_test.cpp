@@ -23,19 +23,6 @@ namespace {
 
 using Kind = SortAttribute::Kind;
 
-// The proof's fonts as a document holds them: every write is stored and announced.
-class SortedFonts : public ui::Observable {
-public:
-    const ProofFontCollection& get() const { return value_; }
-    void set(const ProofFontCollection& value) {
-        value_ = value;
-        notifyChanged();
-    }
-
-private:
-    ProofFontCollection value_;
-};
-
 ProofFont weightedStyle(const std::string& style, std::optional<int64_t> weight) {
     ProofFont font = ProofFont::file("/nowhere/" + style + ".otf");
     FontInfo info;
@@ -111,7 +98,7 @@ protected:
     FakeClock clock;
     ui::QtMainQueue queue{clock};
     ScopedMainQueue main{queue};
-    SortedFonts fonts;
+    ui::StoredValue<ProofFontCollection> fonts;
     ui::State<bool> multiplePDFs{false};
     std::unique_ptr<FontPicker> picker;
     FontPickerSortArea* area = nullptr;
