@@ -34,6 +34,15 @@ bool isBlank(char32_t c) { return c == U'\t' || u_charType(static_cast<UChar32>(
 
 }  // namespace
 
+std::string trimmingBlanks(std::string_view text) {
+    const std::u32string points = unicode::codePoints(text);
+    size_t first = 0, last = points.size();
+    while (first < last && isBlank(points[first])) ++first;
+    while (last > first && isBlank(points[last - 1])) --last;
+    if (first == 0 && last == points.size()) return std::string(text);
+    return unicode::utf8(std::u32string_view(points).substr(first, last - first));
+}
+
 std::optional<char32_t> firstUnicodeScalar(std::string_view text) {
     if (text.empty()) return std::nullopt;
     // Only the first code point is needed: at most four bytes.

@@ -55,6 +55,8 @@ std::string_view removingPrefix(std::string_view text, std::string_view prefix);
 std::string_view removingSuffix(std::string_view text, std::string_view suffix);
 // The first n characters (the whole text when shorter); n below 0 counts as 0.
 std::string leadingCharacters(std::string_view text, int64_t n);
+// The text without blanks (tab and space separators; line breaks stay) at either end.
+std::string trimmingBlanks(std::string_view text);
 // A file name made of the text: every disallowed character becomes the separator, blanks (tab and
 // space separators) are trimmed from both ends, and the result keeps at most 100 characters and
 // at most 255 UTF-8 bytes (cut at a character boundary). None when nothing is left or the name

@@ -54,6 +54,79 @@ Uuid insertNewSection(ProofSectionList& sections, std::set<Uuid>& selection, Pro
     return id;
 }
 
+bool anyActive(const ProofSectionList& sections, const std::set<Uuid>& ids) {
+    return std::ranges::any_of(sections.items,
+                               [&](const ProofSection& section) { return section.active && ids.contains(section.id); });
+}
+
+void toggleActive(ProofSectionList& sections, const std::set<Uuid>& ids) {
+    sections.setActive(!anyActive(sections, ids), ids);
+}
+
+std::set<Uuid> duplicateSections(ProofSectionList& sections, const std::set<Uuid>& ids) {
+    const auto offsets = sections.offsets(ids);
+    if (offsets.empty()) return {};
+    const auto originals = sections.sections(offsets);
+    return sections.insert(originals, std::ptrdiff_t(*offsets.rbegin()) + 1, true);
+}
+
+Uuid insertCopyOfSection(ProofSectionList& sections, const ProofSection& section) {
+    const auto offsets = sections.offsets({section.id});
+    const auto at = offsets.empty() ? std::ptrdiff_t(sections.items.size()) : std::ptrdiff_t(*offsets.begin()) + 1;
+    return *sections.insert({section}, at, true).begin();
+}
+
+Duration duplicateFromEditorDelay(bool editorIsOpen) {
+    return editorIsOpen ? timing::duplicateAfterEditorClosed : Duration::zero();
+}
+
+bool canCleanUpDesignAttributes(const ProofSectionList& sections, const std::set<Uuid>& ids, const UnitSettings& units) {
+    return std::ranges::any_of(sections.items, [&](const ProofSection& section) {
+        return ids.contains(section.id) && section.design.canCleanUpAttributes(section.layout(), units);
+    });
+}
+
+bool cleanUpDesignAttributes(ProofSectionList& sections, const std::set<Uuid>& ids, const UnitSettings& units) {
+    bool changed = false;
+    for (auto& section : sections.items) {
+        if (!ids.contains(section.id) || !section.design.canCleanUpAttributes(section.layout(), units)) continue;
+        section.design.cleanUpAttributes(section.layout(), units);
+        changed = true;
+    }
+    return changed;
+}
+
+namespace {
+SectionMenuItem cleanUpMenuItem() {
+    return {SectionMenuItem::Action::cleanUp, cleanUpLabel::title, cleanUpLabel::symbol, false, true};
+}
+}  // namespace
+
+std::vector<SectionMenuItem> rowMenuItems(const ProofSectionList& sections, const std::set<Uuid>& ids,
+                                          const UnitSettings& units) {
+    using Action = SectionMenuItem::Action;
+    const bool hide = anyActive(sections, ids);
+    std::vector<SectionMenuItem> items{
+        {Action::toggleActive, hide ? "Hide" : "Show", hide ? "eye.slash" : "eye"},
+        {Action::duplicate, "Duplicate", "plus.rectangle.on.rectangle"},
+        {Action::remove, "Delete", "trash", true},
+    };
+    if (canCleanUpDesignAttributes(sections, ids, units)) items.push_back(cleanUpMenuItem());
+    return items;
+}
+
+std::vector<SectionMenuItem> editorMenuItems(const ProofSection& section, const UnitSettings& units,
+                                             bool canDuplicate, bool canDelete) {
+    using Action = SectionMenuItem::Action;
+    std::vector<SectionMenuItem> items;
+    if (section.active) items.push_back({Action::toggleActive, "Hide Section", "eye.slash"});
+    else items.push_back({Action::toggleActive, "Show Section", "eye"});
+    if (canDuplicate) items.push_back({Action::duplicate, "Duplicate Section", "plus.rectangle.on.rectangle"});
+    if (canDelete) items.push_back({Action::remove, "Delete Section", "trash", true});
+    if (section.design.canCleanUpAttributes(section.layout(), units)) items.push_back(cleanUpMenuItem());
+    return items;
+}
+
 std::vector<ProofSection> removeSections(ProofSectionList& sections, const std::set<Uuid>& ids) {
     return sections.remove(sections.offsets(ids));
 }

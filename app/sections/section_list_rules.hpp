@@ -55,6 +55,10 @@ inline constexpr Duration editorAfterNewSection = seconds(0.4);
 // From the editor closing to its section being deleted (a visible pause; nothing depends on it).
 inline constexpr double deleteFromEditorDelaySeconds = 0.25;
 inline constexpr Duration deleteFromEditorDelay = seconds(deleteFromEditorDelaySeconds);
+// Duplicating from the editor: from the open editor closing to the copy going in, and from the
+// copy going in to its editor opening.
+inline constexpr Duration duplicateAfterEditorClosed = seconds(0.3);
+inline constexpr Duration editorAfterDuplicate = seconds(0.35);
 }  // namespace timing
 
 // The ids of the sections in list order.
@@ -78,6 +82,55 @@ std::optional<Uuid> editorToOpenForFlag(const SectionListUIState& state, const P
 std::set<Uuid> activeToggleTargets(const Uuid& sectionID, const std::set<Uuid>& selection);
 // Sets the active flag of the targets of the row's check box.
 void setActiveFromRow(ProofSectionList& sections, const Uuid& sectionID, const std::set<Uuid>& selection, bool active);
+
+// Whether any of the sections with the ids is active (the row menu then offers "Hide").
+bool anyActive(const ProofSectionList& sections, const std::set<Uuid>& ids);
+// Hides all the sections with the ids when any of them is active, else shows them all.
+void toggleActive(ProofSectionList& sections, const std::set<Uuid>& ids);
+
+// Inserts copies (new ids, every other value kept, names included) of the sections with the ids,
+// in list order, right after the lowest of them; the copies' ids, none when no id names a section.
+std::set<Uuid> duplicateSections(ProofSectionList& sections, const std::set<Uuid>& ids);
+// Inserts a copy of the section with a new id right after it, at the end when it has left the
+// list; the copy's id.
+Uuid insertCopyOfSection(ProofSectionList& sections, const ProofSection& section);
+// How long duplicating from the editor waits before the copy goes in.
+Duration duplicateFromEditorDelay(bool editorIsOpen);
+
+// Whether any of the sections with the ids holds attributes that have their default value in the
+// units and that its layout does not require.
+bool canCleanUpDesignAttributes(const ProofSectionList& sections, const std::set<Uuid>& ids, const UnitSettings& units);
+// Removes those attributes from every section with one of the ids; whether any section changed.
+bool cleanUpDesignAttributes(ProofSectionList& sections, const std::set<Uuid>& ids, const UnitSettings& units);
+
+// The clean-up item of the row menu and the editor's actions menu.
+namespace cleanUpLabel {
+inline constexpr const char* title = "Clean Up Design Attributes";
+inline constexpr const char* caption = "Removes attributes with a default value";
+inline constexpr const char* symbol = "custom.list.bullet.faded.last.2";
+}  // namespace cleanUpLabel
+
+// An item of a section menu, before it becomes a widget.
+struct SectionMenuItem {
+    enum class Action { toggleActive, duplicate, remove, cleanUp };
+    Action action;
+    std::string title;
+    std::string symbol;
+    bool destructive = false;
+    // Row menu: the item sits in the "More" submenu. Editor menu: a divider stands before it.
+    bool secondary = false;
+    friend bool operator==(const SectionMenuItem&, const SectionMenuItem&) = default;
+};
+
+// The row menu for the sections it applies to: "Show" or "Hide", "Duplicate", "Delete" and, when
+// one of them can be cleaned up, the clean-up item under "More".
+std::vector<SectionMenuItem> rowMenuItems(const ProofSectionList& sections, const std::set<Uuid>& ids,
+                                          const UnitSettings& units);
+// The editor's actions menu for its section: "Hide Section" or "Show Section", "Duplicate
+// Section" and "Delete Section" when the actions are given, then the clean-up item after a divider
+// when the section can be cleaned up.
+std::vector<SectionMenuItem> editorMenuItems(const ProofSection& section, const UnitSettings& units,
+                                             bool canDuplicate, bool canDelete);
 
 // Puts a new section after the lowest selected one (else at the end) and selects it alone; the
 // section keeps its id, which is returned.

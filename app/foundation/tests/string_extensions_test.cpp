@@ -103,6 +103,19 @@ TEST(StringExtensions, SanitizedFileNameIsCutToOneHundredCharactersAnd255Bytes) 
     EXPECT_EQ(string::sanitizedFileName(accented, "-")->size(), 255u);
 }
 
+TEST(StringExtensions, TrimmingBlanksKeepsLineBreaks) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"  Waterfall\t", "Waterfall"},
+        {"\xC2\xA0\xE2\x80\x83Name\xE3\x80\x80", "Name"},  // no-break, em and ideographic spaces
+        {"Two  words", "Two  words"},
+        {"\nName\n", "\nName\n"},
+        {" \n Name", "\n Name"},
+        {" \t ", ""},
+        {"", ""},
+    };
+    for (const auto& [text, trimmed] : cases) EXPECT_EQ(string::trimmingBlanks(text), trimmed) << text;
+}
+
 TEST(StringExtensions, AsciiTagValue) {
     EXPECT_EQ(string::asciiTagValue("wght"), 2003265652);
     EXPECT_EQ(string::asciiTagValue("A"), 0x41);
