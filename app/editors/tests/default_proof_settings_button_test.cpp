@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "app/controls/qt_main_queue.hpp"
-#include "app/controls/observable.hpp"
 #include "app/editors/default_proof_settings_button.hpp"
+#include "app/editors/tests/held_proof_settings.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "platform/native/tasks/clock.hpp"
 #include "platform/native/tasks/main_queue.hpp"
@@ -18,19 +18,6 @@
 namespace kn {
 namespace {
 
-// Proof settings that views edit through a binding.
-struct HeldProofSettings : ui::Observable {
-    ProofSettings value;
-    ProofSettings get() const { return value; }
-    void set(const ProofSettings& settings) {
-        value = settings;
-        notifyChanged();
-    }
-    ui::Binding<ProofSettings> binding() {
-        return ui::Binding<ProofSettings>([this] { return value; }, [this](const ProofSettings& v) { set(v); }, this);
-    }
-};
-
 class DefaultProofSettingsButtonTest : public testing::Test {
 protected:
     test::TemporaryFolder folder;
@@ -38,7 +25,7 @@ protected:
     FakeClock clock;
     ui::QtMainQueue queue{clock};
     ScopedMainQueue scopedQueue{queue};
-    HeldProofSettings settings;
+    test::HeldProofSettings settings;
     DefaultProofSettingsButton control{settings.binding()};
 
     void SetUp() override {
