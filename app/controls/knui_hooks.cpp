@@ -5,6 +5,8 @@
 #include <mutex>
 #include <tuple>
 
+#include "platform/native/desktop/handoff.hpp"
+
 namespace kn::knui {
 
 namespace {
@@ -99,6 +101,10 @@ void setGalleryFiles(std::vector<std::filesystem::path> files) { galleryFileList
 std::vector<std::filesystem::path> galleryFiles() { return galleryFileList(); }
 
 bool isDriven() { return driven(); }
-void setDriven(bool value) { driven() = value; }
+void setDriven(bool value) {
+    driven() = value;
+    // Driven, the application hands nothing to the desktop: it only notes what it would.
+    desktop::setHandoffsNotedOnly(value);
+}
 
 }  // namespace kn::knui

@@ -12,8 +12,8 @@
 #include <map>
 #include <mutex>
 
-#include "app/controls/knui_hooks.hpp"
 #include "app/foundation/error_reporter.hpp"
+#include "platform/native/desktop/handoff.hpp"
 
 namespace kn::ui {
 
@@ -46,28 +46,6 @@ struct IconCache {
 IconCache& iconCache() {
     static IconCache cache;
     return cache;
-}
-
-struct DesktopRecord {
-    std::mutex lock;
-    nlohmann::ordered_json entries = nlohmann::ordered_json::array();
-};
-
-DesktopRecord& desktopRecord() {
-    static DesktopRecord record;
-    return record;
-}
-
-void recordHandoff(nlohmann::ordered_json entry) {
-    auto& record = desktopRecord();
-    std::lock_guard guard(record.lock);
-    record.entries.push_back(std::move(entry));
-}
-
-nlohmann::ordered_json pathList(const std::vector<url::Url>& urls) {
-    auto list = nlohmann::ordered_json::array();
-    for (const auto& url : urls) list.push_back(url::plainPath(url));
-    return list;
 }
 
 std::vector<url::Url> existingFiles(const std::vector<url::Url>& urls) {
@@ -168,10 +146,6 @@ const std::optional<desktop::DesktopApplication>& defaultPDFApplication() {
 void revealInFileManager(const std::vector<url::Url>& urls) {
     const auto present = existingFiles(urls);
     if (present.empty()) return;
-    if (knui::isDriven()) {
-        recordHandoff({{"reveal", pathList(present)}});
-        return;
-    }
     std::string problem;
     if (!desktop::revealFiles(present, &problem)) {
         qWarning().noquote() << "Cannot show" << QString::fromStdString(url::plainPath(present.front()))
@@ -184,10 +158,6 @@ void openFiles(const std::vector<url::Url>& urls, const std::optional<desktop::D
     if (!application) return;
     const auto present = existingFiles(urls);
     if (present.empty()) return;
-    if (knui::isDriven()) {
-        recordHandoff({{"openWith", application->id}, {"files", pathList(present)}});
-        return;
-    }
     std::string problem;
     if (!desktop::openWith(*application, present, &problem)) {
         qWarning().noquote() << "Cannot open" << QString::fromStdString(url::plainPath(present.front())) << "with"
@@ -240,9 +210,17 @@ QImage rotated(const QImage& image, double degrees) {
 }
 
 nlohmann::ordered_json handedToDesktop() {
-    auto& record = desktopRecord();
-    std::lock_guard guard(record.lock);
-    return record.entries;
+    auto list = nlohmann::ordered_json::array();
+    for (const auto& handoff : desktop::handoffs()) {
+        auto files = nlohmann::ordered_json::array();
+        for (const auto& file : handoff.files) files.push_back(url::plainPath(file));
+        switch (handoff.kind) {
+        case desktop::Handoff::Kind::openURL: list.push_back({{"openURL", handoff.target}}); break;
+        case desktop::Handoff::Kind::reveal: list.push_back({{"reveal", files}}); break;
+        case desktop::Handoff::Kind::openWith: list.push_back({{"openWith", handoff.target}, {"files", files}}); break;
+        }
+    }
+    return list;
 }
 
 }  // namespace kn::ui

@@ -4,7 +4,7 @@
 // showing files in the file manager, opening files with an application, reading the file locations
 // out of dropped data, and turning an image by an angle.
 //
-// Under the knui driver nothing is handed to the desktop: what would be is recorded instead (see
+// Under the knui driver nothing is handed to the desktop: the handoffs are only noted (see
 // handedToDesktop()).
 #include <QImage>
 #include <QMimeData>
@@ -60,8 +60,8 @@ std::vector<url::Url> loadFileURLs(const QMimeData& data, const std::vector<Cont
 // for positive degrees), with the image drawn turned about its centre.
 QImage rotated(const QImage& image, double degrees);
 
-// What was handed to the desktop under the knui driver, in order: {"reveal": [PATH...]} and
-// {"openWith": APP_ID, "files": [PATH...]}.
+// What was handed to the desktop, in order, as the knui driver shows it: {"openURL": ADDRESS},
+// {"reveal": [PATH...]} and {"openWith": APP_ID, "files": [PATH...]}.
 nlohmann::ordered_json handedToDesktop();
 
 }  // namespace kn::ui

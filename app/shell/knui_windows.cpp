@@ -8,12 +8,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/controls/knui_hooks.hpp"
+#include "app/controls/workspace.hpp"
 #include "app/proof/proof.hpp"
 #include "app/shell/application.hpp"
 #include "app/shell/document_controller.hpp"
 #include "app/shell/document_window.hpp"
 #include "app/shell/proof_document.hpp"
-#include "platform/native/desktop/handoff.hpp"
 
 namespace kn::shell {
 
@@ -24,25 +24,9 @@ nlohmann::ordered_json proofJson(const ProofDocument* document) {
     return nlohmann::ordered_json::parse(proof_document::transferData(document->proofData()));
 }
 
-// What the application handed to the desktop, as the driver shows it; under the driver nothing
-// is really opened, shown or launched.
-nlohmann::ordered_json handoffsJson() {
-    auto list = nlohmann::ordered_json::array();
-    for (const auto& handoff : desktop::handoffs()) {
-        auto files = nlohmann::ordered_json::array();
-        for (const auto& file : handoff.files) files.push_back(file.string());
-        switch (handoff.kind) {
-        case desktop::Handoff::Kind::openURL: list.push_back({{"openURL", handoff.target}}); break;
-        case desktop::Handoff::Kind::reveal: list.push_back({{"reveal", files}}); break;
-        case desktop::Handoff::Kind::openWith: list.push_back({{"openWith", handoff.target}, {"files", files}}); break;
-        }
-    }
-    return list;
-}
-
 // What the driver reads from a controller's front document, and the desktop handoffs.
 void supplyDocument(knui::OpenedWindow& opened, DocumentController* controller) {
-    opened.desktop = handoffsJson;
+    opened.desktop = [] { return ui::handedToDesktop(); };
     QPointer<DocumentController> guarded(controller);
     opened.proof = [guarded] { return guarded ? proofJson(guarded->frontDocument()) : nlohmann::ordered_json(nullptr); };
     opened.save = [guarded](const std::filesystem::path& file) {
@@ -53,7 +37,6 @@ void supplyDocument(knui::OpenedWindow& opened, DocumentController* controller) 
 
 const knui::WindowRegistrar launchRegistrar{"launch", [](const knui::OpenRequest& request) {
     // Ended by the driver after its output, as Quit ends it, every save question answered "Don't Save".
-    desktop::setHandoffsNotedOnly(true);
     auto* application = new Application(Application::Options{}, qApp);
     const auto start = application->launch(request.files);
     knui::OpenedWindow opened;
@@ -74,7 +57,6 @@ const knui::WindowRegistrar launchRegistrar{"launch", [](const knui::OpenRequest
 }};
 
 const knui::WindowRegistrar documentRegistrar{"document", [](const knui::OpenRequest& request) {
-    desktop::setHandoffsNotedOnly(true);
     auto* controller = new DocumentController(qApp);
     controller->installAsShared();
     ProofDocument* document = request.proof ? controller->openDocument(*request.proof) : controller->newDocument();

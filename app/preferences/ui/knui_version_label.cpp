@@ -8,10 +8,10 @@
 
 #include "app/controls/knui_hooks.hpp"
 #include "app/controls/qt_main_queue.hpp"
+#include "app/controls/workspace.hpp"
 #include "app/foundation/coding/json.hpp"
 #include "app/preferences/ui/app_version_and_update_label.hpp"
 #include "app/preferences/ui/update_interface.hpp"
-#include "platform/native/desktop/handoff.hpp"
 #include "platform/native/tasks/main_queue.hpp"
 
 namespace kn::ui {
@@ -23,7 +23,6 @@ knui::OpenedWindow openVersionLabel(const knui::OpenRequest& request) {
         throw std::runtime_error("versionLabel: takes \"reserve\" or nothing");
     }
     if (!hasMainQueue()) QtMainQueue::install();
-    desktop::setHandoffsNotedOnly(true);
     auto* host = new QWidget;
     host->setObjectName(QStringLiteral("versionLabelHost"));
     host->setWindowTitle(QStringLiteral("Version"));
@@ -33,13 +32,7 @@ knui::OpenedWindow openVersionLabel(const knui::OpenRequest& request) {
     column->addStretch(1);
     host->resize(request.size.value_or(QSize(280, 110)));
     knui::OpenedWindow opened{host};
-    opened.desktop = [] {
-        auto list = nlohmann::ordered_json::array();
-        for (const auto& handoff : desktop::handoffs()) {
-            if (handoff.kind == desktop::Handoff::Kind::openURL) list.push_back({{"openURL", handoff.target}});
-        }
-        return list;
-    };
+    opened.desktop = [] { return ui::handedToDesktop(); };
     return opened;
 }
 

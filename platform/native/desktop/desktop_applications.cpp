@@ -1,5 +1,6 @@
 #include "platform/native/desktop/desktop_applications.hpp"
 
+#include "platform/native/desktop/handoff.hpp"
 #include "platform/native/desktop/problem_text.hpp"
 
 #include <gio/gdesktopappinfo.h>
@@ -121,7 +122,9 @@ std::optional<DesktopApplication> application(const std::string& id) {
     return describe(info ? G_APP_INFO(info.get()) : nullptr);
 }
 
-bool openWith(const DesktopApplication& application, const std::vector<fs::path>& files, std::string* problem) {
+namespace {
+
+bool launchWith(const DesktopApplication& application, const std::vector<fs::path>& files, std::string* problem) {
     GObjectPointer<GDesktopAppInfo> info(g_desktop_app_info_new(application.id.c_str()));
     if (!info) {
         setProblem(problem, "no application " + application.id);
@@ -135,6 +138,13 @@ bool openWith(const DesktopApplication& application, const std::vector<fs::path>
     g_list_free_full(list, g_object_unref);
     if (!launched) setProblem(problem, error ? error->message : "could not start " + application.id);
     return launched;
+}
+
+}  // namespace
+
+bool openWith(const DesktopApplication& application, const std::vector<fs::path>& files, std::string* problem) {
+    if (!noteHandoff({.kind = Handoff::Kind::openWith, .target = application.id, .files = files})) return true;
+    return launchWith(application, files, problem);
 }
 
 bool showItems(const std::vector<fs::path>& files) {
@@ -157,6 +167,7 @@ bool showItems(const std::vector<fs::path>& files) {
 
 bool revealFiles(const std::vector<fs::path>& files, std::string* problem, std::optional<DesktopApplication>* opener) {
     if (files.empty()) return true;
+    if (!noteHandoff({.kind = Handoff::Kind::reveal, .target = {}, .files = files})) return true;
     if (showItems(files)) return true;
     const auto folderApplication = defaultApplication("inode/directory");
     if (opener) *opener = folderApplication;
@@ -164,7 +175,7 @@ bool revealFiles(const std::vector<fs::path>& files, std::string* problem, std::
         setProblem(problem, "no file manager answers and no application opens folders");
         return false;
     }
-    return openWith(*folderApplication, {files.front().parent_path()}, problem);
+    return launchWith(*folderApplication, {files.front().parent_path()}, problem);
 }
 
 }  // namespace kn::desktop

@@ -37,7 +37,7 @@ std::vector<DesktopApplication> applications(const std::string& mimeType);
 std::optional<DesktopApplication> application(const std::string& id);
 
 // Launches the application once with all the files. False (with the reason) when it could not be
-// started.
+// started. Noted as a handoff; while handoffs are noted only, nothing is launched.
 bool openWith(const DesktopApplication& application, const std::vector<std::filesystem::path>& files,
               std::string* problem = nullptr);
 
@@ -47,7 +47,7 @@ bool showItems(const std::vector<std::filesystem::path>& files);
 
 // Shows the files in the file manager: selected when a file manager answers, else the first file's
 // folder opened with the default folder application, which `opener` receives. False (with the
-// reason) when neither works.
+// reason) when neither works. Noted as a handoff; while handoffs are noted only, nothing is shown.
 bool revealFiles(const std::vector<std::filesystem::path>& files, std::string* problem = nullptr,
                  std::optional<DesktopApplication>* opener = nullptr);
 
