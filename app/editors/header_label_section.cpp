@@ -1,0 +1,134 @@
+#include "app/editors/header_label_section.hpp"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/controls/environment.hpp"
+#include "app/controls/pluvo_text_field.hpp"
+#include "app/controls/popover.hpp"
+#include "app/controls/stepper_text_field.hpp"
+#include "app/controls/widget_bindings.hpp"
+#include "app/editors/models/proof_settings_rules.hpp"
+#include "app/fontlists/installed_font_picker.hpp"
+#include "app/foundation/console.hpp"
+#include "app/headers/ui/header_content_summary.hpp"
+#include "app/headers/ui/header_label_keys.hpp"
+#include "app/headers/ui/label_content_editors.hpp"
+
+namespace kn {
+
+namespace rules = proof_settings_rules;
+
+HeaderLabelSection::HeaderLabelSection(ui::Binding<ProofSettings> settings, QWidget* parent)
+    : QWidget(parent), labels_(settings.member(&ProofSettings::labels)) {
+    ui::Environment::set(this, ui::keys::inProofSettings, true);
+    ui::Environment::set(this, ui::keys::labelContentSettingsFallbackStack, LabelContentSettings::FallbackStack{});
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(13);
+
+    auto addSummary = [this, column](const QString& title, QWidget* summary, const char* name) {
+        auto* group = new QVBoxLayout;
+        group->setSpacing(6);
+        group->addWidget(new QLabel(title, this));
+        summary->setObjectName(name);
+        group->addWidget(summary);
+        column->addLayout(group);
+    };
+    addSummary(tr("Header Content:"), new HeaderContentSummary(settings.member(&ProofSettings::header), this),
+               "headerContentSummary");
+    addSummary(tr("Label Content:"),
+               new LabelContentSettingsSummary(std::nullopt, labels_.member(&LabelSettings::content), this),
+               "labelContentSummary");
+
+    auto* fontRow = new QHBoxLayout;
+    fontRow->setContentsMargins(0, 9, 0, 0);
+    auto* fontTitle = new QLabel(tr("Font:"), this);
+    fontRow->addWidget(fontTitle, 0, Qt::AlignTop);
+    auto* fontColumn = new QVBoxLayout;
+    auto* controls = new QHBoxLayout;
+
+    fontButton_ = new QToolButton(this);
+    fontButton_->setObjectName("labelFontButton");
+    fontButton_->setPopupMode(QToolButton::InstantPopup);
+    fontButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    fontButton_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(fontButton_, &QToolButton::clicked, this, [this] { showInstalledFontPicker(); });
+    controls->addWidget(fontButton_, 1);
+
+    ui::PluvoTextField::Options<double> sizeOptions;
+    sizeOptions.title = tr("Label Font Size");
+    sizeOptions.arrowKeys = ui::ArrowKeyIncrements::standard();
+    auto labels = labels_;
+    sizeOptions.liveValidator = [labels](const double& typed) {
+        return rules::validatedLabelFontSize(typed, labels.get().fontSize.unit);
+    };
+    auto size = labels_.member(&LabelSettings::fontSize)
+                    .map<double>([](const Measurement& value) { return value.value; },
+                                 [](const Measurement& current, const double& typed) {
+                                     return Measurement(typed, current.unit);
+                                 });
+    sizeField_ = ui::PluvoTextField::numeric<double>(size, std::move(sizeOptions), this);
+    sizeField_->setObjectName("labelFontSizeField");
+    sizeField_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    sizeField_->setFixedWidth(56);
+    controls->addWidget(sizeField_);
+    fontColumn->addLayout(controls);
+
+    currentFont_ = new QCheckBox(tr("Use the current font"), this);
+    currentFont_->setObjectName("useCurrentFontCheckbox");
+    currentFont_->setToolTip(tr(rules::help::useCurrentFont));
+    ui::bind(currentFont_, labels_.member(&LabelSettings::currentFont));
+    fontColumn->addWidget(currentFont_);
+    fontRow->addLayout(fontColumn, 1);
+    column->addLayout(fontRow);
+
+    ui::refreshOn(this, labels_, [this] { refresh(); });
+}
+
+void HeaderLabelSection::refresh() {
+    const LabelSettings labels = labels_.get();
+    const QString name = QString::fromStdString(labels.fontName.displayName);
+    fontButton_->setText(name);
+    fontButton_->setAccessibleName(name);
+    fontButton_->setToolTip(QString::fromStdString(rules::labelFontHelpText(labels.fontName)));
+    fontButton_->setEnabled(!labels.currentFont);
+
+    const GraphicLengthUnit unit = labels.fontSize.unit;
+    sizeField_->setPlaceholderText(QString::fromStdString(rules::labelFontSizePlaceholder(unit)));
+    const QString symbol = QString::fromStdString(rules::labelFontSizeAccessory(unit));
+    if (sizeField_->property("knUnitText").toString() != symbol) {
+        sizeField_->setProperty("knUnitText", symbol);
+        sizeField_->setAccessories(std::nullopt, ui::textAccessory(symbol));
+        if (auto* accessory = sizeField_->trailingAccessoryView()) {
+            accessory->setObjectName("labelFontSizeUnit");
+            accessory->setAccessibleName(symbol);
+        }
+    }
+}
+
+void HeaderLabelSection::showInstalledFontPicker() {
+    if (picker_ || labels_.get().currentFont) return;
+    auto* picker = new InstalledFontPicker(
+        labels_.member(&LabelSettings::fontName), std::nullopt, [](const std::optional<FontStyleNames>& chosen) {
+            const std::string postScript =
+                chosen && !chosen->postScriptName.empty() ? chosen->postScriptName : std::string("?");
+            const std::string full = chosen && chosen->fullFontName ? *chosen->fullFontName : std::string("?");
+            console::printLine("Selected " + postScript + "   " + full);
+        });
+    picker->setFixedSize(400, 340);
+    picker_ = new ui::Popover(fontButton_, picker);
+    // The button takes no clicks while its picker shows.
+    fontButton_->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    connect(picker_, &ui::Popover::dismissed, this, [this] {
+        fontButton_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        if (picker_) picker_->deleteLater();
+        picker_ = nullptr;
+    });
+    picker_->present(ui::Popover::Edge::bottom);
+}
+
+}  // namespace kn
