@@ -27,14 +27,7 @@ protected:
         section->show();
         QApplication::processEvents();
     }
-    void type(const QString& text) {
-        auto* field = section->fileNameField();
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClicks(field, text);
-        QTest::keyClick(field, Qt::Key_Return);
-        QApplication::processEvents();
-    }
+    void type(const QString& text) { test::typeInto(section->fileNameField(), text); }
 };
 
 TEST_F(ExportFileNameSectionTest, TheFieldKeepsOnlyWhatAFileNameMayHold) {

@@ -26,14 +26,7 @@ protected:
         section->show();
         QApplication::processEvents();
     }
-    void typeSize(const QString& text) {
-        auto* field = section->sizeField();
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClicks(field, text);
-        QTest::keyClick(field, Qt::Key_Return);
-        QApplication::processEvents();
-    }
+    void typeSize(const QString& text) { test::typeInto(section->sizeField(), text); }
 };
 
 TEST_F(HeaderLabelSectionTest, TheFontButtonNamesTheFontAndItsPostScriptName) {

@@ -1,5 +1,9 @@
 #pragma once
-// Proof settings that views under test edit through a binding.
+// Proof settings that views under test edit through a binding, and typing into their fields.
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
 #include "app/controls/binding.hpp"
 #include "app/controls/observable.hpp"
 #include "app/proof/proof_settings.hpp"
@@ -17,5 +21,14 @@ struct HeldProofSettings : ui::Observable {
         return ui::Binding<ProofSettings>([this] { return value; }, [this](const ProofSettings& v) { set(v); }, this);
     }
 };
+
+// Replaces the field's text by typing, then presses Return.
+inline void typeInto(QLineEdit* field, const QString& text) {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+    QApplication::processEvents();
+}
 
 }  // namespace kn::test

@@ -117,13 +117,7 @@ TEST_F(PageSizeSectionTest, SidesOfThirtySixPointsOrLessAreRefused) {
     open({612, 792, Unit::points});
     auto* width = section->sizeEditor()->widthField();
     EXPECT_EQ(width->objectName(), "pageWidthField");
-    auto type = [&](const QString& text) {
-        width->setFocus();
-        width->selectAll();
-        QTest::keyClicks(width, text);
-        QTest::keyClick(width, Qt::Key_Return);
-        QApplication::processEvents();
-    };
+    auto type = [&](const QString& text) { test::typeInto(width, text); };
     type("36");
     EXPECT_EQ(settings.value.pageSize.width, Measurement::points(612));
     type("400");
