@@ -1,0 +1,85 @@
+// The window the driver opens from this library: "proofSettings", the popover of the gear button
+// of a proof window ("proofSettingsHost" with "proofSettingsButton"), open when the run starts,
+// over the script's proof (or a new one). Unit changes convert the proof as the document window
+// does. A host switch turns the dark appearance on.
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
+
+#include "app/controls/gallery_window.hpp"
+#include "app/controls/knui_hooks.hpp"
+#include "app/controls/observable.hpp"
+#include "app/controls/popover.hpp"
+#include "app/editors/proof_settings_editor.hpp"
+#include "app/proof/proof.hpp"
+
+namespace kn {
+
+namespace {
+
+class ProofSettingsHostedProof : public ui::Observable {
+public:
+    ProofSettingsHostedProof(Proof proof, QObject* parent) : ui::Observable(parent), proof(std::move(proof)) {}
+    Proof proof;
+};
+
+knui::OpenedWindow openProofSettings(const knui::OpenRequest& request) {
+    Proof proof = request.proof ? proof_document::read(*request.proof) : Proof();
+    auto* window = new QWidget;
+    window->setObjectName(QStringLiteral("proofSettingsHost"));
+    window->setWindowTitle(QStringLiteral("Proof Settings"));
+    auto* hosted = new ProofSettingsHostedProof(std::move(proof), window);
+    ui::Binding<ProofSettings> settings([hosted] { return hosted->proof.settings; },
+                                        [hosted](const ProofSettings& value) {
+                                            hosted->proof.settings = value;
+                                            hosted->notifyChanged();
+                                        },
+                                        hosted);
+    auto* layout = new QVBoxLayout(window);
+    auto* toolbar = new QHBoxLayout;
+    toolbar->addStretch(1);
+    auto* button = new ProofSettingsPopoverButton(
+        settings,
+        [hosted](GraphicLengthUnit unit) {
+            hosted->proof.changeLayoutUnit(unit);
+            hosted->notifyChanged();
+        },
+        [hosted](GraphicLengthUnit unit) {
+            hosted->proof.changeTypographyUnit(unit);
+            hosted->notifyChanged();
+        },
+        window);
+    toolbar->addWidget(button);
+    layout->addLayout(toolbar);
+    layout->addStretch(1);
+    auto* dark = new QCheckBox(QStringLiteral("Dark Appearance"), window);
+    dark->setObjectName(QStringLiteral("darkAppearance"));
+    dark->setAccessibleName(dark->text());
+    QObject::connect(dark, &QCheckBox::toggled, window, [](bool on) {
+        QApplication::setPalette(on ? ui::galleryDarkPalette() : QApplication::style()->standardPalette());
+    });
+    layout->addWidget(dark, 0, Qt::AlignLeft);
+    window->resize(request.size.value_or(QSize(760, 900)));
+    window->show();
+    QTimer::singleShot(0, button, [button] { button->showPopover(); });
+
+    knui::OpenedWindow opened;
+    opened.window = window;
+    QPointer<ProofSettingsHostedProof> guarded(hosted);
+    opened.proof = [guarded] {
+        if (!guarded) return nlohmann::ordered_json(nullptr);
+        return nlohmann::ordered_json::parse(proof_document::transferData(guarded->proof));
+    };
+    return opened;
+}
+
+const knui::WindowRegistrar proofSettingsRegistrar{"proofSettings", openProofSettings};
+
+}  // namespace
+
+}  // namespace kn
