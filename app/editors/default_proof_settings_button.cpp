@@ -65,12 +65,13 @@ DefaultProofSettingsButton::DefaultProofSettingsButton(ui::Binding<ProofSettings
     layout->addWidget(button_, 0, 0, Qt::AlignCenter);
 
     auto* box = new DefaultSettingsNoticeBox(this);
-    box->setObjectName("defaultSettingsNotice");
+    box->setObjectName("defaultSettingsNoticeBox");
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(5);
     noticeIcon_ = new QLabel(box);
     noticeText_ = new QLabel(box);
+    noticeText_->setObjectName("defaultSettingsNotice");
     QFont caption = noticeText_->font();
     caption.setPointSizeF(caption.pointSizeF() * 10.0 / 13.0);
     noticeText_->setFont(caption);
