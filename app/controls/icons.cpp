@@ -100,6 +100,7 @@ constexpr DesktopSymbol desktopSymbols[] = {
     {"doc", "mimetypes/text-x-generic"},
     {"doc.fill", "mimetypes/text-x-generic"},
     {"doc.on.doc", "actions/edit-copy"},
+    {"ellipsis", "actions/view-more-horizontal"},
     {"ellipsis.circle", "actions/view-more-horizontal"},
     {"exclamationmark.triangle.fill", "status/dialog-warning"},
     {"eye", "actions/view-reveal"},

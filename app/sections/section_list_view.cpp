@@ -131,32 +131,6 @@ static SectionListView::EditorFactory& editorFactory() {
 
 void SectionListView::setEditorFactory(EditorFactory factory) { editorFactory() = std::move(factory); }
 
-// The editor until the section editor fills the popover: the section's name and its delete action.
-static QWidget* placeholderEditor(const SectionEditorInputs& inputs) {
-    auto* pane = new QWidget;
-    pane->setObjectName(QStringLiteral("sectionEditorPane"));
-    auto* layout = new QVBoxLayout(pane);
-    layout->setContentsMargins(4, 4, 4, 4);
-    auto* name = new QLabel(pane);
-    name->setObjectName(QStringLiteral("sectionEditorName"));
-    name->setWordWrap(true);
-    QFont font = name->font();
-    font.setBold(true);
-    name->setFont(font);
-    ui::bind(name, inputs.section.map<QString>([](const std::optional<ProofSection>& section) {
-        return section ? QString::fromStdString(section->name) : QString();
-    }));
-    layout->addWidget(name);
-    auto* remove = new QPushButton(QObject::tr("Delete Section"), pane);
-    remove->setObjectName(QStringLiteral("deleteSectionFromEditor"));
-    remove->setAccessibleName(remove->text());
-    QObject::connect(remove, &QPushButton::clicked, pane, [action = inputs.deleteAction] {
-        if (action) action();
-    });
-    layout->addWidget(remove, 0, Qt::AlignLeft);
-    return pane;
-}
-
 SectionListView::SectionListView(SectionListBindings bindings, QWidget* parent)
     : QWidget(parent), bindings_(std::move(bindings)) {
     setObjectName(QStringLiteral("sectionListView"));
@@ -186,6 +160,18 @@ SectionListView::SectionListView(SectionListBindings bindings, QWidget* parent)
     editorAnchor_ = new QWidget(rows_->viewport());
     editorAnchor_->setAttribute(Qt::WA_TransparentForMouseEvents);
     editorAnchor_->hide();
+
+    operations_ = std::make_unique<SectionOperations>(
+        SectionOperationsAccess{
+            {[this] { return bindings_.allSections.get(); },
+             [this](const ProofSectionList& sections) { bindings_.allSections.set(sections); }},
+            {[this] { return bindings_.uiState.get(); },
+             [this](const SectionListUIState& state) { bindings_.uiState.set(state); }},
+            [this] { return bindings_.preferredUnits.get(); },
+            [this] { destroyEditorPopover(); }},
+        [this](Duration delay, Job job) { ui::after(this, delay, std::move(job)); });
+    rows_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(rows_, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) { showRowMenu(position); });
 
     rows_->onReturn = [this] { return returnPressed(); };
     rows_->onDelete = [this] {
@@ -474,7 +460,17 @@ void SectionListView::showEditor(const Uuid& sectionID) {
     inputs.deleteAction = [self, sectionID] {
         if (self) ui::later(self, [self, sectionID] { if (self) self->deleteSectionFromEditor(sectionID); });
     };
-    QWidget* content = editorFactory() ? editorFactory()(inputs) : placeholderEditor(inputs);
+    inputs.duplicateAction = [self, sectionID] {
+        if (!self) return;
+        const auto sections = self->bindings_.allSections.get();
+        for (const auto& section : sections.items) {
+            if (section.id == sectionID) {
+                self->operations_->duplicateSectionFromEditorLater(section);
+                return;
+            }
+        }
+    };
+    QWidget* content = editorFactory() ? editorFactory()(inputs) : new SectionEditor(inputs);
     content->setFixedWidth(int(metrics::editorWidth));
 
     auto* popover = new ui::Popover(editorAnchor_, content);
@@ -619,6 +615,51 @@ void SectionListView::deleteSectionFromEditor(const Uuid& sectionID) {
         auto sections = bindings_.allSections.get();
         if (!removeSections(sections, {sectionID}).empty()) bindings_.allSections.set(sections);
     });
+}
+
+std::vector<SectionMenuItem> SectionListView::rowMenuItemsFor(const Uuid& sectionID) const {
+    return rowMenuItems(bindings_.allSections.get(),
+                        activeToggleTargets(sectionID, bindings_.uiState.get().selectedSectionIDs),
+                        bindings_.preferredUnits.get());
+}
+
+void SectionListView::runRowMenuItem(const Uuid& sectionID, SectionMenuItem::Action action) {
+    const auto targets = activeToggleTargets(sectionID, bindings_.uiState.get().selectedSectionIDs);
+    switch (action) {
+    case SectionMenuItem::Action::toggleActive: operations_->toggleActive(targets); break;
+    case SectionMenuItem::Action::duplicate: operations_->duplicateSections(targets); break;
+    case SectionMenuItem::Action::cleanUp: operations_->cleanUpDesignAttributes(targets); break;
+    case SectionMenuItem::Action::remove: {
+        auto state = bindings_.uiState.get();
+        for (const auto& id : targets) state.selectedSectionIDs.erase(id);
+        bindings_.uiState.set(state);
+        auto sections = bindings_.allSections.get();
+        if (!removeSections(sections, targets).empty()) bindings_.allSections.set(sections);
+        break;
+    }
+    }
+}
+
+void SectionListView::showRowMenu(const QPoint& position) {
+    const QModelIndex index = rows_->indexAt(position);
+    if (!index.isValid() || index.row() >= int(model_->rows().size())) return;
+    const Uuid sectionID = model_->rows()[size_t(index.row())].id;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("sectionRowMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QMenu* more = nullptr;
+    for (const auto& item : rowMenuItemsFor(sectionID)) {
+        QMenu* into = menu;
+        if (item.secondary) {
+            if (!more) more = menu->addMenu(tr("More"));
+            into = more;
+        }
+        QAction* action = into->addAction(ui::Icons::icon(item.symbol), toQString(item.title));
+        if (item.action == SectionMenuItem::Action::cleanUp) action->setToolTip(toQString(cleanUpLabel::caption));
+        connect(action, &QAction::triggered, this, [this, sectionID, kind = item.action] { runRowMenuItem(sectionID, kind); });
+    }
+    menu->setToolTipsVisible(true);
+    menu->popup(rows_->viewport()->mapToGlobal(position));
 }
 
 bool SectionListView::returnPressed() {

@@ -8,12 +8,15 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "app/controls/binding.hpp"
 #include "app/controls/popover.hpp"
 #include "app/proof/proof_section_list.hpp"
+#include "app/sections/section_editor.hpp"
 #include "app/sections/section_list_ui_state.hpp"
+#include "app/sections/section_operations.hpp"
 #include "app/typography/units/unit_settings.hpp"
 #include "platform/native/tasks/clock.hpp"
 
@@ -40,16 +43,6 @@ struct SectionListBindings {
     ui::Binding<bool> sectionEditorPopoverIsOpen;
 };
 
-// What a section editor is made with.
-struct SectionEditorInputs {
-    Uuid sectionID;
-    // The edited section (reads none once it has left the list; writes go into the list).
-    ui::Binding<std::optional<ProofSection>> section;
-    ui::Binding<UnitSettings> preferredUnits;
-    // Deletes the section (closing the editor first).
-    std::function<void()> deleteAction;
-};
-
 class SectionListView : public QWidget {
     Q_OBJECT
 public:
@@ -58,7 +51,7 @@ public:
     explicit SectionListView(SectionListBindings bindings, QWidget* parent = nullptr);
     ~SectionListView() override;
 
-    // The content of the editor popovers of every list (a placeholder pane by default).
+    // The content of the editor popovers of every list (the section editor by default).
     static void setEditorFactory(EditorFactory factory);
 
     // Opens the editor of a section, 0.3 s after the previous editor closed at the earliest.
@@ -72,6 +65,12 @@ public:
     void deleteSelectedSections();
     // Deletes one section from its editor: the editor closes at once, the section goes 0.25 s later.
     void deleteSectionFromEditor(const Uuid& sectionID);
+    // Showing, hiding, duplicating and cleaning up sections (the row menu and the editor's menu).
+    SectionOperations& operations() { return *operations_; }
+    // The sections a row's menu applies to: the row's own, with the whole selection when it is selected.
+    std::vector<SectionMenuItem> rowMenuItemsFor(const Uuid& sectionID) const;
+    // Runs an item of a row's menu.
+    void runRowMenuItem(const Uuid& sectionID, SectionMenuItem::Action action);
 
     SectionRowsView* rowsView() const { return rows_; }
     SectionListModel* model() const { return model_; }
@@ -106,9 +105,11 @@ private:
     void refreshVisibility();
     void refreshCheckboxPlacement();
     bool returnPressed();
+    void showRowMenu(const QPoint& position);
     TimePoint now() const;
 
     SectionListBindings bindings_;
+    std::unique_ptr<SectionOperations> operations_;
     SectionListModel* model_ = nullptr;
     SectionRowsView* rows_ = nullptr;
     QStackedWidget* area_ = nullptr;

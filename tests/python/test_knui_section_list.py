@@ -87,7 +87,7 @@ def test_a_double_click_and_the_registered_name_open_a_rows_editor(tmp_path, pro
     assert "sectionEditor:1" in [window["name"] for window in clicked["windows"]]
     opened = knuiRun(env, tmp_path, {"open": "sectionEditor:2", "proof": str(proof), "steps": [{"wait": 100}]})
     assert [window["name"] for window in opened["windows"]] == ["documentWindow", "sectionEditor:2"]
-    assert knuiWidget(opened, "sectionEditorName")["text"] == "C"
+    assert knuiWidget(opened, "sectionNameField")["text"] == "C"
 
 
 def test_a_row_click_selects_that_row_or_fails_plainly(tmp_path):

@@ -1,6 +1,7 @@
 // The section list in a window, its delayed steps on the fake clock: the editor popover and its
 // spacing, new sections, the check boxes, the delete confirmation and deleting from the editor.
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -14,10 +15,12 @@
 #include "app/controls/proof_environment_keys.hpp"
 #include "app/controls/qt_main_queue.hpp"
 #include "app/controls/state.hpp"
+#include "app/controls/stepper_text_field.hpp"
 #include "app/controls/user_default.hpp"
 #include "app/foundation/breadcrumbs.hpp"
 #include "app/sections/section_list_model.hpp"
 #include "app/sections/section_list_rules.hpp"
+#include "app/sections/section_editor.hpp"
 #include "app/sections/section_list_view.hpp"
 #include "app/sections/section_rows_view.hpp"
 #include "app/sections/sections_disclosure_button.hpp"
@@ -277,7 +280,7 @@ TEST_F(SectionListViewTest, DeletingFromTheEditorClosesItFirstAHundredTimesInARo
         list->openEditor(first);
         ASSERT_EQ(shownEditor(), first) << round;
         QPointer<ui::Popover> popover = list->editorPopover();
-        popover->findChild<QPushButton*>("deleteSectionFromEditor")->click();
+        popover->findChild<SectionEditor*>()->run(SectionMenuItem::Action::remove);
         queue.runUntilIdle();
         EXPECT_TRUE(popover.isNull()) << "the editor is gone before the section";
         EXPECT_EQ(sections.get().items.front().id, first) << "still listed during the pause";
@@ -355,6 +358,88 @@ TEST(SectionRowDelegate, NamesTakeTwoLinesAtMost) {
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[1].endsWith(QChar(0x2026)));
     EXPECT_EQ(SectionRowDelegate::nameLines(QStringLiteral("Short"), font, 120), QStringList{QStringLiteral("Short")});
+}
+
+TEST_F(SectionListViewTest, DuplicateSectionInTheEditorReopensTheEditorOnTheCopy) {
+    show({"A", "B", "C"});
+    select({1});
+    list->openEditor(id(1));
+    QPointer<ui::Popover> popover = list->editorPopover();
+    auto* editor = popover->findChild<SectionEditor*>();
+    ASSERT_NE(editor, nullptr);
+    auto texts = [](const std::vector<SectionMenuItem>& items) {
+        std::vector<std::string> result;
+        for (const auto& item : items) result.push_back(item.title);
+        return result;
+    };
+    // A new section holds optional attributes at their defaults: it can be cleaned up.
+    EXPECT_EQ(texts(editor->menuItems()), (std::vector<std::string>{"Hide Section", "Duplicate Section", "Delete Section",
+                                                                     "Clean Up Design Attributes"}));
+
+    editor->run(SectionMenuItem::Action::duplicate);
+    queue.runUntilIdle();
+    EXPECT_TRUE(popover.isNull()) << "the editor is gone before the list changes";
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "B", "C"}));
+    advance(0.3);
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "B", "B", "C"}));
+    EXPECT_EQ(state.get().selectedSectionIDs, std::set<Uuid>{id(2)});
+    EXPECT_EQ(shownEditor(), std::nullopt);
+    advance(0.35);
+    EXPECT_EQ(shownEditor(), id(2));
+    EXPECT_EQ(list->editorPopover()->objectName(), "sectionEditor:2");
+
+    // Closing the window drops the steps still waiting.
+    list->editorPopover()->findChild<SectionEditor*>()->run(SectionMenuItem::Action::duplicate);
+    queue.runUntilIdle();
+    window.reset();
+    advance(1);
+    EXPECT_EQ(names().size(), 4u);
+}
+
+TEST_F(SectionListViewTest, TheEditorHidesRenamesAndChangesTheLayoutOfItsSection) {
+    show({"A", "B"});
+    list->openEditor(id(0));
+    auto* editor = list->editorPopover()->findChild<SectionEditor*>();
+    ASSERT_NE(editor, nullptr);
+    editor->run(SectionMenuItem::Action::toggleActive);
+    EXPECT_FALSE(sections.get().items[0].active);
+    EXPECT_EQ(editor->menuItems().front().title, "Show Section");
+
+    auto* name = editor->nameField();
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QString::fromUtf8(" \xC2\xA0Title  "));
+    name->endEditing();
+    EXPECT_EQ(sections.get().items[0].name, "Title");
+    EXPECT_EQ(name->text(), QStringLiteral("Title"));
+
+    QStringList layouts;
+    for (int i = 0; i < editor->layoutPicker()->count(); ++i) layouts << editor->layoutPicker()->itemText(i);
+    EXPECT_EQ(layouts, (QStringList{"Simple", "Waterfall", "Columns", "Style Comparison", "Image/PDF", "Glyph Grid"}));
+    emit editor->layoutPicker()->activated(1);
+    EXPECT_EQ(sections.get().items[0].layout(), LayoutType::waterfall);
+    QApplication::processEvents();
+    EXPECT_EQ(editor->layoutPicker()->currentIndex(), 1);
+}
+
+TEST_F(SectionListViewTest, TheRowMenuActsOnTheSelectionOrTheRowAlone) {
+    show({"A", "B", "C", "D"});
+    select({0, 2});
+    list->runRowMenuItem(id(2), SectionMenuItem::Action::toggleActive);
+    EXPECT_FALSE(sections.get().items[0].active);
+    EXPECT_FALSE(sections.get().items[2].active);
+    EXPECT_TRUE(sections.get().items[1].active) << "a row outside the selection is not touched";
+    EXPECT_EQ(list->rowMenuItemsFor(id(0)).front().title, "Show");
+    EXPECT_EQ(list->rowMenuItemsFor(id(1)).front().title, "Hide") << "an unselected row: its own section";
+
+    list->runRowMenuItem(id(0), SectionMenuItem::Action::duplicate);
+    queue.runUntilIdle();
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "B", "C", "A", "C", "D"}));
+    EXPECT_EQ(state.get().selectedSectionIDs, (std::set<Uuid>{id(3), id(4)}));
+
+    list->runRowMenuItem(id(5), SectionMenuItem::Action::remove);
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "B", "C", "A", "C"}));
+    EXPECT_EQ(state.get().selectedSectionIDs.size(), 2u);
 }
 
 }  // namespace
