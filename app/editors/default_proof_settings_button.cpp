@@ -10,6 +10,7 @@
 
 #include <chrono>
 
+#include "app/controls/font_style.hpp"
 #include "app/controls/after.hpp"
 #include "app/controls/appearance.hpp"
 #include "app/controls/icons.hpp"
@@ -72,9 +73,7 @@ DefaultProofSettingsButton::DefaultProofSettingsButton(ui::Binding<ProofSettings
     noticeIcon_ = new QLabel(box);
     noticeText_ = new QLabel(box);
     noticeText_->setObjectName("defaultSettingsNotice");
-    QFont caption = noticeText_->font();
-    caption.setPointSizeF(caption.pointSizeF() * 10.0 / 13.0);
-    noticeText_->setFont(caption);
+    noticeText_->setFont(ui::font_style::font(ui::FontStyle::system, ui::TextStyle::caption));
     row->addWidget(noticeIcon_, 0, Qt::AlignBaseline);
     row->addWidget(noticeText_, 0, Qt::AlignBaseline);
     notice_ = box;

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include "app/controls/font_style.hpp"
 #include "app/controls/menu_button.hpp"
 #include "app/controls/pluvo_text_field.hpp"
 #include "app/controls/widget_bindings.hpp"
@@ -97,9 +98,7 @@ ExportFileNameSection::ExportFileNameSection(ui::Binding<ProofSettings> settings
     auto* note = new QLabel(tr("Adding the date and time to the file name prevents overwriting an existing PDF."), this);
     note->setWordWrap(true);
     note->setForegroundRole(QPalette::PlaceholderText);
-    QFont caption = note->font();
-    caption.setPointSizeF(caption.pointSizeF() * 10.0 / 13.0);
-    note->setFont(caption);
+    note->setFont(ui::font_style::font(ui::FontStyle::system, ui::TextStyle::caption));
     column->addWidget(note);
 }
 
