@@ -1,5 +1,6 @@
 #include "app/controls/gallery_window.hpp"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -488,6 +490,16 @@ QVariantMap GalleryWindow::iconsValue() {
 QVariantMap GalleryWindow::iconFontValue() {
     return {{QStringLiteral("loaded"), Icons::uiFontLoaded()},
             {QStringLiteral("glyphs"), QVariantList{Icons::hasGlyph(Icons::sortUpArrow), Icons::hasGlyph(Icons::sortDownArrow)}}};
+}
+
+void addDarkAppearanceSwitch(QWidget* host, QBoxLayout* layout) {
+    auto* dark = new QCheckBox(QStringLiteral("Dark Appearance"), host);
+    dark->setObjectName(QStringLiteral("darkAppearance"));
+    dark->setAccessibleName(dark->text());
+    QObject::connect(dark, &QCheckBox::toggled, host, [](bool on) {
+        QApplication::setPalette(on ? galleryDarkPalette() : QApplication::style()->standardPalette());
+    });
+    layout->addWidget(dark, 0, Qt::AlignLeft);
 }
 
 QPalette galleryDarkPalette() {

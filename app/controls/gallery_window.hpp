@@ -3,6 +3,7 @@
 // opacities, icons and named colours, a user default in two check boxes, a popover and an alert,
 // plus the sections that other libraries register (kn::knui::GallerySection). knui opens it as
 // "gallery"; developers look at it to check the kit at every control size.
+#include <QBoxLayout>
 #include <QPalette>
 #include <QWidget>
 
@@ -60,5 +61,8 @@ private:
 
 // The dark palette the gallery's sections switch to for their dark screenshots.
 QPalette galleryDarkPalette();
+// Adds the "Dark Appearance" check box (darkAppearance) of a driver window to the layout: on, the
+// application takes the gallery's dark palette; off, the style's own.
+void addDarkAppearanceSwitch(QWidget* host, QBoxLayout* layout);
 
 }  // namespace kn::ui

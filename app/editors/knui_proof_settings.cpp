@@ -57,13 +57,7 @@ knui::OpenedWindow openProofSettings(const knui::OpenRequest& request) {
     toolbar->addWidget(button);
     layout->addLayout(toolbar);
     layout->addStretch(1);
-    auto* dark = new QCheckBox(QStringLiteral("Dark Appearance"), window);
-    dark->setObjectName(QStringLiteral("darkAppearance"));
-    dark->setAccessibleName(dark->text());
-    QObject::connect(dark, &QCheckBox::toggled, window, [](bool on) {
-        QApplication::setPalette(on ? ui::galleryDarkPalette() : QApplication::style()->standardPalette());
-    });
-    layout->addWidget(dark, 0, Qt::AlignLeft);
+    ui::addDarkAppearanceSwitch(window, layout);
     window->resize(request.size.value_or(QSize(760, 900)));
     window->show();
     QTimer::singleShot(0, button, [button] { button->showPopover(); });

@@ -102,13 +102,7 @@ knui::OpenedWindow openFontPickerHost(const knui::OpenRequest& request, bool sho
     fontsRow->addStretch(1);
     layout->addLayout(fontsRow);
     layout->addStretch(1);
-    auto* dark = new QCheckBox(QStringLiteral("Dark Appearance"), host);
-    dark->setObjectName(QStringLiteral("darkAppearance"));
-    dark->setAccessibleName(dark->text());
-    QObject::connect(dark, &QCheckBox::toggled, host, [](bool on) {
-        QApplication::setPalette(on ? ui::galleryDarkPalette() : QApplication::style()->standardPalette());
-    });
-    layout->addWidget(dark, 0, Qt::AlignLeft);
+    ui::addDarkAppearanceSwitch(host, layout);
 
     host->resize(request.size.value_or(QSize(900, 700)));
     host->show();

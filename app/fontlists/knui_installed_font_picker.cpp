@@ -73,13 +73,7 @@ knui::OpenedWindow openInstalledFontPicker(const knui::OpenRequest& request) {
     QObject::connect(button, &QPushButton::clicked, host, [button, hosted] { presentPicker(button, hosted); });
     layout->addWidget(button, 0, Qt::AlignLeft | Qt::AlignTop);
     layout->addStretch(1);
-    auto* dark = new QCheckBox(QStringLiteral("Dark Appearance"), host);
-    dark->setObjectName(QStringLiteral("darkAppearance"));
-    dark->setAccessibleName(dark->text());
-    QObject::connect(dark, &QCheckBox::toggled, host, [](bool on) {
-        QApplication::setPalette(on ? ui::galleryDarkPalette() : QApplication::style()->standardPalette());
-    });
-    layout->addWidget(dark, 0, Qt::AlignLeft);
+    ui::addDarkAppearanceSwitch(host, layout);
     host->resize(request.size.value_or(QSize(480, 460)));
     host->show();
     QTimer::singleShot(0, host, [button, hosted] { presentPicker(button, hosted); });

@@ -43,16 +43,6 @@ QWidget* exportHostWindow(const QString& name, const QString& title) {
     return host;
 }
 
-void addDarkAppearanceSwitch(QWidget* host, QBoxLayout* layout) {
-    auto* dark = new QCheckBox(QStringLiteral("Dark Appearance"), host);
-    dark->setObjectName(QStringLiteral("darkAppearance"));
-    dark->setAccessibleName(dark->text());
-    QObject::connect(dark, &QCheckBox::toggled, host, [](bool on) {
-        QApplication::setPalette(on ? ui::galleryDarkPalette() : QApplication::style()->standardPalette());
-    });
-    layout->addWidget(dark, 0, Qt::AlignLeft);
-}
-
 Json readScriptFile(const std::vector<std::filesystem::path>& files, const char* window) {
     if (files.empty()) throw std::runtime_error(std::string(window) + " needs a file");
     std::ifstream stream(files.front(), std::ios::binary);
@@ -89,7 +79,7 @@ const knui::WindowRegistrar coreControlsRegistrar{"coreControls", [](const knui:
     layout->setContentsMargins(16, 16, 16, 16);
     layout->addWidget(controls);
     layout->addStretch(1);
-    addDarkAppearanceSwitch(host, layout);
+    ui::addDarkAppearanceSwitch(host, layout);
     host->resize(request.size.value_or(QSize(340, 220)));
     host->show();
 
@@ -126,7 +116,7 @@ const knui::WindowRegistrar failedFontExportRegistrar{"failedFontExport", [](con
     QWidget* host = exportHostWindow(QStringLiteral("failedFontExportHost"), QStringLiteral("Export"));
     auto* layout = new QVBoxLayout(host);
     layout->addStretch(1);
-    addDarkAppearanceSwitch(host, layout);
+    ui::addDarkAppearanceSwitch(host, layout);
     host->resize(request.size.value_or(QSize(480, 360)));
     host->show();
     QTimer::singleShot(0, host, [host, message] { failed_font_export_alert::open(message, host, {}); });
@@ -160,7 +150,7 @@ const knui::WindowRegistrar compilationIndicatorRegistrar{"compilationIndicator"
         layout->addLayout(row);
     }
     layout->addStretch(1);
-    addDarkAppearanceSwitch(host, layout);
+    ui::addDarkAppearanceSwitch(host, layout);
     host->resize(request.size.value_or(QSize(260, 200)));
     host->show();
     knui::OpenedWindow opened;

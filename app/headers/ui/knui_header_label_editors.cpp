@@ -55,13 +55,7 @@ knui::OpenedWindow present(HeaderEditorsHost host, EditorSummaryBox* summary, co
     summary->setFixedWidth(300);
     layout->addWidget(summary, 0, Qt::AlignLeft | Qt::AlignTop);
     layout->addStretch(1);
-    auto* dark = new QCheckBox(QStringLiteral("Dark Appearance"), host.window);
-    dark->setObjectName(QStringLiteral("darkAppearance"));
-    dark->setAccessibleName(dark->text());
-    QObject::connect(dark, &QCheckBox::toggled, host.window, [](bool on) {
-        QApplication::setPalette(on ? ui::galleryDarkPalette() : QApplication::style()->standardPalette());
-    });
-    layout->addWidget(dark, 0, Qt::AlignLeft);
+    ui::addDarkAppearanceSwitch(host.window, layout);
     host.window->resize(request.size.value_or(QSize(760, 640)));
     host.window->show();
     QTimer::singleShot(0, summary, [summary] { summary->setShowsEditor(true); });
