@@ -3,6 +3,7 @@
 #include "app/foundation/special_characters.hpp"
 #include "app/proof/proof.hpp"
 #include "app/proof/section_label_contents.hpp"
+#include "app/proof/tests/point_units.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 
 namespace kn {
@@ -15,7 +16,7 @@ using Texts = std::vector<std::string>;
 using OptionalTexts = std::vector<std::optional<std::string>>;
 using section_label_contents::labelContents;
 using section_label_contents::trackingText;
-const UnitSettings pointUnits{GraphicLengthUnit::points, GraphicLengthUnit::points};
+using test::pointUnits;
 
 std::string pt(double value) {
     return Measurement::points(value).formatted(GraphicLengthUnit::Width::abbreviated, GraphicLengthUnit::Usage::fontSize);
