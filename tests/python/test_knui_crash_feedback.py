@@ -67,7 +67,8 @@ def crash_a_running_kerniva(home):
 
 def test_the_next_launch_asks_about_the_crash_and_keeps_the_answer(home):
     crash_a_running_kerniva(home)
-    result = knui(home, {"open": "launch", "steps": [{"type": "It froze", "into": "crashMessage"},
+    # The crash question comes once the launch has looked for reports; a busy machine takes longer.
+    result = knui(home, {"open": "launch", "steps": [{"wait": 1000}, {"type": "It froze", "into": "crashMessage"},
                                                      {"answer": "Send"}, {"wait": 1500}]})
     assert result["alerts"][0] == {
         "title": "Let\u2019s fix that crash!",

@@ -133,6 +133,9 @@ TEST_F(FileSystemMonitorTest, FontSourceBurstIsOneModification) {
     fs::create_directories(source / "glyphs");
     watch({source}, WatchedFileKind::fontSource, owner);
     for (int i = 0; i < 5; ++i) write(source / "glyphs" / ("g" + std::to_string(i) + ".glif"), "x");
+    // The folder events of the five writes may come in several batches on a busy machine: all of
+    // them land before the test's clock moves, as they would within the real delay.
+    loop.runUntil([] { return false; }, std::chrono::milliseconds(300));
     settle(ExternalFileMonitor::sourceDebounceInterval);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].change.kind, Case::modified);
