@@ -327,6 +327,8 @@ SectionLivePreview::SectionLivePreview(Executor& mainQueue, SectionLivePreviewIn
       loop_(mainQueue, [this](std::stop_token token, LivePreviewRenderLoop<RenderedPreview>::Completion done) {
           // The values of the task's start: later edits belong to the next task.
           renderer_(inputs_, std::move(token), std::move(done));
+      }, [this](bool stored) {
+          if (stored && renderStored_) renderStored_();
       }) {}
 
 PreviewChangeKey SectionLivePreview::changeKey() const {

@@ -4,6 +4,7 @@
 // that shows the pages owns one and feeds it its inputs and the outside events; everything here
 // runs on the main queue.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -173,6 +174,9 @@ public:
     uint64_t linkedTextGeneration() const { return linkedTextGeneration_; }
 
     const std::optional<RenderedPreview>& rendered() const { return loop_.rendered(); }
+    // Called on the main queue each time a render's outcome (also none) has been stored; a render
+    // cancelled meanwhile is dropped without a call.
+    void setRenderStored(std::function<void()> callback) { renderStored_ = std::move(callback); }
     // Draws page `index` of the stored render into a page area of `areaSize` whose origin is its
     // top-left corner with y pointing down; nothing without a render or beyond its pages.
     void drawPage(size_t index, Canvas& canvas, Size areaSize) const;
@@ -206,6 +210,7 @@ private:
     uint64_t linkedTextGeneration_ = 0;
     bool onScreen_ = false;
     std::optional<PreviewChangeKey> runningKey_;
+    std::function<void()> renderStored_;
     LivePreviewRenderLoop<RenderedPreview> loop_;
 };
 

@@ -225,6 +225,42 @@ TEST(SectionLivePreview, FontSourceGenerationsRenderAgainOnlyWhenTheirSignatureC
     EXPECT_EQ(p.renders, renders + 1);
 }
 
+// The view repaints when a render is stored: once for each stored outcome (none included), never
+// for a render that was cancelled before it came back.
+TEST(SectionLivePreview, TellsOfEveryStoredRender) {
+    FakeClock clock;
+    FakeClockLoop queue(clock);
+    std::vector<std::optional<int>> outcomes{1, std::nullopt};
+    size_t next = 0;
+    SectionLivePreview preview(queue, inputsOf(sectionOf(LayoutType::simple)),
+                               [&](const SectionLivePreviewInputs&, std::stop_token, auto done) {
+                                   const bool empty = !outcomes[next++ % outcomes.size()];
+                                   queue.postAfter(seconds(0.1), [done, empty] {
+                                       if (empty) done(std::nullopt);
+                                       else done(RenderedPreview{PreviewImagePages{}, {612, 792}, std::nullopt});
+                                   });
+                               });
+    std::vector<bool> stored;  // whether each call found a render
+    preview.setRenderStored([&] { stored.push_back(preview.rendered().has_value()); });
+    preview.appear();
+    queue.advance(seconds(1));
+    EXPECT_EQ(stored, std::vector<bool>({true}));
+
+    auto edited = preview.inputs();
+    edited.section.setLayout(LayoutType::waterfall);
+    preview.setInputs(edited);
+    queue.advance(seconds(1));
+    EXPECT_EQ(stored, std::vector<bool>({true, false}));
+
+    edited.section.setLayout(LayoutType::columns);
+    preview.setInputs(edited);
+    queue.advance(seconds(0.05));
+    preview.disappear();  // the running render comes back cancelled
+    queue.advance(seconds(1));
+    EXPECT_EQ(stored.size(), 2u);
+    EXPECT_EQ(next, 3u);
+}
+
 using test::writePdf;
 
 // A preview rendered once with the application's renderer, kept for drawing once the render
