@@ -1,6 +1,8 @@
 #include "app/headers/exported_file_settings.hpp"
 
 #include "app/foundation/coding/coding.hpp"
+#include "app/foundation/console.hpp"
+#include "app/foundation/error_reporter.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 
 namespace kn {
@@ -68,21 +70,30 @@ std::optional<LinkedFile> ExportedFileSettings::defaultExportFolder() {
             return sharedJSONDecoder().decode<LinkedFile>(text);
         }
         if (auto text = defaults.string(exportFolderKey)) {
+            console::printLine("Decoding Export Folder from string: " + *text);
             return sharedJSONDecoder().decodeJson<LinkedFile>(Json(*text));
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        console::printLine(std::string("Failed to decode linked file data for Export Folder. ") + error.what());
     }
     return std::nullopt;
 }
 
-void ExportedFileSettings::setDefaultExportFolder(const std::optional<LinkedFile>& folder) {
+bool ExportedFileSettings::setDefaultExportFolder(const std::optional<LinkedFile>& folder) {
     auto& defaults = UserDefaults::standard();
-    if (!folder) {
-        defaults.remove(exportFolderKey);
-        return;
+    if (!folder) return defaults.remove(exportFolderKey);
+    // A folder that cannot be written as JSON leaves the stored one in place.
+    std::string text;
+    try {
+        text = sharedJSONEncoder().encode(*folder);
+    } catch (const Error& error) {
+        report(error, ReportLevel::error);
+        return false;
+    } catch (const std::exception& error) {
+        report(EncodingError({}, error.what()), ReportLevel::error);
+        return false;
     }
-    const std::string text = sharedJSONEncoder().encode(*folder);
-    defaults.setData(exportFolderKey, Blob{std::vector<uint8_t>(text.begin(), text.end())});
+    return defaults.setData(exportFolderKey, Blob{std::vector<uint8_t>(text.begin(), text.end())});
 }
 
 }  // namespace kn

@@ -33,9 +33,10 @@ struct ExportedFileSettings {
     std::string debugDescription() const;
 
     // The user default "exportFolder": the JSON of one LinkedFile as data; a plain text path (the
-    // earlier form) is read as well.
+    // earlier form) is read as well. None removes the key. A folder that cannot be encoded is
+    // reported and leaves the stored value as it was; false when nothing was stored or removed.
     static std::optional<LinkedFile> defaultExportFolder();
-    static void setDefaultExportFolder(const std::optional<LinkedFile>& folder);
+    static bool setDefaultExportFolder(const std::optional<LinkedFile>& folder);
 
     friend bool operator==(const ExportedFileSettings&, const ExportedFileSettings&) = default;
 };

@@ -1,0 +1,39 @@
+#include "app/preferences/ui/auxiliary_window.hpp"
+
+#include <QApplication>
+#include <QScreen>
+#include <QShortcut>
+
+namespace kn::ui {
+
+Qt::WindowFlags auxiliaryWindowFlags() {
+    return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+}
+
+void showCentred(QWidget* window) {
+    if (!window) return;
+    window->ensurePolished();
+    // The first time at the size the content asks for; later at the size the user left it.
+    if (!window->property("knShownBefore").toBool()) {
+        window->adjustSize();
+        window->setProperty("knShownBefore", true);
+    }
+    QScreen* screen = nullptr;
+    if (QWidget* active = QApplication::activeWindow(); active && active != window) screen = active->screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        QRect frame = window->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        window->move(frame.topLeft());
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void addCloseShortcut(QWidget* window) {
+    auto* close = new QShortcut(QKeySequence::Close, window);
+    QObject::connect(close, &QShortcut::activated, window, &QWidget::close);
+}
+
+}  // namespace kn::ui
