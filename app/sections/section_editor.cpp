@@ -20,6 +20,7 @@
 #include "app/controls/pluvo_text_field.hpp"
 #include "app/controls/widget_bindings.hpp"
 #include "app/design/attributes/layout_lexicon.hpp"
+#include "app/editors/design_editor.hpp"
 #include "app/foundation/string_extensions.hpp"
 #include "app/sections/section_list_model.hpp"
 
@@ -100,6 +101,7 @@ SectionEditor::SectionEditor(SectionEditorInputs inputs, QWidget* parent)
     column_->addWidget(editorDivider(columnWidget));
     designSlot_ = editorSlot(QStringLiteral("designEditorSlot"), columnWidget);
     padded(designSlot_);
+    setDesignEditor(new DesignEditor({inputs_.section, inputs_.preferredUnits, {}, {}}));
     column_->addWidget(editorDivider(columnWidget));
     contentSlot_ = editorSlot(QStringLiteral("contentEditorSlot"), columnWidget);
     padded(contentSlot_);

@@ -1,0 +1,140 @@
+#pragma once
+// The editor views of the design panel's rows. Every editor lays out the shared editor row: the
+// form label (wrapped in the remove button overlay, with the row's help as inherited tooltip), its
+// control or controls with the same help, and a spacer that keeps them at the leading edge. Each
+// editor writes through the binding it is given at once and re-reads it in a refresh that never
+// writes; none keeps a copy of the value.
+#include <QWidget>
+
+#include <string>
+
+#include "app/controls/binding.hpp"
+#include "app/design/style_arrangement.hpp"
+#include "app/foundation/alignment.hpp"
+
+class QButtonGroup;
+class QComboBox;
+class QHBoxLayout;
+class QIcon;
+class QLabel;
+class QMenu;
+class QWidgetAction;
+
+namespace kn::ui {
+class MenuButton;
+class PluvoFormLabel;
+class Switch;
+}  // namespace kn::ui
+
+namespace kn {
+
+// Adds a menu entry of a title above a caption line (the caption font, the secondary colour at
+// 0.8), beside the icon; the action's text is the title.
+QWidgetAction* addTwoLineMenuEntry(QMenu* menu, const QIcon& icon, const QString& title, const QString& caption);
+
+// The shared editor row: label, controls, spacer.
+class DesignEditorRow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double labelTrailingPadding = 12;
+
+    DesignEditorRow(const QString& label, const QString& tooltip, QWidget* parent = nullptr);
+
+    ui::PluvoFormLabel* label() const { return label_; }
+    QString tooltip() const { return tooltip_; }
+
+protected:
+    // Adds a control after the label (and those added before); it gets the row's help unless
+    // ownHelp.
+    void addControl(QWidget* control, Qt::Alignment alignment = Qt::AlignVCenter, bool ownHelp = false);
+    QHBoxLayout* rowLayout() const { return layout_; }
+
+private:
+    ui::PluvoFormLabel* label_;
+    QString tooltip_;
+    QHBoxLayout* layout_;
+};
+
+// A mini switch beside the label, for plain Boolean attributes.
+class DesignAttrEditorSwitch : public DesignEditorRow {
+    Q_OBJECT
+public:
+    DesignAttrEditorSwitch(const QString& label, ui::Binding<bool> value, const QString& tooltip,
+                           QWidget* parent = nullptr);
+    ui::Switch* toggle() const { return switch_; }
+
+private:
+    ui::Switch* switch_;
+};
+
+// The image's place: below the header or behind it; dimmed with a note while the section shows
+// no header (the picker still works).
+class AvoidHeaderEditor : public DesignEditorRow {
+    Q_OBJECT
+public:
+    AvoidHeaderEditor(ui::Binding<bool> value, ui::Binding<bool> headerIsVisible, const QString& tooltip,
+                      QWidget* parent = nullptr);
+    QComboBox* picker() const { return picker_; }
+    QLabel* note() const { return note_; }
+
+private:
+    void refresh();
+    ui::Binding<bool> value_;
+    ui::Binding<bool> headerIsVisible_;
+    QComboBox* picker_;
+    QLabel* note_;
+};
+
+// Rows or columns, a pop-up with icons.
+class StyleArrangementEditor : public DesignEditorRow {
+    Q_OBJECT
+public:
+    StyleArrangementEditor(ui::Binding<StyleArrangement> value, const QString& tooltip, QWidget* parent = nullptr);
+    QComboBox* picker() const { return picker_; }
+
+private:
+    QComboBox* picker_;
+};
+
+// Five icon-only segments, script-based to justified, left to right in every interface language.
+class TextAlignEditor : public DesignEditorRow {
+    Q_OBJECT
+public:
+    TextAlignEditor(ui::Binding<KNTextAlignment> value, const QString& tooltip, QWidget* parent = nullptr);
+    QWidget* segments() const { return segments_; }
+    QButtonGroup* group() const { return group_; }
+
+private:
+    void refresh();
+    ui::Binding<KNTextAlignment> value_;
+    QWidget* segments_;
+    QButtonGroup* group_;
+};
+
+// The grid's writing direction: a menu whose entries show a title, the scripts and an icon; the
+// closed menu shows the current direction's icon and short name.
+class WritingDirectionEditor : public DesignEditorRow {
+    Q_OBJECT
+public:
+    WritingDirectionEditor(ui::Binding<WritingDirection> value, bool usesGlyphClusters, QWidget* parent = nullptr);
+    ui::MenuButton* menu() const { return menu_; }
+
+private:
+    void refresh();
+    ui::Binding<WritingDirection> value_;
+    ui::MenuButton* menu_;
+};
+
+// A row whose editor is not there yet: the label and the value as text.
+class PlaceholderAttributeEditor : public DesignEditorRow {
+    Q_OBJECT
+public:
+    PlaceholderAttributeEditor(const QString& label, ui::Binding<QString> valueText, const QString& tooltip,
+                               QWidget* parent = nullptr);
+    QLabel* valueLabel() const { return value_; }
+
+private:
+    QLabel* value_;
+};
+
+}  // namespace kn

@@ -1,0 +1,348 @@
+#include "app/editors/models/design_editor_rules.hpp"
+
+#include <algorithm>
+
+#include "app/foundation/coding/json.hpp"
+#include "app/foundation/coding/json_coder.hpp"
+
+namespace kn::design_editor {
+
+namespace {
+
+using Kind = DesignAttributeType;
+
+bool listed(const std::vector<Kind>& kinds, Kind kind) {
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+// Takes a kind's value out of a container.
+std::optional<DesignAttributeValue> takeValue(DesignAttributeContainer& container, Kind kind) {
+    const DesignAttributeValue* held = container.value(kind);
+    if (!held) return std::nullopt;
+    DesignAttributeValue value = *held;
+    container.remove(kind);
+    return value;
+}
+
+void moveValue(Kind kind, DesignAttributeContainer& from, DesignAttributeContainer& into) {
+    if (auto value = takeValue(from, kind)) ProofSection::insertDesignAttributeValues({*value}, into);
+}
+
+// The arrangement a style comparison row takes: its own, else the kind's default.
+StyleArrangement arrangementOrDefault(const ProofSection& section) {
+    return styleArrangement(section).value_or(section.design.styleArrangement());
+}
+
+constexpr std::string_view textAlignHelp =
+    "Choose a text alignment or full justification.\n\nThe first option is \u201Cscript based\u201D: each paragraph "
+    "is aligned to its writing direction; left-to-right (ex:\u00A0Latin) or right-to-left (ex:\u00A0Arabic).";
+
+}  // namespace
+
+RowLists rowLists(const ProofSection& section) {
+    RowLists lists;
+    lists.isEmpty = section.design.designAttributes.empty();
+    if (lists.isEmpty) return lists;
+    for (const Kind kind : section.lexicon().designAttributesForRequiredArea) {
+        if (section.design.contains(kind) && rowHasEditor(kind, section)) lists.required.push_back(kind);
+    }
+    for (const Kind kind : section.optionalDesignAttributes()) {
+        if (rowHasEditor(kind, section)) lists.optional.push_back(kind);
+    }
+    return lists;
+}
+
+std::optional<StyleArrangement> styleArrangement(const ProofSection& section) {
+    const DesignAttributeValue* held = section.design.value(Kind::styleArrangement);
+    if (!held) return std::nullopt;
+    if (const auto* arrangement = held->get<Kind::styleArrangement>()) return *arrangement;
+    return std::nullopt;
+}
+
+std::string addMenuTitle(DesignAttributeType kind, const ProofSection& section) {
+    if (kind == Kind::continuousContent) {
+        const bool rows = section.layout() == LayoutType::waterfall ||
+                          (section.layout() == LayoutType::styleComparison &&
+                           styleArrangement(section) == StyleArrangement::rows);
+        if (rows) return "Row Content";
+    }
+    return std::string(design_attribute_type::displayName(kind));
+}
+
+std::vector<AddMenuEntry> addMenuEntries(const ProofSection& section, bool showGlyphSizingOptions) {
+    const auto arrangement = styleArrangement(section);
+    const auto arrangementForLayout = section.styleArrangementForLayout();
+    auto hidden = [&](Kind kind) {
+        switch (kind) {
+        case Kind::imageFilePath:
+        case Kind::pageToUse:
+        case Kind::consistentContentEnding:
+            return true;
+        case Kind::glyphSizing:
+            return !showGlyphSizingOptions;
+        case Kind::columnQuantity:
+            return arrangement == StyleArrangement::rows;
+        case Kind::rowQuantity:
+            return arrangement == StyleArrangement::columns;
+        case Kind::rowSpacing:
+            return arrangementForLayout != StyleArrangement::rows;
+        default:
+            return false;
+        }
+    };
+    const LayoutLexicon& lexicon = section.lexicon();
+    std::vector<AddMenuEntry> entries;
+    for (const Kind kind : lexicon.supportedDesignAttributes) {
+        if (hidden(kind)) continue;
+        AddMenuEntry entry{kind, addMenuTitle(kind, section), section.design.contains(kind), true};
+        entry.canChoose = !(entry.isHeld && listed(lexicon.designAttributesForRequiredArea, kind));
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+void applyEdit(ProofSection& section, const std::function<void(ProofSection&)>& change) {
+    const auto before = styleArrangement(section);
+    change(section);
+    const auto after = styleArrangement(section);
+    if (after && after != before) switchArrangedAttributes(section, *after == StyleArrangement::columns);
+}
+
+void toggleAttribute(ProofSection& section, DesignAttributeType kind, bool isPresent, const UnitSettings& units) {
+    if (isPresent) {
+        section.removeDesignAttribute(kind, true);
+    } else {
+        section.addDesignAttribute(kind, units, true);
+    }
+}
+
+void removeAttribute(ProofSection& section, DesignAttributeType kind) { section.removeDesignAttribute(kind, true); }
+
+std::string removingLine(DesignAttributeType kind) {
+    return "Removing " + std::string(design_attribute_type::displayName(kind)) + "...";
+}
+
+void switchArrangedAttributes(ProofSection& section, bool toColumns) {
+    DesignAttributeContainer& design = section.design;
+    DesignAttributeContainer& unused = section.unusedDesign;
+    if (toColumns) {
+        moveValue(Kind::rowQuantity, design, unused);
+        if (!design.contains(Kind::columnQuantity)) {
+            auto kept = takeValue(unused, Kind::columnQuantity);
+            ProofSection::insertDesignAttributeValues({kept.value_or(DesignAttributeValue::columnQuantity(2))}, design);
+        }
+        moveValue(Kind::rowSpacing, design, unused);
+    } else {
+        moveValue(Kind::columnQuantity, design, unused);
+        if (!design.contains(Kind::rowQuantity)) moveValue(Kind::rowQuantity, unused, design);
+        if (!design.contains(Kind::rowSpacing)) moveValue(Kind::rowSpacing, unused, design);
+    }
+}
+
+void applyALineLimit(ProofSection& section) {
+    const auto kept = takeValue(section.unusedDesign, Kind::lineLimit);
+    const LineLimitOptions* keptOptions = kept ? kept->get<Kind::lineLimit>() : nullptr;
+    if (keptOptions && keptOptions->quantity > 0) {
+        ProofSection::insertDesignAttributeValues({*kept}, section.design);
+        return;
+    }
+    LineLimitOptions fresh;  // absolute, no choice about new pages
+    fresh.quantity = 1;
+    ProofSection::insertDesignAttributeValues({DesignAttributeValue::lineLimit(fresh)}, section.design);
+}
+
+std::string_view helpText(DesignAttributeType kind) {
+    switch (kind) {
+    case Kind::avoidHeader:
+        return "Choose whether the image should be centered below the header (avoiding any overlap) or centered on "
+               "the page behind the header (allowed to overlap).";
+    case Kind::changeCase:
+        return "Choose whether to convert the text to uppercase, lowercase, or another convention.";
+    case Kind::contentOverflow:
+        return "Options for how text content overflows/continues across multiple pages.";
+    case Kind::glyphOverlays:
+        return "Choose to show lines for the baseline, side bearings, and other metrics.";
+    case Kind::glyphSizing:
+        return "Choose how glyphs occupy space in the grid.";
+    case Kind::gridItemsPerLine:
+    case Kind::gridColumnQuantity:
+        return "Specify a number of columns, or choose \u201CAuto\u201D to fit as many glyphs as possible per row.";
+    case Kind::gridRowQuantity:
+        return "Specify a number of rows, or choose \u201CAuto\u201D to fit as many glyphs as possible per column.";
+    case Kind::hyphenation:
+        return "Choose whether to hyphenate a long word at the end of a line. This is an important use case for the "
+               "hyphen glyph.";
+    case Kind::kerning:
+        return "Choose whether to activate kerning.";
+    case Kind::language:
+        return "Choose a language to activate its localized glyph variants from the locl OpenType feature. Choose "
+               "None to use the default glyphs.";
+    case Kind::lineLimit:
+        return "Specify a maximum number of lines of text, or turn off the limit to allow as many lines as the "
+               "content requires.";
+    case Kind::pageLimit:
+        return "Specify a maximum number of pages for this section.";
+    case Kind::rowQuantity:
+        return "A maximum number of rows per page. \u201CAuto\u201D creates as many rows as will fit on a page. To "
+               "avoid splitting the last row\u2019s content across multiple pages, use the Content Overflow design "
+               "attribute.";
+    case Kind::rowSpacing:
+        return "Choose how much space to put between rows.";
+    case Kind::styleArrangement:
+        return "Choose an arrangement for the styles: a list of rows or multiple columns (one for each style).";
+    case Kind::textAlign:
+        return textAlignHelp;
+    case Kind::tracking:
+        return "Tighten or loosen the letter spacing. This effectively adjusts the side bearings of every glyph by a "
+               "certain number of font units.";
+    default:
+        return {};
+    }
+}
+
+bool rowHasEditor(DesignAttributeType kind, const ProofSection& section) {
+    return rowSpec(kind, section).editor != EditorKind::none;
+}
+
+RowSpec rowSpec(DesignAttributeType kind, const ProofSection& section) {
+    const std::string help(helpText(kind));
+    auto placeholder = [&](std::string label) { return RowSpec{EditorKind::placeholder, std::move(label), help}; };
+    switch (kind) {
+    case Kind::avoidHeader:
+        return {EditorKind::avoidHeader, "Arrange", help};
+    case Kind::hyphenation:
+        return {EditorKind::toggleSwitch, "Hyphenate", help};
+    case Kind::kerning:
+        return {EditorKind::toggleSwitch, std::string(design_attribute_type::displayName(kind)), help};
+    case Kind::styleArrangement:
+        return {EditorKind::styleArrangement, "Arrange", help};
+    case Kind::textAlign:
+        return {EditorKind::textAlign, "Align Text", help};
+    case Kind::gridWritingDirection:
+        return {EditorKind::writingDirection, "Direction", writingDirectionHelp(false)};
+    case Kind::consistentContentEnding:
+    case Kind::imageFilePath:
+    case Kind::pageToUse:
+        return {};
+    case Kind::rowQuantity:
+        if (section.layout() == LayoutType::styleComparison && arrangementOrDefault(section) == StyleArrangement::columns) {
+            return {};
+        }
+        return placeholder("Rows");
+    case Kind::changeCase:
+        return placeholder("Case");
+    case Kind::columnQuantity:
+    case Kind::gridItemsPerLine:
+    case Kind::gridColumnQuantity:
+        return placeholder("Columns");
+    case Kind::columnWidths:
+        return placeholder("Col Widths");
+    case Kind::columnGutters:
+    case Kind::gridGutters:
+        return placeholder("Gutters");
+    case Kind::contentOverflow:
+        return placeholder("Overflow");
+    case Kind::continuousContent:
+        return placeholder("Content");
+    case Kind::fontSize:
+        return placeholder(section.lexicon().multipleValueAttributes.contains(Kind::fontSize) ? "Font Sizes"
+                                                                                                : "Font Size");
+    case Kind::glyphInfoLabels:
+        return placeholder("Glyph Info");
+    case Kind::glyphOverlays:
+        return placeholder("Overlays");
+    case Kind::glyphSizing:
+        return placeholder("Glyph Sizing");
+    case Kind::gridFontSize:
+        return placeholder("Font Size");
+    case Kind::gridLineAlign:
+        return placeholder("Align Lines");
+    case Kind::gridRowQuantity:
+        return placeholder("Rows");
+    case Kind::headerLabels:
+        return placeholder(section.lexicon().usesLabels ? "Labels" : "Header");
+    case Kind::language:
+        return placeholder("Language");
+    case Kind::lineHeight:
+        return placeholder("Line Height");
+    case Kind::lineLimit:
+        return placeholder("Line Limit");
+    case Kind::imageMargin:
+        return placeholder("Margin");
+    case Kind::opacity:
+        return placeholder("Opacity");
+    case Kind::openType:
+        return placeholder("OpenType");
+    case Kind::pageLimit:
+        return placeholder("Page Limit");
+    case Kind::rowSpacing:
+        return placeholder("Spacing");
+    case Kind::slantedGlyphs:
+        return placeholder("Slanted Glyphs");
+    case Kind::tracking:
+        return placeholder("Tracking");
+    case Kind::yPosition:
+        return placeholder("Y Position");
+    }
+    return {};
+}
+
+std::string valueText(DesignAttributeType kind, const ProofSection& section, const UnitSettings& units) {
+    // The grid's items per line are its column quantity.
+    const Kind shown = kind == Kind::gridItemsPerLine ? Kind::gridColumnQuantity : kind;
+    const bool typographic = shown == Kind::fontSize || shown == Kind::gridFontSize;
+    const DesignAttributeValue value =
+        section.design.valueOrDefault(shown, typographic ? units.typography : units.layout);
+    JSONEncoder encoder;
+    return encoder.encode(value);
+}
+
+std::string_view arrangementTitle(StyleArrangement arrangement) {
+    return arrangement == StyleArrangement::rows ? "Rows" : "Columns";
+}
+
+std::string_view arrangementSymbol(StyleArrangement arrangement) {
+    return arrangement == StyleArrangement::rows ? "rectangle.split.1x2" : "rectangle.split.2x1";
+}
+
+std::string_view textAlignSymbol(KNTextAlignment alignment) {
+    switch (alignment) {
+    case KNTextAlignment::scriptBased: return "custom.text.alignscript";
+    case KNTextAlignment::left: return "text.alignleft";
+    case KNTextAlignment::center: return "text.aligncenter";
+    case KNTextAlignment::right: return "text.alignright";
+    case KNTextAlignment::justified: return "text.justify";
+    }
+    return {};
+}
+
+std::string_view textAlignCaseName(KNTextAlignment alignment) {
+    switch (alignment) {
+    case KNTextAlignment::scriptBased: return "scriptBased";
+    case KNTextAlignment::left: return "left";
+    case KNTextAlignment::center: return "center";
+    case KNTextAlignment::right: return "right";
+    case KNTextAlignment::justified: return "justified";
+    }
+    return {};
+}
+
+const WritingDirectionTexts& writingDirectionTexts(WritingDirection direction) {
+    static const WritingDirectionTexts texts[] = {
+        {"custom.arrow.right.ltr.text.horizontal", "Horizontal: Left to Right, Top to Bottom",
+         "Latin, Cyrillic, Devanagari, Ethiopic, \u2026", "Horizontal: LTR"},
+        {"custom.arrow.left.rtl.text.horizontal", "Horizontal: Right to Left, Top to Bottom", "Arabic, Hebrew",
+         "Horizontal: RTL"},
+        {"custom.arrow.down.rtl.text.vertical", "Vertical: Top to Bottom, Right to Left", "Chinese, Japanese, Korean",
+         "Vertical: RTL"},
+        {"custom.arrow.down.ltr.text.vertical", "Vertical: Top to Bottom, Left to Right", "Mongolian", "Vertical: LTR"},
+    };
+    return texts[static_cast<size_t>(direction)];
+}
+
+std::string writingDirectionHelp(bool usesGlyphClusters) {
+    return std::string("Choose the writing direction of ") + (usesGlyphClusters ? "glyph clusters" : "glyphs") +
+           " in a line and lines on a page.";
+}
+
+}  // namespace kn::design_editor
