@@ -1,0 +1,266 @@
+#include "app/rendering/ui/pdf_views.hpp"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/controls/appearance.hpp"
+#include "app/controls/font_style.hpp"
+#include "app/controls/pdf_page_image.hpp"
+#include "app/rendering/image_layout_rendering_images.hpp"
+
+namespace kn::ui {
+
+double pdf_views::thumbnailRenderScale(double displayScale) {
+    if (!(displayScale > 1)) return 1;
+    return std::min(displayScale, largestRenderScale);
+}
+
+// --- BasicPDFViewer
+
+namespace {
+
+// Around and between the pages of the viewer.
+constexpr int viewerPageGap = 8;
+
+// One page of the viewer, rendered at its shown size when drawn.
+class ViewerPage : public QWidget {
+public:
+    ViewerPage(std::shared_ptr<const PdfFile> document, int index, QWidget* parent)
+        : QWidget(parent), document_(std::move(document)), index_(index) {
+        setObjectName(QStringLiteral("pdfPage:") + QString::number(index + 1));
+    }
+
+    // The page's size in points, width and height exchanged for a quarter turn.
+    QSizeF pageSize() const { return ui::pageSize(*document_, index_).value_or(QSizeF()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const double ratio = devicePixelRatioF();
+        if (image_.isNull() || image_.size() != size() * ratio) {
+            image_ = {};
+            if (auto rendered = pageThumbnail(*document_, index_, QSizeF(size()), ratio)) image_ = rendered->image;
+        }
+        if (image_.isNull()) return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size())), image_);
+    }
+
+private:
+    std::shared_ptr<const PdfFile> document_;
+    int index_;
+    QImage image_;
+};
+
+}  // namespace
+
+BasicPDFViewer::BasicPDFViewer(std::filesystem::path pdfURL, QWidget* parent)
+    : QScrollArea(parent), url_(std::move(pdfURL)), document_(openPDF(url_)), column_(new QWidget) {
+    setObjectName(QStringLiteral("pdfViewer"));
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Transparent: the window's background shows around the pages.
+    viewport()->setAutoFillBackground(false);
+    column_->setObjectName(QStringLiteral("pdfPages"));
+    column_->setAutoFillBackground(false);
+    if (document_) {
+        for (int index = 0; index < document_->pageCount(); ++index) new ViewerPage(document_, index, column_);
+    }
+    setWidget(column_);
+    setProperty("knValue", pageCount());
+    layoutPages();
+}
+
+int BasicPDFViewer::pageCount() const { return document_ ? document_->pageCount() : 0; }
+
+double BasicPDFViewer::zoomFactor() const {
+    double widest = 0;
+    for (QWidget* child : column_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) widest = std::max(widest, static_cast<ViewerPage*>(child)->pageSize().width());
+    const int available = viewport()->width() - 2 * viewerPageGap;
+    return widest > 0 && available > 0 ? available / widest : 0;
+}
+
+void BasicPDFViewer::layoutPages() {
+    const double scale = zoomFactor();
+    int y = viewerPageGap;
+    for (QWidget* child : column_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        auto* page = static_cast<ViewerPage*>(child);
+        const QSizeF size = page->pageSize() * scale;
+        const int width = int(std::lround(size.width()));
+        page->setGeometry((viewport()->width() - width) / 2, y, width, int(std::lround(size.height())));
+        y += page->height() + viewerPageGap;
+    }
+    column_->resize(viewport()->width(), document_ && pageCount() > 0 ? y : 0);
+}
+
+void BasicPDFViewer::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    layoutPages();
+}
+
+// --- PDFThumbnail
+
+namespace {
+
+// The size of the page fitted into the thumbnail size (touching it in one dimension).
+QSizeF fittedThumbnailSize(const PdfFile& document, int index, QSizeF box) {
+    const auto page = pageSize(document, index);
+    if (!page || page->width() <= 0 || page->height() <= 0 || box.isEmpty()) return {};
+    const double scale = std::min(box.width() / page->width(), box.height() / page->height());
+    return {page->width() * scale, page->height() * scale};
+}
+
+}  // namespace
+
+PDFThumbnail::PDFThumbnail(std::shared_ptr<const PdfFile> document, int64_t pageNumber, QSizeF thumbnailSize, QWidget* parent)
+    : QWidget(parent), document_(std::move(document)), pageNumber_(pageNumber), thumbnailSize_(thumbnailSize) {
+    setObjectName(QStringLiteral("pdfThumbnail:") + QString::number(pageNumber));
+    setAccessibleName(QStringLiteral("Page ") + QString::number(pageNumber));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addSpacing(int(std::ceil(thumbnailSize_.height())) + pdf_views::pageNumberSpacing);
+    number_ = new QLabel(QString::number(pageNumber), this);
+    number_->setObjectName(QStringLiteral("pageNumberLabel"));
+    QFont numberFont = font_style::font(FontStyle::monospaced, TextStyle::caption2);
+    number_->setFont(numberFont);
+    number_->setAlignment(Qt::AlignHCenter);
+    column->addWidget(number_, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    changeEvent(nullptr);
+}
+
+double PDFThumbnail::renderScale() const { return pdf_views::thumbnailRenderScale(devicePixelRatioF()); }
+
+void PDFThumbnail::render() {
+    const double scale = renderScale();
+    if (renderedScale_ == scale) return;
+    renderedScale_ = scale;
+    image_ = {};
+    if (!document_) return;
+    if (auto thumbnail = pageThumbnail(*document_, int(pageNumber_ - 1), thumbnailSize_, scale)) image_ = thumbnail->image;
+}
+
+const QImage& PDFThumbnail::image() {
+    render();
+    return image_;
+}
+
+QSizeF PDFThumbnail::imageSizeInPoints() {
+    const QImage& rendered = image();
+    if (rendered.isNull()) return {};
+    return QSizeF(rendered.width(), rendered.height()) / renderedScale_;
+}
+
+QSize PDFThumbnail::sizeHint() const {
+    const QSizeF fitted = document_ ? fittedThumbnailSize(*document_, int(pageNumber_ - 1), thumbnailSize_) : QSizeF();
+    const int width = std::max(int(std::ceil(fitted.width())), number_->sizeHint().width());
+    return {width, int(std::ceil(thumbnailSize_.height())) + pdf_views::pageNumberSpacing + number_->sizeHint().height()};
+}
+
+void PDFThumbnail::changeEvent(QEvent* event) {
+    if (event) QWidget::changeEvent(event);
+    if (!event || event->type() == QEvent::PaletteChange) {
+        QColor secondary = Appearance::foreground(this, ForegroundLevel::secondary);
+        secondary.setAlphaF(secondary.alphaF() * 0.7f);
+        QPalette palette = number_->palette();
+        palette.setColor(QPalette::WindowText, secondary);
+        number_->setPalette(palette);
+    }
+}
+
+void PDFThumbnail::paintEvent(QPaintEvent*) {
+    const QImage& rendered = image();
+    if (rendered.isNull()) return;
+    const QSizeF size = QSizeF(rendered.width(), rendered.height()) / renderedScale_;
+    const QRectF frame(QPointF((width() - size.width()) / 2, (thumbnailSize_.height() - size.height()) / 2), size);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Two soft shadows: black at 5 % (radius 2, 1 down) and at 8 % (radius 8, 2 down).
+    painter.setPen(Qt::NoPen);
+    const struct { double opacity, radius, offset; } shadows[] = {{0.05, 2, 1}, {0.08, 8, 2}};
+    for (const auto& shadow : shadows) {
+        const int steps = 4;
+        for (int step = steps; step >= 1; --step) {
+            const double spread = shadow.radius * step / steps;
+            painter.setBrush(QColor(0, 0, 0, int(std::lround(255 * shadow.opacity / steps))));
+            const QRectF blurred = frame.translated(0, shadow.offset).adjusted(-spread / 2, -spread / 2, spread / 2, spread / 2);
+            painter.drawRoundedRect(blurred, pdf_views::thumbnailCornerRadius + spread / 2, pdf_views::thumbnailCornerRadius + spread / 2);
+        }
+    }
+    QPainterPath clip;
+    clip.addRoundedRect(frame, pdf_views::thumbnailCornerRadius, pdf_views::thumbnailCornerRadius);
+    painter.setClipPath(clip);
+    painter.drawImage(frame, rendered);
+}
+
+// --- PDFThumbnailScrollView
+
+PDFThumbnailScrollView::PDFThumbnailScrollView(Binding<std::shared_ptr<const PdfFile>> pdfDocument, PageSelection pages,
+                                               QSizeF thumbnailSize, double gutter, QWidget* parent)
+    : QScrollArea(parent), document_(std::move(pdfDocument)), pages_(std::move(pages)), thumbnailSize_(thumbnailSize), gutter_(gutter) {
+    setObjectName(QStringLiteral("pdfThumbnails"));
+    setAccessibleName(QStringLiteral("Pages"));
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(true);
+    viewport()->setAutoFillBackground(false);
+    setFixedHeight(int(std::ceil(thumbnailSize_.height() + pdf_views::stripExtraHeight)));
+    row_ = new QWidget;
+    row_->setObjectName(QStringLiteral("pdfThumbnailRow"));
+    row_->setAutoFillBackground(false);
+    rowLayout_ = new QHBoxLayout(row_);
+    rowLayout_->setContentsMargins(int(gutter_), 0, int(gutter_), int(pdf_views::stripBottomPadding));
+    rowLayout_->setSpacing(int(gutter_));
+    setWidget(row_);
+    document_.onChange(this, [this] { refresh(); });
+    refresh();
+}
+
+void PDFThumbnailScrollView::setPages(PageSelection pages) {
+    if (pages == pages_) return;
+    pages_ = std::move(pages);
+    refresh();
+}
+
+std::vector<PDFThumbnail*> PDFThumbnailScrollView::thumbnails() const {
+    std::vector<PDFThumbnail*> shown;
+    for (int i = 0; i < rowLayout_->count(); ++i) {
+        if (auto* thumbnail = qobject_cast<PDFThumbnail*>(rowLayout_->itemAt(i)->widget())) shown.push_back(thumbnail);
+    }
+    return shown;
+}
+
+void PDFThumbnailScrollView::refresh() {
+    while (QLayoutItem* item = rowLayout_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const auto document = document_.get();
+    QVariantList numbers;
+    rowLayout_->addStretch(1);
+    if (document) {
+        for (const int64_t page : image_layout_rendering::thumbnailPageNumbers(document->pageCount(), pages_)) {
+            rowLayout_->addWidget(new PDFThumbnail(document, page, thumbnailSize_, row_), 0, Qt::AlignTop);
+            numbers.append(qlonglong(page));
+        }
+    }
+    rowLayout_->addStretch(1);
+    setProperty("knValue", numbers);
+}
+
+void PDFThumbnailScrollView::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    row_->setMinimumWidth(viewport()->width());
+}
+
+}  // namespace kn::ui
