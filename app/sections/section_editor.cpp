@@ -86,6 +86,7 @@ SectionEditor::SectionEditor(SectionEditorInputs inputs, QWidget* parent)
     outer_->setSpacing(0);
     previewSlot_ = editorSlot(QStringLiteral("sectionPreviewSlot"), this);
     outer_->addWidget(previewSlot_);
+    setPreview(makeSectionEditorPreview(inputs_));
 
     auto* columnWidget = new QWidget;
     column_ = new QVBoxLayout(columnWidget);

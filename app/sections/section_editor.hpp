@@ -9,7 +9,9 @@
 #include <optional>
 
 #include "app/controls/binding.hpp"
+#include "app/fonts/proof_font_collection.hpp"
 #include "app/proof/proof_section.hpp"
+#include "app/proof/proof_settings.hpp"
 #include "app/sections/section_list_rules.hpp"
 #include "app/typography/units/unit_settings.hpp"
 
@@ -23,7 +25,26 @@ class CircleIconMenuButton;
 class StepperTextField;
 }  // namespace kn::ui
 
+namespace kn {
+struct Proof;
+}
+
 namespace kn::sections {
+
+// The proof-wide values a section editor hands its live preview and its design editor. The window
+// of the proof makes them once with ofProof() and gives them to its section list
+// (SectionListView::setProofValues); an editor without them shows no preview.
+struct SectionEditorProofValues {
+    ui::Binding<SizeMeasurement> pageSize;
+    // Reads halfXHeight while the fonts have no origin; writes store the chosen one.
+    ui::Binding<SlantedSideBearingOrigin> slantOrigin;
+    ui::Binding<ProofFontCollection> fonts;          // read only
+    ui::Binding<ProofSettings> settings;             // read only
+    ui::Binding<std::vector<ProofFont>> fontsInUse;  // read only: the fonts the export prepares
+
+    // The values of the proof behind the binding, announced by its source.
+    static SectionEditorProofValues ofProof(const ui::Binding<Proof>& proof);
+};
 
 // What a section editor is made with.
 struct SectionEditorInputs {
@@ -35,7 +56,13 @@ struct SectionEditorInputs {
     std::function<void()> deleteAction;
     // Puts a copy after the section and opens its editor; the menu offers "Duplicate Section" with one.
     std::function<void()> duplicateAction;
+    // The proof's values for the preview and the design editor; none: no preview.
+    std::optional<SectionEditorProofValues> proofValues;
 };
+
+// The place of the live preview above the editor column, following the section and the proof
+// values; none without proof values.
+QWidget* makeSectionEditorPreview(const SectionEditorInputs& inputs);
 
 class SectionEditor : public QWidget {
     Q_OBJECT

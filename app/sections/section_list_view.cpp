@@ -456,6 +456,7 @@ void SectionListView::showEditor(const Uuid& sectionID) {
         },
         sections.source());
     inputs.preferredUnits = bindings_.preferredUnits;
+    inputs.proofValues = proofValues_;
     QPointer<SectionListView> self(this);
     inputs.deleteAction = [self, sectionID] {
         if (self) ui::later(self, [self, sectionID] { if (self) self->deleteSectionFromEditor(sectionID); });

@@ -53,6 +53,9 @@ public:
 
     // The content of the editor popovers of every list (the section editor by default).
     static void setEditorFactory(EditorFactory factory);
+    // The proof values every editor of this list hands its preview and design editor.
+    void setProofValues(std::optional<SectionEditorProofValues> values) { proofValues_ = std::move(values); }
+    const std::optional<SectionEditorProofValues>& proofValues() const { return proofValues_; }
 
     // Opens the editor of a section, 0.3 s after the previous editor closed at the earliest.
     void openEditor(const Uuid& sectionID);
@@ -122,6 +125,7 @@ private:
     QWidget* editorAnchor_ = nullptr;
     QPointer<ui::Popover> editor_;
     std::optional<Uuid> editorSectionID_;
+    std::optional<SectionEditorProofValues> proofValues_;
     QPointer<ui::Popover> confirmation_;
     QLabel* confirmationText_ = nullptr;
     ui::Binding<bool> checkboxBeforeDefault_;

@@ -14,7 +14,9 @@
 #include "app/foundation/application_information.hpp"
 #include "app/foundation/console.hpp"
 #include "app/foundation/link_constants.hpp"
+#include "app/preferences/ui/settings_window.hpp"
 #include "app/preferences/ui/update_interface.hpp"
+#include "app/shell/about_window.hpp"
 #include "app/shell/application.hpp"
 #include "app/shell/document_controller.hpp"
 #include "app/shell/document_window.hpp"
@@ -165,6 +167,9 @@ CommandSet::CommandSet(DocumentController& controller, QObject* parent) : QObjec
 
     about_ = make("aboutCommand", tr("About ") + QString::fromStdString(appName()), "info.circle");
     about_->setMenuRole(QAction::NoRole);
+    // The About and Preferences windows, unless others were attached.
+    if (!openers().contains(Opener::about)) setOpener(Opener::about, [] { AboutThisAppWindow::showWindow(); });
+    if (!openers().contains(Opener::preferences)) setOpener(Opener::preferences, [] { ui::SettingsWindow::showWindow(); });
     about_->onTriggered([] { open(Opener::about); });
     checkForUpdates_ = make("checkForUpdatesCommand", tr("Check for Updates…"), "gift");
     checkForUpdates_->setMenuRole(QAction::NoRole);

@@ -5,9 +5,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/controls/focused_values.hpp"
 #include "app/controls/knui_hooks.hpp"
+#include "app/proof/proof.hpp"
 #include "app/sections/section_list_model.hpp"
 #include "app/sections/section_list_view.hpp"
+#include "app/shell/focused_document_values.hpp"
 
 namespace kn::shell {
 
@@ -26,6 +29,11 @@ const knui::WindowRegistrar sectionEditorRegistrar{"sectionEditor:", [](const kn
     }
     auto* list = opened.window->findChild<sections::SectionListView*>();
     if (!list || row >= list->model()->rows().size()) throw std::runtime_error("the proof has no section " + request.argument);
+    if (!list->proofValues()) {
+        if (const auto proof = ui::FocusedValues::shared().valueIn(opened.window, focused::proof)) {
+            list->setProofValues(sections::SectionEditorProofValues::ofProof(*proof));
+        }
+    }
     if (request.size) opened.window->resize(*request.size);
     opened.window->show();
     list->openEditor(list->model()->rows()[row].id);

@@ -1,0 +1,317 @@
+#include "app/rendering/ui/section_preview_canvas_view.hpp"
+
+#include <QKeyEvent>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/controls/animations.hpp"
+#include "app/controls/appearance.hpp"
+#include "app/controls/resize_handle.hpp"
+#include "app/rendering/section_preview_canvas.hpp"
+#include "platform/native/graphics/raster_surface.hpp"
+#include "platform/native/graphics/raster_surface_qt.hpp"
+#include "platform/native/settings/user_defaults.hpp"
+
+namespace kn::rendering_ui {
+
+namespace canvas = section_preview_canvas;
+
+namespace {
+
+// The padding of the canvas inside the backdrop (left, right and top).
+constexpr double canvasPadding = 14;
+
+std::optional<double> storedPageHeight() {
+    auto& defaults = UserDefaults::standard();
+    if (!defaults.hasValue(canvas::pageHeightDefaultsKey)) return std::nullopt;
+    return defaults.doubleValue(canvas::pageHeightDefaultsKey);
+}
+
+double mix(double from, double to, double t) { return from + (to - from) * t; }
+
+// Share of pixels of a white-backed page that are not white.
+double inkShare(const RasterSurface& surface) {
+    const uint8_t* data = surface.data();
+    const int width = surface.pixelWidth();
+    const int height = surface.pixelHeight();
+    if (width <= 0 || height <= 0) return 0;
+    int64_t inked = 0;
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(surface.bytesPerLine()));
+        for (int x = 0; x < width; ++x) inked += (row[x] & 0xffffffu) != 0xffffffu;
+    }
+    return double(inked) / (double(width) * double(height));
+}
+
+// A soft shadow of a rounded rectangle: rings of falling alpha out to the radius.
+void paintSoftShadow(QPainter& painter, const QRectF& rect, double radius, QPointF offset, QColor colour) {
+    constexpr int rings = 5;
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    colour.setAlphaF(colour.alphaF() / rings);
+    painter.setBrush(colour);
+    for (int ring = 1; ring <= rings; ++ring) {
+        const double grow = radius * ring / rings - radius / 2;
+        const QRectF shape = rect.translated(offset).adjusted(-grow, -grow, grow, grow);
+        painter.drawRoundedRect(shape, canvas::cornerRadius + std::max(0.0, grow), canvas::cornerRadius + std::max(0.0, grow));
+    }
+    painter.restore();
+}
+
+}  // namespace
+
+namespace preview_projection {
+
+QTransform turnedAboutLeadingEdge(const QRectF& page, double degrees, double perspective) {
+    if (degrees == 0 || page.isEmpty()) return {};
+    const double angle = degrees * M_PI / 180;
+    const double eye = std::max(page.width(), page.height()) / std::max(perspective, 1e-6);
+    const double middle = page.center().y();
+    auto project = [&](QPointF point) {
+        const double along = point.x() - page.left();
+        const double depth = -along * std::sin(angle);  // towards the eye for a negative turn
+        const double factor = eye / std::max(eye - depth, 1e-6);
+        return QPointF(page.left() + along * std::cos(angle) * factor, middle + (point.y() - middle) * factor);
+    };
+    const QPolygonF from{page.topLeft(), page.topRight(), page.bottomRight(), page.bottomLeft()};
+    QPolygonF to;
+    for (const QPointF& corner : from) to << project(corner);
+    QTransform transform;
+    QTransform::quadToQuad(from, to, transform);
+    return transform;
+}
+
+}  // namespace preview_projection
+
+SectionPreviewCanvasView::SectionPreviewCanvasView(double paddingBottom, QWidget* parent)
+    : QWidget(parent),
+      paddingBottom_(paddingBottom),
+      previewHeight_(canvas::initialPreviewHeight(storedPageHeight())) {
+    setObjectName(QStringLiteral("sectionPreviewCanvas"));
+    setAccessibleName(tr("Section Preview"));
+    setToolTip(tr("Click to peek at the second page"));
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    handle_ = new ui::ResizeHandle(
+        previewHeight_.binding(), canvas::minPageHeight, canvas::maxPageHeight,
+        [this] { UserDefaults::standard().setDouble(canvas::pageHeightDefaultsKey, previewHeight_.get()); },
+        handleExtraTapArea, this);
+    handle_->setObjectName(QStringLiteral("previewResizeHandle"));
+    handle_->setAccessibleName(tr("Preview Height"));
+    connect(&previewHeight_, &ui::Observable::changed, this, [this] {
+        updateGeometry();
+        placeHandle();
+        publishValue();
+        update();
+    });
+    peekAnimation_.setStartValue(0.0);
+    peekAnimation_.setEndValue(1.0);
+    peekAnimation_.setEasingCurve(QEasingCurve::OutCubic);
+    connect(&peekAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        peekProgress_ = value.toDouble();
+        update();
+    });
+    publishValue();
+}
+
+SectionPreviewCanvasView::~SectionPreviewCanvasView() = default;
+
+void SectionPreviewCanvasView::setPageSource(PreviewPageSource source) {
+    const bool newPages = source.renderID != source_.renderID;
+    source_ = std::move(source);
+    if (newPages) cache_.clear();
+    if (!canvas::canPeek(source_.pageCount)) setPeek(false);
+    updateGeometry();
+    publishValue();
+    update();
+}
+
+void SectionPreviewCanvasView::setRenderCount(int renders) {
+    renders_ = renders;
+    publishValue();
+}
+
+void SectionPreviewCanvasView::togglePeek() {
+    if (canvas::canPeek(source_.pageCount)) setPeek(!peek_);
+}
+
+void SectionPreviewCanvasView::setPeek(bool peek) {
+    if (peek == peek_) return;
+    const bool wasPeeking = peek_;
+    peek_ = peek;
+    peekAnimation_.stop();
+    const int duration = ui::Animations::duration(wasPeeking ? 600 : 400);
+    if (duration <= 0) {
+        peekProgress_ = peek ? 1 : 0;
+    } else {
+        peekAnimation_.setDuration(duration);
+        peekAnimation_.setStartValue(peekProgress_);
+        peekAnimation_.setEndValue(peek ? 1.0 : 0.0);
+        peekAnimation_.start();
+    }
+    publishValue();
+    update();
+}
+
+double SectionPreviewCanvasView::pageAspectRatio() const {
+    const Size size = source_.pageSize;
+    return size.width > 0 && size.height > 0 && std::isfinite(size.width / size.height) ? size.width / size.height : 1;
+}
+
+QRectF SectionPreviewCanvasView::pageRect() const {
+    const double contentWidth = std::max(0.0, width() - 2 * canvasPadding);
+    canvas::FittedAspectRatio fitted{pageAspectRatio(), canvas::minPageHeight,
+                                     std::min(previewHeight_.get(), canvas::maxPageHeight)};
+    const canvas::Size area = fitted.sizeThatFits(contentWidth);
+    const canvas::Rect placed = fitted.placeChild({canvasPadding, canvasPadding, contentWidth, area.height});
+    return {placed.x, placed.y, placed.width, placed.height};
+}
+
+int SectionPreviewCanvasView::heightForWidth(int width) const {
+    canvas::FittedAspectRatio fitted{pageAspectRatio(), canvas::minPageHeight,
+                                     std::min(previewHeight_.get(), canvas::maxPageHeight)};
+    const double area = fitted.sizeThatFits(std::max(0.0, width - 2 * canvasPadding)).height;
+    return int(std::ceil(canvasPadding + area + paddingBottom_));
+}
+
+QSize SectionPreviewCanvasView::sizeHint() const {
+    const int width = this->width() > 0 ? this->width() : 300;
+    return {width, heightForWidth(width)};
+}
+
+void SectionPreviewCanvasView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeHandle();
+    if (height() != heightForWidth(width())) updateGeometry();
+}
+
+void SectionPreviewCanvasView::placeHandle() {
+    const QSize hint = handle_->sizeHint();
+    const double stripTop = height() - paddingBottom_;
+    handle_->setGeometry(int(std::round((width() - hint.width()) / 2.0)),
+                         int(std::round(stripTop + (paddingBottom_ - 1 - hint.height()) / 2.0)), hint.width(),
+                         hint.height());
+}
+
+const QImage& SectionPreviewCanvasView::pageImage(int index, QSizeF pointSize, double pixelRatio) {
+    const auto key = std::make_tuple(source_.renderID, index, int(std::ceil(pointSize.width() * pixelRatio)),
+                                     int(std::ceil(pointSize.height() * pixelRatio)));
+    if (auto found = cache_.find(key); found != cache_.end()) return found->second;
+    // Only one size of a render is kept: a new size replaces the images of the old one.
+    std::erase_if(cache_, [&](const auto& entry) {
+        return std::get<2>(entry.first) != std::get<2>(key) || std::get<3>(entry.first) != std::get<3>(key);
+    });
+    QImage image;
+    try {
+        RasterSurface surface({pointSize.width(), pointSize.height()}, pixelRatio, Color::white());
+        if (source_.draw) source_.draw(size_t(index), surface.canvas(), {pointSize.width(), pointSize.height()});
+        if (index == 0) ink_ = inkShare(surface);
+        image = raster::qImage(surface).copy();  // owned pixels, with the rounded corners cut out
+        image.setDevicePixelRatio(pixelRatio);
+        QPainter corners(&image);
+        corners.setRenderHint(QPainter::Antialiasing);
+        corners.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        corners.setPen(Qt::NoPen);
+        corners.setBrush(Qt::black);
+        corners.drawRoundedRect(QRectF(QPointF(0, 0), pointSize), canvas::cornerRadius, canvas::cornerRadius);
+    } catch (const std::exception&) {
+        image = QImage();  // a size no surface takes: the sheet stays empty
+    }
+    return cache_.emplace(key, std::move(image)).first->second;
+}
+
+void SectionPreviewCanvasView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    const bool dark = ui::Appearance::colorScheme(this) == ui::ColorScheme::dark;
+
+    // The backdrop: a tinted fill over the window colour, the rule along the strip's bottom.
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    painter.fillRect(rect(), QColor(0, 0, 0, dark ? 64 : 15));
+    painter.fillRect(QRectF(0, height() - 1, width(), 1), dark ? QColor(255, 255, 255, 204) : QColor(0, 0, 0, 77));
+
+    const QRectF page = pageRect();
+    if (page.isEmpty()) return;
+    const int count = std::max(1, source_.pageCount);
+    const auto rest = canvas::stackSheets(count, dark, false);
+    const auto peeking = canvas::stackSheets(count, dark, true);
+    const double shift = mix(canvas::stackShift(source_.pageCount, false), canvas::stackShift(source_.pageCount, true),
+                             peekProgress_);
+    painter.translate(shift, 0);
+    for (size_t at = 0; at < rest.size(); ++at) {
+        const canvas::StackSheet& from = rest[at];
+        const canvas::StackSheet& to = at < peeking.size() ? peeking[at] : from;
+        const double opacity = mix(from.opacity, to.opacity, peekProgress_);
+        if (opacity <= 0) continue;
+        const double scale = mix(from.scale, to.scale, peekProgress_);
+        const double offset = mix(from.offset, to.offset, peekProgress_);
+        const double turn = mix(from.turn, to.turn, peekProgress_);
+        const double visibleWidth = mix(from.edgeOnly ? canvas::sheetStep : page.width(),
+                                        to.edgeOnly ? canvas::sheetStep : page.width(), peekProgress_);
+
+        painter.save();
+        painter.setOpacity(opacity);
+        painter.translate(offset, 0);
+        // Scaled about the middle of the trailing edge; only the trailing part of back sheets shows.
+        QTransform scaled;
+        scaled.translate(page.right(), page.center().y());
+        scaled.scale(scale, scale);
+        scaled.translate(-page.right(), -page.center().y());
+        const QRectF sheet = scaled.mapRect(page);
+        const QRectF visible(sheet.right() - std::min(visibleWidth, sheet.width()), sheet.top(),
+                             std::min(visibleWidth, sheet.width()), sheet.height());
+        if (turn == 0) paintSoftShadow(painter, visible, 10, {0, 4}, QColor(0, 0, 0, dark ? 204 : 51));
+        if (from.index == 0 && peekProgress_ > 0) {
+            // The shadow of the turned page along its leading edge.
+            paintSoftShadow(painter, QRectF(sheet.left(), sheet.top(), 5, sheet.height()), 4, {0, 0},
+                            QColor(0, 0, 0, int(255 * 0.15 * peekProgress_)));
+        }
+        painter.setClipRect(visible.adjusted(0, -1, 1, 1), Qt::IntersectClip);
+        painter.setWorldTransform(preview_projection::turnedAboutLeadingEdge(sheet, turn, canvas::peekPerspective),
+                                  true);
+        const QImage& image = pageImage(from.index, page.size(), devicePixelRatioF());
+        if (!image.isNull()) painter.drawImage(sheet, image);
+        if (from.index == 0 && peekProgress_ > 0) {
+            QLinearGradient shade(sheet.topLeft(), sheet.topRight());
+            shade.setColorAt(0, QColor(0, 0, 0, int(255 * 0.10 * peekProgress_)));
+            shade.setColorAt(1, QColor(0, 0, 0, int(255 * 0.01 * peekProgress_)));
+            QPainterPath shape;
+            shape.addRoundedRect(sheet, canvas::cornerRadius, canvas::cornerRadius);
+            painter.fillPath(shape, shade);
+        }
+        painter.restore();
+    }
+    publishValue();
+}
+
+void SectionPreviewCanvasView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && event->position().y() < height() - paddingBottom_) togglePeek();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void SectionPreviewCanvasView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        togglePeek();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void SectionPreviewCanvasView::publishValue() {
+    QVariantMap value{
+        {QStringLiteral("pageSize"), QVariantList{source_.pageSize.width, source_.pageSize.height}},
+        {QStringLiteral("pageCount"), std::max(1, source_.pageCount)},
+        {QStringLiteral("pageHeight"), previewHeight_.get()},
+        {QStringLiteral("peek"), peek_},
+        {QStringLiteral("renders"), renders_},
+        {QStringLiteral("ink"), ink_},
+    };
+    setProperty("knValue", value);
+}
+
+}  // namespace kn::rendering_ui

@@ -1,0 +1,143 @@
+#include "app/rendering/ui/section_preview_view.hpp"
+
+#include <QVBoxLayout>
+
+#include "app/controls/environment.hpp"
+#include "app/controls/environment_keys.hpp"
+#include "app/controls/widget_bindings.hpp"
+#include "app/fonts/font_data_log.hpp"
+#include "app/fonts/proof_font_manager.hpp"
+#include "app/rendering/ui/section_preview_canvas_view.hpp"
+#include "app/rendering/ui/section_preview_visibility.hpp"
+#include "platform/native/tasks/main_queue.hpp"
+
+namespace kn::rendering_ui {
+
+using section_preview::previewEnabled;
+using section_preview::useLayoutEngineExporterKey;
+
+SectionPreviewEvents& SectionPreviewEvents::shared() {
+    static auto* events = new SectionPreviewEvents;  // lives as long as the application
+    return *events;
+}
+
+void SectionPreviewEvents::publishFontSourceGenerations(std::unordered_map<FontSourceIdentity, uint64_t> generations) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, generations = std::move(generations)]() mutable {
+            generations_ = std::move(generations);
+            emit fontSourceGenerationsChanged();
+        },
+        Qt::QueuedConnection);
+}
+
+void SectionPreviewEvents::publishExternalFileEvent(ExternalFileEvent event) {
+    QMetaObject::invokeMethod(this, [this, event = std::move(event)] { emit externalFileChanged(event); },
+                              Qt::QueuedConnection);
+}
+
+void SectionPreviewEvents::follow(const std::shared_ptr<ProofFontManager>& manager, ExternalFileMonitor& monitor) {
+    if (manager) {
+        std::weak_ptr<ProofFontManager> weak = manager;
+        manager->setChangeObserver([weak] {
+            if (auto strong = weak.lock()) shared().publishFontSourceGenerations(strong->sourceGenerations());
+        });
+    }
+    monitor.onFileChanged = [earlier = monitor.onFileChanged](const ExternalFileEvent& event) {
+        if (earlier) earlier(event);
+        shared().publishExternalFileEvent(event);
+    };
+}
+
+SectionPreviewView::SectionPreviewView(SectionLivePreviewInputs inputs, Executor& mainQueue,
+                                       SectionLivePreview::Renderer renderer, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("sectionPreview"));
+    preview_ = std::make_unique<SectionLivePreview>(mainQueue, std::move(inputs), std::move(renderer));
+    canvas_ = new SectionPreviewCanvasView(paddingBottom, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(canvas_);
+
+    preview_->setRenderStored([this] {
+        ++renders_;
+        showRender();
+    });
+    auto& events = SectionPreviewEvents::shared();
+    preview_->fontSourceGenerationsChanged(events.fontSourceGenerations());
+    connect(&events, &SectionPreviewEvents::fontSourceGenerationsChanged, this,
+            [this] { preview_->fontSourceGenerationsChanged(SectionPreviewEvents::shared().fontSourceGenerations()); });
+    connect(&events, &SectionPreviewEvents::externalFileChanged, this,
+            [this](const ExternalFileEvent& event) { preview_->externalFileChanged(event); });
+    ui::Environment::onChange(this, ui::keys::documentFileURL, this,
+                              [this](const std::optional<std::filesystem::path>&) { setInputs(preview_->inputs()); });
+    preview_->setInputs(withDocumentFile(preview_->inputs()));
+    showRender();
+}
+
+SectionPreviewView::~SectionPreviewView() = default;
+
+SectionLivePreviewInputs SectionPreviewView::withDocumentFile(SectionLivePreviewInputs inputs) const {
+    const auto file = ui::Environment::get(this, ui::keys::documentFileURL);
+    inputs.documentFileURL = file ? std::optional<url::Url>(url::Url(*file)) : std::nullopt;
+    return inputs;
+}
+
+void SectionPreviewView::setInputs(SectionLivePreviewInputs inputs) {
+    preview_->setInputs(withDocumentFile(std::move(inputs)));
+    showRender();
+}
+
+void SectionPreviewView::showRender() {
+    const SizeMeasurement::Points page = preview_->inputs().settings.pageSize.sizeInPoints();
+    SectionLivePreview* preview = preview_.get();
+    canvas_->setPageSource(PreviewPageSource{
+        .pageSize = {page.width, page.height},
+        .pageCount = int(preview->pageCount()),
+        .renderID = uint64_t(renders_),
+        .draw = [preview](size_t index, Canvas& canvas, Size size) { preview->drawPage(index, canvas, size); },
+    });
+    canvas_->setRenderCount(renders_);
+}
+
+void SectionPreviewView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    preview_->appear();
+}
+
+void SectionPreviewView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    preview_->disappear();
+}
+
+SectionPreviewPlace::SectionPreviewPlace(InputsSource inputs, QWidget* parent, ViewFactory factory)
+    : QWidget(parent),
+      inputs_(std::move(inputs)),
+      factory_(std::move(factory)),
+      engine_(useLayoutEngineExporterKey, true),
+      autoUpdate_(font_data_log::autoUpdateFontKey, true) {
+    setObjectName(QStringLiteral("sectionPreviewPlace"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    ui::refreshOn(this, engine_, [this] { followSettings(); });
+    ui::refreshOn(this, autoUpdate_, [this] { followSettings(); });
+}
+
+void SectionPreviewPlace::followSettings() {
+    const bool shown = previewEnabled();
+    if (shown && !view_) {
+        view_ = factory_ ? factory_(inputs_()) : new SectionPreviewView(inputs_(), mainQueue());
+        layout()->addWidget(view_);
+    } else if (!shown && view_) {
+        delete view_;
+        view_ = nullptr;
+    }
+    setVisible(view_ != nullptr);
+}
+
+void SectionPreviewPlace::refresh() {
+    if (view_) view_->setInputs(inputs_());
+}
+
+}  // namespace kn::rendering_ui

@@ -1,0 +1,111 @@
+#pragma once
+// The live preview of a section as the section editor shows it: one SectionLivePreview (the model
+// that renders the section's first pages as the export lays them out) and its page canvas.
+//
+// The view hands the model new inputs on every change of the proof (setInputs), lets it render
+// while the view is on screen (shown: appear, hidden: disappear), reads the document's file from
+// the `documentFileURL` environment value and forwards, on the main queue, the font source
+// generations and the external file events that the application publishes through
+// SectionPreviewEvents. SectionPreviewPlace shows a view only while the application lays out
+// exports itself and updates fonts automatically, following both settings live.
+#include <QObject>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+#include "app/controls/user_default.hpp"
+#include "app/rendering/section_live_preview.hpp"
+
+namespace kn {
+class ProofFontManager;
+}
+
+namespace kn::rendering_ui {
+
+class SectionPreviewCanvasView;
+
+// The application's announcements the previews follow. Publish from any thread: every preview
+// receives them on the main queue, in order. New previews start from the latest generations.
+class SectionPreviewEvents : public QObject {
+    Q_OBJECT
+public:
+    static SectionPreviewEvents& shared();
+
+    void publishFontSourceGenerations(std::unordered_map<FontSourceIdentity, uint64_t> generations);
+    void publishExternalFileEvent(ExternalFileEvent event);
+    const std::unordered_map<FontSourceIdentity, uint64_t>& fontSourceGenerations() const { return generations_; }
+
+    // Publishes the font manager's generations whenever its tables change (the manager's change
+    // observer becomes this one) and every event of the file monitor (after its earlier handler).
+    static void follow(const std::shared_ptr<ProofFontManager>& manager, ExternalFileMonitor& monitor);
+
+signals:
+    void fontSourceGenerationsChanged();
+    void externalFileChanged(const kn::ExternalFileEvent& event);
+
+private:
+    std::unordered_map<FontSourceIdentity, uint64_t> generations_;
+};
+
+class SectionPreviewView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double paddingBottom = 20;
+    static constexpr int padding = 14;
+
+    // Renders with the model's own renderer unless one is given (tests).
+    explicit SectionPreviewView(SectionLivePreviewInputs inputs, Executor& mainQueue,
+                                SectionLivePreview::Renderer renderer = {}, QWidget* parent = nullptr);
+    ~SectionPreviewView() override;
+
+    // New values of the proof (the document's file is the environment's).
+    void setInputs(SectionLivePreviewInputs inputs);
+
+    SectionLivePreview& preview() { return *preview_; }
+    SectionPreviewCanvasView* canvas() const { return canvas_; }
+    // Renders stored since the view was made.
+    int renderCount() const { return renders_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    SectionLivePreviewInputs withDocumentFile(SectionLivePreviewInputs inputs) const;
+    void showRender();
+
+    std::unique_ptr<SectionLivePreview> preview_;
+    SectionPreviewCanvasView* canvas_ = nullptr;
+    int renders_ = 0;
+};
+
+// The place of the preview in the section editor: a view while previews are on ("useLayoutEngineExporter"
+// and "autoUpdateFont", each true when not stored), nothing (and no height) otherwise. Turning
+// either off destroys the view with its model and layout coordinator; turning them on makes a new one.
+class SectionPreviewPlace : public QWidget {
+    Q_OBJECT
+public:
+    using InputsSource = std::function<SectionLivePreviewInputs()>;
+    using ViewFactory = std::function<SectionPreviewView*(SectionLivePreviewInputs)>;
+
+    // `inputs` reads the current values; a factory replaces the application's view (tests).
+    explicit SectionPreviewPlace(InputsSource inputs, QWidget* parent = nullptr, ViewFactory factory = {});
+
+    // Reads the inputs again and hands them to the view (call on every change of the proof).
+    void refresh();
+    SectionPreviewView* view() const { return view_; }
+
+private:
+    void followSettings();
+
+    InputsSource inputs_;
+    ViewFactory factory_;
+    ui::UserDefault<bool> engine_;
+    ui::UserDefault<bool> autoUpdate_;
+    SectionPreviewView* view_ = nullptr;
+};
+
+}  // namespace kn::rendering_ui

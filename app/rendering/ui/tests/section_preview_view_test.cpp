@@ -1,0 +1,203 @@
+// The section preview's canvas (its stack, peek, kept page images and height handle), the view that
+// feeds the model on the fake clock, and the place that follows the two settings.
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "app/controls/qt_main_queue.hpp"
+#include "app/controls/resize_handle.hpp"
+#include "app/rendering/section_preview_canvas.hpp"
+#include "app/rendering/tests/section_layout_support.hpp"
+#include "app/rendering/ui/section_preview_canvas_view.hpp"
+#include "app/rendering/ui/section_preview_view.hpp"
+#include "platform/native/settings/user_defaults.hpp"
+#include "platform/native/tasks/main_queue.hpp"
+#include "tests/support/test_support.hpp"
+
+namespace kn::rendering_ui {
+namespace {
+
+class PreviewViewTest : public testing::Test {
+protected:
+    test::TemporaryFolder folder;
+    ScopedStandardUserDefaults defaults{folder / "settings.json"};
+    FakeClock clock;
+    ui::QtMainQueue queue{clock};
+    ScopedMainQueue installed{queue};
+
+    static SectionLivePreviewInputs inputsOf(LayoutType layout) {
+        SectionLivePreviewInputs inputs;
+        inputs.section = test::sectionOf(layout);
+        inputs.settings.pageSize = SizeMeasurement(Measurement::points(612), Measurement::points(792));
+        return inputs;
+    }
+};
+
+// A canvas of `pages` pages whose draw calls are counted and which inks page 0 black.
+struct CountingCanvas {
+    int draws = 0;
+    std::unique_ptr<SectionPreviewCanvasView> canvas = std::make_unique<SectionPreviewCanvasView>(20);
+
+    explicit CountingCanvas(int pages, uint64_t render = 1) {
+        canvas->resize(320, canvas->heightForWidth(320));
+        show(pages, render);
+    }
+    void show(int pages, uint64_t render) {
+        canvas->setPageSource({.pageSize = {612, 792}, .pageCount = pages, .renderID = render,
+                               .draw = [this](size_t index, Canvas& into, Size size) {
+                                   ++draws;
+                                   if (index == 0) {
+                                       into.setFillColor(Color::black());
+                                       into.fillRect({0, 0, size.width / 2, size.height});
+                                   }
+                               }});
+    }
+    void paint() { (void)canvas->grab(); }
+    QVariantMap value() const { return canvas->property("knValue").toMap(); }
+};
+
+TEST_F(PreviewViewTest, PagesAreDrawnOncePerRenderAndSize) {
+    CountingCanvas c(3);
+    c.paint();
+    EXPECT_EQ(c.draws, 3);
+    EXPECT_NEAR(c.canvas->ink(), 0.5, 0.02);
+    c.paint();
+    c.canvas->update();
+    c.paint();
+    EXPECT_EQ(c.draws, 3) << "a repaint of the same render and size only composes";
+    c.show(3, 2);
+    c.paint();
+    EXPECT_EQ(c.draws, 6) << "a new render draws again";
+    c.canvas->resize(120, c.canvas->heightForWidth(120));
+    c.paint();
+    EXPECT_EQ(c.draws, 9) << "so does a new size";
+    EXPECT_EQ(c.canvas->cachedImageCount(), 3u);
+    const QVariantMap value = c.value();
+    EXPECT_EQ(value["pageCount"].toInt(), 3);
+    EXPECT_EQ(value["pageSize"].toList(), (QVariantList{612.0, 792.0}));
+    EXPECT_GT(value["ink"].toDouble(), 0.4);
+}
+
+TEST_F(PreviewViewTest, ThePeekNeedsTwoPagesAndEndsWithThem) {
+    CountingCanvas c(1);
+    c.canvas->togglePeek();
+    EXPECT_FALSE(c.canvas->isPeeking());
+    c.show(2, 2);
+    QTest::mouseClick(c.canvas.get(), Qt::LeftButton, {}, c.canvas->pageRect().center().toPoint());
+    EXPECT_TRUE(c.canvas->isPeeking());
+    EXPECT_TRUE(c.value()["peek"].toBool());
+    c.paint();  // the turned sheet draws through its projection
+    c.show(1, 3);
+    EXPECT_FALSE(c.canvas->isPeeking());
+    c.show(2, 4);
+    QTest::keyClick(c.canvas.get(), Qt::Key_Space);
+    EXPECT_TRUE(c.canvas->isPeeking());
+}
+
+TEST_F(PreviewViewTest, TheHandleSetsThePageHeightAndStoresItWhenTheDragEnds) {
+    UserDefaults::standard().setDouble(section_preview_canvas::pageHeightDefaultsKey, 400);
+    CountingCanvas c(1);
+    EXPECT_EQ(c.canvas->previewHeight(), 280);
+    c.canvas->resize(600, c.canvas->heightForWidth(600));
+    const double tallest = c.canvas->pageRect().height();
+    ui::ResizeHandle* handle = c.canvas->resizeHandle();
+    const QPointF grip = handle->rect().center();
+    auto send = [handle](QEvent::Type type, QPointF at, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, handle->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(handle, &event);
+    };
+    send(QEvent::MouseButtonPress, grip, Qt::LeftButton);
+    send(QEvent::MouseMove, grip + QPointF(0, -100), Qt::LeftButton);
+    EXPECT_EQ(c.canvas->previewHeight(), 180);
+    EXPECT_EQ(UserDefaults::standard().doubleValue(section_preview_canvas::pageHeightDefaultsKey), 400)
+        << "stored only when the drag ends";
+    send(QEvent::MouseButtonRelease, grip + QPointF(0, -100), Qt::NoButton);
+    EXPECT_EQ(c.canvas->previewHeight(), 180);
+    EXPECT_EQ(UserDefaults::standard().doubleValue(section_preview_canvas::pageHeightDefaultsKey), 180);
+    c.canvas->resize(600, c.canvas->heightForWidth(600));
+    EXPECT_NEAR(c.canvas->pageRect().height(), 180, 0.5);
+    EXPECT_LT(c.canvas->pageRect().height(), tallest);
+}
+
+TEST(PreviewProjection, TheTurnKeepsTheLeadingEdgeAndBringsTheTrailingEdgeCloser) {
+    const QRectF page(10, 20, 100, 200);
+    const QTransform turned = preview_projection::turnedAboutLeadingEdge(page, -82, 0.12);
+    EXPECT_EQ(turned.map(page.topLeft()), page.topLeft());
+    EXPECT_EQ(turned.map(page.bottomLeft()), page.bottomLeft());
+    const QPointF top = turned.map(page.topRight());
+    const QPointF bottom = turned.map(page.bottomRight());
+    const double eye = 200 / 0.12;
+    const double factor = eye / (eye - 100 * std::sin(82 * M_PI / 180));
+    EXPECT_NEAR(top.x(), 10 + 100 * std::cos(82 * M_PI / 180) * factor, 1e-6);
+    EXPECT_NEAR(bottom.y() - top.y(), 200 * factor, 1e-6);
+    EXPECT_GT(bottom.y() - top.y(), 200);
+    EXPECT_TRUE(preview_projection::turnedAboutLeadingEdge(page, 0, 0.12).isIdentity());
+}
+
+TEST_F(PreviewViewTest, TheViewRendersOnScreenAndFollowsInputsAndEvents) {
+    int renders = 0;
+    auto view = std::make_unique<SectionPreviewView>(
+        inputsOf(LayoutType::image), queue,
+        [&](const SectionLivePreviewInputs&, std::stop_token, auto done) {
+            ++renders;
+            PreviewImagePages pages;
+            pages.pdfPageNumbers = {1, 2};
+            done(RenderedPreview{pages, {612, 792}, std::nullopt});
+        });
+    queue.advance(seconds(1));
+    EXPECT_EQ(renders, 0) << "nothing renders off screen";
+    view->resize(320, 400);
+    view->show();
+    queue.advance(seconds(1));
+    EXPECT_EQ(view->renderCount(), 1);
+    EXPECT_EQ(view->canvas()->pageSource().pageCount, 2);
+    EXPECT_EQ(view->canvas()->property("knValue").toMap()["renders"].toInt(), 1);
+
+    auto inputs = view->preview().inputs();
+    inputs.section.content.image.file = LinkedFile{url::Url("/files/picture.png")};
+    view->setInputs(inputs);
+    queue.advance(seconds(1));
+    EXPECT_EQ(view->renderCount(), 2);
+
+    SectionPreviewEvents::shared().publishExternalFileEvent(
+        {url::Url("/files/picture.png"), WatchedFileKind::image, {ExternalFileChangeType::Case::modified, {}}});
+    QCoreApplication::processEvents();
+    queue.advance(seconds(1));
+    EXPECT_EQ(view->preview().linkedImageGeneration(), 1u);
+    EXPECT_EQ(view->renderCount(), 3);
+
+    view->hide();
+    inputs.section.setLayout(LayoutType::waterfall);
+    view->setInputs(inputs);
+    queue.advance(seconds(1));
+    EXPECT_EQ(renders, 3) << "hidden, the preview waits";
+}
+
+TEST_F(PreviewViewTest, ThePlaceShowsAPreviewOnlyWhileBothSettingsAllowIt) {
+    int made = 0;
+    SectionPreviewPlace place([] { return inputsOf(LayoutType::simple); }, nullptr,
+                              [&](SectionLivePreviewInputs inputs) {
+                                  ++made;
+                                  return new SectionPreviewView(std::move(inputs), mainQueue(),
+                                                                [](const auto&, std::stop_token, auto done) { done(std::nullopt); });
+                              });
+    EXPECT_NE(place.view(), nullptr) << "neither setting stored";
+    auto& store = UserDefaults::standard();
+    const std::pair<const char*, bool> cases[] = {
+        {"autoUpdateFont", false}, {"autoUpdateFont", true}, {"useLayoutEngineExporter", false},
+        {"useLayoutEngineExporter", true}};
+    for (const auto& [key, on] : cases) {
+        store.setBool(key, on);
+        QCoreApplication::processEvents();
+        queue.runUntilIdle();
+        EXPECT_EQ(place.view() != nullptr, on) << key << " " << on;
+    }
+    EXPECT_EQ(made, 3) << "each time a new preview with its own coordinator";
+}
+
+}  // namespace
+}  // namespace kn::rendering_ui
