@@ -19,6 +19,7 @@
 #include "app/shell/proof_document.hpp"
 #include "app/shell/quit_signals.hpp"
 #include "app/shell/single_instance.hpp"
+#include "app/shell/start_window.hpp"
 #include "platform/native/tasks/main_queue.hpp"
 
 namespace kn::shell {
@@ -58,6 +59,7 @@ Application::Application(Options options, QObject* parent) : QObject(parent), op
         return self && self->delegate_ ? self->delegate_->proofFontManager() : nullptr;
     });
     currentApplication = this;
+    start_window::install(*this);
 }
 
 Application::~Application() {

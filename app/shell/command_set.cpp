@@ -155,6 +155,7 @@ CommandSet::CommandSet(DocumentController& controller, QObject* parent) : QObjec
                             focused::windowIsPinned);
 
     startWindow_ = make("startWindowCommand", tr("Start Window"), "play");
+    startWindow_->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+0")));
     startWindow_->onTriggered([] {
         if (Application* application = Application::current()) application->showStartWindow();
     });

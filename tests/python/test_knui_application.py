@@ -102,9 +102,9 @@ def test_files_at_launch_make_one_new_proof_and_quit_resets_the_shared_files(hom
     assert_companion_reset(home)
 
 
-def test_launch_without_files_opens_an_untitled_proof(home):
+def test_launch_without_files_shows_the_start_window(home):
     document = output(knui(home, {"open": "launch", "steps": []}))
-    assert [(w["title"], w["modified"]) for w in document["windows"]] == [("Untitled", False)]
+    assert [(w["name"], w["title"]) for w in document["windows"]] == [("startWindow", "Start Window")]
     assert document["settings"].get("latestAppVersion") is not None
     assert_companion_reset(home)
 
@@ -131,8 +131,8 @@ def test_second_start_is_refused_and_hands_its_files_to_the_first(home):
     assert first.returncode == 0, stderr
     document = json.loads(stdout)
     titles = [(w["title"], w["modified"]) for w in document["windows"]]
-    # The untitled proof of the launch, raised by the refused start, and the new proof of the files.
-    assert titles == [("Untitled", False), ("Untitled 2", True)]
+    # The start window of the launch, raised by the refused start, gave way to the new proof of the files.
+    assert titles == [("Untitled", True)]
     assert len(document["proof"]["fonts"]["styles"]) == 2
     assert_companion_reset(home)
 

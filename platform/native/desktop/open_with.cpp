@@ -12,6 +12,7 @@
 #include <gio/gio.h>
 
 #include "platform/native/desktop/application_bundles.hpp"
+#include "platform/native/desktop/handoff.hpp"
 #include "platform/native/files/paths.hpp"
 
 namespace kn::desktop {
@@ -118,6 +119,8 @@ bool openFiles(const std::vector<fs::path>& files, const fs::path& application, 
         setProblem(problem, application.string() + " names no executable");
         return false;
     }
+    std::vector<fs::path> opened(arguments.begin(), arguments.end());
+    if (!noteHandoff({.kind = Handoff::Kind::openWith, .target = application.string(), .files = opened})) return true;
     return launchDetached(*executable, arguments, problem);
 }
 
