@@ -50,6 +50,13 @@ public:
         notifyChanged();
     }
 
+    // Changes the value in place and announces it.
+    template <class Change>
+    void edit(Change&& change) {
+        std::forward<Change>(change)(value_);
+        notifyChanged();
+    }
+
     Binding<T> binding() {
         QPointer<StoredValue> self(this);
         return Binding<T>([self] { return self ? self->value_ : T{}; },
@@ -57,6 +64,18 @@ public:
                               if (self) self->set(value);
                           },
                           this);
+    }
+
+    // A binding over one part of the value, which `project` finds in it (`[](T& v) -> Part& {...}`):
+    // a write stores that part and announces the whole value.
+    template <class Part, class Project>
+    Binding<Part> part(Project project) {
+        QPointer<StoredValue> self(this);
+        return Binding<Part>([self, project] { return self ? Part(project(self->value_)) : Part{}; },
+                             [self, project](const Part& value) {
+                                 if (self) self->edit([&](T& whole) { project(whole) = value; });
+                             },
+                             this);
     }
 
 private:

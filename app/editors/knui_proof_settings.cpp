@@ -15,6 +15,7 @@
 #include "app/controls/knui_hooks.hpp"
 #include "app/controls/observable.hpp"
 #include "app/controls/popover.hpp"
+#include "app/controls/state.hpp"
 #include "app/editors/proof_settings_editor.hpp"
 #include "app/proof/proof.hpp"
 
@@ -22,37 +23,21 @@ namespace kn {
 
 namespace {
 
-class ProofSettingsHostedProof : public ui::Observable {
-public:
-    ProofSettingsHostedProof(Proof proof, QObject* parent) : ui::Observable(parent), proof(std::move(proof)) {}
-    Proof proof;
-};
-
 knui::OpenedWindow openProofSettings(const knui::OpenRequest& request) {
     Proof proof = request.proof ? proof_document::read(*request.proof) : Proof();
     auto* window = new QWidget;
     window->setObjectName(QStringLiteral("proofSettingsHost"));
     window->setWindowTitle(QStringLiteral("Proof Settings"));
-    auto* hosted = new ProofSettingsHostedProof(std::move(proof), window);
-    ui::Binding<ProofSettings> settings([hosted] { return hosted->proof.settings; },
-                                        [hosted](const ProofSettings& value) {
-                                            hosted->proof.settings = value;
-                                            hosted->notifyChanged();
-                                        },
-                                        hosted);
+    auto* hosted = new ui::StoredValue<Proof>(std::move(proof), window);
+    ui::Binding<ProofSettings> settings =
+        hosted->part<ProofSettings>([](Proof& proof) -> ProofSettings& { return proof.settings; });
     auto* layout = new QVBoxLayout(window);
     auto* toolbar = new QHBoxLayout;
     toolbar->addStretch(1);
     auto* button = new ProofSettingsPopoverButton(
         settings,
-        [hosted](GraphicLengthUnit unit) {
-            hosted->proof.changeLayoutUnit(unit);
-            hosted->notifyChanged();
-        },
-        [hosted](GraphicLengthUnit unit) {
-            hosted->proof.changeTypographyUnit(unit);
-            hosted->notifyChanged();
-        },
+        [hosted](GraphicLengthUnit unit) { hosted->edit([unit](Proof& proof) { proof.changeLayoutUnit(unit); }); },
+        [hosted](GraphicLengthUnit unit) { hosted->edit([unit](Proof& proof) { proof.changeTypographyUnit(unit); }); },
         window);
     toolbar->addWidget(button);
     layout->addLayout(toolbar);
@@ -64,10 +49,10 @@ knui::OpenedWindow openProofSettings(const knui::OpenRequest& request) {
 
     knui::OpenedWindow opened;
     opened.window = window;
-    QPointer<ProofSettingsHostedProof> guarded(hosted);
+    QPointer<ui::StoredValue<Proof>> guarded(hosted);
     opened.proof = [guarded] {
         if (!guarded) return nlohmann::ordered_json(nullptr);
-        return nlohmann::ordered_json::parse(proof_document::transferData(guarded->proof));
+        return nlohmann::ordered_json::parse(proof_document::transferData(guarded->get()));
     };
     return opened;
 }

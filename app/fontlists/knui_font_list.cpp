@@ -29,13 +29,6 @@ namespace kn {
 
 namespace {
 
-// The proof the host shows, observable.
-class HostedProof : public ui::Observable {
-public:
-    explicit HostedProof(Proof proof, QObject* parent) : ui::Observable(parent), proof(std::move(proof)) {}
-    Proof proof;
-};
-
 std::shared_ptr<ProofFontManager>& hostFontManager() {
     static std::shared_ptr<ProofFontManager> manager;
     return manager;
@@ -55,30 +48,24 @@ knui::OpenedWindow openFontPickerHost(const knui::OpenRequest& request, bool sho
     auto* host = new QWidget;
     host->setObjectName(QStringLiteral("fontPickerHost"));
     host->setWindowTitle(QStringLiteral("Font Picker"));
-    auto* hosted = new HostedProof(std::move(proof), host);
+    auto* hosted = new ui::StoredValue<Proof>(std::move(proof), host);
     auto* fontData = new ui::Observable(host);
     auto* visible = new ui::State<bool>(false, host);
     std::weak_ptr<ProofFontManager> weakManager = manager;
     manager->setChangeObserver([guard = QPointer<ui::Observable>(fontData)] {
         if (guard) guard->notifyChanged();
     });
-    manager->registerBinaryVariants(hosted->proof.fonts.binaryVariantURLs(), hosted->proof.id);
+    manager->registerBinaryVariants(hosted->get().fonts.binaryVariantURLs(), hosted->get().id);
 
     ui::Binding<ProofFontCollection> fonts(
-        [hosted] { return hosted->proof.fonts; },
+        [hosted] { return hosted->get().fonts; },
         [hosted, weakManager](const ProofFontCollection& value) {
-            hosted->proof.fonts = value;
-            if (auto strong = weakManager.lock()) strong->updateBinaryVariants(value.binaryVariantURLs(), hosted->proof.id);
-            hosted->notifyChanged();
+            if (auto strong = weakManager.lock()) strong->updateBinaryVariants(value.binaryVariantURLs(), hosted->get().id);
+            hosted->edit([&](Proof& proof) { proof.fonts = value; });
         },
         hosted);
-    ui::Binding<bool> multiplePDFs(
-        [hosted] { return hosted->proof.settings.exportedFiles.multiplePDFs; },
-        [hosted](const bool& value) {
-            hosted->proof.settings.exportedFiles.multiplePDFs = value;
-            hosted->notifyChanged();
-        },
-        hosted);
+    ui::Binding<bool> multiplePDFs =
+        hosted->part<bool>([](Proof& proof) -> bool& { return proof.settings.exportedFiles.multiplePDFs; });
 
     FontListServices services;
     services.projects = &projects;
@@ -94,7 +81,7 @@ knui::OpenedWindow openFontPickerHost(const knui::OpenRequest& request, bool sho
     layout->setContentsMargins(16, 16, 16, 16);
     auto* button = new FontPickerButton(
         fonts, multiplePDFs, visible->binding(),
-        [hosted] { return ProofFont::SmartDescription(proof_export::fontsToPrepare(hosted->proof)); }, 12, services);
+        [hosted] { return ProofFont::SmartDescription(proof_export::fontsToPrepare(hosted->get())); }, 12, services);
     auto* fontsRow = new QHBoxLayout;
     fontsRow->addWidget(ui::box(button, true, 0.0), 0, Qt::AlignTop);
     fontsRow->setStretch(0, 0);
@@ -111,10 +98,10 @@ knui::OpenedWindow openFontPickerHost(const knui::OpenRequest& request, bool sho
     }
     knui::OpenedWindow opened;
     opened.window = host;
-    QPointer<HostedProof> guarded(hosted);
+    QPointer<ui::StoredValue<Proof>> guarded(hosted);
     opened.proof = [guarded] {
         if (!guarded) return nlohmann::ordered_json(nullptr);
-        return nlohmann::ordered_json::parse(proof_document::transferData(guarded->proof));
+        return nlohmann::ordered_json::parse(proof_document::transferData(guarded->get()));
     };
     return opened;
 }

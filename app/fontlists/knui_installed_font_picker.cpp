@@ -17,6 +17,7 @@
 #include "app/controls/observable.hpp"
 #include "app/controls/popover.hpp"
 #include "app/controls/qt_main_queue.hpp"
+#include "app/controls/state.hpp"
 #include "app/fontlists/installed_font_picker.hpp"
 #include "app/foundation/console.hpp"
 #include "app/proof/proof.hpp"
@@ -26,20 +27,9 @@ namespace kn {
 
 namespace {
 
-class PickerHostProof : public ui::Observable {
-public:
-    PickerHostProof(Proof proof, QObject* parent) : ui::Observable(parent), proof(std::move(proof)) {}
-    Proof proof;
-};
-
-void presentPicker(QPushButton* button, PickerHostProof* hosted) {
-    ui::Binding<InstalledFonts::SavedFontName> fontName(
-        [hosted] { return hosted->proof.settings.labels.fontName; },
-        [hosted](const InstalledFonts::SavedFontName& value) {
-            hosted->proof.settings.labels.fontName = value;
-            hosted->notifyChanged();
-        },
-        hosted);
+void presentPicker(QPushButton* button, ui::StoredValue<Proof>* hosted) {
+    ui::Binding<InstalledFonts::SavedFontName> fontName = hosted->part<InstalledFonts::SavedFontName>(
+        [](Proof& proof) -> InstalledFonts::SavedFontName& { return proof.settings.labels.fontName; });
     auto* picker = new InstalledFontPicker(fontName, std::nullopt, [](const std::optional<FontStyleNames>& style) {
         console::printLine("Selected " + (style ? style->postScriptName : std::string("?")) + "   " +
                            (style && style->fullFontName ? *style->fullFontName : std::string("?")));
@@ -58,13 +48,13 @@ knui::OpenedWindow openInstalledFontPicker(const knui::OpenRequest& request) {
     auto* host = new QWidget;
     host->setObjectName(QStringLiteral("installedFontPickerHost"));
     host->setWindowTitle(QStringLiteral("Label Font"));
-    auto* hosted = new PickerHostProof(std::move(proof), host);
+    auto* hosted = new ui::StoredValue<Proof>(std::move(proof), host);
     auto* layout = new QVBoxLayout(host);
     layout->setContentsMargins(16, 16, 16, 16);
     auto* button = new QPushButton(host);
     button->setObjectName(QStringLiteral("labelFontButton"));
     auto showName = [button, hosted] {
-        const QString name = QString::fromStdString(hosted->proof.settings.labels.fontName.displayName);
+        const QString name = QString::fromStdString(hosted->get().settings.labels.fontName.displayName);
         button->setText(name);
         button->setAccessibleName(name);
     };
@@ -80,10 +70,10 @@ knui::OpenedWindow openInstalledFontPicker(const knui::OpenRequest& request) {
 
     knui::OpenedWindow opened;
     opened.window = host;
-    QPointer<PickerHostProof> guarded(hosted);
+    QPointer<ui::StoredValue<Proof>> guarded(hosted);
     opened.proof = [guarded] {
         if (!guarded) return nlohmann::ordered_json(nullptr);
-        return nlohmann::ordered_json::parse(proof_document::transferData(guarded->proof));
+        return nlohmann::ordered_json::parse(proof_document::transferData(guarded->get()));
     };
     return opened;
 }

@@ -34,6 +34,23 @@ TEST(State, AnnouncesOnlyRealChanges) {
     EXPECT_EQ(state.get(), 3);
 }
 
+TEST(StoredValue, AnnouncesEveryWriteOfTheWholeOrOfAPart) {
+    StoredValue<Margins> stored(Margins{1, 2});
+    QSignalSpy spy(&stored, &Observable::changed);
+    Binding<int> top = stored.part<int>([](Margins& margins) -> int& { return margins.top; });
+    EXPECT_EQ(top.get(), 1);
+    top.set(1);  // the same value is still a write
+    top.set(5);
+    stored.edit([](Margins& margins) { margins.bottom = 7; });
+    EXPECT_EQ(spy.count(), 3);
+    EXPECT_EQ(stored.get(), (Margins{5, 7}));
+    auto* owned = new StoredValue<Margins>(Margins{3, 4});
+    Binding<int> bottom = owned->part<int>([](Margins& margins) -> int& { return margins.bottom; });
+    delete owned;
+    EXPECT_EQ(bottom.get(), 0);
+    bottom.set(9);  // ignored once the value is gone
+}
+
 TEST(Binding, MemberAndMapWriteThroughTheWhole) {
     State<Margins> state(Margins{1, 2});
     auto top = state.binding().member(&Margins::top);

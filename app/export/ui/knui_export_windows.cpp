@@ -16,6 +16,7 @@
 
 #include "app/controls/gallery_window.hpp"
 #include "app/controls/knui_hooks.hpp"
+#include "app/controls/state.hpp"
 #include "app/controls/qt_main_queue.hpp"
 #include "app/controls/workspace.hpp"
 #include "app/export/ui/compilation_indicator_view.hpp"
@@ -28,13 +29,6 @@
 namespace kn {
 
 namespace {
-
-// The proof the host shows, observable.
-class ExportHostProof : public ui::Observable {
-public:
-    ExportHostProof(Proof proof, QObject* parent) : ui::Observable(parent), proof(std::move(proof)) {}
-    Proof proof;
-};
 
 QWidget* exportHostWindow(const QString& name, const QString& title) {
     auto* host = new QWidget;
@@ -66,13 +60,8 @@ const knui::WindowRegistrar coreControlsRegistrar{"coreControls", [](const knui:
     prepareExportHost();
     Proof proof = request.proof ? proof_document::read(*request.proof) : Proof();
     QWidget* host = exportHostWindow(QStringLiteral("coreControlsHost"), QStringLiteral("Core Controls"));
-    auto* hosted = new ExportHostProof(std::move(proof), host);
-    ui::Binding<Proof> binding([hosted] { return hosted->proof; },
-                               [hosted](const Proof& value) {
-                                   hosted->proof = value;
-                                   hosted->notifyChanged();
-                               },
-                               hosted);
+    auto* hosted = new ui::StoredValue<Proof>(std::move(proof), host);
+    ui::Binding<Proof> binding = hosted->binding();
     const std::optional<url::Url> document = request.proof;
     auto* controls = new CoreControls(binding, CurrentProofGenJob::shared(), [document] { return document; }, nullptr, host);
     auto* layout = new QVBoxLayout(host);
@@ -85,14 +74,14 @@ const knui::WindowRegistrar coreControlsRegistrar{"coreControls", [](const knui:
 
     knui::OpenedWindow opened;
     opened.window = host;
-    QPointer<ExportHostProof> guarded(hosted);
+    QPointer<ui::StoredValue<Proof>> guarded(hosted);
     opened.proof = [guarded] {
         if (!guarded) return nlohmann::ordered_json(nullptr);
-        return nlohmann::ordered_json::parse(proof_document::transferData(guarded->proof));
+        return nlohmann::ordered_json::parse(proof_document::transferData(guarded->get()));
     };
     opened.save = [guarded](const std::filesystem::path& file) {
         if (!guarded) throw std::runtime_error("no proof is open");
-        proof_document::write(guarded->proof, file);
+        proof_document::write(guarded->get(), file);
     };
     opened.desktop = [] { return ui::handedToDesktop(); };
     return opened;

@@ -17,6 +17,7 @@
 #include "app/controls/environment_keys.hpp"
 #include "app/controls/gallery_window.hpp"
 #include "app/controls/knui_hooks.hpp"
+#include "app/controls/state.hpp"
 #include "app/controls/observable.hpp"
 #include "app/proof/proof.hpp"
 #include "app/headers/ui/header_content_summary.hpp"
@@ -27,16 +28,9 @@ namespace kn {
 
 namespace {
 
-// The proof the editors' host shows, observable.
-class HeaderEditorsHostedProof : public ui::Observable {
-public:
-    HeaderEditorsHostedProof(Proof proof, QObject* parent) : ui::Observable(parent), proof(std::move(proof)) {}
-    Proof proof;
-};
-
 struct HeaderEditorsHost {
     QWidget* window;
-    HeaderEditorsHostedProof* hosted;
+    ui::StoredValue<Proof>* hosted;
 };
 
 HeaderEditorsHost makeHost(const knui::OpenRequest& request, const QString& name, const QString& title) {
@@ -45,7 +39,7 @@ HeaderEditorsHost makeHost(const knui::OpenRequest& request, const QString& name
     window->setObjectName(name);
     window->setWindowTitle(title);
     if (request.proof) ui::Environment::set(window, ui::keys::documentFileURL, std::optional(*request.proof));
-    auto* hosted = new HeaderEditorsHostedProof(std::move(proof), window);
+    auto* hosted = new ui::StoredValue<Proof>(std::move(proof), window);
     return {window, hosted};
 }
 
@@ -62,10 +56,10 @@ knui::OpenedWindow present(HeaderEditorsHost host, EditorSummaryBox* summary, co
 
     knui::OpenedWindow opened;
     opened.window = host.window;
-    QPointer<HeaderEditorsHostedProof> guarded(host.hosted);
+    QPointer<ui::StoredValue<Proof>> guarded(host.hosted);
     opened.proof = [guarded] {
         if (!guarded) return nlohmann::ordered_json(nullptr);
-        return nlohmann::ordered_json::parse(proof_document::transferData(guarded->proof));
+        return nlohmann::ordered_json::parse(proof_document::transferData(guarded->get()));
     };
     return opened;
 }
@@ -73,12 +67,8 @@ knui::OpenedWindow present(HeaderEditorsHost host, EditorSummaryBox* summary, co
 knui::OpenedWindow openHeaderContent(const knui::OpenRequest& request) {
     auto host = makeHost(request, QStringLiteral("headerContentHost"), QStringLiteral("Header Content"));
     auto* hosted = host.hosted;
-    ui::Binding<HeaderSettings> header([hosted] { return hosted->proof.settings.header; },
-                                       [hosted](const HeaderSettings& value) {
-                                           hosted->proof.settings.header = value;
-                                           hosted->notifyChanged();
-                                       },
-                                       hosted);
+    ui::Binding<HeaderSettings> header =
+        hosted->part<HeaderSettings>([](Proof& proof) -> HeaderSettings& { return proof.settings.header; });
     return present(host, new HeaderContentSummary(header), request);
 }
 
@@ -87,12 +77,8 @@ knui::OpenedWindow openProofLabelContent(const knui::OpenRequest& request) {
     auto* hosted = host.hosted;
     ui::Environment::set(host.window, ui::keys::inProofSettings, true);
     ui::Environment::set(host.window, ui::keys::labelContentSettingsFallbackStack, LabelContentSettings::FallbackStack{});
-    ui::Binding<LabelContentSettings> content([hosted] { return hosted->proof.settings.labels.content; },
-                                              [hosted](const LabelContentSettings& value) {
-                                                  hosted->proof.settings.labels.content = value;
-                                                  hosted->notifyChanged();
-                                              },
-                                              hosted);
+    ui::Binding<LabelContentSettings> content = hosted->part<LabelContentSettings>(
+        [](Proof& proof) -> LabelContentSettings& { return proof.settings.labels.content; });
     return present(host, new LabelContentSettingsSummary(std::nullopt, content), request);
 }
 
@@ -107,25 +93,26 @@ knui::OpenedWindow openSectionLabelContent(const knui::OpenRequest& request) {
     }
     auto host = makeHost(request, QStringLiteral("labelContentHost"), QStringLiteral("Label Content"));
     auto* hosted = host.hosted;
-    if (index >= hosted->proof.sections.items.size()) {
+    if (index >= hosted->get().sections.items.size()) {
         delete host.window;
         throw std::runtime_error("the proof has no section " + request.argument);
     }
     LabelContentSettings::FallbackStack stack;
-    stack.proofSettings = hosted->proof.settings.labels.content;
+    stack.proofSettings = hosted->get().settings.labels.content;
     ui::Environment::set(host.window, ui::keys::labelContentSettingsFallbackStack, stack);
     ui::Environment::set(host.window, ui::keys::inProofSettings, false);
     ui::Binding<LabelContentSettings> content(
-        [hosted, index] { return hosted->proof.sections.items.at(index).design.headerLabels().labelContent; },
+        [hosted, index] { return hosted->get().sections.items.at(index).design.headerLabels().labelContent; },
         [hosted, index](const LabelContentSettings& value) {
-            DesignAttributeContainer& design = hosted->proof.sections.items.at(index).design;
-            HeaderLabelsOptions options = design.headerLabels();
-            options.labelContent = value;
-            design.set(DesignAttributeValue::headerLabels(options));
-            hosted->notifyChanged();
+            hosted->edit([&](Proof& proof) {
+                DesignAttributeContainer& design = proof.sections.items.at(index).design;
+                HeaderLabelsOptions options = design.headerLabels();
+                options.labelContent = value;
+                design.set(DesignAttributeValue::headerLabels(options));
+            });
         },
         hosted);
-    const LayoutType layout = hosted->proof.sections.items[index].layout();
+    const LayoutType layout = hosted->get().sections.items[index].layout();
     return present(host, new LabelContentSettingsSummary(layout, content), request);
 }
 
