@@ -152,6 +152,9 @@ DesignEditorRow::DesignEditorRow(const QString& label, const QString& tooltip, Q
 
 void DesignEditorRow::addControl(QWidget* control, Qt::Alignment alignment, bool ownHelp) {
     if (!ownHelp && !tooltip_.isEmpty()) control->setToolTip(tooltip_);
+    // Text in the system font of the rows' control size.
+    control->setFont(ui::font_style::font(
+        ui::FontStyle::system, ui::control_size::systemFontSize(ui::Environment::get(this, ui::keys::controlSize))));
     // Before the spacer.
     layout_->insertWidget(layout_->count() - 1, control, 0, alignment);
 }
@@ -319,6 +322,10 @@ PlaceholderAttributeEditor::PlaceholderAttributeEditor(const QString& label, ui:
     value_ = new QLabel(this);
     value_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     value_->setForegroundRole(QPalette::PlaceholderText);
+    // Long values wrap rather than widen the panel.
+    value_->setWordWrap(true);
+    value_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    value_->setMinimumWidth(0);
     ui::bind(value_, std::move(valueText));
     addControl(value_);
 }

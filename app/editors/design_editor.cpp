@@ -68,15 +68,19 @@ void fadeIn(QWidget* row) {
 // --- Row frame.
 
 DesignAttributeRow::DesignAttributeRow(DesignEditor* panel, DesignAttributeType kind, design_editor::RowSpec spec,
-                                       QWidget* editor)
-    : QWidget(panel), panel_(panel), kind_(kind), spec_(std::move(spec)), editor_(editor) {
+                                       QWidget* area)
+    : QWidget(area), panel_(panel), kind_(kind), spec_(std::move(spec)) {
     setObjectName(QStringLiteral("designRow:") + kindKey(kind));
     setMinimumHeight(DesignEditor::minimumRowHeight);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(editor);
+}
+
+void DesignAttributeRow::setEditor(QWidget* editor) {
+    editor_ = editor;
+    layout()->addWidget(editor);
     if (auto* row = qobject_cast<DesignEditorRow*>(editor)) {
-        row->label()->setObjectName(QStringLiteral("designLabel:") + kindKey(kind));
+        row->label()->setObjectName(QStringLiteral("designLabel:") + kindKey(kind_));
     }
 }
 
@@ -124,7 +128,9 @@ DesignEditor::DesignEditor(DesignEditorInputs inputs, QWidget* parent) : QWidget
         [this](QMenu* menu) {
             for (const auto& entry : addMenuEntries()) {
                 const QIcon icon = entry.isHeld ? ui::Icons::icon(ui::Icons::Asset::menuCheckmark) : addMenuBlankIcon();
-                QAction* action = menu->addAction(icon, QString::fromStdString(entry.title));
+                // "&" is no mnemonic here ("Header & Labels").
+                QAction* action =
+                    menu->addAction(icon, QString::fromStdString(entry.title).replace(QLatin1Char('&'), QStringLiteral("&&")));
                 action->setEnabled(entry.canChoose);
                 connect(action, &QAction::triggered, this,
                         [this, kind = entry.kind, held = entry.isHeld] { toggleAttribute(kind, held); });
@@ -138,7 +144,7 @@ DesignEditor::DesignEditor(DesignEditorInputs inputs, QWidget* parent) : QWidget
     header->addWidget(addMenu_);
     outer->addLayout(header);
 
-    auto* area = new QWidget(this);
+    auto* area = area_ = new QWidget(this);
     ui::Environment::set(area, ui::keys::controlSize, ui::ControlSize::small);
     ui::Environment::set(area, ui::keys::pluvoFormLabelWidth, formLabelWidth);
     rows_ = new QVBoxLayout(area);
@@ -247,7 +253,7 @@ std::vector<DesignAttributeType> DesignEditor::rowKinds() const {
     return kinds;
 }
 
-QWidget* DesignEditor::makeEditor(DesignAttributeType kind, const design_editor::RowSpec& spec) {
+QWidget* DesignEditor::makeEditor(DesignAttributeType kind, const design_editor::RowSpec& spec, QWidget* parent) {
     const QString label = QString::fromStdString(spec.label);
     const QString help = QString::fromStdString(spec.help);
     auto sectionBinding = inputs_.section;
@@ -255,7 +261,7 @@ QWidget* DesignEditor::makeEditor(DesignAttributeType kind, const design_editor:
     case design_editor::EditorKind::toggleSwitch: {
         auto* editor = new DesignAttrEditorSwitch(
             label, kind == Kind::kerning ? attributeBinding<Kind::kerning>() : attributeBinding<Kind::hyphenation>(),
-            help);
+            help, parent);
         editor->toggle()->setObjectName(kindKey(kind) + QStringLiteral("Switch"));
         return editor;
     }
@@ -266,23 +272,23 @@ QWidget* DesignEditor::makeEditor(DesignAttributeType kind, const design_editor:
                 return current ? current->design.headerLabels().header : true;
             },
             nullptr, sectionBinding.source());
-        auto* editor = new AvoidHeaderEditor(attributeBinding<Kind::avoidHeader>(), headerIsVisible, help);
+        auto* editor = new AvoidHeaderEditor(attributeBinding<Kind::avoidHeader>(), headerIsVisible, help, parent);
         editor->picker()->setObjectName(QStringLiteral("avoidHeaderPicker"));
         editor->note()->setObjectName(QStringLiteral("avoidHeaderNote"));
         return editor;
     }
     case design_editor::EditorKind::styleArrangement: {
-        auto* editor = new StyleArrangementEditor(attributeBinding<Kind::styleArrangement>(), help);
+        auto* editor = new StyleArrangementEditor(attributeBinding<Kind::styleArrangement>(), help, parent);
         editor->picker()->setObjectName(QStringLiteral("styleArrangementPicker"));
         return editor;
     }
     case design_editor::EditorKind::textAlign: {
-        auto* editor = new TextAlignEditor(attributeBinding<Kind::textAlign>(), help);
+        auto* editor = new TextAlignEditor(attributeBinding<Kind::textAlign>(), help, parent);
         editor->segments()->setObjectName(QStringLiteral("textAlignPicker"));
         return editor;
     }
     case design_editor::EditorKind::writingDirection: {
-        auto* editor = new WritingDirectionEditor(attributeBinding<Kind::gridWritingDirection>(), false);
+        auto* editor = new WritingDirectionEditor(attributeBinding<Kind::gridWritingDirection>(), false, parent);
         editor->menu()->setObjectName(QStringLiteral("writingDirectionMenu"));
         return editor;
     }
@@ -295,7 +301,7 @@ QWidget* DesignEditor::makeEditor(DesignAttributeType kind, const design_editor:
                                : QString();
             },
             nullptr, sectionBinding.source());
-        return new PlaceholderAttributeEditor(label, text, help);
+        return new PlaceholderAttributeEditor(label, text, help, parent);
     }
     case design_editor::EditorKind::none:
         break;
@@ -317,7 +323,10 @@ void DesignEditor::refresh() {
         DesignAttributeRow* row = this->row(kind);
         if (row && (row->spec().editor != spec.editor || row->spec().label != spec.label)) row = nullptr;
         const bool isNew = row == nullptr;
-        if (isNew) row = new DesignAttributeRow(this, kind, spec, makeEditor(kind, spec));
+        if (isNew) {
+            row = new DesignAttributeRow(this, kind, spec, area_);
+            row->setEditor(makeEditor(kind, spec, row));
+        }
         row->setRemovable(removable);
         kept[kind] = row;
         order.push_back(row);

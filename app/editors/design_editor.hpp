@@ -80,13 +80,14 @@ public:
 
 private:
     void refresh();
-    QWidget* makeEditor(DesignAttributeType kind, const design_editor::RowSpec& spec);
+    QWidget* makeEditor(DesignAttributeType kind, const design_editor::RowSpec& spec, QWidget* parent);
     std::optional<ProofSection> section() const { return inputs_.section.get(); }
 
     DesignEditorInputs inputs_;
     ui::CircleIconMenuButton* addMenu_ = nullptr;
     QWidget* emptyHint_ = nullptr;
     QWidget* divider_ = nullptr;
+    QWidget* area_ = nullptr;
     QVBoxLayout* rows_ = nullptr;
     std::map<DesignAttributeType, DesignAttributeRow*> rowWidgets_;
 };
@@ -96,7 +97,10 @@ private:
 class DesignAttributeRow : public QWidget {
     Q_OBJECT
 public:
-    DesignAttributeRow(DesignEditor* panel, DesignAttributeType kind, design_editor::RowSpec spec, QWidget* editor);
+    // Made inside the panel's attribute area, so that its editor reads the area's environment
+    // (label width, control size) from the start.
+    DesignAttributeRow(DesignEditor* panel, DesignAttributeType kind, design_editor::RowSpec spec, QWidget* area);
+    void setEditor(QWidget* editor);
 
     DesignAttributeType kind() const { return kind_; }
     const design_editor::RowSpec& spec() const { return spec_; }
@@ -112,7 +116,7 @@ private:
     DesignEditor* panel_;
     DesignAttributeType kind_;
     design_editor::RowSpec spec_;
-    QWidget* editor_;
+    QWidget* editor_ = nullptr;
     bool removable_ = false;
 };
 

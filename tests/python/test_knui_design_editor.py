@@ -46,7 +46,7 @@ def test_rows_follow_the_layout_and_the_add_menu_adds_kerning(tmp_path, proof):
     before = json.loads((tmp_path / "before.json").read_text())
     assert rowOrder(before) == ["designRow:columnQuantity", "designRow:fontSize", "designRow:continuousContent",
                                 "designDivider", "designRow:textAlign"]
-    assert knuiWidget(before, "designLabel:columnQuantity")["text"] == "Columns"
+    assert knuiWidget(before, "designLabel:columnQuantity")["text"] == "Columns:"
     menu = knuiWidget(before, "addAttributeMenu")["value"]["items"]
     assert {"text": "Column Content", "checked": True, "enabled": False} in menu
     assert {"text": "Kerning", "checked": False, "enabled": True} in menu

@@ -33,6 +33,30 @@ StyleArrangement arrangementOrDefault(const ProofSection& section) {
     return styleArrangement(section).value_or(section.design.styleArrangement());
 }
 
+// A stored form as a short line: lists joined with commas, objects as "key value" pairs, the
+// values of a MultipleValues alone.
+std::string plainText(const Json& json) {
+    auto joined = [](const auto& parts) {
+        std::string text;
+        for (const auto& part : parts) text += (text.empty() ? "" : ", ") + part;
+        return text;
+    };
+    if (json.is_array()) {
+        std::vector<std::string> parts;
+        for (const auto& item : json) parts.push_back(plainText(item));
+        return joined(parts);
+    }
+    if (json.is_object()) {
+        if (json.contains("values")) return plainText(json["values"]);
+        std::vector<std::string> parts;
+        for (const auto& [key, item] : json.items()) parts.push_back(key + " " + plainText(item));
+        return joined(parts);
+    }
+    if (json.is_string()) return json.get<std::string>();
+    if (json.is_null()) return "none";
+    return json.dump();
+}
+
 constexpr std::string_view textAlignHelp =
     "Choose a text alignment or full justification.\n\nThe first option is \u201Cscript based\u201D: each paragraph "
     "is aligned to its writing direction; left-to-right (ex:\u00A0Latin) or right-to-left (ex:\u00A0Arabic).";
@@ -293,8 +317,7 @@ std::string valueText(DesignAttributeType kind, const ProofSection& section, con
     const bool typographic = shown == Kind::fontSize || shown == Kind::gridFontSize;
     const DesignAttributeValue value =
         section.design.valueOrDefault(shown, typographic ? units.typography : units.layout);
-    JSONEncoder encoder;
-    return encoder.encode(value);
+    return plainText(JSONEncoder().encodeToJson(value));
 }
 
 std::string_view arrangementTitle(StyleArrangement arrangement) {
