@@ -2,9 +2,7 @@
 # linker. Each is on by default and has its own switch.
 option(KN_PCH "Precompile the heavy third-party headers (standard library, nlohmann/json, fmt, GoogleTest, Qt)" ON)
 option(KN_UNITY_BUILD "Compile the project's libraries and tests in small unity batches" ON)
-set(KN_UNITY_BATCH_SIZE 4 CACHE STRING "Source files per unity batch at most")
-set(KN_UNITY_BATCH_BYTES 16000 CACHE STRING
-  "Source bytes per unity batch at most (a larger file makes a batch of its own)")
+set(KN_UNITY_BATCH_SIZE 4 CACHE STRING "Source files per unity batch")
 option(KN_FAST_LINKER "Link with mold when present, else lld" ON)
 
 if(KN_FAST_LINKER)
@@ -94,7 +92,8 @@ function(kn_build_fast target kind)
     target_precompile_headers(${target} REUSE_FROM ${group})
   endif()
   if(KN_UNITY_BUILD AND NOT ARG_NO_UNITY)
-    kn_unity_groups(${target})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+      UNITY_BUILD_BATCH_SIZE ${KN_UNITY_BATCH_SIZE})
     # A file's own types in an anonymous namespace may be members of its classes; in a batch the
     # file is no longer the main file, which GCC would take for a header's fault.
     # GCC 12 takes values moved into place (std::variant, std::stop_source) for uninitialised once a
@@ -126,35 +125,4 @@ function(kn_pch_groups)
     DEPS nlohmann_json::nlohmann_json fmt::fmt Qt6::Widgets GTest::gtest GTest::gmock)
   kn_test_code_options(kn_pch_test)
   kn_test_code_options(kn_pch_ui_test)
-endfunction()
-
-# The target's unity batches, filled in source order up to KN_UNITY_BATCH_SIZE files and
-# KN_UNITY_BATCH_BYTES bytes of source: a unit's compile time follows the amount of its own code
-# more than the number of its files, so that no batch of large files grows into a slow unit.
-function(kn_unity_groups target)
-  get_target_property(sources ${target} SOURCES)
-  get_target_property(source_dir ${target} SOURCE_DIR)
-  set(group 0)
-  set(files 0)
-  set(bytes 0)
-  foreach(source IN LISTS sources)
-    if(NOT source MATCHES "\\.cpp$")
-      continue()
-    endif()
-    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} OUTPUT_VARIABLE path)
-    if(NOT EXISTS ${path})
-      continue()
-    endif()
-    file(SIZE ${path} size)
-    math(EXPR total "${bytes} + ${size}")
-    if(files GREATER 0 AND (files GREATER_EQUAL KN_UNITY_BATCH_SIZE OR total GREATER KN_UNITY_BATCH_BYTES))
-      math(EXPR group "${group} + 1")
-      set(files 0)
-      set(total ${size})
-    endif()
-    math(EXPR files "${files} + 1")
-    set(bytes ${total})
-    set_property(SOURCE ${path} TARGET_DIRECTORY ${target} PROPERTY UNITY_GROUP "${target}_${group}")
-  endforeach()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endfunction()
