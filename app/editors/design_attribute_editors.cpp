@@ -59,8 +59,8 @@ QVariantMap pickerValue(const QStringList& titles, int current) {
 // long side, in the menu's text colour; each direction and colour is rendered once.
 QIcon writingDirectionMenuIcon(WritingDirection direction, const QColor& color) {
     static QHash<QString, QIcon> rendered;
-    const auto& texts = design_editor::writingDirectionTexts(direction);
-    const QString key = fromView(texts.symbol) + color.name(QColor::HexArgb);
+    const std::string_view symbolName = design_editor::writingDirectionSymbol(direction);
+    const QString key = fromView(symbolName) + color.name(QColor::HexArgb);
     if (auto found = rendered.constFind(key); found != rendered.constEnd()) return *found;
     constexpr int symbolSide = 20;  // the large image scale
     constexpr double scale = 3;
@@ -69,7 +69,7 @@ QIcon writingDirectionMenuIcon(WritingDirection direction, const QColor& color) 
     canvas.fill(Qt::transparent);
     {
         QPainter painter(&canvas);
-        const QPixmap symbol = ui::Icons::pixmap(texts.symbol, color, int(symbolSide * scale));
+        const QPixmap symbol = ui::Icons::pixmap(symbolName, color, int(symbolSide * scale));
         painter.drawPixmap(QPointF(5 * scale, 5 * scale), symbol);
     }
     const double factor = std::min(26 / padded.width(), 26 / padded.height());
@@ -242,7 +242,7 @@ TextAlignEditor::TextAlignEditor(ui::Binding<KNTextAlignment> value, const QStri
     for (int index = 0; index < 5; ++index) {
         const auto alignment = KNTextAlignment(index);
         auto* segment = new QToolButton(segments_);
-        segment->setObjectName(QStringLiteral("textAlign:") + fromView(design_editor::textAlignCaseName(alignment)));
+        segment->setObjectName(QStringLiteral("textAlign:") + fromView(rawValue(alignment)));
         segment->setIcon(ui::Icons::icon(design_editor::textAlignSymbol(alignment)));
         segment->setText(tr(titles[index]));
         segment->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -285,9 +285,9 @@ WritingDirectionEditor::WritingDirectionEditor(ui::Binding<WritingDirection> val
             const QColor text = menu->palette().color(QPalette::Text);
             for (int index = 0; index < 4; ++index) {
                 const auto direction = WritingDirection(index);
-                const auto& texts = design_editor::writingDirectionTexts(direction);
-                QWidgetAction* entry = addTwoLineMenuEntry(menu, writingDirectionMenuIcon(direction, text),
-                                                           tr(texts.title.data()), tr(texts.scripts.data()));
+                QWidgetAction* entry = addTwoLineMenuEntry(
+                    menu, writingDirectionMenuIcon(direction, text), tr(writing_direction::displayName(direction).data()),
+                    tr(writing_direction::writingSystems(direction).data()));
                 entry->setCheckable(true);
                 entry->setChecked(direction == current);
                 entry->setActionGroup(choices);
@@ -304,12 +304,12 @@ WritingDirectionEditor::WritingDirectionEditor(ui::Binding<WritingDirection> val
 
 void WritingDirectionEditor::refresh() {
     const WritingDirection current = value_.get();
-    const auto& texts = design_editor::writingDirectionTexts(current);
-    menu_->setLabel(tr(texts.shortName.data()), ui::Icons::icon(texts.symbol));
+    menu_->setLabel(tr(writing_direction::shortName(current).data()),
+                    ui::Icons::icon(design_editor::writingDirectionSymbol(current)));
     menu_->setAccessibleName(tr("Writing Direction"));
     QStringList titles;
     for (int index = 0; index < 4; ++index) {
-        titles << tr(design_editor::writingDirectionTexts(WritingDirection(index)).title.data());
+        titles << tr(writing_direction::displayName(WritingDirection(index)).data());
     }
     menu_->setProperty("knValue", pickerValue(titles, int(current)));
 }
@@ -320,7 +320,6 @@ PlaceholderAttributeEditor::PlaceholderAttributeEditor(const QString& label, ui:
                                                        const QString& tooltip, QWidget* parent)
     : DesignEditorRow(label, tooltip, parent) {
     value_ = new QLabel(this);
-    value_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     value_->setForegroundRole(QPalette::PlaceholderText);
     // Long values wrap rather than widen the panel.
     value_->setWordWrap(true);

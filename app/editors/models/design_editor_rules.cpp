@@ -339,28 +339,14 @@ std::string_view textAlignSymbol(KNTextAlignment alignment) {
     return {};
 }
 
-std::string_view textAlignCaseName(KNTextAlignment alignment) {
-    switch (alignment) {
-    case KNTextAlignment::scriptBased: return "scriptBased";
-    case KNTextAlignment::left: return "left";
-    case KNTextAlignment::center: return "center";
-    case KNTextAlignment::right: return "right";
-    case KNTextAlignment::justified: return "justified";
+std::string_view writingDirectionSymbol(WritingDirection direction) {
+    switch (direction) {
+    case WritingDirection::horizontalLTR: return "custom.arrow.right.ltr.text.horizontal";
+    case WritingDirection::horizontalRTL: return "custom.arrow.left.rtl.text.horizontal";
+    case WritingDirection::verticalRTL: return "custom.arrow.down.rtl.text.vertical";
+    case WritingDirection::verticalLTR: return "custom.arrow.down.ltr.text.vertical";
     }
     return {};
-}
-
-const WritingDirectionTexts& writingDirectionTexts(WritingDirection direction) {
-    static const WritingDirectionTexts texts[] = {
-        {"custom.arrow.right.ltr.text.horizontal", "Horizontal: Left to Right, Top to Bottom",
-         "Latin, Cyrillic, Devanagari, Ethiopic, \u2026", "Horizontal: LTR"},
-        {"custom.arrow.left.rtl.text.horizontal", "Horizontal: Right to Left, Top to Bottom", "Arabic, Hebrew",
-         "Horizontal: RTL"},
-        {"custom.arrow.down.rtl.text.vertical", "Vertical: Top to Bottom, Right to Left", "Chinese, Japanese, Korean",
-         "Vertical: RTL"},
-        {"custom.arrow.down.ltr.text.vertical", "Vertical: Top to Bottom, Left to Right", "Mongolian", "Vertical: LTR"},
-    };
-    return texts[static_cast<size_t>(direction)];
 }
 
 std::string writingDirectionHelp(bool usesGlyphClusters) {

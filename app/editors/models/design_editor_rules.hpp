@@ -88,17 +88,10 @@ std::string valueText(DesignAttributeType kind, const ProofSection& section, con
 // "Rows" and "Columns" with their symbols.
 std::string_view arrangementTitle(StyleArrangement arrangement);
 std::string_view arrangementSymbol(StyleArrangement arrangement);
-// The symbol of an alignment segment and its case name ("scriptBased" …).
+// The symbol of an alignment segment (its case name is the raw value).
 std::string_view textAlignSymbol(KNTextAlignment alignment);
-std::string_view textAlignCaseName(KNTextAlignment alignment);
-// The writing directions' symbols, titles, script lines and short names.
-struct WritingDirectionTexts {
-    std::string_view symbol;
-    std::string_view title;
-    std::string_view scripts;
-    std::string_view shortName;
-};
-const WritingDirectionTexts& writingDirectionTexts(WritingDirection direction);
+// The symbol of a writing direction (its titles, scripts and short name are the direction's own).
+std::string_view writingDirectionSymbol(WritingDirection direction);
 std::string writingDirectionHelp(bool usesGlyphClusters);
 
 // The texts of the clean-up item of a row's context menu.
