@@ -15,6 +15,7 @@
 #include "app/shell/command_set.hpp"
 #include "app/shell/document_window.hpp"
 #include "app/shell/proof_document.hpp"
+#include "app/shell/section_visibility_commands.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 
 namespace kn::shell {
@@ -42,6 +43,8 @@ std::filesystem::path withProofExtension(std::filesystem::path file) {
 
 DocumentController::DocumentController(QObject* parent) : QObject(parent), commands_(new CommandSet(*this, this)) {
     commands_->add(CommandSet::Place::fileBeforeQuit, export_pdf_command::make(CurrentProofGenJob::shared(), commands_));
+    commands_->add(CommandSet::Place::viewSectionList, section_visibility::makeHideSectionList(commands_));
+    commands_->add(CommandSet::Place::editAfterPasteboard, section_visibility::makeHideSections(commands_));
 }
 
 DocumentController::~DocumentController() {

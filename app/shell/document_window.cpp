@@ -3,26 +3,47 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QFrame>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
 #include <QWindow>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include "app/controls/alerts.hpp"
+#include "app/controls/box.hpp"
+#include "app/controls/drag_drop_overlay.hpp"
 #include "app/controls/environment.hpp"
+#include "app/controls/environment_keys.hpp"
 #include "app/controls/focused_values.hpp"
+#include "app/controls/font_style.hpp"
 #include "app/controls/proof_environment_keys.hpp"
+#include "app/editors/proof_settings_editor.hpp"
+#include "app/export/ui/core_controls.hpp"
+#include "app/fontlists/font_picker_button.hpp"
+#include "app/fonts/proof_font_manager.hpp"
+#include "app/foundation/application_information.hpp"
+#include "app/proof/proof_export.hpp"
+#include "app/projects/font_project_manager.hpp"
 #include "app/sections/section_list_view.hpp"
 #include "app/shell/command_set.hpp"
 #include "app/shell/document_controller.hpp"
+#include "app/shell/document_window_rules.hpp"
 #include "app/projects/font_project_directory.hpp"
 #include "app/shell/focused_document_values.hpp"
 #include "app/shell/font_project_changes.hpp"
 #include "app/shell/pin_window_button.hpp"
 #include "app/shell/proof_document.hpp"
+#include "platform/native/tasks/main_queue.hpp"
+#include "platform/native/tasks/thread_pool.hpp"
 
 namespace kn::shell {
 
@@ -51,31 +72,53 @@ QAction* addCommand(QMenu* menu, const QString& objectName, const QString& text,
     return action;
 }
 
+DocumentWindow::NewFileFontPickerFactory& newFileFontPickerFactory() {
+    static DocumentWindow::NewFileFontPickerFactory factory;
+    return factory;
+}
+
+// The label size of the font picker button's face.
+constexpr double fontPickerLabelFontSize = 12;
+// The width of the form labels of the settings and editors in the window.
+constexpr double windowFormLabelWidth = 69;
+constexpr const char* dropOverlayToolTip = "Drop font files to add them to this proof.";
+
 }  // namespace
+
+void DocumentWindow::setNewFileFontPickerFactory(NewFileFontPickerFactory factory) {
+    newFileFontPickerFactory() = std::move(factory);
+}
 
 DocumentWindow::DocumentWindow(DocumentController& controller, ProofDocument& document)
     : controller_(controller), document_(&document) {
     setObjectName(QStringLiteral("documentWindow"));
     setProperty("knDocument", true);
     setAttribute(Qt::WA_DeleteOnClose);
-    setMinimumSize(480, 320);
-    resize(960, 720);
-    auto* content = new QWidget(this);
-    content->setObjectName(QStringLiteral("documentContent"));
-    setCentralWidget(content);
-    // The state remembered for the file; a new proof opens under the new-proof font chooser, any
-    // other without it.
+    setAcceptDrops(true);
+    content_ = new QWidget(this);
+    content_->setObjectName(QStringLiteral("documentContent"));
+    setCentralWidget(content_);
+    // The state remembered for the file; a new proof without fonts opens under the chooser of its
+    // first fonts, any other proof without it.
     if (document.fileURL()) {
         if (const auto remembered = document_window_states::restored(*document.fileURL())) state_.restore(*remembered);
     }
-    state_.showNewFileFontPicker.set(document.proofData().info.newFile.value_or(false));
+    const Proof& opened = document.proofData();
+    state_.showNewFileFontPicker.set(opened.info.newFile.value_or(false) && opened.fonts.styles().empty());
     connect(&document, &ProofDocument::proofChanged, &proofChanges_, &ui::Observable::notifyChanged);
     buildMenus();
     buildToolbar();
     refreshTitle();
     applyPinned();
     publishFocusedValues();
-    placeSectionList(content);
+    buildContent(content_);
+    // The first layout is 320 by 600 (in the compact layout only the width is set); the user
+    // resizes from there, between 320 and 400 wide.
+    setMinimumWidth(minimumWidth);
+    setMaximumWidth(maximumWidth);
+    resize(int(DocumentWindowState::initialWidth),
+           state_.compactUI.get() ? minimumSizeHint().height() : int(DocumentWindowState::initialHeight));
+    state_.initialWindowSize.set(std::nullopt);
     new FontProjectChanges(document, FontProjectDirectory::shared(), controller.proofFontManager(), this);
     controller.commands().watch(&state_);
     controller.commands().watch(&proofChanges_);
@@ -116,14 +159,70 @@ void DocumentWindow::publishFocusedValues() {
     publishDocumentFileURL();
 }
 
-// The section list in the content area, over the proof's sections and units and the window's
-// state; the content's views can add a section through the environment.
-void DocumentWindow::placeSectionList(QWidget* content) {
+// The content: the core controls (padded, above the list) and the section list, 2 apart; over
+// them the chooser of a new proof's first fonts and the drop overlay. The content's views reach
+// the window through the environment (the add-section action, the proof's units, the form label
+// width, the document file and the label content levels).
+void DocumentWindow::buildContent(QWidget* content) {
     auto& values = ui::FocusedValues::shared();
     const auto proof = values.valueIn(this, focused::proof);
     const auto sectionList = values.valueIn(this, focused::focusedSectionList);
     if (!proof || !sectionList) return;
     QPointer<ProofDocument> document = document_;
+    ui::Environment::set(content, ui::keys::pluvoFormLabelWidth, windowFormLabelWidth);
+    ui::Environment::set(content, ui::keys::addProofSectionAction,
+                         std::optional<ui::AddProofSectionAction>(ui::AddProofSectionAction{
+                             *proof, state_.sectionUIState.binding().member(&SectionListUIState::selectedSectionIDs)}));
+    refreshEnvironment();
+    connect(&proofChanges_, &ui::Observable::changed, this, &DocumentWindow::refreshEnvironment);
+    connect(document_, &ProofDocument::displayNameChanged, this, &DocumentWindow::refreshEnvironment);
+
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    body_ = new QWidget(content);
+    body_->setObjectName(QStringLiteral("documentBody"));
+    layout->addWidget(body_);
+    auto* stack = new QVBoxLayout(body_);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(2);
+
+    // The core controls with the font picker button in their fonts row.
+    FontListServices services;
+    // The font projects are followed where the application runs its main queue.
+    services.projects = hasMainQueue() ? &FontProjectManager::shared() : nullptr;
+    auto fontManager = controller_.proofFontManager();
+    services.availability = [fontManager] {
+        const auto manager = fontManager ? fontManager() : nullptr;
+        return manager ? manager->projectStyleBinaryAvailability() : font_list_row::AvailabilityMap{};
+    };
+    services.background = &ThreadPool::shared();
+    services.mainQueue = hasMainQueue() ? &mainQueue() : nullptr;
+    const ui::Binding<Proof> proofBinding = *proof;
+    auto* fontPicker = new FontPickerButton(
+        proofBinding.member(&Proof::fonts),
+        ui::Binding<bool>([proofBinding] { return proofBinding.get().settings.exportedFiles.multiplePDFs; },
+                          [proofBinding](const bool& multiple) {
+                              Proof edited = proofBinding.get();
+                              edited.settings.exportedFiles.multiplePDFs = multiple;
+                              proofBinding.set(edited);
+                          },
+                          proofBinding.source()),
+        state_.fontPickerIsVisible.binding(),
+        [proofBinding] { return ProofFont::SmartDescription(proof_export::fontsToPrepare(proofBinding.get())); },
+        fontPickerLabelFontSize, services);
+    coreControls_ = new CoreControls(
+        proofBinding, CurrentProofGenJob::shared(),
+        [document]() -> std::optional<url::Url> {
+            if (!document || !document->fileURL()) return std::nullopt;
+            return url::Url(*document->fileURL());
+        },
+        ui::box(fontPicker, true, 0.0), body_);
+    auto* controlsPadding = new QVBoxLayout;
+    controlsPadding->setContentsMargins(contentPadding, contentPadding, contentPadding, 0);
+    controlsPadding->addWidget(coreControls_);
+    stack->addLayout(controlsPadding);
+
     sections::SectionListBindings bindings{
         .allSections = *sectionList,
         .sectionListIsVisible = state_.sectionListIsVisible.binding(),
@@ -137,12 +236,141 @@ void DocumentWindow::placeSectionList(QWidget* content) {
         .uiState = state_.sectionUIState.binding(),
         .sectionEditorPopoverIsOpen = state_.sectionEditorPopoverIsOpen.binding(),
     };
-    ui::Environment::set(content, ui::keys::addProofSectionAction,
-                         std::optional<ui::AddProofSectionAction>(ui::AddProofSectionAction{
-                             *proof, state_.sectionUIState.binding().member(&SectionListUIState::selectedSectionIDs)}));
-    auto* layout = new QVBoxLayout(content);
+    sectionList_ = new sections::SectionListView(std::move(bindings), body_);
+    // The section editors show their live preview and design editor over the proof's values.
+    sectionList_->setProofValues(sections::SectionEditorProofValues::ofProof(proofBinding));
+    stack->addWidget(sectionList_, 1);
+
+    chooserPlace_ = makeChooserPlace(content);
+    dropOverlay_ = new ui::DragDropOverlay(state_.isDraggedOver.binding(), content);
+    dropOverlay_->setObjectName(QStringLiteral("dropOverlay"));
+    connect(&state_.isDraggedOver, &ui::Observable::changed, this, [this] {
+        dropOverlay_->setToolTip(state_.isDraggedOver.get() ? tr(dropOverlayToolTip) : QString());
+    });
+    content->installEventFilter(this);
+    connect(&state_.showNewFileFontPicker, &ui::Observable::changed, this, &DocumentWindow::refreshChooser);
+    connect(&proofChanges_, &ui::Observable::changed, this, &DocumentWindow::refreshChooser);
+    refreshChooser();
+}
+
+// The chooser's place covers the content while it shows; the content takes no input meanwhile.
+QWidget* DocumentWindow::makeChooserPlace(QWidget* content) {
+    auto* place = new QFrame(content);
+    place->setObjectName(QStringLiteral("newFileFontPicker"));
+    place->setAccessibleName(tr("Choose a font to proof…"));
+    place->setAutoFillBackground(true);
+    place->setBackgroundRole(QPalette::Window);
+    auto* layout = new QVBoxLayout(place);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new sections::SectionListView(std::move(bindings), content));
+    layout->setSpacing(0);
+    QPointer<ProofDocument> document = document_;
+    const auto proof = ui::FocusedValues::shared().valueIn(this, focused::proof);
+    if (newFileFontPickerFactory() && proof) {
+        if (QWidget* chooser = newFileFontPickerFactory()(*proof, state_.showNewFileFontPicker.binding())) {
+            layout->addWidget(chooser);
+            return place;
+        }
+    }
+    auto* title = new QLabel(tr("Choose a font to proof…"), place);
+    title->setObjectName(QStringLiteral("newFileFontPickerTitle"));
+    title->setFont(ui::font_style::font(ui::FontStyle::system, ui::TextStyle::title3));
+    title->setAlignment(Qt::AlignCenter);
+    title->setContentsMargins(contentPadding, 2 * contentPadding, contentPadding, contentPadding);
+    layout->addWidget(title);
+    layout->addStretch(1);
+    auto* divider = new QFrame(place);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    divider->setForegroundRole(QPalette::Mid);
+    layout->addWidget(divider);
+    auto* later = new QPushButton(tr("Choose Later"), place);
+    later->setObjectName(QStringLiteral("chooseLaterButton"));
+    later->setAccessibleName(later->text());
+    later->setAutoDefault(true);
+    later->setDefault(true);
+    connect(later, &QPushButton::clicked, this, [this] { state_.showNewFileFontPicker.set(false); });
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(contentPadding, contentPadding, contentPadding, contentPadding);
+    bar->addStretch(1);
+    bar->addWidget(later);
+    bar->addStretch(1);
+    layout->addLayout(bar);
+    return place;
+}
+
+void DocumentWindow::refreshChooser() {
+    if (!chooserPlace_ || !body_) return;
+    const bool covered = state_.showNewFileFontPicker.get();
+    body_->setEnabled(!covered);
+    chooserPlace_->setGeometry(content_->rect());
+    chooserPlace_->setVisible(covered);
+    if (covered) {
+        chooserPlace_->raise();
+        if (auto* later = chooserPlace_->findChild<QPushButton*>(QStringLiteral("chooseLaterButton"))) later->setFocus();
+    }
+    if (dropOverlay_) dropOverlay_->raise();
+}
+
+void DocumentWindow::refreshEnvironment() {
+    if (!document_ || !content_) return;
+    const Proof& proof = document_->proofData();
+    ui::Environment::set(content_, ui::keys::unitSettings, std::optional<UnitSettings>(proof.settings.units));
+    ui::Environment::set(content_, ui::keys::documentFileURL, document_->fileURL());
+    LabelContentSettings::FallbackStack labels;
+    labels.proofSettings = proof.settings.labels.content;
+    ui::Environment::set(content_, ui::keys::labelContentSettingsFallbackStack, labels);
+}
+
+bool DocumentWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == content_ && event->type() == QEvent::Resize && chooserPlace_) chooserPlace_->setGeometry(content_->rect());
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// Files dragged over the window show the drop overlay; dropping them is not taken yet.
+void DocumentWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!event->mimeData()->hasUrls()) return QMainWindow::dragEnterEvent(event);
+    state_.isDraggedOver.set(true);
+    event->acceptProposedAction();
+}
+
+void DocumentWindow::dragLeaveEvent(QDragLeaveEvent* event) {
+    state_.isDraggedOver.set(false);
+    QMainWindow::dragLeaveEvent(event);
+}
+
+void DocumentWindow::dropEvent(QDropEvent* event) {
+    state_.isDraggedOver.set(false);
+    event->ignore();
+}
+
+void DocumentWindow::changeLayoutUnit(GraphicLengthUnit unit) {
+    if (!document_ || document_->proofData().settings.units.layout == unit) return;
+    document_->change(tr("Change Layout Unit"), [unit](Proof& proof) { proof.changeLayoutUnit(unit); });
+}
+
+void DocumentWindow::changeTypographyUnit(GraphicLengthUnit unit) {
+    if (!document_ || document_->proofData().settings.units.typography == unit) return;
+    document_->change(tr("Change Typography Unit"), [unit](Proof& proof) { proof.changeTypographyUnit(unit); });
+}
+
+void DocumentWindow::checkFileFormat() {
+    if (!document_ || !document_window::showsNewerFileFormatWarning(document_->proofData().info)) return;
+    state_.showNewerFileFormatVersionWarning.set(true);
+    const Alert alert{.message = document_window::newerFormatTitle,
+                      .informativeText = document_window::newerFormatMessage(appName()),
+                      .style = AlertStyle::warning,
+                      .buttons = {document_window::openACopyButton, document_window::closeTheProofButton}};
+    QPointer<DocumentWindow> self(this);
+    ui::Alerts::open(this, alert, [self](const std::string& answer) {
+        if (!self) return;
+        self->state_.showNewerFileFormatVersionWarning.set(false);
+        if (answer == document_window::openACopyButton && self->document_) {
+            self->document_->proofData().openACopy(
+                document_window::copyName(self->document_->fileURL(), appVersionNumber()));
+        }
+        // Both answers close the proof as it is: it is never saved over the newer file.
+        if (self) self->closeWithoutQuestion();
+    });
 }
 
 void DocumentWindow::publishDocumentFileURL() {
@@ -164,6 +392,34 @@ void DocumentWindow::buildToolbar() {
     toolbar_->addWidget(spacer);
     pinButton_ = new PinWindowButton(state_.windowIsPinned, toolbar_);
     toolbar_->addWidget(pinButton_);
+    QPointer<ProofDocument> document = document_;
+    ui::Binding<ProofSettings> settings(
+        [document] { return document ? document->proofData().settings : ProofSettings(); },
+        [document](const ProofSettings& edited) {
+            if (!document) return;
+            document->change(tr("Change Proof Settings"), [&](Proof& proof) { document_window::applySettings(proof, edited); });
+        },
+        &proofChanges_);
+    proofSettingsButton_ = new ProofSettingsPopoverButton(
+        settings, [this](GraphicLengthUnit unit) { changeLayoutUnit(unit); },
+        [this](GraphicLengthUnit unit) { changeTypographyUnit(unit); }, toolbar_);
+    toolbar_->addWidget(proofSettingsButton_);
+    followSettingsPopover();
+}
+
+// The settings popover follows the window's flag, and the flag the popover (which the button
+// opens on a click and the user closes).
+void DocumentWindow::followSettingsPopover() {
+    connect(proofSettingsButton_, &QAbstractButton::toggled, this,
+            [this](bool shown) { state_.settingsPopoverIsVisible.set(shown); });
+    connect(&state_.settingsPopoverIsVisible, &ui::Observable::changed, this, [this] {
+        const bool shown = state_.settingsPopoverIsVisible.get();
+        if (shown && !proofSettingsButton_->popoverIsVisible()) {
+            proofSettingsButton_->showPopover();
+        } else if (!shown && proofSettingsButton_->popoverIsVisible()) {
+            proofSettingsButton_->popover()->dismiss();
+        }
+    });
 }
 
 // Floats above every other window while pinned. The flag goes to the platform window as it is, so
@@ -180,6 +436,10 @@ void DocumentWindow::applyPinned() {
 void DocumentWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     applyPinned();
+    if (!checkedFileFormat_) {
+        checkedFileFormat_ = true;
+        QTimer::singleShot(0, this, &DocumentWindow::checkFileFormat);
+    }
 }
 
 void DocumentWindow::rememberState() {

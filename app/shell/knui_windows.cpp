@@ -1,19 +1,24 @@
 // The windows the driver opens from this library: "launch" (the application as `kerniva FILES`
 // starts it) and "document" (one proof in its window).
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QStatusBar>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include <nlohmann/json.hpp>
 
+#include "app/controls/gallery_window.hpp"
 #include "app/controls/knui_hooks.hpp"
+#include "app/controls/qt_main_queue.hpp"
 #include "app/controls/workspace.hpp"
 #include "app/proof/proof.hpp"
 #include "app/shell/application.hpp"
 #include "app/shell/document_controller.hpp"
 #include "app/shell/document_window.hpp"
 #include "app/shell/proof_document.hpp"
+#include "platform/native/tasks/main_queue.hpp"
 
 namespace kn::shell {
 
@@ -57,12 +62,20 @@ const knui::WindowRegistrar launchRegistrar{"launch", [](const knui::OpenRequest
 }};
 
 const knui::WindowRegistrar documentRegistrar{"document", [](const knui::OpenRequest& request) {
+    if (!hasMainQueue()) ui::QtMainQueue::install();
     auto* controller = new DocumentController(qApp);
     controller->installAsShared();
     ProofDocument* document = request.proof ? controller->openDocument(*request.proof) : controller->newDocument();
     knui::OpenedWindow opened;
     if (!document) throw std::runtime_error("the proof could not be opened");
-    opened.window = controller->windowOf(document);
+    DocumentWindow* window = controller->windowOf(document);
+    opened.window = window;
+    // The driver's switch for screenshots in the dark appearance, in the window's status bar.
+    auto* switchBar = new QWidget(window);
+    auto* switchRow = new QHBoxLayout(switchBar);
+    switchRow->setContentsMargins(8, 0, 8, 0);
+    ui::addDarkAppearanceSwitch(switchBar, switchRow);
+    window->statusBar()->addWidget(switchBar);
     supplyDocument(opened, controller);
     return opened;
 }};
