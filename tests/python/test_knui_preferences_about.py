@@ -65,11 +65,11 @@ def test_the_folder_editor_chooses_a_folder_and_goes_back_to_asking(tmp_path):
         {"click": "fontExportFormatPicker"}, {"click": {"text": "TTF", "role": "menu"}},
         {"check": "layoutEngineToggle", "on": False}]})
     assert knuiWidget(document, "exportFolderEditor")["text"] == "Proofs"
-    stored = json.loads(settingsFile(tmp_path).read_text())
-    assert stored["layoutForNewSections"] == "glyphGrid"
-    assert stored["fontExportFormat"] == "ttf"
-    assert stored["useLayoutEngineExporter"] is False
-    assert "exportFolder" in stored
+    written = document["settings"]
+    assert written["layoutForNewSections"] == "glyphGrid"
+    assert written["fontExportFormat"] == "ttf"
+    assert written["useLayoutEngineExporter"] is False
+    assert "exportFolder" in json.loads(settingsFile(tmp_path).read_text())
     assert knuiWidget(document, "exportFolderEditor")["toolTip"].endswith("\n\n~/Proofs")
 
     document = knuiRun(env, tmp_path, {"open": "preferences", "steps": [
@@ -81,7 +81,7 @@ def test_the_folder_editor_chooses_a_folder_and_goes_back_to_asking(tmp_path):
 def test_a_missing_folder_is_marked_and_explained(tmp_path):
     env = knuiEnvironment(tmp_path)
     settingsFile(tmp_path).parent.mkdir(parents=True)
-    settingsFile(tmp_path).write_text(json.dumps({"exportFolder": "~/Gone.Folder"}))
+    settingsFile(tmp_path).write_text(json.dumps({"exportFolder": {"string": "~/Gone.Folder"}}))
     document = knuiRun(env, tmp_path, {"open": "preferences", "steps": []})
     folder = knuiWidget(document, "exportFolderEditor")
     assert folder["text"] == "Gone"
@@ -126,7 +126,7 @@ def test_the_about_buttons_open_the_links_and_the_viewers(tmp_path):
 def test_the_legal_documents_are_built_and_name_the_libraries(tmp_path):
     legal = BUILD / "share" / "kerniva" / "legal"
     text = subprocess.run(["pdftotext", str(legal / "Acknowledgements.pdf"), "-"], capture_output=True, text=True,
-                          check=True).stdout
+                          check=True).stdout.replace("\ufb01", "fi").replace("\ufb02", "fl")
     for name in ["Qt 6", "HarfBuzz", "FreeType", "Fontconfig", "ICU", "Cairo", "Poppler", "CPython", "fontTools",
                  "libcurl", "pybind11", "nlohmann/json", "DejaVu"]:
         assert name in text, name

@@ -1,6 +1,7 @@
 #include "app/preferences/ui/auxiliary_window.hpp"
 
 #include <QApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QShortcut>
 
@@ -13,11 +14,8 @@ Qt::WindowFlags auxiliaryWindowFlags() {
 void showCentred(QWidget* window) {
     if (!window) return;
     window->ensurePolished();
-    // The first time at the size the content asks for; later at the size the user left it.
-    if (!window->property("knShownBefore").toBool()) {
-        window->adjustSize();
-        window->setProperty("knShownBefore", true);
-    }
+    // The size the window's layout gives it (the windows set their first size themselves).
+    if (window->layout()) window->layout()->activate();
     QScreen* screen = nullptr;
     if (QWidget* active = QApplication::activeWindow(); active && active != window) screen = active->screen();
     if (!screen) screen = QGuiApplication::primaryScreen();
