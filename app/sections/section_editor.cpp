@@ -102,7 +102,10 @@ SectionEditor::SectionEditor(SectionEditorInputs inputs, QWidget* parent)
     column_->addWidget(editorDivider(columnWidget));
     designSlot_ = editorSlot(QStringLiteral("designEditorSlot"), columnWidget);
     padded(designSlot_);
-    setDesignEditor(new DesignEditor({inputs_.section, inputs_.preferredUnits, {}, {}}));
+    setDesignEditor(new DesignEditor({inputs_.section, inputs_.preferredUnits,
+                                      inputs_.proofValues ? inputs_.proofValues->pageSize : ui::Binding<SizeMeasurement>(),
+                                      inputs_.proofValues ? inputs_.proofValues->slantOrigin
+                                                          : ui::Binding<SlantedSideBearingOrigin>()}));
     column_->addWidget(editorDivider(columnWidget));
     contentSlot_ = editorSlot(QStringLiteral("contentEditorSlot"), columnWidget);
     padded(contentSlot_);

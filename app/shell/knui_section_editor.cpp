@@ -1,22 +1,29 @@
 // The window the driver opens as "sectionEditor:<row>": a proof in its window with the editor of
-// that row's section open, as a double click on the row opens it.
+// that row's section open, as a double click on the row opens it; "sectionEditor:<row>:dark" opens
+// it in the dark appearance.
 #include <QApplication>
 
 #include <stdexcept>
 #include <string>
 
 #include "app/controls/focused_values.hpp"
+#include "app/controls/gallery_window.hpp"
 #include "app/controls/knui_hooks.hpp"
+#include "app/controls/qt_main_queue.hpp"
 #include "app/proof/proof.hpp"
 #include "app/sections/section_list_model.hpp"
 #include "app/sections/section_list_view.hpp"
 #include "app/shell/focused_document_values.hpp"
+#include "platform/native/tasks/main_queue.hpp"
 
 namespace kn::shell {
 
 namespace {
 
 const knui::WindowRegistrar sectionEditorRegistrar{"sectionEditor:", [](const knui::OpenRequest& request) {
+    // The live preview renders through the application's main queue.
+    if (!hasMainQueue()) ui::QtMainQueue::install();
+    if (request.argument.ends_with(":dark")) QApplication::setPalette(ui::galleryDarkPalette());
     const auto document = knui::findWindow("document");
     if (!document) throw std::runtime_error("no document window is registered");
     knui::OpenedWindow opened = document->first.opener(knui::OpenRequest{"document", "", request.proof, request.files, request.size});
@@ -36,6 +43,9 @@ const knui::WindowRegistrar sectionEditorRegistrar{"sectionEditor:", [](const kn
     }
     if (request.size) opened.window->resize(*request.size);
     opened.window->show();
+    // The editor's popover opens over the active window (activating it later would close the popover).
+    opened.window->activateWindow();
+    QApplication::processEvents();
     list->openEditor(list->model()->rows()[row].id);
     return opened;
 }};

@@ -133,7 +133,9 @@ void SectionPreviewPlace::followSettings() {
         delete view_;
         view_ = nullptr;
     }
-    setVisible(view_ != nullptr);
+    // No height without a preview; a place not yet in its editor must not show as a window.
+    if (!view_) hide();
+    else if (parentWidget()) show();
 }
 
 void SectionPreviewPlace::refresh() {
