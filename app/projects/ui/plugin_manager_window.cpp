@@ -28,7 +28,7 @@ namespace kn::ui {
 
 namespace {
 
-namespace metrics = plugin_manager_metrics;
+namespace manager_metrics = plugin_manager_metrics;
 
 QString qText(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
@@ -110,7 +110,7 @@ PluginVersionRow::PluginVersionRow(PluginManagerView& view, CompanionPlugin& plu
     setProperty("knRole", QStringLiteral("group"));
     setAccessibleName(qText(font_editor::name(plugin.type)));
     layout_ = new QVBoxLayout(this);
-    layout_->setSpacing(metrics::rowSpacing);
+    layout_->setSpacing(manager_metrics::rowSpacing);
     layout_->setContentsMargins(6, 6, 6, 6);
     refresh();
 }
@@ -144,7 +144,7 @@ void PluginVersionRow::rebuild() {
     content_ = new QWidget(this);
     auto* column = new QVBoxLayout(content_);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(metrics::rowSpacing);
+    column->setSpacing(manager_metrics::rowSpacing);
     auto* line = new QHBoxLayout;
     line->setSpacing(6);
     column->addLayout(line);
@@ -168,7 +168,7 @@ void PluginVersionRow::rebuild() {
     }
     case PluginRowState::installed: {
         auto* stack = new QVBoxLayout;
-        stack->setSpacing(metrics::installedSpacing);
+        stack->setSpacing(manager_metrics::installedSpacing);
         stack->setContentsMargins(0, 2, 0, 3);
         auto* notice = new SymbolNotice(qText(plugin_manager::installedSymbol), qText(plugin_manager::installedNotice),
                                         SymbolNoticeStyle{}, content_);
@@ -196,7 +196,7 @@ void PluginVersionRow::rebuild() {
         auto* divider = new QFrame(content_);
         divider->setFrameShape(QFrame::HLine);
         divider->setFrameShadow(QFrame::Sunken);
-        column->addSpacing(4 - metrics::rowSpacing);
+        column->addSpacing(4 - manager_metrics::rowSpacing);
         column->addWidget(divider);
         auto* restart = new QWidget(content_);
         restart->setObjectName(QStringLiteral("restartNotice"));
@@ -220,8 +220,8 @@ void PluginVersionRow::rebuild() {
 PluginManagerView::PluginManagerView(PluginManagerSources sources, QWidget* parent)
     : QWidget(parent), sources_(std::move(sources)), glyphs3_(sources_.glyphs3), glyphs4_(sources_.glyphs4), robofont4_(sources_.robofont4) {
     auto* root = new QVBoxLayout(this);
-    root->setSpacing(metrics::spacing);
-    root->setContentsMargins(metrics::sideMargin, metrics::topMargin, metrics::sideMargin, metrics::bottomMargin);
+    root->setSpacing(manager_metrics::spacing);
+    root->setContentsMargins(manager_metrics::sideMargin, manager_metrics::topMargin, manager_metrics::sideMargin, manager_metrics::bottomMargin);
 
     auto* headline = makePluginManagerLabel(qText(plugin_manager::headline), TextStyle::headline, this);
     headline->setObjectName(QStringLiteral("pluginManagerHeadline"));
@@ -230,7 +230,7 @@ PluginManagerView::PluginManagerView(PluginManagerSources sources, QWidget* pare
     explanation->setObjectName(QStringLiteral("pluginManagerExplanation"));
     explanation->setWordWrap(true);
     explanation->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    explanation->setFixedWidth(metrics::explanationWidth);
+    explanation->setFixedWidth(manager_metrics::explanationWidth);
     setLabelColour(explanation, secondaryColour(this));
     root->addWidget(explanation, 0, Qt::AlignHCenter);
 
@@ -241,9 +241,9 @@ PluginManagerView::PluginManagerView(PluginManagerSources sources, QWidget* pare
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::VLine);
     divider->setFrameShadow(QFrame::Sunken);
-    divider->setFixedWidth(metrics::columnGap);
+    divider->setFixedWidth(manager_metrics::columnGap);
     auto* dividerHolder = new QVBoxLayout;
-    dividerHolder->setContentsMargins(0, metrics::dividerTop, 0, 0);
+    dividerHolder->setContentsMargins(0, manager_metrics::dividerTop, 0, 0);
     dividerHolder->addWidget(divider);
     columns->addLayout(dividerHolder);
     columns->addWidget(makeSingleColumn(robofont4_), 0, Qt::AlignTop);
@@ -281,15 +281,15 @@ QWidget* PluginManagerView::makeColumn(const char* objectName, FontEditor iconEd
     column->setObjectName(QString::fromLatin1(objectName));
     column->setProperty("text", title);
     column->setAccessibleName(title);
-    column->setFixedWidth(metrics::columnWidth);
+    column->setFixedWidth(manager_metrics::columnWidth);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     auto* icon = new QLabel(column);
     icon->setObjectName(QString::fromLatin1(objectName) + QStringLiteral("Icon"));
-    icon->setPixmap(editorIcon(iconEditor, metrics::iconSide, palette().color(QPalette::WindowText), devicePixelRatioF()));
+    icon->setPixmap(editorIcon(iconEditor, manager_metrics::iconSide, palette().color(QPalette::WindowText), devicePixelRatioF()));
     icon->setProperty("knValue", QString::fromUtf8(font_editor::rawValue(iconEditor).data()));
-    icon->setFixedSize(metrics::iconSide, metrics::iconSide);
+    icon->setFixedSize(manager_metrics::iconSide, manager_metrics::iconSide);
     layout->addWidget(icon, 0, Qt::AlignHCenter);
     auto* titleLabel = makePluginManagerLabel(title, TextStyle::title3, column);
     titleLabel->setObjectName(QString::fromLatin1(objectName) + QStringLiteral("Title"));
