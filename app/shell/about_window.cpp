@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "app/controls/appearance.hpp"
+#include "app/controls/control_size.hpp"
 #include "app/controls/font_style.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
@@ -45,6 +46,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr int aboutButtonPadding = 9;
+
 // The grid debug switches, one flag of the stored options each; unreadable options read as none.
 ui::Binding<bool> gridDebugOption(bool GridLayout::DebugOptions::*flag) {
     const ui::Binding<bool> any = ui::boolSetting(GridLayout::DebugOptions::userDefaultsKey, false);
@@ -63,11 +66,16 @@ void openAboutLink(const std::string& address) {
     if (!desktop::openURL(address, &problem)) console::printLine("\u26A0\uFE0F Failed to open " + address + ": " + problem);
 }
 
+// A push button as wide as its title and padding (the platform's minimum button width would not
+// let the four links share the window's width).
 QPushButton* aboutButton(const char* objectName, const QString& title, QWidget* parent) {
     auto* button = new QPushButton(title, parent);
     button->setObjectName(QString::fromLatin1(objectName));
     button->setAccessibleName(title);
     button->setAutoDefault(false);
+    button->setFont(ui::font_style::font(ui::FontStyle::system, ui::control_size::systemFontSize(ui::ControlSize::small)));
+    button->setFixedWidth(button->fontMetrics().horizontalAdvance(title) + 2 * aboutButtonPadding);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return button;
 }
 

@@ -1,12 +1,15 @@
 #include "app/shell/terms_windows.hpp"
 
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <system_error>
 
+#include "app/controls/appearance.hpp"
 #include "app/controls/icons.hpp"
 #include "app/foundation/console.hpp"
 #include "app/foundation/link_constants.hpp"
@@ -20,15 +23,28 @@ namespace {
 
 std::filesystem::path legalFolder() { return ui::Icons::resourceFolder() / "legal"; }
 
+// Calls back when the watched widget's palette changes.
+class PaletteChangeFilter : public QObject {
+public:
+    PaletteChangeFilter(std::function<void()> changed, QObject* parent) : QObject(parent), changed_(std::move(changed)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::PaletteChange) changed_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> changed_;
+};
+
 }  // namespace
 
 std::filesystem::path legal_documents::termsOfUseFile() { return legalFolder() / "Kerniva Terms of Use.pdf"; }
 
 std::filesystem::path legal_documents::acknowledgementsFile() { return legalFolder() / "Acknowledgements.pdf"; }
 
-QString legal_documents::termsLinkText() {
-    return QStringLiteral("See the latest <a href=\"%1\">Terms of Use</a> on the Kerniva website.")
-        .arg(QString::fromStdString(links::termsURL()).toHtmlEscaped());
+QString legal_documents::termsLinkText(const QColor& linkColor) {
+    return QStringLiteral("See the latest <a href=\"%1\" style=\"color: %2\">Terms of Use</a> on the Kerniva website.")
+        .arg(QString::fromStdString(links::termsURL()).toHtmlEscaped(), linkColor.name());
 }
 
 LegalDocumentWindow::LegalDocumentWindow(const char* objectName, const QString& title, const std::filesystem::path& pdf,
@@ -42,7 +58,7 @@ LegalDocumentWindow::LegalDocumentWindow(const char* objectName, const QString& 
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
     if (withTermsLink) {
-        auto* link = new QLabel(legal_documents::termsLinkText(), this);
+        auto* link = new QLabel(this);
         link->setObjectName(QStringLiteral("termsLink"));
         link->setAccessibleName(QStringLiteral("See the latest Terms of Use on the Kerniva website."));
         link->setTextFormat(Qt::RichText);
@@ -57,6 +73,10 @@ LegalDocumentWindow::LegalDocumentWindow(const char* objectName, const QString& 
             }
         });
         stack->addWidget(link);
+        // The link in the accent colour of the current appearance.
+        const auto colourLink = [link] { link->setText(legal_documents::termsLinkText(ui::Appearance::accentColor(link))); };
+        colourLink();
+        link->installEventFilter(new PaletteChangeFilter(colourLink, link));
         auto* line = new QFrame(this);
         line->setFrameShape(QFrame::HLine);
         line->setFrameShadow(QFrame::Sunken);

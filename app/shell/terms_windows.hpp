@@ -5,6 +5,7 @@
 // the application (share/kerniva/legal/); a missing one shows a centred message in place of the
 // viewer. Each window is made on first use and kept, opens at 600 × 500 and can be resized down
 // to 400 × 400.
+#include <QColor>
 #include <QWidget>
 
 #include <filesystem>
@@ -20,8 +21,8 @@ inline constexpr int minimumHeight = 400;
 std::filesystem::path termsOfUseFile();
 std::filesystem::path acknowledgementsFile();
 // The link line: "See the latest Terms of Use on the Kerniva website.", "Terms of Use" linking
-// to the website's terms page.
-QString termsLinkText();
+// to the website's terms page in the colour.
+QString termsLinkText(const QColor& linkColor);
 }  // namespace legal_documents
 
 // A window that shows one legal document.

@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "app/controls/control_size.hpp"
 #include "app/controls/file_chooser.hpp"
 #include "app/controls/font_style.hpp"
 #include "app/controls/icons.hpp"
@@ -23,9 +24,9 @@ namespace kn::ui {
 namespace {
 
 constexpr int folderIconSide = 16;
-constexpr int folderEditorLeading = 8;
-constexpr int folderEditorIconGap = 5;
-constexpr int folderEditorIndicatorRoom = 22;
+constexpr int folderEditorLeading = 6;
+constexpr int folderEditorIconGap = 4;
+constexpr int folderEditorIndicatorRoom = 18;
 constexpr int missingMarkSide = 12;
 constexpr int folderEditorHeight = 24;
 // The question-mark folder's second layer.
@@ -68,6 +69,8 @@ DefaultPDFExportFolderEditor::DefaultPDFExportFolderEditor(Binding<std::optional
     : QToolButton(parent), folder_(std::move(exportFolder)), message_(std::move(openDialogMessage)) {
     setObjectName(QStringLiteral("exportFolderEditor"));
     setFocusPolicy(Qt::StrongFocus);
+    // The label in the small control font, so that "Ask for Each New Proof" fits the row's width.
+    setFont(font_style::font(FontStyle::system, control_size::systemFontSize(ControlSize::small)));
     QMenu* menu = attachBuiltMenu(this, [this](QMenu* built) { fillMenu(built); });
     CaptionMenuStyle::apply(menu);
     folder_.onChange(this, [this] { refresh(); });
@@ -225,7 +228,7 @@ void DefaultPDFExportFolderEditor::paintEvent(QPaintEvent*) {
     const QFontMetrics metrics(font());
     const int markRoom = missing ? metrics.horizontalAdvance(enSpace()) + missingMarkSide : 0;
     const int available = std::max(0, int(width() - folderEditorIndicatorRoom - x - markRoom));
-    const QString shown = metrics.elidedText(text(), Qt::ElideMiddle, available);
+    const QString shown = metrics.elidedText(text(), Qt::ElideRight, available);
     painter.setPen(ink);
     painter.setFont(font());
     painter.drawText(QRectF(x, 0, available + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, shown);

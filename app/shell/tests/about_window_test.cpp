@@ -86,7 +86,8 @@ TEST(AboutWindow, TheTermsOfUseOpenAt600By500WithTheDocumentsPages) {
     EXPECT_GE(viewer->pageCount(), 1);
     auto* link = terms.findChild<QLabel*>(QStringLiteral("termsLink"));
     ASSERT_NE(link, nullptr);
-    EXPECT_TRUE(link->text().contains(QStringLiteral("/terms\">Terms of Use</a>")));
+    EXPECT_TRUE(link->text().contains(QStringLiteral("/terms\" style=\"color: #")));
+    EXPECT_TRUE(link->text().contains(QStringLiteral(">Terms of Use</a> on the Kerniva website.")));
     terms.resize(700, 420);
     terms.close();
     TermsOfUseWindow::showWindow();
