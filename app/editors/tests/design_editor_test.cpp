@@ -16,6 +16,7 @@
 #include "app/controls/menu_button.hpp"
 #include "app/controls/observable.hpp"
 #include "app/controls/pluvo_form_label.hpp"
+#include "app/controls/remove_button_overlay.hpp"
 #include "app/controls/toggle_switch.hpp"
 #include "app/controls/user_default.hpp"
 #include "app/editors/design_attribute_editors.hpp"
@@ -179,6 +180,15 @@ TEST_F(DesignEditorTest, RowMenusRemoveAndCleanUpOnlyOptionalRows) {
     ASSERT_TRUE(action.has_value());
     EXPECT_EQ(action->tooltip, QStringLiteral("Remove Text Alignment"));
     EXPECT_FALSE(ui::Environment::get(panel->row(Kind::fontSize), ui::keys::removeAction).has_value());
+    // The labels' remove overlays follow, with the row's help as the label's own.
+    auto overlayOf = [&](const char* kind) {
+        return ui::RemoveButtonOverlay::of(named<QWidget>(panel.get(), QStringLiteral("designLabel:") + QLatin1String(kind)));
+    };
+    ASSERT_NE(overlayOf("textAlign"), nullptr);
+    EXPECT_TRUE(overlayOf("textAlign")->hasRemoveAction());
+    EXPECT_FALSE(overlayOf("fontSize")->hasRemoveAction());
+    EXPECT_EQ(named<QWidget>(panel.get(), QStringLiteral("designLabel:kerning"))->toolTip(),
+              QStringLiteral("Choose whether to activate kerning."));
     std::vector<std::string> lines;
     console::setLineSink([&lines](std::string_view line) { lines.emplace_back(line); });
     action->action();
