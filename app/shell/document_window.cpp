@@ -77,6 +77,8 @@ DocumentWindow::NewFileFontPickerFactory& newFileFontPickerFactory() {
     return factory;
 }
 
+// The side of the toolbar's symbols.
+constexpr int toolbarSymbolSide = 16;
 // The label size of the font picker button's face.
 constexpr double fontPickerLabelFontSize = 12;
 // The width of the form labels of the settings and editors in the window.
@@ -275,7 +277,8 @@ QWidget* DocumentWindow::makeChooserPlace(QWidget* content) {
     title->setObjectName(QStringLiteral("newFileFontPickerTitle"));
     title->setFont(ui::font_style::font(ui::FontStyle::system, ui::TextStyle::title3));
     title->setAlignment(Qt::AlignCenter);
-    title->setContentsMargins(contentPadding, 2 * contentPadding, contentPadding, contentPadding);
+    title->setWordWrap(true);
+    layout->addSpacing(2 * contentPadding);
     layout->addWidget(title);
     layout->addStretch(1);
     auto* divider = new QFrame(place);
@@ -286,6 +289,8 @@ QWidget* DocumentWindow::makeChooserPlace(QWidget* content) {
     auto* later = new QPushButton(tr("Choose Later"), place);
     later->setObjectName(QStringLiteral("chooseLaterButton"));
     later->setAccessibleName(later->text());
+    // A large button: its label padded by 8 on each side.
+    later->setMinimumSize(later->sizeHint().width() + 16, 28);
     later->setAutoDefault(true);
     later->setDefault(true);
     connect(later, &QPushButton::clicked, this, [this] { state_.showNewFileFontPicker.set(false); });
@@ -387,6 +392,8 @@ void DocumentWindow::buildToolbar() {
     toolbar_->setFloatable(false);
     toolbar_->setContextMenuPolicy(Qt::PreventContextMenu);
     toolbar_->toggleViewAction()->setVisible(false);
+    // The symbols at the size of the pin's.
+    toolbar_->setIconSize(QSize(toolbarSymbolSide, toolbarSymbolSide));
     auto* spacer = new QWidget(toolbar_);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     toolbar_->addWidget(spacer);
