@@ -32,15 +32,15 @@ constexpr int folderEditorHeight = 24;
 // The question-mark folder's second layer.
 const QColor askFolderTint(0x6F, 0xA1, 0xFF);
 
-QString qstring(const std::string& text) { return QString::fromStdString(text); }
+QString folderEditorText(const std::string& text) { return QString::fromStdString(text); }
 
-QString enSpace() { return QString::fromStdString(string::enSpace); }
+QString folderEditorEnSpace() { return QString::fromStdString(string::enSpace); }
 
 }  // namespace
 
 QString export_folder_editor::labelText(const std::optional<url::Url>& folder) {
     if (!folder) return QString::fromUtf8(askForEachNewProofTitle);
-    return qstring(url::baseName(*folder));
+    return folderEditorText(url::baseName(*folder));
 }
 
 std::vector<export_folder_editor::MenuEntry> export_folder_editor::menuEntries(const std::optional<url::Url>& folder,
@@ -52,7 +52,7 @@ std::vector<export_folder_editor::MenuEntry> export_folder_editor::menuEntries(c
             entries.push_back({Kind::showInFolder, QStringLiteral("Show in Folder")});
         } else {
             entries.push_back({Kind::missingFolder,
-                               qstring(url::tildeAbbreviatedPath(*folder)) + QLatin1Char('\n') + QString::fromUtf8(missingFolderNote),
+                               folderEditorText(url::tildeAbbreviatedPath(*folder)) + QLatin1Char('\n') + QString::fromUtf8(missingFolderNote),
                                false, false});
         }
     }
@@ -187,7 +187,7 @@ QPixmap DefaultPDFExportFolderEditor::labelIcon() const {
 QSize DefaultPDFExportFolderEditor::sizeHint() const {
     const QFontMetrics metrics(font());
     int width = folderEditorLeading + folderIconSide + folderEditorIconGap + metrics.horizontalAdvance(text());
-    if (showsMissingFolder()) width += metrics.horizontalAdvance(enSpace()) + missingMarkSide;
+    if (showsMissingFolder()) width += metrics.horizontalAdvance(folderEditorEnSpace()) + missingMarkSide;
     width += folderEditorIndicatorRoom;
     return {width, std::max(folderEditorHeight, metrics.height() + 8)};
 }
@@ -226,7 +226,7 @@ void DefaultPDFExportFolderEditor::paintEvent(QPaintEvent*) {
 
     const bool missing = showsMissingFolder();
     const QFontMetrics metrics(font());
-    const int markRoom = missing ? metrics.horizontalAdvance(enSpace()) + missingMarkSide : 0;
+    const int markRoom = missing ? metrics.horizontalAdvance(folderEditorEnSpace()) + missingMarkSide : 0;
     const int available = std::max(0, int(width() - folderEditorIndicatorRoom - x - markRoom));
     const QString shown = metrics.elidedText(text(), Qt::ElideRight, available);
     painter.setPen(ink);
@@ -234,7 +234,7 @@ void DefaultPDFExportFolderEditor::paintEvent(QPaintEvent*) {
     painter.drawText(QRectF(x, 0, available + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
     x += metrics.horizontalAdvance(shown);
     if (missing) {
-        x += metrics.horizontalAdvance(enSpace());
+        x += metrics.horizontalAdvance(folderEditorEnSpace());
         const QColor red = NamedColors::color(NamedColor::redText, this);
         const QPixmap mark = Icons::pixmap("questionmark.diamond.fill", red, missingMarkSide, devicePixelRatioF());
         painter.drawPixmap(QRectF(x, middle - missingMarkSide / 2.0, missingMarkSide, missingMarkSide), mark, QRectF(mark.rect()));

@@ -25,12 +25,12 @@ namespace kn::ui {
 
 namespace {
 
-constexpr const char* exportFolderKey = "exportFolder";
+constexpr const char* generalExportFolderKey = "exportFolder";
 // Between the groups of the form, and inside a group between its rows.
 constexpr int generalGroupSpacing = 10;
 constexpr int generalRowSpacing = 8;
 
-QString fromUtf8(const char* text) { return QString::fromUtf8(text); }
+QString settingsText(const char* text) { return QString::fromUtf8(text); }
 
 // A row of the grouped form: the title at the leading edge, the control at the trailing edge.
 QWidget* formRow(const QString& title, QWidget* control, const QString& toolTip, QWidget* parent) {
@@ -66,7 +66,7 @@ QString general_settings::tooltip_fontExportFormat() {
 }
 
 QString general_settings::exportFolderTooltip(const std::optional<url::Url>& folder) {
-    QString tip = fromUtf8(openDialogMessage);
+    QString tip = settingsText(openDialogMessage);
     if (folder) tip += QStringLiteral("\n\n") + QString::fromStdString(url::tildeAbbreviatedPath(*folder));
     return tip;
 }
@@ -118,16 +118,16 @@ GeneralSettings::GeneralSettings(QWidget* parent)
     // 1. The layout of new sections.
     layoutPicker_ = new QComboBox(this);
     layoutPicker_->setObjectName(QStringLiteral("newSectionLayoutPicker"));
-    layoutPicker_->setAccessibleName(fromUtf8(title_layoutForNewSections));
+    layoutPicker_->setAccessibleName(settingsText(title_layoutForNewSections));
     connect(layoutPicker_, &QComboBox::activated, this, [this](int index) {
         const auto& order = layout_type::menuOrder();
         if (index >= 0 && index < int(order.size())) layout_.set(order[size_t(index)]);
     });
 
     // 2. The export folder and the action after an export.
-    folderEditor_ = new DefaultPDFExportFolderEditor(exportFolder_->binding(), fromUtf8(openDialogMessage), this);
+    folderEditor_ = new DefaultPDFExportFolderEditor(exportFolder_->binding(), settingsText(openDialogMessage), this);
     folderEditor_->setFixedWidth(exportFolderEditorWidth);
-    folderRow_ = formRow(fromUtf8(exportFolderTitle), folderEditor_, exportFolderTooltip(exportFolder_->value()), this);
+    folderRow_ = formRow(settingsText(exportFolderTitle), folderEditor_, exportFolderTooltip(exportFolder_->value()), this);
     auto* afterExport = new PDFActionPicker(afterPDFExportAction(), this);
     afterExportPicker_ = afterExport;
 
@@ -152,16 +152,16 @@ GeneralSettings::GeneralSettings(QWidget* parent)
     engineToggle_ = new Switch(this);
     engineToggle_->setObjectName(QStringLiteral("layoutEngineToggle"));
     engineToggle_->setCheckable(true);
-    engineToggle_->setAccessibleName(fromUtf8(layoutEngineTitle));
+    engineToggle_->setAccessibleName(settingsText(layoutEngineTitle));
     connect(engineToggle_, &QAbstractButton::clicked, this, [this](bool on) { engine_.set(on); });
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(generalGroupSpacing);
-    column->addWidget(formGroup({formRow(fromUtf8(title_layoutForNewSections), layoutPicker_, fromUtf8(tooltip_layoutForNewSections), this)}, this));
-    column->addWidget(formGroup({folderRow_, formRow(QStringLiteral("After PDF Export"), afterExportPicker_, fromUtf8(tooltip_actionAfterPDFExport), this)}, this));
-    column->addWidget(formGroup({formRow(fromUtf8(title_fontExportFormat), formatPicker_, tooltip_fontExportFormat(), this)}, this));
-    column->addWidget(formGroup({formRow(fromUtf8(layoutEngineTitle), engineToggle_, QString(), this)}, this));
+    column->addWidget(formGroup({formRow(settingsText(title_layoutForNewSections), layoutPicker_, settingsText(tooltip_layoutForNewSections), this)}, this));
+    column->addWidget(formGroup({folderRow_, formRow(QStringLiteral("After PDF Export"), afterExportPicker_, settingsText(tooltip_actionAfterPDFExport), this)}, this));
+    column->addWidget(formGroup({formRow(settingsText(title_fontExportFormat), formatPicker_, tooltip_fontExportFormat(), this)}, this));
+    column->addWidget(formGroup({formRow(settingsText(layoutEngineTitle), engineToggle_, QString(), this)}, this));
 
     setTabOrder(layoutPicker_, folderEditor_);
     setTabOrder(folderEditor_, afterExportPicker_);
@@ -176,7 +176,7 @@ GeneralSettings::GeneralSettings(QWidget* parent)
         if (!ExportedFileSettings::setDefaultExportFolder(linked)) readExportFolder();
         refresh();
     });
-    auto storedFolder = detail::userDefaultSource(exportFolderKey);
+    auto storedFolder = detail::userDefaultSource(generalExportFolderKey);
     connect(storedFolder.get(), &Observable::changed, this, [this, storedFolder] { readExportFolder(); });
     for (Observable* source : {layout_.source(), format_.source(), engine_.source()}) {
         if (source) connect(source, &Observable::changed, this, [this] { refresh(); });
