@@ -86,6 +86,8 @@ SectionEditor::SectionEditor(SectionEditorInputs inputs, QWidget* parent)
     outer_->setSpacing(0);
     previewSlot_ = editorSlot(QStringLiteral("sectionPreviewSlot"), this);
     outer_->addWidget(previewSlot_);
+    // The preview keeps its own height; the pane's spare height is the scroll view's.
+    previewSlot_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     setPreview(makeSectionEditorPreview(inputs_));
 
     auto* columnWidget = new QWidget;

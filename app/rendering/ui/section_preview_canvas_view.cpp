@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -64,6 +66,15 @@ void paintSoftShadow(QPainter& painter, const QRectF& rect, double radius, QPoin
 }
 
 }  // namespace
+
+void drawPageDown(RasterSurface& surface, const std::function<void(Canvas&)>& draw) {
+    cairo_t* context = cairo_create(surface.cairoSurface());
+    {
+        Canvas canvas(context, AffineTransform{surface.scale(), 0, 0, surface.scale(), 0, 0});
+        draw(canvas);
+    }
+    cairo_destroy(context);
+}
 
 namespace preview_projection {
 
@@ -209,7 +220,9 @@ const QImage& SectionPreviewCanvasView::pageImage(int index, QSizeF pointSize, d
     QImage image;
     try {
         RasterSurface surface({pointSize.width(), pointSize.height()}, pixelRatio, Color::white());
-        if (source_.draw) source_.draw(size_t(index), surface.canvas(), {pointSize.width(), pointSize.height()});
+        drawPageDown(surface, [&](Canvas& canvas) {
+            if (source_.draw) source_.draw(size_t(index), canvas, {pointSize.width(), pointSize.height()});
+        });
         if (index == 0) ink_ = inkShare(surface);
         image = raster::qImage(surface).copy();  // owned pixels, with the rounded corners cut out
         image.setDevicePixelRatio(pixelRatio);

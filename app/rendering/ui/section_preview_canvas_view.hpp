@@ -23,6 +23,7 @@
 
 #include "app/controls/state.hpp"
 #include "platform/native/graphics/canvas.hpp"
+#include "platform/native/graphics/raster_surface.hpp"
 
 namespace kn::ui {
 class ResizeHandle;
@@ -98,6 +99,10 @@ private:
     // (render, page, pixel width, pixel height) → the page drawn at that size.
     std::map<std::tuple<uint64_t, int, int, int>, QImage> cache_;
 };
+
+// Draws into the surface through a canvas whose origin is the page's top-left corner, y down, one
+// unit a point (the surface's own canvas has y up).
+void drawPageDown(RasterSurface& surface, const std::function<void(Canvas&)>& draw);
 
 namespace preview_projection {
 // The transform that shows a page rectangle turned by `degrees` about its leading (left) edge,
