@@ -42,7 +42,7 @@
 namespace kn::shell {
 
 namespace fs = std::filesystem;
-namespace metrics = start_screen_metrics;
+namespace start_metrics = start_screen_metrics;
 
 namespace start_screen {
 
@@ -119,11 +119,11 @@ QWidget* makeRecentDocumentRow(const fs::path& file, QWidget* parent) {
     row->setToolTip(QString::fromStdString(texts.toolTip));
     row->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(6, metrics::recentRowPadding, 6, metrics::recentRowPadding);
-    if (const auto icon = ui::FileIcon::icon(file, QSizeF(metrics::recentIconSide, metrics::recentIconSide)); icon && !icon->isNull()) {
+    line->setContentsMargins(6, start_metrics::recentRowPadding, 6, start_metrics::recentRowPadding);
+    if (const auto icon = ui::FileIcon::icon(file, QSizeF(start_metrics::recentIconSide, start_metrics::recentIconSide)); icon && !icon->isNull()) {
         auto* iconLabel = new QLabel(row);
         iconLabel->setPixmap(*icon);
-        iconLabel->setFixedSize(metrics::recentIconSide, metrics::recentIconSide);
+        iconLabel->setFixedSize(start_metrics::recentIconSide, start_metrics::recentIconSide);
         line->addWidget(iconLabel);
     }
     auto* texts_ = new QVBoxLayout;
@@ -132,12 +132,12 @@ QWidget* makeRecentDocumentRow(const fs::path& file, QWidget* parent) {
     auto* name = new QLabel(row);
     name->setObjectName(QStringLiteral("recentDocumentName"));
     name->setFont(ui::font_style::font(ui::FontStyle::highlyLegible, ui::TextStyle::body));
-    name->setText(name->fontMetrics().elidedText(QString::fromStdString(texts.name), Qt::ElideMiddle, 200));
+    name->setText(name->fontMetrics().elidedText(QString::fromStdString(texts.name), Qt::ElideMiddle, 224));
     texts_->addWidget(name);
     auto* path = new QLabel(row);
     path->setObjectName(QStringLiteral("recentDocumentPath"));
     path->setFont(ui::font_style::font(ui::FontStyle::highlyLegible, ui::TextStyle::caption));
-    path->setText(path->fontMetrics().elidedText(QString::fromStdString(texts.path), Qt::ElideMiddle, 200));
+    path->setText(path->fontMetrics().elidedText(QString::fromStdString(texts.path), Qt::ElideMiddle, 224));
     QColor secondary = ui::Appearance::foreground(row, ui::ForegroundLevel::secondary);
     secondary.setAlphaF(float(secondary.alphaF() * 0.8));
     setStartLabelColour(path, secondary);
@@ -218,10 +218,10 @@ StartScreen::StartScreen(StartScreenServices services, QWidget* parent) : QWidge
     row->addStretch(1);
     leftColumn_ = new QWidget(this);
     leftColumn_->setObjectName(QStringLiteral("startLeftColumn"));
-    leftColumn_->setFixedWidth(metrics::leftColumnWidth);
+    leftColumn_->setFixedWidth(start_metrics::leftColumnWidth);
     auto* left = new QVBoxLayout(leftColumn_);
-    left->setSpacing(metrics::leftColumnSpacing);
-    left->setContentsMargins(metrics::leftColumnPadding, metrics::leftColumnPadding, metrics::leftColumnPadding, metrics::leftColumnPadding);
+    left->setSpacing(start_metrics::leftColumnSpacing);
+    left->setContentsMargins(start_metrics::leftColumnPadding, start_metrics::leftColumnPadding, start_metrics::leftColumnPadding, start_metrics::leftColumnPadding);
     left->addStretch(1);
     left->addWidget(makeHeader(), 0, Qt::AlignHCenter);
     left->addWidget(makeActions(), 0, Qt::AlignHCenter);
@@ -249,12 +249,12 @@ QWidget* StartScreen::makeHeader() {
     auto* icon = new QLabel(header_);
     icon->setObjectName(QStringLiteral("appIcon"));
     icon->setAccessibleName(QString::fromStdString(appName()));
-    icon->setPixmap(startScreenAppIcon(metrics::appIconSide, devicePixelRatioF()));
-    icon->setFixedSize(metrics::appIconSide, metrics::appIconSide);
+    icon->setPixmap(startScreenAppIcon(start_metrics::appIconSide, devicePixelRatioF()));
+    icon->setFixedSize(start_metrics::appIconSide, start_metrics::appIconSide);
     stack->addWidget(icon, 0, Qt::AlignHCenter);
     auto* title = new QLabel(QString::fromStdString(appName()), header_);
     title->setObjectName(QStringLiteral("appTitle"));
-    title->setFont(ui::font_style::font(ui::FontStyle::system, metrics::appTitleSize, QFont::DemiBold));
+    title->setFont(ui::font_style::font(ui::FontStyle::system, start_metrics::appTitleSize, QFont::DemiBold));
     title->setContentsMargins(1, 1, 1, 1);
     stack->addWidget(title, 0, Qt::AlignHCenter);
     versionLabel_ = new ui::AppVersionAndUpdateLabel(false, *services_.updater, header_);
@@ -285,7 +285,7 @@ QWidget* StartScreen::makeActions() {
     actions_ = new QWidget(leftColumn_);
     actions_->setObjectName(QStringLiteral("startActions"));
     auto* stack = new QVBoxLayout(actions_);
-    stack->setSpacing(metrics::actionButtonSpacing);
+    stack->setSpacing(start_metrics::actionButtonSpacing);
     stack->setContentsMargins(0, 0, 4, 0);
     const struct {
         const char* name;
@@ -315,13 +315,13 @@ QWidget* StartScreen::makeActions() {
         line->setContentsMargins(0, 0, 0, 0);
         auto* symbol = new QLabel(label);
         symbol->setPixmap(ui::Icons::pixmap(each.symbol, accent, 20, devicePixelRatioF()));
-        symbol->setFixedSize(metrics::buttonIconWidth, metrics::buttonIconHeight);
+        symbol->setFixedSize(start_metrics::buttonIconWidth, start_metrics::buttonIconHeight);
         symbol->setAlignment(Qt::AlignCenter);
         line->addWidget(symbol);
         auto* text = new QLabel(startText(each.title), label);
         text->setFont(ui::font_style::font(ui::FontStyle::system, ui::TextStyle::title3));
         line->addWidget(text, 1);
-        label->setMinimumWidth(metrics::approxActionButtonLabelWidth);
+        label->setMinimumWidth(start_metrics::approxActionButtonLabelWidth);
         button->setLabelWidget(label);
         connect(button, &QAbstractButton::clicked, this, each.action);
         stack->addWidget(button, 0, Qt::AlignLeft);
@@ -332,7 +332,7 @@ QWidget* StartScreen::makeActions() {
 QWidget* StartScreen::makeRecentList() {
     auto* column = new QWidget(this);
     column->setObjectName(QStringLiteral("startRightColumn"));
-    column->setFixedWidth(metrics::rightColumnWidth);
+    column->setFixedWidth(start_metrics::rightColumnWidth);
     auto* stack = new QVBoxLayout(column);
     stack->setContentsMargins(0, 0, 0, 0);
     list_ = new QListWidget(column);
@@ -343,7 +343,7 @@ QWidget* StartScreen::makeRecentList() {
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setItemDelegate(new RecentDocumentDelegate(list_));
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
-    list_->setSpacing(1);
+    list_->setSpacing(4);
     QPalette palette = list_->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Window).darker(list_->palette().color(QPalette::Window).lightness() < 128 ? 80 : 104));
     list_->setPalette(palette);
@@ -414,7 +414,7 @@ void StartScreen::reloadRecentDocuments() {
         auto* item = new QListWidgetItem(QString::fromStdString(texts.name), list_);
         item->setToolTip(QString::fromStdString(texts.toolTip));
         QWidget* row = makeRecentDocumentRow(file, list_);
-        item->setSizeHint(QSize(metrics::rightColumnWidth - 8, row->sizeHint().height()));
+        item->setSizeHint(QSize(start_metrics::rightColumnWidth - 10, row->sizeHint().height()));
         list_->setItemWidget(item, row);
     }
     placeholder_->setVisible(recentDocuments_.empty());
@@ -429,7 +429,7 @@ bool StartScreen::showsGlyphs4Notice() const {
 
 int StartScreen::actionButtonsOffset() const {
     const bool update = services_.updater && services_.updater->updateIsAvailable();
-    return update || (notice_ && !notice_->isHidden()) ? metrics::actionButtonsOffset : 0;
+    return update || (notice_ && !notice_->isHidden()) ? start_metrics::actionButtonsOffset : 0;
 }
 
 void StartScreen::refreshNotice() {
@@ -444,7 +444,7 @@ void StartScreen::placeNotice() {
     if (!notice_ || !versionLabel_ || !header_) return;
     notice_->adjustSize();
     const QPoint below = versionLabel_->mapTo(leftColumn_, QPoint(versionLabel_->width() / 2, versionLabel_->height()));
-    notice_->move(below.x() - notice_->width() / 2, below.y() + metrics::noticeTop);
+    notice_->move(below.x() - notice_->width() / 2, below.y() + start_metrics::noticeTop);
     notice_->raise();
 }
 
@@ -456,12 +456,12 @@ void StartScreen::showEvent(QShowEvent* event) {
     probePending_ = true;
     gatePending_ = true;
     QPointer<StartScreen> self(this);
-    ui::after(this, metrics::updateProbeDelay, [self, appearance] {
+    ui::after(this, start_metrics::updateProbeDelay, [self, appearance] {
         if (!self || self->appearance_ != appearance || !self->probePending_) return;
         self->probePending_ = false;
         if (!self->services_.updater->updateIsAvailable()) self->services_.updater->updaterController().updater().checkForUpdateInformation();
     });
-    ui::after(this, metrics::noticeDelay, [self, appearance] {
+    ui::after(this, start_metrics::noticeDelay, [self, appearance] {
         if (!self || self->appearance_ != appearance || !self->gatePending_) return;
         self->gatePending_ = false;
         self->viewHasAppeared_ = true;

@@ -69,6 +69,7 @@ class StartWindow : public QWidget {
     Q_OBJECT
 public:
     static void open();
+    // Ends the window for good (it hides QWidget::close(), which is the user's close).
     static void close();
     static StartWindow* current();
     static bool animatesContentSize();

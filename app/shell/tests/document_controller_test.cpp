@@ -210,24 +210,8 @@ TEST(Application, FilesAtLaunchOpenProofsAndMakeOneProofOfTheRest) {
     const fs::path proof = home.proofFile("Specimen");
     const fs::path regular = test::dejaVuPath("DejaVuSans.ttf");
     const fs::path bold = test::dejaVuPath("DejaVuSans-Bold.ttf");
-    FontProjectDirectory directory;
-    std::unique_ptr<FontProjectManager> projects;
-    Application::Options options;
-    options.socket = home.home / "runtime" / "instance";
-    options.handleSignals = false;
-    options.services.useBuildNumberOfBundle = false;
-    options.services.fontProjectManager = [&]() -> FontProjectManager& {
-        if (!projects) {
-            projects = std::make_unique<FontProjectManager>(
-                home.queue, directory, FontProjectManager::Options{.observeTerminations = false, .watchNewProjects = false});
-        }
-        return *projects;
-    };
-    options.services.updateInstalledPlugins = [] {};
-    options.services.refreshInstalledFonts = [] {};
-    int exits = 0;
-    options.exit = [&](int) { ++exits; };
-    Application application(std::move(options));
+    TestApplicationParts parts;
+    Application application(parts.options(home));
 
     EXPECT_EQ(application.launch({proof, regular, bold, home.home / "missing.ttf"}), Application::Start::running);
     ASSERT_EQ(application.documents().documents().size(), 1u);
@@ -248,7 +232,7 @@ TEST(Application, FilesAtLaunchOpenProofsAndMakeOneProofOfTheRest) {
     home.answers = {"Don't Save"};
     EXPECT_TRUE(application.quit());
     settle();
-    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(parts.exits, 1);
     EXPECT_TRUE(application.documents().documents().empty());
     EXPECT_EQ(test::readFile(companion_folders::fontsInUseFile()), "{}");
 }

@@ -12,6 +12,8 @@
 
 #include "app/controls/alerts.hpp"
 #include "app/controls/qt_main_queue.hpp"
+#include "app/projects/font_project_manager.hpp"
+#include "app/shell/application.hpp"
 #include "app/shell/proof_document.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "platform/native/tasks/main_queue.hpp"
@@ -36,6 +38,13 @@ struct DocumentsHome {
     DocumentsHome() {
         fs::create_directories(home / "data");
         UserDefaults::setStandard(std::make_shared<UserDefaults>());
+        // Proof windows reach the process's font project manager, which outlives every test: made
+        // on the application's queue, its folder watchers never post to a test's queue once that
+        // test is over.
+        {
+            ScopedMainQueue applicationQueue(ui::QtMainQueue::shared());
+            (void)FontProjectManager::shared();
+        }
         ui::Alerts::setHook([this](const std::shared_ptr<ui::PendingAlert>& alert) {
             alerts.push_back(alert->alert());
             if (!answers.empty()) {
@@ -60,6 +69,32 @@ struct DocumentsHome {
         const fs::path file = home / (name + ".knproof");
         proof_document::write(proof, file);
         return file;
+    }
+};
+
+// An application of the test's user: its socket in the home, no signal handling, a font project
+// manager of its own made on first use, no plug-in updates or font refresh, and exits counted.
+struct TestApplicationParts {
+    FontProjectDirectory directory;
+    std::unique_ptr<FontProjectManager> projects;
+    int exits = 0;
+
+    Application::Options options(DocumentsHome& home) {
+        Application::Options options;
+        options.socket = home.home / "runtime" / "instance";
+        options.handleSignals = false;
+        options.services.useBuildNumberOfBundle = false;
+        options.services.fontProjectManager = [this, &home]() -> FontProjectManager& {
+            if (!projects) {
+                projects = std::make_unique<FontProjectManager>(
+                    home.queue, directory, FontProjectManager::Options{.observeTerminations = false, .watchNewProjects = false});
+            }
+            return *projects;
+        };
+        options.services.updateInstalledPlugins = [] {};
+        options.services.refreshInstalledFonts = [] {};
+        options.exit = [this](int) { ++exits; };
+        return options;
     }
 };
 
