@@ -145,3 +145,10 @@ def test_the_pdf_views_show_a_document_and_a_range_of_its_pages(tmp_path):
     assert widgetsNamed(document, "pageNumberLabel") == []
     document = knuiRun(env, tmp_path, {"open": "pdfViewer", "files": [str(ten)], "steps": []})
     assert knuiWidget(document, "pdfViewer")["value"] == 10
+
+
+def test_the_menu_commands_open_the_settings_and_about_windows(tmp_path):
+    env = knuiEnvironment(tmp_path)
+    for path, name in [("Edit/Preferences…", "settingsWindow"), ("Help/About Kerniva", "aboutWindow")]:
+        document = knuiRun(env, tmp_path, {"open": "document", "steps": [{"menu": path}, {"wait": 100}]})
+        assert [window["name"] for window in document["windows"]] == ["documentWindow", name]
