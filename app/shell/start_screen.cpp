@@ -132,12 +132,12 @@ QWidget* makeRecentDocumentRow(const fs::path& file, QWidget* parent) {
     auto* name = new QLabel(row);
     name->setObjectName(QStringLiteral("recentDocumentName"));
     name->setFont(ui::font_style::font(ui::FontStyle::highlyLegible, ui::TextStyle::body));
-    name->setText(name->fontMetrics().elidedText(QString::fromStdString(texts.name), Qt::ElideMiddle, 224));
+    name->setText(name->fontMetrics().elidedText(QString::fromStdString(texts.name), Qt::ElideMiddle, 208));
     texts_->addWidget(name);
     auto* path = new QLabel(row);
     path->setObjectName(QStringLiteral("recentDocumentPath"));
     path->setFont(ui::font_style::font(ui::FontStyle::highlyLegible, ui::TextStyle::caption));
-    path->setText(path->fontMetrics().elidedText(QString::fromStdString(texts.path), Qt::ElideMiddle, 224));
+    path->setText(path->fontMetrics().elidedText(QString::fromStdString(texts.path), Qt::ElideMiddle, 208));
     QColor secondary = ui::Appearance::foreground(row, ui::ForegroundLevel::secondary);
     secondary.setAlphaF(float(secondary.alphaF() * 0.8));
     setStartLabelColour(path, secondary);
