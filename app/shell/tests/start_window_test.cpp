@@ -9,6 +9,7 @@
 
 #include "app/foundation/console.hpp"
 #include "app/projects/font_project_manager.hpp"
+#include "app/projects/ui/plugin_manager_window.hpp"
 #include "app/projects/ui/symbol_notice.hpp"
 #include "app/shell/application.hpp"
 #include "app/shell/command_set.hpp"
@@ -303,6 +304,11 @@ TEST(StartWindow, FollowsTheProofWindowsOfTheApplication) {
     application.documents().commands().startWindow().trigger();
     ASSERT_NE(StartWindow::current(), nullptr);
     EXPECT_EQ(application.documents().commands().startWindow().shortcut(), QKeySequence("Ctrl+Shift+0"));
+    // Help ▸ Connect to a Font Editor… shows the plug-in manager.
+    application.documents().commands().connectToFontEditor().trigger();
+    ASSERT_NE(ui::PluginManagerWindow::current(), nullptr);
+    EXPECT_TRUE(ui::PluginManagerWindow::current()->isVisible());
+    ui::PluginManagerWindow::close();
 
     ASSERT_TRUE(application.documents().close(application.documents().documents()[0]));
     home.queue.runUntilIdle();
