@@ -251,7 +251,6 @@ void DocumentWindow::buildContent(QWidget* content) {
     });
     content->installEventFilter(this);
     connect(&state_.showNewFileFontPicker, &ui::Observable::changed, this, &DocumentWindow::refreshChooser);
-    connect(&proofChanges_, &ui::Observable::changed, this, &DocumentWindow::refreshChooser);
     refreshChooser();
 }
 
