@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/controls/observable.hpp"
 #include "app/controls/state.hpp"
 #include "app/rendering/section_live_preview.hpp"
 #include "app/rendering/section_preview_canvas.hpp"
@@ -162,7 +163,15 @@ void BM_OpenEditor(benchmark::State& state) {
     FakeClock clock;
     FakeClockLoop queue{clock};
     ScopedMainQueue installed{queue};
-    ui::State<std::optional<ProofSection>> section{waterfallInputs().section};
+    std::optional<ProofSection> sectionValue = waterfallInputs().section;
+    ui::Observable sectionChanges;
+    const ui::Binding<std::optional<ProofSection>> section(
+        [&] { return sectionValue; },
+        [&](const std::optional<ProofSection>& edited) {
+            sectionValue = edited;
+            sectionChanges.notifyChanged();
+        },
+        &sectionChanges);
     ui::State<UnitSettings> units{UnitSettings{}};
     const SectionLivePreviewInputs inputs = waterfallInputs();
     sections::SectionEditorProofValues values{
@@ -173,7 +182,7 @@ void BM_OpenEditor(benchmark::State& state) {
         .fontsInUse = ui::Binding<std::vector<ProofFont>>::constant(inputs.fontsInUse),
     };
     bench::compare(state, 4, [&] {
-        sections::SectionEditor editor({.sectionID = section.get()->id, .section = section.binding(),
+        sections::SectionEditor editor({.sectionID = section.get()->id, .section = section,
                                         .preferredUnits = units.binding(), .deleteAction = [] {}, .duplicateAction = [] {},
                                         .proofValues = values});
         editor.setFixedWidth(320);

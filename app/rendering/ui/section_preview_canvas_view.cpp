@@ -50,19 +50,38 @@ double inkShare(const RasterSurface& surface) {
     return double(inked) / (double(width) * double(height));
 }
 
-// A soft shadow of a rounded rectangle: rings of falling alpha out to the radius.
+// A soft shadow of a rounded rectangle: rings of falling alpha out to the radius, drawn once per
+// size and colour into an image that later paints only compose.
 void paintSoftShadow(QPainter& painter, const QRectF& rect, double radius, QPointF offset, QColor colour) {
     constexpr int rings = 5;
-    painter.save();
-    painter.setPen(Qt::NoPen);
-    colour.setAlphaF(colour.alphaF() / rings);
-    painter.setBrush(colour);
-    for (int ring = 1; ring <= rings; ++ring) {
-        const double grow = radius * ring / rings - radius / 2;
-        const QRectF shape = rect.translated(offset).adjusted(-grow, -grow, grow, grow);
-        painter.drawRoundedRect(shape, canvas::cornerRadius + std::max(0.0, grow), canvas::cornerRadius + std::max(0.0, grow));
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    const QSizeF outer = rect.size() + QSizeF(2 * radius, 2 * radius);
+    using Key = std::tuple<int, int, int, int, QRgb>;
+    static std::map<Key, QImage> kept;
+    const Key key{int(std::round(outer.width() * 4)), int(std::round(outer.height() * 4)), int(std::round(radius * 4)),
+                  int(std::round(ratio * 4)), colour.rgba()};
+    auto found = kept.find(key);
+    if (found == kept.end()) {
+        if (kept.size() > 64) kept.clear();
+        QImage image((outer * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter rings_(&image);
+        rings_.setRenderHint(QPainter::Antialiasing);
+        rings_.setPen(Qt::NoPen);
+        QColor ring = colour;
+        ring.setAlphaF(colour.alphaF() / rings);
+        rings_.setBrush(ring);
+        const QRectF shape(QPointF(radius, radius), rect.size());
+        for (int step = 1; step <= rings; ++step) {
+            const double grow = radius * step / rings - radius / 2;
+            const double corner = canvas::cornerRadius + std::max(0.0, grow);
+            rings_.drawRoundedRect(shape.adjusted(-grow, -grow, grow, grow), corner, corner);
+        }
+        rings_.end();
+        found = kept.emplace(key, std::move(image)).first;
     }
-    painter.restore();
+    painter.drawImage(QRectF(rect.topLeft() + offset - QPointF(radius, radius), outer), found->second);
 }
 
 }  // namespace
@@ -248,7 +267,11 @@ void SectionPreviewCanvasView::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), QColor(0, 0, 0, dark ? 64 : 15));
     painter.fillRect(QRectF(0, height() - 1, width(), 1), dark ? QColor(255, 255, 255, 204) : QColor(0, 0, 0, 77));
 
-    const QRectF page = pageRect();
+    // On whole device pixels, so that the front sheet at rest shows its image pixel for pixel.
+    const double ratio = devicePixelRatioF();
+    const QRectF fitted = pageRect();
+    const auto snap = [ratio](double value) { return std::round(value * ratio) / ratio; };
+    const QRectF page(QPointF(snap(fitted.left()), snap(fitted.top())), QPointF(snap(fitted.right()), snap(fitted.bottom())));
     if (page.isEmpty()) return;
     const int count = std::max(1, source_.pageCount);
     const auto rest = canvas::stackSheets(count, dark, false);
@@ -284,11 +307,15 @@ void SectionPreviewCanvasView::paintEvent(QPaintEvent*) {
             paintSoftShadow(painter, QRectF(sheet.left(), sheet.top(), 5, sheet.height()), 4, {0, 0},
                             QColor(0, 0, 0, int(255 * 0.15 * peekProgress_)));
         }
-        painter.setClipRect(visible.adjusted(0, -1, 1, 1), Qt::IntersectClip);
         painter.setWorldTransform(preview_projection::turnedAboutLeadingEdge(sheet, turn, canvas::peekPerspective),
                                   true);
         const QImage& image = pageImage(from.index, page.size(), devicePixelRatioF());
-        if (!image.isNull()) painter.drawImage(sheet, image);
+        if (!image.isNull()) {
+            // Only the visible trailing part of a back sheet is drawn.
+            const double shown = visible.width() / sheet.width();
+            const double sourceWidth = image.width() * shown;
+            painter.drawImage(visible, image, QRectF(image.width() - sourceWidth, 0, sourceWidth, image.height()));
+        }
         if (from.index == 0 && peekProgress_ > 0) {
             QLinearGradient shade(sheet.topLeft(), sheet.topRight());
             shade.setColorAt(0, QColor(0, 0, 0, int(255 * 0.10 * peekProgress_)));
