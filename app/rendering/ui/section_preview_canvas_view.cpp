@@ -26,18 +26,18 @@ namespace canvas = section_preview_canvas;
 namespace {
 
 // The padding of the canvas inside the backdrop (left, right and top).
-constexpr double canvasPadding = 14;
+constexpr double previewCanvasPadding = 14;
 
-std::optional<double> storedPageHeight() {
+std::optional<double> storedPreviewPageHeight() {
     auto& defaults = UserDefaults::standard();
     if (!defaults.hasValue(canvas::pageHeightDefaultsKey)) return std::nullopt;
     return defaults.doubleValue(canvas::pageHeightDefaultsKey);
 }
 
-double mix(double from, double to, double t) { return from + (to - from) * t; }
+double mixPreview(double from, double to, double t) { return from + (to - from) * t; }
 
 // Share of pixels of a white-backed page that are not white.
-double inkShare(const RasterSurface& surface) {
+double previewInkShare(const RasterSurface& surface) {
     const uint8_t* data = surface.data();
     const int width = surface.pixelWidth();
     const int height = surface.pixelHeight();
@@ -52,7 +52,7 @@ double inkShare(const RasterSurface& surface) {
 
 // A soft shadow of a rounded rectangle: rings of falling alpha out to the radius, drawn once per
 // size and colour into an image that later paints only compose.
-void paintSoftShadow(QPainter& painter, const QRectF& rect, double radius, QPointF offset, QColor colour) {
+void paintPreviewShadow(QPainter& painter, const QRectF& rect, double radius, QPointF offset, QColor colour) {
     constexpr int rings = 5;
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
     const QSizeF outer = rect.size() + QSizeF(2 * radius, 2 * radius);
@@ -121,7 +121,7 @@ QTransform turnedAboutLeadingEdge(const QRectF& page, double degrees, double per
 SectionPreviewCanvasView::SectionPreviewCanvasView(double paddingBottom, QWidget* parent)
     : QWidget(parent),
       paddingBottom_(paddingBottom),
-      previewHeight_(canvas::initialPreviewHeight(storedPageHeight())) {
+      previewHeight_(canvas::initialPreviewHeight(storedPreviewPageHeight())) {
     setObjectName(QStringLiteral("sectionPreviewCanvas"));
     setAccessibleName(tr("Section Preview"));
     setToolTip(tr("Click to peek at the second page"));
@@ -194,19 +194,19 @@ double SectionPreviewCanvasView::pageAspectRatio() const {
 }
 
 QRectF SectionPreviewCanvasView::pageRect() const {
-    const double contentWidth = std::max(0.0, width() - 2 * canvasPadding);
+    const double contentWidth = std::max(0.0, width() - 2 * previewCanvasPadding);
     canvas::FittedAspectRatio fitted{pageAspectRatio(), canvas::minPageHeight,
                                      std::min(previewHeight_.get(), canvas::maxPageHeight)};
     const canvas::Size area = fitted.sizeThatFits(contentWidth);
-    const canvas::Rect placed = fitted.placeChild({canvasPadding, canvasPadding, contentWidth, area.height});
+    const canvas::Rect placed = fitted.placeChild({previewCanvasPadding, previewCanvasPadding, contentWidth, area.height});
     return {placed.x, placed.y, placed.width, placed.height};
 }
 
 int SectionPreviewCanvasView::heightForWidth(int width) const {
     canvas::FittedAspectRatio fitted{pageAspectRatio(), canvas::minPageHeight,
                                      std::min(previewHeight_.get(), canvas::maxPageHeight)};
-    const double area = fitted.sizeThatFits(std::max(0.0, width - 2 * canvasPadding)).height;
-    return int(std::ceil(canvasPadding + area + paddingBottom_));
+    const double area = fitted.sizeThatFits(std::max(0.0, width - 2 * previewCanvasPadding)).height;
+    return int(std::ceil(previewCanvasPadding + area + paddingBottom_));
 }
 
 QSize SectionPreviewCanvasView::sizeHint() const {
@@ -242,7 +242,7 @@ const QImage& SectionPreviewCanvasView::pageImage(int index, QSizeF pointSize, d
         drawPageDown(surface, [&](Canvas& canvas) {
             if (source_.draw) source_.draw(size_t(index), canvas, {pointSize.width(), pointSize.height()});
         });
-        if (index == 0) ink_ = inkShare(surface);
+        if (index == 0) ink_ = previewInkShare(surface);
         image = raster::qImage(surface).copy();  // owned pixels, with the rounded corners cut out
         image.setDevicePixelRatio(pixelRatio);
         QPainter corners(&image);
@@ -276,18 +276,18 @@ void SectionPreviewCanvasView::paintEvent(QPaintEvent*) {
     const int count = std::max(1, source_.pageCount);
     const auto rest = canvas::stackSheets(count, dark, false);
     const auto peeking = canvas::stackSheets(count, dark, true);
-    const double shift = mix(canvas::stackShift(source_.pageCount, false), canvas::stackShift(source_.pageCount, true),
+    const double shift = mixPreview(canvas::stackShift(source_.pageCount, false), canvas::stackShift(source_.pageCount, true),
                              peekProgress_);
     painter.translate(shift, 0);
     for (size_t at = 0; at < rest.size(); ++at) {
         const canvas::StackSheet& from = rest[at];
         const canvas::StackSheet& to = at < peeking.size() ? peeking[at] : from;
-        const double opacity = mix(from.opacity, to.opacity, peekProgress_);
+        const double opacity = mixPreview(from.opacity, to.opacity, peekProgress_);
         if (opacity <= 0) continue;
-        const double scale = mix(from.scale, to.scale, peekProgress_);
-        const double offset = mix(from.offset, to.offset, peekProgress_);
-        const double turn = mix(from.turn, to.turn, peekProgress_);
-        const double visibleWidth = mix(from.edgeOnly ? canvas::sheetStep : page.width(),
+        const double scale = mixPreview(from.scale, to.scale, peekProgress_);
+        const double offset = mixPreview(from.offset, to.offset, peekProgress_);
+        const double turn = mixPreview(from.turn, to.turn, peekProgress_);
+        const double visibleWidth = mixPreview(from.edgeOnly ? canvas::sheetStep : page.width(),
                                         to.edgeOnly ? canvas::sheetStep : page.width(), peekProgress_);
 
         painter.save();
@@ -301,10 +301,10 @@ void SectionPreviewCanvasView::paintEvent(QPaintEvent*) {
         const QRectF sheet = scaled.mapRect(page);
         const QRectF visible(sheet.right() - std::min(visibleWidth, sheet.width()), sheet.top(),
                              std::min(visibleWidth, sheet.width()), sheet.height());
-        if (turn == 0) paintSoftShadow(painter, visible, 10, {0, 4}, QColor(0, 0, 0, dark ? 204 : 51));
+        if (turn == 0) paintPreviewShadow(painter, visible, 10, {0, 4}, QColor(0, 0, 0, dark ? 204 : 51));
         if (from.index == 0 && peekProgress_ > 0) {
             // The shadow of the turned page along its leading edge.
-            paintSoftShadow(painter, QRectF(sheet.left(), sheet.top(), 5, sheet.height()), 4, {0, 0},
+            paintPreviewShadow(painter, QRectF(sheet.left(), sheet.top(), 5, sheet.height()), 4, {0, 0},
                             QColor(0, 0, 0, int(255 * 0.15 * peekProgress_)));
         }
         painter.setWorldTransform(preview_projection::turnedAboutLeadingEdge(sheet, turn, canvas::peekPerspective),
