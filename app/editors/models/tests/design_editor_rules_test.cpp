@@ -9,7 +9,7 @@ namespace kn {
 namespace {
 
 using Kind = DesignAttributeType;
-namespace rules = design_editor;
+namespace panel = design_editor;
 
 const UnitSettings pointUnits{GraphicLengthUnit::points, GraphicLengthUnit::points};
 
@@ -20,14 +20,14 @@ ProofSection sectionOf(LayoutType layout, std::vector<DesignAttributeValue> valu
     return section;
 }
 
-std::vector<std::string> titles(const std::vector<rules::AddMenuEntry>& entries) {
+std::vector<std::string> titles(const std::vector<panel::AddMenuEntry>& entries) {
     std::vector<std::string> result;
     for (const auto& entry : entries) result.push_back(entry.title);
     return result;
 }
 
 bool offers(const ProofSection& section, Kind kind, bool glyphSizing = false) {
-    for (const auto& entry : rules::addMenuEntries(section, glyphSizing)) {
+    for (const auto& entry : panel::addMenuEntries(section, glyphSizing)) {
         if (entry.kind == kind) return true;
     }
     return false;
@@ -41,34 +41,34 @@ TEST(DesignEditorRules, RowsSplitIntoTheLayoutsAreasAndLeaveKindsItDoesNotOffer)
                                     DesignAttributeValue::fontSize({{Measurement(48, GraphicLengthUnit::points),
                                                                      Measurement(36, GraphicLengthUnit::points)}}),
                                     DesignAttributeValue::gridFontSize(Measurement(72, GraphicLengthUnit::points))});
-    const auto lists = rules::rowLists(columns);
+    const auto lists = panel::rowLists(columns);
     EXPECT_FALSE(lists.isEmpty);
     EXPECT_EQ(lists.required, (std::vector{Kind::columnQuantity, Kind::fontSize, Kind::continuousContent}));
     EXPECT_EQ(lists.optional, std::vector{Kind::textAlign});
 
     // Only kinds the layout does not offer: neither rows nor the empty hint.
-    const auto foreign = rules::rowLists(sectionOf(LayoutType::simple, {DesignAttributeValue::gridColumnQuantity(3)}));
+    const auto foreign = panel::rowLists(sectionOf(LayoutType::simple, {DesignAttributeValue::gridColumnQuantity(3)}));
     EXPECT_FALSE(foreign.isEmpty);
     EXPECT_TRUE(foreign.required.empty() && foreign.optional.empty());
-    EXPECT_TRUE(rules::rowLists(sectionOf(LayoutType::glyphGrid, {})).isEmpty);
+    EXPECT_TRUE(panel::rowLists(sectionOf(LayoutType::glyphGrid, {})).isEmpty);
 
     // A style comparison in columns shows no row quantity; in rows it shows it after the divider.
     auto comparison = sectionOf(LayoutType::styleComparison,
                                 {DesignAttributeValue::styleArrangement(StyleArrangement::columns),
                                  DesignAttributeValue::rowQuantity(3), DesignAttributeValue::kerning(true)});
-    EXPECT_EQ(rules::rowLists(comparison).optional, std::vector{Kind::kerning});
+    EXPECT_EQ(panel::rowLists(comparison).optional, std::vector{Kind::kerning});
     comparison.design.set(DesignAttributeValue::styleArrangement(StyleArrangement::rows));
-    EXPECT_EQ(rules::rowLists(comparison).optional, (std::vector{Kind::rowQuantity, Kind::kerning}));
+    EXPECT_EQ(panel::rowLists(comparison).optional, (std::vector{Kind::rowQuantity, Kind::kerning}));
     // The image file and page get no row.
     const auto image = sectionOf(LayoutType::image, {DesignAttributeValue::avoidHeader(true),
                                                      DesignAttributeValue::pageToUse(PageSelection())});
-    EXPECT_EQ(rules::rowLists(image).required, std::vector{Kind::avoidHeader});
-    EXPECT_TRUE(rules::rowLists(image).optional.empty());
+    EXPECT_EQ(panel::rowLists(image).required, std::vector{Kind::avoidHeader});
+    EXPECT_TRUE(panel::rowLists(image).optional.empty());
 }
 
 TEST(DesignEditorRules, TheAddMenuFollowsLayoutArrangementAndTheGlyphSizingDefault) {
     const auto waterfall = sectionOf(LayoutType::waterfall, {DesignAttributeValue::fontSize({})});
-    const auto entries = rules::addMenuEntries(waterfall, false);
+    const auto entries = panel::addMenuEntries(waterfall, false);
     EXPECT_EQ(titles(entries),
               (std::vector<std::string>{"Row Quantity", "Row Spacing", "Y Position", "Text Alignment", "Font Size",
                                         "Line Height", "Tracking", "Kerning", "Hyphenation", "OpenType", "Language",
@@ -81,8 +81,8 @@ TEST(DesignEditorRules, TheAddMenuFollowsLayoutArrangementAndTheGlyphSizingDefau
     EXPECT_TRUE(entries[0].canChoose);
 
     const auto columns = sectionOf(LayoutType::columns, {DesignAttributeValue::kerning(true)});
-    EXPECT_EQ(rules::addMenuTitle(Kind::continuousContent, columns), "Column Content");
-    for (const auto& entry : rules::addMenuEntries(columns, false)) {
+    EXPECT_EQ(panel::addMenuTitle(Kind::continuousContent, columns), "Column Content");
+    for (const auto& entry : panel::addMenuEntries(columns, false)) {
         if (entry.kind == Kind::kerning) {
             EXPECT_TRUE(entry.isHeld && entry.canChoose) << "held optional: removable";
         }
@@ -104,11 +104,11 @@ TEST(DesignEditorRules, TheAddMenuFollowsLayoutArrangementAndTheGlyphSizingDefau
         EXPECT_EQ(offers(comparison, Kind::columnQuantity), each.columnQuantity);
         EXPECT_EQ(offers(comparison, Kind::rowQuantity), each.rowQuantity);
         EXPECT_EQ(offers(comparison, Kind::rowSpacing), each.rowSpacing);
-        EXPECT_EQ(rules::addMenuTitle(Kind::continuousContent, comparison), each.continuousContent);
+        EXPECT_EQ(panel::addMenuTitle(Kind::continuousContent, comparison), each.continuousContent);
     }
 
     const auto image = sectionOf(LayoutType::image, {});
-    EXPECT_EQ(titles(rules::addMenuEntries(image, true)),
+    EXPECT_EQ(titles(panel::addMenuEntries(image, true)),
               (std::vector<std::string>{"Arrange to Avoid Header", "Margin", "Opacity", "Header & Labels"}));
     const auto grid = sectionOf(LayoutType::glyphGrid, {});
     EXPECT_FALSE(offers(grid, Kind::glyphSizing, false));
@@ -119,21 +119,21 @@ TEST(DesignEditorRules, RemovingThenAddingBringsTheKeptValueBack) {
     auto section = sectionOf(LayoutType::simple, {DesignAttributeValue::fontSize({}),
                                                   DesignAttributeValue::imageMargin(Measurement(1, GraphicLengthUnit::inches)),
                                                   DesignAttributeValue::lineHeight(1.7)});
-    rules::removeAttribute(section, Kind::lineHeight);
+    panel::removeAttribute(section, Kind::lineHeight);
     EXPECT_FALSE(section.design.contains(Kind::lineHeight));
     EXPECT_TRUE(section.userRemovedDesignAttrs.contains(Kind::lineHeight));
-    rules::toggleAttribute(section, Kind::lineHeight, false, pointUnits);
+    panel::toggleAttribute(section, Kind::lineHeight, false, pointUnits);
     EXPECT_EQ(section.design.lineHeight(), 1.7);
     EXPECT_FALSE(section.userRemovedDesignAttrs.contains(Kind::lineHeight));
 
-    rules::toggleAttribute(section, Kind::lineHeight, true, pointUnits);
+    panel::toggleAttribute(section, Kind::lineHeight, true, pointUnits);
     EXPECT_FALSE(section.design.contains(Kind::lineHeight));
     // A first addition gets the starting value in the preferred units.
     const UnitSettings millimetres{GraphicLengthUnit::millimeters, GraphicLengthUnit::points};
     auto fresh = sectionOf(LayoutType::image, {});
-    rules::toggleAttribute(fresh, Kind::imageMargin, false, millimetres);
+    panel::toggleAttribute(fresh, Kind::imageMargin, false, millimetres);
     EXPECT_EQ(fresh.design.value(Kind::imageMargin)->get<Kind::imageMargin>()->unit, GraphicLengthUnit::millimeters);
-    EXPECT_EQ(rules::removingLine(Kind::textAlign), "Removing Text Alignment...");
+    EXPECT_EQ(panel::removingLine(Kind::textAlign), "Removing Text Alignment...");
 }
 
 TEST(DesignEditorRules, TheArrangementSwitchMovesRowAndColumnAttributesBothWays) {
@@ -142,7 +142,7 @@ TEST(DesignEditorRules, TheArrangementSwitchMovesRowAndColumnAttributesBothWays)
                               DesignAttributeValue::fontSize({}), DesignAttributeValue::rowQuantity(4),
                               DesignAttributeValue::rowSpacing(RowSpacingPreset::large)});
     auto setArrangement = [&](StyleArrangement arrangement) {
-        rules::applyEdit(section, [arrangement](ProofSection& s) {
+        panel::applyEdit(section, [arrangement](ProofSection& s) {
             s.design.set(DesignAttributeValue::styleArrangement(arrangement));
         });
     };
@@ -169,7 +169,7 @@ TEST(DesignEditorRules, TheArrangementSwitchMovesRowAndColumnAttributesBothWays)
     setArrangement(StyleArrangement::rows);
     EXPECT_TRUE(section.design.contains(Kind::columnQuantity));
     // Removing the arrangement leaves the row and column attributes as they are.
-    rules::applyEdit(section, [](ProofSection& s) { s.design.remove(Kind::styleArrangement); });
+    panel::applyEdit(section, [](ProofSection& s) { s.design.remove(Kind::styleArrangement); });
     EXPECT_TRUE(section.design.contains(Kind::columnQuantity));
 }
 
@@ -180,7 +180,7 @@ TEST(DesignEditorRules, ApplyingALineLimitTakesAKeptLimitOnlyAboveZero) {
         options.quantity = kept;
         options.mode = ContentLimit::Mode::atATime;
         section.unusedDesign.set(DesignAttributeValue::lineLimit(options));
-        rules::applyALineLimit(section);
+        panel::applyALineLimit(section);
         EXPECT_FALSE(section.unusedDesign.contains(Kind::lineLimit)) << kept;
         const LineLimitOptions applied = section.design.lineLimit();
         EXPECT_EQ(applied.quantity, kept > 0 ? kept : 1);
@@ -194,34 +194,34 @@ TEST(DesignEditorRules, RowsCarryTheirLabelsAndHelpTexts) {
     const auto simple = sectionOf(LayoutType::simple, {});
     const struct {
         Kind kind;
-        rules::EditorKind editor;
+        panel::EditorKind editor;
         const char* label;
     } rows[] = {
-        {Kind::columnQuantity, rules::EditorKind::placeholder, "Columns"},
-        {Kind::gridColumnQuantity, rules::EditorKind::placeholder, "Columns"},
-        {Kind::gridItemsPerLine, rules::EditorKind::placeholder, "Columns"},
-        {Kind::columnWidths, rules::EditorKind::placeholder, "Col Widths"},
-        {Kind::rowQuantity, rules::EditorKind::placeholder, "Rows"},
-        {Kind::gridRowQuantity, rules::EditorKind::placeholder, "Rows"},
-        {Kind::gridGutters, rules::EditorKind::placeholder, "Gutters"},
-        {Kind::hyphenation, rules::EditorKind::toggleSwitch, "Hyphenate"},
-        {Kind::rowSpacing, rules::EditorKind::placeholder, "Spacing"},
-        {Kind::kerning, rules::EditorKind::toggleSwitch, "Kerning"},
-        {Kind::avoidHeader, rules::EditorKind::avoidHeader, "Arrange"},
-        {Kind::styleArrangement, rules::EditorKind::styleArrangement, "Arrange"},
-        {Kind::textAlign, rules::EditorKind::textAlign, "Align Text"},
-        {Kind::gridWritingDirection, rules::EditorKind::writingDirection, "Direction"},
-        {Kind::fontSize, rules::EditorKind::placeholder, "Font Sizes"},
+        {Kind::columnQuantity, panel::EditorKind::placeholder, "Columns"},
+        {Kind::gridColumnQuantity, panel::EditorKind::placeholder, "Columns"},
+        {Kind::gridItemsPerLine, panel::EditorKind::placeholder, "Columns"},
+        {Kind::columnWidths, panel::EditorKind::placeholder, "Col Widths"},
+        {Kind::rowQuantity, panel::EditorKind::placeholder, "Rows"},
+        {Kind::gridRowQuantity, panel::EditorKind::placeholder, "Rows"},
+        {Kind::gridGutters, panel::EditorKind::placeholder, "Gutters"},
+        {Kind::hyphenation, panel::EditorKind::toggleSwitch, "Hyphenate"},
+        {Kind::rowSpacing, panel::EditorKind::placeholder, "Spacing"},
+        {Kind::kerning, panel::EditorKind::toggleSwitch, "Kerning"},
+        {Kind::avoidHeader, panel::EditorKind::avoidHeader, "Arrange"},
+        {Kind::styleArrangement, panel::EditorKind::styleArrangement, "Arrange"},
+        {Kind::textAlign, panel::EditorKind::textAlign, "Align Text"},
+        {Kind::gridWritingDirection, panel::EditorKind::writingDirection, "Direction"},
+        {Kind::fontSize, panel::EditorKind::placeholder, "Font Sizes"},
     };
     for (const auto& row : rows) {
-        const auto spec = rules::rowSpec(row.kind, columns);
+        const auto spec = panel::rowSpec(row.kind, columns);
         EXPECT_EQ(spec.editor, row.editor) << rawValue(row.kind);
         EXPECT_EQ(spec.label, row.label) << rawValue(row.kind);
     }
-    EXPECT_EQ(rules::rowSpec(Kind::fontSize, sectionOf(LayoutType::glyphGrid, {})).label, "Font Size");
-    EXPECT_EQ(rules::rowSpec(Kind::headerLabels, simple).label, "Labels");
+    EXPECT_EQ(panel::rowSpec(Kind::fontSize, sectionOf(LayoutType::glyphGrid, {})).label, "Font Size");
+    EXPECT_EQ(panel::rowSpec(Kind::headerLabels, simple).label, "Labels");
     for (const Kind none : {Kind::imageFilePath, Kind::pageToUse, Kind::consistentContentEnding}) {
-        EXPECT_EQ(rules::rowSpec(none, simple).editor, rules::EditorKind::none);
+        EXPECT_EQ(panel::rowSpec(none, simple).editor, panel::EditorKind::none);
     }
 
     const struct {
@@ -261,18 +261,18 @@ TEST(DesignEditorRules, RowsCarryTheirLabelsAndHelpTexts) {
                          "glyph by a certain number of font units."},
         {Kind::gridWritingDirection, "Choose the writing direction of glyphs in a line and lines on a page."},
     };
-    for (const auto& each : helps) EXPECT_EQ(rules::rowSpec(each.kind, columns).help, each.help) << rawValue(each.kind);
+    for (const auto& each : helps) EXPECT_EQ(panel::rowSpec(each.kind, columns).help, each.help) << rawValue(each.kind);
     for (const Kind none : {Kind::columnWidths, Kind::fontSize, Kind::lineHeight, Kind::yPosition}) {
-        EXPECT_EQ(rules::rowSpec(none, columns).help, "") << rawValue(none);
+        EXPECT_EQ(panel::rowSpec(none, columns).help, "") << rawValue(none);
     }
-    EXPECT_EQ(rules::writingDirectionHelp(true), "Choose the writing direction of glyph clusters in a line and lines on a page.");
+    EXPECT_EQ(panel::writingDirectionHelp(true), "Choose the writing direction of glyph clusters in a line and lines on a page.");
 }
 
 TEST(DesignEditorRules, APlaceholderShowsTheStoredValueOrTheDefaultInThePreferredUnit) {
     const auto section = sectionOf(LayoutType::glyphGrid, {DesignAttributeValue::gridColumnQuantity(7)});
-    EXPECT_EQ(rules::valueText(Kind::gridItemsPerLine, section, pointUnits), "7");
-    EXPECT_EQ(rules::valueText(Kind::gridColumnQuantity, section, pointUnits), "7");
-    EXPECT_EQ(rules::valueText(Kind::pageLimit, section, pointUnits), "0");
+    EXPECT_EQ(panel::valueText(Kind::gridItemsPerLine, section, pointUnits), "7");
+    EXPECT_EQ(panel::valueText(Kind::gridColumnQuantity, section, pointUnits), "7");
+    EXPECT_EQ(panel::valueText(Kind::pageLimit, section, pointUnits), "0");
 }
 
 }  // namespace
