@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -11,6 +12,7 @@
 
 #include "app/controls/gallery_window.hpp"
 #include "app/controls/knui_hooks.hpp"
+#include "app/controls/knui_stored_document.hpp"
 #include "app/controls/observable.hpp"
 #include "app/editors/design_editor.hpp"
 #include "app/proof/proof.hpp"
@@ -18,12 +20,6 @@
 namespace kn {
 
 namespace {
-
-class DesignEditorHostedProof : public ui::Observable {
-public:
-    DesignEditorHostedProof(Proof proof, QObject* parent) : ui::Observable(parent), proof(std::move(proof)) {}
-    Proof proof;
-};
 
 knui::OpenedWindow openDesignEditor(const knui::OpenRequest& request) {
     Proof proof = request.proof ? proof_document::read(*request.proof) : Proof();
@@ -39,28 +35,27 @@ knui::OpenedWindow openDesignEditor(const knui::OpenRequest& request) {
     auto* window = new QWidget;
     window->setObjectName(QStringLiteral("designEditorHost"));
     window->setWindowTitle(QStringLiteral("Design"));
-    auto* hosted = new DesignEditorHostedProof(std::move(proof), window);
+    auto* hosted = new ui::StoredValue<Proof>(std::move(proof), window);
     DesignEditorInputs inputs;
     inputs.section = ui::Binding<std::optional<ProofSection>>(
         [hosted, sectionID]() -> std::optional<ProofSection> {
-            for (const auto& section : hosted->proof.sections.items) {
+            for (const auto& section : hosted->get().sections.items) {
                 if (section.id == sectionID) return section;
             }
             return std::nullopt;
         },
         [hosted, sectionID](const std::optional<ProofSection>& edited) {
             if (!edited) return;
-            for (auto& section : hosted->proof.sections.items) {
-                if (section.id == sectionID) {
-                    section = *edited;
-                    hosted->notifyChanged();
-                    return;
-                }
-            }
+            const auto& sections = hosted->get().sections.items;
+            const auto found = std::find_if(sections.begin(), sections.end(),
+                                            [&](const ProofSection& section) { return section.id == sectionID; });
+            if (found == sections.end()) return;
+            const auto index = static_cast<size_t>(found - sections.begin());
+            hosted->edit([&](Proof& proof) { proof.sections.items[index] = *edited; });
         },
         hosted);
-    inputs.preferredUnits = ui::Binding<UnitSettings>([hosted] { return hosted->proof.settings.units; }, nullptr, hosted);
-    inputs.pageSize = ui::Binding<SizeMeasurement>([hosted] { return hosted->proof.settings.pageSize; }, nullptr, hosted);
+    inputs.preferredUnits = ui::Binding<UnitSettings>([hosted] { return hosted->get().settings.units; }, nullptr, hosted);
+    inputs.pageSize = ui::Binding<SizeMeasurement>([hosted] { return hosted->get().settings.pageSize; }, nullptr, hosted);
     // The slant origin is the font editor's setting; the panel window shows the baseline.
     inputs.slantOrigin = ui::Binding<SlantedSideBearingOrigin>::constant(SlantedSideBearingOrigin::baseline);
 
@@ -74,14 +69,7 @@ knui::OpenedWindow openDesignEditor(const knui::OpenRequest& request) {
 
     knui::OpenedWindow opened;
     opened.window = window;
-    QPointer<DesignEditorHostedProof> guarded(hosted);
-    opened.proof = [guarded] {
-        if (!guarded) return nlohmann::ordered_json(nullptr);
-        return nlohmann::ordered_json::parse(proof_document::transferData(guarded->proof));
-    };
-    opened.save = [guarded](const std::filesystem::path& path) {
-        if (guarded) proof_document::write(guarded->proof, path);
-    };
+    knui::outputStoredDocument(opened, hosted, proof_document::transferData, proof_document::write);
     return opened;
 }
 

@@ -13,6 +13,7 @@
 
 #include "app/controls/gallery_window.hpp"
 #include "app/controls/knui_hooks.hpp"
+#include "app/controls/knui_stored_document.hpp"
 #include "app/controls/observable.hpp"
 #include "app/controls/popover.hpp"
 #include "app/controls/state.hpp"
@@ -49,11 +50,7 @@ knui::OpenedWindow openProofSettings(const knui::OpenRequest& request) {
 
     knui::OpenedWindow opened;
     opened.window = window;
-    QPointer<ui::StoredValue<Proof>> guarded(hosted);
-    opened.proof = [guarded] {
-        if (!guarded) return nlohmann::ordered_json(nullptr);
-        return nlohmann::ordered_json::parse(proof_document::transferData(guarded->get()));
-    };
+    knui::outputStoredDocument(opened, hosted, proof_document::transferData);
     return opened;
 }
 

@@ -15,6 +15,7 @@
 #include "app/controls/box.hpp"
 #include "app/controls/gallery_window.hpp"
 #include "app/controls/knui_hooks.hpp"
+#include "app/controls/knui_stored_document.hpp"
 #include "app/controls/qt_main_queue.hpp"
 #include "app/controls/state.hpp"
 #include "app/fontlists/font_picker_button.hpp"
@@ -98,11 +99,7 @@ knui::OpenedWindow openFontPickerHost(const knui::OpenRequest& request, bool sho
     }
     knui::OpenedWindow opened;
     opened.window = host;
-    QPointer<ui::StoredValue<Proof>> guarded(hosted);
-    opened.proof = [guarded] {
-        if (!guarded) return nlohmann::ordered_json(nullptr);
-        return nlohmann::ordered_json::parse(proof_document::transferData(guarded->get()));
-    };
+    knui::outputStoredDocument(opened, hosted, proof_document::transferData);
     return opened;
 }
 

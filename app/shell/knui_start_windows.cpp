@@ -11,6 +11,7 @@
 
 #include "app/controls/gallery_window.hpp"
 #include "app/controls/knui_hooks.hpp"
+#include "app/controls/knui_stored_document.hpp"
 #include "app/controls/qt_main_queue.hpp"
 #include "app/controls/state.hpp"
 #include "app/controls/workspace.hpp"
@@ -98,11 +99,7 @@ knui::OpenedWindow openFontProjectLists(const knui::OpenRequest& request) {
     host->show();
     knui::OpenedWindow opened;
     opened.window = host;
-    QPointer<ui::StoredValue<Proof>> guarded(hosted);
-    opened.proof = [guarded] {
-        if (!guarded) return nlohmann::ordered_json(nullptr);
-        return nlohmann::ordered_json::parse(proof_document::transferData(guarded->get()));
-    };
+    knui::outputStoredDocument(opened, hosted, proof_document::transferData);
     return opened;
 }
 

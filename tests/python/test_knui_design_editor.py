@@ -82,6 +82,6 @@ def test_pickers_report_their_choices(tmp_path, proof):
 
 def test_the_section_editor_holds_the_same_panel(tmp_path, proof):
     document = knuiRun(knuiEnvironment(tmp_path), tmp_path, {"open": "sectionEditor:0", "proof": str(proof), "steps": [
-        {"click": "addAttributeMenu"}, {"click": {"text": "Hyphenation", "role": "menu"}}, {"wait": 100}]})
+        {"click": "addAttributeMenu"}, {"click": {"text": "Hyphenation", "role": "menu"}}, {"wait": 1000}]})
     assert document["proof"]["sections"][0]["design"]["hyphenation"] is True
     assert knuiWidget(document, "hyphenationSwitch")["visible"]

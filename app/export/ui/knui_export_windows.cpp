@@ -16,6 +16,7 @@
 
 #include "app/controls/gallery_window.hpp"
 #include "app/controls/knui_hooks.hpp"
+#include "app/controls/knui_stored_document.hpp"
 #include "app/controls/state.hpp"
 #include "app/controls/qt_main_queue.hpp"
 #include "app/controls/workspace.hpp"
@@ -74,15 +75,7 @@ const knui::WindowRegistrar coreControlsRegistrar{"coreControls", [](const knui:
 
     knui::OpenedWindow opened;
     opened.window = host;
-    QPointer<ui::StoredValue<Proof>> guarded(hosted);
-    opened.proof = [guarded] {
-        if (!guarded) return nlohmann::ordered_json(nullptr);
-        return nlohmann::ordered_json::parse(proof_document::transferData(guarded->get()));
-    };
-    opened.save = [guarded](const std::filesystem::path& file) {
-        if (!guarded) throw std::runtime_error("no proof is open");
-        proof_document::write(guarded->get(), file);
-    };
+    knui::outputStoredDocument(opened, hosted, proof_document::transferData, proof_document::write);
     opened.desktop = [] { return ui::handedToDesktop(); };
     return opened;
 }};

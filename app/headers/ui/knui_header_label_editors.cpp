@@ -17,6 +17,7 @@
 #include "app/controls/environment_keys.hpp"
 #include "app/controls/gallery_window.hpp"
 #include "app/controls/knui_hooks.hpp"
+#include "app/controls/knui_stored_document.hpp"
 #include "app/controls/state.hpp"
 #include "app/controls/observable.hpp"
 #include "app/proof/proof.hpp"
@@ -56,11 +57,7 @@ knui::OpenedWindow present(HeaderEditorsHost host, EditorSummaryBox* summary, co
 
     knui::OpenedWindow opened;
     opened.window = host.window;
-    QPointer<ui::StoredValue<Proof>> guarded(host.hosted);
-    opened.proof = [guarded] {
-        if (!guarded) return nlohmann::ordered_json(nullptr);
-        return nlohmann::ordered_json::parse(proof_document::transferData(guarded->get()));
-    };
+    knui::outputStoredDocument(opened, host.hosted, proof_document::transferData);
     return opened;
 }
 
