@@ -10,10 +10,12 @@
 #include "app/foundation/string_extensions.hpp"
 #include "app/projects/companion_folders.hpp"
 #include "app/projects/companion_plugin_bundle.hpp"
+#include "app/projects/external_file_monitor.hpp"
 #include "app/projects/font_project_manager.hpp"
 #include "app/proof/opened_files_relay.hpp"
 #include "app/proof/proof_settings.hpp"
 #include "app/rendering/proof_generator.hpp"
+#include "app/rendering/ui/section_preview_view.hpp"
 #include "app/shell/crash_reporting.hpp"
 #include "app/shell/restart_notice.hpp"
 #include "platform/native/files/file_io.hpp"
@@ -104,6 +106,8 @@ void AppDelegate::didFinishLaunching() {
         proofFontManager_ = services_.makeProofFontManager();
         ProofFontManager::clearLiveFontExports();
         if (proofFontManager_) proofFontManager_->writeFontsInUse();
+        // The section editors' live previews follow the font sources and the linked files.
+        rendering_ui::SectionPreviewEvents::follow(proofFontManager_, ExternalFileMonitor::shared());
     });
     step("updateInstalledPlugins", [this] { services_.updateInstalledPlugins(); });
     step("migrateDefaultExportFolder", [] { ProofSettings::migrateDefaultExportFolder(); });

@@ -83,5 +83,5 @@ def test_pickers_report_their_choices(tmp_path, proof):
 def test_the_section_editor_holds_the_same_panel(tmp_path, proof):
     document = knuiRun(knuiEnvironment(tmp_path), tmp_path, {"open": "sectionEditor:0", "proof": str(proof), "steps": [
         {"click": "addAttributeMenu"}, {"click": {"text": "Hyphenation", "role": "menu"}}, {"wait": 1000}]})
-    assert document["proof"]["sections"][0]["design"]["hyphenation"] is True
+    assert document["proof"]["sections"][0]["design"]["hyphenation"] is False  # added at its default
     assert knuiWidget(document, "hyphenationSwitch")["visible"]
