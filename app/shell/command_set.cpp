@@ -300,6 +300,11 @@ void CommandSet::fillWindowList(QMenu* menu, QAction* before) const {
         item->setChecked(window == front);
         connect(item, &QAction::triggered, window.data(), [window] {
             if (!window) return;
+            // Choosing a window closes what is open over the one in front, as the click on the menu
+            // bar does.
+            for (int open = 0; open < 8 && QApplication::activePopupWidget(); ++open) {
+                if (!QApplication::activePopupWidget()->close()) break;
+            }
             window->show();
             window->raise();
             window->activateWindow();
