@@ -13,6 +13,16 @@ import pytest
 from conftest import BUILD, knuiEnvironment
 
 KNUI = BUILD / "bin" / "knui"
+FIXTURE = BUILD / "fixtures" / "proofs" / "v5.0.0.knproof"
+
+
+def launchWithAProof(home, steps):
+    """A launch with one proof window open, whose menu bar holds the application's commands."""
+    if not FIXTURE.exists():
+        pytest.skip("the fixture proofs are not built")
+    proof = home / "Proof.knproof"
+    proof.write_bytes(FIXTURE.read_bytes())
+    return {"open": "launch", "files": [str(proof)], "steps": steps}
 
 
 @pytest.fixture
@@ -127,9 +137,9 @@ def server():
 
 def check_for_updates(home, wait):
     during = home / "during.json"
-    document = run(home, {"open": "launch", "steps": [
+    document = run(home, launchWithAProof(home, [
         {"wait": 200}, {"dump": str(home / "before.json")}, {"menu": "Help/Check for Updates…"},
-        {"dump": str(during)}, {"wait": wait}]})
+        {"dump": str(during)}, {"wait": wait}]))
     menu = lambda doc: next(m for m in doc["menus"] if m["path"] == "Help/Check for Updates…")
     return (menu(json.loads((home / "before.json").read_text())), menu(json.loads(during.read_text())),
             menu(document), document)
@@ -169,7 +179,7 @@ def test_a_stopped_server_or_an_oversized_feed_is_an_update_error(home, server):
 
 
 def test_without_a_feed_address_there_is_no_check(home):
-    document = run(home, {"open": "launch", "steps": [{"wait": 300}]})
+    document = run(home, launchWithAProof(home, [{"wait": 300}]))
     check = next(m for m in document["menus"] if m["path"] == "Help/Check for Updates…")
     assert check["enabled"] is False
     document = run(home, {"open": "versionLabel", "steps": [{"wait": 300}]})
