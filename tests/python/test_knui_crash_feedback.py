@@ -58,6 +58,8 @@ def crash_a_running_kerniva(home):
                 break
             time.sleep(0.1)
         assert list(crashes.glob("*.crash")), "kerniva did not start its crash reporter"
+        # The record file comes first, its signal handlers a moment later.
+        time.sleep(1)
         running.send_signal(signal.SIGSEGV)
         assert running.wait(timeout=60) == -signal.SIGSEGV
     finally:
