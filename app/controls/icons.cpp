@@ -131,7 +131,6 @@ constexpr DesktopSymbol desktopSymbols[] = {
     {"text.alignright", "actions/format-justify-right"},
     {"text.justify", "actions/format-justify-fill"},
     {"trash", "places/user-trash"},
-    {"wrench.and.screwdriver", "categories/applications-engineering"},
     {"xmark", "ui/window-close"},
     {"xmark.circle", "actions/edit-clear"},
     {"xmark.circle.fill", "actions/edit-clear"},
@@ -143,7 +142,7 @@ constexpr std::string_view ownSymbols[] = {
     "arrow.up.and.line.horizontal.and.arrow.down", "chevron.up.chevron.down", "circle.lefthalf.filled",
     "circlebadge.fill", "custom.waterfall", "gift", "inset.filled.topthird.middlethird.bottomthird.rectangle", "pin",
     "questionmark.diamond.fill", "questionmark.folder", "rectangle.split.1x2", "rectangle.split.2x1",
-    "rectangle.split.3x1.fill", "slider.horizontal.3",
+    "rectangle.split.3x1.fill", "slider.horizontal.3", "wrench.and.screwdriver",
 };
 
 const std::filesystem::path desktopIconFolder = "/usr/share/icons/Adwaita/scalable";

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/editors/models/design_editor_rules.hpp"
 #include "app/proof/proof_section_list.hpp"
 #include "app/sections/section_list_ui_state.hpp"
 #include "platform/native/tasks/clock.hpp"
@@ -103,11 +104,11 @@ bool canCleanUpDesignAttributes(const ProofSectionList& sections, const std::set
 // Removes those attributes from every section with one of the ids; whether any section changed.
 bool cleanUpDesignAttributes(ProofSectionList& sections, const std::set<Uuid>& ids, const UnitSettings& units);
 
-// The clean-up item of the row menu and the editor's actions menu.
+// The clean-up item of the row menu and the editor's actions menu: the design panel's own texts.
 namespace cleanUpLabel {
-inline constexpr const char* title = "Clean Up Design Attributes";
-inline constexpr const char* caption = "Removes attributes with a default value";
-inline constexpr const char* symbol = "custom.list.bullet.faded.last.2";
+inline constexpr const char* title = design_editor::cleanUpTitle;
+inline constexpr const char* caption = design_editor::cleanUpCaption;
+inline constexpr const char* symbol = design_editor::cleanUpSymbol;
 }  // namespace cleanUpLabel
 
 // An item of a section menu, before it becomes a widget.

@@ -88,14 +88,14 @@ QFrame* aboutDivider(QWidget* parent) {
 
 fs::path autographFile() { return ui::Icons::resourceFolder() / "images" / "autographArt.svg"; }
 
-QPixmap aboutAppIcon(int side, double ratio) {
+}  // namespace
+
+QPixmap about_window::applicationIcon(int side, double ratio) {
     const fs::path file = ui::Icons::resourceFolder().parent_path() / "icons" / "hicolor" / "scalable" / "apps" / "com.kerniva.Kerniva.svg";
     QIcon icon(QString::fromStdString(file.string()));
     if (icon.isNull()) icon = QApplication::windowIcon();
     return icon.pixmap(QSize(side, side), ratio);
 }
-
-}  // namespace
 
 std::vector<about_window::TroubleshootingTool> about_window::troubleshootingTools() {
     return {
@@ -210,7 +210,7 @@ AboutThisAppWindow::AboutThisAppWindow() : QWidget(nullptr, ui::auxiliaryWindowF
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("aboutAppIcon"));
     icon->setAccessibleName(QString::fromStdString(appName()));
-    icon->setPixmap(aboutAppIcon(appIconSide, devicePixelRatioF()));
+    icon->setPixmap(about_window::applicationIcon(appIconSide, devicePixelRatioF()));
     icon->setFixedSize(appIconSide, appIconSide);
     header->addWidget(icon, 0, Qt::AlignHCenter);
     auto* name = new QLabel(QString::fromStdString(appName()), this);

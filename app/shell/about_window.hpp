@@ -8,6 +8,7 @@
 //
 // The troubleshooting tools are six switches stored as user defaults that turn debugging aids on
 // in other parts of the application.
+#include <QPixmap>
 #include <QToolButton>
 #include <QWidget>
 
@@ -47,6 +48,10 @@ std::vector<TroubleshootingTool> troubleshootingTools();
 std::string copyrightNotice();
 // The credit line under the version.
 std::string creditLine();
+
+// The application's icon from the icon theme folder beside the program (the window icon when it
+// is missing), `side` points square at the screen's `ratio`.
+QPixmap applicationIcon(int side, double ratio);
 
 }  // namespace about_window
 

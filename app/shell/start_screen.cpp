@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
-#include <QSvgRenderer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -35,6 +34,7 @@
 #include "app/projects/ui/plugin_manager_window.hpp"
 #include "app/projects/ui/symbol_notice.hpp"
 #include "app/proof/proof.hpp"
+#include "app/shell/about_window.hpp"
 #include "app/shell/document_controller.hpp"
 #include "app/shell/start_window.hpp"
 #include "platform/native/desktop/handoff.hpp"
@@ -83,23 +83,6 @@ bool showsGlyphs4Notice(bool viewHasAppeared, const std::vector<CompanionPlugin>
 }  // namespace start_screen
 
 namespace {
-
-// The application's icon from the icon theme folder beside the program.
-QPixmap startScreenAppIcon(int side, double ratio) {
-    const fs::path file = ui::Icons::resourceFolder().parent_path() / "icons" / "hicolor" / "scalable" / "apps" / "com.kerniva.Kerniva.svg";
-    QPixmap pixmap(int(std::lround(side * ratio)), int(std::lround(side * ratio)));
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(QString::fromStdString(file.string()));
-    if (renderer.isValid()) {
-        QPainter painter(&pixmap);
-        renderer.render(&painter, QRectF(0, 0, side, side));
-    } else {
-        const QIcon icon = QApplication::windowIcon();
-        if (!icon.isNull()) return icon.pixmap(QSize(side, side), ratio);
-    }
-    return pixmap;
-}
 
 void setStartLabelColour(QLabel* label, const QColor& colour) {
     QPalette palette = label->palette();
@@ -249,7 +232,7 @@ QWidget* StartScreen::makeHeader() {
     auto* icon = new QLabel(header_);
     icon->setObjectName(QStringLiteral("appIcon"));
     icon->setAccessibleName(QString::fromStdString(appName()));
-    icon->setPixmap(startScreenAppIcon(start_metrics::appIconSide, devicePixelRatioF()));
+    icon->setPixmap(about_window::applicationIcon(start_metrics::appIconSide, devicePixelRatioF()));
     icon->setFixedSize(start_metrics::appIconSide, start_metrics::appIconSide);
     stack->addWidget(icon, 0, Qt::AlignHCenter);
     auto* title = new QLabel(QString::fromStdString(appName()), header_);

@@ -94,7 +94,7 @@ std::string_view textAlignSymbol(KNTextAlignment alignment);
 std::string_view writingDirectionSymbol(WritingDirection direction);
 std::string writingDirectionHelp(bool usesGlyphClusters);
 
-// The texts of the clean-up item of a row's context menu.
+// The texts of the clean-up item of a row's context menu, the section menus' too.
 inline constexpr const char* cleanUpTitle = "Clean Up Design Attributes";
 inline constexpr const char* cleanUpCaption = "Removes attributes with a default value";
 inline constexpr const char* cleanUpSymbol = "custom.list.bullet.faded.last.2";
