@@ -50,6 +50,19 @@ bool isValidUTF8(std::string_view text) {
     return true;
 }
 
+// The head of a file read up to a byte count may end inside a character: that last, incomplete
+// sequence is dropped (a lead byte followed by fewer continuation bytes than it announces).
+void dropCutTrailingSequence(std::string& head) {
+    const size_t size = head.size();
+    for (size_t back = 1; back <= 3 && back <= size; ++back) {
+        const auto byte = static_cast<unsigned char>(head[size - back]);
+        if ((byte >> 6) == 2) continue;  // a continuation byte: look further back
+        const size_t length = byte < 0x80 ? 1 : (byte >> 5) == 6 ? 2 : (byte >> 4) == 14 ? 3 : (byte >> 3) == 30 ? 4 : 0;
+        if (length > back) head.resize(size - back);
+        return;
+    }
+}
+
 }  // namespace
 
 void FontProject::Style::encode(Encoder& encoder) const {
@@ -152,7 +165,10 @@ std::optional<int64_t> FontProject::appVersion(const std::filesystem::path& glyp
     if (!stream) return std::nullopt;
     std::string head(1024, '\0');
     stream.read(head.data(), static_cast<std::streamsize>(head.size()));
+    const bool filled = static_cast<size_t>(stream.gcount()) == head.size();
     head.resize(static_cast<size_t>(stream.gcount()));
+    // Only the 1024 bytes are read, so the last character may be cut in two.
+    if (filled) dropCutTrailingSequence(head);
     if (head.empty() || !isValidUTF8(head)) return std::nullopt;
     // The first `.appVersion = "digits"`, blanks allowed around "=".
     std::optional<std::string> digits;

@@ -93,11 +93,20 @@ TEST(FontProject, GlyphsAppVersionFromTheFileHead) {
     write(folder / "C.glyphs", "{\n.appVersion = \"99999999999999999999\";\n}");
     write(folder / "D.glyphs", "{\n.appVersion=\"12\" \xff;\n}");
     write(folder / "P.glyphspackage" / "fontinfo.plist", "{\n.appVersion   =  \"3865\";\n}");
+    // A character cut by the 1024-byte limit is no reason to give up on the version before it.
+    std::string cut = "{\n.appVersion = \"3866\";\nfamilyName = \"";
+    cut.resize(1023, 'a');
+    write(folder / "E.glyphs", cut + "\xc3\xa9\";\n}");
+    write(folder / "F.glyphs", cut.substr(0, 1022) + "\xe2\x80\x94\";\n}");
+    write(folder / "G.glyphs", cut + "\xff\";\n}");
     EXPECT_EQ(FontProject::appVersion(folder / "A.glyphs"), 3866);
     EXPECT_EQ(FontProject::appVersion(folder / "B.glyphs"), std::nullopt);  // beyond the first 1024 bytes
     EXPECT_EQ(FontProject::appVersion(folder / "C.glyphs"), std::nullopt);  // beyond 64 bits
     EXPECT_EQ(FontProject::appVersion(folder / "D.glyphs"), std::nullopt);  // not UTF-8
     EXPECT_EQ(FontProject::appVersion(folder / "missing.glyphs"), std::nullopt);
+    EXPECT_EQ(FontProject::appVersion(folder / "E.glyphs"), 3866);  // "é" cut after its first byte
+    EXPECT_EQ(FontProject::appVersion(folder / "F.glyphs"), 3866);  // "—" cut after two of its three bytes
+    EXPECT_EQ(FontProject::appVersion(folder / "G.glyphs"), std::nullopt);  // a stray byte at the cut is still no UTF-8
     auto project = projectWith(FontProject::FontProjectType::GlyphsFormat3, {});
     project.fileURL = folder / "P.glyphspackage";
     EXPECT_EQ(project.glyphsAppVersion(), 3865);
