@@ -140,7 +140,8 @@ constexpr DesktopSymbol desktopSymbols[] = {
 constexpr std::string_view ownSymbols[] = {
     "arrow.left.and.right", "arrow.up.and.down", "arrow.up.arrow.down",
     "arrow.up.and.line.horizontal.and.arrow.down", "chevron.up.chevron.down", "circle.lefthalf.filled",
-    "circlebadge.fill", "custom.waterfall", "gift", "inset.filled.topthird.middlethird.bottomthird.rectangle", "pin",
+    "circlebadge.fill", "custom.variable.instance", "custom.waterfall", "gift",
+    "inset.filled.topthird.middlethird.bottomthird.rectangle", "pin",
     "questionmark.diamond.fill", "questionmark.folder", "rectangle.split.1x2", "rectangle.split.2x1",
     "rectangle.split.3x1.fill", "slider.horizontal.3", "wrench.and.screwdriver",
 };

@@ -9,6 +9,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -29,6 +30,7 @@
 #include "app/fontlists/font_picker_list_item.hpp"
 #include "app/fontlists/font_picker_sort_area.hpp"
 #include "app/fontlists/models/font_info_refresh.hpp"
+#include "app/fontlists/models/font_list_editing.hpp"
 #include "app/foundation/console.hpp"
 #include "app/projects/font_project_manager.hpp"
 
@@ -201,10 +203,13 @@ FontPicker::FontPicker(ui::Binding<ProofFontCollection> chosenFonts, ui::Binding
     if (services_.projects) {
         QPointer<FontPicker> self(this);
         projectsObserver_ = services_.projects->observe([self](FontProjectManager::Published) {
-            if (self) self->refresh();
+            if (!self) return;
+            self->editorInstalled_.reset();
+            self->refresh();
         });
     }
-    startFontInfoRefresh();
+    setUpEditing();
+    startFontInfoRefresh(chosenFonts_.get().styles(), true);
 }
 
 FontPicker::~FontPicker() {
@@ -213,6 +218,7 @@ FontPicker::~FontPicker() {
 
 bool FontPicker::eventFilter(QObject* watched, QEvent* event) {
     if (watched == list_->viewport() && event->type() == QEvent::Resize) makeVisibleRows();
+    if (handleListEvent(watched, event)) return true;
     return QWidget::eventFilter(watched, event);
 }
 
@@ -221,14 +227,14 @@ FontPickerListItem* FontPicker::row(int index) const {
     return qobject_cast<FontPickerListItem*>(list_->itemWidget(list_->item(index)));
 }
 
-void FontPicker::startFontInfoRefresh() {
-    if (!services_.background || !services_.mainQueue) return;
-    auto fonts = chosenFonts_.get().styles();
+void FontPicker::startFontInfoRefresh(std::vector<ProofFont> fonts, bool announce) {
+    if (!services_.background || !services_.mainQueue || fonts.empty()) return;
+    // Merged into the fonts as they are when the information arrives: edits made meanwhile stay.
     refreshFontInfo(std::move(fonts), *services_.background, *services_.mainQueue,
-                    [chosenFonts = chosenFonts_](std::vector<ProofFont> refreshed) {
+                    [chosenFonts = chosenFonts_, announce](std::vector<ProofFont> refreshed) {
                         auto current = chosenFonts.get();
                         if (!font_picker::applyRefreshedFonts(current, refreshed)) return;
-                        console::printLine("refreshing font info...");
+                        if (announce) console::printLine("refreshing font info...");
                         chosenFonts.set(current);
                     });
 }
@@ -293,6 +299,7 @@ void FontPicker::rebuildRows(const std::vector<ProofFont>& fonts) {
     }
     list_->setProperty("knValue", selected);
     makeVisibleRows();
+    refreshEditing();
 }
 
 QSize FontPicker::rowSizeHint(const FontPickerListItem* row) const {
@@ -331,6 +338,10 @@ FontPickerListItem* FontPicker::makeRow(int index) {
     if (index < 0 || static_cast<size_t>(index) >= rowInputs_.size()) return nullptr;
     auto* item = list_->item(index);
     auto* row = new FontPickerListItem(index);
+    row->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(row, &QWidget::customContextMenuRequested, this, [this, row, index](const QPoint& position) {
+        if (auto* menu = makeRowMenu(index)) menu->popup(row->mapToGlobal(position));
+    });
     connect(row, &FontPickerListItem::activeToggled, this, [this, index](bool on) {
         if (index < static_cast<int>(rowIDs_.size())) setActive(rowIDs_[static_cast<size_t>(index)], on);
     });
@@ -389,11 +400,8 @@ void FontPicker::refreshFooter(const ProofFontCollection& fonts) {
 
 void FontPicker::setActive(const Uuid& id, bool active) {
     auto fonts = chosenFonts_.get();
-    auto styles = fonts.styles();
-    for (auto& style : styles) {
-        if (style.id == id) style.active = active;
-    }
-    fonts.setStyles(std::move(styles));
+    // A selected row's check box switches every selected style.
+    font_list_editing::setActive(fonts, font_list_editing::targetIDs(selection_, id), active);
     forceViewRefresh_ = !forceViewRefresh_;
     chosenFonts_.set(fonts);
 }
@@ -424,6 +432,7 @@ void FontPicker::selectionChanged() {
     list_->setProperty("knValue", indexes);
     if (selected == selection_) return;
     selection_ = selected;
+    refreshRemoveButton();
     // Selecting styles closes the criteria editor of the sort area, after the current update.
     QPointer<FontPicker> self(this);
     QTimer::singleShot(0, this, [self] {

@@ -4,6 +4,7 @@
 // footer that chooses between one PDF per active style and the proof's default style. It owns the
 // view state its parts share, refreshes the stored font information of the proof's files when it
 // is made, and grows its popover when styles are added while it is open.
+#include <QPoint>
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
@@ -25,6 +26,11 @@
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
+class QMenu;
+class QMouseEvent;
+class QMimeData;
+class QToolButton;
 class QGraphicsOpacityEffect;
 class QHBoxLayout;
 class QLabel;
@@ -77,6 +83,39 @@ public:
     // Re-reads the proof's fonts and the projects and shows them.
     void refresh();
 
+    // --- Adding and removing fonts.
+    // Runs the font file chooser and adds what was chosen.
+    void chooseAndAddFontFiles();
+    // Adds the chosen files (folders expanded), reads their font information, reopens the popover
+    // and selects their rows 0.01 s later.
+    void addFontFiles(const std::vector<url::Url>& urls);
+    // The same for dropped files, without reopening; selects the rows of the dropped files.
+    void addDroppedFontFiles(const std::vector<url::Url>& urls);
+    // Adds the project styles that the proof does not hold and selects the rows of all of them.
+    void addProjectStyles(const std::vector<FontProject::Style>& styles);
+    bool styleIsInProof(const FontProject::Style& style) const;
+    // Empties the selection and removes the styles.
+    void removeFonts(const std::set<Uuid>& ids);
+    // The remove button's action: the selected styles, on the next turn of the main queue.
+    void removeSelectedFonts();
+    // The add menu as it is built when it opens.
+    QMenu* addMenu() const { return addMenu_; }
+    void rebuildAddMenu();
+
+    // --- Rows.
+    // The context menu of a row, built now (not shown).
+    QMenu* makeRowMenu(int index);
+    void duplicateVariableFonts(const std::set<Uuid>& ids);
+    void deleteFonts(const std::set<size_t>& offsets);
+    void moveFonts(const std::set<size_t>& offsets, long destination);
+    void refreshAllFontInfo();
+    // The clipboard data of the selected styles; none with nothing selected.
+    QMimeData* mimeDataForSelection() const;
+    void copySelection();
+    void cutSelection();
+    void pasteFonts(const QMimeData* data);
+    bool isShowingManualSortingNotice() const;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -85,7 +124,17 @@ signals:
     void openProjectRequested(const FontProject& project);
 
 private:
-    void startFontInfoRefresh();
+    // Reads the fonts' information and merges it into the proof by identifier.
+    void startFontInfoRefresh(std::vector<ProofFont> fonts, bool announce);
+    void setUpEditing();
+    void refreshEditing();
+    void refreshRemoveButton();
+    void selectLater(std::function<std::set<Uuid>()> selection);
+    void switchToManualSorting();
+    bool handleListEvent(QObject* watched, QEvent* event);
+    bool handleRowMove(QMouseEvent* event);
+    long moveDestination(const QPoint& position) const;
+    void showMoveIndicator(long destination);
     // What one row shows.
     struct RowInput {
         ProofFont font;
@@ -133,6 +182,24 @@ private:
     QCheckBox* multiplePDFsBox_ = nullptr;
     QWidget* defaultRow_ = nullptr;
     QComboBox* defaultPicker_ = nullptr;
+
+    QToolButton* addButton_ = nullptr;
+    QMenu* addMenu_ = nullptr;
+    QToolButton* removeButton_ = nullptr;
+    QLabel* manualSortingNotice_ = nullptr;
+    ui::State<bool>* isDraggedOver_ = nullptr;
+    int noticeGeneration_ = 0;
+    // Rows being moved by dragging: the pressed row, where the press was, and whether the pointer
+    // has gone beyond the drag distance.
+    struct RowMove {
+        int row = -1;
+        QPoint start;
+        bool moving = false;
+    };
+    std::optional<RowMove> rowMove_;
+    QFrame* moveIndicator_ = nullptr;
+    // Whether some font editor is installed; worked out again after the projects change.
+    std::optional<bool> editorInstalled_;
 };
 
 }  // namespace kn
