@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/controls/binding.hpp"
+#include "app/controls/two_line_menu_entry.hpp"
 #include "app/design/style_arrangement.hpp"
 #include "app/foundation/alignment.hpp"
 
@@ -28,9 +29,8 @@ class Switch;
 
 namespace kn {
 
-// Adds a menu entry of a title above a caption line (the caption font, the secondary colour at
-// 0.8), beside the icon; the action's text is the title.
-QWidgetAction* addTwoLineMenuEntry(QMenu* menu, const QIcon& icon, const QString& title, const QString& caption);
+// Menu entries of a title above a caption line (app/controls/two_line_menu_entry.hpp).
+using ui::addTwoLineMenuEntry;
 
 // The shared editor row: label, controls, spacer.
 class DesignEditorRow : public QWidget {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 #include <optional>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "app/controls/icons.hpp"
 #include "app/controls/pluvo_form_label.hpp"
 #include "app/controls/pluvo_text_field.hpp"
+#include "app/controls/two_line_menu_entry.hpp"
 #include "app/controls/widget_bindings.hpp"
 #include "app/design/attributes/layout_lexicon.hpp"
 #include "app/editors/design_editor.hpp"
@@ -138,16 +140,14 @@ QWidget* SectionEditor::makeHeader() {
                     continue;
                 }
                 const SectionMenuItem& item = *entry;
-                QString text = QString::fromStdString(item.title);
-                QAction* action = menu->addAction(ui::Icons::icon(item.symbol), text);
-                if (item.action == SectionMenuItem::Action::cleanUp) {
-                    action->setToolTip(QString::fromUtf8(cleanUpLabel::caption));
-                    action->setStatusTip(action->toolTip());
-                }
+                const QString text = QString::fromStdString(item.title);
+                QAction* action = item.action == SectionMenuItem::Action::cleanUp
+                                      ? ui::addTwoLineMenuEntry(menu, ui::Icons::icon(item.symbol), text,
+                                                                QString::fromUtf8(cleanUpLabel::caption))
+                                      : menu->addAction(ui::Icons::icon(item.symbol), text);
                 if (item.destructive) action->setProperty("destructive", true);
                 connect(action, &QAction::triggered, this, [this, kind = item.action] { run(kind); });
             }
-            menu->setToolTipsVisible(true);
         },
         QIcon(), false, ui::circleButtonBackground(), 5, header);
     actions_->setSymbol(QStringLiteral("ellipsis"));
