@@ -60,6 +60,8 @@ inline constexpr Duration deleteFromEditorDelay = seconds(deleteFromEditorDelayS
 // copy going in to its editor opening.
 inline constexpr Duration duplicateAfterEditorClosed = seconds(0.3);
 inline constexpr Duration editorAfterDuplicate = seconds(0.35);
+// From sections dropped on the empty list to their selection, once the rows replaced the hint.
+inline constexpr Duration selectionAfterDropIntoEmptyList = seconds(0.2);
 }  // namespace timing
 
 // The ids of the sections in list order.

@@ -1,11 +1,13 @@
 #include "app/sections/section_list_view.hpp"
 
+#include <QDragEnterEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -13,6 +15,7 @@
 #include <QStyleOptionButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 #include "app/controls/after.hpp"
 #include "app/controls/environment.hpp"
@@ -21,10 +24,12 @@
 #include "app/controls/menu_button.hpp"
 #include "app/controls/popover.hpp"
 #include "app/controls/proof_environment_keys.hpp"
+#include "app/controls/two_line_menu_entry.hpp"
 #include "app/controls/user_default.hpp"
 #include "app/controls/widget_bindings.hpp"
 #include "app/design/attributes/layout_lexicon.hpp"
 #include "app/foundation/breadcrumbs.hpp"
+#include "app/sections/section_clipboard.hpp"
 #include "app/sections/section_list_model.hpp"
 #include "app/sections/section_list_rules.hpp"
 #include "app/sections/section_rows_view.hpp"
@@ -173,6 +178,21 @@ SectionListView::SectionListView(SectionListBindings bindings, QWidget* parent)
     rows_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(rows_, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) { showRowMenu(position); });
 
+    rows_->onCopy = [this] { copySelection(); };
+    rows_->onCut = [this] { cutSelection(); };
+    rows_->onPaste = [this] { pasteSections(); };
+    rows_->dragData = [this]() -> QMimeData* {
+        const auto selected = operations_->selectedSections();
+        return selected.empty() ? nullptr : clipboard::mimeData(selected);
+    };
+    rows_->acceptsDrop = [](const QMimeData* data) { return clipboard::carriesSections(data); };
+    rows_->onMove = [this](const std::set<size_t>& rows, int destination) {
+        operations_->moveSections(rows, destination);
+    };
+    rows_->onDrop = [this](const QMimeData* data, int destination) {
+        insertDroppedSections(clipboard::providers(data), destination);
+    };
+
     rows_->onReturn = [this] { return returnPressed(); };
     rows_->onDelete = [this] {
         if (!deleteButton_->isEnabled()) return false;
@@ -258,6 +278,9 @@ QWidget* SectionListView::makeBar() {
 QWidget* SectionListView::makeEmptyState() {
     emptyState_ = new EmptySectionList(area_);
     emptyState_->setObjectName(QStringLiteral("emptySectionList"));
+    // Sections dropped on the empty list become its first rows.
+    emptyState_->setAcceptDrops(true);
+    emptyState_->installEventFilter(this);
     auto* column = new QVBoxLayout(emptyState_);
     column->setContentsMargins(0, int(metrics::hintTopPadding), 0, 0);
     hint_ = new QWidget(emptyState_);
@@ -578,7 +601,31 @@ void SectionListView::confirmDeletion() {
     remove->setFocus(Qt::PopupFocusReason);
 }
 
+bool SectionListView::emptyStateDragEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (!clipboard::carriesSections(drag->mimeData())) return false;
+        drag->setDropAction(Qt::CopyAction);
+        drag->accept();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!clipboard::carriesSections(drop->mimeData())) return false;
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        insertDroppedSectionsIntoEmptyList(clipboard::providers(drop->mimeData()), 0);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 bool SectionListView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == emptyState_ && emptyStateDragEvent(event)) return true;
     if (event->type() == QEvent::KeyPress && confirmation_ && (watched == confirmation_ || confirmation_->isAncestorOf(qobject_cast<QWidget*>(watched)))) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -618,49 +665,119 @@ void SectionListView::deleteSectionFromEditor(const Uuid& sectionID) {
     });
 }
 
+std::set<Uuid> SectionListView::rowMenuTargets(const Uuid& sectionID) const {
+    return activeToggleTargets(sectionID, bindings_.uiState.get().selectedSectionIDs);
+}
+
 std::vector<SectionMenuItem> SectionListView::rowMenuItemsFor(const Uuid& sectionID) const {
-    return rowMenuItems(bindings_.allSections.get(),
-                        activeToggleTargets(sectionID, bindings_.uiState.get().selectedSectionIDs),
-                        bindings_.preferredUnits.get());
+    return rowMenuItems(bindings_.allSections.get(), rowMenuTargets(sectionID), bindings_.preferredUnits.get());
 }
 
 void SectionListView::runRowMenuItem(const Uuid& sectionID, SectionMenuItem::Action action) {
-    const auto targets = activeToggleTargets(sectionID, bindings_.uiState.get().selectedSectionIDs);
+    runMenuItem(rowMenuTargets(sectionID), action);
+}
+
+void SectionListView::runMenuItem(const std::set<Uuid>& targets, SectionMenuItem::Action action) {
     switch (action) {
     case SectionMenuItem::Action::toggleActive: operations_->toggleActive(targets); break;
     case SectionMenuItem::Action::duplicate: operations_->duplicateSections(targets); break;
     case SectionMenuItem::Action::cleanUp: operations_->cleanUpDesignAttributes(targets); break;
-    case SectionMenuItem::Action::remove: {
-        auto state = bindings_.uiState.get();
-        for (const auto& id : targets) state.selectedSectionIDs.erase(id);
-        bindings_.uiState.set(state);
-        auto sections = bindings_.allSections.get();
-        if (!removeSections(sections, targets).empty()) bindings_.allSections.set(sections);
-        break;
-    }
+    // Deleted without asking: undo brings the sections back.
+    case SectionMenuItem::Action::remove: operations_->deleteSections(targets); break;
     }
 }
 
-void SectionListView::showRowMenu(const QPoint& position) {
+QMenu* SectionListView::makeRowMenu(const QPoint& position) {
     const QModelIndex index = rows_->indexAt(position);
-    if (!index.isValid() || index.row() >= int(model_->rows().size())) return;
-    const Uuid sectionID = model_->rows()[size_t(index.row())].id;
+    if (!index.isValid() || index.row() >= int(model_->rows().size())) return nullptr;
+    // The targets as the menu opens; a right click changes no selection.
+    const auto targets = rowMenuTargets(model_->rows()[size_t(index.row())].id);
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("sectionRowMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
     QMenu* more = nullptr;
-    for (const auto& item : rowMenuItemsFor(sectionID)) {
-        QMenu* into = menu;
-        if (item.secondary) {
-            if (!more) more = menu->addMenu(tr("More"));
-            into = more;
+    const auto nameOf = [](SectionMenuItem::Action action) {
+        switch (action) {
+        case SectionMenuItem::Action::toggleActive: return QStringLiteral("toggleSectionsActive");
+        case SectionMenuItem::Action::duplicate: return QStringLiteral("duplicateSections");
+        case SectionMenuItem::Action::remove: return QStringLiteral("deleteSections");
+        case SectionMenuItem::Action::cleanUp: return QStringLiteral("cleanUpSections");
         }
-        QAction* action = into->addAction(ui::Icons::icon(item.symbol), toQString(item.title));
-        if (item.action == SectionMenuItem::Action::cleanUp) action->setToolTip(toQString(cleanUpLabel::caption));
-        connect(action, &QAction::triggered, this, [this, sectionID, kind = item.action] { runRowMenuItem(sectionID, kind); });
+        return QString();
+    };
+    for (const auto& item : rowMenuItems(bindings_.allSections.get(), targets, bindings_.preferredUnits.get())) {
+        QAction* action = nullptr;
+        if (item.action == SectionMenuItem::Action::cleanUp) {
+            if (!more) {
+                menu->addSeparator();
+                more = menu->addMenu(ui::Icons::icon("ellipsis.circle"), tr("More"));
+                more->setObjectName(QStringLiteral("sectionRowMoreMenu"));
+                more->menuAction()->setObjectName(QStringLiteral("moreSectionActions"));
+            }
+            action = ui::addTwoLineMenuEntry(more, ui::Icons::icon(cleanUpLabel::symbol), toQString(item.title),
+                                             toQString(cleanUpLabel::caption));
+        } else {
+            action = menu->addAction(ui::Icons::icon(item.symbol), toQString(item.title));
+        }
+        action->setObjectName(nameOf(item.action));
+        if (item.destructive) action->setProperty("destructive", true);
+        connect(action, &QAction::triggered, this, [this, targets, kind = item.action] { runMenuItem(targets, kind); });
     }
-    menu->setToolTipsVisible(true);
+    return menu;
+}
+
+void SectionListView::showRowMenu(const QPoint& position) {
+    QMenu* menu = makeRowMenu(position);
+    if (!menu) return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(rows_->viewport()->mapToGlobal(position));
+}
+
+bool SectionListView::copySelection() {
+    const auto selected = operations_->selectedSections();
+    clipboard::put(selected);
+    return !selected.empty();
+}
+
+bool SectionListView::cutSelection() {
+    const auto removed = operations_->cutSelection();
+    clipboard::put(removed);
+    return !removed.empty();
+}
+
+bool SectionListView::pasteSections() {
+    // Only sections are pasted; anything else on the clipboard leaves the list as it is.
+    if (!clipboard::holdsSections()) return false;
+    pasteSections(clipboard::clipboardProviders());
+    return true;
+}
+
+void SectionListView::pasteSections(std::vector<transfer::PayloadProvider> providers) {
+    loadSections(std::move(providers), [](SectionOperations& operations, const std::vector<ProofSection>& sections) {
+        operations.insertPastedSections(sections);
+    });
+}
+
+void SectionListView::insertDroppedSections(std::vector<transfer::PayloadProvider> providers, int offset) {
+    loadSections(std::move(providers), [offset](SectionOperations& operations, const std::vector<ProofSection>& sections) {
+        operations.insertDroppedSections(sections, offset);
+    });
+}
+
+void SectionListView::insertDroppedSectionsIntoEmptyList(std::vector<transfer::PayloadProvider> providers, int offset) {
+    loadSections(std::move(providers), [offset](SectionOperations& operations, const std::vector<ProofSection>& sections) {
+        operations.insertDroppedSectionsIntoEmptyList(sections, offset);
+    });
+}
+
+void SectionListView::loadSections(std::vector<transfer::PayloadProvider> providers,
+                                   std::function<void(SectionOperations&, const std::vector<ProofSection>&)> insert) {
+    QPointer<SectionListView> self(this);
+    transfer::loadProofSections(
+        std::move(providers),
+        [self, insert = std::move(insert)](const std::vector<ProofSection>& sections) {
+            if (self) insert(*self->operations_, sections);
+        },
+        mainQueue());
 }
 
 bool SectionListView::returnPressed() {

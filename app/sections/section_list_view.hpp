@@ -3,7 +3,8 @@
 // button with its confirmation), a divider and, while the list is shown, the sections as rows, or
 // a hint pointing at the add button when there are none. It keeps the window's selection, the
 // open editor and the window's "editor is open" flag consistent with one another and with the
-// proof's sections, and shows a section's editor in a popover beside its row.
+// proof's sections, and shows a section's editor in a popover beside its row. The rows take the
+// clipboard commands, drags and drops of sections, and offer a menu on a right click.
 #include <QPointer>
 #include <QWidget>
 
@@ -17,11 +18,14 @@
 #include "app/sections/section_editor.hpp"
 #include "app/sections/section_list_ui_state.hpp"
 #include "app/sections/section_operations.hpp"
+#include "app/sections/section_transfer.hpp"
 #include "app/typography/units/unit_settings.hpp"
 #include "platform/native/tasks/clock.hpp"
 
 class QFrame;
 class QLabel;
+class QMenu;
+class QMimeData;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
@@ -70,10 +74,27 @@ public:
     void deleteSectionFromEditor(const Uuid& sectionID);
     // Showing, hiding, duplicating and cleaning up sections (the row menu and the editor's menu).
     SectionOperations& operations() { return *operations_; }
-    // The sections a row's menu applies to: the row's own, with the whole selection when it is selected.
+    // The sections a row's menu applies to: the whole selection when the row is selected, else the
+    // row's own; and the items of that menu.
+    std::set<Uuid> rowMenuTargets(const Uuid& sectionID) const;
     std::vector<SectionMenuItem> rowMenuItemsFor(const Uuid& sectionID) const;
-    // Runs an item of a row's menu.
+    // Runs an item of a row's menu for the sections it applies to.
     void runRowMenuItem(const Uuid& sectionID, SectionMenuItem::Action action);
+    void runMenuItem(const std::set<Uuid>& targets, SectionMenuItem::Action action);
+    // The menu of the row at the point in the rows' viewport; none below the rows. The caller owns it.
+    QMenu* makeRowMenu(const QPoint& position);
+
+    // The clipboard: the selected sections (copy; cut also removes them), and pasting what the
+    // clipboard holds of the section type after the lowest selected section. Whether anything went
+    // to the clipboard, and whether a paste started.
+    bool copySelection();
+    bool cutSelection();
+    bool pasteSections();
+    // Loads sections from the providers and, on the main queue, inserts them: pasted (after the
+    // lowest selected section), dropped at a row offset, or dropped on the empty list.
+    void pasteSections(std::vector<transfer::PayloadProvider> providers);
+    void insertDroppedSections(std::vector<transfer::PayloadProvider> providers, int offset);
+    void insertDroppedSectionsIntoEmptyList(std::vector<transfer::PayloadProvider> providers, int offset);
 
     SectionRowsView* rowsView() const { return rows_; }
     SectionListModel* model() const { return model_; }
@@ -109,6 +130,10 @@ private:
     void refreshCheckboxPlacement();
     bool returnPressed();
     void showRowMenu(const QPoint& position);
+    // Loads the providers' sections, then hands them to the insertion while the list still exists.
+    void loadSections(std::vector<transfer::PayloadProvider> providers,
+                      std::function<void(SectionOperations&, const std::vector<ProofSection>&)> insert);
+    bool emptyStateDragEvent(QEvent* event);
     TimePoint now() const;
 
     SectionListBindings bindings_;

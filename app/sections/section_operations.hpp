@@ -1,13 +1,16 @@
 #pragma once
-// What the row menu and the section editor's actions menu do to a proof's sections: showing and
-// hiding, duplicating (from the list, and from the editor with its closing and reopening steps)
-// and cleaning up design attributes. It reads and writes the list and the window's section list
+// What the row menu, the section editor's actions menu and the list's commands do to a proof's
+// sections: showing and hiding, duplicating (from the list, and from the editor with its closing
+// and reopening steps), cleaning up design attributes, deleting, cutting, inserting pasted and
+// dropped sections, and moving rows. Each change of the list is one write, so one undoable step. It reads and writes the list and the window's section list
 // state through plain accessors and hands its later steps to a scheduler (the main queue under the
 // window, a fake clock's loop in tests). Steps still waiting when it is destroyed (the window
 // closed) are dropped.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
+#include <vector>
 
 #include "app/proof/proof_section_list.hpp"
 #include "app/sections/section_list_ui_state.hpp"
@@ -52,10 +55,32 @@ public:
     void duplicateSectionFromEditorLater(const ProofSection& section);
     // Removes the attributes that hold their default value and that the layout does not require.
     void cleanUpDesignAttributes(const std::set<Uuid>& ids);
+    // Takes the ids out of the selection and removes their sections, without asking.
+    void deleteSections(const std::set<Uuid>& ids);
+
+    // The selected sections in list order (copies).
+    std::vector<ProofSection> selectedSections() const;
+    // Removes the selected sections and returns them in list order; the selection keeps their ids
+    // until the list drops the ids of sections that left it.
+    std::vector<ProofSection> cutSelection();
+    // Pasted sections: copies with new ids in the list's units, after the lowest selected section
+    // (else at the end), which become the selection (empty when none arrived).
+    void insertPastedSections(const std::vector<ProofSection>& sections);
+    // Dropped sections: the same at the drop's row offset.
+    void insertDroppedSections(const std::vector<ProofSection>& sections, std::ptrdiff_t offset);
+    // Dropped on the empty list: the same, selected 0.2 s later, once the rows stand in its place.
+    void insertDroppedSectionsIntoEmptyList(const std::vector<ProofSection>& sections, std::ptrdiff_t offset);
+    // Moves the sections at the offsets before the section at the destination (the rows' drag).
+    void moveSections(const std::set<size_t>& offsets, std::ptrdiff_t destination);
 
 private:
     // Runs the job after the delay unless these operations are gone by then.
     void schedule(Duration delay, std::function<void()> job);
+    // Inserts copies with new ids in the list's units at the offset (none: after the lowest
+    // selected section) and selects them after the delay (none: at once).
+    void insertLoadedSections(const std::vector<ProofSection>& sections, std::optional<std::ptrdiff_t> offset,
+                              Duration selectionDelay);
+    void select(std::set<Uuid> ids);
 
     SectionOperationsAccess access_;
     SectionStepScheduler scheduler_;

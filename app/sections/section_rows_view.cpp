@@ -1,7 +1,11 @@
 #include "app/sections/section_rows_view.hpp"
 
 #include <QApplication>
+#include <QCursor>
+#include <QDrag>
+#include <QDragEnterEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextLayout>
@@ -160,6 +164,10 @@ SectionRowsView::SectionRowsView(QWidget* parent) : QListView(parent), delegate_
     setUniformItemSizes(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    viewport()->setAcceptDrops(true);
+    // The list draws where a drop goes itself.
+    setDropIndicatorShown(false);
 }
 
 QRect SectionRowsView::checkboxRect(const QModelIndex& index) const {
@@ -170,6 +178,12 @@ QRect SectionRowsView::checkboxRect(const QModelIndex& index) const {
 }
 
 void SectionRowsView::mousePressEvent(QMouseEvent* event) {
+    // A right click opens the menu of the rows as they are selected.
+    if (event->button() == Qt::RightButton) {
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
     const QModelIndex index = indexAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton && index.isValid() &&
         checkboxRect(index).adjusted(-2, -2, 2, 2).contains(event->position().toPoint())) {
@@ -182,6 +196,10 @@ void SectionRowsView::mousePressEvent(QMouseEvent* event) {
 }
 
 void SectionRowsView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
     if (pressedCheckbox_.isValid()) {
         const QModelIndex index = pressedCheckbox_;
         pressedCheckbox_ = QPersistentModelIndex();
@@ -217,6 +235,15 @@ void SectionRowsView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void SectionRowsView::keyPressEvent(QKeyEvent* event) {
+    const std::pair<QKeySequence::StandardKey, std::function<void()>*> clipboardKeys[] = {
+        {QKeySequence::Cut, &onCut}, {QKeySequence::Copy, &onCopy}, {QKeySequence::Paste, &onPaste}};
+    for (const auto& [key, action] : clipboardKeys) {
+        if (event->matches(key) && *action) {
+            (*action)();
+            event->accept();
+            return;
+        }
+    }
     const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier));
     switch (event->key()) {
     case Qt::Key_Return:
@@ -238,6 +265,165 @@ void SectionRowsView::keyPressEvent(QKeyEvent* event) {
         break;
     }
     QListView::keyPressEvent(event);
+}
+
+void SectionRowsView::cut() {
+    if (onCut) onCut();
+}
+
+void SectionRowsView::copy() {
+    if (onCopy) onCopy();
+}
+
+void SectionRowsView::paste() {
+    if (onPaste) onPaste();
+}
+
+// --- Drags and drops.
+
+int SectionRowsView::dropDestination(const QPoint& position) const {
+    const int count = model() ? model()->rowCount() : 0;
+    const QModelIndex index = indexAt(position);
+    if (!index.isValid()) {
+        if (count > 0 && position.y() < visualRect(model()->index(0, 0)).top()) return 0;
+        return count;
+    }
+    return index.row() + (position.y() >= visualRect(index).center().y() ? 1 : 0);
+}
+
+void SectionRowsView::setDropIndicator(int destination) {
+    if (dropIndicator_ == destination) return;
+    dropIndicator_ = destination;
+    viewport()->update();
+}
+
+QPixmap SectionRowsView::dragPixmap(const QModelIndexList& rows) const {
+    constexpr int shownRows = 5;
+    std::vector<QPixmap> pictures;
+    int height = 0;
+    int width = 0;
+    for (const QModelIndex& index : rows) {
+        if (int(pictures.size()) == shownRows) break;
+        const QRect rect = visualRect(index).intersected(viewport()->rect());
+        if (rect.isEmpty()) continue;
+        pictures.push_back(viewport()->grab(rect));
+        height += rect.height();
+        width = std::max(width, rect.width());
+    }
+    if (pictures.empty()) return {};
+    const double ratio = devicePixelRatioF();
+    QPixmap stacked(QSize(width, height) * ratio);
+    stacked.setDevicePixelRatio(ratio);
+    stacked.fill(Qt::transparent);
+    QPainter painter(&stacked);
+    painter.setOpacity(0.8);
+    int top = 0;
+    for (const QPixmap& picture : pictures) {
+        painter.drawPixmap(0, top, picture);
+        top += int(picture.height() / picture.devicePixelRatio());
+    }
+    return stacked;
+}
+
+void SectionRowsView::startDrag(Qt::DropActions) {
+    if (!dragData) return;
+    QModelIndexList rows = selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    QMimeData* data = dragData();
+    if (!data) return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    const QPixmap picture = dragPixmap(rows);
+    if (!picture.isNull()) {
+        drag->setPixmap(picture);
+        const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
+        const QRect first = rows.isEmpty() ? QRect() : visualRect(rows.front());
+        drag->setHotSpot(QPoint(std::clamp(pointer.x() - first.left(), 0, first.width()),
+                                std::clamp(pointer.y() - first.top(), 0, first.height())));
+    }
+    // Within the list the rows move; anywhere else they are copied.
+    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+}
+
+namespace {
+
+// The list's rows move within it; data from elsewhere is copied in.
+void takeDrop(QDropEvent* event, const QObject* list) {
+    const Qt::DropAction action = event->source() == list ? Qt::MoveAction : Qt::CopyAction;
+    if (event->possibleActions() & action) {
+        event->setDropAction(action);
+        event->accept();
+    } else {
+        event->acceptProposedAction();
+    }
+}
+
+}  // namespace
+
+void SectionRowsView::dragEnterEvent(QDragEnterEvent* event) {
+    if (!acceptsDrop || !acceptsDrop(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    setState(DraggingState);
+    takeDrop(event, this);
+    setDropIndicator(dropDestination(event->position().toPoint()));
+}
+
+void SectionRowsView::dragMoveEvent(QDragMoveEvent* event) {
+    if (!acceptsDrop || !acceptsDrop(event->mimeData())) {
+        event->ignore();
+        setDropIndicator(-1);
+        return;
+    }
+    // Scrolls near the edges.
+    QAbstractItemView::dragMoveEvent(event);
+    takeDrop(event, this);
+    setDropIndicator(dropDestination(event->position().toPoint()));
+}
+
+void SectionRowsView::dragLeaveEvent(QDragLeaveEvent* event) {
+    setDropIndicator(-1);
+    QAbstractItemView::dragLeaveEvent(event);
+}
+
+void SectionRowsView::dropEvent(QDropEvent* event) {
+    const int destination = dropDestination(event->position().toPoint());
+    setDropIndicator(-1);
+    stopAutoScroll();
+    setState(NoState);
+    if (!acceptsDrop || !acceptsDrop(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    takeDrop(event, this);
+    if (event->source() == this) {
+        std::set<size_t> rows;
+        for (const QModelIndex& index : selectionModel()->selectedRows()) rows.insert(size_t(index.row()));
+        if (onMove && !rows.empty()) onMove(rows, destination);
+        return;
+    }
+    if (onDrop) onDrop(event->mimeData(), destination);
+}
+
+void SectionRowsView::paintEvent(QPaintEvent* event) {
+    QListView::paintEvent(event);
+    if (dropIndicator_ < 0 || !model()) return;
+    const int count = model()->rowCount();
+    int y = 1;
+    if (count > 0) {
+        y = dropIndicator_ < count ? visualRect(model()->index(dropIndicator_, 0)).top()
+                                   : visualRect(model()->index(count - 1, 0)).bottom() + 1;
+    }
+    y = std::clamp(y, 2, std::max(2, viewport()->height() - 3));
+    QPainter painter(viewport());
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor colour = palette().color(QPalette::Active, QPalette::Highlight);
+    painter.setPen(QPen(colour, 2, Qt::SolidLine, Qt::RoundCap));
+    constexpr double ring = 3;
+    const double left = rowInset;
+    painter.drawEllipse(QPointF(left + ring, y), ring, ring);
+    painter.drawLine(QPointF(left + 2 * ring, y), QPointF(viewport()->width() - rowInset, y));
 }
 
 }  // namespace kn::sections

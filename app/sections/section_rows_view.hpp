@@ -3,12 +3,17 @@
 // arrows, Ctrl+Space, Ctrl+A) whose rows show the active check box (before the layout icon or
 // after the name), the layout icon and the name on at most two lines, dimmed while the section is
 // inactive. A click on a check box ticks it without touching the selection; Space ticks the
-// current row's box.
+// current row's box; a right click leaves the selection as it is. The selected rows can be dragged:
+// within the list they move, elsewhere they travel as data of the section type, which the list
+// also takes between its rows, showing where a drop would go.
 #include <QListView>
 #include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
 
 #include <functional>
+#include <set>
+
+class QMimeData;
 
 namespace kn::sections {
 
@@ -55,6 +60,29 @@ public:
     // or Backspace; each returns whether it took the key.
     std::function<bool()> onReturn;
     std::function<bool()> onDelete;
+    // Run by the clipboard keys and by the Edit menu's Cut, Copy and Paste (the slots below).
+    std::function<void()> onCut;
+    std::function<void()> onCopy;
+    std::function<void()> onPaste;
+
+    // Drags: the data the selected rows carry (none: no drag), whether the list takes a drop of
+    // the data, and what a drop does: the list's own rows move before the destination row
+    // offset, data from elsewhere is inserted there.
+    std::function<QMimeData*()> dragData;
+    std::function<bool(const QMimeData*)> acceptsDrop;
+    std::function<void(const std::set<size_t>& rows, int destination)> onMove;
+    std::function<void(const QMimeData*, int destination)> onDrop;
+
+    // The row offset a drop at the point in the viewport goes to: before the row under it in its
+    // upper half, after it in its lower half, at the end below the rows.
+    int dropDestination(const QPoint& position) const;
+    // The row offset a drop would go to while a drag is over the list; -1 when none is.
+    int dropIndicatorDestination() const { return dropIndicator_; }
+
+public slots:
+    void cut();
+    void copy();
+    void paste();
 
 signals:
     // A double click on a row outside its check box.
@@ -66,11 +94,22 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The picture a drag carries: the selected rows as they are drawn, stacked.
+    QPixmap dragPixmap(const QModelIndexList& rows) const;
+    void setDropIndicator(int destination);
+
     SectionRowDelegate* delegate_;
     // The row whose check box the pointer went down on.
     QPersistentModelIndex pressedCheckbox_;
+    int dropIndicator_ = -1;
 };
 
 }  // namespace kn::sections

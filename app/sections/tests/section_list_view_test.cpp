@@ -1,7 +1,12 @@
 // The section list in a window, its delayed steps on the fake clock: the editor popover and its
 // spacing, new sections, the check boxes, the delete confirmation and deleting from the editor.
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QWidgetAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -18,6 +23,7 @@
 #include "app/controls/stepper_text_field.hpp"
 #include "app/controls/user_default.hpp"
 #include "app/foundation/breadcrumbs.hpp"
+#include "app/sections/section_clipboard.hpp"
 #include "app/sections/section_list_model.hpp"
 #include "app/sections/section_list_rules.hpp"
 #include "app/sections/section_editor.hpp"
@@ -440,6 +446,161 @@ TEST_F(SectionListViewTest, TheRowMenuActsOnTheSelectionOrTheRowAlone) {
     list->runRowMenuItem(id(5), SectionMenuItem::Action::remove);
     EXPECT_EQ(names(), (std::vector<std::string>{"A", "B", "C", "A", "C"}));
     EXPECT_EQ(state.get().selectedSectionIDs.size(), 2u);
+}
+
+// The texts of a menu's entries, "-" for a divider and "More/..." for the entries of a submenu.
+std::vector<std::string> menuEntries(const QMenu& menu) {
+    std::vector<std::string> entries;
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator()) {
+            entries.push_back("-");
+        } else if (action->menu()) {
+            for (QAction* inner : action->menu()->actions()) {
+                entries.push_back(action->text().toStdString() + "/" + inner->text().toStdString());
+            }
+        } else {
+            entries.push_back(action->text().toStdString());
+        }
+    }
+    return entries;
+}
+
+TEST_F(SectionListViewTest, TheRowMenuTargetsTheClickedSelectionOrItsRowAndNothingBelowTheRows) {
+    show({"A", "B", "C", "D"});
+    select({0, 1, 2});
+    // Section B can be cleaned up; the others hold only what their layout needs.
+    auto edited = sections.get();
+    for (auto& section : edited.items) section.design.cleanUpAttributes(section.layout(), units.get());
+    edited.items[1].design.set(DesignAttributeValue::kerning(true));
+    edited.items[2].active = false;
+    sections.set(edited);
+    queue.runUntilIdle();
+
+    auto* rows = list->rowsView();
+    const auto centreOf = [rows](int row) { return rows->visualRect(rows->model()->index(row, 0)).center(); };
+    // A right click keeps the selection as it is.
+    QTest::mouseClick(rows->viewport(), Qt::RightButton, {}, centreOf(3));
+    QTest::mouseClick(rows->viewport(), Qt::RightButton, {}, centreOf(0));
+    EXPECT_EQ(state.get().selectedSectionIDs, (std::set<Uuid>{id(0), id(1), id(2)}));
+
+    std::unique_ptr<QMenu> selected(list->makeRowMenu(centreOf(2)));
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(menuEntries(*selected), (std::vector<std::string>{"Hide", "Duplicate", "Delete", "-",
+                                                                "More/Clean Up Design Attributes"}));
+    QAction* more = selected->actions().back();
+    auto* cleanUp = qobject_cast<QWidgetAction*>(more->menu()->actions().front());
+    ASSERT_NE(cleanUp, nullptr) << "a two-line entry";
+    EXPECT_EQ(cleanUp->defaultWidget()->accessibleName(), "Clean Up Design Attributes");
+    cleanUp->trigger();
+    EXPECT_FALSE(sections.get().items[1].design.contains(DesignAttributeType::kerning)) << "for the three";
+
+    std::unique_ptr<QMenu> single(list->makeRowMenu(centreOf(2)));
+    EXPECT_EQ(menuEntries(*single), (std::vector<std::string>{"Hide", "Duplicate", "Delete"}))
+        << "nothing left to clean up: no More";
+    // The unselected row D alone: its menu hides D only.
+    std::unique_ptr<QMenu> unselected(list->makeRowMenu(centreOf(3)));
+    unselected->actions().front()->trigger();
+    EXPECT_FALSE(sections.get().items[3].active);
+    EXPECT_TRUE(sections.get().items[0].active);
+    EXPECT_EQ(menuEntries(*std::unique_ptr<QMenu>(list->makeRowMenu(centreOf(2)))).front(), "Hide");
+
+    EXPECT_EQ(list->makeRowMenu(QPoint(10, rows->viewport()->height() - 2)), nullptr) << "below the rows";
+
+    // Delete deletes the targets at once.
+    std::unique_ptr<QMenu> remove(list->makeRowMenu(centreOf(0)));
+    remove->actions()[2]->trigger();
+    EXPECT_EQ(names(), std::vector<std::string>{"D"});
+    EXPECT_TRUE(state.get().selectedSectionIDs.empty());
+}
+
+TEST_F(SectionListViewTest, CopyAndPasteKeysGoThroughTheClipboard) {
+    show({"A", "B", "C"});
+    QApplication::clipboard()->setText(QStringLiteral("not a section"));
+    auto* rows = list->rowsView();
+    select({2});
+    QTest::keyClick(rows, Qt::Key_V, Qt::ControlModifier);
+    queue.runUntilIdle();
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "B", "C"})) << "only sections are pasted";
+    EXPECT_EQ(state.get().selectedSectionIDs, std::set<Uuid>{id(2)});
+
+    select({1});
+    QTest::keyClick(rows, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(clipboard::holdsSections());
+    select({2});
+    QTest::keyClick(rows, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(names().size(), 3u) << "the sections arrive on the main queue";
+    queue.runUntilIdle();
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "B", "C", "B"}));
+    EXPECT_EQ(state.get().selectedSectionIDs, std::set<Uuid>{id(3)});
+    EXPECT_NE(id(3), id(1));
+
+    // The Edit menu reaches the list through its slots: cut, then paste with nothing selected.
+    select({0});
+    QMetaObject::invokeMethod(rows, "cut");
+    EXPECT_EQ(names(), (std::vector<std::string>{"B", "C", "B"}));
+    queue.runUntilIdle();
+    EXPECT_TRUE(state.get().selectedSectionIDs.empty()) << "the cut section left the selection";
+    QMetaObject::invokeMethod(rows, "paste");
+    queue.runUntilIdle();
+    EXPECT_EQ(names(), (std::vector<std::string>{"B", "C", "B", "A"}));
+}
+
+TEST_F(SectionListViewTest, SectionsDroppedBetweenRowsGoWhereTheLineShowed) {
+    show({"A", "B", "C"});
+    auto* rows = list->rowsView();
+    std::vector<ProofSection> carried{ProofSection(LayoutType::glyphGrid, UnitSettings{})};
+    carried.front().name = "X";
+    std::unique_ptr<QMimeData> data(clipboard::mimeData(carried));
+    const QRect second = rows->visualRect(rows->model()->index(1, 0));
+    const QPoint lowerHalf(second.center().x(), second.bottom() - 2);
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+
+    QDragEnterEvent enter(lowerHalf, actions, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(rows->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(enter.dropAction(), Qt::CopyAction) << "from elsewhere: copied";
+    EXPECT_EQ(rows->dropIndicatorDestination(), 2);
+    QDragMoveEvent above(QPoint(second.center().x(), second.top() + 2), actions, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(rows->viewport(), &above);
+    EXPECT_EQ(rows->dropIndicatorDestination(), 1);
+    QDragMoveEvent move(lowerHalf, actions, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(rows->viewport(), &move);
+    QDropEvent drop(lowerHalf, actions, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(rows->viewport(), &drop);
+    EXPECT_EQ(rows->dropIndicatorDestination(), -1);
+    queue.runUntilIdle();
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "B", "X", "C"}));
+    EXPECT_EQ(sections.get().items[2].layout(), LayoutType::glyphGrid);
+    EXPECT_EQ(state.get().selectedSectionIDs, std::set<Uuid>{id(2)});
+
+    // Other data goes on to the window.
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt"))});
+    QDragEnterEvent other(lowerHalf, actions, &files, Qt::LeftButton, {});
+    QApplication::sendEvent(rows->viewport(), &other);
+    EXPECT_FALSE(other.isAccepted());
+    EXPECT_EQ(rows->dropIndicatorDestination(), -1);
+}
+
+TEST_F(SectionListViewTest, SectionsDroppedOnTheEmptyListAreSelectedAMomentLater) {
+    show({});
+    std::vector<ProofSection> carried{ProofSection(LayoutType::simple, UnitSettings{}),
+                                      ProofSection(LayoutType::waterfall, UnitSettings{})};
+    std::unique_ptr<QMimeData> data(clipboard::mimeData(carried));
+    QWidget* empty = list->findChild<QWidget*>(QStringLiteral("emptySectionList"));
+    ASSERT_NE(empty, nullptr);
+    const QPoint centre = empty->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(empty, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(centre, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(empty, &drop);
+    queue.runUntilIdle();
+    ASSERT_EQ(sections.get().items.size(), 2u);
+    EXPECT_TRUE(state.get().selectedSectionIDs.empty());
+    advance(0.2);
+    EXPECT_EQ(state.get().selectedSectionIDs, (std::set<Uuid>{id(0), id(1)}));
+    EXPECT_EQ(list->rowsView()->selectionModel()->selectedRows().size(), 2);
 }
 
 }  // namespace

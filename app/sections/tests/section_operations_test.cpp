@@ -4,6 +4,7 @@
 
 #include "app/sections/section_list_rules.hpp"
 #include "app/sections/section_operations.hpp"
+#include "app/sections/section_transfer.hpp"
 #include "platform/native/tasks/fake_clock_loop.hpp"
 
 namespace kn::sections {
@@ -46,6 +47,7 @@ struct OperationsFixture : ::testing::Test {
     FakeClockLoop loop{clock};
     ProofSectionList list = sectionsNamed({"1", "2", "3", "4", "5"});
     SectionListUIState state;
+    UnitSettings units = operationsPointUnits;
     int editorsDestroyed = 0;
     std::vector<std::string> writes;
     std::unique_ptr<SectionOperations> operations = std::make_unique<SectionOperations>(
@@ -63,11 +65,16 @@ struct OperationsFixture : ::testing::Test {
                  state = value;
                  writes.push_back("state");
              }},
-            [] { return operationsPointUnits; },
+            [this] { return units; },
             [this] { ++editorsDestroyed; }},
         [this](Duration delay, Job job) { loop.postAfter(delay, std::move(job)); });
 
     Uuid idAt(size_t offset) const { return list.items[offset].id; }
+    std::set<Uuid> idsAt(std::initializer_list<size_t> offsets) const {
+        std::set<Uuid> ids;
+        for (size_t offset : offsets) ids.insert(idAt(offset));
+        return ids;
+    }
 };
 
 TEST_F(OperationsFixture, ShowingAndHidingFollowTheActiveSections) {
@@ -217,6 +224,98 @@ TEST_F(OperationsFixture, CleaningUpRemovesDefaultsOnlyAndTheMenusOfferItWhenItC
     writes.clear();
     operations->cleanUpDesignAttributes({idAt(0), idAt(1)});
     EXPECT_TRUE(writes.empty()) << "nothing left to clean up writes nothing";
+}
+
+TEST_F(OperationsFixture, PastedSectionsFollowTheLowestSelectedSectionWithNewIDsInTheListsUnits) {
+    list = sectionsNamed({"1", "2", "3", "4", "5", "6", "7", "8"});
+    state.selectedSectionIDs = idsAt({4, 1});
+    const auto copied = sectionsNamed({"X", "Y"}).items;
+    operations->insertPastedSections(copied);
+    EXPECT_EQ(sectionNames(list), (std::vector<std::string>{"1", "2", "3", "4", "5", "X", "Y", "6", "7", "8"}));
+    const auto first = idsAt({5, 6});
+    EXPECT_EQ(state.selectedSectionIDs, first) << "only the pasted sections";
+    EXPECT_FALSE(first.contains(copied[0].id));
+    EXPECT_TRUE(sameValues(list.items[6], copied[1]));
+
+    // Nothing selected: appended, a second independent pair.
+    state.selectedSectionIDs.clear();
+    operations->insertPastedSections(copied);
+    EXPECT_EQ(sectionNames(list).size(), 12u);
+    EXPECT_EQ(state.selectedSectionIDs, idsAt({10, 11}));
+    EXPECT_NE(idAt(10), idAt(5));
+
+    // Into a proof in millimetres: the font sizes come in its unit.
+    units = {GraphicLengthUnit::millimeters, GraphicLengthUnit::millimeters};
+    operations->insertPastedSections(copied);
+    const Measurement pasted = list.items.back().fontSizes().front();
+    const Measurement original = copied[1].fontSizes().front();
+    EXPECT_EQ(pasted.unit, GraphicLengthUnit::millimeters);
+    EXPECT_NEAR(pasted.valueInPoints(), original.valueInPoints(), 1e-9);
+
+    // Nothing arrived: nothing inserted, and nothing stays selected.
+    writes.clear();
+    operations->insertPastedSections({});
+    EXPECT_EQ(writes, std::vector<std::string>{"state"});
+    EXPECT_TRUE(state.selectedSectionIDs.empty());
+}
+
+TEST_F(OperationsFixture, CutThenPasteMovesTheSectionsToTheEndWithNewIDs) {
+    state.selectedSectionIDs = idsAt({3, 1});
+    const auto cutIDs = state.selectedSectionIDs;
+    const auto cut = operations->cutSelection();
+    EXPECT_EQ(sectionNames(ProofSectionList(cut)), (std::vector<std::string>{"2", "4"}));
+    EXPECT_EQ(sectionNames(list), (std::vector<std::string>{"1", "3", "5"}));
+    EXPECT_EQ(writes, std::vector<std::string>{"sections"}) << "one change of the list";
+
+    // The list drops the ids of sections that left it.
+    state.selectedSectionIDs.clear();
+    operations->insertPastedSections(transfer::decode(transfer::encode(cut)));
+    EXPECT_EQ(sectionNames(list), (std::vector<std::string>{"1", "3", "5", "2", "4"}));
+    for (const auto& id : state.selectedSectionIDs) EXPECT_FALSE(cutIDs.contains(id));
+    EXPECT_EQ(state.selectedSectionIDs, idsAt({3, 4}));
+
+    // Nothing selected: nothing cut.
+    state.selectedSectionIDs.clear();
+    writes.clear();
+    EXPECT_TRUE(operations->cutSelection().empty());
+    EXPECT_TRUE(writes.empty());
+}
+
+TEST_F(OperationsFixture, DropsGoToTheirRowAndThoseOnTheEmptyListAreSelectedAMomentLater) {
+    const auto dropped = sectionsNamed({"X", "Y"}).items;
+    state.selectedSectionIDs = idsAt({4});
+    operations->insertDroppedSections(dropped, 1);
+    EXPECT_EQ(sectionNames(list), (std::vector<std::string>{"1", "X", "Y", "2", "3", "4", "5"}));
+    EXPECT_EQ(state.selectedSectionIDs, idsAt({1, 2}));
+
+    list = ProofSectionList();
+    state = SectionListUIState();
+    operations->insertDroppedSectionsIntoEmptyList(dropped, 0);
+    EXPECT_EQ(sectionNames(list), (std::vector<std::string>{"X", "Y"}));
+    EXPECT_TRUE(state.selectedSectionIDs.empty());
+    loop.advance(seconds(0.19));
+    EXPECT_TRUE(state.selectedSectionIDs.empty());
+    loop.advance(seconds(0.01));
+    EXPECT_EQ(state.selectedSectionIDs, idsAt({0, 1}));
+}
+
+TEST_F(OperationsFixture, RowsMoveAsOneBlockAndDeletedRowsLeaveTheSelection) {
+    operations->moveSections({0, 2}, 5);
+    EXPECT_EQ(sectionNames(list), (std::vector<std::string>{"2", "4", "5", "1", "3"}));
+    operations->moveSections({3}, 0);
+    EXPECT_EQ(sectionNames(list), (std::vector<std::string>{"1", "2", "4", "5", "3"}));
+    EXPECT_EQ(writes, (std::vector<std::string>{"sections", "sections"}));
+    writes.clear();
+    operations->moveSections({1}, 2);
+    operations->moveSections({7}, 0);
+    EXPECT_TRUE(writes.empty()) << "a move that moves nothing writes nothing";
+
+    state.selectedSectionIDs = idsAt({1, 4});
+    const Uuid kept = idAt(4);
+    operations->deleteSections(idsAt({0, 1}));
+    EXPECT_EQ(sectionNames(list), (std::vector<std::string>{"4", "5", "3"}));
+    EXPECT_EQ(state.selectedSectionIDs, std::set<Uuid>{kept});
+    EXPECT_EQ(writes, (std::vector<std::string>{"state", "sections"}));
 }
 
 }  // namespace

@@ -1,0 +1,142 @@
+#include "app/sections/section_transfer.hpp"
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "app/foundation/coding/json.hpp"
+#include "app/foundation/coding/json_coder.hpp"
+
+namespace kn::sections::transfer {
+
+namespace {
+
+// Follows the reader's events only to measure the nesting; refusing a level stops the reader.
+class TransferNestingCounter {
+public:
+    explicit TransferNestingCounter(std::size_t limit) : limit_(limit) {}
+    bool tooDeep() const { return tooDeep_; }
+
+    bool null() { return true; }
+    bool boolean(bool) { return true; }
+    bool number_integer(Json::number_integer_t) { return true; }
+    bool number_unsigned(Json::number_unsigned_t) { return true; }
+    bool number_float(Json::number_float_t, const std::string&) { return true; }
+    bool string(std::string&) { return true; }
+    bool binary(Json::binary_t&) { return true; }
+    bool key(std::string&) { return true; }
+    bool start_object(std::size_t) { return open(); }
+    bool end_object() { return close(); }
+    bool start_array(std::size_t) { return open(); }
+    bool end_array() { return close(); }
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception&) {
+        return false;
+    }
+
+private:
+    bool open() {
+        if (++depth_ <= limit_) return true;
+        tooDeep_ = true;
+        return false;
+    }
+    bool close() {
+        --depth_;
+        return true;
+    }
+
+    std::size_t limit_;
+    std::size_t depth_ = 0;
+    bool tooDeep_ = false;
+};
+
+}  // namespace
+
+std::string encode(const std::vector<ProofSection>& sections) { return sharedJSONEncoder().encode(sections); }
+
+bool nestsAtMost(std::string_view text, std::size_t limit) {
+    TransferNestingCounter counter(limit);
+    try {
+        Json::sax_parse(text.begin(), text.end(), &counter);
+    } catch (const std::exception&) {
+        // Not JSON: the reading that follows says so.
+    }
+    return !counter.tooDeep();
+}
+
+std::vector<ProofSection> decode(std::string_view payload) {
+    if (payload.size() > maxPayloadBytes || !nestsAtMost(payload, maxPayloadNesting)) return {};
+    std::vector<ProofSection> sections;
+    try {
+        const ParsedJSON document(payload);
+        const Json& root = document.json();
+        const auto read = [&sections](const Json& entry) {
+            try {
+                sections.push_back(Decoder(entry).decode<ProofSection>());
+            } catch (const std::exception&) {
+                // An entry that is not a section is skipped.
+            }
+        };
+        if (root.is_array()) {
+            sections.reserve(root.size());
+            for (const Json& entry : root) read(entry);
+        } else if (root.is_object()) {
+            read(root);
+        }
+    } catch (const std::exception&) {
+        return {};
+    }
+    return sections;
+}
+
+void loadProofSections(std::vector<PayloadProvider> providers,
+                       std::function<void(std::vector<ProofSection>)> completion, Executor& mainQueue) {
+    // One table per load, shared by the answers of its providers, which may come on any thread.
+    struct Load {
+        std::mutex mutex;
+        std::map<std::size_t, std::vector<ProofSection>> results;
+        std::vector<bool> answered;
+        std::size_t remaining = 0;
+        std::function<void(std::vector<ProofSection>)> completion;
+        Executor* mainQueue = nullptr;
+
+        void finish() {
+            std::vector<ProofSection> sections;
+            for (auto& [position, decoded] : results) {
+                for (auto& section : decoded) sections.push_back(std::move(section));
+            }
+            results.clear();
+            mainQueue->post([completion = std::move(completion), sections = std::move(sections)]() mutable {
+                completion(std::move(sections));
+            });
+        }
+    };
+    auto load = std::make_shared<Load>();
+    load->answered.assign(providers.size(), false);
+    load->remaining = providers.size();
+    load->completion = std::move(completion);
+    load->mainQueue = &mainQueue;
+    if (providers.empty()) {
+        load->finish();
+        return;
+    }
+    for (std::size_t position = 0; position < providers.size(); ++position) {
+        const auto answer = [load, position](std::optional<std::string> payload) {
+            std::vector<ProofSection> decoded;
+            if (payload) decoded = decode(*payload);
+            std::lock_guard lock(load->mutex);
+            // A provider counts once, whatever it does after its first answer.
+            if (load->answered[position]) return;
+            load->answered[position] = true;
+            if (!decoded.empty()) load->results[position] = std::move(decoded);
+            if (--load->remaining == 0) load->finish();
+        };
+        try {
+            providers[position](answer);
+        } catch (const std::exception&) {
+            answer(std::nullopt);
+        }
+    }
+}
+
+}  // namespace kn::sections::transfer
