@@ -36,7 +36,8 @@ std::optional<ProofSectionList> frontSections() {
     return sections->get();
 }
 
-// Applies the face to the command; its title, symbol and enabled state.
+}  // namespace
+
 ui::Command* faced(ui::Command* command, std::function<Face()> face) {
     QPointer<ui::Command> guarded(command);
     command->titleFrom([guarded, face] {
@@ -51,8 +52,6 @@ ui::Command* faced(ui::Command* command, std::function<Face()> face) {
     return command;
 }
 
-// Refreshes the command whenever one of the front window's published values changes, not only
-// when another window comes to the front.
 void followFrontWindow(ui::Command* command) {
     QPointer<ui::Command> guarded(command);
     auto connections = std::make_shared<std::vector<QMetaObject::Connection>>();
@@ -61,7 +60,8 @@ void followFrontWindow(ui::Command* command) {
         connections->clear();
         if (!guarded) return;
         std::vector<ui::Observable*> sources;
-        for (const auto* key : {&focused::compactUI, &focused::sectionListIsVisible, &focused::showNewFileFontPicker}) {
+        for (const auto* key : {&focused::compactUI, &focused::sectionListIsVisible, &focused::showNewFileFontPicker,
+                                &focused::sectionEditorIsOpen}) {
             if (const auto binding = frontValue(*key)) sources.push_back(binding->source());
         }
         if (const auto binding = frontValue(focused::selectedSectionIDs)) sources.push_back(binding->source());
@@ -74,8 +74,6 @@ void followFrontWindow(ui::Command* command) {
     QObject::connect(&ui::FocusedValues::shared(), &ui::FocusedValues::changed, command, follow);
     follow();
 }
-
-}  // namespace
 
 Face sectionListFace(std::optional<bool> compactUI, std::optional<bool> sectionListIsVisible,
                      std::optional<bool> showNewFileFontPicker) {

@@ -5,6 +5,7 @@
 // Both read and change that window only through the values it publishes, and follow them.
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -38,6 +39,12 @@ Face sectionListFace(std::optional<bool> compactUI, std::optional<bool> sectionL
 Face sectionsFace(const std::optional<ProofSectionList>& sections, const std::set<Uuid>& selection);
 // Whether every selected section present in the list is hidden (false when none is present).
 bool selectedSectionsAreAllHidden(const ProofSectionList& sections, const std::set<Uuid>& selection);
+
+// Gives the command the face's title, symbol and enabled state whenever it refreshes.
+ui::Command* faced(ui::Command* command, std::function<Face()> face);
+// Refreshes the command whenever one of the section values that the window in front publishes
+// changes, not only when another window comes to the front.
+void followFrontWindow(ui::Command* command);
 
 // The commands, acting on the window in front.
 ui::Command* makeHideSectionList(QObject* parent);

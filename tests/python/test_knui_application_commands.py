@@ -66,12 +66,12 @@ def test_commands_act_on_the_window_in_front_and_the_pin_is_kept_per_file(proofs
     paths = [item["path"] for item in document["menus"]]
     assert [p for p in paths if "/" not in p] == ["File", "Edit", "View", "Window", "Help"]
     assert [p for p in paths if p.startswith(("View/", "Window/", "Help/"))] == [
-        "View/Proof Settings", "View/Font Picker", "View/Hide Section List",
+        "View/Proof Settings", "View/Font Picker", "View/Section Editor", "View/Hide Section List",
         "Window/Pin Window Above Others", "Window/Alpha", "Window/Beta", "Window/Start Window",
         "Help/Tutorials & Documentation", "Help/Send a Message…", "Help/About Kerniva", "Help/Check for Updates…",
         "Help/Connect to a Font Editor…"]
     edit = [p for p in paths if p.startswith("Edit/")]
-    assert edit[-1] == "Edit/Preferences…" and edit.index("Edit/Select All") < edit.index("Edit/Hide Section")
+    assert edit[-1] == "Edit/Preferences…" and edit.index("Edit/Select All") < edit.index("Edit/Duplicate Section") < edit.index("Edit/Hide Section")
     assert menu(document, "Edit/Preferences…")["shortcut"] == "Ctrl+,"
     assert menu(document, "View/Font Picker")["shortcut"] == "Ctrl+Shift+F"
     assert document["errors"] == []

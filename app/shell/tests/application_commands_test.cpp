@@ -168,13 +168,6 @@ std::vector<std::string> menuEntries(QMenuBar* bar) {
 TEST(ApplicationCommands, MenusHoldThePlacesAndItemsInOrder) {
     DocumentsHome home;
     DocumentController controller;
-    auto* newSection = new QAction(QStringLiteral("New Section"), &controller);
-    auto* duplicate = new QAction(QStringLiteral("Duplicate"), &controller);
-    auto* editor = new QAction(QStringLiteral("Section Editor"), &controller);
-    controller.commands().add(CommandSet::Place::fileAfterNew, newSection);
-    // Export PDF is the controller's own, before Quit.
-    controller.commands().add(CommandSet::Place::editAfterPasteboard, duplicate);
-    controller.commands().add(CommandSet::Place::viewFirst, editor);
     ProofDocument* alpha = controller.openDocument(home.proofFile("Alpha"));
     ProofDocument* beta = controller.openDocument(home.proofFile("Beta"));
     ui::FocusedValues::shared().setActiveWindow(controller.windowOf(beta));
@@ -183,7 +176,7 @@ TEST(ApplicationCommands, MenusHoldThePlacesAndItemsInOrder) {
         "File/New", "File/-", "File/New Section", "File/-", "File/Open…", "File/-", "File/Close", "File/Save",
         "File/Save As…", "File/Revert to Saved", "File/-", "File/Export PDF", "File/-", "File/Quit",
         "Edit/Undo", "Edit/Redo", "Edit/-", "Edit/Cut", "Edit/Copy", "Edit/Paste", "Edit/Delete", "Edit/Select All",
-        "Edit/-", "Edit/Hide Section", "Edit/Duplicate", "Edit/-", "Edit/Preferences…",
+        "Edit/-", "Edit/Duplicate Section", "Edit/Hide Section", "Edit/-", "Edit/Preferences…",
         "View/Proof Settings", "View/Font Picker", "View/Section Editor", "View/-", "View/Hide Section List",
         "Window/Pin Window Above Others", "Window/-", "Window/Alpha", "Window/Beta", "Window/-", "Window/Start Window",
         "Help/Tutorials && Documentation", "Help/-", "Help/Send a Message…", "Help/-", "Help/About Kerniva", "Help/-",
