@@ -16,7 +16,6 @@
 #include "app/controls/resize_handle.hpp"
 #include "app/rendering/section_preview_canvas.hpp"
 #include "platform/native/graphics/raster_surface.hpp"
-#include "platform/native/graphics/raster_surface_qt.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 
 namespace kn::rendering_ui {
@@ -37,17 +36,25 @@ std::optional<double> storedPreviewPageHeight() {
 double mixPreview(double from, double to, double t) { return from + (to - from) * t; }
 
 // Share of pixels of a white-backed page that are not white.
-double previewInkShare(const RasterSurface& surface) {
-    const uint8_t* data = surface.data();
-    const int width = surface.pixelWidth();
-    const int height = surface.pixelHeight();
+double previewInkShare(const QImage& image) {
+    const int width = image.width();
+    const int height = image.height();
     if (width <= 0 || height <= 0) return 0;
     int64_t inked = 0;
     for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(surface.bytesPerLine()));
+        const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
         for (int x = 0; x < width; ++x) inked += (row[x] & 0xffffffu) != 0xffffffu;
     }
     return double(inked) / (double(width) * double(height));
+}
+
+void drawDown(cairo_surface_t* surface, double scale, const std::function<void(Canvas&)>& draw) {
+    cairo_t* context = cairo_create(surface);
+    {
+        Canvas canvas(context, AffineTransform{scale, 0, 0, scale, 0, 0});
+        draw(canvas);
+    }
+    cairo_destroy(context);
 }
 
 // A soft shadow of a rounded rectangle: rings of falling alpha out to the radius, drawn once per
@@ -87,12 +94,7 @@ void paintPreviewShadow(QPainter& painter, const QRectF& rect, double radius, QP
 }  // namespace
 
 void drawPageDown(RasterSurface& surface, const std::function<void(Canvas&)>& draw) {
-    cairo_t* context = cairo_create(surface.cairoSurface());
-    {
-        Canvas canvas(context, AffineTransform{surface.scale(), 0, 0, surface.scale(), 0, 0});
-        draw(canvas);
-    }
-    cairo_destroy(context);
+    drawDown(surface.cairoSurface(), surface.scale(), draw);
 }
 
 namespace preview_projection {
@@ -154,7 +156,12 @@ SectionPreviewCanvasView::~SectionPreviewCanvasView() = default;
 void SectionPreviewCanvasView::setPageSource(PreviewPageSource source) {
     const bool newPages = source.renderID != source_.renderID;
     source_ = std::move(source);
-    if (newPages) cache_.clear();
+    if (newPages) {
+        for (auto& [key, image] : cache_) {
+            if (!image.isNull()) spare_.push_back(std::move(image));
+        }
+        cache_.clear();
+    }
     if (!canvas::canPeek(source_.pageCount)) setPeek(false);
     updateGeometry();
     publishValue();
@@ -229,31 +236,53 @@ void SectionPreviewCanvasView::placeHandle() {
 }
 
 const QImage& SectionPreviewCanvasView::pageImage(int index, QSizeF pointSize, double pixelRatio) {
-    const auto key = std::make_tuple(source_.renderID, index, int(std::ceil(pointSize.width() * pixelRatio)),
-                                     int(std::ceil(pointSize.height() * pixelRatio)));
+    const QSize pixels(int(std::ceil(pointSize.width() * pixelRatio - 1e-9)),
+                       int(std::ceil(pointSize.height() * pixelRatio - 1e-9)));
+    const auto key = std::make_tuple(source_.renderID, index, pixels.width(), pixels.height());
     if (auto found = cache_.find(key); found != cache_.end()) return found->second;
     // Only one size of a render is kept: a new size replaces the images of the old one.
     std::erase_if(cache_, [&](const auto& entry) {
-        return std::get<2>(entry.first) != std::get<2>(key) || std::get<3>(entry.first) != std::get<3>(key);
+        return std::get<2>(entry.first) != pixels.width() || std::get<3>(entry.first) != pixels.height();
     });
+    std::erase_if(spare_, [&](const QImage& image) { return image.size() != pixels; });
     QImage image;
-    try {
-        RasterSurface surface({pointSize.width(), pointSize.height()}, pixelRatio, Color::white());
-        drawPageDown(surface, [&](Canvas& canvas) {
-            if (source_.draw) source_.draw(size_t(index), canvas, {pointSize.width(), pointSize.height()});
-        });
-        if (index == 0) ink_ = previewInkShare(surface);
-        image = raster::qImage(surface).copy();  // owned pixels, with the rounded corners cut out
-        image.setDevicePixelRatio(pixelRatio);
-        QPainter corners(&image);
-        corners.setRenderHint(QPainter::Antialiasing);
-        corners.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        corners.setPen(Qt::NoPen);
-        corners.setBrush(Qt::black);
-        corners.drawRoundedRect(QRectF(QPointF(0, 0), pointSize), canvas::cornerRadius, canvas::cornerRadius);
-    } catch (const std::exception&) {
-        image = QImage();  // a size no surface takes: the sheet stays empty
+    if (!spare_.empty()) {
+        image = std::move(spare_.back());
+        spare_.pop_back();
+    } else if (pixels.width() > 0 && pixels.height() > 0 && pixels.width() <= 32767 && pixels.height() <= 32767 &&
+               double(pixels.width()) * pixels.height() <= double(1 << 28)) {
+        image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     }
+    if (image.isNull()) return cache_.emplace(key, QImage()).first->second;  // the sheet stays empty
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::white);
+    // Cairo's ARGB32 and Qt's premultiplied ARGB32 share their layout: the page is drawn in place.
+    cairo_surface_t* target = cairo_image_surface_create_for_data(image.bits(), CAIRO_FORMAT_ARGB32, image.width(),
+                                                                  image.height(), int(image.bytesPerLine()));
+    bool drawn = cairo_surface_status(target) == CAIRO_STATUS_SUCCESS;
+    if (drawn) {
+        try {
+            drawDown(target, pixelRatio, [&](Canvas& canvas) {
+                if (source_.draw) source_.draw(size_t(index), canvas, {pointSize.width(), pointSize.height()});
+            });
+            cairo_surface_flush(target);
+        } catch (const std::exception&) {
+            drawn = false;
+        }
+    }
+    cairo_surface_destroy(target);
+    if (!drawn) return cache_.emplace(key, QImage()).first->second;
+    if (index == 0) ink_ = previewInkShare(image);
+    // The rounded corners cut out; only the pixels outside the rounded shape are touched.
+    QPainterPath outside;
+    outside.addRect(QRectF(QPointF(0, 0), pointSize));
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(QPointF(0, 0), pointSize), canvas::cornerRadius, canvas::cornerRadius);
+    QPainter corners(&image);
+    corners.setRenderHint(QPainter::Antialiasing);
+    corners.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+    corners.fillPath(outside.subtracted(shape), Qt::black);
+    corners.end();
     return cache_.emplace(key, std::move(image)).first->second;
 }
 

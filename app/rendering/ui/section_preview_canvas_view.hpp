@@ -98,6 +98,9 @@ private:
     double ink_ = 0;
     // (render, page, pixel width, pixel height) → the page drawn at that size.
     std::map<std::tuple<uint64_t, int, int, int>, QImage> cache_;
+    // The images of the render before, of the size drawn now: a new render draws into their
+    // memory, as fresh page buffers cost more to map than the drawing takes.
+    std::vector<QImage> spare_;
 };
 
 // Draws into the surface through a canvas whose origin is the page's top-left corner, y down, one
