@@ -75,7 +75,7 @@ Measurement limitedImageMargin(const Measurement& margin, const SizeMeasurement&
     return upper < raised ? upper : raised;
 }
 
-std::vector<int> validatedTrackingValues(const std::vector<int>& values) {
+std::vector<int64_t> validatedTrackingValues(const std::vector<int64_t>& values) {
     if (values.empty()) return {0};
     return firstValues(values);
 }

@@ -3,6 +3,7 @@
 // numbers. Each validator returns the value to store (possibly shortened or clamped) or none, in
 // which case the stored value stays.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -34,7 +35,7 @@ std::optional<SizeMeasurement> validatedGlyphGridGutters(const SizeMeasurement& 
 // a strip of minimumColumnWidth between two opposite margins (floored to 0.1 in the margin's unit).
 Measurement limitedImageMargin(const Measurement& margin, const SizeMeasurement& pageSize);
 // An empty list becomes {0}; a longer list keeps its first 20 values.
-std::vector<int> validatedTrackingValues(const std::vector<int>& values);
+std::vector<int64_t> validatedTrackingValues(const std::vector<int64_t>& values);
 // The size when both sides are greater than 36 pt, none otherwise.
 std::optional<SizeMeasurement> validatedPageSize(const SizeMeasurement& size);
 

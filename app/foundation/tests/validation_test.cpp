@@ -94,9 +94,9 @@ TEST(ValidationTest, ImageMarginHeldWithinThePage) {
 }
 
 TEST(ValidationTest, TrackingValues) {
-    EXPECT_EQ(validatedTrackingValues({}), std::vector{0});
-    EXPECT_EQ(validatedTrackingValues({10, -5}), (std::vector{10, -5}));
-    EXPECT_EQ(validatedTrackingValues(std::vector<int>(25, 3)), std::vector<int>(20, 3));
+    EXPECT_EQ(validatedTrackingValues({}), std::vector<int64_t>{0});
+    EXPECT_EQ(validatedTrackingValues({10, -5}), (std::vector<int64_t>{10, -5}));
+    EXPECT_EQ(validatedTrackingValues(std::vector<int64_t>(25, 3)), std::vector<int64_t>(20, 3));
 }
 
 TEST(ValidationTest, PageSize) {
