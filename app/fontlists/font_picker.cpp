@@ -418,7 +418,23 @@ void FontPicker::setSelection(const std::set<Uuid>& selection) {
     // Selecting styles closes the criteria editor of the sort area.
     if (pruned != selection_) editingSortCriteria_->set(false);
     selection_ = pruned;
-    refresh();
+    // Rows that show the current styles only change their selection: no row is made again.
+    const auto& styles = chosenFonts_.get().styles();
+    bool rowsAreCurrent = styles.size() == rowIDs_.size();
+    for (size_t i = 0; rowsAreCurrent && i < styles.size(); ++i) rowsAreCurrent = styles[i].id == rowIDs_[i];
+    if (!rowsAreCurrent) {
+        refresh();
+        return;
+    }
+    const QSignalBlocker blocker(list_->selectionModel());
+    QVariantList selected;
+    for (size_t i = 0; i < rowIDs_.size(); ++i) {
+        const bool isSelected = selection_.contains(rowIDs_[i]);
+        list_->item(static_cast<int>(i))->setSelected(isSelected);
+        if (isSelected) selected.push_back(static_cast<int>(i));
+    }
+    list_->setProperty("knValue", selected);
+    refreshRemoveButton();
 }
 
 void FontPicker::selectionChanged() {

@@ -132,7 +132,8 @@ private:
     void selectLater(std::function<std::set<Uuid>()> selection);
     void switchToManualSorting();
     bool handleListEvent(QObject* watched, QEvent* event);
-    bool handleRowMove(QMouseEvent* event);
+    bool handleRowMove(QObject* watched, QMouseEvent* event);
+    void endRowMove();
     long moveDestination(const QPoint& position) const;
     void showMoveIndicator(long destination);
     // What one row shows.

@@ -459,18 +459,28 @@ void FontPicker::pasteFonts(const QMimeData* data) {
 // Rows are moved by dragging them within the list: a press on a row, a move beyond the drag
 // distance, and the release over the gap where they go. The list's own drag is never started, so
 // no row leaves the list this way.
-bool FontPicker::handleRowMove(QMouseEvent* event) {
-    const QPoint position = event->position().toPoint();
+bool FontPicker::handleRowMove(QObject* watched, QMouseEvent* event) {
+    // The press comes to the list; the moves and the release go to whichever widget took the
+    // press, so the application's events are watched from the press until the release.
+    const QPoint position = list_->viewport()->mapFromGlobal(event->globalPosition().toPoint());
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        rowMove_.reset();
+        if (watched != list_->viewport()) return false;
+        endRowMove();
         if (event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier) {
             const QModelIndex pressed = list_->indexAt(position);
-            if (pressed.isValid()) rowMove_ = RowMove{pressed.row(), position, false};
+            if (pressed.isValid()) {
+                rowMove_ = RowMove{pressed.row(), position, false};
+                qApp->installEventFilter(this);
+            }
         }
         return false;
     case QEvent::MouseMove:
-        if (!rowMove_ || !(event->buttons() & Qt::LeftButton)) return false;
+        if (!rowMove_ || !watched->isWidgetType()) return false;
+        if (!(event->buttons() & Qt::LeftButton)) {
+            endRowMove();
+            return false;
+        }
         if (!rowMove_->moving) {
             if ((position - rowMove_->start).manhattanLength() < QApplication::startDragDistance()) return false;
             rowMove_->moving = true;
@@ -478,8 +488,9 @@ bool FontPicker::handleRowMove(QMouseEvent* event) {
         showMoveIndicator(moveDestination(position));
         return true;
     case QEvent::MouseButtonRelease: {
-        if (!rowMove_ || !rowMove_->moving) {
-            rowMove_.reset();
+        if (!rowMove_ || !watched->isWidgetType()) return false;
+        if (!rowMove_->moving) {
+            endRowMove();
             return false;
         }
         const long destination = moveDestination(position);
@@ -495,19 +506,23 @@ bool FontPicker::handleRowMove(QMouseEvent* event) {
             offsets.insert(static_cast<size_t>(rowMove_->row));
             moved.insert(rowIDs_[static_cast<size_t>(rowMove_->row)]);
         }
-        rowMove_.reset();
-        showMoveIndicator(-1);
+        endRowMove();
         QPointer<FontPicker> self(this);
         QTimer::singleShot(0, this, [self, offsets, moved, destination] {
             if (!self) return;
             self->moveFonts(offsets, destination);
             self->setSelection(moved);
         });
-        // The list saw the press alone: it forgets it with the release it is now given.
-        return false;
+        return true;
     }
     default: return false;
     }
+}
+
+void FontPicker::endRowMove() {
+    if (rowMove_) qApp->removeEventFilter(this);
+    rowMove_.reset();
+    showMoveIndicator(-1);
 }
 
 // The gap nearest to the point: before the row under it, or after it in its lower half.
@@ -542,6 +557,12 @@ void FontPicker::showMoveIndicator(long destination) {
 // --- Keys and drops on the list.
 
 bool FontPicker::handleListEvent(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease: return handleRowMove(watched, static_cast<QMouseEvent*>(event));
+    default: break;
+    }
     if (watched != list_ && watched != list_->viewport()) return false;
     switch (event->type()) {
     case QEvent::ShortcutOverride: {
@@ -585,19 +606,30 @@ bool FontPicker::handleListEvent(QObject* watched, QEvent* event) {
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
         isDraggedOver_->set(false);
-        const auto urls = ui::loadFileURLs(*drop->mimeData(), {ContentType::font()});
         drop->setDropAction(Qt::CopyAction);
         drop->accept();
+        // The dropped folders are read off the main thread; the fonts are added on the main queue.
         QPointer<FontPicker> self(this);
-        QTimer::singleShot(0, this, [self, urls] {
-            if (self) self->addDroppedFontFiles(urls);
-        });
+        const QList<QUrl> dropped = drop->mimeData()->urls();
+        const auto find = [dropped] {
+            QMimeData data;
+            data.setUrls(dropped);
+            return ui::loadFileURLs(data, {ContentType::font()});
+        };
+        if (services_.background && services_.mainQueue) {
+            Executor* main = services_.mainQueue;
+            services_.background->post([self, find, main] {
+                main->post([self, urls = find()] {
+                    if (self) self->addDroppedFontFiles(urls);
+                });
+            });
+        } else {
+            QTimer::singleShot(0, this, [self, urls = find()] {
+                if (self) self->addDroppedFontFiles(urls);
+            });
+        }
         return true;
     }
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonRelease:
-        return watched == list_->viewport() && handleRowMove(static_cast<QMouseEvent*>(event));
     default: return false;
     }
 }

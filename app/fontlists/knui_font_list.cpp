@@ -18,6 +18,7 @@
 #include "app/controls/knui_stored_document.hpp"
 #include "app/controls/qt_main_queue.hpp"
 #include "app/controls/state.hpp"
+#include "app/controls/workspace.hpp"
 #include "app/fontlists/font_picker_button.hpp"
 #include "app/fonts/proof_font_manager.hpp"
 #include "app/proof/proof.hpp"
@@ -100,6 +101,7 @@ knui::OpenedWindow openFontPickerHost(const knui::OpenRequest& request, bool sho
     knui::OpenedWindow opened;
     opened.window = host;
     knui::outputStoredDocument(opened, hosted, proof_document::transferData);
+    opened.desktop = [] { return ui::handedToDesktop(); };
     return opened;
 }
 

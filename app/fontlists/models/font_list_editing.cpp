@@ -1,10 +1,12 @@
 #include "app/fontlists/models/font_list_editing.hpp"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "app/foundation/special_characters.hpp"
 #include "app/projects/font_project_directory.hpp"
 #include "app/typography/font_variation.hpp"
+#include "platform/native/core/unicode.hpp"
 
 namespace kn::font_list_editing {
 
@@ -257,9 +259,13 @@ std::vector<ProofFont> cutSelection(ProofFontCollection& fonts, const std::set<U
 }
 
 std::set<Uuid> stylesOfFiles(const std::vector<ProofFont>& styles, const std::vector<url::Url>& files) {
+    // Each path made canonical once: a drop of a few hundred files onto as many rows stays quick.
+    std::unordered_set<std::string, unicode::CanonicalHash, unicode::CanonicalEqual> canonical;
+    for (const auto& file : files) canonical.insert(url::canonicalPath(file));
     std::set<Uuid> ids;
+    if (canonical.empty()) return ids;
     for (const auto& font : styles) {
-        if (font.binaryURL && url::containsSameFile(files, *font.binaryURL)) ids.insert(font.id);
+        if (font.binaryURL && canonical.contains(url::canonicalPath(*font.binaryURL))) ids.insert(font.id);
     }
     return ids;
 }

@@ -15,6 +15,7 @@
 #include "app/fontlists/font_project_menu_items.hpp"
 #include "app/fontlists/models/tests/font_list_support.hpp"
 #include "app/fonts/proof_font_transfer.hpp"
+#include "platform/native/desktop/handoff.hpp"
 #include "platform/native/tasks/main_queue.hpp"
 #include "platform/native/tasks/thread_pool.hpp"
 
@@ -94,6 +95,29 @@ TEST_F(FontListEditingViews, RemoveButtonAndCutWorkOnTheSelection) {
     EXPECT_EQ(fonts.get().styles()[0].id, b.id);
     EXPECT_TRUE(picker.selection().empty());
     EXPECT_EQ(fonts.get().defaultID, b.id);
+}
+
+TEST_F(FontListEditingViews, RowMenuShowsTheTargetsFiles) {
+    const auto a = file(), b = file("DejaVuSans-Bold.ttf"), c = file("DejaVuSerif.ttf");
+    fonts.set(collectionOf({a, b, c}));
+    FontPicker picker(fonts.binding(), ui::Binding<bool>::constant(false), {}, 540, [] { return std::optional<double>(); }, {});
+    desktop::setHandoffsNotedOnly(true);
+    desktop::clearHandoffs();
+    const auto trigger = [&](int row, const char* name) {
+        std::unique_ptr<QMenu> menu(picker.makeRowMenu(row));
+        ASSERT_TRUE(menu);
+        auto* action = menu->findChild<QAction*>(QString::fromUtf8(name));
+        ASSERT_TRUE(action) << name;
+        action->trigger();
+    };
+    picker.setSelection({a.id, b.id});
+    trigger(1, "rowMenuReveal");
+    trigger(2, "rowMenuReveal");
+    const auto handoffs = desktop::handoffs();
+    desktop::setHandoffsNotedOnly(false);
+    ASSERT_EQ(handoffs.size(), 2u);
+    EXPECT_EQ(handoffs[0].files, (std::vector<std::filesystem::path>{*a.binaryURL, *b.binaryURL})) << "the selection";
+    EXPECT_EQ(handoffs[1].files, (std::vector<std::filesystem::path>{*c.binaryURL})) << "a row outside the selection alone";
 }
 
 TEST_F(FontListEditingViews, AdditionsSelectTheirRowsALittleLater) {
