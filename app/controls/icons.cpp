@@ -125,6 +125,7 @@ constexpr DesktopSymbol desktopSymbols[] = {
     {"rectangle.grid.3x2.fill", "actions/view-app-grid"},
     {"restart.circle.fill", "actions/view-refresh"},
     {"square.grid.2x2.fill", "actions/view-grid"},
+    {"star", "status/non-starred"},
     {"textformat", "actions/font-select"},
     {"text.alignleft", "actions/format-justify-left"},
     {"text.aligncenter", "actions/format-justify-center"},

@@ -25,6 +25,7 @@
 #include "app/controls/icons.hpp"
 #include "app/controls/workspace.hpp"
 #include "app/fontlists/font_picker.hpp"
+#include "app/headers/ui/caption_menu_style.hpp"
 #include "app/fontlists/font_project_menu_items.hpp"
 #include "app/fontlists/models/font_list_editing.hpp"
 #include "app/fonts/proof_font_transfer.hpp"
@@ -76,6 +77,7 @@ void FontPicker::setUpEditing() {
     addButton_->setFixedWidth(width);
     addMenu_ = new QMenu(addButton_);
     addMenu_->setObjectName(QStringLiteral("addFontMenu"));
+    CaptionMenuStyle::apply(addMenu_);
     connect(addMenu_, &QMenu::aboutToShow, this, [this] { rebuildAddMenu(); });
     connect(addButton_, &QToolButton::clicked, this, [this] {
         if (!addButton_->menu()) chooseAndAddFontFiles();
@@ -157,7 +159,7 @@ void FontPicker::refreshRemoveButton() {
 
 void FontPicker::rebuildAddMenu() {
     addMenu_->clear();
-    QAction* choose = addMenu_->addAction(QIcon::fromTheme(QStringLiteral("font-x-generic")),
+    QAction* choose = addMenu_->addAction(ui::Icons::icon("textformat", ui::Appearance::foreground(this, ui::ForegroundLevel::primary)),
                                           QString::fromUtf8(editing::chooseFontFileTitle));
     choose->setObjectName(QStringLiteral("chooseFontFileItem"));
     QPointer<FontPicker> self(this);

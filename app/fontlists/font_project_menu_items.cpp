@@ -10,6 +10,7 @@
 #include "app/controls/font_style.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/workspace.hpp"
+#include "app/headers/ui/caption_menu_style.hpp"
 
 namespace kn::font_project_menu_items {
 
@@ -91,6 +92,8 @@ void setUpMenuButton(QToolButton* button, bool hideLabel) {
 }  // namespace
 
 void fillFontProjectMenu(QMenu* menu, const FontProject& project, const StyleIsInProof& styleIsInProof, const AddStyles& add) {
+    // A check mark before the styles in the proof, no empty box before the others.
+    if (!qobject_cast<CaptionMenuStyle*>(menu->style())) CaptionMenuStyle::apply(menu);
     const auto model = projectMenu(project, styleIsInProof);
     const QString key = projectKey(project);
     for (const auto& section : model.sections) {
@@ -115,17 +118,15 @@ QAction* addFontProjectMenuItem(QMenu* menu, const FontProject& project, const S
     const auto label = projectLabel(project, styleIsInProof);
     const auto model = projectMenu(project, styleIsInProof);
     const QString name = QStringLiteral("projectItem:") + projectKey(project);
-    const auto fileIcon = ui::FileIcon::icon(project.fileURL);
-    const QIcon icon = label.neverSaved || !fileIcon ? ui::Icons::icon("doc.fill", label.neverSaved ? QColor(0xFF, 0x95, 0x00) : QColor())
-                                                      : QIcon(*fileIcon);
+    // No icon: the entry's place before the text shows the check mark of a project in the proof.
     QAction* action = nullptr;
     if (model.isButton) {
-        action = menu->addAction(icon, projectTitle(label));
+        action = menu->addAction(projectTitle(label));
         QObject::connect(action, &QAction::triggered, menu, [add, styles = model.buttonStyles] {
             if (add) add(styles);
         });
     } else {
-        auto* submenu = menu->addMenu(icon, projectTitle(label));
+        auto* submenu = menu->addMenu(projectTitle(label));
         submenu->setObjectName(name);
         fillFontProjectMenu(submenu, project, styleIsInProof, add);
         action = submenu->menuAction();
