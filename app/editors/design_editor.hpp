@@ -72,6 +72,7 @@ public:
     template <DesignAttributeType K>
     ui::Binding<DesignAttributeValue::Payload<K>> attributeBinding();
 
+    const DesignEditorInputs& inputs() const { return inputs_; }
     ui::CircleIconMenuButton* addMenu() const { return addMenu_; }
     // The row of a kind; none when the panel shows none.
     DesignAttributeRow* row(DesignAttributeType kind) const;

@@ -254,7 +254,7 @@ RowSpec rowSpec(DesignAttributeType kind, const ProofSection& section) {
         }
         return placeholder("Rows");
     case Kind::changeCase:
-        return placeholder("Case");
+        return {EditorKind::changeCase, "Case", help};
     case Kind::columnQuantity:
     case Kind::gridItemsPerLine:
     case Kind::gridColumnQuantity:
@@ -265,9 +265,9 @@ RowSpec rowSpec(DesignAttributeType kind, const ProofSection& section) {
     case Kind::gridGutters:
         return placeholder("Gutters");
     case Kind::contentOverflow:
-        return placeholder("Overflow");
+        return {EditorKind::contentOverflow, "Overflow", help};
     case Kind::continuousContent:
-        return placeholder("Content");
+        return {EditorKind::continuousContent, "Content", help};
     case Kind::fontSize:
         return placeholder(section.lexicon().multipleValueAttributes.contains(Kind::fontSize) ? "Font Sizes"
                                                                                                 : "Font Size");
@@ -284,13 +284,13 @@ RowSpec rowSpec(DesignAttributeType kind, const ProofSection& section) {
     case Kind::gridRowQuantity:
         return placeholder("Rows");
     case Kind::headerLabels:
-        return placeholder(section.lexicon().usesLabels ? "Labels" : "Header");
+        return {EditorKind::headerLabels, section.lexicon().usesLabels ? "Labels" : "Header", help};
     case Kind::language:
-        return placeholder("Language");
+        return {EditorKind::language, "Language", help};
     case Kind::lineHeight:
         return placeholder("Line Height");
     case Kind::lineLimit:
-        return placeholder("Line Limit");
+        return {EditorKind::lineLimit, "Line Limit", help};
     case Kind::imageMargin:
         return placeholder("Margin");
     case Kind::opacity:
@@ -298,11 +298,11 @@ RowSpec rowSpec(DesignAttributeType kind, const ProofSection& section) {
     case Kind::openType:
         return placeholder("OpenType");
     case Kind::pageLimit:
-        return placeholder("Page Limit");
+        return {EditorKind::pageLimit, "Page Limit", help};
     case Kind::rowSpacing:
         return placeholder("Spacing");
     case Kind::slantedGlyphs:
-        return placeholder("Slanted Glyphs");
+        return {EditorKind::slantedGlyphs, "Slanted Glyphs", help};
     case Kind::tracking:
         return placeholder("Tracking");
     case Kind::yPosition:

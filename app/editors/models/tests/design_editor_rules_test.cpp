@@ -212,6 +212,13 @@ TEST(DesignEditorRules, RowsCarryTheirLabelsAndHelpTexts) {
         {Kind::textAlign, panel::EditorKind::textAlign, "Align Text"},
         {Kind::gridWritingDirection, panel::EditorKind::writingDirection, "Direction"},
         {Kind::fontSize, panel::EditorKind::placeholder, "Font Sizes"},
+        {Kind::changeCase, panel::EditorKind::changeCase, "Case"},
+        {Kind::contentOverflow, panel::EditorKind::contentOverflow, "Overflow"},
+        {Kind::continuousContent, panel::EditorKind::continuousContent, "Content"},
+        {Kind::lineLimit, panel::EditorKind::lineLimit, "Line Limit"},
+        {Kind::pageLimit, panel::EditorKind::pageLimit, "Page Limit"},
+        {Kind::language, panel::EditorKind::language, "Language"},
+        {Kind::slantedGlyphs, panel::EditorKind::slantedGlyphs, "Slanted Glyphs"},
     };
     for (const auto& row : rows) {
         const auto spec = panel::rowSpec(row.kind, columns);
