@@ -96,9 +96,7 @@ private:
 
 void applyAdaptiveOpacity(QWidget* widget, const AdaptiveOpacity& opacity) {
     if (!widget) return;
-    // The applier has no meta-object of its own: findChildren would take every child for one.
-    const QObjectList children = widget->children();
-    for (QObject* child : children) delete dynamic_cast<AdaptiveOpacityApplier*>(child);
+    for (auto* old : widget->findChildren<AdaptiveOpacityApplier*>(Qt::FindDirectChildrenOnly)) delete old;
     new AdaptiveOpacityApplier(widget, opacity);
 }
 

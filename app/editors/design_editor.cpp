@@ -20,7 +20,7 @@
 #include "app/controls/user_default.hpp"
 #include "app/controls/widget_bindings.hpp"
 #include "app/editors/design_attribute_editors.hpp"
-#include "app/editors/text_row_editors.hpp"
+#include "app/editors/number_row_editors.hpp"
 #include "app/foundation/console.hpp"
 
 namespace kn {
@@ -293,15 +293,18 @@ QWidget* DesignEditor::makeEditor(DesignAttributeType kind, const design_editor:
         editor->menu()->setObjectName(QStringLiteral("writingDirectionMenu"));
         return editor;
     }
-    case design_editor::EditorKind::changeCase:
-    case design_editor::EditorKind::contentOverflow:
-    case design_editor::EditorKind::continuousContent:
-    case design_editor::EditorKind::lineLimit:
-    case design_editor::EditorKind::pageLimit:
-    case design_editor::EditorKind::headerLabels:
-    case design_editor::EditorKind::language:
-    case design_editor::EditorKind::slantedGlyphs:
-        return makeTextRowEditor(*this, spec, parent);
+    case design_editor::EditorKind::columnQuantity:
+    case design_editor::EditorKind::rowQuantity:
+    case design_editor::EditorKind::rowSpacing:
+    case design_editor::EditorKind::columnWidths:
+    case design_editor::EditorKind::columnGutters:
+    case design_editor::EditorKind::fontSize:
+    case design_editor::EditorKind::gridFontSize:
+    case design_editor::EditorKind::gridGutters:
+    case design_editor::EditorKind::lineHeight:
+    case design_editor::EditorKind::imageMargin:
+    case design_editor::EditorKind::opacity:
+        return makeNumberRowEditor(*this, spec, parent);
     case design_editor::EditorKind::placeholder: {
         auto units = inputs_.preferredUnits;
         ui::Binding<QString> text(

@@ -140,6 +140,9 @@ ui::Binding<DesignAttributeValue::Payload<K>> DesignEditor::attributeBinding() {
                 return design.fontSize(units.get().typography);
             } else if constexpr (K == DesignAttributeType::gridGutters) {
                 return design.gridGutters(units.get().layout);
+            } else if constexpr (K == DesignAttributeType::gridFontSize) {
+                // An absent grid font size: its default in the typographic unit it is shown in.
+                return *design.valueOrDefault(K, units.get().typography).template get<K>();
             } else {
                 return *design.valueOrDefault(K).template get<K>();
             }

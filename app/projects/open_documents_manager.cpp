@@ -1,11 +1,9 @@
 #include "app/projects/open_documents_manager.hpp"
 
 #include <algorithm>
-#include <ostream>
+#include <iostream>
 #include <string>
 #include <vector>
-
-#include "app/foundation/console.hpp"
 
 namespace kn {
 
@@ -14,7 +12,7 @@ OpenDocumentsManager& OpenDocumentsManager::shared() {
     return manager;
 }
 
-OpenDocumentsManager::OpenDocumentsManager(std::ostream* log) : log_(log) {}
+OpenDocumentsManager::OpenDocumentsManager(std::ostream* log) : log_(log ? log : &std::cout) {}
 
 void OpenDocumentsManager::addOpenProof(const Uuid& id) {
     auto ids = openProofIDs_;
@@ -31,11 +29,7 @@ void OpenDocumentsManager::removeOpenProof(const Uuid& id) {
 void OpenDocumentsManager::setOpenProofIDs(std::set<Uuid> ids) {
     openProofIDs_ = std::move(ids);
     if (onOpenProofIDsChanged) onOpenProofIDsChanged(openProofIDs_);
-    if (log_) {
-        *log_ << logLine(openProofIDs_) << '\n' << std::flush;
-    } else {
-        console::printLine(logLine(openProofIDs_));
-    }
+    *log_ << logLine(openProofIDs_) << '\n' << std::flush;
 }
 
 std::string OpenDocumentsManager::logLine(const std::set<Uuid>& ids) {

@@ -2,22 +2,34 @@
 
 #include <QUndoCommand>
 
+#include "app/controls/edit_history.hpp"
+
 
 namespace kn::shell {
 
-// One edit: the whole proof before and after it.
+// One edit: the whole proof before and after it. Edits of the same merge key (the typing in
+// one field during one focus) join into one step that keeps the first before and the last after.
 class ProofSnapshotCommand : public QUndoCommand {
 public:
-    ProofSnapshotCommand(ProofDocument& document, const QString& name, Proof before, Proof after)
-        : QUndoCommand(name), document_(document), before_(std::move(before)), after_(std::move(after)) {}
+    ProofSnapshotCommand(ProofDocument& document, const QString& name, Proof before, Proof after, uint64_t mergeKey)
+        : QUndoCommand(name), document_(document), before_(std::move(before)), after_(std::move(after)),
+          mergeKey_(mergeKey) {}
 
     void undo() override { document_.setProof(before_); }
     void redo() override { document_.setProof(after_); }
+    int id() const override { return mergeKey_ == 0 ? -1 : 1; }
+    bool mergeWith(const QUndoCommand* other) override {
+        const auto* later = dynamic_cast<const ProofSnapshotCommand*>(other);
+        if (!later || later->mergeKey_ != mergeKey_) return false;
+        after_ = later->after_;
+        return true;
+    }
 
 private:
     ProofDocument& document_;
     Proof before_;
     Proof after_;
+    uint64_t mergeKey_;
 };
 
 namespace {
@@ -41,7 +53,14 @@ void ProofDocument::change(const QString& actionName, const std::function<void(P
     Proof after = proof_;
     edit(after);
     if (sameProof(after, proof_)) return;
-    undoStack_.push(new ProofSnapshotCommand(*this, actionName, proof_, std::move(after)));
+    const ui::EditHistory::Context context = ui::EditHistory::current();
+    if (context.kind == ui::EditHistory::Kind::fixUp) {
+        // A correction of stored data: no step of its own and no edit mark.
+        setProof(after);
+        return;
+    }
+    const uint64_t key = context.kind == ui::EditHistory::Kind::merging ? context.key : 0;
+    undoStack_.push(new ProofSnapshotCommand(*this, actionName, proof_, std::move(after), key));
 }
 
 void ProofDocument::replace(Proof proof) {

@@ -252,25 +252,27 @@ RowSpec rowSpec(DesignAttributeType kind, const ProofSection& section) {
         if (section.layout() == LayoutType::styleComparison && arrangementOrDefault(section) == StyleArrangement::columns) {
             return {};
         }
-        return placeholder("Rows");
+        return {EditorKind::rowQuantity, "Rows", help};
     case Kind::changeCase:
-        return {EditorKind::changeCase, "Case", help};
+        return placeholder("Case");
     case Kind::columnQuantity:
+        return {EditorKind::columnQuantity, "Columns", help};
     case Kind::gridItemsPerLine:
     case Kind::gridColumnQuantity:
         return placeholder("Columns");
     case Kind::columnWidths:
-        return placeholder("Col Widths");
+        return {EditorKind::columnWidths, "Col Widths", help};
     case Kind::columnGutters:
+        return {EditorKind::columnGutters, "Gutters", help};
     case Kind::gridGutters:
-        return placeholder("Gutters");
+        return {EditorKind::gridGutters, "Gutters", help};
     case Kind::contentOverflow:
-        return {EditorKind::contentOverflow, "Overflow", help};
+        return placeholder("Overflow");
     case Kind::continuousContent:
-        return {EditorKind::continuousContent, "Content", help};
+        return placeholder("Content");
     case Kind::fontSize:
-        return placeholder(section.lexicon().multipleValueAttributes.contains(Kind::fontSize) ? "Font Sizes"
-                                                                                                : "Font Size");
+        return {EditorKind::fontSize,
+                section.lexicon().multipleValueAttributes.contains(Kind::fontSize) ? "Font Sizes" : "Font Size", help};
     case Kind::glyphInfoLabels:
         return placeholder("Glyph Info");
     case Kind::glyphOverlays:
@@ -278,31 +280,31 @@ RowSpec rowSpec(DesignAttributeType kind, const ProofSection& section) {
     case Kind::glyphSizing:
         return placeholder("Glyph Sizing");
     case Kind::gridFontSize:
-        return placeholder("Font Size");
+        return {EditorKind::gridFontSize, "Font Size", help};
     case Kind::gridLineAlign:
         return placeholder("Align Lines");
     case Kind::gridRowQuantity:
         return placeholder("Rows");
     case Kind::headerLabels:
-        return {EditorKind::headerLabels, section.lexicon().usesLabels ? "Labels" : "Header", help};
+        return placeholder(section.lexicon().usesLabels ? "Labels" : "Header");
     case Kind::language:
-        return {EditorKind::language, "Language", help};
+        return placeholder("Language");
     case Kind::lineHeight:
-        return placeholder("Line Height");
+        return {EditorKind::lineHeight, "Line Height", help};
     case Kind::lineLimit:
-        return {EditorKind::lineLimit, "Line Limit", help};
+        return placeholder("Line Limit");
     case Kind::imageMargin:
-        return placeholder("Margin");
+        return {EditorKind::imageMargin, "Margin", help};
     case Kind::opacity:
-        return placeholder("Opacity");
+        return {EditorKind::opacity, "Opacity", help};
     case Kind::openType:
         return placeholder("OpenType");
     case Kind::pageLimit:
-        return {EditorKind::pageLimit, "Page Limit", help};
+        return placeholder("Page Limit");
     case Kind::rowSpacing:
-        return placeholder("Spacing");
+        return {EditorKind::rowSpacing, "Spacing", help};
     case Kind::slantedGlyphs:
-        return {EditorKind::slantedGlyphs, "Slanted Glyphs", help};
+        return placeholder("Slanted Glyphs");
     case Kind::tracking:
         return placeholder("Tracking");
     case Kind::yPosition:

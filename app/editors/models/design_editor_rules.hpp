@@ -65,14 +65,17 @@ enum class EditorKind {
     styleArrangement,
     textAlign,
     writingDirection,
-    changeCase,         // ChangeCaseEditor
-    contentOverflow,    // ContentOverflowEditor
-    continuousContent,  // ContinuousContentEditor
-    lineLimit,          // LineLimitEditor
-    pageLimit,          // PageLimitEditor
-    headerLabels,       // HeaderLabelsEditor
-    language,           // LanguageEditor
-    slantedGlyphs,      // SlantedGlyphOptionsEditor
+    columnQuantity,     // ColumnQuantityEditor
+    rowQuantity,        // RowQuantityEditor
+    rowSpacing,         // RowSpacingEditor
+    columnWidths,       // ColumnWidthsEditor
+    columnGutters,      // ColumnGuttersEditor
+    fontSize,           // FontSizeEditor
+    gridFontSize,       // GridFontSizeEditor
+    gridGutters,        // GridGuttersEditor
+    lineHeight,         // LineHeightEditor
+    imageMargin,        // MarginEditor
+    opacity,            // OpacityEditor
     placeholder,
 };
 

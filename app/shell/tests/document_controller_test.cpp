@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/controls/alerts.hpp"
+#include "app/controls/edit_history.hpp"
 #include "app/controls/knui_hooks.hpp"
 #include "app/controls/qt_main_queue.hpp"
 #include "app/projects/companion_folders.hpp"
@@ -75,6 +76,43 @@ TEST(DocumentController, EditsAreUndoableStepsThatMarkTheWindow) {
     EXPECT_FALSE(document->isModified());
     EXPECT_EQ(document->undoStack()->count(), 0);
     EXPECT_EQ(changes, 4);
+}
+
+TEST(DocumentController, TypingInOneFieldIsOneStepAndAFixUpIsNone) {
+    DocumentsHome home;
+    DocumentController controller;
+    ProofDocument* document = controller.openDocument(home.proofFile("Specimen"));
+    ASSERT_NE(document, nullptr);
+    auto renameIn = [&](ui::EditHistory::Context context, const std::string& name) {
+        ui::EditHistory::Scope scope(context);
+        renameSection(*document, name);
+    };
+    const uint64_t focus = ui::EditHistory::newKey();
+    renameIn(ui::EditHistory::merging(focus), "E");
+    renameIn(ui::EditHistory::merging(focus), "Ed");
+    EXPECT_EQ(document->undoStack()->count(), 1);
+    // Another focus is another step.
+    const uint64_t next = ui::EditHistory::newKey();
+    renameIn(ui::EditHistory::merging(next), "Edited");
+    EXPECT_EQ(document->undoStack()->count(), 2);
+    // Typing on after a save does not hide in the saved step.
+    document->markSaved();
+    renameIn(ui::EditHistory::merging(next), "Edited more");
+    EXPECT_EQ(document->undoStack()->count(), 3);
+    EXPECT_TRUE(document->isModified());
+    document->undoStack()->undo();
+    EXPECT_FALSE(document->isModified());
+    document->undoStack()->undo();
+    document->undoStack()->undo();
+    EXPECT_EQ(document->proofData().sections.items.front().name, "Saved");
+
+    // A fix-up changes the proof without a step and without the edit mark.
+    controller.revert(document);
+    renameIn(ui::EditHistory::fixUp(), "Fixed");
+    EXPECT_EQ(document->proofData().sections.items.front().name, "Fixed");
+    EXPECT_EQ(document->undoStack()->count(), 0);
+    EXPECT_FALSE(document->isModified());
+    EXPECT_FALSE(controller.windowOf(document)->isWindowModified());
 }
 
 TEST(DocumentController, ClosingAModifiedDocumentAsksFirst) {

@@ -197,28 +197,21 @@ TEST(DesignEditorRules, RowsCarryTheirLabelsAndHelpTexts) {
         panel::EditorKind editor;
         const char* label;
     } rows[] = {
-        {Kind::columnQuantity, panel::EditorKind::placeholder, "Columns"},
+        {Kind::columnQuantity, panel::EditorKind::columnQuantity, "Columns"},
         {Kind::gridColumnQuantity, panel::EditorKind::placeholder, "Columns"},
         {Kind::gridItemsPerLine, panel::EditorKind::placeholder, "Columns"},
-        {Kind::columnWidths, panel::EditorKind::placeholder, "Col Widths"},
-        {Kind::rowQuantity, panel::EditorKind::placeholder, "Rows"},
+        {Kind::columnWidths, panel::EditorKind::columnWidths, "Col Widths"},
+        {Kind::rowQuantity, panel::EditorKind::rowQuantity, "Rows"},
         {Kind::gridRowQuantity, panel::EditorKind::placeholder, "Rows"},
-        {Kind::gridGutters, panel::EditorKind::placeholder, "Gutters"},
+        {Kind::gridGutters, panel::EditorKind::gridGutters, "Gutters"},
         {Kind::hyphenation, panel::EditorKind::toggleSwitch, "Hyphenate"},
-        {Kind::rowSpacing, panel::EditorKind::placeholder, "Spacing"},
+        {Kind::rowSpacing, panel::EditorKind::rowSpacing, "Spacing"},
         {Kind::kerning, panel::EditorKind::toggleSwitch, "Kerning"},
         {Kind::avoidHeader, panel::EditorKind::avoidHeader, "Arrange"},
         {Kind::styleArrangement, panel::EditorKind::styleArrangement, "Arrange"},
         {Kind::textAlign, panel::EditorKind::textAlign, "Align Text"},
         {Kind::gridWritingDirection, panel::EditorKind::writingDirection, "Direction"},
-        {Kind::fontSize, panel::EditorKind::placeholder, "Font Sizes"},
-        {Kind::changeCase, panel::EditorKind::changeCase, "Case"},
-        {Kind::contentOverflow, panel::EditorKind::contentOverflow, "Overflow"},
-        {Kind::continuousContent, panel::EditorKind::continuousContent, "Content"},
-        {Kind::lineLimit, panel::EditorKind::lineLimit, "Line Limit"},
-        {Kind::pageLimit, panel::EditorKind::pageLimit, "Page Limit"},
-        {Kind::language, panel::EditorKind::language, "Language"},
-        {Kind::slantedGlyphs, panel::EditorKind::slantedGlyphs, "Slanted Glyphs"},
+        {Kind::fontSize, panel::EditorKind::fontSize, "Font Sizes"},
     };
     for (const auto& row : rows) {
         const auto spec = panel::rowSpec(row.kind, columns);
