@@ -96,7 +96,9 @@ private:
 
 void applyAdaptiveOpacity(QWidget* widget, const AdaptiveOpacity& opacity) {
     if (!widget) return;
-    for (auto* old : widget->findChildren<AdaptiveOpacityApplier*>(Qt::FindDirectChildrenOnly)) delete old;
+    // The applier has no meta-object of its own: findChildren would take every child for one.
+    const QObjectList children = widget->children();
+    for (QObject* child : children) delete dynamic_cast<AdaptiveOpacityApplier*>(child);
     new AdaptiveOpacityApplier(widget, opacity);
 }
 

@@ -29,6 +29,8 @@ namespace {
 
 QString fromView(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
+}  // namespace
+
 // Draws a widget (and its children) at an opacity: 1 removes the effect.
 void setDrawnOpacity(QWidget* widget, double opacity) {
     if (opacity >= 1) {
@@ -53,6 +55,8 @@ QVariantMap pickerValue(const QStringList& titles, int current) {
     return {{QStringLiteral("items"), items},
             {QStringLiteral("current"), current >= 0 && current < titles.size() ? QVariant(titles[current]) : QVariant()}};
 }
+
+namespace {
 
 // A writing direction's menu icon: the symbol padded 5 points above, below and on the leading
 // side and 4 on the trailing side, rendered at three times the scale and made 26 points on its

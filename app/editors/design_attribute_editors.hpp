@@ -4,6 +4,7 @@
 // control or controls with the same help, and a spacer that keeps them at the leading edge. Each
 // editor writes through the binding it is given at once and re-reads it in a refresh that never
 // writes; none keeps a copy of the value.
+#include <QVariantMap>
 #include <QWidget>
 
 #include <string>
@@ -28,6 +29,11 @@ class Switch;
 }  // namespace kn::ui
 
 namespace kn {
+
+// Draws a widget (and its children) at an opacity: 1 removes the effect.
+void setDrawnOpacity(QWidget* widget, double opacity);
+// The items of a list as knui reads a picker or menu button ("-" for a divider).
+QVariantMap pickerValue(const QStringList& titles, int current);
 
 // Menu entries of a title above a caption line (app/controls/two_line_menu_entry.hpp).
 using ui::addTwoLineMenuEntry;

@@ -20,6 +20,7 @@
 #include "app/controls/user_default.hpp"
 #include "app/controls/widget_bindings.hpp"
 #include "app/editors/design_attribute_editors.hpp"
+#include "app/editors/text_row_editors.hpp"
 #include "app/editors/number_row_editors.hpp"
 #include "app/foundation/console.hpp"
 
@@ -293,6 +294,15 @@ QWidget* DesignEditor::makeEditor(DesignAttributeType kind, const design_editor:
         editor->menu()->setObjectName(QStringLiteral("writingDirectionMenu"));
         return editor;
     }
+    case design_editor::EditorKind::changeCase:
+    case design_editor::EditorKind::contentOverflow:
+    case design_editor::EditorKind::continuousContent:
+    case design_editor::EditorKind::lineLimit:
+    case design_editor::EditorKind::pageLimit:
+    case design_editor::EditorKind::headerLabels:
+    case design_editor::EditorKind::language:
+    case design_editor::EditorKind::slantedGlyphs:
+        return makeTextRowEditor(*this, spec, parent);
     case design_editor::EditorKind::columnQuantity:
     case design_editor::EditorKind::rowQuantity:
     case design_editor::EditorKind::rowSpacing:

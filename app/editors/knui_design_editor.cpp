@@ -56,8 +56,11 @@ knui::OpenedWindow openDesignEditor(const knui::OpenRequest& request) {
         hosted);
     inputs.preferredUnits = ui::Binding<UnitSettings>([hosted] { return hosted->get().settings.units; }, nullptr, hosted);
     inputs.pageSize = ui::Binding<SizeMeasurement>([hosted] { return hosted->get().settings.pageSize; }, nullptr, hosted);
-    // The slant origin is the font editor's setting; the panel window shows the baseline.
-    inputs.slantOrigin = ui::Binding<SlantedSideBearingOrigin>::constant(SlantedSideBearingOrigin::baseline);
+    // The slant origin is the proof's (half the x-height while unset).
+    inputs.slantOrigin = ui::Binding<SlantedSideBearingOrigin>(
+        [hosted] { return hosted->get().fonts.effectiveSlantOrigin(); },
+        [hosted](const SlantedSideBearingOrigin& origin) { hosted->edit([&](Proof& proof) { proof.fonts.slantOrigin = origin; }); },
+        hosted);
 
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(10, 10, 10, 10);

@@ -147,6 +147,7 @@ public:
     }
     const std::unordered_set<FontSourceIdentity>& glyphsTrackedStyles() const { return glyphsTrackedStyles_; }
     void setChangeObserver(ChangeObserver observer) { changeObserver_ = std::move(observer); }
+    const ChangeObserver& changeObserver() const { return changeObserver_; }
     // Loads started and not yet returned to the main queue.
     size_t pendingLoadCount() const { return pendingLoads_; }
     // Compile tasks (with their snapshot requests) not yet ended.

@@ -58,7 +58,7 @@ void dropCutTrailingSequence(std::string& head) {
         const auto byte = static_cast<unsigned char>(head[size - back]);
         if ((byte >> 6) == 2) continue;  // a continuation byte: look further back
         const size_t length = byte < 0x80 ? 1 : (byte >> 5) == 6 ? 2 : (byte >> 4) == 14 ? 3 : (byte >> 3) == 30 ? 4 : 0;
-        if (length > back) head.resize(size - back);
+        if (length > back) head.erase(size - back);
         return;
     }
 }

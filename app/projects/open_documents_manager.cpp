@@ -1,9 +1,11 @@
 #include "app/projects/open_documents_manager.hpp"
 
 #include <algorithm>
-#include <iostream>
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include "app/foundation/console.hpp"
 
 namespace kn {
 
@@ -12,7 +14,7 @@ OpenDocumentsManager& OpenDocumentsManager::shared() {
     return manager;
 }
 
-OpenDocumentsManager::OpenDocumentsManager(std::ostream* log) : log_(log ? log : &std::cout) {}
+OpenDocumentsManager::OpenDocumentsManager(std::ostream* log) : log_(log) {}
 
 void OpenDocumentsManager::addOpenProof(const Uuid& id) {
     auto ids = openProofIDs_;
@@ -29,7 +31,11 @@ void OpenDocumentsManager::removeOpenProof(const Uuid& id) {
 void OpenDocumentsManager::setOpenProofIDs(std::set<Uuid> ids) {
     openProofIDs_ = std::move(ids);
     if (onOpenProofIDsChanged) onOpenProofIDsChanged(openProofIDs_);
-    *log_ << logLine(openProofIDs_) << '\n' << std::flush;
+    if (log_) {
+        *log_ << logLine(openProofIDs_) << '\n' << std::flush;
+    } else {
+        console::printLine(logLine(openProofIDs_));
+    }
 }
 
 std::string OpenDocumentsManager::logLine(const std::set<Uuid>& ids) {

@@ -1,6 +1,6 @@
 #pragma once
 // The proofs whose window is shown, by UUID, as one process-wide observable set. Every assignment
-// writes the whole sorted set to the standard output. Main queue only.
+// writes the whole sorted set as a console line. Main queue only.
 #include <functional>
 #include <iosfwd>
 #include <set>
@@ -12,7 +12,7 @@ namespace kn {
 class OpenDocumentsManager {
 public:
     static OpenDocumentsManager& shared();
-    // Writes its log lines to `log` (the standard output by default).
+    // Writes its log lines to `log` (console lines by default).
     explicit OpenDocumentsManager(std::ostream* log = nullptr);
 
     void addOpenProof(const Uuid& id);

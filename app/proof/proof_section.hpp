@@ -65,7 +65,11 @@ public:
     // --- Derived values.
     const LayoutLexicon& lexicon() const { return layout_type::lexicon(layout_); }
     std::optional<StyleArrangement> styleArrangementForLayout() const;
+    // The consistent-ending switch of the content overflow row.
     ConsistentContentEndingVisibility consistentContentEndingVisibility() const;
+    // The consistent-ending switch of the line limit row: hidden for continuous content; with an
+    // at-a-time limit hidden while it is 0, else forced on; visible with an absolute limit.
+    ConsistentContentEndingVisibility limitBasedEndingVisibility() const;
     bool showsHeader() const;
     bool showsOverviewLabels() const;
     std::vector<Measurement> fontSizes() const;
@@ -121,7 +125,6 @@ private:
     void layoutDidChange(LayoutType previous);
     void adaptDesign(LayoutType from, LayoutType to);
     void addDefaultDesignAttributes(const std::vector<DesignAttributeType>& kinds);
-    ConsistentContentEndingVisibility limitBasedEndingVisibility() const;
 
     LayoutType layout_ = LayoutType::simple;
 };

@@ -17,6 +17,7 @@
 #include "app/rendering/proof_generator.hpp"
 #include "app/rendering/ui/section_preview_view.hpp"
 #include "app/shell/crash_reporting.hpp"
+#include "app/shell/document_tracking.hpp"
 #include "app/shell/restart_notice.hpp"
 #include "platform/native/files/file_io.hpp"
 #include "platform/native/settings/user_defaults.hpp"
@@ -108,6 +109,8 @@ void AppDelegate::didFinishLaunching() {
         if (proofFontManager_) proofFontManager_->writeFontsInUse();
         // The section editors' live previews follow the font sources and the linked files.
         rendering_ui::SectionPreviewEvents::follow(proofFontManager_, ExternalFileMonitor::shared());
+        // The proof windows follow renamed font files, new project binaries and moved linked files.
+        DocumentTrackingEvents::follow(proofFontManager_, ExternalFileMonitor::shared());
     });
     step("updateInstalledPlugins", [this] { services_.updateInstalledPlugins(); });
     step("migrateDefaultExportFolder", [] { ProofSettings::migrateDefaultExportFolder(); });

@@ -12,6 +12,7 @@
 #include "app/export/ui/failed_font_export_alert.hpp"
 #include "app/export/ui/proof_exporter.hpp"
 #include "app/foundation/console.hpp"
+#include "app/projects/file_system_monitor.hpp"
 #include "app/projects/font_project_manager.hpp"
 #include "app/proof/proof.hpp"
 #include "app/shell/document_controller.hpp"
@@ -21,6 +22,7 @@
 #include "app/shell/single_instance.hpp"
 #include "app/shell/start_window.hpp"
 #include "platform/native/tasks/main_queue.hpp"
+#include "platform/native/tasks/thread_pool.hpp"
 
 namespace kn::shell {
 
@@ -64,6 +66,8 @@ Application::Application(Options options, QObject* parent) : QObject(parent), op
 
 Application::~Application() {
     if (currentApplication == this) currentApplication = nullptr;
+    // Its folder watchers stop before the queue they report to goes.
+    if (fileMonitor_ && &ExternalFileMonitor::shared() == fileMonitor_.get()) ExternalFileMonitor::setShared(nullptr);
 }
 
 Application* Application::current() { return currentApplication; }
@@ -110,6 +114,10 @@ Application::Start Application::launch(const std::vector<std::filesystem::path>&
         signals_ = new QuitSignals(this);
         connect(signals_, &QuitSignals::quitRequested, this, [this] { quitWithoutQuestions(); });
     }
+    // The files that open proofs use are watched on disk from launch on; the monitor is in place
+    // before the proof font manager, which takes its events, is made.
+    fileMonitor_ = FileSystemExternalFileMonitor::create(ui::QtMainQueue::shared(), ThreadPool::shared());
+    ExternalFileMonitor::setShared(fileMonitor_);
     delegate_->didFinishLaunching();
     installExportServices();
     if (files.empty()) {

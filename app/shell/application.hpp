@@ -12,6 +12,10 @@
 
 #include "app/shell/app_delegate.hpp"
 
+namespace kn {
+class ExternalFileMonitor;
+}
+
 namespace kn::shell {
 
 class DocumentController;
@@ -73,6 +77,8 @@ private:
     QPointer<DocumentController> documents_;
     QPointer<SingleInstance> instance_;
     QPointer<QuitSignals> signals_;
+    // The monitor of the files that open proofs use, installed as the shared one while this runs.
+    std::shared_ptr<ExternalFileMonitor> fileMonitor_;
     Start start_ = Start::running;
     bool quit_ = false;
 };

@@ -35,7 +35,10 @@
 #include "app/projects/font_project_manager.hpp"
 #include "app/sections/section_list_view.hpp"
 #include "app/shell/command_set.hpp"
+#include "app/shell/compact_layout.hpp"
 #include "app/shell/document_controller.hpp"
+#include "app/shell/document_drops.hpp"
+#include "app/shell/document_tracking.hpp"
 #include "app/shell/document_window_rules.hpp"
 #include "app/projects/font_project_directory.hpp"
 #include "app/shell/focused_document_values.hpp"
@@ -121,6 +124,9 @@ DocumentWindow::DocumentWindow(DocumentController& controller, ProofDocument& do
     resize(int(DocumentWindowState::initialWidth),
            state_.compactUI.get() ? minimumSizeHint().height() : int(DocumentWindowState::initialHeight));
     state_.initialWindowSize.set(std::nullopt);
+    tracking_ = new DocumentTracking(document, state_, {.fonts = proofFontRegistry(controller.proofFontManager())}, this);
+    drops_ = new DocumentDrops(document, state_, this, {}, this);
+    compactWindow_ = new CompactWindow(*this, state_, this);
     new FontProjectChanges(document, FontProjectDirectory::shared(), controller.proofFontManager(), this);
     controller.commands().watch(&state_);
     controller.commands().watch(&proofChanges_);
@@ -131,7 +137,10 @@ DocumentWindow::DocumentWindow(DocumentController& controller, ProofDocument& do
     connect(&controller, &DocumentController::recentDocumentsChanged, this, &DocumentWindow::refreshRecentMenu);
 }
 
-DocumentWindow::~DocumentWindow() = default;
+DocumentWindow::~DocumentWindow() {
+    // A window that goes without closing leaves nothing registered; the tracking reads the state.
+    delete tracking_;
+}
 
 void DocumentWindow::publishFocusedValues() {
     auto& values = ui::FocusedValues::shared();
@@ -242,6 +251,11 @@ void DocumentWindow::buildContent(QWidget* content) {
     // The section editors show their live preview and design editor over the proof's values.
     sectionList_->setProofValues(sections::SectionEditorProofValues::ofProof(proofBinding));
     stack->addWidget(sectionList_, 1);
+    // The rows may shrink to nothing: the window's minimum height is that of its compact layout,
+    // so that rows coming back during a drag never make the window taller by themselves.
+    if (auto* rows = sectionList_->findChild<QWidget*>(QStringLiteral("sectionList"))) {
+        rows->parentWidget()->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    }
 
     chooserPlace_ = makeChooserPlace(content);
     dropOverlay_ = new ui::DragDropOverlay(state_.isDraggedOver.binding(), content);
@@ -330,10 +344,15 @@ bool DocumentWindow::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-// Files dragged over the window show the drop overlay; dropping them is not taken yet.
+// Files dragged over the window show the drop overlay; dropped files become fonts and sections.
 void DocumentWindow::dragEnterEvent(QDragEnterEvent* event) {
     if (!event->mimeData()->hasUrls()) return QMainWindow::dragEnterEvent(event);
     state_.isDraggedOver.set(true);
+    event->acceptProposedAction();
+}
+
+void DocumentWindow::dragMoveEvent(QDragMoveEvent* event) {
+    if (!event->mimeData()->hasUrls()) return QMainWindow::dragMoveEvent(event);
     event->acceptProposedAction();
 }
 
@@ -344,7 +363,10 @@ void DocumentWindow::dragLeaveEvent(QDragLeaveEvent* event) {
 
 void DocumentWindow::dropEvent(QDropEvent* event) {
     state_.isDraggedOver.set(false);
-    event->ignore();
+    if (!event->mimeData()->hasUrls()) return event->ignore();
+    event->acceptProposedAction();
+    const QList<QUrl> urls = event->mimeData()->urls();
+    drops_->handleDrop(std::vector<QUrl>(urls.begin(), urls.end()));
 }
 
 void DocumentWindow::changeLayoutUnit(GraphicLengthUnit unit) {
@@ -442,6 +464,12 @@ void DocumentWindow::applyPinned() {
 void DocumentWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     applyPinned();
+    if (!shown_) {
+        // The managers learn of the proof once the window is there; its fonts are read again once.
+        shown_ = true;
+        tracking_->registerWithManagers();
+        tracking_->prepareFonts();
+    }
     if (!checkedFileFormat_) {
         checkedFileFormat_ = true;
         QTimer::singleShot(0, this, &DocumentWindow::checkFileFormat);
@@ -468,6 +496,7 @@ void DocumentWindow::closeWithoutQuestion() {
 void DocumentWindow::closeEvent(QCloseEvent* event) {
     if (closing_ || !document_) {
         rememberState();
+        tracking_->unregisterFromManagers();
         event->accept();
         return;
     }

@@ -10,7 +10,9 @@
 // The window keeps its state (DocumentWindowState), publishes it and the proof for the commands,
 // floats above other windows while pinned, and remembers its state per proof file when it closes.
 // When it first appears it warns of a proof saved by a newer file format, and closes after the
-// user opened a copy or chose to close it.
+// user opened a copy or chose to close it. While shown it keeps its proof's fonts and linked files
+// current (DocumentTracking), takes dropped files (DocumentDrops) and folds into a compact layout
+// of its core controls (CompactWindow).
 #include <QMainWindow>
 #include <QPointer>
 
@@ -39,7 +41,10 @@ class DragDropOverlay;
 
 namespace kn::shell {
 
+class CompactWindow;
 class DocumentController;
+class DocumentDrops;
+class DocumentTracking;
 class PinWindowButton;
 class ProofDocument;
 
@@ -64,6 +69,10 @@ public:
     // The place of the new-proof font chooser, over the content.
     QWidget* newFileFontPickerPlace() const { return chooserPlace_; }
     ui::DragDropOverlay* dropOverlay() const { return dropOverlay_; }
+    // The font and file tracking, the dropped files and the compact layout of the window.
+    DocumentTracking* tracking() const { return tracking_; }
+    DocumentDrops* drops() const { return drops_; }
+    CompactWindow* compactWindow() const { return compactWindow_; }
     // Replaces the content area.
     void setContent(QWidget* content);
     // Closes without asking (the controller asked already).
@@ -86,6 +95,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -119,6 +129,10 @@ private:
     sections::SectionListView* sectionList_ = nullptr;
     QWidget* chooserPlace_ = nullptr;
     ui::DragDropOverlay* dropOverlay_ = nullptr;
+    DocumentTracking* tracking_ = nullptr;
+    DocumentDrops* drops_ = nullptr;
+    CompactWindow* compactWindow_ = nullptr;
+    bool shown_ = false;
     bool closing_ = false;
     bool remembered_ = false;
     bool checkedFileFormat_ = false;

@@ -23,6 +23,11 @@ public:
     const Proof& proofData() const { return proof_; }
     // Applies the edit as one undoable step named `actionName`; nothing when it changes nothing.
     void change(const QString& actionName, const std::function<void(Proof&)>& edit);
+    // As change(), for edits that may touch only what the proof holds while it is open (the files
+    // the font editors exported for its project styles, which the proof file does not keep): when
+    // the saved proof stays the same, the proof takes the edit without a step of the history and
+    // without an edit mark.
+    void changeOpenState(const QString& actionName, const std::function<void(Proof&)>& edit);
     // Replaces the proof and forgets the history (revert).
     void replace(Proof proof);
 
@@ -55,5 +60,15 @@ private:
     std::optional<std::filesystem::path> fileURL_;
     QString untitledName_ = QStringLiteral("Untitled");
 };
+
+inline void ProofDocument::changeOpenState(const QString& actionName, const std::function<void(Proof&)>& edit) {
+    const int steps = undoStack_.count();
+    const int index = undoStack_.index();
+    change(actionName, edit);
+    if (undoStack_.count() != steps || undoStack_.index() != index) return;
+    Proof after = proof_;
+    edit(after);
+    setProof(after);
+}
 
 }  // namespace kn::shell

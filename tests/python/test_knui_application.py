@@ -92,9 +92,10 @@ def test_files_at_launch_make_one_new_proof_and_quit_resets_the_shared_files(hom
     assert "Running in Release mode" in document["console"]
     paths = [item["path"] for item in document["menus"]]
     for path in ("File/New", "File/Open…", "File/Close", "File/Save", "File/Save As…", "File/Revert to Saved",
-                 "File/Quit", "Edit/Undo", "Edit/Redo", "Edit/Cut", "Edit/Copy", "Edit/Paste", "Edit/Delete",
-                 "Edit/Select All"):
+                 "File/Quit", "Edit/Redo", "Edit/Cut", "Edit/Copy", "Edit/Paste", "Edit/Delete", "Edit/Select All"):
         assert path in paths, path
+    # Undo names the last step: the window read its fonts' information when it appeared.
+    assert "Edit/Undo Refresh Font Info" in paths
     shortcuts = {item["path"]: item.get("shortcut") for item in document["menus"]}
     assert shortcuts["File/New"] == "Ctrl+N" and shortcuts["File/Quit"] == "Ctrl+Q"
     assert document["errors"] == []

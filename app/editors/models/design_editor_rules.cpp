@@ -254,7 +254,7 @@ RowSpec rowSpec(DesignAttributeType kind, const ProofSection& section) {
         }
         return {EditorKind::rowQuantity, "Rows", help};
     case Kind::changeCase:
-        return placeholder("Case");
+        return {EditorKind::changeCase, "Case", help};
     case Kind::columnQuantity:
         return {EditorKind::columnQuantity, "Columns", help};
     case Kind::gridItemsPerLine:
@@ -267,9 +267,9 @@ RowSpec rowSpec(DesignAttributeType kind, const ProofSection& section) {
     case Kind::gridGutters:
         return {EditorKind::gridGutters, "Gutters", help};
     case Kind::contentOverflow:
-        return placeholder("Overflow");
+        return {EditorKind::contentOverflow, "Overflow", help};
     case Kind::continuousContent:
-        return placeholder("Content");
+        return {EditorKind::continuousContent, "Content", help};
     case Kind::fontSize:
         return {EditorKind::fontSize,
                 section.lexicon().multipleValueAttributes.contains(Kind::fontSize) ? "Font Sizes" : "Font Size", help};
@@ -286,13 +286,13 @@ RowSpec rowSpec(DesignAttributeType kind, const ProofSection& section) {
     case Kind::gridRowQuantity:
         return placeholder("Rows");
     case Kind::headerLabels:
-        return placeholder(section.lexicon().usesLabels ? "Labels" : "Header");
+        return {EditorKind::headerLabels, section.lexicon().usesLabels ? "Labels" : "Header", help};
     case Kind::language:
-        return placeholder("Language");
+        return {EditorKind::language, "Language", help};
     case Kind::lineHeight:
         return {EditorKind::lineHeight, "Line Height", help};
     case Kind::lineLimit:
-        return placeholder("Line Limit");
+        return {EditorKind::lineLimit, "Line Limit", help};
     case Kind::imageMargin:
         return {EditorKind::imageMargin, "Margin", help};
     case Kind::opacity:
@@ -300,11 +300,11 @@ RowSpec rowSpec(DesignAttributeType kind, const ProofSection& section) {
     case Kind::openType:
         return placeholder("OpenType");
     case Kind::pageLimit:
-        return placeholder("Page Limit");
+        return {EditorKind::pageLimit, "Page Limit", help};
     case Kind::rowSpacing:
         return {EditorKind::rowSpacing, "Spacing", help};
     case Kind::slantedGlyphs:
-        return placeholder("Slanted Glyphs");
+        return {EditorKind::slantedGlyphs, "Slanted Glyphs", help};
     case Kind::tracking:
         return placeholder("Tracking");
     case Kind::yPosition:

@@ -65,6 +65,14 @@ enum class EditorKind {
     styleArrangement,
     textAlign,
     writingDirection,
+    changeCase,         // ChangeCaseEditor
+    contentOverflow,    // ContentOverflowEditor
+    continuousContent,  // ContinuousContentEditor
+    lineLimit,          // LineLimitEditor
+    pageLimit,          // PageLimitEditor
+    headerLabels,       // HeaderLabelsEditor
+    language,           // LanguageEditor
+    slantedGlyphs,      // SlantedGlyphOptionsEditor
     columnQuantity,     // ColumnQuantityEditor
     rowQuantity,        // RowQuantityEditor
     rowSpacing,         // RowSpacingEditor

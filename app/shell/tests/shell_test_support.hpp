@@ -3,6 +3,8 @@
 // main queue, the standard user defaults, and alerts answered from a queue (else by their first
 // button).
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
 
 #include <deque>
 #include <filesystem>
@@ -12,11 +14,13 @@
 
 #include "app/controls/alerts.hpp"
 #include "app/controls/qt_main_queue.hpp"
+#include "app/fonts/proof_font_manager.hpp"
 #include "app/projects/font_project_manager.hpp"
 #include "app/shell/application.hpp"
 #include "app/shell/proof_document.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "platform/native/tasks/main_queue.hpp"
+#include "platform/native/tasks/thread_pool.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace kn::shell {
@@ -73,11 +77,23 @@ struct DocumentsHome {
 };
 
 // An application of the test's user: its socket in the home, no signal handling, a font project
-// manager of its own made on first use, no plug-in updates or font refresh, and exits counted.
+// manager of its own made on first use, no plug-in updates or font refresh, and exits counted. The
+// font loads that its proof windows start end on the test's queue before the test is over.
 struct TestApplicationParts {
     FontProjectDirectory directory;
     std::unique_ptr<FontProjectManager> projects;
+    std::weak_ptr<ProofFontManager> fonts;
+    ui::QtMainQueue* queue = nullptr;
     int exits = 0;
+
+    ~TestApplicationParts() {
+        QElapsedTimer timer;
+        timer.start();
+        for (auto manager = fonts.lock(); manager && manager->pendingLoadCount() > 0 && timer.elapsed() < 5000;) {
+            queue->runUntilIdle();
+            QThread::msleep(5);
+        }
+    }
 
     Application::Options options(DocumentsHome& home) {
         Application::Options options;
@@ -90,6 +106,12 @@ struct TestApplicationParts {
                     home.queue, directory, FontProjectManager::Options{.observeTerminations = false, .watchNewProjects = false});
             }
             return *projects;
+        };
+        queue = &home.queue;
+        options.services.makeProofFontManager = [this] {
+            auto manager = ProofFontManager::make(ThreadPool::shared());
+            fonts = manager;
+            return manager;
         };
         options.services.updateInstalledPlugins = [] {};
         options.services.refreshInstalledFonts = [] {};

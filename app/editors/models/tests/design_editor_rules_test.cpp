@@ -211,6 +211,13 @@ TEST(DesignEditorRules, RowsCarryTheirLabelsAndHelpTexts) {
         {Kind::styleArrangement, panel::EditorKind::styleArrangement, "Arrange"},
         {Kind::textAlign, panel::EditorKind::textAlign, "Align Text"},
         {Kind::gridWritingDirection, panel::EditorKind::writingDirection, "Direction"},
+        {Kind::changeCase, panel::EditorKind::changeCase, "Case"},
+        {Kind::contentOverflow, panel::EditorKind::contentOverflow, "Overflow"},
+        {Kind::continuousContent, panel::EditorKind::continuousContent, "Content"},
+        {Kind::lineLimit, panel::EditorKind::lineLimit, "Line Limit"},
+        {Kind::pageLimit, panel::EditorKind::pageLimit, "Page Limit"},
+        {Kind::language, panel::EditorKind::language, "Language"},
+        {Kind::slantedGlyphs, panel::EditorKind::slantedGlyphs, "Slanted Glyphs"},
         {Kind::fontSize, panel::EditorKind::fontSize, "Font Sizes"},
     };
     for (const auto& row : rows) {

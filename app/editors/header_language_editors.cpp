@@ -1,0 +1,358 @@
+#include "app/editors/header_language_editors.hpp"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QPainter>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QStylePainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "app/controls/environment_keys.hpp"
+#include "app/controls/font_style.hpp"
+#include "app/controls/icons.hpp"
+#include "app/controls/pluvo_form_label.hpp"
+#include "app/controls/widget_bindings.hpp"
+#include "app/editors/content_flow_editors.hpp"
+#include "app/editors/models/content_flow_rules.hpp"
+#include "app/headers/ui/label_content_editors.hpp"
+
+namespace kn {
+
+namespace {
+
+// What a row of the language pop-up is.
+enum class LanguageRow { none, header, tag, divider };
+constexpr int rowKindRole = Qt::UserRole + 1;
+constexpr int rowWidthRole = Qt::UserRole + 2;  // the entry's width, measured when it is made
+constexpr int languageCheckColumn = 22;
+constexpr int languageTrailing = 12;
+
+LanguageRow rowKind(const QModelIndex& index) { return LanguageRow(index.data(rowKindRole).toInt()); }
+
+// The fonts of a picker's entries: its own, its own in bold for the header, and the monospaced
+// font of the tags at the size of its controls.
+struct LanguageEntryFonts {
+    QFont plain, header, tag;
+    QFontMetrics plainMetrics, headerMetrics, tagMetrics;
+    explicit LanguageEntryFonts(const QWidget* picker)
+        : plain(picker->font()),
+          header(boldened(picker->font())),
+          tag(ui::font_style::font(ui::FontStyle::monospaced, ui::control_size::systemFontSize(ui::Environment::get(
+                                                                  picker, ui::keys::controlSize)))),
+          plainMetrics(plain),
+          headerMetrics(header),
+          tagMetrics(tag) {}
+    static QFont boldened(QFont font) {
+        font.setBold(true);
+        return font;
+    }
+    const QFont& font(LanguageRow kind) const { return kind == LanguageRow::header ? header : plain; }
+    const QFontMetrics& metrics(LanguageRow kind) const {
+        return kind == LanguageRow::header ? headerMetrics : plainMetrics;
+    }
+};
+
+// A tag row: the tag in the monospaced font at 60 % opacity, then EN SPACE, a space and the name.
+struct LanguageEntryParts {
+    QString tag;
+    QString rest;
+};
+LanguageEntryParts entryParts(const QString& text, LanguageRow kind) {
+    if (kind != LanguageRow::tag) return {QString(), text};
+    const qsizetype split = text.indexOf(QChar(0x2002));
+    if (split < 0) return {QString(), text};
+    return {text.left(split), text.mid(split)};
+}
+
+int entryWidth(const LanguageEntryFonts& fonts, const QString& text, LanguageRow kind) {
+    const LanguageEntryParts parts = entryParts(text, kind);
+    return (parts.tag.isEmpty() ? 0 : fonts.tagMetrics.horizontalAdvance(parts.tag)) +
+           fonts.metrics(kind).horizontalAdvance(parts.rest);
+}
+
+void drawEntry(QPainter& painter, const LanguageEntryFonts& fonts, QRect rect, const QString& text, LanguageRow kind,
+               const QColor& color) {
+    const LanguageEntryParts parts = entryParts(text, kind);
+    if (!parts.tag.isEmpty()) {
+        QColor faint = color;
+        faint.setAlphaF(color.alphaF() * 0.6f);
+        painter.setFont(fonts.tag);
+        painter.setPen(faint);
+        painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, parts.tag);
+        rect.setLeft(rect.left() + fonts.tagMetrics.horizontalAdvance(parts.tag));
+    }
+    painter.setFont(fonts.font(kind));
+    painter.setPen(color);
+    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, parts.rest);
+}
+
+class LanguageEntryDelegate : public QStyledItemDelegate {
+public:
+    explicit LanguageEntryDelegate(LanguagePicker* picker) : QStyledItemDelegate(picker), picker_(picker) {}
+
+    // The fonts of the picker as it is now; made again when the entries are.
+    const LanguageEntryFonts& refreshFonts() {
+        fonts_.emplace(picker_);
+        return *fonts_;
+    }
+    const LanguageEntryFonts& fonts() const {
+        if (!fonts_) fonts_.emplace(picker_);
+        return *fonts_;
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const LanguageRow kind = rowKind(index);
+        const QPalette& palette = option.palette;
+        painter->save();
+        if (kind == LanguageRow::divider) {
+            const int y = option.rect.center().y();
+            painter->setPen(palette.color(QPalette::Mid));
+            painter->drawLine(option.rect.left() + 4, y, option.rect.right() - 4, y);
+            painter->restore();
+            return;
+        }
+        const bool active = kind != LanguageRow::header && (option.state & QStyle::State_Selected);
+        if (active) painter->fillRect(option.rect, palette.color(QPalette::Highlight));
+        const QColor text = kind == LanguageRow::header ? palette.color(QPalette::Disabled, QPalette::Text)
+                            : active                    ? palette.color(QPalette::HighlightedText)
+                                                        : palette.color(QPalette::Text);
+        if (index.row() == picker_->currentIndex()) {
+            const QPixmap mark = ui::Icons::pixmap("checkmark", text, 12, picker_->devicePixelRatioF());
+            painter->drawPixmap(QPointF(option.rect.left() + (languageCheckColumn - 12) / 2.0,
+                                        option.rect.top() + (option.rect.height() - 12) / 2.0),
+                                mark);
+        }
+        drawEntry(*painter, fonts(), option.rect.adjusted(languageCheckColumn, 0, -languageTrailing, 0),
+                  index.data().toString(), kind, text);
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
+        const LanguageRow kind = rowKind(index);
+        if (kind == LanguageRow::divider) return {1, 7};
+        const QVariant measured = index.data(rowWidthRole);
+        const int width = measured.isValid() ? measured.toInt() : entryWidth(fonts(), index.data().toString(), kind);
+        return {languageCheckColumn + width + languageTrailing, fonts().plainMetrics.height() + 6};
+    }
+
+private:
+    LanguagePicker* picker_;
+    mutable std::optional<LanguageEntryFonts> fonts_;
+};
+
+// The entries of every known language, made and measured once for the fonts they are shown in.
+struct KnownLanguageEntry {
+    QString text;
+    QString otTag;
+    int width;
+    QVariant knItem;  // as knui reads it, unchecked
+};
+
+QVariant knEntryItem(const QString& text, LanguageRow kind) {
+    return QVariantMap{{QStringLiteral("text"), kind == LanguageRow::divider ? QStringLiteral("-") : text},
+                       {QStringLiteral("checked"), false},
+                       {QStringLiteral("enabled"), kind != LanguageRow::divider && kind != LanguageRow::header}};
+}
+const std::vector<KnownLanguageEntry>& knownLanguageEntries(const LanguageEntryFonts& fonts) {
+    static QString madeFor;
+    static std::vector<KnownLanguageEntry> entries;
+    const QString key = fonts.plain.key() + QLatin1Char('|') + fonts.tag.key();
+    if (entries.empty() || madeFor != key) {
+        entries.clear();
+        entries.reserve(LanguageTag::allTags().size());
+        for (const auto& tag : LanguageTag::allTags()) {
+            const QString text = QString::fromStdString(design_editor::languageEntryText(tag));
+            entries.push_back({text, QString::fromStdString(tag.otTag), entryWidth(fonts, text, LanguageRow::tag),
+                               knEntryItem(text, LanguageRow::tag)});
+        }
+        madeFor = key;
+    }
+    return entries;
+}
+
+std::vector<std::string> tagsOf(const std::vector<LanguageTag>& tags) {
+    std::vector<std::string> names;
+    names.reserve(tags.size());
+    for (const auto& tag : tags) names.push_back(tag.otTag);
+    return names;
+}
+
+}  // namespace
+
+// --- Header and labels.
+
+HeaderLabelsEditor::HeaderLabelsEditor(ui::Binding<HeaderLabelsOptions> value, LayoutType layout, QWidget* parent)
+    : DesignEditorRow(layout_type::lexicon(layout).usesLabels ? tr("Labels") : tr("Header"),
+                      QString::fromStdString(design_editor::headerLabelsTooltip(layout_type::lexicon(layout).usesLabels)),
+                      parent),
+      value_(std::move(value)) {
+    auto* stack = new QWidget(this);
+    auto* column = new QVBoxLayout(stack);
+    column->setContentsMargins(0, 2, 0, 2);
+    column->setSpacing(5);
+    showHeader_ = new QCheckBox(tr("Show Header"), stack);
+    showHeader_->setObjectName(QStringLiteral("showHeaderToggle"));
+    ui::bind(showHeader_, value_.member(&HeaderLabelsOptions::header));
+    column->addWidget(showHeader_);
+    if (layout_type::lexicon(layout).usesLabels) {
+        showLabels_ = new QCheckBox(tr("Show Labels"), stack);
+        showLabels_->setObjectName(QStringLiteral("showLabelsToggle"));
+        ui::bind(showLabels_, value_.member(&HeaderLabelsOptions::overviewLabels));
+        column->addWidget(showLabels_);
+        summary_ = new LabelContentSettingsSummary(layout, value_.member(&HeaderLabelsOptions::labelContent), stack);
+        summary_->setObjectName(QStringLiteral("labelContentSummary"));
+        summary_->setToolTip(tr("Choose what information to include in the labels."));
+        column->addWidget(summary_);
+        ui::refreshOn(this, value_, [this] { refresh(); });
+    }
+    stack->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    addControl(stack, Qt::AlignTop);
+    fillRowWidth(this, stack);
+    this->layout()->setAlignment(label(), Qt::AlignTop);
+    label()->setFixedHeight(std::max(label()->sizeHint().height(), showHeader_->sizeHint().height() + 4));
+}
+
+void HeaderLabelsEditor::refresh() { summary_->setVisible(value_.get().overviewLabels); }
+
+// --- Language.
+
+LanguagePicker::LanguagePicker(ui::Binding<std::optional<LanguageTag>> value, QWidget* parent)
+    : QComboBox(parent), value_(std::move(value)) {
+    setItemDelegate(new LanguageEntryDelegate(this));
+    setMaxVisibleItems(24);
+    lastSeen_ = value_.get();
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        const QString otTag = itemData(index).toString();
+        const std::optional<LanguageTag> chosen =
+            otTag.isEmpty() ? std::nullopt : LanguageTag::tag(otTag.toStdString());
+        if (value_.get() != chosen) value_.set(chosen);
+    });
+    ui::refreshOn(this, value_, [this] { refresh(); });
+}
+
+void LanguagePicker::fillEntries(const std::vector<LanguageTag>& recent) {
+    auto* entries = qobject_cast<QStandardItemModel*>(model());
+    const QSignalBlocker quiet(this);
+    QList<QStandardItem*> rows;
+    const auto& all = LanguageTag::allTags();
+    rows.reserve(qsizetype(all.size() + recent.size() + 4));
+    const LanguageEntryFonts& fonts = static_cast<LanguageEntryDelegate*>(itemDelegate())->refreshFonts();
+    knItems_.clear();
+    knItems_.reserve(rows.capacity());
+    auto add = [this, &rows, &fonts](const QString& text, const QString& otTag, LanguageRow kind) {
+        knItems_ << knEntryItem(text, kind);
+        auto* row = new QStandardItem(text);
+        row->setData(otTag, Qt::UserRole);
+        row->setData(int(kind), rowKindRole);
+        if (kind != LanguageRow::divider) row->setData(entryWidth(fonts, text, kind), rowWidthRole);
+        if (kind == LanguageRow::divider || kind == LanguageRow::header) {
+            row->setFlags(Qt::NoItemFlags);
+            if (kind == LanguageRow::divider) row->setData(QStringLiteral("separator"), Qt::AccessibleDescriptionRole);
+        }
+        rows << row;
+    };
+    add(tr("None"), QString(), LanguageRow::none);
+    add(QString(), QString(), LanguageRow::divider);
+    if (!recent.empty()) {
+        add(tr("Recent"), QString(), LanguageRow::header);
+        for (const auto& tag : recent) {
+            add(QString::fromStdString(design_editor::languageEntryText(tag)), QString::fromStdString(tag.otTag),
+                LanguageRow::tag);
+        }
+        add(QString(), QString(), LanguageRow::divider);
+    }
+    for (const KnownLanguageEntry& known : knownLanguageEntries(fonts)) {
+        auto* row = new QStandardItem(known.text);
+        row->setData(known.otTag, Qt::UserRole);
+        row->setData(int(LanguageRow::tag), rowKindRole);
+        row->setData(known.width, rowWidthRole);
+        rows << row;
+        knItems_ << known.knItem;
+    }
+    entries->clear();
+    entries->appendColumn(rows);
+    filledRecent_ = tagsOf(recent);
+}
+
+void LanguagePicker::refresh() {
+    const std::optional<LanguageTag> current = value_.get();
+    if (current != lastSeen_) {
+        // Every language that reaches the row, chosen here or not, becomes the most recent.
+        if (current) current->addToRecentTags();
+        lastSeen_ = current;
+    }
+    const auto recent = LanguageTag::recentTags();
+    if (!filledRecent_ || *filledRecent_ != tagsOf(recent)) fillEntries(recent);
+    int row = 0;
+    if (current) {
+        // The entry in the full list, which follows the recent ones.
+        const QString otTag = QString::fromStdString(current->otTag);
+        for (int i = count() - 1; i > 0; --i) {
+            if (itemData(i).toString() == otTag) {
+                row = i;
+                break;
+            }
+        }
+    }
+    if (currentIndex() != row) {
+        const QSignalBlocker quiet(this);
+        setCurrentIndex(row);
+    }
+    // The entries as knui reads them were made with the entries; only the check mark changes here.
+    QVariantList items = knItems_;
+    QVariantMap checked = items[row].toMap();
+    checked[QStringLiteral("checked")] = true;
+    items[row] = checked;
+    setProperty("knValue", QVariantMap{{QStringLiteral("items"), items}, {QStringLiteral("current"), itemText(row)}});
+    updateGeometry();
+    update();
+}
+
+QSize LanguagePicker::sizeHint() const {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const int index = std::max(0, currentIndex());
+    const QModelIndex current = model()->index(index, 0);
+    const QSize text(entryWidth(static_cast<const LanguageEntryDelegate*>(itemDelegate())->fonts(), current.data().toString(),
+                                rowKind(current)) + 2, fontMetrics().height());
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, this);
+}
+
+QSize LanguagePicker::minimumSizeHint() const { return sizeHint(); }
+
+void LanguagePicker::showPopup() {
+    const auto recent = LanguageTag::recentTags();
+    if (!filledRecent_ || *filledRecent_ != tagsOf(recent)) {
+        fillEntries(recent);
+        refresh();
+    }
+    view()->setMinimumWidth(view()->sizeHintForColumn(0) + 4);
+    QComboBox::showPopup();
+}
+
+void LanguagePicker::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText.clear();
+    option.currentIcon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    const QModelIndex current = model()->index(std::max(0, currentIndex()), 0);
+    drawEntry(painter, static_cast<const LanguageEntryDelegate*>(itemDelegate())->fonts(), field.adjusted(2, 0, 0, 0), current.data().toString(), rowKind(current),
+              palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+}
+
+LanguageEditor::LanguageEditor(ui::Binding<std::optional<LanguageTag>> value, const QString& tooltip, QWidget* parent)
+    : DesignEditorRow(tr("Language"), tooltip, parent) {
+    picker_ = new LanguagePicker(std::move(value), this);
+    picker_->setAccessibleName(tr("Language & Locale"));
+    addControl(picker_);
+    // The font of the row's controls reaches the closed pop-up's size.
+    picker_->updateGeometry();
+}
+
+}  // namespace kn
