@@ -419,7 +419,8 @@ void FontPicker::setSelection(const std::set<Uuid>& selection) {
     if (pruned != selection_) editingSortCriteria_->set(false);
     selection_ = pruned;
     // Rows that show the current styles only change their selection: no row is made again.
-    const auto& styles = chosenFonts_.get().styles();
+    const auto fonts = chosenFonts_.get();
+    const auto& styles = fonts.styles();
     bool rowsAreCurrent = styles.size() == rowIDs_.size();
     for (size_t i = 0; rowsAreCurrent && i < styles.size(); ++i) rowsAreCurrent = styles[i].id == rowIDs_[i];
     if (!rowsAreCurrent) {
