@@ -112,10 +112,10 @@ ColumnQuantityEditor::ColumnQuantityEditor(ui::Binding<int64_t> value, ui::Bindi
     element_->toggle()->setProperty("knRole", QStringLiteral("checkbox"));
     setControl(element_, Qt::AlignBaseline);
 
+    // The secondary colour for text and tint: the system grey, which reads in either scheme.
     ui::NoticeOptions options;
-    const QColor secondary = palette().color(QPalette::PlaceholderText);
-    options.color = secondary;
-    options.background = secondary;
+    options.color = ui::StandardColor::gray;
+    options.background = ui::StandardColor::gray;
     options.customControlSize = ui::ControlSize::mini;
     notice_ = new ui::Notice(slotCountText(finalSlotCount_), options, this);
     notice_->setObjectName(QStringLiteral("columnQuantityNotice"));
