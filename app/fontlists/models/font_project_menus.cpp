@@ -13,10 +13,6 @@ using StyleType = FontProject::StyleType;
 
 bool isGlyphs(FontProject::FontProjectType type) { return type == FontProject::FontProjectType::GlyphsFormat3; }
 
-bool isInstance(const FontProject::Style& style) {
-    return style.type == StyleType::staticInstance || style.type == StyleType::variableInstance;
-}
-
 std::vector<FontProject::Style> activeOnly(std::vector<FontProject::Style> styles) {
     std::erase_if(styles, [](const FontProject::Style& style) { return !style.active; });
     return styles;
