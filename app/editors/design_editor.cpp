@@ -20,8 +20,9 @@
 #include "app/controls/user_default.hpp"
 #include "app/controls/widget_bindings.hpp"
 #include "app/editors/design_attribute_editors.hpp"
-#include "app/editors/text_row_editors.hpp"
 #include "app/editors/number_row_editors.hpp"
+#include "app/editors/text_row_editors.hpp"
+#include "app/editors/type_and_grid_rows.hpp"
 #include "app/foundation/console.hpp"
 
 namespace kn {
@@ -315,6 +316,16 @@ QWidget* DesignEditor::makeEditor(DesignAttributeType kind, const design_editor:
     case design_editor::EditorKind::imageMargin:
     case design_editor::EditorKind::opacity:
         return makeNumberRowEditor(*this, spec, parent);
+    case design_editor::EditorKind::openType:
+    case design_editor::EditorKind::tracking:
+    case design_editor::EditorKind::yPosition:
+    case design_editor::EditorKind::glyphOverlays:
+    case design_editor::EditorKind::glyphInfoLabels:
+    case design_editor::EditorKind::glyphSizing:
+    case design_editor::EditorKind::gridColumnQuantity:
+    case design_editor::EditorKind::gridRowQuantity:
+    case design_editor::EditorKind::gridLineAlign:
+        return makeTypeAndGridRowEditor(*this, spec, parent);
     case design_editor::EditorKind::placeholder: {
         auto units = inputs_.preferredUnits;
         ui::Binding<QString> text(

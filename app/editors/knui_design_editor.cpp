@@ -14,6 +14,7 @@
 #include "app/controls/knui_hooks.hpp"
 #include "app/controls/knui_stored_document.hpp"
 #include "app/controls/observable.hpp"
+#include "app/controls/workspace.hpp"
 #include "app/editors/design_editor.hpp"
 #include "app/proof/proof.hpp"
 
@@ -73,6 +74,8 @@ knui::OpenedWindow openDesignEditor(const knui::OpenRequest& request) {
     knui::OpenedWindow opened;
     opened.window = window;
     knui::outputStoredDocument(opened, hosted, proof_document::transferData, proof_document::write);
+    // The links of the rows hand their pages to the desktop.
+    opened.desktop = [] { return ui::handedToDesktop(); };
     return opened;
 }
 

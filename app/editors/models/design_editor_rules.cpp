@@ -230,7 +230,6 @@ bool rowHasEditor(DesignAttributeType kind, const ProofSection& section) {
 
 RowSpec rowSpec(DesignAttributeType kind, const ProofSection& section) {
     const std::string help(helpText(kind));
-    auto placeholder = [&](std::string label) { return RowSpec{EditorKind::placeholder, std::move(label), help}; };
     switch (kind) {
     case Kind::avoidHeader:
         return {EditorKind::avoidHeader, "Arrange", help};
@@ -259,7 +258,7 @@ RowSpec rowSpec(DesignAttributeType kind, const ProofSection& section) {
         return {EditorKind::columnQuantity, "Columns", help};
     case Kind::gridItemsPerLine:
     case Kind::gridColumnQuantity:
-        return placeholder("Columns");
+        return {EditorKind::gridColumnQuantity, "Columns", std::string(helpText(Kind::gridColumnQuantity))};
     case Kind::columnWidths:
         return {EditorKind::columnWidths, "Col Widths", help};
     case Kind::columnGutters:
@@ -274,17 +273,17 @@ RowSpec rowSpec(DesignAttributeType kind, const ProofSection& section) {
         return {EditorKind::fontSize,
                 section.lexicon().multipleValueAttributes.contains(Kind::fontSize) ? "Font Sizes" : "Font Size", help};
     case Kind::glyphInfoLabels:
-        return placeholder("Glyph Info");
+        return {EditorKind::glyphInfoLabels, "Glyph Info", help};
     case Kind::glyphOverlays:
-        return placeholder("Overlays");
+        return {EditorKind::glyphOverlays, "Overlays", help};
     case Kind::glyphSizing:
-        return placeholder("Glyph Sizing");
+        return {EditorKind::glyphSizing, "Glyph Sizing", help};
     case Kind::gridFontSize:
         return {EditorKind::gridFontSize, "Font Size", help};
     case Kind::gridLineAlign:
-        return placeholder("Align Lines");
+        return {EditorKind::gridLineAlign, "Align Lines", help};
     case Kind::gridRowQuantity:
-        return placeholder("Rows");
+        return {EditorKind::gridRowQuantity, "Rows", help};
     case Kind::headerLabels:
         return {EditorKind::headerLabels, section.lexicon().usesLabels ? "Labels" : "Header", help};
     case Kind::language:
@@ -298,7 +297,7 @@ RowSpec rowSpec(DesignAttributeType kind, const ProofSection& section) {
     case Kind::opacity:
         return {EditorKind::opacity, "Opacity", help};
     case Kind::openType:
-        return placeholder("OpenType");
+        return {EditorKind::openType, "OpenType", help};
     case Kind::pageLimit:
         return {EditorKind::pageLimit, "Page Limit", help};
     case Kind::rowSpacing:
@@ -306,9 +305,9 @@ RowSpec rowSpec(DesignAttributeType kind, const ProofSection& section) {
     case Kind::slantedGlyphs:
         return {EditorKind::slantedGlyphs, "Slanted Glyphs", help};
     case Kind::tracking:
-        return placeholder("Tracking");
+        return {EditorKind::tracking, "Tracking", help};
     case Kind::yPosition:
-        return placeholder("Y Position");
+        return {EditorKind::yPosition, "Y Position", help};
     }
     return {};
 }

@@ -84,6 +84,15 @@ enum class EditorKind {
     lineHeight,         // LineHeightEditor
     imageMargin,        // MarginEditor
     opacity,            // OpacityEditor
+    openType,           // OpenTypeEditor
+    tracking,           // TrackingEditor
+    yPosition,          // YPositionEditor
+    glyphOverlays,      // GlyphOverlaysEditor
+    glyphInfoLabels,    // GlyphInfoLabelsEditor
+    glyphSizing,        // GlyphSizingEditor
+    gridColumnQuantity, // GridColumnQuantityEditor (also for gridItemsPerLine)
+    gridRowQuantity,    // GridRowQuantityEditor
+    gridLineAlign,      // GridLineAlignEditor
     placeholder,
 };
 

@@ -198,11 +198,11 @@ TEST(DesignEditorRules, RowsCarryTheirLabelsAndHelpTexts) {
         const char* label;
     } rows[] = {
         {Kind::columnQuantity, panel::EditorKind::columnQuantity, "Columns"},
-        {Kind::gridColumnQuantity, panel::EditorKind::placeholder, "Columns"},
-        {Kind::gridItemsPerLine, panel::EditorKind::placeholder, "Columns"},
+        {Kind::gridColumnQuantity, panel::EditorKind::gridColumnQuantity, "Columns"},
+        {Kind::gridItemsPerLine, panel::EditorKind::gridColumnQuantity, "Columns"},
         {Kind::columnWidths, panel::EditorKind::columnWidths, "Col Widths"},
         {Kind::rowQuantity, panel::EditorKind::rowQuantity, "Rows"},
-        {Kind::gridRowQuantity, panel::EditorKind::placeholder, "Rows"},
+        {Kind::gridRowQuantity, panel::EditorKind::gridRowQuantity, "Rows"},
         {Kind::gridGutters, panel::EditorKind::gridGutters, "Gutters"},
         {Kind::hyphenation, panel::EditorKind::toggleSwitch, "Hyphenate"},
         {Kind::rowSpacing, panel::EditorKind::rowSpacing, "Spacing"},
@@ -219,6 +219,13 @@ TEST(DesignEditorRules, RowsCarryTheirLabelsAndHelpTexts) {
         {Kind::language, panel::EditorKind::language, "Language"},
         {Kind::slantedGlyphs, panel::EditorKind::slantedGlyphs, "Slanted Glyphs"},
         {Kind::fontSize, panel::EditorKind::fontSize, "Font Sizes"},
+        {Kind::openType, panel::EditorKind::openType, "OpenType"},
+        {Kind::tracking, panel::EditorKind::tracking, "Tracking"},
+        {Kind::yPosition, panel::EditorKind::yPosition, "Y Position"},
+        {Kind::glyphOverlays, panel::EditorKind::glyphOverlays, "Overlays"},
+        {Kind::glyphInfoLabels, panel::EditorKind::glyphInfoLabels, "Glyph Info"},
+        {Kind::glyphSizing, panel::EditorKind::glyphSizing, "Glyph Sizing"},
+        {Kind::gridLineAlign, panel::EditorKind::gridLineAlign, "Align Lines"},
     };
     for (const auto& row : rows) {
         const auto spec = panel::rowSpec(row.kind, columns);

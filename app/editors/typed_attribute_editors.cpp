@@ -1,0 +1,266 @@
+#include "app/editors/typed_attribute_editors.hpp"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "app/controls/environment_keys.hpp"
+#include "app/controls/font_style.hpp"
+#include "app/controls/menu_button.hpp"
+#include "app/controls/pluvo_form_label.hpp"
+#include "app/controls/pluvo_text_field.hpp"
+#include "app/controls/pluvo_toggle_element.hpp"
+#include "app/controls/widget_bindings.hpp"
+#include "app/editors/design_number_field.hpp"
+#include "app/editors/models/typed_field_rules.hpp"
+#include "app/editors/typed_list_fields.hpp"
+#include "app/foundation/link_constants.hpp"
+#include "platform/native/desktop/handoff.hpp"
+
+namespace kn {
+
+namespace {
+
+QString typedText(const std::string& text) { return QString::fromStdString(text); }
+
+// A caption's colour: the text colour of the surroundings' palette at a fraction of its opacity.
+void setFaintText(QWidget* widget, const QPalette& surroundings, double opacity) {
+    QPalette colors = surroundings;
+    QColor text = colors.color(QPalette::WindowText);
+    text.setAlphaF(float(text.alphaF() * opacity));
+    colors.setColor(QPalette::WindowText, text);
+    widget->setPalette(colors);
+}
+
+QString unitSymbolText(const GraphicLengthUnit& unit) {
+    return typedText(unit.symbol(GraphicLengthUnit::Width::abbreviated, GraphicLengthUnit::Usage::general));
+}
+
+}  // namespace
+
+// --- Caption link.
+
+CaptionLink::CaptionLink(const QString& text, std::function<void()> open, QWidget* parent)
+    : QLabel(text, parent), open_(std::move(open)) {
+    setTextFormat(Qt::PlainText);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setProperty("knRole", QStringLiteral("button"));
+}
+
+void CaptionLink::mousePressEvent(QMouseEvent* event) {
+    // Taken, so that the release comes here too.
+    event->setAccepted(event->button() == Qt::LeftButton);
+}
+
+void CaptionLink::mouseReleaseEvent(QMouseEvent* event) {
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && open_) open_();
+}
+
+void CaptionLink::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && open_) {
+        open_();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void CaptionLink::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (!ui::showsKeyboardFocus(this)) return;
+    QPainter painter(this);
+    QColor ring = palette().color(QPalette::Highlight);
+    ring.setAlphaF(0.6f);
+    painter.setPen(QPen(ring, 1));
+    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+// --- OpenType.
+
+OpenTypeEditor::OpenTypeEditor(ui::Binding<OpenTypeFeatureConfiguration> value, QWidget* parent)
+    : DesignEditorRow(tr(open_type_editor::name), tr(open_type_editor::rowHelp), parent) {
+    auto* column = new QWidget(this);
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(6);
+
+    auto* tagStack = new QWidget(column);
+    tagStack->setToolTip(tr(open_type_editor::fieldHelp));
+    auto* tagLayout = new QVBoxLayout(tagStack);
+    tagLayout->setContentsMargins(0, 0, 0, 0);
+    tagLayout->setSpacing(4);
+    tags_ = new OpenTypeTagListEditor(
+        design_field::mergedPerFocusedField(value.member(&OpenTypeFeatureConfiguration::explicitlyTurnedOn),
+                                            QPointer<QWidget>(tagStack)),
+        tagStack);
+    tags_->field()->setToolTip(tr(open_type_editor::fieldHelp));
+    tagLayout->addWidget(tags_);
+
+    // "List the feature tags to turn on", the caption font at 0.75 of the text colour and the whole
+    // caption at 0.8, one point to the trailing side; only the words "feature tags" are a link.
+    auto* caption = new QWidget(tagStack);
+    auto* captionLayout = new QHBoxLayout(caption);
+    captionLayout->setContentsMargins(1, 0, 0, 0);
+    captionLayout->setSpacing(0);
+    const QFont captionFont = ui::font_style::font(ui::FontStyle::system, ui::TextStyle::caption);
+    auto words = [&](const QString& text) {
+        auto* label = new QLabel(text, caption);
+        label->setFont(captionFont);
+        captionWords_.push_back(label);
+        captionLayout->addWidget(label);
+        return label;
+    };
+    words(tr("List the "));
+    link_ = new CaptionLink(tr("feature tags"), [] {
+        const std::string& address = links::supportedOpenTypeFeaturesURL();
+        if (!address.empty()) desktop::openURL(address);
+    }, caption);
+    QFont linkFont = captionFont;
+    linkFont.setUnderline(true);
+    link_->setFont(linkFont);
+    link_->setAccessibleName(tr("feature tags"));
+    refreshColors();
+    captionLayout->addWidget(link_);
+    words(tr(" to turn on"));
+    captionLayout->addStretch(1);
+    auto* captionOpacity = new QGraphicsOpacityEffect(caption);
+    captionOpacity->setOpacity(0.8);
+    caption->setGraphicsEffect(captionOpacity);
+    tagLayout->addWidget(caption);
+    columnLayout->addWidget(tagStack);
+
+    defaults_ = new QCheckBox(tr(open_type_editor::defaultsTitle), column);
+    defaults_->setToolTip(tr(open_type_editor::defaultsHelp));
+    defaults_->setContentsMargins(0, 0, 0, 2);
+    ui::bind(defaults_, value.member(&OpenTypeFeatureConfiguration::defaults));
+    columnLayout->addWidget(defaults_);
+
+    // The field takes the row's free width; the label stands beside the field's line.
+    addControl(column, Qt::AlignTop, true);
+    rowLayout()->setStretchFactor(column, 1);
+    rowLayout()->setStretch(rowLayout()->count() - 1, 0);
+    rowLayout()->setAlignment(label(), Qt::AlignTop);
+    label()->setFixedHeight(tags_->sizeHint().height());
+}
+
+void OpenTypeEditor::refreshColors() {
+    // The words at 0.75 of the text colour, the link in the accent colour; both follow the scheme.
+    for (QLabel* words : captionWords_) setFaintText(words, palette(), 0.75);
+    QPalette linkColors = palette();
+    linkColors.setColor(QPalette::WindowText, linkColors.color(QPalette::Highlight));
+    link_->setPalette(linkColors);
+}
+
+void OpenTypeEditor::changeEvent(QEvent* event) {
+    DesignEditorRow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && link_) refreshColors();
+}
+
+// --- Tracking.
+
+TrackingEditor::TrackingEditor(ui::Binding<MultipleValues<int64_t>> value, bool allowMultiple, const QString& tooltip,
+                               QWidget* parent)
+    : DesignEditorRow(tr(tracking_editor::name), tooltip, parent) {
+    const QString accessory = typedText(tracking_editor::accessoryText());
+    if (allowMultiple) {
+        ValidatedIntegerListEditor::Options options;
+        options.title = tr(tracking_editor::name);
+        options.placeholder = typedText(tracking_editor::multiplePlaceholder());
+        options.validator = tracking_editor::listValidator;
+        options.trailingAccessory = ui::textAccessory(accessory);
+        list_ = new ValidatedIntegerListEditor(
+            design_field::mergedPerFocusedField(value.member(&MultipleValues<int64_t>::values), QPointer<QWidget>(this)),
+            std::move(options), this);
+        list_->setMinimumWidth(listFieldMinimumWidth);
+        list_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        field_ = list_->field();
+        field_->setToolTip(tooltip);
+        addControl(list_);
+        // The list takes the row's free width (the spacer after it gives its width up).
+        rowLayout()->setStretchFactor(list_, 1);
+        rowLayout()->setStretch(rowLayout()->count() - 1, 0);
+        return;
+    }
+    field_ = makeDesignNumberField<std::optional<int64_t>>(
+        value.map<std::optional<int64_t>>(tracking_editor::singleValue,
+                                          [](const MultipleValues<int64_t>& current, const std::optional<int64_t>& typed) {
+                                              return tracking_editor::withSingleValue(current, typed);
+                                          }),
+        {tr(tracking_editor::name), QString::fromUtf8(tracking_editor::singlePlaceholder), accessory, singleFieldWidth, {}},
+        this);
+    addControl(field_);
+}
+
+// --- Y position.
+
+YPositionEditor::YPositionEditor(ui::Binding<AutoValue<Measurement>> value, ui::Binding<GraphicLengthUnit> unit,
+                                 QWidget* parent)
+    : DesignEditorRow(tr(y_position_editor::name), typedText(y_position_editor::help(unit.get())), parent),
+      value_(std::move(value)),
+      unit_(std::move(unit)),
+      fallback_(y_position_editor::fallback()[unit_.get()]),
+      shownUnit_(unit_.get()) {
+    const bool small = ui::Environment::get(this, ui::keys::controlSize) <= ui::ControlSize::small;
+    ui::Binding<std::optional<Measurement>> finalValue = value_.map<std::optional<Measurement>>(
+        [](const AutoValue<Measurement>& position) { return position.optionalValue(); },
+        [](const AutoValue<Measurement>&, const std::optional<Measurement>& written) {
+            return written ? AutoValue<Measurement>::value(*written) : AutoValue<Measurement>::automatic();
+        });
+    QPointer<YPositionEditor> self(this);
+    ui::Binding<Measurement> whenRevealing([self] { return self ? self->fallback_ : Measurement(); }, nullptr,
+                                           &fallbackChanges_);
+    ui::ToggleElementOptions options;
+    options.showWhenToggleIs = false;
+    options.maintainEditorHeight = true;
+    options.alignment = Qt::AlignBaseline;
+    options.spaceBetween = design_field::emSpace;
+    element_ = ui::PluvoToggleElementOptional::make<Measurement>(
+        finalValue, std::nullopt, whenRevealing, options, tr("Auto"),
+        [self, small](ui::Binding<Measurement> edited, QWidget* parent) -> QWidget* {
+            const QString placeholder = self ? typedText(self->fallback_.formattedValue()) : QString();
+            auto* field = makeDesignNumberField<double>(
+                edited.map<double>([](const Measurement& length) { return length.value; },
+                                   [](const Measurement& current, const double& typed) {
+                                       return Measurement(typed, current.unit);
+                                   }),
+                {tr(y_position_editor::name), placeholder, unitSymbolText(edited.get().unit),
+                 int(y_position_editor::fieldWidth), {}},
+                parent);
+            field->setFixedHeight(int(y_position_editor::fieldHeight(small)));
+            // The unit after the number is the edited position's own.
+            ui::refreshOn(field, edited, [field, edited] {
+                setDesignFieldTrailingText(field, unitSymbolText(edited.get().unit));
+            });
+            // The first field made is the row's; the second only keeps the row's height.
+            if (self && !self->field_) self->field_ = field;
+            return field;
+        },
+        this);
+    element_->toggle()->setAccessibleName(tr("Auto"));
+    element_->toggle()->setProperty("knRole", QStringLiteral("checkbox"));
+    addControl(element_, Qt::AlignBaseline);
+    unit_.onChange(this, [this] { unitChanged(); });
+}
+
+void YPositionEditor::unitChanged() {
+    const GraphicLengthUnit unit = unit_.get();
+    if (unit == shownUnit_) return;
+    shownUnit_ = unit;
+    fallback_ = y_position_editor::fallback()[unit];
+    fallbackChanges_.notifyChanged();
+    const QString help = typedText(y_position_editor::help(unit));
+    ui::Environment::set(label(), ui::keys::inheritedTooltip, std::optional<QString>(help));
+    element_->setToolTip(help);
+    // The stored position follows the unit as the section converts its lengths; the hidden
+    // field's position follows the fallback a turn later.
+    if (field_) field_->setPlaceholderText(typedText(fallback_.formattedValue()));
+}
+
+}  // namespace kn
