@@ -27,8 +27,12 @@ std::string_view symbolName(ContentKind kind) {
 }
 
 ContentContainer startingContent(LayoutType layout, const ContentContainer& sectionContent) {
-    if (layout == LayoutType::glyphGrid && sectionContent.recipe.isEmptyTextInput()) return ContentContainer::allGlyphs();
-    return sectionContent;
+    ContentContainer content = sectionContent;
+    // Only the recipe changes: the empty-glyph choice, the image and the kept recipes stay.
+    if (layout == LayoutType::glyphGrid && content.recipe.isEmptyTextInput()) {
+        content.recipe = ContentContainer::allGlyphs().recipe;
+    }
+    return content;
 }
 
 DroppedFileKind sortDroppedFile(const url::Url& url) {
@@ -92,11 +96,14 @@ void ContentEditorViewModel::startDebouncing() {
 void ContentEditorViewModel::cancelSubscriptions() {
     subscription_ = 0;
     lastPassed_.reset();
+    pendingBaseRecipe_.reset();
 }
 
 void ContentEditorViewModel::setLiveUIValue(ContentContainer value) {
+    const ContentStep before = liveUIValue_.recipe;
     liveUIValue_ = std::move(value);
     if (subscription_ == 0 || liveUIValue_ == lastPassed_) return;
+    if (!pendingBaseRecipe_) pendingBaseRecipe_ = before;
     lastPassed_ = liveUIValue_;
     const uint64_t timer = ++pendingTimer_;
     const uint64_t subscription = subscription_;
@@ -104,6 +111,7 @@ void ContentEditorViewModel::setLiveUIValue(ContentContainer value) {
     mainQueue().postAfter(debounceDelay_, [weak, subscription, timer] {
         auto model = weak.lock();
         if (!model || model->subscription_ != subscription || model->pendingTimer_ != timer) return;
+        model->pendingBaseRecipe_.reset();
         model->deliver(*model->lastPassed_);
     });
 }
@@ -115,6 +123,17 @@ void ContentEditorViewModel::deliver(const ContentContainer& value) {
 
 void ContentEditorViewModel::replaceLiveValue(const ContentContainer& value) {
     if (liveUIValue_ == value) return;
+    // An edit still waiting for its pause goes on over a change that left the recipe it started
+    // from (the empty-glyph choice, say): the edited recipe is kept and written back after the
+    // delay, so that no keystroke is lost.
+    if (subscription_ != 0 && pendingBaseRecipe_ && value.recipe == *pendingBaseRecipe_) {
+        ContentContainer merged = value;
+        merged.recipe = liveUIValue_.recipe;
+        liveUIValue_ = merged;
+        lastPassed_ = std::move(merged);
+        return;
+    }
+    pendingBaseRecipe_.reset();
     cancelSubscriptions();
     liveUIValue_ = value;
     startDebouncing();

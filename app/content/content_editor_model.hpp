@@ -66,7 +66,9 @@ public:
     // An edit of the live value; it becomes the processed value after the delay without a newer
     // one (equal successive values count once).
     void setLiveUIValue(ContentContainer value);
-    // A content changed elsewhere: the live value without passing it on.
+    // A content changed elsewhere: the live value without passing it on. While an edit waits for
+    // its pause and the change still holds the recipe that edit started from, the edited recipe
+    // stays over the change and the whole is written back after the delay.
     void replaceLiveValue(const ContentContainer& value);
 
     void startDebouncing();
@@ -89,6 +91,8 @@ private:
     uint64_t subscriptionCounter_ = 0;
     std::optional<ContentContainer> lastPassed_;
     uint64_t pendingTimer_ = 0;
+    // The recipe of the live value before the edit that waits for its pause; none without one.
+    std::optional<ContentStep> pendingBaseRecipe_;
 };
 
 // The block itself, over the section's content through a getter and a setter; the host calls

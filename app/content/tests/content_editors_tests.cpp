@@ -216,13 +216,64 @@ TEST(ContentEditorTest, EditsReachTheSectionOnceAfterThePause) {
 }
 
 TEST(ContentEditorTest, AnEmptyGlyphGridTextBecomesAllGlyphsWhenShown) {
-    BlockOnFakeSection fixture(LayoutType::glyphGrid, readContainer(R"("")"));
-    // The write-back happened while the block was made, before the section could report it.
+    const auto start = readContainer(R"({"recipe":{"textInput":{"text":""}},"missingGlyphs":{"showEmptyGlyphs":true}})");
+    BlockOnFakeSection fixture(LayoutType::glyphGrid, start);
+    // The write-back happened while the block was made, before the section could report it. Only
+    // the recipe changed: the section's own empty-glyph choice stays.
     EXPECT_EQ(fixture.section.writes, 1);
-    EXPECT_EQ(fixture.section.content, ContentContainer::allGlyphs());
+    EXPECT_EQ(fixture.section.content.recipe, ContentContainer::allGlyphs().recipe);
+    EXPECT_EQ(fixture.section.content.missingGlyphs, start.missingGlyphs);
+    EXPECT_TRUE(fixture.section.content.missingGlyphs.removeEmptyGlyphs.has_value());
     EXPECT_TRUE(fixture.block.viewModel().updatingInternally);
     fixture.block.sectionContentChanged(fixture.section.content);
     EXPECT_FALSE(fixture.block.viewModel().updatingInternally);
+}
+
+TEST(ContentEditorTest, TypingGoesOnOverAChangeFromElsewhere) {
+    BlockOnFakeSection fixture(LayoutType::simple, readContainer(R"("Hello")"));
+    auto& [clock, loop, main, section, block] = fixture;
+    auto& model = block.viewModel();
+    const auto typeText = [&](const char* text) {
+        auto live = model.liveUIValue();
+        text_input_editor::type(live, text);
+        model.setLiveUIValue(live);
+    };
+    const auto elsewhere = [&](const std::function<void(ContentContainer&)>& change) {
+        auto changed = section.content;
+        change(changed);
+        section.set(changed);
+    };
+
+    // The missing-glyph toggle within the pause: the typed text goes on over it and both reach
+    // the section once, after the delay.
+    typeText("Hello!");
+    loop.advance(std::chrono::milliseconds(100));
+    elsewhere([](ContentContainer& content) { content.missingGlyphs.removeEmptyGlyphs = false; });
+    EXPECT_EQ(model.liveUIValue().recipe.textInput()->text, "Hello!");
+    EXPECT_EQ(model.liveUIValue().missingGlyphs.removeEmptyGlyphs, false);
+    EXPECT_EQ(section.writes, 1);
+    loop.advance(std::chrono::milliseconds(150));
+    EXPECT_EQ(section.writes, 2);
+    EXPECT_EQ(section.content.recipe.textInput()->text, "Hello!");
+    EXPECT_EQ(section.content.missingGlyphs.removeEmptyGlyphs, false);
+    loop.advance(std::chrono::seconds(1));
+    EXPECT_EQ(section.writes, 2);
+
+    // A change of the recipe itself (a relinked document) wins: the pending text is dropped.
+    typeText("Hello!?");
+    loop.advance(std::chrono::milliseconds(100));
+    elsewhere([](ContentContainer& content) { content.switchRecipe(ContentKind::document); });
+    EXPECT_EQ(model.liveUIValue(), section.content);
+    const int writes = section.writes;
+    loop.advance(std::chrono::seconds(1));
+    EXPECT_EQ(section.writes, writes);
+    EXPECT_EQ(section.content.contentType(), ContentKind::document);
+
+    // Without a pending edit a change from elsewhere only shows.
+    elsewhere([](ContentContainer& content) { content.missingGlyphs.removeEmptyGlyphs = true; });
+    EXPECT_EQ(model.liveUIValue(), section.content);
+    loop.advance(std::chrono::seconds(1));
+    EXPECT_EQ(section.writes, writes + 1);
 }
 
 TEST(ContentEditorTest, DroppedFiles) {
