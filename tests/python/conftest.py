@@ -63,6 +63,20 @@ def isolatedProbe(home, locale="C.UTF-8"):
 KNUI = BUILD / "bin" / "knui"
 
 
+FIXTURE_PROOF = BUILD / "fixtures" / "proofs" / "v5.0.0.knproof"
+
+
+def pointsProofDocument():
+    """The fixture proof as a current proof in points, to give sections of its own; skips when the
+    fixture proofs are not built."""
+    if not FIXTURE_PROOF.exists():
+        pytest.skip("the fixture proofs are not built")
+    document = json.loads(FIXTURE_PROOF.read_text())
+    document["info"] = {"version": "5.3.1"}
+    document["settings"]["units"] = {"layout": "pt", "typography": "pt"}
+    return document
+
+
 def knuiEnvironment(tmp_path):
     """The environment of a knui run in a home of its own; skips when knui is not built."""
     if not KNUI.exists():

@@ -4,19 +4,12 @@ import json
 
 import pytest
 
-from conftest import BUILD, knuiEnvironment, knuiRun, knuiWidget
-
-FIXTURE = BUILD / "fixtures" / "proofs" / "v5.0.0.knproof"
-
+from conftest import knuiEnvironment, knuiRun, knuiWidget, pointsProofDocument
 
 @pytest.fixture
 def proof(tmp_path):
     """A proof in points with one columns section and one glyph grid section."""
-    if not FIXTURE.exists():
-        pytest.skip("the fixture proofs are not built")
-    document = json.loads(FIXTURE.read_text())
-    document["info"] = {"version": "5.3.1"}
-    document["settings"]["units"] = {"layout": "pt", "typography": "pt"}
+    document = pointsProofDocument()
     document["sections"] = [
         {"active": True, "content": "Hello", "layout": "columns", "name": "C",
          "design": {"columnQuantity": 0, "fontSize": [48, 36], "continuousContent": False, "textAlign": "left"}},

@@ -6,19 +6,12 @@ import subprocess
 
 import pytest
 
-from conftest import BUILD, KNUI, knuiEnvironment, knuiRun, knuiWidget
-
-FIXTURE = BUILD / "fixtures" / "proofs" / "v5.0.0.knproof"
-
+from conftest import KNUI, knuiEnvironment, knuiRun, knuiWidget, pointsProofDocument
 
 @pytest.fixture
 def proof(tmp_path):
     """A proof in points with the simple sections A, B and C."""
-    if not FIXTURE.exists():
-        pytest.skip("the fixture proofs are not built")
-    document = json.loads(FIXTURE.read_text())
-    document["info"] = {"version": "5.3.1"}
-    document["settings"]["units"] = {"layout": "pt", "typography": "pt"}
+    document = pointsProofDocument()
     document["sections"] = [{"active": True, "content": "Hello", "design": {"fontSize": 36}, "layout": "simple",
                              "name": name} for name in "ABC"]
     path = tmp_path / "P.knproof"

@@ -5,19 +5,12 @@ import json
 
 import pytest
 
-from conftest import BUILD, knuiEnvironment, knuiRun, knuiWidget
-
-FIXTURE = BUILD / "fixtures" / "proofs" / "v5.0.0.knproof"
-
+from conftest import knuiEnvironment, knuiRun, knuiWidget, pointsProofDocument
 
 @pytest.fixture
 def proof(tmp_path):
     """A proof in points with a simple section, a waterfall and a glyph grid."""
-    if not FIXTURE.exists():
-        pytest.skip("the fixture proofs are not built")
-    document = json.loads(FIXTURE.read_text())
-    document["info"] = {"version": "5.3.1"}
-    document["settings"]["units"] = {"layout": "pt", "typography": "pt"}
+    document = pointsProofDocument()
     document.get("fonts", {}).pop("slantOrigin", None)
     document["sections"] = [
         {"active": True, "content": "Hamburgefonstiv", "layout": "simple", "name": "S",

@@ -21,6 +21,7 @@
 #include "app/controls/user_default.hpp"
 #include "app/editors/design_attribute_editors.hpp"
 #include "app/editors/design_editor.hpp"
+#include "app/editors/tests/held_section.hpp"
 #include "app/foundation/console.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "tests/support/test_support.hpp"
@@ -31,22 +32,6 @@ namespace {
 using Kind = DesignAttributeType;
 
 // A section written through a binding; every write is counted (each is one change of the proof).
-struct HeldSection : ui::Observable {
-    ProofSection section;
-    int writes = 0;
-    explicit HeldSection(ProofSection held) : section(std::move(held)) {}
-    ui::Binding<std::optional<ProofSection>> binding() {
-        return ui::Binding<std::optional<ProofSection>>(
-            [this]() -> std::optional<ProofSection> { return section; },
-            [this](const std::optional<ProofSection>& edited) {
-                section = *edited;
-                ++writes;
-                notifyChanged();
-            },
-            this);
-    }
-};
-
 ProofSection sectionOf(LayoutType layout, std::vector<DesignAttributeValue> values) {
     ProofSection section(layout, UnitSettings{});
     section.design = DesignAttributeContainer();
@@ -54,7 +39,7 @@ ProofSection sectionOf(LayoutType layout, std::vector<DesignAttributeValue> valu
     return section;
 }
 
-std::unique_ptr<DesignEditor> panelOver(HeldSection& held) {
+std::unique_ptr<DesignEditor> panelOver(test::HeldSection& held) {
     DesignEditorInputs inputs;
     inputs.section = held.binding();
     inputs.preferredUnits = ui::Binding<UnitSettings>::constant(UnitSettings{});
@@ -90,7 +75,7 @@ protected:
 };
 
 TEST_F(DesignEditorTest, RowsFollowTheSectionAndKeepTheirWidgets) {
-    HeldSection held(sectionOf(LayoutType::columns,
+    test::HeldSection held(sectionOf(LayoutType::columns,
                                {DesignAttributeValue::columnQuantity(0), DesignAttributeValue::fontSize({}),
                                 DesignAttributeValue::continuousContent(false),
                                 DesignAttributeValue::textAlign(KNTextAlignment::left)}));
@@ -132,7 +117,7 @@ TEST_F(DesignEditorTest, RowsFollowTheSectionAndKeepTheirWidgets) {
 }
 
 TEST_F(DesignEditorTest, TheArrangementPickerSwitchesRowsAndColumnsInOneWrite) {
-    HeldSection held(sectionOf(LayoutType::styleComparison,
+    test::HeldSection held(sectionOf(LayoutType::styleComparison,
                                {DesignAttributeValue::styleArrangement(StyleArrangement::rows),
                                 DesignAttributeValue::fontSize({}), DesignAttributeValue::rowQuantity(3),
                                 DesignAttributeValue::rowSpacing(RowSpacingPreset::small)}));
@@ -162,7 +147,7 @@ TEST_F(DesignEditorTest, TheArrangementPickerSwitchesRowsAndColumnsInOneWrite) {
 }
 
 TEST_F(DesignEditorTest, RowMenusRemoveAndCleanUpOnlyOptionalRows) {
-    HeldSection held(sectionOf(LayoutType::simple, {DesignAttributeValue::fontSize({}),
+    test::HeldSection held(sectionOf(LayoutType::simple, {DesignAttributeValue::fontSize({}),
                                                     DesignAttributeValue::kerning(true),
                                                     DesignAttributeValue::textAlign(KNTextAlignment::center)}));
     auto panel = panelOver(held);
@@ -200,7 +185,7 @@ TEST_F(DesignEditorTest, RowMenusRemoveAndCleanUpOnlyOptionalRows) {
 }
 
 TEST_F(DesignEditorTest, TheAddMenuMarksHeldKindsAndReadsTheGlyphSizingDefaultWhenBuilt) {
-    HeldSection held(sectionOf(LayoutType::glyphGrid, {DesignAttributeValue::gridFontSize({})}));
+    test::HeldSection held(sectionOf(LayoutType::glyphGrid, {DesignAttributeValue::gridFontSize({})}));
     auto panel = panelOver(held);
     auto entries = panel->addMenuEntries();
     ASSERT_FALSE(entries.empty());
@@ -220,7 +205,7 @@ TEST_F(DesignEditorTest, TheAddMenuMarksHeldKindsAndReadsTheGlyphSizingDefaultWh
 }
 
 TEST_F(DesignEditorTest, SwitchesAndPickersWriteTheirAttribute) {
-    HeldSection held(sectionOf(LayoutType::simple, {DesignAttributeValue::fontSize({}),
+    test::HeldSection held(sectionOf(LayoutType::simple, {DesignAttributeValue::fontSize({}),
                                                     DesignAttributeValue::kerning(true),
                                                     DesignAttributeValue::textAlign(KNTextAlignment::scriptBased)}));
     auto panel = panelOver(held);
@@ -243,7 +228,7 @@ TEST_F(DesignEditorTest, SwitchesAndPickersWriteTheirAttribute) {
 
 TEST_F(DesignEditorTest, TheAlignmentSegmentsRunLeftToRightUnderARightToLeftLanguage) {
     QApplication::setLayoutDirection(Qt::RightToLeft);
-    HeldSection held(sectionOf(LayoutType::simple, {DesignAttributeValue::textAlign(KNTextAlignment::left)}));
+    test::HeldSection held(sectionOf(LayoutType::simple, {DesignAttributeValue::textAlign(KNTextAlignment::left)}));
     auto panel = panelOver(held);
     int previous = -1;
     for (const char* name : {"scriptBased", "left", "center", "right", "justified"}) {
@@ -258,7 +243,7 @@ TEST_F(DesignEditorTest, TheAlignmentSegmentsRunLeftToRightUnderARightToLeftLang
 TEST_F(DesignEditorTest, TheAvoidHeaderPickerDimsWithANoteWhileTheHeaderIsHidden) {
     HeaderLabelsOptions hidden;
     hidden.header = false;
-    HeldSection held(sectionOf(LayoutType::image, {DesignAttributeValue::avoidHeader(true),
+    test::HeldSection held(sectionOf(LayoutType::image, {DesignAttributeValue::avoidHeader(true),
                                                    DesignAttributeValue::headerLabels(hidden)}));
     auto panel = panelOver(held);
     auto* note = named<QLabel>(panel.get(), QStringLiteral("avoidHeaderNote"));
@@ -278,7 +263,7 @@ TEST_F(DesignEditorTest, TheAvoidHeaderPickerDimsWithANoteWhileTheHeaderIsHidden
 }
 
 TEST_F(DesignEditorTest, TheWritingDirectionMenuShowsTheShortNameClosedAndTitlesOpen) {
-    HeldSection held(sectionOf(LayoutType::glyphGrid, {DesignAttributeValue::gridFontSize({}),
+    test::HeldSection held(sectionOf(LayoutType::glyphGrid, {DesignAttributeValue::gridFontSize({}),
                                                        DesignAttributeValue::gridWritingDirection(
                                                            WritingDirection::verticalRTL)}));
     auto panel = panelOver(held);
@@ -304,7 +289,7 @@ TEST_F(DesignEditorTest, TheWritingDirectionMenuShowsTheShortNameClosedAndTitles
 }
 
 TEST_F(DesignEditorTest, LengthBindingsMakeDefaultsInThePreferredUnitAndKeepStoredUnits) {
-    HeldSection held(sectionOf(LayoutType::simple, {}));
+    test::HeldSection held(sectionOf(LayoutType::simple, {}));
     DesignEditorInputs inputs;
     inputs.section = held.binding();
     inputs.preferredUnits = ui::Binding<UnitSettings>::constant(

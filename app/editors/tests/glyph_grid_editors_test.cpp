@@ -26,26 +26,13 @@
 #include "app/editors/glyph_display_editors.hpp"
 #include "app/editors/grid_quantity_editors.hpp"
 #include "app/editors/row_alignment_editor.hpp"
+#include "app/editors/tests/held_section.hpp"
 #include "platform/native/core/locale.hpp"
 
 namespace kn {
 namespace {
 
 using Kind = DesignAttributeType;
-
-struct GridHeld : ui::Observable {
-    ProofSection section;
-    explicit GridHeld(ProofSection held) : section(std::move(held)) {}
-    ui::Binding<std::optional<ProofSection>> binding() {
-        return ui::Binding<std::optional<ProofSection>>(
-            [this]() -> std::optional<ProofSection> { return section; },
-            [this](const std::optional<ProofSection>& edited) {
-                section = *edited;
-                notifyChanged();
-            },
-            this);
-    }
-};
 
 ProofSection gridSection(std::vector<DesignAttributeValue> values) {
     ProofSection section(LayoutType::glyphGrid, UnitSettings{});
@@ -55,31 +42,10 @@ ProofSection gridSection(std::vector<DesignAttributeValue> values) {
     return section;
 }
 
-struct GridPanel {
-    QWidget window;
-    DesignEditor* panel = nullptr;
-    QLineEdit* elsewhere = nullptr;
 
-    explicit GridPanel(GridHeld& held) {
-        DesignEditorInputs inputs;
-        inputs.section = held.binding();
-        inputs.preferredUnits = ui::Binding<UnitSettings>::constant(UnitSettings{});
-        auto* layout = new QVBoxLayout(&window);
-        panel = new DesignEditor(inputs, &window);
-        layout->addWidget(panel);
-        elsewhere = new QLineEdit(&window);
-        layout->addWidget(elsewhere);
-        window.resize(360, 600);
-        window.show();
-        window.activateWindow();
-        QApplication::processEvents();
-    }
-    template <class T>
-    T* named(const QString& name) {
-        auto* found = window.findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
-    }
+struct GridPanel : test::PanelWindow {
+    explicit GridPanel(test::HeldSection& held)
+        : PanelWindow(held, ui::Binding<UnitSettings>::constant(UnitSettings{}), QSize(360, 600)) {}
 };
 
 QStringList menuTexts(QMenu& menu) {
@@ -104,7 +70,7 @@ double gridDrawnOpacity(QWidget* widget) {
 
 TEST(GlyphOverlaysEditor, SummaryMenuAndDeferredShowAndHide) {
     GlyphOverlays capHeightOnly(false, false, true, false, false, true);
-    GridHeld held(gridSection({DesignAttributeValue::glyphOverlays(capHeightOnly)}));
+    test::HeldSection held(gridSection({DesignAttributeValue::glyphOverlays(capHeightOnly)}));
     GridPanel stage(held);
     auto* button = stage.named<ui::MenuButton>(QStringLiteral("glyphOverlaysMenu"));
     auto* editor = qobject_cast<GlyphOverlaysEditor*>(stage.panel->row(Kind::glyphOverlays)->editor());
@@ -208,7 +174,7 @@ TEST(GlyphOverlaysEditor, PictureMatchesItsReferences) {
 }
 
 TEST(GlyphSwitches, WriteOnlyTheirField) {
-    GridHeld held(gridSection({DesignAttributeValue::glyphInfoLabels(GlyphInfoLabels{}),
+    test::HeldSection held(gridSection({DesignAttributeValue::glyphInfoLabels(GlyphInfoLabels{}),
                                DesignAttributeValue::glyphSizing(GlyphSizing{})}));
     GridPanel stage(held);
     auto* name = stage.named<QCheckBox>(QStringLiteral("glyphNameToggle"));
@@ -223,7 +189,7 @@ TEST(GlyphSwitches, WriteOnlyTheirField) {
 }
 
 TEST(GridQuantityEditors, AutoRemembersAndTypedNumbersAreClamped) {
-    GridHeld held(gridSection({DesignAttributeValue::gridColumnQuantity(0),
+    test::HeldSection held(gridSection({DesignAttributeValue::gridColumnQuantity(0),
                                DesignAttributeValue::gridRowQuantity(GridRowQuantity{0, 65})}));
     GridPanel stage(held);
     auto* columnsAuto = stage.named<QAbstractButton>(QStringLiteral("gridColumnQuantityAuto"));
@@ -263,7 +229,7 @@ TEST(GridQuantityEditors, AutoRemembersAndTypedNumbersAreClamped) {
 
 TEST(GridRowQuantityEditor, AlignButtonAndItsPopover) {
     ScopedLocaleOverride english("en_US");
-    GridHeld held(gridSection({DesignAttributeValue::gridRowQuantity(GridRowQuantity{0, 65.4})}));
+    test::HeldSection held(gridSection({DesignAttributeValue::gridRowQuantity(GridRowQuantity{0, 65.4})}));
     GridPanel stage(held);
     auto* align = stage.named<QToolButton>(QStringLiteral("rowAlignButton"));
     EXPECT_FALSE(align->isVisible()) << "Auto rows: no Align button";
@@ -319,7 +285,7 @@ TEST(GridRowQuantityEditor, AlignButtonAndItsPopover) {
 }
 
 TEST(GridLineAlignEditor, DimmedWithAHintWhileColumnsAreFixed) {
-    GridHeld held(gridSection({DesignAttributeValue::gridColumnQuantity(5),
+    test::HeldSection held(gridSection({DesignAttributeValue::gridColumnQuantity(5),
                                DesignAttributeValue::gridLineAlign(GridLineAlignmentPair(GridLineAlignment::justified, "top")),
                                DesignAttributeValue::gridWritingDirection(WritingDirection::horizontalLTR)}));
     GridPanel stage(held);

@@ -16,6 +16,7 @@
 #include "app/controls/state.hpp"
 #include "app/editors/design_editor.hpp"
 #include "app/editors/missing_glyph_options_editor.hpp"
+#include "app/editors/tests/held_section.hpp"
 #include "app/editors/typed_attribute_editors.hpp"
 #include "app/editors/typed_list_fields.hpp"
 
@@ -27,20 +28,6 @@ using Tag = OpenTypeFeatureTag;
 using Ints = std::vector<int64_t>;
 const QString typedFigureSpace = QString(QChar(0x2007));
 
-struct TypedHeldSection : ui::Observable {
-    ProofSection section;
-    explicit TypedHeldSection(ProofSection held) : section(std::move(held)) {}
-    ui::Binding<std::optional<ProofSection>> binding() {
-        return ui::Binding<std::optional<ProofSection>>(
-            [this]() -> std::optional<ProofSection> { return section; },
-            [this](const std::optional<ProofSection>& edited) {
-                section = *edited;
-                notifyChanged();
-            },
-            this);
-    }
-};
-
 ProofSection typedSection(LayoutType layout, std::vector<DesignAttributeValue> values) {
     ProofSection section(layout, UnitSettings{});
     section.design = DesignAttributeContainer();
@@ -48,33 +35,15 @@ ProofSection typedSection(LayoutType layout, std::vector<DesignAttributeValue> v
     return section;
 }
 
-// A panel over the section in a window with a second field to move the focus to.
-struct TypedPanel {
-    QWidget window;
+// A panel over the section in a window with a second field to move the focus to, in units the
+// test can change.
+struct TypedUnits {
     ui::State<UnitSettings> units;
-    DesignEditor* panel = nullptr;
-    QLineEdit* elsewhere = nullptr;
-
-    TypedPanel(TypedHeldSection& held, UnitSettings settings = {}) : units(settings) {
-        DesignEditorInputs inputs;
-        inputs.section = held.binding();
-        inputs.preferredUnits = units.binding();
-        auto* layout = new QVBoxLayout(&window);
-        panel = new DesignEditor(inputs, &window);
-        layout->addWidget(panel);
-        elsewhere = new QLineEdit(&window);
-        layout->addWidget(elsewhere);
-        window.resize(360, 500);
-        window.show();
-        window.activateWindow();
-        QApplication::processEvents();
-    }
-    template <class T>
-    T* named(const QString& name) {
-        auto* found = window.findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
-    }
+    explicit TypedUnits(UnitSettings settings) : units(settings) {}
+};
+struct TypedPanel : TypedUnits, test::PanelWindow {
+    explicit TypedPanel(test::HeldSection& held, UnitSettings settings = {})
+        : TypedUnits(settings), PanelWindow(held, units.binding(), QSize(360, 500)) {}
 };
 
 void typedFocusAndType(QLineEdit* field, const QString& text) {
@@ -164,7 +133,7 @@ TEST(OpenTypeEditor, TagsTypedAsWordsAndTheDefaultsSwitch) {
     OpenTypeFeatureConfiguration configuration;
     configuration.explicitlyTurnedOn = {};
     configuration.defaults = true;
-    TypedHeldSection held(typedSection(LayoutType::simple, {DesignAttributeValue::openType(configuration)}));
+    test::HeldSection held(typedSection(LayoutType::simple, {DesignAttributeValue::openType(configuration)}));
     TypedPanel stage(held);
     auto* field = stage.named<QLineEdit>(QStringLiteral("featureTagsField"));
     EXPECT_EQ(field->placeholderText(), "ss01 tnum swsh");
@@ -202,7 +171,7 @@ TEST(OpenTypeEditor, TagsTypedAsWordsAndTheDefaultsSwitch) {
 }
 
 TEST(TrackingEditor, OneValueLayouts) {
-    TypedHeldSection held(typedSection(LayoutType::simple, {DesignAttributeValue::tracking({})}));
+    test::HeldSection held(typedSection(LayoutType::simple, {DesignAttributeValue::tracking({})}));
     TypedPanel stage(held);
     auto* field = stage.named<QLineEdit>(QStringLiteral("trackingField"));
     EXPECT_EQ(field->text(), "") << "no values: an empty field";
@@ -224,7 +193,7 @@ TEST(TrackingEditor, OneValueLayouts) {
 }
 
 TEST(TrackingEditor, ListLayouts) {
-    TypedHeldSection held(typedSection(LayoutType::waterfall, {DesignAttributeValue::tracking({{5}, std::nullopt})}));
+    test::HeldSection held(typedSection(LayoutType::waterfall, {DesignAttributeValue::tracking({{5}, std::nullopt})}));
     TypedPanel stage(held);
     auto* field = stage.named<QLineEdit>(QStringLiteral("trackingListField"));
     EXPECT_EQ(field->placeholderText(), "0" + typedFigureSpace + "10" + typedFigureSpace + "20");
@@ -242,7 +211,7 @@ TEST(TrackingEditor, ListLayouts) {
 
 TEST(YPositionEditor, AutoAndTheFallbackThatFollowsTheUnit) {
     const UnitSettings inches{GraphicLengthUnit::inches, GraphicLengthUnit::points};
-    TypedHeldSection held(typedSection(LayoutType::simple, {DesignAttributeValue::yPosition(AutoValue<Measurement>())}));
+    test::HeldSection held(typedSection(LayoutType::simple, {DesignAttributeValue::yPosition(AutoValue<Measurement>())}));
     TypedPanel stage(held, inches);
     auto* toggle = stage.named<QAbstractButton>(QStringLiteral("yPositionAuto"));
     auto* field = stage.named<QLineEdit>(QStringLiteral("yPositionField"));
