@@ -115,7 +115,8 @@ void PageSelectionEditorModel::validate(const PageSelection& selection, std::opt
     endPageIsWithinDocRange = within(endPage(selection));
 }
 
-PageRangeValidation::PageRangeValidation(std::function<void()> run) : run_(std::move(run)) {}
+PageRangeValidation::PageRangeValidation(std::function<void()> run, Schedule schedule)
+    : run_(std::move(run)), schedule_(std::move(schedule)) {}
 
 PageRangeValidation::~PageRangeValidation() { ++*generation_; }
 
@@ -124,11 +125,16 @@ void PageRangeValidation::update(const PageRangeValidityValues& values) {
     values_ = values;
     const uint64_t generation = ++*generation_;
     std::weak_ptr<uint64_t> current = generation_;
-    mainQueue().postAfter(seconds(0.4), [this, current, generation] {
+    auto job = [this, current, generation] {
         auto now = current.lock();
         if (!now || *now != generation) return;
         run_();
-    });
+    };
+    if (schedule_) {
+        schedule_(seconds(0.4), std::move(job));
+    } else {
+        mainQueue().postAfter(seconds(0.4), std::move(job));
+    }
 }
 
 }  // namespace kn::content

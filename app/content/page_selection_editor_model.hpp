@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/proof/values/page_selection.hpp"
+#include "platform/native/tasks/clock.hpp"
 
 namespace kn::content {
 
@@ -60,11 +61,13 @@ struct PageSelectionEditorModel {
     void validate(const PageSelection& selection, std::optional<int64_t> documentPageCount);
 };
 
-// The 0.4 s wait before a validation, on the main queue: the first update starts it, each update
-// with other values cancels the waiting run and starts a new one. Destroying it cancels the wait.
+// The 0.4 s wait before a validation: the first update starts it, each update with other values
+// cancels the waiting run and starts a new one. Destroying it cancels the wait. The wait is
+// scheduled by `schedule` (the views pass their main-loop timer), else on kn::mainQueue().
 class PageRangeValidation {
 public:
-    explicit PageRangeValidation(std::function<void()> run);
+    using Schedule = std::function<void(Duration delay, std::function<void()> job)>;
+    explicit PageRangeValidation(std::function<void()> run, Schedule schedule = {});
     ~PageRangeValidation();
     PageRangeValidation(const PageRangeValidation&) = delete;
     PageRangeValidation& operator=(const PageRangeValidation&) = delete;
@@ -73,6 +76,7 @@ public:
 
 private:
     std::function<void()> run_;
+    Schedule schedule_;
     std::optional<PageRangeValidityValues> values_;
     std::shared_ptr<uint64_t> generation_ = std::make_shared<uint64_t>(0);
 };
