@@ -105,25 +105,40 @@ ScopedLocaleOverride::~ScopedLocaleOverride() {
     overrideSlot() = previous_;
 }
 
-std::string Locale::conjunctionList(const std::vector<std::string>& items, ListWidth width) const {
+namespace {
+
+// The items joined by ICU's list patterns of the type; the English form with `word` ("and", "or")
+// when the locale data cannot be read.
+std::string formatList(const icu::Locale& locale, UListFormatterType type, const char* word,
+                       const std::vector<std::string>& items, ListWidth width) {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::ListFormatter> formatter(icu::ListFormatter::createInstance(
-        icu_, ULISTFMT_TYPE_AND, width == ListWidth::narrow ? ULISTFMT_WIDTH_NARROW : ULISTFMT_WIDTH_WIDE, status));
+        locale, type, width == ListWidth::narrow ? ULISTFMT_WIDTH_NARROW : ULISTFMT_WIDTH_WIDE, status));
     std::vector<icu::UnicodeString> pieces;
     pieces.reserve(items.size());
     for (const auto& item : items) pieces.push_back(icu::UnicodeString::fromUTF8(item));
     icu::UnicodeString list;
     if (formatter && U_SUCCESS(status)) formatter->format(pieces.data(), static_cast<int32_t>(pieces.size()), list, status);
     if (!formatter || U_FAILURE(status)) {
-        // Without the locale's patterns: the English form.
+        const std::string last = std::string(" ") + word + " ";
         std::string joined;
         for (size_t i = 0; i < items.size(); ++i) {
-            if (i > 0) joined += width == ListWidth::narrow ? ", " : items.size() == 2 ? " and " : i + 1 == items.size() ? ", and " : ", ";
+            if (i > 0) joined += width == ListWidth::narrow ? ", " : items.size() == 2 ? last : i + 1 == items.size() ? "," + last : ", ";
             joined += items[i];
         }
         return joined;
     }
     return toUtf8(list);
+}
+
+}  // namespace
+
+std::string Locale::conjunctionList(const std::vector<std::string>& items, ListWidth width) const {
+    return formatList(icu_, ULISTFMT_TYPE_AND, "and", items, width);
+}
+
+std::string Locale::disjunctionList(const std::vector<std::string>& items, ListWidth width) const {
+    return formatList(icu_, ULISTFMT_TYPE_OR, "or", items, width);
 }
 
 }  // namespace kn

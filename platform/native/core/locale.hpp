@@ -36,6 +36,8 @@ public:
     // The items joined as a list with the locale's "and" (ICU's list patterns); in the English form
     // when the locale data cannot be read.
     std::string conjunctionList(const std::vector<std::string>& items, ListWidth width = ListWidth::standard) const;
+    // The items joined with the locale's "or" ("A, B, or C" in English), likewise.
+    std::string disjunctionList(const std::vector<std::string>& items, ListWidth width = ListWidth::standard) const;
 
     const icu::Locale& icuLocale() const { return icu_; }
 

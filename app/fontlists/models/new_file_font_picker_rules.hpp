@@ -1,0 +1,26 @@
+#pragma once
+// The rules of the chooser laid over a new proof without fonts: the hint that names the font
+// editors whose companion plug-in is installed but idle, and the label of the button that connects
+// another editor.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/projects/companion_plugin_bundle.hpp"
+#include "app/projects/font_editor.hpp"
+#include "platform/native/core/locale.hpp"
+
+namespace kn::new_file_font_picker {
+
+// The applications ("Glyphs", "RoboFont") of the installed plug-ins whose editor runs none of the
+// active plug-ins, each once, in ascending order.
+std::vector<std::string> inactiveEditorNames(const std::vector<CompanionPlugin>& plugins,
+                                             const std::vector<FontEditor>& activeEditors);
+// "Or open Glyphs or RoboFont to proof a current font project." with the locale's "or"; none
+// without names.
+std::optional<std::string> hintText(const std::vector<std::string>& editorNames, const Locale& locale);
+// "Connect to RoboFont 4…" for one installable plug-in, "Connect to a Font Editor…" for more;
+// none without any.
+std::optional<std::string> connectButtonTitle(const std::vector<CompanionPlugin>& installable);
+
+}  // namespace kn::new_file_font_picker
