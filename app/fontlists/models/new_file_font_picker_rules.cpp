@@ -4,6 +4,15 @@
 
 namespace kn::new_file_font_picker {
 
+bool shouldShow(bool showNewFileFontPicker, const Proof& proof) {
+    return showNewFileFontPicker && proof.info.newFile.value_or(false) && proof.fonts.styles().empty();
+}
+
+void applyStyleComparisonStart(Proof& proof, size_t addedFontCount) {
+    if (addedFontCount < 2) return;
+    proof.sections.items = {ProofSection(LayoutType::styleComparison, proof.settings.units)};
+}
+
 std::vector<std::string> inactiveEditorNames(const std::vector<CompanionPlugin>& plugins,
                                              const std::vector<FontEditor>& activeEditors) {
     std::vector<std::string> names;

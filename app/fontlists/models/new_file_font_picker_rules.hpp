@@ -1,16 +1,25 @@
 #pragma once
-// The rules of the chooser laid over a new proof without fonts: the hint that names the font
-// editors whose companion plug-in is installed but idle, and the label of the button that connects
-// another editor.
+// The rules of the chooser laid over a new proof without fonts: when it shows, the style
+// comparison section that a proof receiving two or more fonts at once starts with, the hint that
+// names the font editors whose companion plug-in is installed but idle, and the label of the
+// button that connects another editor.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/projects/companion_plugin_bundle.hpp"
+#include "app/proof/proof.hpp"
 #include "app/projects/font_editor.hpp"
 #include "platform/native/core/locale.hpp"
 
 namespace kn::new_file_font_picker {
+
+// The window still offers the chooser, the proof was created new and it has no fonts.
+bool shouldShow(bool showNewFileFontPicker, const Proof& proof);
+// Two or more fonts added at once replace the proof's sections, whatever they held, by one active
+// style comparison section "New Section" in the proof's units, with the text "Hello". Fewer
+// leave the sections alone.
+void applyStyleComparisonStart(Proof& proof, size_t addedFontCount);
 
 // The applications ("Glyphs", "RoboFont") of the installed plug-ins whose editor runs none of the
 // active plug-ins, each once, in ascending order.

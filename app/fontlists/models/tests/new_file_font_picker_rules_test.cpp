@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/design/attributes/layout_lexicon.hpp"
 #include "app/fontlists/models/new_file_font_picker_rules.hpp"
 
 namespace kn::new_file_font_picker {
@@ -54,6 +55,53 @@ TEST(NewFileFontPickerRules, ConnectButtonNamesTheOnlyEditorOrAnyEditor) {
     EXPECT_EQ(connectButtonTitle({plugin(FontEditor::glyphs3, false)}), "Connect to Glyphs 3\u2026");
     EXPECT_EQ(connectButtonTitle({plugin(FontEditor::glyphs4, false), plugin(FontEditor::robofont4, false)}),
               "Connect to a Font Editor\u2026");
+}
+
+}  // namespace
+}  // namespace kn::new_file_font_picker
+
+namespace kn::new_file_font_picker {
+namespace {
+
+ProofFont gone(const std::string& name) { return ProofFont::file(url::fromUserPath("/nonexistent/" + name)); }
+
+TEST(NewFileFontPickerRules, ShowsOverANewProofUntilItHasFontsOrIsPutOff) {
+    Proof created;
+    created.info = ProofInfo::newProof();
+    Proof read;
+    read.info = ProofInfo();  // as read from a file: never new
+    Proof withFont = created;
+    withFont.fonts.setStyles({gone("A.ttf")});
+    EXPECT_TRUE(shouldShow(true, created));
+    EXPECT_FALSE(shouldShow(false, created));
+    EXPECT_FALSE(shouldShow(true, read));
+    EXPECT_FALSE(shouldShow(true, withFont));
+}
+
+TEST(NewFileFontPickerRules, TwoOrMoreFontsStartOneStyleComparisonSection) {
+    Proof proof;
+    proof.info = ProofInfo::newProof();
+    proof.settings.units = UnitSettings{.layout = GraphicLengthUnit::millimeters, .typography = GraphicLengthUnit::points};
+    proof.sections.items = {ProofSection(LayoutType::waterfall), ProofSection(LayoutType::image)};
+    const auto before = proof.sections.items;
+    for (size_t added : {size_t(0), size_t(1)}) {
+        applyStyleComparisonStart(proof, added);
+        EXPECT_EQ(proof.sections.items.size(), 2u) << added;
+        EXPECT_EQ(proof.sections.items[0].id, before[0].id);
+    }
+    applyStyleComparisonStart(proof, 2);
+    ASSERT_EQ(proof.sections.items.size(), 1u);
+    const ProofSection& section = proof.sections.items[0];
+    EXPECT_NE(section.id, before[0].id);
+    EXPECT_TRUE(section.active);
+    EXPECT_EQ(section.name, "New Section");
+    EXPECT_EQ(section.layout(), LayoutType::styleComparison);
+    EXPECT_EQ(section.design, layout_type::lexicon(LayoutType::styleComparison).startingDesignAttributes(proof.settings.units));
+    ASSERT_NE(section.content.recipe.textInput(), nullptr);
+    EXPECT_EQ(section.content.recipe.textInput()->text, "Hello");
+    EXPECT_EQ(section.content.recipe.textInput()->interpretation, StringInterpretation::text);
+    EXPECT_EQ(section.unusedDesign, DesignAttributeContainer());
+    EXPECT_TRUE(section.userRemovedDesignAttrs.empty());
 }
 
 }  // namespace
