@@ -47,6 +47,12 @@ QFrame* divider(QWidget* parent) {
     return line;
 }
 
+void keepRoomWhenHidden(QWidget* widget) {
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
+}
+
 QColor withAlpha(QColor color, double opacity) {
     color.setAlphaF(float(opacity));
     return color;
@@ -169,7 +175,9 @@ QWidget* TextInputContentEditor::makeProductionNamesRow() {
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 5, 0, 1);
     row->setSpacing(0);
+    // The dividers keep their room while hidden, so that the closed toggle stays centred.
     leadingDivider_ = divider(box);
+    keepRoomWhenHidden(leadingDivider_);
     row->addWidget(leadingDivider_, 1, Qt::AlignVCenter);
     toggleArrow_ = new QLabel(box);
     toggleArrow_->setObjectName(QStringLiteral("productionNamesArrow"));
@@ -179,10 +187,10 @@ QWidget* TextInputContentEditor::makeProductionNamesRow() {
     toggle_->setObjectName(QStringLiteral("productionNamesToggle"));
     toggle_->setCheckable(true);
     toggle_->setText(tr("Use production glyph names"));
-    toggle_->setIcon(ui::Icons::icon("info.circle"));
     connect(toggle_, &QAbstractButton::toggled, this, [this](bool open) { explanationOpen_.set(open); });
     row->addWidget(toggle_, 0, Qt::AlignVCenter);
     trailingDivider_ = divider(box);
+    keepRoomWhenHidden(trailingDivider_);
     row->addWidget(trailingDivider_, 1, Qt::AlignVCenter);
     return box;
 }
@@ -221,7 +229,12 @@ QWidget* TextInputContentEditor::makeExplanation() {
     connect(link_, &QLabel::linkActivated, this, [this](const QString&) { addAllProductionGlyphNamesSection(); });
     linkRow->addWidget(link_);
     auto* rest = explanationText(tr("\u00a0section showing All Glyphs."), last);
-    linkRow->addWidget(rest, 1);
+    // The rest takes the room beside the link and wraps within it.
+    rest->setMinimumWidth(0);
+    QSizePolicy restPolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    restPolicy.setHeightForWidth(true);
+    rest->setSizePolicy(restPolicy);
+    linkRow->addWidget(rest, 1, Qt::AlignTop);
     lines->addLayout(linkRow);
     column->addWidget(last);
     column->addWidget(divider(box));
@@ -264,10 +277,12 @@ void TextInputContentEditor::refresh() {
         QFont font = ui::font_style::font(ui::FontStyle::system, ui::control_size::systemFontSize(ui::ControlSize::small),
                                           open ? QFont::DemiBold : QFont::Normal);
         toggle_->setFont(font);
+        const QColor labelColor = open ? this->palette().color(QPalette::WindowText)
+                                       : this->palette().color(QPalette::PlaceholderText);
         QPalette palette = toggle_->palette();
-        palette.setColor(QPalette::ButtonText, open ? this->palette().color(QPalette::WindowText)
-                                                    : this->palette().color(QPalette::PlaceholderText));
+        palette.setColor(QPalette::WindowText, labelColor);
         toggle_->setPalette(palette);
+        toggle_->setIcon(ui::Icons::icon("info.circle", labelColor));
         const QColor arrow = withAlpha(this->palette().color(QPalette::WindowText), open ? 0 : 0.28);
         toggleArrow_->setPixmap(ui::Icons::pixmap("custom.arrow.turn.down.right.verytall", arrow, 14,
                                                   devicePixelRatioF()));
