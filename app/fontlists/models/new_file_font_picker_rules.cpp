@@ -13,6 +13,17 @@ void applyStyleComparisonStart(Proof& proof, size_t addedFontCount) {
     proof.sections.items = {ProofSection(LayoutType::styleComparison, proof.settings.units)};
 }
 
+std::vector<PluginGroup> pluginGroups(const std::map<std::string, std::vector<FontProject>>& openProjects,
+                                      const std::map<std::string, ActiveCompanionPlugin>& companionPlugins) {
+    std::vector<PluginGroup> groups;  // a std::map walks its IDs in ascending order
+    for (const auto& [pluginID, projects] : openProjects) {
+        auto plugin = companionPlugins.find(pluginID);
+        if (plugin == companionPlugins.end()) continue;
+        groups.push_back({plugin->second, projects, projects.size() >= 2});
+    }
+    return groups;
+}
+
 std::vector<std::string> inactiveEditorNames(const std::vector<CompanionPlugin>& plugins,
                                              const std::vector<FontEditor>& activeEditors) {
     std::vector<std::string> names;

@@ -3,11 +3,14 @@
 // comparison section that a proof receiving two or more fonts at once starts with, the hint that
 // names the font editors whose companion plug-in is installed but idle, and the label of the
 // button that connects another editor.
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/projects/active_companion_plugin.hpp"
 #include "app/projects/companion_plugin_bundle.hpp"
+#include "app/projects/font_project.hpp"
 #include "app/proof/proof.hpp"
 #include "app/projects/font_editor.hpp"
 #include "platform/native/core/locale.hpp"
@@ -20,6 +23,17 @@ bool shouldShow(bool showNewFileFontPicker, const Proof& proof);
 // style comparison section "New Section" in the proof's units, with the text "Hello". Fewer
 // leave the sections alone.
 void applyStyleComparisonStart(Proof& proof, size_t addedFontCount);
+
+// One plug-in's group: its running plug-in, its projects and whether it offers "All Open Fonts".
+struct PluginGroup {
+    ActiveCompanionPlugin plugin;
+    std::vector<FontProject> projects;
+    bool offersAllOpenFonts = false;  // two or more projects
+};
+// The groups of the plug-ins that report projects, by plug-in ID in ascending order; a plug-in ID
+// without a running plug-in has no group.
+std::vector<PluginGroup> pluginGroups(const std::map<std::string, std::vector<FontProject>>& openProjects,
+                                      const std::map<std::string, ActiveCompanionPlugin>& companionPlugins);
 
 // The applications ("Glyphs", "RoboFont") of the installed plug-ins whose editor runs none of the
 // active plug-ins, each once, in ascending order.

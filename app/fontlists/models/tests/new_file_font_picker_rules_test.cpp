@@ -106,3 +106,31 @@ TEST(NewFileFontPickerRules, TwoOrMoreFontsStartOneStyleComparisonSection) {
 
 }  // namespace
 }  // namespace kn::new_file_font_picker
+
+namespace kn::new_file_font_picker {
+namespace {
+
+TEST(NewFileFontPickerRules, PluginGroupsInIDOrderWithAllOpenFontsForTwoProjects) {
+    auto project = [](const std::string& family) {
+        FontProject made;
+        made.familyName = family;
+        return made;
+    };
+    const std::map<std::string, std::vector<FontProject>> open{
+        {"R", {project("Sans")}},
+        {"G", {project("Serif"), project("Mono")}},
+        {"H", {project("Orphan"), project("Orphan 2")}},  // its plug-in stopped
+    };
+    const std::map<std::string, ActiveCompanionPlugin> plugins{{"R", ActiveCompanionPlugin("R")},
+                                                               {"G", ActiveCompanionPlugin("G")}};
+    const auto groups = pluginGroups(open, plugins);
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0].plugin.id, "G");
+    EXPECT_EQ(groups[0].projects.size(), 2u);
+    EXPECT_TRUE(groups[0].offersAllOpenFonts);
+    EXPECT_EQ(groups[1].plugin.id, "R");
+    EXPECT_FALSE(groups[1].offersAllOpenFonts);
+}
+
+}  // namespace
+}  // namespace kn::new_file_font_picker
