@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <stdexcept>
+#include <string>
 #include <tuple>
 
 #include "platform/native/desktop/handoff.hpp"
@@ -105,6 +107,16 @@ void setDriven(bool value) {
     driven() = value;
     // Driven, the application hands nothing to the desktop: it only notes what it would.
     desktop::setHandoffsNotedOnly(value);
+}
+
+size_t sectionIndexArgument(const OpenRequest& request) {
+    try {
+        size_t used = 0;
+        const size_t index = std::stoul(request.argument, &used);
+        if (used == request.argument.size()) return index;
+    } catch (const std::logic_error&) {
+    }
+    throw std::runtime_error("no section \"" + request.argument + "\"");
 }
 
 }  // namespace kn::knui

@@ -101,6 +101,10 @@ bool hasChooserAnswer();
 void setGalleryFiles(std::vector<std::filesystem::path> files);
 std::vector<std::filesystem::path> galleryFiles();
 
+// The section index that a window's whole argument names ("2"); throws "no section ..." for
+// anything else.
+size_t sectionIndexArgument(const OpenRequest& request);
+
 // Whether the process is the knui driver (windows may skip what only a desktop session needs).
 bool isDriven();
 void setDriven(bool driven);

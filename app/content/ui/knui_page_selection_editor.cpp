@@ -21,14 +21,7 @@ namespace kn {
 namespace {
 
 knui::OpenedWindow openPageSelectionEditor(const knui::OpenRequest& request) {
-    size_t index = 0;
-    try {
-        size_t used = 0;
-        index = std::stoul(request.argument, &used);
-        if (used != request.argument.size()) throw std::invalid_argument(request.argument);
-    } catch (const std::logic_error&) {
-        throw std::runtime_error("no section \"" + request.argument + "\"");
-    }
+    const size_t index = knui::sectionIndexArgument(request);
     Proof proof = request.proof ? proof_document::read(*request.proof) : Proof();
     if (index >= proof.sections.items.size()) throw std::runtime_error("the proof has no section " + request.argument);
 

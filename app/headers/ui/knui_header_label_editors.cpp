@@ -80,14 +80,7 @@ knui::OpenedWindow openProofLabelContent(const knui::OpenRequest& request) {
 }
 
 knui::OpenedWindow openSectionLabelContent(const knui::OpenRequest& request) {
-    size_t index = 0;
-    try {
-        size_t used = 0;
-        index = std::stoul(request.argument, &used);
-        if (used != request.argument.size()) throw std::invalid_argument(request.argument);
-    } catch (const std::logic_error&) {
-        throw std::runtime_error("no section \"" + request.argument + "\"");
-    }
+    const size_t index = knui::sectionIndexArgument(request);
     auto host = makeHost(request, QStringLiteral("labelContentHost"), QStringLiteral("Label Content"));
     auto* hosted = host.hosted;
     if (index >= hosted->get().sections.items.size()) {
