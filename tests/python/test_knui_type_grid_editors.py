@@ -3,19 +3,11 @@ tags typed as words, "Auto" of the Y position in inches, the overlays menu's Hid
 alignment popover of a fixed number of rows."""
 import json
 
-import pytest
-
-from conftest import BUILD, knuiEnvironment, knuiRun, knuiWidget
-
-FIXTURE = BUILD / "fixtures" / "proofs" / "v5.0.0.knproof"
-
+from conftest import knuiEnvironment, knuiRun, knuiWidget, pointsProofDocument
 
 def proofWith(tmp_path, sections, layoutUnit="pt"):
-    if not FIXTURE.exists():
-        pytest.skip("the fixture proofs are not built")
-    document = json.loads(FIXTURE.read_text())
-    document["info"] = {"version": "5.3.1"}
-    document["settings"]["units"] = {"layout": layoutUnit, "typography": "pt"}
+    document = pointsProofDocument()
+    document["settings"]["units"]["layout"] = layoutUnit
     document["sections"] = sections
     path = tmp_path / "P.knproof"
     path.write_text(json.dumps(document))
