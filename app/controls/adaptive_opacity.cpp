@@ -51,7 +51,8 @@ std::size_t qHash(const AdaptiveOpacity& value, std::size_t seed) {
 
 namespace {
 
-// Re-applies the colour when the widget is enabled or disabled or its palette changes.
+// Re-applies the colour when the widget is enabled or disabled, moves, or the palette it inherits
+// changes (a switch between light and dark while the window is open).
 class AdaptiveOpacityApplier : public QObject {
 public:
     AdaptiveOpacityApplier(QWidget* widget, AdaptiveOpacity opacity)
@@ -80,8 +81,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == widget_ && (event->type() == QEvent::EnabledChange || event->type() == QEvent::ParentChange)) {
-            apply();
+        if (watched != widget_) return false;
+        switch (event->type()) {
+            case QEvent::EnabledChange:
+            case QEvent::ParentChange:
+            case QEvent::PaletteChange: apply(); break;
+            default: break;
         }
         return false;
     }

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "app/controls/environment_keys.hpp"
+#include "app/controls/gallery_window.hpp"
 #include "app/controls/pluvo_text_field.hpp"
 #include "app/controls/state.hpp"
 #include "app/controls/system_ui.hpp"
@@ -194,6 +196,29 @@ TEST_F(StepperField, AccessoriesSitAtTheEndsAndTheTextBetweenThem) {
               std::make_pair(-6.0, -6.0));
     EXPECT_EQ(StepperTextField::textInsets(TextFieldPadding::loose(), 20, TextFieldPadding::none(), 0, ControlSize::regular),
               std::make_pair(30.0, -10.0));
+}
+
+TEST_F(StepperField, AccessoryTextFollowsASwitchBetweenLightAndDarkWhileShown) {
+    State<double> value(12);
+    auto* field = add(PluvoTextField::numeric<double>(value.binding(), {.trailingAccessory = textAccessory("pt")}));
+    window->show();
+    const QPalette light = QApplication::palette();
+    auto lightness = [&] { return field->trailingAccessoryView()->palette().color(QPalette::WindowText).lightnessF(); };
+    ASSERT_LT(lightness(), 0.5);
+    // Qt hands a new application palette to the widgets only while the event loop runs.
+    double dark = 0, lightAgain = 1;
+    QTimer::singleShot(0, [&] { QApplication::setPalette(galleryDarkPalette()); });
+    QTimer::singleShot(20, [&] {
+        dark = lightness();
+        QApplication::setPalette(light);
+    });
+    QTimer::singleShot(40, [&] {
+        lightAgain = lightness();
+        QApplication::quit();
+    });
+    QApplication::exec();
+    EXPECT_GT(dark, 0.5);
+    EXPECT_LT(lightAgain, 0.5);
 }
 
 TEST_F(StepperField, RightToLeftWithLeadingAlignmentAlignsRightAndKeepsTheAccessories) {
