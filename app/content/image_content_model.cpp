@@ -1,5 +1,6 @@
 #include "app/content/image_content_model.hpp"
 
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -60,7 +61,7 @@ std::optional<Size> pageSize(const PdfFile& pdf, int pageIndex) {
     return swapped ? Size{size.height, size.width} : size;
 }
 
-bool ImageFileFacts::refresh(const SingleImageContent& image) {
+bool ImageFileFacts::refresh(const SingleImageContent& image, std::optional<Size> imagePixelLimit) {
     console::printLine("refreshImageFileData");
     if (!image.file) {
         const bool changed = thumbnailImage || pdfDocument || documentPageCount || imageNativeDimensions;
@@ -78,7 +79,9 @@ bool ImageFileFacts::refresh(const SingleImageContent& image) {
     } catch (const PdfError&) {
     }
     try {
-        auto raster = RasterImage::load(path);
+        auto raster = imagePixelLimit ? RasterImage::loadFitting(path, int(std::ceil(imagePixelLimit->width)),
+                                                                 int(std::ceil(imagePixelLimit->height)))
+                                      : RasterImage::load(path);
         imageNativeDimensions = Size{raster.pointWidth(), raster.pointHeight()};
         thumbnailImage = std::move(raster);
         documentPageCount.reset();

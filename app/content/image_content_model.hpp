@@ -38,8 +38,9 @@ struct ImageFileFacts {
     // Reads the linked file (printing "refreshImageFileData"): without a file every fact is
     // cleared; a PDF gives its first page's thumbnail in 31 x 24 points, its size and its page
     // count; an image gives itself and its size; a file that is neither keeps the facts as they
-    // were. Returns whether anything changed (the view animates the change).
-    bool refresh(const SingleImageContent& image);
+    // were. Returns whether anything changed (the view animates the change). An image larger than
+    // imagePixelLimit (in pixels) is read at that size at most; its native size stays the file's.
+    bool refresh(const SingleImageContent& image, std::optional<Size> imagePixelLimit = std::nullopt);
 };
 
 }  // namespace kn::content

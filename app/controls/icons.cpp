@@ -114,6 +114,7 @@ constexpr DesktopSymbol desktopSymbols[] = {
     {"lightbulb", "apps/help-contents"},
     {"magnifyingglass", "actions/edit-find"},
     {"minus", "actions/list-remove"},
+    {"photo", "mimetypes/image-x-generic"},
     {"photo.fill", "mimetypes/image-x-generic"},
     {"pin.fill", "actions/view-pin"},
     {"play", "actions/media-playback-start"},

@@ -119,6 +119,58 @@ RasterImage RasterImage::decode(const std::vector<uint8_t>& bytes) {
     return RasterImage(imageOf(image, format));
 }
 
+RasterImage RasterImage::loadFitting(const std::filesystem::path& path, int maxPixelWidth, int maxPixelHeight) {
+    const std::vector<uint8_t> bytes = readFile(path);
+    const QSize box(std::max(1, maxPixelWidth), std::max(1, maxPixelHeight));
+    // Keeps the size in points of the whole image (orientedSize, upright) for the fewer pixels read.
+    const auto fitted = [](std::shared_ptr<Impl> impl, QSize orientedSize) {
+        if (orientedSize.width() > 0 && orientedSize.height() > 0) {
+            impl->dpiX *= double(impl->image.width()) / orientedSize.width();
+            impl->dpiY *= double(impl->image.height()) / orientedSize.height();
+        }
+        return RasterImage(std::move(impl));
+    };
+
+    const std::string heif = images_detail::heifFormat(bytes);
+    if (!heif.empty()) {
+        QImage whole = images_detail::decodeHeif(bytes);
+        const QSize size = whole.size();
+        if (size.width() > box.width() || size.height() > box.height()) {
+            whole = whole.scaled(size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)), Qt::IgnoreAspectRatio,
+                                 Qt::SmoothTransformation);
+        }
+        return fitted(imageOf(whole, QByteArray::fromStdString(heif)), size);
+    }
+
+    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    reader.setDecideFormatFromContent(true);
+    const QByteArray format = reader.format();
+    if (format.isEmpty()) throw ImageError(ImageErrorCode::unsupportedFormat);
+    // The stored size; a quarter turn of the orientation tag swaps it upright.
+    const QSize stored = reader.size();
+    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    const QSize upright = turned ? stored.transposed() : stored;
+    const bool larger = stored.isValid() && (upright.width() > box.width() || upright.height() > box.height());
+    const QSize scaled = upright.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    // JPEG decodes at a smaller size, keeping its resolution; other formats are read whole and
+    // scaled here (their scaled reading drops the resolution).
+    const bool readerScales = format.toLower() == "jpeg" && reader.supportsOption(QImageIOHandler::ScaledSize);
+    if (larger && readerScales) reader.setScaledSize(turned ? scaled.transposed() : scaled);
+    QImage image;
+    if (!reader.read(&image) || image.isNull()) throw ImageError(ImageErrorCode::invalidData);
+    if (larger && !readerScales && image.size() == upright) {
+        QImage smaller = image.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        smaller.setDotsPerMeterX(image.dotsPerMeterX());
+        smaller.setDotsPerMeterY(image.dotsPerMeterY());
+        image = std::move(smaller);
+    }
+    return fitted(imageOf(image, format), stored.isValid() ? upright : image.size());
+}
+
 RasterImage RasterImage::fromPixels(int width, int height, const uint8_t* pixels, int bytesPerLine, double dpi) {
     if (width <= 0 || height <= 0 || !pixels || bytesPerLine < width * 4) throw ImageError(ImageErrorCode::invalidData);
     auto impl = std::make_shared<Impl>();

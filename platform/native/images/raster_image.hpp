@@ -35,6 +35,10 @@ class RasterImage {
 public:
     // ImageError when the file is missing, unreadable, of an unknown format or broken.
     static RasterImage load(const std::filesystem::path& path);
+    // The image of a file read at most at maxPixelWidth x maxPixelHeight (upright), its proportions
+    // kept and never enlarged; its resolution follows, so that its size in points is the file's.
+    // A large JPEG is decoded at the reduced size. Errors as load.
+    static RasterImage loadFitting(const std::filesystem::path& path, int maxPixelWidth, int maxPixelHeight);
     // The bytes of an image file, with the errors of load for a missing or unreadable file.
     static std::vector<uint8_t> readFile(const std::filesystem::path& path);
     static RasterImage decode(const std::vector<uint8_t>& bytes);

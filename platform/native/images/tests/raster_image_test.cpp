@@ -96,6 +96,30 @@ TEST(RasterImage, PointSizeFollowsTheResolution) {
     EXPECT_EQ(pixels.pointHeight(), 1);
 }
 
+TEST(RasterImage, ReadingAtMostASizeKeepsThePointSize) {
+    test::TemporaryFolder folder;
+    // 400 x 200 pixels at 144 dpi (200 x 100 points); red left, blue right.
+    const QImage wide = sample(144).scaled(400, 200);
+    write(wide, folder / "wide.png", "png");
+    write(wide, folder / "wide.jpg", "jpeg");
+    for (const char* file : {"wide.png", "wide.jpg"}) {
+        SCOPED_TRACE(file);
+        const RasterImage fitted = RasterImage::loadFitting(folder / file, 100, 100);
+        EXPECT_EQ(fitted.pixelWidth(), 100);
+        EXPECT_EQ(fitted.pixelHeight(), 50);
+        EXPECT_NEAR(fitted.pointWidth(), 200, 0.05);
+        EXPECT_NEAR(fitted.pointHeight(), 100, 0.05);
+        EXPECT_TRUE(near(pixel(fitted, 10, 25), {255, 0, 0, 255}, 40));
+        EXPECT_TRUE(near(pixel(fitted, 90, 25), {0, 0, 255, 255}, 40));
+        // A box larger than the image reads it whole; it is never enlarged.
+        const RasterImage whole = RasterImage::loadFitting(folder / file, 1000, 1000);
+        EXPECT_EQ(whole.pixelWidth(), 400);
+        EXPECT_NEAR(whole.pointWidth(), 200, 0.05);
+    }
+    EXPECT_EQ(test::thrownErrorCode<ImageError>("ImageError", [&] { RasterImage::loadFitting(folder / "none.png", 10, 10); }),
+              ImageErrorCode::fileNotFound);
+}
+
 TEST(RasterImage, PixelsArePremultipliedAndSharedWithQt) {
     QImage translucent(1, 1, QImage::Format_ARGB32);
     translucent.setPixel(0, 0, qRgba(255, 0, 0, 128));
