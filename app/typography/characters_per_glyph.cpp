@@ -1,15 +1,38 @@
 #include "app/typography/characters_per_glyph.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <functional>
 
 #include "platform/native/core/unicode.hpp"
 
 namespace kn {
 
+namespace {
+
+bool isASCII(std::string_view name) {
+    return std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The canonical key of a name without copying an ASCII name; `storage` holds any other key.
+std::string_view canonicalView(std::string_view name, std::string& storage) {
+    if (isASCII(name)) return name;
+    storage = unicode::nfc(name);
+    return storage;
+}
+
+uint32_t hashOf(std::string_view key) {
+    const size_t hash = std::hash<std::string_view>{}(key);
+    return static_cast<uint32_t>(hash ^ (hash >> 32));
+}
+
+// Table slots for `count` entries: a power of two, at most half full.
+size_t slotCountFor(size_t count) { return std::max<size_t>(16, std::bit_ceil(2 * count)); }
+
+}  // namespace
+
 std::string CharactersPerGlyph::canonicalKey(std::string_view name) {
-    if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        return std::string(name);
-    }
+    if (isASCII(name)) return std::string(name);
     return unicode::nfc(name);
 }
 
@@ -17,11 +40,28 @@ CharactersPerGlyph::CharactersPerGlyph(std::initializer_list<std::pair<std::stri
     for (const auto& [name, characters] : entries) append(name, characters);
 }
 
+bool CharactersPerGlyph::claimSlot(std::string_view name) {
+    std::string storage;
+    const std::string_view key = canonicalView(name, storage);
+    const uint32_t hash = hashOf(key);
+    if (slots_.size() < 2 * (keys_.size() + 1)) grow(keys_.size() + 1);
+    const size_t slot = slotOf(key, hash);
+    if (slots_[slot].position != 0) return false;
+    slots_[slot] = Slot{static_cast<uint32_t>(keys_.size() + 1), hash};
+    return true;
+}
+
 bool CharactersPerGlyph::append(std::string name, std::vector<char32_t> characters) {
-    auto [it, inserted] = index_.try_emplace(canonicalKey(name), keys_.size());
-    if (!inserted) return false;
+    if (!claimSlot(name)) return false;
     keys_.push_back(std::move(name));
     values_.push_back(std::move(characters));
+    return true;
+}
+
+bool CharactersPerGlyph::appendName(std::string& name) {
+    if (!claimSlot(name)) return false;
+    keys_.push_back(std::move(name));
+    values_.emplace_back();
     return true;
 }
 
@@ -45,13 +85,33 @@ bool CharactersPerGlyph::remove(std::string_view name) {
 void CharactersPerGlyph::reserve(size_t count) {
     keys_.reserve(count);
     values_.reserve(count);
-    index_.reserve(count);
+    if (slots_.size() < 2 * count) grow(count);
+}
+
+size_t CharactersPerGlyph::slotOf(std::string_view key, uint32_t hash) const {
+    const size_t mask = slots_.size() - 1;
+    std::string storage;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (slot.position == 0) return i;
+        if (slot.hash == hash && canonicalView(keys_[slot.position - 1], storage) == key) return i;
+    }
+}
+
+void CharactersPerGlyph::insertSlot(size_t position, uint32_t hash) {
+    const size_t mask = slots_.size() - 1;
+    size_t i = hash & mask;
+    while (slots_[i].position != 0) i = (i + 1) & mask;
+    slots_[i] = Slot{static_cast<uint32_t>(position + 1), hash};
 }
 
 std::optional<size_t> CharactersPerGlyph::index(std::string_view name) const {
-    auto it = index_.find(canonicalKey(name));
-    if (it == index_.end()) return std::nullopt;
-    return it->second;
+    if (slots_.empty()) return std::nullopt;
+    std::string storage;
+    const std::string_view key = canonicalView(name, storage);
+    const Slot& slot = slots_[slotOf(key, hashOf(key))];
+    if (slot.position == 0) return std::nullopt;
+    return slot.position - 1;
 }
 
 const std::vector<char32_t>* CharactersPerGlyph::find(std::string_view name) const {
@@ -59,9 +119,19 @@ const std::vector<char32_t>* CharactersPerGlyph::find(std::string_view name) con
     return position ? &values_[*position] : nullptr;
 }
 
+void CharactersPerGlyph::grow(size_t count) {
+    // The hashes stored in the slots place the entries again.
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(slotCountFor(count), Slot{});
+    for (const Slot& slot : old) {
+        if (slot.position != 0) insertSlot(slot.position - 1, slot.hash);
+    }
+}
+
 void CharactersPerGlyph::reindex() {
-    index_.clear();
-    for (size_t i = 0; i < keys_.size(); ++i) index_.emplace(canonicalKey(keys_[i]), i);
+    slots_.assign(slotCountFor(keys_.size()), Slot{});
+    std::string storage;
+    for (size_t i = 0; i < keys_.size(); ++i) insertSlot(i, hashOf(canonicalView(keys_[i], storage)));
 }
 
 }  // namespace kn

@@ -1,13 +1,13 @@
 #pragma once
 // CharactersPerGlyph: an ordered map from glyph name to the characters that reach the glyph. The
-// position of a name is its glyph index; each name occurs once. Names are found through a hash
-// index and compare by canonical equivalence.
+// position of a name is its glyph index; each name occurs once. Names are found through an
+// open-addressing table of positions (no allocation per name) and compare by canonical equivalence.
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,6 +21,9 @@ public:
 
     // Appends an entry; false, and nothing changed, when the name is there already.
     bool append(std::string name, std::vector<char32_t> characters = {});
+    // Appends an entry without characters, moving the name in; false when the name is there
+    // already, and then `name` keeps its text.
+    bool appendName(std::string& name);
     // Puts an entry first; false when the name is there already.
     bool prepend(std::string name, std::vector<char32_t> characters = {});
     // Removes the name's entry; false when there is none.
@@ -49,10 +52,23 @@ public:
     static std::string canonicalKey(std::string_view name);
 
 private:
+    // A slot of the table: the entry's position plus one (0: empty) and the low bits of its key's hash.
+    struct Slot {
+        uint32_t position = 0;
+        uint32_t hash = 0;
+    };
+    // Takes a slot for a new last entry of this name; false when the name is there already.
+    bool claimSlot(std::string_view name);
+    // The slot holding the key, or the empty slot where it would go.
+    size_t slotOf(std::string_view key, uint32_t hash) const;
+    void insertSlot(size_t position, uint32_t hash);
+    // Sizes the table for `count` entries, keeping the positions.
+    void grow(size_t count);
+    // Indexes all keys again (after positions changed).
     void reindex();
     std::vector<std::string> keys_;
     std::vector<std::vector<char32_t>> values_;
-    std::unordered_map<std::string, size_t> index_;
+    std::vector<Slot> slots_;
 };
 
 }  // namespace kn

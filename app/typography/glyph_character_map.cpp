@@ -65,6 +65,34 @@ bool distinctASCIINames(const std::vector<std::string>& names) {
     return true;
 }
 
+// The name of a glyph as the font has it; a glyph without a name is called "glyph.number." and
+// its index, and the first such glyph is reported.
+std::string glyphNameOf(const Font& font, size_t index, bool& reportedMissing) {
+    auto name = font.glyphName(static_cast<GlyphID>(index));
+    if (name) return std::move(*name);
+    if (!reportedMissing) {
+        console::printLine("When iterating through the glyph indexes known to be in the font, none should be "
+                           "missing a glyph name. But glyph index " +
+                           std::to_string(index) + " has no name.");
+        reportedMissing = true;
+    }
+    return "glyph.number." + std::to_string(index);
+}
+
+// The name of every glyph in glyph-index order as the font has it (names may repeat). None when
+// cancelled.
+std::optional<std::vector<std::string>> readGlyphNames(const Font& font, std::stop_token stopToken) {
+    const size_t count = font.glyphCount();
+    std::vector<std::string> names;
+    names.reserve(count);
+    bool reportedMissing = false;
+    for (size_t i = 0; i < count; ++i) {
+        if (stopToken.stop_requested()) return std::nullopt;
+        names.push_back(glyphNameOf(font, i, reportedMissing));
+    }
+    return names;
+}
+
 }  // namespace
 
 std::vector<std::string> uniqueGlyphNames(std::vector<std::string> names) {
@@ -104,21 +132,40 @@ std::optional<char32_t> associatedCharacter(std::string_view unencodedGlyphName,
     return std::nullopt;
 }
 
+namespace {
+
+// The glyph character of the glyph at an index of the ordered map.
+GlyphCharacter glyphCharacterOf(const CharactersPerGlyph& charactersPerGlyph, size_t index) {
+    const std::string& name = charactersPerGlyph.key(index);
+    const std::vector<char32_t>& characters = charactersPerGlyph.value(index);
+    if (characters.size() == 1) return GlyphCharacter::character(characters.front());
+    if (!characters.empty()) return GlyphCharacter::characterCombo(characters);
+    if (auto associated = associatedCharacter(name, charactersPerGlyph)) {
+        return GlyphCharacter::unencodedGlyphWithAssociatedCharacter(name, *associated);
+    }
+    return GlyphCharacter::unencodedGlyph(name);
+}
+
+// The glyph characters in glyph-index order; cancelled, those made so far.
+std::vector<GlyphCharacter> glyphCharacterList(const CharactersPerGlyph& charactersPerGlyph, std::stop_token stopToken) {
+    std::vector<GlyphCharacter> result;
+    result.reserve(charactersPerGlyph.size());
+    for (size_t i = 0; i < charactersPerGlyph.size(); ++i) {
+        if (stopToken.stop_requested()) break;
+        result.push_back(glyphCharacterOf(charactersPerGlyph, i));
+    }
+    return result;
+}
+
+}  // namespace
+
 std::unordered_map<std::string, GlyphCharacter> glyphCharactersPerGlyph(const CharactersPerGlyph& charactersPerGlyph,
                                                                         std::stop_token stopToken) {
     std::unordered_map<std::string, GlyphCharacter> result;
     result.reserve(charactersPerGlyph.size());
     for (size_t i = 0; i < charactersPerGlyph.size(); ++i) {
         if (stopToken.stop_requested()) break;
-        const std::string& name = charactersPerGlyph.key(i);
-        const std::vector<char32_t>& characters = charactersPerGlyph.value(i);
-        if (!characters.empty()) {
-            result.emplace(name, *GlyphCharacter::fromCharacters(characters));
-        } else if (auto associated = associatedCharacter(name, charactersPerGlyph)) {
-            result.emplace(name, GlyphCharacter::unencodedGlyphWithAssociatedCharacter(name, *associated));
-        } else {
-            result.emplace(name, GlyphCharacter::unencodedGlyph(name));
-        }
+        result.emplace(charactersPerGlyph.key(i), glyphCharacterOf(charactersPerGlyph, i));
     }
     return result;
 }
@@ -134,23 +181,45 @@ std::optional<GlyphCharacterMap> GlyphCharacterMap::fromFont(const Font& font,
                                                              const std::optional<std::vector<std::string>>& glyphNames,
                                                              std::stop_token stopToken) {
     const size_t glyphCount = font.glyphCount();
-    std::vector<std::string> names;
-    if (glyphNames) {
-        if (glyphNames->size() != glyphCount) return std::nullopt;
-        names = uniqueGlyphNames(*glyphNames);
-    } else {
-        auto read = font::glyphNames(font, stopToken);
-        if (!read) return std::nullopt;
-        names = std::move(*read);
-    }
+    if (glyphNames && glyphNames->size() != glyphCount) return std::nullopt;
 
+    // The names go straight into the map; only when one repeats are they all made unique first.
     auto tables = std::make_shared<Tables>();
     CharactersPerGlyph& perGlyph = tables->charactersPerGlyph;
-    perGlyph.reserve(names.size());
-    for (std::string& name : names) perGlyph.append(std::move(name));
+    perGlyph.reserve(glyphCount);
+    std::optional<std::vector<std::string>> repeatingNames;
+    if (glyphNames) {
+        for (const std::string& given : *glyphNames) {
+            std::string name = given;
+            if (!perGlyph.appendName(name)) {
+                repeatingNames = *glyphNames;
+                break;
+            }
+        }
+    } else {
+        bool reportedMissing = false;
+        for (size_t i = 0; i < glyphCount; ++i) {
+            if (stopToken.stop_requested()) return std::nullopt;
+            std::string name = glyphNameOf(font, i, reportedMissing);
+            if (repeatingNames) {
+                repeatingNames->push_back(std::move(name));
+            } else if (!perGlyph.appendName(name)) {
+                repeatingNames = perGlyph.keys();
+                repeatingNames->reserve(glyphCount);
+                repeatingNames->push_back(std::move(name));
+            }
+        }
+    }
+    if (repeatingNames) {
+        std::vector<std::string> names = uniqueGlyphNames(std::move(*repeatingNames));
+        perGlyph = CharactersPerGlyph();
+        perGlyph.reserve(names.size());
+        for (std::string& name : names) perGlyph.appendName(name);
+    }
 
-    const std::vector<char32_t> characters = font::unicodeScalars(font);
+    std::vector<char32_t> characters = font::unicodeScalars(font);
     if (stopToken.stop_requested()) return std::nullopt;
+    if (!std::is_sorted(characters.begin(), characters.end())) std::sort(characters.begin(), characters.end());
     const std::vector<GlyphID> glyphs = font::glyphsForScalars(font, characters);
     if (stopToken.stop_requested()) return std::nullopt;
 
@@ -160,33 +229,25 @@ std::optional<GlyphCharacterMap> GlyphCharacterMap::fromFont(const Font& font,
         const GlyphID glyph = glyphs[i];
         if (glyph == 0 || glyph >= perGlyph.size()) continue;
         perGlyph.value(glyph).push_back(characters[i]);
-        glyphPerCharacter[characters[i]] = perGlyph.key(glyph);
+        glyphPerCharacter.push_back({characters[i], glyph});
     }
 
-    // Line breaks and the tab mapped to the space glyph are no characters of that glyph.
-    if (auto it = glyphPerCharacter.find(character::space); it != glyphPerCharacter.end()) {
-        const std::string spaceGlyph = it->second;
-        if (const auto position = perGlyph.index(spaceGlyph)) {
-            for (char32_t c : lineBreaksAndTab) removeAll(perGlyph.value(*position), c);
-        }
-        for (char32_t c : lineBreaksAndTab) {
-            auto entry = glyphPerCharacter.find(c);
-            if (entry != glyphPerCharacter.end() && entry->second == spaceGlyph) glyphPerCharacter.erase(entry);
-        }
-    }
-    // The modifier letter colon mapped to the colon glyph is no character of that glyph.
-    if (auto it = glyphPerCharacter.find(character::colon); it != glyphPerCharacter.end()) {
-        const std::string colonGlyph = it->second;
-        if (const auto position = perGlyph.index(colonGlyph)) {
-            removeAll(perGlyph.value(*position), character::modifierLetterColon);
-        }
-        auto entry = glyphPerCharacter.find(character::modifierLetterColon);
-        if (entry != glyphPerCharacter.end() && entry->second == colonGlyph) glyphPerCharacter.erase(entry);
-    }
+    // Line breaks and the tab mapped to the space glyph are no characters of that glyph; nor is
+    // the modifier letter colon mapped to the colon glyph.
+    const auto cleanUp = [&](char32_t owner, auto&& strays) {
+        const std::optional<uint32_t> glyph = tables->glyphIndexFor(owner);
+        if (!glyph) return;
+        for (char32_t c : strays) removeAll(perGlyph.value(*glyph), c);
+        std::erase_if(glyphPerCharacter, [&](const CharacterGlyph& entry) {
+            return entry.glyph == *glyph && std::find(strays.begin(), strays.end(), entry.character) != strays.end();
+        });
+    };
+    cleanUp(character::space, lineBreaksAndTab);
+    cleanUp(character::colon, std::array<char32_t, 1>{character::modifierLetterColon});
 
     tables->recordCombos();
-    tables->glyphCharactersPerGlyph = kn::glyphCharactersPerGlyph(perGlyph, stopToken);
-    tables->characterSet = characters;
+    tables->glyphCharactersPerGlyph = glyphCharacterList(perGlyph, stopToken);
+    tables->characterSet = std::move(characters);
     tables->glyphCount = static_cast<int64_t>(glyphCount);
     GlyphCharacterMap map;
     map.data_ = std::move(tables);
@@ -202,21 +263,36 @@ GlyphCharacterMap::GlyphCharacterMap(CharactersPerGlyph charactersPerGlyph, std:
         perGlyph.prepend(".notdef");
     }
     tables->glyphCount = static_cast<int64_t>(perGlyph.size());
-    std::unordered_set<char32_t> characters;
+    // A character of several glyphs reaches the last of them.
+    auto& glyphPerCharacter = tables->glyphPerCharacter;
     for (size_t i = 0; i < perGlyph.size(); ++i) {
-        for (char32_t c : perGlyph.value(i)) {
-            characters.insert(c);
-            tables->glyphPerCharacter[c] = perGlyph.key(i);
-        }
+        for (char32_t c : perGlyph.value(i)) glyphPerCharacter.push_back({c, static_cast<uint32_t>(i)});
     }
+    std::stable_sort(glyphPerCharacter.begin(), glyphPerCharacter.end(),
+                     [](const CharacterGlyph& a, const CharacterGlyph& b) { return a.character < b.character; });
+    std::vector<CharacterGlyph> lastOfEach;
+    lastOfEach.reserve(glyphPerCharacter.size());
+    for (size_t i = 0; i < glyphPerCharacter.size(); ++i) {
+        if (i + 1 < glyphPerCharacter.size() && glyphPerCharacter[i + 1].character == glyphPerCharacter[i].character) continue;
+        lastOfEach.push_back(glyphPerCharacter[i]);
+        tables->characterSet.push_back(glyphPerCharacter[i].character);
+    }
+    glyphPerCharacter = std::move(lastOfEach);
     tables->recordCombos();
-    tables->glyphCharactersPerGlyph = kn::glyphCharactersPerGlyph(perGlyph, stopToken);
-    tables->characterSet.assign(characters.begin(), characters.end());
-    std::sort(tables->characterSet.begin(), tables->characterSet.end());
+    tables->glyphCharactersPerGlyph = glyphCharacterList(perGlyph, stopToken);
     data_ = std::move(tables);
 }
 
 void GlyphCharacterMap::Tables::recordCombos() {
+    size_t combos = 0;
+    size_t comboCharacters = 0;
+    for (const std::vector<char32_t>& characters : charactersPerGlyph.values()) {
+        if (characters.size() < 2) continue;
+        ++combos;
+        comboCharacters += characters.size();
+    }
+    characterCombosByGlyphName.reserve(combos);
+    characterComboGlyphNamesByCharacter.reserve(comboCharacters);
     for (size_t i = 0; i < charactersPerGlyph.size(); ++i) {
         const std::vector<char32_t>& characters = charactersPerGlyph.value(i);
         if (characters.size() < 2) continue;
@@ -234,10 +310,21 @@ std::optional<GlyphID> GlyphCharacterMap::glyphNamed(std::string_view name) cons
     return static_cast<GlyphID>(*position);
 }
 
+std::optional<uint32_t> GlyphCharacterMap::Tables::glyphIndexFor(char32_t character) const {
+    const auto it = std::lower_bound(glyphPerCharacter.begin(), glyphPerCharacter.end(), character,
+                                     [](const CharacterGlyph& entry, char32_t c) { return entry.character < c; });
+    if (it == glyphPerCharacter.end() || it->character != character) return std::nullopt;
+    return it->glyph;
+}
+
+std::optional<uint32_t> GlyphCharacterMap::glyphIndexFor(char32_t character) const {
+    return data_->glyphIndexFor(character);
+}
+
 std::optional<GlyphID> GlyphCharacterMap::glyphFor(char32_t character) const {
-    auto it = data_->glyphPerCharacter.find(character);
-    if (it == data_->glyphPerCharacter.end()) return std::nullopt;
-    return glyphNamed(it->second);
+    const auto glyph = glyphIndexFor(character);
+    if (!glyph || *glyph > 0xFFFF) return std::nullopt;
+    return static_cast<GlyphID>(*glyph);
 }
 
 namespace {
@@ -258,9 +345,9 @@ std::optional<GlyphID> GlyphCharacterMap::glyphForGlyphCharacter(const GlyphChar
 }
 
 std::optional<std::string> GlyphCharacterMap::glyphNameFor(char32_t character) const {
-    auto it = data_->glyphPerCharacter.find(character);
-    if (it == data_->glyphPerCharacter.end()) return std::nullopt;
-    return it->second;
+    const auto glyph = glyphIndexFor(character);
+    if (!glyph) return std::nullopt;
+    return data_->charactersPerGlyph.key(*glyph);
 }
 
 std::optional<std::string> GlyphCharacterMap::glyphNameAt(int64_t index) const {
@@ -284,27 +371,23 @@ std::optional<std::string> GlyphCharacterMap::glyphNameForGlyphCharacter(const G
 }
 
 std::optional<GlyphCharacter> GlyphCharacterMap::glyphCharacterForGlyphNamed(std::string_view name) const {
-    auto it = data_->glyphCharactersPerGlyph.find(std::string(name));
-    if (it == data_->glyphCharactersPerGlyph.end()) {
-        // Names compare by canonical equivalence: look the name up as it is stored.
-        const auto position = data_->charactersPerGlyph.index(name);
-        if (!position) return std::nullopt;
-        it = data_->glyphCharactersPerGlyph.find(data_->charactersPerGlyph.key(*position));
-        if (it == data_->glyphCharactersPerGlyph.end()) return std::nullopt;
-    }
-    return it->second;
+    const auto position = data_->charactersPerGlyph.index(name);
+    if (!position) return std::nullopt;
+    return glyphCharacterAt(static_cast<int64_t>(*position));
 }
 
 std::optional<GlyphCharacter> GlyphCharacterMap::glyphCharacterAt(int64_t index) const {
-    const auto name = glyphNameAt(index);
-    if (!name) return std::nullopt;
-    return glyphCharacterForGlyphNamed(*name);
+    if (index < 0 || index >= data_->glyphCount ||
+        static_cast<size_t>(index) >= data_->glyphCharactersPerGlyph.size()) {
+        return std::nullopt;
+    }
+    return data_->glyphCharactersPerGlyph[static_cast<size_t>(index)];
 }
 
 std::optional<GlyphCharacter> GlyphCharacterMap::glyphCharacterFor(char32_t character) const {
-    const auto name = glyphNameFor(character);
-    if (!name) return std::nullopt;
-    return glyphCharacterForGlyphNamed(*name);
+    const auto glyph = glyphIndexFor(character);
+    if (!glyph) return std::nullopt;
+    return glyphCharacterAt(*glyph);
 }
 
 std::optional<std::vector<char32_t>> GlyphCharacterMap::charactersForGlyphNamed(std::string_view name) const {
@@ -320,9 +403,12 @@ size_t GlyphCharacterMap::hash() const {
     for (const auto& characters : data_->charactersPerGlyph.values()) hashing::combineRaw(seed, charactersHash(characters));
     const auto stringHash = [](const std::string& s) { return std::hash<std::string>{}(s); };
     const auto characterHash = [](char32_t c) { return static_cast<size_t>(c); };
-    hashing::combineRaw(seed, unorderedHash(data_->glyphPerCharacter, characterHash, stringHash));
-    hashing::combineRaw(seed, unorderedHash(data_->glyphCharactersPerGlyph, stringHash,
-                                            [](const GlyphCharacter& g) { return g.hash(); }));
+    for (const CharacterGlyph& entry : data_->glyphPerCharacter) {
+        hashing::combineRaw(seed, entry.character);
+        hashing::combineRaw(seed, entry.glyph);
+    }
+    hashing::combineRaw(seed, data_->glyphCharactersPerGlyph.size());
+    for (const GlyphCharacter& glyphCharacter : data_->glyphCharactersPerGlyph) hashing::combineRaw(seed, glyphCharacter.hash());
     hashing::combineRaw(seed, charactersHash(data_->characterSet));
     hashing::combine(seed, static_cast<long long>(data_->glyphCount));
     hashing::combineRaw(seed, unorderedHash(data_->characterComboGlyphNamesByCharacter, characterHash, stringHash));
@@ -335,25 +421,9 @@ size_t GlyphCharacterMap::hash() const {
 namespace kn::font {
 
 std::optional<std::vector<std::string>> glyphNames(const Font& font, std::stop_token stopToken) {
-    const size_t count = font.glyphCount();
-    std::vector<std::string> names;
-    names.reserve(count);
-    bool reportedMissing = false;
-    for (size_t i = 0; i < count; ++i) {
-        if (stopToken.stop_requested()) return std::nullopt;
-        auto name = font.glyphName(static_cast<GlyphID>(i));
-        if (!name) {
-            if (!reportedMissing) {
-                console::printLine("When iterating through the glyph indexes known to be in the font, none should be "
-                                   "missing a glyph name. But glyph index " +
-                                   std::to_string(i) + " has no name.");
-                reportedMissing = true;
-            }
-            name = "glyph.number." + std::to_string(i);
-        }
-        names.push_back(std::move(*name));
-    }
-    return uniqueGlyphNames(std::move(names));
+    auto names = readGlyphNames(font, stopToken);
+    if (!names) return std::nullopt;
+    return uniqueGlyphNames(std::move(*names));
 }
 
 std::vector<char32_t> characterSet(const Font& font) { return font.characterSet(); }

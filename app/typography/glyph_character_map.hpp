@@ -45,11 +45,17 @@ public:
     const std::vector<std::string>& glyphNames() const { return data_->charactersPerGlyph.keys(); }
     // Every glyph in glyph-index order with the characters that reach it, ascending.
     const CharactersPerGlyph& charactersPerGlyph() const { return data_->charactersPerGlyph; }
-    // For every character that reaches a glyph, that glyph's name.
-    const std::unordered_map<char32_t, std::string>& glyphPerCharacter() const { return data_->glyphPerCharacter; }
-    const std::unordered_map<std::string, GlyphCharacter>& glyphCharactersPerGlyph() const {
-        return data_->glyphCharactersPerGlyph;
-    }
+    // A character and the index of the glyph it reaches.
+    struct CharacterGlyph {
+        char32_t character = 0;
+        uint32_t glyph = 0;
+        friend bool operator==(const CharacterGlyph&, const CharacterGlyph&) = default;
+    };
+    // Every character that reaches a glyph with that glyph, ascending by character.
+    const std::vector<CharacterGlyph>& glyphPerCharacter() const { return data_->glyphPerCharacter; }
+    // The glyph character of every glyph in glyph-index order (of the glyphs reached before a
+    // cancellation: then possibly fewer than the glyphs).
+    const std::vector<GlyphCharacter>& glyphCharactersPerGlyph() const { return data_->glyphCharactersPerGlyph; }
     // The font's character set (ascending), unchanged by the cleaning rules.
     const std::vector<char32_t>& characterSet() const { return data_->characterSet; }
     int64_t glyphCount() const { return data_->glyphCount; }
@@ -89,17 +95,20 @@ private:
     // The tables, never changed once a map holds them.
     struct Tables {
         CharactersPerGlyph charactersPerGlyph;
-        std::unordered_map<char32_t, std::string> glyphPerCharacter;
-        std::unordered_map<std::string, GlyphCharacter> glyphCharactersPerGlyph;
+        std::vector<CharacterGlyph> glyphPerCharacter;
+        std::vector<GlyphCharacter> glyphCharactersPerGlyph;
         std::vector<char32_t> characterSet;
         int64_t glyphCount = 0;
         std::unordered_map<char32_t, std::string> characterComboGlyphNamesByCharacter;
         std::unordered_map<std::string, std::vector<char32_t>> characterCombosByGlyphName;
 
         void recordCombos();
+        std::optional<uint32_t> glyphIndexFor(char32_t character) const;
         friend bool operator==(const Tables&, const Tables&) = default;
     };
     static std::shared_ptr<const Tables> emptyTables();
+    // The glyph a character reaches; none when it reaches none.
+    std::optional<uint32_t> glyphIndexFor(char32_t character) const;
 
     std::shared_ptr<const Tables> data_ = emptyTables();
 };

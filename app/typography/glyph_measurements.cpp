@@ -1,5 +1,6 @@
 #include "app/typography/glyph_measurements.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/typography/console.hpp"
@@ -43,45 +44,58 @@ std::optional<double> advance(const Font& font, GlyphID glyph, bool inFontUnits)
 
 std::set<GlyphID> emptyGlyphs(const Font& font, const GlyphList& glyphs) {
     const std::vector<GlyphID> list = glyphsOrAll(font, glyphs);
-    const std::vector<Rect> rects = font.boundingRects(list);
     std::set<GlyphID> result;
-    for (size_t i = 0; i < list.size() && i < rects.size(); ++i) {
-        if (rects[i] == Rect{}) result.insert(list[i]);
+    for (GlyphID glyph : list) {
+        if (font.boundingRect(glyph) == Rect{}) result.insert(glyph);
     }
     return result;
 }
+
+namespace {
+
+// Measures side bearings glyph by glyph, with the vertical references and the deslanting of one font.
+class SideBearingsMeasure {
+public:
+    SideBearingsMeasure(const Font& font, bool slanted, SlantedSideBearingOrigin origin, bool inFontUnits)
+        : pathFont_(inFontUnits ? font.atUnitsPerEmSize() : font),
+          // The vertical references always come from the caller's font itself.
+          ascender_(std::fabs(typographicAscender(font))),
+          descender_(std::fabs(typographicDescender(font))) {
+        const VerticalMetrics metrics(ascender_, std::fabs(font.capHeight()), std::fabs(font.xHeight()), -descender_);
+        const double originOffset = slanted_side_bearing_origin::offset(origin, font.slantAngle(), metrics);
+        // Deslanting maps (x, y) to (x + tan(angle)·y + originOffset, y).
+        if (slanted) transform_ = affine_transform::translated(affine_transform::skew(font.slantAngle(), 0), originOffset, 0);
+    }
+
+    PossibleSideBearings operator()(GlyphID glyph) const {
+        const auto bounds = pathFont_.outlineBounds(glyph, transform_);
+        if (!bounds) return PossibleSideBearings::emptyGlyph();
+        const Rect& box = *bounds;
+        // The advance alone, never slanted, from the same font as the outline.
+        const double width = pathFont_.advance(glyph);
+        return PossibleSideBearings::withSideBearings(
+            SideBearings(box.minX(), width - box.maxX(), ascender_ - box.maxY(), box.minY() + descender_));
+    }
+
+private:
+    Font pathFont_;
+    double ascender_;
+    double descender_;
+    AffineTransform transform_{};
+};
+
+}  // namespace
 
 std::vector<PossibleSideBearings> sideBearings(const Font& font, const GlyphList& glyphs, bool slanted,
                                                SlantedSideBearingOrigin origin, bool inFontUnits,
                                                std::stop_token stopToken) {
     const std::vector<GlyphID> list = glyphsOrAll(font, glyphs);
-    const Font pathFont = inFontUnits ? font.atUnitsPerEmSize() : font;
-
-    // The vertical references always come from the caller's font itself.
-    const double ascender = std::fabs(typographicAscender(font));
-    const double descender = std::fabs(typographicDescender(font));
-    const VerticalMetrics metrics(ascender, std::fabs(font.capHeight()), std::fabs(font.xHeight()), -descender);
-    const double originOffset = slanted_side_bearing_origin::offset(origin, font.slantAngle(), metrics);
-
-    // Deslanting maps (x, y) to (x + tan(angle)·y + originOffset, y).
-    const AffineTransform transform =
-        slanted ? affine_transform::translated(affine_transform::skew(font.slantAngle(), 0), originOffset, 0)
-                : AffineTransform{};
-
+    const SideBearingsMeasure measure(font, slanted, origin, inFontUnits);
     std::vector<PossibleSideBearings> result;
     result.reserve(list.size());
     for (GlyphID glyph : list) {
         if (stopToken.stop_requested()) break;
-        const auto bounds = pathFont.outlineBounds(glyph, transform);
-        if (!bounds) {
-            result.push_back(PossibleSideBearings::emptyGlyph());
-            continue;
-        }
-        const Rect& box = *bounds;
-        // The advance alone, never slanted, from the same font as the outline.
-        const double width = pathFont.advance(glyph);
-        result.push_back(PossibleSideBearings::withSideBearings(
-            SideBearings(box.minX(), width - box.maxX(), ascender - box.maxY(), box.minY() + descender)));
+        result.push_back(measure(glyph));
     }
     return result;
 }
@@ -99,16 +113,20 @@ std::unordered_map<GlyphID, GlyphMetrics> glyphMetrics(const Font& font, const G
                                                        std::stop_token stopToken) {
     const std::vector<GlyphID> list = glyphsOrAll(font, glyphs);
     const size_t expected = glyphs ? glyphs->size() : font.glyphCount();
-    const std::vector<GlyphMetrics> metrics =
-        glyph_metrics::list(advances(font, list, inFontUnits),
-                            sideBearings(font, list, slanted, origin, inFontUnits, stopToken));
-    if (metrics.size() != expected) {
+    const std::vector<double> widths = advances(font, list, inFontUnits);
+    const SideBearingsMeasure measure(font, slanted, origin, inFontUnits);
+    // Measured straight into the map; a glyph listed again takes its last metrics.
+    std::unordered_map<GlyphID, GlyphMetrics> result;
+    result.reserve(std::min(widths.size(), list.size()));
+    size_t count = 0;
+    for (; count < list.size() && count < widths.size(); ++count) {
+        if (stopToken.stop_requested()) break;
+        result.insert_or_assign(list[count], GlyphMetrics(widths[count], measure(list[count])));
+    }
+    if (count != expected) {
         reportMetricsCountMismatch(glyphs ? std::optional<size_t>(glyphs->size()) : std::nullopt);
         return {};
     }
-    std::unordered_map<GlyphID, GlyphMetrics> result;
-    result.reserve(metrics.size());
-    for (size_t i = 0; i < metrics.size(); ++i) result[list[i]] = metrics[i];
     return result;
 }
 

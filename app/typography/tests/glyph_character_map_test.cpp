@@ -207,6 +207,31 @@ TEST(GlyphCharacterMapTest, NamesCompareByCanonicalEquivalence) {
     EXPECT_EQ(map.glyphCharacterForGlyphNamed("e\u0301"), GC::character(U'\u00E9'));
 }
 
+// The name index keeps finding every entry, by any canonically equivalent spelling, as entries
+// are added, removed and put first; a refused name is left with its caller.
+TEST(CharactersPerGlyphTest, FindsNamesThroughChanges) {
+    CharactersPerGlyph perGlyph;
+    for (int i = 0; i < 100; ++i) perGlyph.append("g" + std::to_string(i));
+    EXPECT_TRUE(perGlyph.append("e\u0301", {U'\u00E9'}));
+    std::string repeated = "\u00E9";
+    EXPECT_FALSE(perGlyph.appendName(repeated));
+    EXPECT_EQ(repeated, "\u00E9");
+    std::string fresh = "z";
+    EXPECT_TRUE(perGlyph.appendName(fresh));
+    EXPECT_TRUE(perGlyph.remove("g0"));
+    EXPECT_TRUE(perGlyph.prepend(".notdef"));
+    EXPECT_FALSE(perGlyph.prepend("g5"));
+
+    const std::vector<std::pair<std::string, std::optional<size_t>>> cases{
+        {".notdef", 0}, {"g1", 1}, {"g99", 99}, {"\u00E9", 100}, {"e\u0301", 100}, {"z", 101}, {"g0", std::nullopt},
+        {"g100", std::nullopt}, {"", std::nullopt}};
+    for (const auto& [name, position] : cases) EXPECT_EQ(perGlyph.index(name), position) << name;
+    EXPECT_EQ(perGlyph.size(), 102u);
+    EXPECT_EQ(perGlyph.key(100), "e\u0301");
+    EXPECT_EQ(*perGlyph.find("\u00E9"), std::vector<char32_t>{U'\u00E9'});
+    EXPECT_FALSE(CharactersPerGlyph().contains("a"));
+}
+
 TEST(GlyphCharacterTest, MadeFromCharacters) {
     EXPECT_FALSE(GC::fromCharacters(std::vector<char32_t>{}));
     EXPECT_EQ(GC::fromCharacters({U'A'}), GC::character(U'A'));

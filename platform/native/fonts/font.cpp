@@ -421,8 +421,14 @@ std::vector<FontVariation> Font::namedInstanceVariations() const {
 std::optional<std::string> Font::glyphName(GlyphID glyph) const {
     if (glyph >= glyphCount()) return std::nullopt;
     // HarfBuzz cuts a name to the buffer without saying so: a name that fills the buffer may have
-    // been cut, so read it again into a buffer twice as large.
-    std::string buffer(128, '\0');
+    // been cut, so read it again into a buffer twice as large. Most names fit the first buffer,
+    // which lives on the stack.
+    char first[128];
+    if (!hb_font_get_glyph_name(state_->instance->font, glyph, first, sizeof first)) return std::nullopt;
+    if (const size_t length = std::char_traits<char>::length(first); length + 1 < sizeof first) {
+        return std::string(first, length);
+    }
+    std::string buffer(2 * sizeof first, '\0');
     while (true) {
         if (!hb_font_get_glyph_name(state_->instance->font, glyph, buffer.data(),
                                     static_cast<unsigned>(buffer.size()))) {
