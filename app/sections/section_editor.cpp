@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/content/ui/content_editor.hpp"
 #include "app/controls/adaptive_scroll_view.hpp"
 #include "app/controls/circle_icon_menu_button.hpp"
 #include "app/controls/environment.hpp"
@@ -113,6 +114,7 @@ SectionEditor::SectionEditor(SectionEditorInputs inputs, QWidget* parent)
     column_->addWidget(editorDivider(columnWidget));
     contentSlot_ = editorSlot(QStringLiteral("contentEditorSlot"), columnWidget);
     padded(contentSlot_);
+    setContentEditor(new content::ContentEditor(inputs_.section));
     column_->addStretch(1);
 
     scroll_ = new ui::AdaptiveScrollView(true, false, columnWidget, this);

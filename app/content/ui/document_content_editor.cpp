@@ -1,0 +1,104 @@
+#include "app/content/ui/document_content_editor.hpp"
+
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include "app/content/document_content.hpp"
+#include "app/content/document_editor_model.hpp"
+#include "app/content/text_input_editor_model.hpp"
+#include "app/controls/control_size.hpp"
+#include "app/controls/environment.hpp"
+#include "app/controls/environment_keys.hpp"
+#include "app/controls/icons.hpp"
+#include "app/controls/menu_button.hpp"
+#include "app/controls/pluvo_file_button.hpp"
+#include "app/controls/proof_environment_keys.hpp"
+#include "app/controls/widget_bindings.hpp"
+#include "app/design/content_kinds.hpp"
+#include "app/editors/content_flow_editors.hpp"
+
+namespace kn::content {
+
+
+DocumentContentEditor::DocumentContentEditor(ui::Binding<ContentContainer> sectionContent, LayoutType layout,
+                                             QWidget* parent)
+    : QWidget(parent), content_(std::move(sectionContent)), layout_(layout) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    ui::Binding<std::optional<url::Url>> file(
+        [content = content_] { return content.get().recipe.documentFileURL(); },
+        [content = content_](const std::optional<url::Url>& location) {
+            ContentContainer edited = content.get();
+            edited.recipe.setDocumentFileURL(location);
+            content.set(edited);
+        },
+        content_.source());
+    button_ = new ui::PluvoFileButton(
+        file, DocumentContent::supportedFileTypes(), tr(document_editor::customCTA), tr(document_editor::replaceCTA),
+        tr(document_editor::message), true, true, false, [this] { reopenSectionEditor(); },
+        [this](QMenu* menu) { addMenuItems(menu); }, this);
+    button_->setObjectName(QStringLiteral("documentFileButton"));
+    button_->setAccessibleName(tr("Text Document"));
+    ui::Environment::set(button_, ui::keys::controlSize, ui::ControlSize::large);
+    column->addWidget(button_);
+
+    ui::refreshOn(this, content_, [this] { refresh(); });
+}
+
+void DocumentContentEditor::refresh() {
+    // The driver reads the button's text: the file's name, else the call to action.
+    button_->setProperty("text", button_->shownName());
+}
+
+namespace {
+
+QString textInputName() {
+    const std::string_view name = content_kind::displayName(ContentKind::textInput);
+    return QString::fromUtf8(name.data(), qsizetype(name.size()));
+}
+
+}  // namespace
+
+void DocumentContentEditor::addMenuItems(QMenu* menu) {
+    bool added = false;
+    if (document_editor::showsInterpretationSection(layout_)) {
+        using namespace text_input_editor;
+        ui::addMenuSectionHeader(menu, tr(document_editor::interpretationPickerTitle));
+        QList<TwoLinePickerEntry> entries;
+        for (auto interpretation : {StringInterpretation::text, StringInterpretation::glyphSet}) {
+            entries << TwoLinePickerEntry{
+                ui::Icons::icon(interpretation == StringInterpretation::glyphSet ? "custom.rectangle.grid.3x1.fill"
+                                                                                 : "text.alignleft"),
+                tr(interpretationTitle(interpretation).c_str()), tr(interpretationDescription(interpretation).c_str())};
+        }
+        const auto current = content_.get().recipe.interpretation().value_or(StringInterpretation::text);
+        addTwoLinePicker(menu, entries, current == StringInterpretation::glyphSet ? 1 : 0, [content = content_](int index) {
+            ContentContainer edited = content.get();
+            chooseInterpretation(edited, index == 1 ? StringInterpretation::glyphSet : StringInterpretation::text);
+            content.set(edited);
+        });
+        added = true;
+    }
+    if (document_editor::showsCopySection(content_.get())) {
+        if (added) menu->addSeparator();
+        QAction* copy = menu->addAction(ui::Icons::icon("character.cursor.ibeam"),
+                                        tr("Copy Content to %1")
+                                            .arg(textInputName()));
+        copy->setObjectName(QStringLiteral("copyContentToTextInput"));
+        connect(copy, &QAction::triggered, menu, [content = content_] {
+            ContentContainer edited = content.get();
+            edited.copyContentToTextInput();
+            if (!(edited == content.get())) content.set(edited);
+        });
+        added = true;
+    }
+    if (added) menu->addSeparator();
+}
+
+void DocumentContentEditor::reopenSectionEditor() {
+    if (const auto reopen = ui::Environment::get(this, ui::keys::reopenSectionEditorAction)) (*reopen)();
+}
+
+}  // namespace kn::content
