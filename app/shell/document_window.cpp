@@ -29,6 +29,7 @@
 #include "app/editors/proof_settings_editor.hpp"
 #include "app/export/ui/core_controls.hpp"
 #include "app/fontlists/font_picker_button.hpp"
+#include "app/fontlists/new_file_font_picker.hpp"
 #include "app/fonts/proof_font_manager.hpp"
 #include "app/foundation/application_information.hpp"
 #include "app/proof/proof_export.hpp"
@@ -278,7 +279,6 @@ QWidget* DocumentWindow::makeChooserPlace(QWidget* content) {
     auto* layout = new QVBoxLayout(place);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    QPointer<ProofDocument> document = document_;
     const auto proof = ui::FocusedValues::shared().valueIn(this, focused::proof);
     if (newFileFontPickerFactory() && proof) {
         if (QWidget* chooser = newFileFontPickerFactory()(*proof, state_.showNewFileFontPicker.binding())) {
@@ -286,33 +286,18 @@ QWidget* DocumentWindow::makeChooserPlace(QWidget* content) {
             return place;
         }
     }
-    auto* title = new QLabel(tr("Choose a font to proof…"), place);
-    title->setObjectName(QStringLiteral("newFileFontPickerTitle"));
-    title->setFont(ui::font_style::font(ui::FontStyle::system, ui::TextStyle::title3));
-    title->setAlignment(Qt::AlignCenter);
-    title->setWordWrap(true);
-    layout->addSpacing(2 * contentPadding);
-    layout->addWidget(title);
-    layout->addStretch(1);
-    auto* divider = new QFrame(place);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    divider->setForegroundRole(QPalette::Mid);
-    layout->addWidget(divider);
-    auto* later = new QPushButton(tr("Choose Later"), place);
-    later->setObjectName(QStringLiteral("chooseLaterButton"));
-    later->setAccessibleName(later->text());
-    // A large button: its label padded by 8 on each side.
-    later->setMinimumSize(later->sizeHint().width() + 16, 28);
-    later->setAutoDefault(true);
-    later->setDefault(true);
-    connect(later, &QPushButton::clicked, this, [this] { state_.showNewFileFontPicker.set(false); });
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(contentPadding, contentPadding, contentPadding, contentPadding);
-    bar->addStretch(1);
-    bar->addWidget(later);
-    bar->addStretch(1);
-    layout->addLayout(bar);
+    // The chooser of the first fonts, reading the running companion plug-ins where the
+    // application runs its main queue; the group used flies into the font picker button.
+    NewFileFontPickerServices services;
+    if (hasMainQueue()) {
+        services.sources = NewFileFontPickerSources::ofManager(FontProjectManager::shared(), place);
+        services.background = &ThreadPool::shared();
+        services.mainQueue = &mainQueue();
+    }
+    QPointer<CoreControls> controls = coreControls_;
+    services.flightTarget = [controls]() -> QWidget* { return controls ? controls->findChild<FontPickerButton*>() : nullptr; };
+    const ui::Binding<Proof> proofBinding = proof ? *proof : ui::Binding<Proof>::constant(document_->proofData());
+    layout->addWidget(new NewFileFontPicker(proofBinding, state_.showNewFileFontPicker.binding(), std::move(services), place));
     return place;
 }
 

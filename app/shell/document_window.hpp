@@ -86,7 +86,7 @@ public:
     void checkFileFormat();
 
     // What the chooser of a new proof's first fonts shows: made with the proof and the window's
-    // flag through which it hides itself. Without one, the place offers to choose later only.
+    // flag through which it hides itself. Without one, the place holds the window's own chooser.
     using NewFileFontPickerFactory = std::function<QWidget*(ui::Binding<Proof> proof, ui::Binding<bool> showNewFileFontPicker)>;
     static void setNewFileFontPickerFactory(NewFileFontPickerFactory factory);
 
