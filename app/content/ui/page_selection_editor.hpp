@@ -5,7 +5,10 @@
 // the values have rested for 0.4 s. The rules are content::PageSelectionEditorModel.
 #include <QWidget>
 
+#include <QPointer>
+
 #include <cstdint>
+#include <map>
 #include <optional>
 
 #include "app/content/page_selection_editor_model.hpp"
@@ -35,10 +38,31 @@ public:
     QComboBox* modePicker() const { return modePicker_; }
     ui::StepperTextField* startField() const { return startField_; }
     ui::StepperTextField* endField() const { return endField_; }
+    // Whether the field or the dash is (or is becoming) shown; while it leaves it is still drawn.
+    static bool isShown(const QWidget* part);
+
+    // How far each part moves while it enters or leaves, beside its fade.
+    static constexpr int startFieldOffset = 60;
+    static constexpr int dashOffset = 80;
+    static constexpr int endFieldOffset = 100;
+    // The default animation of a change of mode.
+    static constexpr int modeChangeMilliseconds = 350;
 
 private:
     void refresh();
     void applyColors();
+    // Shows or hides a part of the row: it slides in from (or out to) `offset` to its trailing
+    // side and fades, frame by frame on the main queue.
+    struct Transition {
+        bool show = true;
+        QPoint rest;
+        int offset = 0;
+        int frames = 1;
+        int generation = 0;
+    };
+    static constexpr int transitionFrameMilliseconds = 16;
+    void transition(QWidget* part, bool show, int offset);
+    void transitionFrame(QPointer<QWidget> part, Transition plan, int frame);
 
     ui::Binding<PageSelection> pageSelection_;
     std::optional<int64_t> documentPageCount_;
@@ -48,6 +72,7 @@ private:
     ui::StepperTextField* startField_ = nullptr;
     QLabel* dash_ = nullptr;
     ui::StepperTextField* endField_ = nullptr;
+    std::map<QWidget*, int> transitionGenerations_;
 };
 
 }  // namespace kn::content

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/content/ui/page_selection_editor.hpp"
+#include "app/controls/animations.hpp"
 #include "app/controls/named_colors.hpp"
 #include "app/controls/state.hpp"
 #include "app/controls/stepper_text_field.hpp"
@@ -112,6 +113,37 @@ TEST(PageSelectionEditor, RangeStartOutsideTheDocumentTurnsRedAfterTheValuesRest
     EXPECT_FALSE(f.red(f.editor->startField()));
     EXPECT_TRUE(f.red(f.editor->endField()));
     EXPECT_EQ(f.editor->endField()->property("knValue").toMap().value("page").toLongLong(), 11);
+}
+
+TEST(PageSelectionEditor, FieldsSlideAndFadeOutAndInWhenTheModeChanges) {
+    PageSelectionFixture f(PageSelection::pageRange(3, 5), 10);
+    ui::Animations::setEnabled(true);
+    auto* start = f.editor->startField();
+    auto* end = f.editor->endField();
+    const QPoint startRest = start->pos(), endRest = end->pos();
+
+    f.choose("All Pages");
+    EXPECT_FALSE(PageSelectionEditor::isShown(start));
+    EXPECT_TRUE(start->isVisible()) << "a leaving field is drawn until it is gone";
+    f.loop.advance(seconds(0.2));
+    EXPECT_GT(start->x(), startRest.x());
+    EXPECT_GT(end->x() - endRest.x(), start->x() - startRest.x()) << "the end field travels further";
+    f.loop.advance(seconds(0.2));
+    EXPECT_FALSE(start->isVisible());
+    EXPECT_FALSE(end->isVisible());
+
+    // Back to a range, and to a single page before the range has arrived: the end field turns back.
+    f.choose("Page Range");
+    EXPECT_TRUE(end->isVisible());
+    EXPECT_NE(end->graphicsEffect(), nullptr);
+    f.loop.advance(seconds(0.1));
+    f.choose("Single Page");
+    f.loop.advance(seconds(0.4));
+    EXPECT_TRUE(start->isVisible());
+    EXPECT_EQ(start->pos(), startRest);
+    EXPECT_EQ(start->graphicsEffect(), nullptr);
+    EXPECT_FALSE(end->isVisible());
+    ui::Animations::setEnabled(false);
 }
 
 }  // namespace
