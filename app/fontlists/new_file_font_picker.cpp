@@ -114,10 +114,10 @@ AllOpenFontsButton::AllOpenFontsButton(std::vector<FontProject> openProjects, st
     setObjectName(QStringLiteral("allOpenFontsRow:") + QString::fromStdString(pluginID));
     setAttribute(Qt::WA_Hover);
     auto* row = new QHBoxLayout(this);
-    // The text's inset and the row's padding; the hover shape reaches beyond the text by its overhang.
-    const int horizontal = metrics::allFontsRowPadding + metrics::allFontsTextInset;
-    row->setContentsMargins(horizontal, metrics::allFontsRowPadding + metrics::allFontsOverhangY - 2, horizontal,
-                            metrics::allFontsRowPadding + metrics::allFontsOverhangY - 2);
+    // The text sits 4 inside the hover shape's overhang (6 wide, 5 high), all inside the row's padding.
+    const int horizontal = metrics::allFontsRowPadding + metrics::allFontsOverhangX + metrics::allFontsTextInset;
+    const int vertical = metrics::allFontsRowPadding + metrics::allFontsOverhangY;
+    row->setContentsMargins(horizontal, vertical, horizontal, vertical);
     auto* text = new QLabel(QString::fromUtf8(allOpenFontsText), this);
     text->setObjectName(QStringLiteral("allOpenFontsText"));
     text->setFont(ui::font_style::font(ui::FontStyle::highlyLegible, ui::TextStyle::body));
@@ -145,8 +145,8 @@ void AllOpenFontsButton::paintEvent(QPaintEvent*) {
     QColor fill = ui::Appearance::foreground(this, ui::ForegroundLevel::primary);
     fill.setAlphaF(float(metrics::allFontsFillOpacity * backgroundOpacity_));
     // The text's box, 6 wider on each side and 5 taller above and below, inside the row's padding.
-    const QRectF shape = QRectF(rect()).adjusted(metrics::allFontsRowPadding, metrics::allFontsRowPadding - 2,
-                                                 -metrics::allFontsRowPadding, -metrics::allFontsRowPadding + 2);
+    const QRectF shape = QRectF(rect()).adjusted(metrics::allFontsRowPadding, metrics::allFontsRowPadding,
+                                                 -metrics::allFontsRowPadding, -metrics::allFontsRowPadding);
     QPainterPath path;
     path.addRoundedRect(shape, metrics::allFontsRadius, metrics::allFontsRadius);
     painter.fillPath(path, fill);
@@ -208,12 +208,16 @@ NewFileFontPicker::NewFileFontPicker(ui::Binding<Proof> proof, ui::Binding<bool>
     title_->setFont(ui::font_style::font(ui::FontStyle::system, ui::TextStyle::title3));
     title_->setAlignment(Qt::AlignCenter);
     title_->setWordWrap(true);
-    title_->setContentsMargins(metrics::defaultPadding, 2 * metrics::defaultPadding, metrics::defaultPadding, metrics::defaultPadding);
+    // The title keeps its height; the scroll area takes what the title and the bottom bar leave.
+    title_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     setTextColour(title_, primaryAt(this, metrics::titleOpacity));
     auto* titleFade = new QGraphicsOpacityEffect(title_);
     titleFade->setOpacity(0);
     title_->setGraphicsEffect(titleFade);
-    stack->addWidget(title_);
+    auto* titlePadding = new QVBoxLayout;
+    titlePadding->setContentsMargins(metrics::defaultPadding, 2 * metrics::defaultPadding, metrics::defaultPadding, metrics::defaultPadding);
+    titlePadding->addWidget(title_);
+    stack->addLayout(titlePadding);
 
     // The scrolling middle: the file group, the plug-in groups, the hint and the connect button.
     auto* scroll = new QScrollArea(this);
@@ -269,11 +273,13 @@ NewFileFontPicker::NewFileFontPicker(ui::Binding<Proof> proof, ui::Binding<bool>
     hint_->setObjectName(QStringLiteral("editorHint"));
     hint_->setWordWrap(true);
     hint_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    hint_->setContentsMargins(metrics::defaultPadding, metrics::hintTopPadding + metrics::defaultPadding, metrics::defaultPadding,
-                              metrics::defaultPadding);
     setTextColour(hint_, ui::Appearance::foreground(this, ui::ForegroundLevel::tertiary));
     hint_->setFont(ui::font_style::font(ui::FontStyle::system, ui::TextStyle::body));
-    column->addWidget(hint_);
+    auto* hintPadding = new QVBoxLayout;
+    hintPadding->setContentsMargins(metrics::defaultPadding, metrics::hintTopPadding + metrics::defaultPadding, metrics::defaultPadding,
+                                    metrics::defaultPadding);
+    hintPadding->addWidget(hint_);
+    column->addLayout(hintPadding);
 
     connect_ = new QPushButton(middle);
     connect_->setObjectName(QStringLiteral("connectEditorButton"));
@@ -427,16 +433,30 @@ void NewFileFontPicker::refreshGroups() {
         auto* allFonts = box->findChild<AllOpenFontsButton*>();
         if (group.offersAllOpenFonts && !allFonts) {
             QPointer<NewFileFontPicker> self(this);
-            list->addWidget(new AllOpenFontsButton(group.projects, id,
-                                                   [self, id](const std::vector<FontProject::Style>& styles) {
-                                                       if (self) self->addAllFonts(styles, id);
-                                                   },
-                                                   static_cast<ui::Box*>(box.data())->content()));
+            auto* row = new AllOpenFontsButton(group.projects, id,
+                                               [self, id](const std::vector<FontProject::Style>& styles) {
+                                                   if (self) self->addAllFonts(styles, id);
+                                               },
+                                               static_cast<ui::Box*>(box.data())->content());
+            // Its hover shape and text line up with those of the project rows above.
+            namespace rows = ui::font_project_list_metrics;
+            const int inset = rows::dividerOverhang + rows::rowsInset - rows::backgroundOverhangX - metrics::allFontsRowPadding;
+            auto* aligned = new QHBoxLayout;
+            aligned->setContentsMargins(inset, 0, inset, 0);
+            aligned->addWidget(row);
+            list->addLayout(aligned);
         } else if (group.offersAllOpenFonts) {
             allFonts->setProjects(group.projects);
         } else if (allFonts) {
-            allFonts->deleteLater();
+            for (int index = 0; index < list->count(); ++index) {
+                QLayout* holder = list->itemAt(index)->layout();
+                if (holder && holder->indexOf(allFonts) >= 0) {
+                    delete list->takeAt(index);
+                    break;
+                }
+            }
             allFonts->hide();
+            allFonts->deleteLater();
         }
     }
     // The groups in the order of their plug-in IDs.
@@ -457,8 +477,7 @@ void NewFileFontPicker::refreshHintAndConnect() {
     hint_->setText(hint ? QString::fromStdString(*hint) : QString());
     hint_->setVisible(hint.has_value());
     // At most two lines; the label grows in height rather than cutting them off.
-    hint_->setMaximumHeight(hint_->contentsMargins().top() + hint_->contentsMargins().bottom() +
-                            metrics::hintMaximumLines * hint_->fontMetrics().lineSpacing() + 1);
+    hint_->setMaximumHeight(metrics::hintMaximumLines * hint_->fontMetrics().lineSpacing() + 1);
     const auto installable = services_.sources.installablePlugins();
     const auto title = new_file_font_picker::connectButtonTitle(installable);
     connect_->setText(title ? QString::fromStdString(*title) : QString());
