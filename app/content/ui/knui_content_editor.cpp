@@ -83,7 +83,7 @@ knui::OpenedWindow openContentEditor(const knui::OpenRequest& request) {
     highlight->setObjectName(QStringLiteral("dropHighlight"));
     QObject::connect(highlight, &QCheckBox::toggled, block, [block](bool on) { block->setDraggedOver(on); });
     layout->addWidget(highlight, 0, Qt::AlignLeft);
-    window->resize(request.size.value_or(QSize(360, 520)));
+    window->resize(request.size.value_or(QSize(360, 680)));
     window->show();
 
     knui::OpenedWindow opened;

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/controls/button_styles.hpp"
+#include "app/controls/colors.hpp"
 #include "app/controls/control_size.hpp"
 #include "app/controls/environment.hpp"
 #include "app/controls/environment_keys.hpp"
@@ -267,6 +268,14 @@ void TextInputContentEditor::refresh() {
                                    interpretation == StringInterpretation::glyphSet));
         countLabel_->setVisible(glyphSet);
     }
+    if (link_) {
+        // The link in the blue of the appearance (rich text takes the application's link colour,
+        // too dark on dark, when it reads the text).
+        const QString blue = ui::DynamicColor(ui::StandardColor::blue).resolved(this).name();
+        const QString text =
+            QStringLiteral("<a href=\"#\" style=\"color: %1\">%2</a>").arg(blue, tr("create a Glyph Grid"));
+        if (link_->text() != text) link_->setText(text);
+    }
     if (productionRow_) {
         const bool open = explanationOpen_.get();
         productionRow_->setVisible(glyphSet);
@@ -290,6 +299,15 @@ void TextInputContentEditor::refresh() {
     if (interpretation != lastInterpretation_) {
         lastInterpretation_ = interpretation;
         countGlyphNames();
+    }
+}
+
+void TextInputContentEditor::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The colours drawn from the palette follow a change of appearance.
+    if (event->type() == QEvent::PaletteChange) {
+        refresh();
+        refreshCount();
     }
 }
 

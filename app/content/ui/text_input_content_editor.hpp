@@ -62,6 +62,9 @@ public:
     // an action.
     void addAllProductionGlyphNamesSection();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     QWidget* makeFooter();
     QWidget* makeProductionNamesRow();
