@@ -16,6 +16,7 @@
 
 #include "app/content/text_input_editor_model.hpp"
 #include "app/content/ui/document_content_editor.hpp"
+#include "app/content/ui/image_content_editor.hpp"
 #include "app/content/ui/text_input_content_editor.hpp"
 #include "app/controls/after.hpp"
 #include "app/controls/edit_history.hpp"
@@ -72,10 +73,7 @@ void clearSlot(QWidget* slot) {
 }  // namespace
 
 QWidget* makeImageContentEditor(ui::Binding<SingleImageContent> image, QWidget* parent) {
-    (void)image;
-    auto* editor = new QWidget(parent);
-    editor->setObjectName(QStringLiteral("imageContentEditor"));
-    return editor;
+    return new ImageContentEditor(std::move(image), parent);
 }
 
 // The drop highlight: a rounded fill in the text colour, drawn behind the block by the nearest
@@ -206,9 +204,11 @@ void ContentEditor::setSectionContent(const ContentContainer& content) {
 }
 
 void ContentEditor::setLiveContent(const ContentContainer& content) {
+    const ContentKind kind = liveContent().contentType();
     model_->viewModel().setLiveUIValue(content);
     liveChanged_.notifyChanged();
-    refresh();
+    // Typing keeps the kind: only a switch changes what the block shows.
+    if (liveContent().contentType() != kind) refresh();
 }
 
 void ContentEditor::sectionChanged() {
@@ -302,7 +302,7 @@ void ContentEditor::rebuildEditor() {
 
 void ContentEditor::rebuildMissingGlyphs() {
     const bool image = layout_ == LayoutType::image;
-    const std::pair shape{layout_, image ? std::nullopt : sectionContent().recipe.interpretation()};
+    const std::pair shape{layout_, image ? std::nullopt : lastSectionContent_.recipe.interpretation()};
     if (missingShape_ == shape) return;
     missingShape_ = shape;
     clearSlot(missingSlot_);

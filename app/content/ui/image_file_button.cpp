@@ -332,6 +332,8 @@ void ImageFileButton::refresh() {
     overlay_->setToolTip(toolTip());
     chooseButton_->setVisible(!file);
     overlay_->setFocusPolicy(file ? Qt::StrongFocus : Qt::NoFocus);
+    // Without a file a click opens the picker: no menu indicator.
+    ui::Environment::set(overlay_, ui::keys::menuIndicatorVisibility, file ? ui::Visibility::automatic : ui::Visibility::hidden);
     setTitleOpacity(!file && !viewHasAppeared_ ? 0 : 1);
 
     thumbnailSlot_->setVisible(file.has_value());

@@ -1,6 +1,8 @@
-// The driver's window "imageContentEditor:<i>": the image content editor of image section i of the
-// script's proof, bound to the proof, with a reopen action that prints "reopen section editor <i>"
-// on the console. A host switch turns the dark appearance on.
+// The driver's window "imageContentEditor:<i>" ("imageContentEditor:<i>:dark" in the dark
+// appearance): the image content editor of image section i of the script's proof, bound to the
+// proof, with a reopen action that prints "reopen section editor <i>" on the console. A host switch
+// turns the dark appearance on too.
+#include <QApplication>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -21,9 +23,13 @@ namespace kn {
 namespace {
 
 knui::OpenedWindow openImageContentEditor(const knui::OpenRequest& request) {
-    const size_t index = knui::sectionIndexArgument(request);
+    knui::OpenRequest plain = request;
+    const bool dark = plain.argument.ends_with(":dark");
+    if (dark) plain.argument.resize(plain.argument.size() - 5);
+    const size_t index = knui::sectionIndexArgument(plain);
     Proof proof = request.proof ? proof_document::read(*request.proof) : Proof();
-    if (index >= proof.sections.items.size()) throw std::runtime_error("the proof has no section " + request.argument);
+    if (index >= proof.sections.items.size()) throw std::runtime_error("the proof has no section " + plain.argument);
+    if (dark) QApplication::setPalette(ui::galleryDarkPalette());
 
     auto* window = new QWidget;
     window->setObjectName(QStringLiteral("imageContentEditorHost"));

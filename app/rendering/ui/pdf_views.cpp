@@ -123,7 +123,11 @@ PDFThumbnail::PDFThumbnail(std::shared_ptr<const PdfFile> document, int64_t page
     : QWidget(parent), document_(std::move(document)), pageNumber_(pageNumber), thumbnailSize_(thumbnailSize) {
     setObjectName(QStringLiteral("pdfThumbnail:") + QString::number(pageNumber));
     setAccessibleName(QStringLiteral("Page ") + QString::number(pageNumber));
+    // Thumbnails keep their size: a strip narrower than its row scrolls instead of squeezing them
+    // (the column sets no minimum of its own, which would be the page number's width).
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* column = new QVBoxLayout(this);
+    column->setSizeConstraint(QLayout::SetNoConstraint);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addSpacing(int(std::ceil(thumbnailSize_.height())) + pdf_views::pageNumberSpacing);
@@ -259,8 +263,9 @@ void PDFThumbnailScrollView::refresh() {
 }
 
 void PDFThumbnailScrollView::resizeEvent(QResizeEvent* event) {
+    // The resizable row fills the view, so that a short row stays centred, and its layout keeps it
+    // as wide as its thumbnails, so that a long one scrolls (a fixed minimum width would squeeze them).
     QScrollArea::resizeEvent(event);
-    row_->setMinimumWidth(viewport()->width());
 }
 
 }  // namespace kn::ui

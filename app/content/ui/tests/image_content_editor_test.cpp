@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -87,10 +88,11 @@ struct EditorFixture {
         console::setLineSink(nullptr);
     }
 
-    // Runs the queued readings and the short wait after them.
+    // Runs the queued readings and the short wait after them, then lays the widgets out.
     void settle() {
         loop.runUntilIdle();
         loop.advance(std::chrono::milliseconds(1));
+        for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
     }
     void link(const std::filesystem::path& file) {
         SingleImageContent changed = image.get();
@@ -168,6 +170,9 @@ TEST(ImageContentEditor, ChoosingAPdfThenCancellingAReplacement) {
     EXPECT_EQ(f.editor->facts().documentPageCount, 12);
     EXPECT_TRUE(f.editor->pdfThumbnails()->isVisible());
     EXPECT_EQ(f.editor->pdfThumbnails()->thumbnails().size(), 12u);
+    // The strip scrolls: its thumbnails keep the page's proportions in 100 x 100.
+    EXPECT_EQ(f.editor->pdfThumbnails()->thumbnails().front()->width(), 71);
+    EXPECT_GT(f.editor->pdfThumbnails()->horizontalScrollBar()->maximum(), 0);
     EXPECT_FALSE(f.editor->imagePreview()->isVisible());
     EXPECT_TRUE(f.editor->divider()->isVisible());
     EXPECT_TRUE(f.editor->pageSelectionEditor()->isVisible());
