@@ -48,6 +48,19 @@ double previewInkShare(const QImage& image) {
     return double(inked) / (double(width) * double(height));
 }
 
+// The backdrop: the window colour under a black tint. Over an opaque window colour the two make
+// one colour, filled once instead of a fill and a blend over it.
+void fillBackdrop(QPainter& painter, const QRect& area, QColor window, bool dark) {
+    const int tint = dark ? 64 : 15;
+    if (window.alpha() < 255) {
+        painter.fillRect(area, window);
+        painter.fillRect(area, QColor(0, 0, 0, tint));
+        return;
+    }
+    const auto under = [tint](int channel) { return (channel * (255 - tint) + 127) / 255; };
+    painter.fillRect(area, QColor(under(window.red()), under(window.green()), under(window.blue())));
+}
+
 void drawDown(cairo_surface_t* surface, double scale, const std::function<void(Canvas&)>& draw) {
     cairo_t* context = cairo_create(surface);
     {
@@ -58,8 +71,10 @@ void drawDown(cairo_surface_t* surface, double scale, const std::function<void(C
 }
 
 // A soft shadow of a rounded rectangle: rings of falling alpha out to the radius, drawn once per
-// size and colour into an image that later paints only compose.
-void paintPreviewShadow(QPainter& painter, const QRectF& rect, double radius, QPointF offset, QColor colour) {
+// size and colour into an image that later paints only compose. Under an opaque sheet
+// (`coveredBySheet`) the middle of the shadow never shows: only the band along its edges is drawn.
+void paintPreviewShadow(QPainter& painter, const QRectF& rect, double radius, QPointF offset, QColor colour,
+                        bool coveredBySheet = false) {
     constexpr int rings = 5;
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
     const QSizeF outer = rect.size() + QSizeF(2 * radius, 2 * radius);
@@ -88,7 +103,29 @@ void paintPreviewShadow(QPainter& painter, const QRectF& rect, double radius, QP
         rings_.end();
         found = kept.emplace(key, std::move(image)).first;
     }
-    painter.drawImage(QRectF(rect.topLeft() + offset - QPointF(radius, radius), outer), found->second);
+    const QRectF target(rect.topLeft() + offset - QPointF(radius, radius), outer);
+    const QImage& image = found->second;
+    // The sheet hides everything further in than the shadow's reach, its offset and its corners;
+    // the band is whole pixels of the image wide, so that its pieces meet where one image would.
+    const int band = int(std::ceil((radius + canvas::cornerRadius + std::abs(offset.x()) + std::abs(offset.y())) *
+                                   ratio - 1e-9));
+    if (!coveredBySheet || image.width() <= 2 * band || image.height() <= 2 * band) {
+        painter.drawImage(target, image);
+        return;
+    }
+    const double toTarget = target.width() / image.width();
+    const auto piece = [&](int x, int y, int width, int height) {
+        const QRect source(x, y, width, height);
+        painter.drawImage(QRectF(target.left() + x * toTarget, target.top() + y * toTarget, width * toTarget,
+                                 height * toTarget),
+                          image, source);
+    };
+    const int width = image.width();
+    const int height = image.height();
+    piece(0, 0, width, band);
+    piece(0, height - band, width, band);
+    piece(0, band, band, height - 2 * band);
+    piece(width - band, band, band, height - 2 * band);
 }
 
 }  // namespace
@@ -157,8 +194,8 @@ void SectionPreviewCanvasView::setPageSource(PreviewPageSource source) {
     const bool newPages = source.renderID != source_.renderID;
     source_ = std::move(source);
     if (newPages) {
-        for (auto& [key, image] : cache_) {
-            if (!image.isNull()) spare_.push_back(std::move(image));
+        for (auto& [key, page] : cache_) {
+            if (!page.image.isNull()) spare_.push_back(std::move(page.image));
         }
         cache_.clear();
     }
@@ -235,11 +272,19 @@ void SectionPreviewCanvasView::placeHandle() {
                          hint.height());
 }
 
-const QImage& SectionPreviewCanvasView::pageImage(int index, QSizeF pointSize, double pixelRatio) {
+const QImage& SectionPreviewCanvasView::pageImage(int index, QSizeF pointSize, double pixelRatio, double fromX) {
     const QSize pixels(int(std::ceil(pointSize.width() * pixelRatio - 1e-9)),
                        int(std::ceil(pointSize.height() * pixelRatio - 1e-9)));
     const auto key = std::make_tuple(source_.renderID, index, pixels.width(), pixels.height());
-    if (auto found = cache_.find(key); found != cache_.end()) return found->second;
+    // Whole device pixels and one more on the leading side, for the smoothing of a scaled sheet.
+    fromX = std::max(0.0, std::floor(fromX * pixelRatio - 1) / pixelRatio);
+    if (auto found = cache_.find(key); found != cache_.end()) {
+        if (found->second.drawnFrom <= fromX) return found->second.image;
+        // More of the sheet shows now: drawn again, whole, into the same pixels.
+        if (!found->second.image.isNull()) spare_.push_back(std::move(found->second.image));
+        cache_.erase(found);
+        fromX = 0;
+    }
     // Only one size of a render is kept: a new size replaces the images of the old one.
     std::erase_if(cache_, [&](const auto& entry) {
         return std::get<2>(entry.first) != pixels.width() || std::get<3>(entry.first) != pixels.height();
@@ -253,9 +298,14 @@ const QImage& SectionPreviewCanvasView::pageImage(int index, QSizeF pointSize, d
                double(pixels.width()) * pixels.height() <= double(1 << 28)) {
         image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     }
-    if (image.isNull()) return cache_.emplace(key, QImage()).first->second;  // the sheet stays empty
+    if (image.isNull()) return cache_.emplace(key, PageImage{}).first->second.image;  // the sheet stays empty
     image.setDevicePixelRatio(pixelRatio);
-    image.fill(Qt::white);
+    // White on this thread: QImage::fill hands large images to the GUI thread pool, whose wake-ups
+    // cost more than the fill, and leaves the pixels in other cores' caches for the drawing.
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        std::fill(row, row + image.width(), 0xffffffffu);
+    }
     // Cairo's ARGB32 and Qt's premultiplied ARGB32 share their layout: the page is drawn in place.
     cairo_surface_t* target = cairo_image_surface_create_for_data(image.bits(), CAIRO_FORMAT_ARGB32, image.width(),
                                                                   image.height(), int(image.bytesPerLine()));
@@ -263,6 +313,7 @@ const QImage& SectionPreviewCanvasView::pageImage(int index, QSizeF pointSize, d
     if (drawn) {
         try {
             drawDown(target, pixelRatio, [&](Canvas& canvas) {
+                if (fromX > 0) canvas.clipToRect(Rect{Point{fromX, 0}, Size{pointSize.width() - fromX, pointSize.height()}});
                 if (source_.draw) source_.draw(size_t(index), canvas, {pointSize.width(), pointSize.height()});
             });
             cairo_surface_flush(target);
@@ -271,7 +322,7 @@ const QImage& SectionPreviewCanvasView::pageImage(int index, QSizeF pointSize, d
         }
     }
     cairo_surface_destroy(target);
-    if (!drawn) return cache_.emplace(key, QImage()).first->second;
+    if (!drawn) return cache_.emplace(key, PageImage{}).first->second.image;
     if (index == 0) ink_ = previewInkShare(image);
     // The rounded corners cut out; only the pixels outside the rounded shape are touched.
     QPainterPath outside;
@@ -283,7 +334,7 @@ const QImage& SectionPreviewCanvasView::pageImage(int index, QSizeF pointSize, d
     corners.setCompositionMode(QPainter::CompositionMode_DestinationOut);
     corners.fillPath(outside.subtracted(shape), Qt::black);
     corners.end();
-    return cache_.emplace(key, std::move(image)).first->second;
+    return cache_.emplace(key, PageImage{std::move(image), fromX}).first->second.image;
 }
 
 void SectionPreviewCanvasView::paintEvent(QPaintEvent*) {
@@ -292,8 +343,7 @@ void SectionPreviewCanvasView::paintEvent(QPaintEvent*) {
     const bool dark = ui::Appearance::colorScheme(this) == ui::ColorScheme::dark;
 
     // The backdrop: a tinted fill over the window colour, the rule along the strip's bottom.
-    painter.fillRect(rect(), palette().color(QPalette::Window));
-    painter.fillRect(rect(), QColor(0, 0, 0, dark ? 64 : 15));
+    fillBackdrop(painter, rect(), palette().color(QPalette::Window), dark);
     painter.fillRect(QRectF(0, height() - 1, width(), 1), dark ? QColor(255, 255, 255, 204) : QColor(0, 0, 0, 77));
 
     // On whole device pixels, so that the front sheet at rest shows its image pixel for pixel.
@@ -330,7 +380,13 @@ void SectionPreviewCanvasView::paintEvent(QPaintEvent*) {
         const QRectF sheet = scaled.mapRect(page);
         const QRectF visible(sheet.right() - std::min(visibleWidth, sheet.width()), sheet.top(),
                              std::min(visibleWidth, sheet.width()), sheet.height());
-        if (turn == 0) paintPreviewShadow(painter, visible, 10, {0, 4}, QColor(0, 0, 0, dark ? 204 : 51));
+        // Only the visible trailing part of a back sheet is drawn.
+        const double shown = visible.width() / sheet.width();
+        const QImage& image = pageImage(from.index, page.size(), devicePixelRatioF(), page.width() * (1 - shown));
+        if (turn == 0) {
+            paintPreviewShadow(painter, visible, 10, {0, 4}, QColor(0, 0, 0, dark ? 204 : 51),
+                               opacity >= 1 && !image.isNull());
+        }
         if (from.index == 0 && peekProgress_ > 0) {
             // The shadow of the turned page along its leading edge.
             paintPreviewShadow(painter, QRectF(sheet.left(), sheet.top(), 5, sheet.height()), 4, {0, 0},
@@ -338,10 +394,7 @@ void SectionPreviewCanvasView::paintEvent(QPaintEvent*) {
         }
         painter.setWorldTransform(preview_projection::turnedAboutLeadingEdge(sheet, turn, canvas::peekPerspective),
                                   true);
-        const QImage& image = pageImage(from.index, page.size(), devicePixelRatioF());
         if (!image.isNull()) {
-            // Only the visible trailing part of a back sheet is drawn.
-            const double shown = visible.width() / sheet.width();
             const double sourceWidth = image.width() * shown;
             painter.drawImage(visible, image, QRectF(image.width() - sourceWidth, 0, sourceWidth, image.height()));
         }

@@ -81,7 +81,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    const QImage& pageImage(int index, QSizeF pointSize, double pixelRatio);
+    // The page drawn at least from `fromX` points to its trailing edge (0: the whole page).
+    const QImage& pageImage(int index, QSizeF pointSize, double pixelRatio, double fromX = 0);
     void paintSheet(QPainter& painter, int index, const QRectF& page, double shift, bool dark);
     void placeHandle();
     void publishValue();
@@ -96,8 +97,14 @@ private:
     QVariantAnimation peekAnimation_;
     int renders_ = 0;
     double ink_ = 0;
+    // A page image and where its drawing starts: a back sheet shows only its trailing edge, and
+    // only that much of it is drawn until more of it shows.
+    struct PageImage {
+        QImage image;
+        double drawnFrom = 0;  // points from the leading edge
+    };
     // (render, page, pixel width, pixel height) → the page drawn at that size.
-    std::map<std::tuple<uint64_t, int, int, int>, QImage> cache_;
+    std::map<std::tuple<uint64_t, int, int, int>, PageImage> cache_;
     // The images of the render before, of the size drawn now: a new render draws into their
     // memory, as fresh page buffers cost more to map than the drawing takes.
     std::vector<QImage> spare_;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 
 #include "app/controls/qt_main_queue.hpp"
@@ -80,6 +81,33 @@ TEST_F(PreviewViewTest, PagesAreDrawnOncePerRenderAndSize) {
     EXPECT_EQ(value["pageCount"].toInt(), 3);
     EXPECT_EQ(value["pageSize"].toList(), (QVariantList{612.0, 792.0}));
     EXPECT_GT(value["ink"].toDouble(), 0.4);
+}
+
+TEST_F(PreviewViewTest, ABackSheetDrawnForItsEdgeIsDrawnWholeWhenThePeekShowsIt) {
+    SectionPreviewCanvasView canvas(20);
+    canvas.resize(320, canvas.heightForWidth(320));
+    std::map<size_t, int> draws;
+    canvas.setPageSource({.pageSize = {612, 792}, .pageCount = 3, .renderID = 1,
+                          .draw = [&](size_t index, Canvas& into, Size size) {
+                              ++draws[index];
+                              into.setFillColor(Color::black());
+                              into.fillRect({0, 0, size.width, size.height});
+                          }});
+    const QImage rest = canvas.grab().toImage();
+    const QRectF page = canvas.pageRect();
+    EXPECT_EQ(rest.pixelColor(page.center().toPoint()), QColor(Qt::black)) << "the front sheet";
+    canvas.togglePeek();
+    const QImage peeking = canvas.grab().toImage();
+    // The middle of the second sheet, now in front: scaled about its trailing edge, moved by one
+    // step and by the stack's shift.
+    const QPointF middle(page.right() - page.width() * section_preview_canvas::sheetScaleFactor / 2 + 2 * section_preview_canvas::sheetStep,
+                         page.center().y());
+    EXPECT_EQ(peeking.pixelColor(middle.toPoint()), QColor(Qt::black));
+    EXPECT_EQ(draws[1], 2) << "its edge first, then the whole page";
+    canvas.togglePeek();
+    (void)canvas.grab();
+    EXPECT_EQ(draws[1], 2) << "the whole page is kept";
+    EXPECT_EQ(draws[0], 1);
 }
 
 TEST_F(PreviewViewTest, ThePeekNeedsTwoPagesAndEndsWithThem) {
