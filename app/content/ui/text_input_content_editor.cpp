@@ -258,6 +258,11 @@ void TextInputContentEditor::refresh() {
     const bool glyphSet = isGlyphSet(content);
     if (auto* label = editor_->placeholderLabel()) label->setText(QString::fromUtf8(placeholder(content)));
 
+    // Typing changes nothing of the look: it is redone only when what it shows changes.
+    const std::tuple look{interpretation, glyphSet, explanationOpen_.get()};
+    if (shownLook_ == look) return;
+    shownLook_ = look;
+
     if (interpretationMenu_) {
         const QColor iconColor = withAlpha(palette().color(QPalette::WindowText), 0.65);
         interpretationMenu_->setLabel(tr(interpretationTitle(interpretation).c_str()),
@@ -306,6 +311,7 @@ void TextInputContentEditor::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     // The colours drawn from the palette follow a change of appearance.
     if (event->type() == QEvent::PaletteChange) {
+        shownLook_.reset();
         refresh();
         refreshCount();
     }

@@ -11,6 +11,8 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
+#include <tuple>
 
 #include "app/content/content_container.hpp"
 #include "app/content/text_input_editor_model.hpp"
@@ -80,6 +82,8 @@ private:
     ui::State<double> height_;
     ui::State<bool> explanationOpen_{false};
     std::optional<StringInterpretation> lastInterpretation_;
+    // What the menu, the count and the production-names row were last styled for.
+    std::optional<std::tuple<StringInterpretation, bool, bool>> shownLook_;
 
     ui::PluvoTextEditor* editor_ = nullptr;
     ui::MenuButton* interpretationMenu_ = nullptr;

@@ -1,0 +1,137 @@
+// Typing into the "Content" block: 100 characters at the end of a 100 kB list of glyph names in a
+// glyph grid section, so that each pause writes the text back to the section and counts its glyph
+// names on the thread pool. After every tenth key the typing rests 0.25 s (not timed), long enough
+// for the write-back and the count. Each key is timed in processor time of the main thread from
+// the end of the key before, so the work of a rest counts with the key after it. Target: median
+// under 8 ms. Reference in the same run: the same keys and rests into a bare QPlainTextEdit holding
+// the same text (median ratio at most 2).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/content/ui/content_editor.hpp"
+#include "app/content/ui/text_input_content_editor.hpp"
+#include "app/controls/observable.hpp"
+#include "app/controls/pluvo_text_editor.hpp"
+#include "app/controls/qt_main_queue.hpp"
+#include "app/controls/wrapped_text_view.hpp"
+#include "bench/bench_application.hpp"
+#include "bench/bench_reference.hpp"
+#include "platform/native/settings/user_defaults.hpp"
+
+namespace kn {
+namespace {
+
+constexpr int keysPerRun = 100;
+constexpr int keysBetweenRests = 10;
+
+std::string glyphNameList(size_t bytes) {
+    static const char* names[] = {"A", "B", "C", "ampersand", "a.ss02", "space", "uni0414", "f_f_i", "zero.tf", "Q"};
+    std::string text;
+    for (size_t index = 0; text.size() < bytes; ++index) {
+        text += names[index % std::size(names)];
+        text += (index % 12 == 11) ? '\n' : ' ';
+    }
+    return text;
+}
+
+void runFor(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Types the keys at the end of the field, resting after every tenth; the processor time of each.
+std::vector<double> typeKeys(QWidget* field) {
+    static const char letters[] = "abcdefghij";
+    std::vector<double> times;
+    double since = bench::threadMilliseconds();
+    for (int key = 0; key < keysPerRun; ++key) {
+        const char letter = (key % keysBetweenRests == keysBetweenRests - 1) ? ' ' : letters[key % 10];
+        QTest::keyClick(field, letter);
+        QApplication::processEvents();
+        const double now = bench::threadMilliseconds();
+        times.push_back(now - since);
+        if (key % keysBetweenRests == keysBetweenRests - 1) runFor(250);
+        since = now;
+    }
+    return times;
+}
+
+void BM_TypingAtTheEndOfALongText(benchmark::State& state) {
+    bench::offscreenApplication();
+    ui::QtMainQueue::install();
+    const std::filesystem::path settings = std::filesystem::temp_directory_path() / "kn_content_editor_bench.json";
+    ScopedStandardUserDefaults defaults{settings};
+
+    const std::string text = glyphNameList(100 * 1000);
+    ProofSection start(LayoutType::glyphGrid, UnitSettings{GraphicLengthUnit::points, GraphicLengthUnit::points});
+    content::TextInputContent input;
+    input.text = text;
+    input.interpretation = StringInterpretation::glyphSet;
+    start.content.recipe = content::ContentStep(input);
+    std::optional<ProofSection> held = start;
+    ui::Observable changes;
+    const ui::Binding<std::optional<ProofSection>> section(
+        [&] { return held; },
+        [&](const std::optional<ProofSection>& edited) {
+            held = edited;
+            changes.notifyChanged();
+        },
+        &changes);
+
+    content::ContentEditor block(section);
+    block.resize(320, 600);
+    block.show();
+    auto* textInput = block.textInputEditor();
+    if (!textInput) return state.SkipWithError("the block shows no typed-text editor");
+    QPlainTextEdit* ours = textInput->textEditor()->textView();
+    ours->setFocus();
+    ours->moveCursor(QTextCursor::End);
+
+    QPlainTextEdit reference;
+    reference.setPlainText(QString::fromStdString(text));
+    reference.resize(320, 222);
+    reference.show();
+    reference.moveCursor(QTextCursor::End);
+    runFor(500);
+
+    std::vector<double> ourTimes;
+    std::vector<double> referenceTimes;
+    bool warm = false;
+    for (auto _ : state) {
+        block.activateWindow();
+        ours->setFocus();
+        ours->moveCursor(QTextCursor::End);
+        auto a = typeKeys(ours);
+        runFor(250);
+        reference.activateWindow();
+        reference.setFocus();
+        reference.moveCursor(QTextCursor::End);
+        auto b = typeKeys(&reference);
+        runFor(250);
+        if (!warm) {  // the first run only warms up
+            warm = true;
+            continue;
+        }
+        ourTimes.insert(ourTimes.end(), a.begin(), a.end());
+        referenceTimes.insert(referenceTimes.end(), b.begin(), b.end());
+    }
+    if (!block.textInputEditor()->glyphCount()) return state.SkipWithError("the glyph names were never counted");
+    bench::reportComparison(state, bench::median(ourTimes), bench::median(referenceTimes), 2);
+    state.counters["targetMedianMs"] = 8;
+}
+BENCHMARK(BM_TypingAtTheEndOfALongText)->Iterations(4)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kn
