@@ -300,11 +300,13 @@ const QImage& SectionPreviewCanvasView::pageImage(int index, QSizeF pointSize, d
     }
     if (image.isNull()) return cache_.emplace(key, PageImage{}).first->second.image;  // the sheet stays empty
     image.setDevicePixelRatio(pixelRatio);
-    // White on this thread: QImage::fill hands large images to the GUI thread pool, whose wake-ups
-    // cost more than the fill, and leaves the pixels in other cores' caches for the drawing.
+    // White on this thread, and only where the page is drawn: QImage::fill hands large images to
+    // the GUI thread pool, whose wake-ups cost more than the fill, and leaves the pixels in other
+    // cores' caches for the drawing.
+    const int firstColumn = std::clamp(int(std::floor(fromX * pixelRatio)), 0, image.width());
     for (int y = 0; y < image.height(); ++y) {
         auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
-        std::fill(row, row + image.width(), 0xffffffffu);
+        std::fill(row + firstColumn, row + image.width(), 0xffffffffu);
     }
     // Cairo's ARGB32 and Qt's premultiplied ARGB32 share their layout: the page is drawn in place.
     cairo_surface_t* target = cairo_image_surface_create_for_data(image.bits(), CAIRO_FORMAT_ARGB32, image.width(),
