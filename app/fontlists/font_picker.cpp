@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <variant>
 
@@ -240,12 +241,13 @@ void FontPicker::startFontInfoRefresh(std::vector<ProofFont> fonts, bool announc
 }
 
 void FontPicker::refresh() {
-    const auto fonts = chosenFonts_.get();
+    shownFonts_ = chosenFonts_.get();
+    const auto& fonts = shownFonts_;
     const auto& styles = fonts.styles();
     const auto pruned = font_picker::prunedSelection(selection_, styles);
     if (pruned != selection_) selection_ = pruned;
     growIfNeeded(styles.size());
-    rebuildRows(styles);
+    rebuildRows();
     refreshFooter(fonts);
     sortArea_->setVisible(styles.size() >= 2);
     const bool empty = styles.empty();
@@ -258,11 +260,11 @@ void FontPicker::refresh() {
     }
 }
 
-void FontPicker::rebuildRows(const std::vector<ProofFont>& fonts) {
+void FontPicker::rebuildRows() {
+    const auto& fonts = shownFonts_.styles();
     std::vector<Uuid> ids;
     ids.reserve(fonts.size());
     for (const auto& font : fonts) ids.push_back(font.id);
-    const auto collection = chosenFonts_.get();
     const bool multiple = multiplePDFs_.get();
     availability_ = services_.availability ? services_.availability() : font_list_row::AvailabilityMap{};
     rowInputs_.clear();
@@ -273,33 +275,57 @@ void FontPicker::rebuildRows(const std::vector<ProofFont>& fonts) {
             auto found = services_.projects->companionPlugin(*font.associatedFontProjectStyle);
             if (auto* plugin = std::get_if<ActiveCompanionPlugin>(&found)) editor = *plugin;
         }
-        rowInputs_.push_back({font, {collection.isDefault(font.id), multiple, &availability_}, std::move(editor)});
+        rowInputs_.push_back({&font, {shownFonts_.isDefault(font.id), multiple, &availability_}, std::move(editor)});
     }
     const QSignalBlocker blocker(list_->selectionModel());
     if (ids.size() != rowIDs_.size()) {
-        list_->clear();
-        for (size_t i = 0; i < fonts.size(); ++i) new QListWidgetItem(list_);
+        // Styles added after the rows there are keep those rows (and their widgets); anything else
+        // makes the items again.
+        const bool appended = ids.size() > rowIDs_.size() && std::equal(rowIDs_.begin(), rowIDs_.end(), ids.begin());
+        if (!appended) list_->clear();
+        for (size_t i = static_cast<size_t>(list_->count()); i < fonts.size(); ++i) new QListWidgetItem(list_);
     }
     rowIDs_ = ids;
-    QVariantList selected;
     for (size_t i = 0; i < fonts.size(); ++i) {
         const auto& input = rowInputs_[i];
         auto* item = list_->item(static_cast<int>(i));
-        const auto name = font_list_row::nameLine(input.font);
+        const auto name = font_list_row::nameLine(*input.font);
         item->setText(name ? QString::fromStdString(name->text()) : QString());
         if (auto* row = this->row(static_cast<int>(i))) {
-            row->showFont(input.font, input.context, input.editor);
+            row->showFont(*input.font, input.context, input.editor);
             item->setSizeHint(rowSizeHint(row));
         } else {
-            item->setSizeHint(estimatedRowSizeHint(input));
+            item->setSizeHint(estimatedRowSizeHint(input, name.has_value()));
         }
-        const bool isSelected = selection_.contains(input.font.id);
-        item->setSelected(isSelected);
-        if (isSelected) selected.push_back(static_cast<int>(i));
     }
-    list_->setProperty("knValue", selected);
+    showSelection();
     makeVisibleRows();
     refreshEditing();
+}
+
+void FontPicker::showSelection() {
+    // One selection of runs of rows: selecting item by item merges each into the rest.
+    QItemSelection selection;
+    QVariantList selected;
+    const auto* model = list_->model();
+    int runStart = -1;
+    for (int i = 0; i <= static_cast<int>(rowIDs_.size()); ++i) {
+        const bool isSelected = i < static_cast<int>(rowIDs_.size()) && selection_.contains(rowIDs_[static_cast<size_t>(i)]);
+        if (isSelected) {
+            selected.push_back(i);
+            if (runStart < 0) runStart = i;
+        } else if (runStart >= 0) {
+            selection.select(model->index(runStart, 0), model->index(i - 1, 0));
+            runStart = -1;
+        }
+    }
+    auto* selectionModel = list_->selectionModel();
+    if (selectionModel->selection() != selection) {
+        const QSignalBlocker blocker(selectionModel);
+        selectionModel->select(selection, QItemSelectionModel::ClearAndSelect);
+        list_->viewport()->update();
+    }
+    list_->setProperty("knValue", selected);
 }
 
 QSize FontPicker::rowSizeHint(const FontPickerListItem* row) const {
@@ -310,10 +336,11 @@ QSize FontPicker::rowSizeHint(const FontPickerListItem* row) const {
 
 // A row's widgets are made when it first comes into view; until then its item is as tall as a row
 // of the same kind, measured once on a row that is never shown.
-QSize FontPicker::estimatedRowSizeHint(const RowInput& input) {
-    const auto row = font_list_row::makeRow(input.font, input.context);
-    const int kind = (row.name ? 1 : 0) | (row.notice ? 2 : 0) | (row.showsDetails ? 4 : 0) | (row.axisLine ? 8 : 0) |
-                     (row.showsProjectNotOpenNotice ? 16 : 0) | (row.file.neverSaved ? 32 : 0) |
+QSize FontPicker::estimatedRowSizeHint(const RowInput& input, bool hasName) {
+    const auto shape = font_list_row::rowShape(*input.font);
+    const bool notice = !shape.showsDetails;
+    const int kind = (hasName ? 1 : 0) | (notice ? 2 : 0) | (shape.showsDetails ? 4 : 0) | (shape.hasAxisLine ? 8 : 0) |
+                     (shape.showsProjectNotOpenNotice ? 16 : 0) | (shape.neverSaved ? 32 : 0) |
                      (input.editor && input.editor->venueURL ? 64 : 0);
     if (const auto known = measuredRowSizes_.find(kind); known != measuredRowSizes_.end()) return known->second;
     if (!measuringRow_) {
@@ -321,7 +348,7 @@ QSize FontPicker::estimatedRowSizeHint(const RowInput& input) {
         measuringRow_ = new FontPickerListItem(-1, list_->viewport());
         measuringRow_->hide();
     }
-    measuringRow_->showFont(input.font, input.context, input.editor);
+    measuringRow_->showFont(*input.font, input.context, input.editor);
     // A widget that is never shown never lays out its parts: their layouts would still count what
     // was hidden since they were last worked out.
     for (auto* part : measuringRow_->findChildren<QWidget*>()) {
@@ -354,7 +381,7 @@ FontPickerListItem* FontPicker::makeRow(int index) {
         }
     });
     const auto& input = rowInputs_[static_cast<size_t>(index)];
-    row->showFont(input.font, input.context, input.editor);
+    row->showFont(*input.font, input.context, input.editor);
     list_->setItemWidget(item, row);
     item->setSizeHint(rowSizeHint(row));
     return row;
@@ -363,13 +390,24 @@ FontPickerListItem* FontPicker::makeRow(int index) {
 void FontPicker::makeVisibleRows() {
     const int count = list_->count();
     if (count == 0) return;
-    const QRect area = list_->viewport()->rect();
-    const QModelIndex top = list_->indexAt(area.topLeft());
-    const QModelIndex bottom = list_->indexAt(QPoint(area.left(), area.bottom()));
-    const int first = top.isValid() ? top.row() : 0;
-    // Before the list is laid out: as many rows as the tallest popover shows.
-    const int page = static_cast<int>(std::ceil(popoverHeight_ / std::max(1.0, metrics_.heightOfNormalRow)));
-    const int last = bottom.isValid() ? bottom.row() : first + page;
+    // The rows in view, worked out from the items' heights: asking the list where its rows are
+    // would lay all of them out first. Before the list has a size: as many rows as the tallest
+    // popover shows.
+    const int viewHeight = list_->viewport()->height() > 1 ? list_->viewport()->height() : static_cast<int>(std::ceil(popoverHeight_));
+    const int top = list_->verticalScrollBar()->value();
+    int first = -1;
+    int last = count - 1;
+    int y = 0;
+    for (int index = 0; index < count; ++index) {
+        const int height = std::max(1, list_->item(index)->sizeHint().height()) + 2 * list_->spacing();
+        if (first < 0 && y + height > top) first = index;
+        y += height;
+        if (y >= top + viewHeight) {
+            last = index;
+            break;
+        }
+    }
+    if (first < 0) first = std::max(0, count - 1);
     for (int index = std::max(0, first - 2); index <= std::min(count - 1, last + 2); ++index) makeRow(index);
 }
 
@@ -427,14 +465,7 @@ void FontPicker::setSelection(const std::set<Uuid>& selection) {
         refresh();
         return;
     }
-    const QSignalBlocker blocker(list_->selectionModel());
-    QVariantList selected;
-    for (size_t i = 0; i < rowIDs_.size(); ++i) {
-        const bool isSelected = selection_.contains(rowIDs_[i]);
-        list_->item(static_cast<int>(i))->setSelected(isSelected);
-        if (isSelected) selected.push_back(static_cast<int>(i));
-    }
-    list_->setProperty("knValue", selected);
+    showSelection();
     refreshRemoveButton();
 }
 

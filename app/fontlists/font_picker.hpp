@@ -138,14 +138,17 @@ private:
     void showMoveIndicator(long destination);
     // What one row shows.
     struct RowInput {
-        ProofFont font;
+        // In shownFonts_.
+        const ProofFont* font = nullptr;
         font_list_row::RowContext context;
         std::optional<ActiveCompanionPlugin> editor;
     };
-    void rebuildRows(const std::vector<ProofFont>& fonts);
+    void rebuildRows();
     void makeVisibleRows();
     QSize rowSizeHint(const FontPickerListItem* row) const;
-    QSize estimatedRowSizeHint(const RowInput& input);
+    QSize estimatedRowSizeHint(const RowInput& input, bool hasName);
+    // Selects the rows of the selected styles, without telling the selection's observers.
+    void showSelection();
     void refreshFooter(const ProofFontCollection& fonts);
     void setActive(const Uuid& id, bool active);
     void chooseDefault(int index);
@@ -166,6 +169,8 @@ private:
     bool forceViewRefresh_ = false;
     size_t drawnCount_ = 0;
     std::vector<Uuid> rowIDs_;
+    // The fonts the rows show, as they were at the last refresh.
+    ProofFontCollection shownFonts_;
     std::vector<RowInput> rowInputs_;
     font_list_row::AvailabilityMap availability_;
     // Row heights by the kind of row, measured on a row that is never shown.

@@ -6,6 +6,8 @@
 #include <QEnterEvent>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QPixmapCache>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,8 +73,21 @@ QPixmap fontListFileIcon(const std::optional<url::Url>& file, int side) {
     if (!file) return {};
     static QFileIconProvider provider;
     const QFileInfo info(QString::fromStdString(url::plainPath(*file)));
-    const QIcon icon = info.exists() ? provider.icon(info) : provider.icon(QFileIconProvider::File);
-    return icon.isNull() ? QPixmap() : icon.pixmap(side, side);
+    // The icon goes by the file's type: made once for each kind of file (the provider reads the
+    // icon's image files each time), again when the icon theme changes.
+    const bool exists = info.exists();
+    const QString key = QStringLiteral("kn.fontListFileIcon|%1|%2|%3|%4|%5")
+                            .arg(exists ? (info.isDir() ? QStringLiteral("folder") : QStringLiteral("file")) : QStringLiteral("missing"),
+                                 exists ? info.suffix().toLower() : QString(), QIcon::themeName())
+                            .arg(side)
+                            .arg(qApp ? qApp->devicePixelRatio() : 1.0);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap)) return pixmap;
+    const QIcon icon = exists ? provider.icon(info) : provider.icon(QFileIconProvider::File);
+    if (icon.isNull()) return {};
+    pixmap = icon.pixmap(side, side);
+    QPixmapCache::insert(key, pixmap);
+    return pixmap;
 }
 
 FontPickerListItem::FontPickerListItem(int index, QWidget* parent) : QWidget(parent), index_(index) {

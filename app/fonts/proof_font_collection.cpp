@@ -1,6 +1,7 @@
 #include "app/fonts/proof_font_collection.hpp"
 
 #include <algorithm>
+#include <set>
 
 #include "app/fonts/proof_font_sorting.hpp"
 #include "app/foundation/coding/coding.hpp"
@@ -69,14 +70,16 @@ std::optional<FontProject::Style> restoredProjectStyle(const FontProjectStyleInf
 }  // namespace
 
 void ProofFontCollection::setStyles(std::vector<ProofFont> styles) {
-    const std::vector<ProofFont> given = styles;
+    // A default that is gone goes to the first available style in the order given, before sorting.
+    std::optional<std::optional<Uuid>> replacedDefault;
+    if (!styles.empty() && defaultIDIsStale(styles)) replacedDefault = firstAvailableStyleID(styles);
     styles_ = std::move(styles);
     updateDefaultSlantOrigin();
     if (sortActively && !sortCriteria_.empty() && fontInfoIsLoadedForAllStyles()) sortStyles(styles_);
     if (styles_.empty()) {
         defaultID.reset();
-    } else if (defaultIDIsStale(styles_)) {
-        defaultID = firstAvailableStyleID(given);
+    } else if (replacedDefault) {
+        defaultID = *replacedDefault;
     }
 }
 
@@ -396,14 +399,16 @@ std::vector<url::Url> ProofFontCollection::newFontFileURLs(const std::vector<url
 
 std::vector<ProofFont> ProofFontCollection::addFonts(const std::vector<url::Url>& urls) {
     const auto expanded = url::expandingFolders(urls, {ContentType::font()}, true, false);
-    std::vector<ProofFont> fonts = styles_;
-    for (const auto& file : newFontFileURLs(expanded)) fonts.push_back(ProofFont::file(file));
+    const auto added = newFontFileURLs(expanded);
+    std::vector<ProofFont> fonts;
+    fonts.reserve(styles_.size() + added.size());
+    fonts.insert(fonts.end(), styles_.begin(), styles_.end());
+    for (const auto& file : added) fonts.push_back(ProofFont::file(file));
     setStyles(std::move(fonts));
+    const std::set<url::Url> files(expanded.begin(), expanded.end());
     std::vector<ProofFont> result;
     for (const auto& font : styles_) {
-        if (font.binaryURL && std::find(expanded.begin(), expanded.end(), *font.binaryURL) != expanded.end()) {
-            result.push_back(font);
-        }
+        if (font.binaryURL && files.contains(*font.binaryURL)) result.push_back(font);
     }
     return result;
 }

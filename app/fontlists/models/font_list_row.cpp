@@ -18,6 +18,23 @@ RowState stateOf(const ProofFont& font, const std::optional<FontProject>& projec
     return RowState::details;
 }
 
+bool showsDetails(RowState state) { return state == RowState::projectNotOpen || state == RowState::details; }
+
+RowShape shapeOf(const ProofFont& font, const std::optional<FontProject>& project) {
+    RowShape shape;
+    shape.state = stateOf(font, project);
+    shape.showsDetails = showsDetails(shape.state);
+    shape.showsProjectNotOpenNotice = shape.state == RowState::projectNotOpen && project && project->fileURL &&
+                                      url::fileExists(*project->fileURL) &&
+                                      project->type != FontProject::FontProjectType::UFO;
+    if (shape.showsDetails) {
+        const auto values = font.fontAttributes.variableAxisValues();
+        shape.hasAxisLine = values && !values->empty();
+        shape.neverSaved = project && !project->fileURL;
+    }
+    return shape;
+}
+
 }  // namespace
 
 Notice missingFileNotice(const std::string& title, const std::string& message, const std::optional<url::Url>& file) {
@@ -43,14 +60,19 @@ std::optional<NameLine> nameLine(const ProofFont& font) {
                     projectSuffix(font)};
 }
 
-FileLabel fileLabel(const ProofFont& font) {
+namespace {
+
+FileLabel fileLabel(const ProofFont& font, const std::optional<FontProject>& project) {
     FileLabel label;
     label.text = font.fileNameDescription();
     if (const auto file = font.fileURL()) label.toolTip = url::tildeAbbreviatedPath(*file);
-    const auto project = font.fontProject();
     label.neverSaved = project && !project->fileURL;
     return label;
 }
+
+}  // namespace
+
+FileLabel fileLabel(const ProofFont& font) { return fileLabel(font, font.fontProject()); }
 
 std::optional<FontProjectStyleBinaryAvailability> compilationAvailability(const ProofFont& font,
                                                                           const AvailabilityMap* availability) {
@@ -69,10 +91,13 @@ std::string activeToolTip(bool multiplePDFs) {
            ". Disabling it only has an effect when proofing multiple font styles.";
 }
 
+RowShape rowShape(const ProofFont& font) { return shapeOf(font, font.fontProject()); }
+
 Row makeRow(const ProofFont& font, const RowContext& context) {
     Row row;
     const auto project = font.fontProject();
-    row.state = stateOf(font, project);
+    const auto shape = shapeOf(font, project);
+    row.state = shape.state;
     row.name = nameLine(font);
     switch (row.state) {
         case RowState::missingFile:
@@ -100,18 +125,14 @@ Row makeRow(const ProofFont& font, const RowContext& context) {
                                 "The font project couldn\u2019t be found. It may have been deleted without ever saving."};
             break;
         case RowState::projectNotOpen:
-            row.showsProjectNotOpenNotice = project && project->fileURL && url::fileExists(*project->fileURL) &&
-                                            project->type != FontProject::FontProjectType::UFO;
-            [[fallthrough]];
         case RowState::details:
-            row.showsDetails = true;
             break;
     }
+    row.showsDetails = shape.showsDetails;
+    row.showsProjectNotOpenNotice = shape.showsProjectNotOpenNotice;
     if (row.showsDetails) {
-        if (const auto values = font.fontAttributes.variableAxisValues(); values && !values->empty()) {
-            row.axisLine = axisValuesDisplayText(*values);
-        }
-        row.file = fileLabel(font);
+        if (shape.hasAxisLine) row.axisLine = axisValuesDisplayText(*font.fontAttributes.variableAxisValues());
+        row.file = fileLabel(font, project);
         row.availability = compilationAvailability(font, context.availability);
     }
     row.showsDefaultBadge = context.isDefault && !context.multiplePDFs;

@@ -96,6 +96,19 @@ struct Row {
 };
 Row makeRow(const ProofFont& font, const RowContext& context);
 
+// The parts of a row that decide its height, as makeRow works them out but without its texts:
+// enough to size a row that is not drawn yet.
+struct RowShape {
+    RowState state = RowState::details;
+    bool showsDetails = false;
+    bool showsProjectNotOpenNotice = false;
+    bool hasAxisLine = false;
+    // The file label in its small orange form (a project never saved).
+    bool neverSaved = false;
+    friend bool operator==(const RowShape&, const RowShape&) = default;
+};
+RowShape rowShape(const ProofFont& font);
+
 // The texts of the row's fixed help tags and notices.
 inline constexpr const char* defaultBadgeText = "Default";
 inline constexpr const char* defaultBadgeToolTip = "Sections that don\u2019t use the Style Comparison layout will use this default.";
