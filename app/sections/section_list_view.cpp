@@ -330,7 +330,11 @@ void SectionListView::showEvent(QShowEvent* event) {
 
 void SectionListView::sectionIDsChanged() {
     const auto state = bindings_.uiState.get();
-    const auto kept = pruned(state, sectionIDs(bindings_.allSections.get()));
+    // The model's rows follow the sections as they change: their ids are the sections' ids.
+    std::vector<Uuid> ids;
+    ids.reserve(model_->rows().size());
+    for (const auto& row : model_->rows()) ids.push_back(row.id);
+    const auto kept = pruned(state, ids);
     if (kept != state) bindings_.uiState.set(kept);
     refreshVisibility();
     uiStateChanged();
@@ -351,9 +355,16 @@ void SectionListView::selectionChangedByUser() {
 void SectionListView::refreshSelectionFromState() {
     const auto& rows = model_->rows();
     const auto selected = bindings_.uiState.get().selectedSectionIDs;
+    // Runs of rows: each range of a selection is merged with the others and drawn on its own.
     QItemSelection selection;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (selected.contains(rows[i].id)) selection.select(model_->index(int(i)), model_->index(int(i)));
+    int runStart = -1;
+    for (size_t i = 0; i <= rows.size(); ++i) {
+        const bool isSelected = i < rows.size() && selected.contains(rows[i].id);
+        if (isSelected && runStart < 0) runStart = int(i);
+        if (!isSelected && runStart >= 0) {
+            selection.select(model_->index(runStart), model_->index(int(i) - 1));
+            runStart = -1;
+        }
     }
     auto* selectionModel = rows_->selectionModel();
     if (selectionModel->selection().indexes() == selection.indexes()) return;

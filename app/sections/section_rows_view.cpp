@@ -75,6 +75,21 @@ QStringList SectionRowDelegate::nameLines(const QString& name, const QFont& font
     return lines;
 }
 
+QStringList SectionRowDelegate::measuredNameLines(const QString& name, const QFont& font, int width) const {
+    if (font != measuredFont_) {
+        measuredLines_.clear();
+        measuredFont_ = font;
+    }
+    const std::pair<int, QString> key(width, name);
+    if (const auto known = measuredLines_.constFind(key); known != measuredLines_.constEnd()) return *known;
+    // A bound on what a long-lived list keeps of names and widths it no longer shows.
+    constexpr qsizetype keptNames = 4096;
+    if (measuredLines_.size() >= keptNames) measuredLines_.clear();
+    const QStringList lines = nameLines(name, font, width);
+    measuredLines_.insert(key, lines);
+    return lines;
+}
+
 void SectionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
@@ -111,7 +126,7 @@ void SectionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->setFont(opt.font);
     painter->setPen(textColor);
     const QFontMetrics fontMetrics(opt.font);
-    const QStringList lines = nameLines(index.data(Qt::DisplayRole).toString(), opt.font, rowParts.name.width());
+    const QStringList lines = measuredNameLines(index.data(Qt::DisplayRole).toString(), opt.font, rowParts.name.width());
     const int lineHeight = fontMetrics.height();
     int top = rowParts.name.top() + (rowParts.name.height() - lineHeight * int(lines.size())) / 2;
     for (const QString& line : lines) {
@@ -137,7 +152,7 @@ QSize SectionRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
         opt.rect.setWidth(view->viewport()->width());
     }
     const QFontMetrics fontMetrics(opt.font);
-    const auto lines = nameLines(index.data(Qt::DisplayRole).toString(), opt.font, parts(opt).name.width());
+    const auto lines = measuredNameLines(index.data(Qt::DisplayRole).toString(), opt.font, parts(opt).name.width());
     const int textHeight = fontMetrics.height() * std::max<int>(1, int(lines.size())) + 2 * int(metrics::rowNamePadding);
     return {opt.rect.width(), std::max(int(metrics::minRowHeight), textHeight)};
 }

@@ -6,6 +6,7 @@
 // current row's box; a right click leaves the selection as it is. The selected rows can be dragged:
 // within the list they move, elsewhere they travel as data of the section type, which the list
 // also takes between its rows, showing where a drop would go.
+#include <QHash>
 #include <QListView>
 #include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
@@ -44,7 +45,13 @@ protected:
                      const QModelIndex& index) override;
 
 private:
+    // nameLines, kept for each name and width while the font stays the same: laying out the list
+    // measures every row, drawing it measures the rows in view again.
+    QStringList measuredNameLines(const QString& name, const QFont& font, int width) const;
+
     bool checkboxBefore_ = false;
+    mutable QHash<std::pair<int, QString>, QStringList> measuredLines_;
+    mutable QFont measuredFont_;
 };
 
 class SectionRowsView : public QListView {
