@@ -1,7 +1,7 @@
 #include "app/rendering/ui/pdf_views.hpp"
 
 #include <QEvent>
-#include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
@@ -133,8 +133,7 @@ PDFThumbnail::PDFThumbnail(std::shared_ptr<const PdfFile> document, int64_t page
     column->addSpacing(int(std::ceil(thumbnailSize_.height())) + pdf_views::pageNumberSpacing);
     number_ = new QLabel(QString::number(pageNumber), this);
     number_->setObjectName(QStringLiteral("pageNumberLabel"));
-    QFont numberFont = font_style::font(FontStyle::monospaced, TextStyle::caption2);
-    number_->setFont(numberFont);
+    number_->setFont(font_style::font(FontStyle::monospaced, TextStyle::caption2));
     number_->setAlignment(Qt::AlignHCenter);
     column->addWidget(number_, 0, Qt::AlignHCenter);
     column->addStretch(1);
@@ -208,6 +207,15 @@ void PDFThumbnail::paintEvent(QPaintEvent*) {
 
 // --- PDFThumbnailScrollView
 
+namespace {
+
+// How far beyond the visible part of the row thumbnails are made ahead, in view widths.
+constexpr int buildAheadViews = 1;
+
+QFont pageNumberFont() { return font_style::font(FontStyle::monospaced, TextStyle::caption2); }
+
+}  // namespace
+
 PDFThumbnailScrollView::PDFThumbnailScrollView(Binding<std::shared_ptr<const PdfFile>> pdfDocument, PageSelection pages,
                                                QSizeF thumbnailSize, double gutter, QWidget* parent)
     : QScrollArea(parent), document_(std::move(pdfDocument)), pages_(std::move(pages)), thumbnailSize_(thumbnailSize), gutter_(gutter) {
@@ -222,9 +230,7 @@ PDFThumbnailScrollView::PDFThumbnailScrollView(Binding<std::shared_ptr<const Pdf
     row_ = new QWidget;
     row_->setObjectName(QStringLiteral("pdfThumbnailRow"));
     row_->setAutoFillBackground(false);
-    rowLayout_ = new QHBoxLayout(row_);
-    rowLayout_->setContentsMargins(int(gutter_), 0, int(gutter_), int(pdf_views::stripBottomPadding));
-    rowLayout_->setSpacing(int(gutter_));
+    row_->installEventFilter(this);
     setWidget(row_);
     document_.onChange(this, [this] { refresh(); });
     refresh();
@@ -236,36 +242,90 @@ void PDFThumbnailScrollView::setPages(PageSelection pages) {
     refresh();
 }
 
+std::vector<int64_t> PDFThumbnailScrollView::pageNumbers() const {
+    std::vector<int64_t> numbers;
+    numbers.reserve(slots_.size());
+    for (const Slot& slot : slots_) numbers.push_back(slot.page);
+    return numbers;
+}
+
 std::vector<PDFThumbnail*> PDFThumbnailScrollView::thumbnails() const {
-    std::vector<PDFThumbnail*> shown;
-    for (int i = 0; i < rowLayout_->count(); ++i) {
-        if (auto* thumbnail = qobject_cast<PDFThumbnail*>(rowLayout_->itemAt(i)->widget())) shown.push_back(thumbnail);
+    std::vector<PDFThumbnail*> made;
+    for (const Slot& slot : slots_) {
+        if (slot.thumbnail) made.push_back(slot.thumbnail);
     }
-    return shown;
+    return made;
 }
 
 void PDFThumbnailScrollView::refresh() {
-    while (QLayoutItem* item = rowLayout_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    const auto document = document_.get();
+    for (const Slot& slot : slots_) delete slot.thumbnail;
+    slots_.clear();
+    shownDocument_ = document_.get();
     QVariantList numbers;
-    rowLayout_->addStretch(1);
-    if (document) {
-        for (const int64_t page : image_layout_rendering::thumbnailPageNumbers(document->pageCount(), pages_)) {
-            rowLayout_->addWidget(new PDFThumbnail(document, page, thumbnailSize_, row_), 0, Qt::AlignTop);
+    if (shownDocument_) {
+        // A slot is as wide as its thumbnail's size hint: the fitted page, or its number when wider.
+        const QFontMetrics numberMetrics(pageNumberFont());
+        for (const int64_t page : image_layout_rendering::thumbnailPageNumbers(shownDocument_->pageCount(), pages_)) {
+            const QSizeF fitted = fittedThumbnailSize(*shownDocument_, int(page - 1), thumbnailSize_);
+            const int numberWidth = numberMetrics.size(0, QString::number(page)).width();
+            slots_.push_back({page, std::max(int(std::ceil(fitted.width())), numberWidth)});
             numbers.append(qlonglong(page));
         }
     }
-    rowLayout_->addStretch(1);
+    // Thumbnails keep their size: the row is at least as wide as its slots, so that a long one
+    // scrolls, and fills the view, so that a short one stands centred.
+    const int height = int(std::ceil(thumbnailSize_.height())) + pdf_views::pageNumberSpacing +
+                       QFontMetrics(pageNumberFont()).height() + int(pdf_views::stripBottomPadding);
+    row_->setMinimumSize(slots_.empty() ? 0 : contentWidth(), slots_.empty() ? 0 : height);
     setProperty("knValue", numbers);
+    layoutRow();
+}
+
+int PDFThumbnailScrollView::contentWidth() const {
+    const int gutter = int(gutter_);
+    int width = 2 * gutter + gutter * std::max(0, int(slots_.size()) - 1);
+    for (const Slot& slot : slots_) width += slot.width;
+    return width;
+}
+
+void PDFThumbnailScrollView::layoutRow() {
+    if (slots_.empty()) return;
+    const int gutter = int(gutter_);
+    const int visibleLeft = -row_->x();
+    const int visibleWidth = viewport()->width();
+    const int nearLeft = visibleLeft - buildAheadViews * visibleWidth;
+    const int nearRight = visibleLeft + (1 + buildAheadViews) * visibleWidth;
+    int x = gutter + std::max(0, (row_->width() - contentWidth()) / 2);
+    for (Slot& slot : slots_) {
+        // A hidden strip has no settled width yet: its thumbnails are made when it is shown.
+        const bool near = isVisible() && x + slot.width >= nearLeft && x <= nearRight;
+        if (!slot.thumbnail && near) {
+            slot.thumbnail = new PDFThumbnail(shownDocument_, slot.page, thumbnailSize_, row_);
+            slot.thumbnail->show();
+        }
+        if (slot.thumbnail) slot.thumbnail->setGeometry(x, 0, slot.width, slot.thumbnail->sizeHint().height());
+        x += slot.width + gutter;
+    }
 }
 
 void PDFThumbnailScrollView::resizeEvent(QResizeEvent* event) {
-    // The resizable row fills the view, so that a short row stays centred, and its layout keeps it
-    // as wide as its thumbnails, so that a long one scrolls (a fixed minimum width would squeeze them).
     QScrollArea::resizeEvent(event);
+    layoutRow();
+}
+
+void PDFThumbnailScrollView::showEvent(QShowEvent* event) {
+    QScrollArea::showEvent(event);
+    layoutRow();
+}
+
+void PDFThumbnailScrollView::scrollContentsBy(int dx, int dy) {
+    QScrollArea::scrollContentsBy(dx, dy);
+    layoutRow();
+}
+
+bool PDFThumbnailScrollView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == row_ && event->type() == QEvent::Resize) layoutRow();
+    return QScrollArea::eventFilter(watched, event);
 }
 
 }  // namespace kn::ui

@@ -11,7 +11,10 @@
 // document's pages (thumbnailPageNumbers), each with its page number ("pageNumberLabel") below.
 // The strip is as tall as the thumbnails plus 30; thumbnails are `gutter` apart and from the ends,
 // rendered at the screen's pixel scale (at least 1, at most 3) and drawn at their size in points.
-// Without a document the strip keeps its height and shows nothing.
+// Without a document the strip keeps its height and shows nothing. The row is laid out for every
+// selected page at once (the page sizes are known from the document), but a thumbnail widget is
+// only made for a page in or near the visible part of the row, once the strip is shown and as it
+// is resized or scrolled: a long document costs its slots, not hundreds of widgets and renderings.
 #include <QLabel>
 #include <QScrollArea>
 #include <QSizeF>
@@ -24,8 +27,6 @@
 #include "app/controls/binding.hpp"
 #include "app/proof/values/page_selection.hpp"
 #include "platform/native/pdf/pdf_file.hpp"
-
-class QHBoxLayout;
 
 namespace kn::ui {
 
@@ -104,20 +105,38 @@ public:
 
     void setPages(PageSelection pages);
     const PageSelection& pages() const { return pages_; }
+    // The page numbers the row shows, in order.
+    std::vector<int64_t> pageNumbers() const;
+    // The thumbnails made so far (those in or near the visible part of the row), in page order.
     std::vector<PDFThumbnail*> thumbnails() const;
     // Rebuilds the row from the document and the pages.
     void refresh();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // One page's place in the row; its thumbnail is made when the place comes near the view.
+    struct Slot {
+        int64_t page;
+        int width;
+        PDFThumbnail* thumbnail = nullptr;
+    };
+    // The row's width for its slots: the gutter at both ends and between them.
+    int contentWidth() const;
+    // Places the thumbnails made so far and makes those of the slots near the visible part.
+    void layoutRow();
+
     Binding<std::shared_ptr<const PdfFile>> document_;
+    std::shared_ptr<const PdfFile> shownDocument_;
     PageSelection pages_;
     QSizeF thumbnailSize_;
     double gutter_;
     QWidget* row_;
-    QHBoxLayout* rowLayout_;
+    std::vector<Slot> slots_;
 };
 
 }  // namespace kn::ui

@@ -169,7 +169,7 @@ TEST(ImageContentEditor, ChoosingAPdfThenCancellingAReplacement) {
     EXPECT_EQ(f.title(), "twelve.pdf");
     EXPECT_EQ(f.editor->facts().documentPageCount, 12);
     EXPECT_TRUE(f.editor->pdfThumbnails()->isVisible());
-    EXPECT_EQ(f.editor->pdfThumbnails()->thumbnails().size(), 12u);
+    EXPECT_EQ(f.editor->pdfThumbnails()->pageNumbers().size(), 12u);
     // The strip scrolls: its thumbnails keep the page's proportions in 100 x 100.
     EXPECT_EQ(f.editor->pdfThumbnails()->thumbnails().front()->width(), 71);
     EXPECT_GT(f.editor->pdfThumbnails()->horizontalScrollBar()->maximum(), 0);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,6 +38,8 @@ protected:
 
     std::vector<QString> labelsFor(const PageSelection& pages, std::shared_ptr<const PdfFile> document) {
         PDFThumbnailScrollView strip(Binding<std::shared_ptr<const PdfFile>>::constant(std::move(document)), pages, QSizeF(80, 100), 10);
+        strip.resize(600, strip.height());
+        strip.show();
         std::vector<QString> labels;
         for (QLabel* label : strip.findChildren<QLabel*>(QStringLiteral("pageNumberLabel"))) labels.push_back(label->text());
         EXPECT_EQ(strip.height(), 130) << "as tall as the thumbnails and 30";
@@ -61,6 +64,46 @@ TEST_F(PdfViews, TheStripShowsTheSelectedPagesWithTheirNumbers) {
     EXPECT_EQ(labelsFor(PageSelection::pageRange(8, std::nullopt), ten), (V{"8", "9", "10"}));
     EXPECT_EQ(labelsFor(PageSelection::pageRange(5, 3), ten), (V{"3"}));
     EXPECT_EQ(labelsFor(PageSelection::allPages(), nullptr), V{}) << "no document: nothing, same height";
+}
+
+TEST_F(PdfViews, ALongStripMakesOnlyTheThumbnailsNearTheView) {
+    writePagesPdf(folder_ / "sixty.pdf", 60);
+    const auto sixty = openPDF(folder_ / "sixty.pdf");
+    ASSERT_TRUE(sixty);
+    PDFThumbnailScrollView strip(Binding<std::shared_ptr<const PdfFile>>::constant(sixty), PageSelection::allPages(), QSizeF(80, 100), 10);
+    strip.resize(300, strip.height());
+    strip.show();
+    QApplication::processEvents();
+    // Every page has its place: 60 slots of 50 (the fitted page) with 10 around and between them.
+    EXPECT_EQ(strip.pageNumbers().size(), 60u);
+    EXPECT_EQ(strip.property("knValue").toList().size(), 60);
+    EXPECT_EQ(strip.widget()->width(), 60 * 50 + 61 * 10);
+    auto made = strip.thumbnails();
+    ASSERT_FALSE(made.empty());
+    EXPECT_LT(made.size(), 15u) << "only the view and one view width beyond it";
+    EXPECT_EQ(made.front()->pageNumber(), 1);
+    EXPECT_EQ(made.front()->geometry().topLeft(), QPoint(10, 0));
+    EXPECT_EQ(made[1]->geometry().left(), 70);
+
+    // Scrolling to the end makes the last pages, each at its own place in the row.
+    strip.horizontalScrollBar()->setValue(strip.horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    made = strip.thumbnails();
+    EXPECT_EQ(made.back()->pageNumber(), 60);
+    EXPECT_EQ(made.back()->geometry().right() + 1, strip.widget()->width() - 10);
+    EXPECT_EQ(made.back()->findChild<QLabel*>(QStringLiteral("pageNumberLabel"))->text(), "60");
+    EXPECT_FALSE(made.back()->visibleRegion().isEmpty());
+    EXPECT_LT(made.size(), 30u);
+
+    // A short row stands centred in the view: 3 slots of 50 and 4 gutters in 300.
+    PDFThumbnailScrollView few(Binding<std::shared_ptr<const PdfFile>>::constant(sixty), PageSelection::pageRange(2, 4), QSizeF(80, 100), 10);
+    few.resize(300, few.height());
+    few.show();
+    QApplication::processEvents();
+    made = few.thumbnails();
+    ASSERT_EQ(made.size(), 3u);
+    EXPECT_EQ(made[0]->x(), 55 + 10);
+    EXPECT_EQ(made[2]->x(), 55 + 130);
 }
 
 TEST_F(PdfViews, ThumbnailsAreDrawnAtTheirSizeInPoints) {
