@@ -147,6 +147,7 @@ void PDFThumbnail::render() {
     if (renderedScale_ == scale) return;
     renderedScale_ = scale;
     image_ = {};
+    framed_ = {};
     if (!document_) return;
     if (auto thumbnail = pageThumbnail(*document_, int(pageNumber_ - 1), thumbnailSize_, scale)) image_ = thumbnail->image;
 }
@@ -182,27 +183,38 @@ void PDFThumbnail::changeEvent(QEvent* event) {
 void PDFThumbnail::paintEvent(QPaintEvent*) {
     const QImage& rendered = image();
     if (rendered.isNull()) return;
-    const QSizeF size = QSizeF(rendered.width(), rendered.height()) / renderedScale_;
-    const QRectF frame(QPointF((width() - size.width()) / 2, (thumbnailSize_.height() - size.height()) / 2), size);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    // Two soft shadows: black at 5 % (radius 2, 1 down) and at 8 % (radius 8, 2 down).
-    painter.setPen(Qt::NoPen);
-    const struct { double opacity, radius, offset; } shadows[] = {{0.05, 2, 1}, {0.08, 8, 2}};
-    for (const auto& shadow : shadows) {
-        const int steps = 4;
-        for (int step = steps; step >= 1; --step) {
-            const double spread = shadow.radius * step / steps;
-            painter.setBrush(QColor(0, 0, 0, int(std::lround(255 * shadow.opacity / steps))));
-            const QRectF blurred = frame.translated(0, shadow.offset).adjusted(-spread / 2, -spread / 2, spread / 2, spread / 2);
-            painter.drawRoundedRect(blurred, pdf_views::thumbnailCornerRadius + spread / 2, pdf_views::thumbnailCornerRadius + spread / 2);
+    // The framed thumbnail is drawn once per size and pixel scale and kept: repaints (scrolling,
+    // the window's exposure) only copy it.
+    const double ratio = devicePixelRatioF();
+    const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+    if (framed_.size() != pixels || framed_.devicePixelRatio() != ratio) {
+        framed_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        framed_.setDevicePixelRatio(ratio);
+        framed_.fill(Qt::transparent);
+        const QSizeF size = QSizeF(rendered.width(), rendered.height()) / renderedScale_;
+        const QRectF frame(QPointF((width() - size.width()) / 2, (thumbnailSize_.height() - size.height()) / 2), size);
+        QPainter painter(&framed_);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        // Two soft shadows: black at 5 % (radius 2, 1 down) and at 8 % (radius 8, 2 down).
+        painter.setPen(Qt::NoPen);
+        const struct { double opacity, radius, offset; } shadows[] = {{0.05, 2, 1}, {0.08, 8, 2}};
+        for (const auto& shadow : shadows) {
+            const int steps = 4;
+            for (int step = steps; step >= 1; --step) {
+                const double spread = shadow.radius * step / steps;
+                painter.setBrush(QColor(0, 0, 0, int(std::lround(255 * shadow.opacity / steps))));
+                const QRectF blurred = frame.translated(0, shadow.offset).adjusted(-spread / 2, -spread / 2, spread / 2, spread / 2);
+                painter.drawRoundedRect(blurred, pdf_views::thumbnailCornerRadius + spread / 2, pdf_views::thumbnailCornerRadius + spread / 2);
+            }
         }
+        QPainterPath clip;
+        clip.addRoundedRect(frame, pdf_views::thumbnailCornerRadius, pdf_views::thumbnailCornerRadius);
+        painter.setClipPath(clip);
+        painter.drawImage(frame, rendered);
     }
-    QPainterPath clip;
-    clip.addRoundedRect(frame, pdf_views::thumbnailCornerRadius, pdf_views::thumbnailCornerRadius);
-    painter.setClipPath(clip);
-    painter.drawImage(frame, rendered);
+    QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), framed_);
 }
 
 // --- PDFThumbnailScrollView

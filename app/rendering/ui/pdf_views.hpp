@@ -94,6 +94,8 @@ private:
     QSizeF thumbnailSize_;
     QLabel* number_;
     QImage image_;
+    // The thumbnail with its shadows and rounded corners, as painted.
+    QImage framed_;
     double renderedScale_ = 0;
 };
 
