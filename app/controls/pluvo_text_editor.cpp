@@ -145,7 +145,8 @@ void PluvoTextEditor::refreshLook() {
 void PluvoTextEditor::refreshPlaceholder() {
     if (!placeholder_) return;
     // Drawn at opacity 0 while there is text; it stays in its place.
-    const bool empty = text_.get().empty() && view_->document()->isEmpty();
+    // The view's own emptiness first: while there is text, the bound text is not read at all.
+    const bool empty = view_->document()->isEmpty() && text_.get().empty();
     placeholderOpacity_->setEnabled(!empty);
 }
 

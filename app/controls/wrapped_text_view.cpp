@@ -84,7 +84,15 @@ WrappedTextView::WrappedTextView(Binding<std::string> value, QWidget* parent)
     setBackgroundVisible(false);
     make();
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (!refreshing_) value_.set(text());
+        if (refreshing_) return;
+        // The refresh that the write sets off compares the binding with this text rather than
+        // reading the whole document again.
+        const std::string typed = text();
+        const std::string* before = written_;
+        written_ = &typed;
+        const QPointer<WrappedTextView> self(this);
+        value_.set(typed);
+        if (self) written_ = before;
     });
     refreshOn(this, value_, [this] { refresh(); });
 }
@@ -99,7 +107,7 @@ std::string WrappedTextView::text() const {
 
 void WrappedTextView::refresh() {
     std::string wanted = value_.get();
-    if (wanted == text()) return;
+    if (written_ ? wanted == *written_ : wanted == text()) return;
     refreshing_ = true;
     setPlainText(QString::fromStdString(wanted));
     refreshing_ = false;

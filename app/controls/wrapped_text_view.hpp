@@ -148,6 +148,8 @@ private:
     TypingAids typingAids_;
     bool refreshing_ = false;
     bool polished_ = false;
+    // While the view writes its own edit: the text it wrote.
+    const std::string* written_ = nullptr;
 };
 
 }  // namespace kn::ui

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <memory>
 #include <string>
@@ -86,6 +87,23 @@ TEST_F(WrappedTextViewTest, EditsWriteTheWholeTextAndRefreshesKeepTheSelection) 
     view.moveCursor(QTextCursor::End);
     QTest::keyClicks(&view, "e");
     EXPECT_EQ(text.get(), special + "e");
+}
+
+TEST_F(WrappedTextViewTest, AnEditTheBindingRewritesShowsTheBindingsText) {
+    // A binding that keeps only upper case: the view's own edit comes back rewritten.
+    State<std::string> text("AB");
+    Binding<std::string> upper([&] { return text.get(); },
+                               [&](const std::string& value) {
+                                   std::string rewritten = value;
+                                   for (char& c : rewritten) c = char(std::toupper(static_cast<unsigned char>(c)));
+                                   text.set(rewritten);
+                               },
+                               &text);
+    WrappedTextView view(upper);
+    view.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&view, "c");
+    EXPECT_EQ(text.get(), "ABC");
+    EXPECT_EQ(view.text(), "ABC");
 }
 
 struct TextViewKeyCase {
