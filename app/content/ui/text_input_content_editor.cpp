@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -211,15 +212,20 @@ QWidget* TextInputContentEditor::makeExplanation() {
             .arg(tr("Currently %1 only supports writing glyph names as their production names.")
                      .arg(QString::fromStdString(appName()).toHtmlEscaped())),
         box));
-    // The last paragraph: its link is a label of its own, handled here and never opened.
+    // The last paragraph: its link is a label of its own, handled here and never opened, laid over
+    // the start of the rest of the sentence, whose first line is indented by the link's width, so
+    // that the sentence wraps as one paragraph.
     auto* last = new QWidget(box);
     auto* lines = new QVBoxLayout(last);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(0);
     lines->addWidget(explanationText(tr("To browse a font\u2019s production glyph names,"), last));
-    auto* linkRow = new QHBoxLayout;
-    linkRow->setContentsMargins(0, 0, 0, 0);
-    linkRow->setSpacing(0);
+    auto* sentence = new QGridLayout;
+    sentence->setContentsMargins(0, 0, 0, 0);
+    linkSentence_ = explanationText(QString(), last);
+    linkSentence_->setObjectName(QStringLiteral("productionNamesLinkSentence"));
+    linkSentence_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    sentence->addWidget(linkSentence_, 0, 0);
     link_ = explanationText(QStringLiteral("<a href=\"#\">%1</a>").arg(tr("create a Glyph Grid")), last);
     link_->setObjectName(QStringLiteral("productionNamesLink"));
     link_->setWordWrap(false);
@@ -228,18 +234,19 @@ QWidget* TextInputContentEditor::makeExplanation() {
     link_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     link_->setFocusPolicy(Qt::StrongFocus);
     connect(link_, &QLabel::linkActivated, this, [this](const QString&) { addAllProductionGlyphNamesSection(); });
-    linkRow->addWidget(link_);
-    auto* rest = explanationText(tr("\u00a0section showing All Glyphs."), last);
-    // The rest takes the room beside the link and wraps within it.
-    rest->setMinimumWidth(0);
-    QSizePolicy restPolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    restPolicy.setHeightForWidth(true);
-    rest->setSizePolicy(restPolicy);
-    linkRow->addWidget(rest, 1, Qt::AlignTop);
-    lines->addLayout(linkRow);
+    sentence->addWidget(link_, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    lines->addLayout(sentence);
+    indentLinkSentence();
     column->addWidget(last);
     column->addWidget(divider(box));
     return box;
+}
+
+void TextInputContentEditor::indentLinkSentence() {
+    const QString text = QStringLiteral("<p style=\"margin: 0; text-indent: %1px\">%2</p>")
+                             .arg(link_->sizeHint().width())
+                             .arg(tr("\u00a0section showing All Glyphs.").toHtmlEscaped());
+    if (linkSentence_->text() != text) linkSentence_->setText(text);
 }
 
 void TextInputContentEditor::setDebouncedContent(const ContentContainer& content) {
@@ -280,6 +287,7 @@ void TextInputContentEditor::refresh() {
         const QString text =
             QStringLiteral("<a href=\"#\" style=\"color: %1\">%2</a>").arg(blue, tr("create a Glyph Grid"));
         if (link_->text() != text) link_->setText(text);
+        indentLinkSentence();
     }
     if (productionRow_) {
         const bool open = explanationOpen_.get();

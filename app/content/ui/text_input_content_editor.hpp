@@ -72,6 +72,8 @@ private:
     QWidget* makeProductionNamesRow();
     QWidget* makeExplanation();
     void refresh();
+    // The rest of the link's sentence, its first line indented by the link's width.
+    void indentLinkSentence();
     void refreshCount();
     void countGlyphNames();
 
@@ -96,6 +98,7 @@ private:
     QFrame* trailingDivider_ = nullptr;
     QWidget* explanation_ = nullptr;
     QLabel* link_ = nullptr;
+    QLabel* linkSentence_ = nullptr;
 };
 
 }  // namespace kn::content
