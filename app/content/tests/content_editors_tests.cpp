@@ -15,6 +15,7 @@
 #include "platform/native/settings/user_defaults.hpp"
 #include "platform/native/tasks/fake_clock_loop.hpp"
 #include "platform/native/tasks/main_queue.hpp"
+#include "tests/support/manual_executor.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace kn::content {
@@ -22,17 +23,7 @@ namespace {
 
 ContentContainer readContainer(const std::string& json) { return sharedJSONDecoder().decode<ContentContainer>(json); }
 
-// An executor whose jobs run only when the test says, in any order.
-class ManualExecutor final : public Executor {
-public:
-    void post(Job job) override { jobs.push_back(std::move(job)); }
-    void postAfter(Duration, Job job) override { jobs.push_back(std::move(job)); }
-    Clock& clock() override { return clock_; }
-    std::deque<Job> jobs;
-
-private:
-    FakeClock clock_;
-};
+using test::ManualExecutor;
 
 // A section's content with the change notification the host gives the block.
 struct FakeSection {

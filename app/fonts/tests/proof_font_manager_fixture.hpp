@@ -14,34 +14,12 @@
 #include "platform/native/settings/user_defaults.hpp"
 #include "platform/native/tasks/fake_clock_loop.hpp"
 #include "platform/native/tasks/main_queue.hpp"
+#include "tests/support/manual_executor.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace kn::test {
 
 namespace fs = std::filesystem;
-
-// Background work that runs only when the test says so, on the test's thread.
-class ManualExecutor final : public Executor {
-public:
-    void post(Job job) override { jobs_.push_back(std::move(job)); }
-    void postAfter(Duration, Job job) override { jobs_.push_back(std::move(job)); }
-    Clock& clock() override { return clock_; }
-    size_t size() const { return jobs_.size(); }
-    // Runs the first `count` jobs waiting (all by default).
-    void run(size_t count = SIZE_MAX) {
-        for (size_t i = 0; i < count && !jobs_.empty(); ++i) {
-            Job job = std::move(jobs_.front());
-            jobs_.pop_front();
-            job();
-        }
-    }
-    // Takes the waiting jobs out, to be run later.
-    std::deque<Job> take() { return std::exchange(jobs_, {}); }
-
-private:
-    FakeClock clock_;
-    std::deque<Job> jobs_;
-};
 
 // The fake-clock main loop, a temporary data home (so the shared folders live in it), settings of
 // the test's own and the font data log lines captured.

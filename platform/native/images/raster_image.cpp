@@ -102,18 +102,36 @@ std::optional<std::array<int, 2>> RasterImage::pixelSizeOfFile(const std::filesy
     }
 }
 
+namespace {
+
+// A reader of an image's bytes in memory: the format from the content, turned upright by the
+// orientation tag; an unknown format is refused.
+struct BytesReader {
+    explicit BytesReader(const std::vector<uint8_t>& bytes)
+        : data(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()))),
+          buffer(&data) {
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&buffer);
+        reader.setAutoTransform(true);
+        reader.setDecideFormatFromContent(true);
+        format = reader.format();
+        if (format.isEmpty()) throw ImageError(ImageErrorCode::unsupportedFormat);
+    }
+    QByteArray data;
+    QBuffer buffer;
+    QImageReader reader;
+    QByteArray format;
+};
+
+}  // namespace
+
 RasterImage RasterImage::decode(const std::vector<uint8_t>& bytes) {
     const std::string heif = images_detail::heifFormat(bytes);
     if (!heif.empty()) return RasterImage(imageOf(images_detail::decodeHeif(bytes), QByteArray::fromStdString(heif)));
 
-    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    reader.setDecideFormatFromContent(true);
-    const QByteArray format = reader.format();
-    if (format.isEmpty()) throw ImageError(ImageErrorCode::unsupportedFormat);
+    BytesReader bytesReader(bytes);
+    QImageReader& reader = bytesReader.reader;
+    const QByteArray& format = bytesReader.format;
     QImage image;
     if (!reader.read(&image) || image.isNull()) throw ImageError(ImageErrorCode::invalidData);
     return RasterImage(imageOf(image, format));
@@ -142,14 +160,9 @@ RasterImage RasterImage::loadFitting(const std::filesystem::path& path, int maxP
         return fitted(imageOf(whole, QByteArray::fromStdString(heif)), size);
     }
 
-    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    reader.setDecideFormatFromContent(true);
-    const QByteArray format = reader.format();
-    if (format.isEmpty()) throw ImageError(ImageErrorCode::unsupportedFormat);
+    BytesReader bytesReader(bytes);
+    QImageReader& reader = bytesReader.reader;
+    const QByteArray& format = bytesReader.format;
     // The stored size; a quarter turn of the orientation tag swaps it upright.
     const QSize stored = reader.size();
     const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;

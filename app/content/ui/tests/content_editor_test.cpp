@@ -29,6 +29,7 @@
 #include "platform/native/settings/user_defaults.hpp"
 #include "platform/native/tasks/fake_clock_loop.hpp"
 #include "platform/native/tasks/main_queue.hpp"
+#include "tests/support/manual_executor.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace kn::content {
@@ -37,16 +38,7 @@ namespace content_editor_tests {
 
 ContentContainer readContainer(const std::string& json) { return sharedJSONDecoder().decode<ContentContainer>(json); }
 
-class ManualExecutor final : public Executor {
-public:
-    void post(Job job) override { jobs.push_back(std::move(job)); }
-    void postAfter(Duration, Job job) override { jobs.push_back(std::move(job)); }
-    Clock& clock() override { return clock_; }
-    std::deque<Job> jobs;
-
-private:
-    FakeClock clock_;
-};
+using test::ManualExecutor;
 
 // A section held by the test; every write through the block is counted with its history context.
 struct Fixture {

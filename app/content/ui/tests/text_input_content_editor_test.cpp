@@ -23,6 +23,7 @@
 #include "platform/native/settings/user_defaults.hpp"
 #include "platform/native/tasks/fake_clock_loop.hpp"
 #include "platform/native/tasks/main_queue.hpp"
+#include "tests/support/manual_executor.hpp"
 
 namespace kn::content {
 namespace {
@@ -34,23 +35,7 @@ ContentContainer glyphNames(const std::string& text) {
     return readContainer(R"({"recipe":{"textInput":{"text":")" + text + R"(","interpretation":"glyphNames"}}})");
 }
 
-class ManualExecutor final : public Executor {
-public:
-    void post(Job job) override { jobs.push_back(std::move(job)); }
-    void postAfter(Duration, Job job) override { jobs.push_back(std::move(job)); }
-    Clock& clock() override { return clock_; }
-    void runAll() {
-        while (!jobs.empty()) {
-            auto job = std::move(jobs.front());
-            jobs.pop_front();
-            job();
-        }
-    }
-    std::deque<Job> jobs;
-
-private:
-    FakeClock clock_;
-};
+using test::ManualExecutor;
 
 struct Fixture {
     explicit Fixture(const ContentContainer& start, LayoutType layout, QWidget* host = nullptr)
