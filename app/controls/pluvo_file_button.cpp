@@ -45,6 +45,21 @@ QString lastComponent(const url::Url& url) {
     return QString::fromStdString(std::filesystem::path(path).filename().string());
 }
 
+// The symbol of a missing file's menu line, drawn in its colour whether the line is enabled or not
+// (a label would draw a disabled line's picture grey).
+class MissingFileSymbol : public QWidget {
+public:
+    MissingFileSymbol(QPixmap picture, QWidget* parent) : QWidget(parent), picture_(std::move(picture)) {
+        setFixedSize(picture_.deviceIndependentSize().toSize());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).drawPixmap(0, 0, picture_); }
+
+private:
+    QPixmap picture_;
+};
+
 }  // namespace
 
 FileButtonMetrics FileButtonMetrics::make(ControlSize size, bool boxStyle) {
@@ -367,26 +382,8 @@ QMenu* PluvoFileButton::makeMenu(QWidget* parent) {
 
     if (missing) {
         const QString text = QStringLiteral("Cannot find ") + kindWord() + QStringLiteral(". Choose a replacement.");
-        auto* line = new QWidgetAction(menu);
+        auto* line = missingFileMenuLine(menu, text, controlSize());
         line->setObjectName(QStringLiteral("missingFileLine"));
-        line->setText(text);
-        auto* label = new QWidget(menu);
-        auto* row = new QHBoxLayout(label);
-        row->setContentsMargins(8, 3, 12, 3);
-        row->setSpacing(0);
-        const QColor red = DynamicColor(StandardColor::red).resolved(menu);
-        const QFont font = font_style::font(FontStyle::control, control_size::systemFontSize(controlSize()), QFont::DemiBold);
-        auto* symbol = new QLabel(label);
-        const int side = QFontMetrics(font).ascent();
-        symbol->setPixmap(Icons::pixmap("questionmark.diamond.fill", red, side, menu->devicePixelRatioF()));
-        auto* words = new QLabel(QString(QChar(0x2002)) + text, label);
-        words->setFont(font);
-        QPalette palette = words->palette();
-        palette.setColor(QPalette::WindowText, red);
-        words->setPalette(palette);
-        row->addWidget(symbol);
-        row->addWidget(words);
-        line->setDefaultWidget(label);
         menu->addAction(line);
     }
     if (additionalMenuItems_) additionalMenuItems_(menu);
@@ -537,6 +534,30 @@ void PluvoFileButton::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+QWidgetAction* missingFileMenuLine(QMenu* menu, const QString& text, ControlSize size) {
+    auto* line = new QWidgetAction(menu);
+    line->setText(text);
+    auto* label = new QWidget(menu);
+    auto* row = new QHBoxLayout(label);
+    row->setContentsMargins(8, 3, 12, 3);
+    row->setSpacing(0);
+    const QColor red = DynamicColor(StandardColor::red).resolved(menu);
+    const QFont font = font_style::font(FontStyle::control, control_size::systemFontSize(size), QFont::DemiBold);
+    const int side = QFontMetrics(font).ascent();
+    row->addWidget(new MissingFileSymbol(Icons::pixmap("questionmark.diamond.fill", red, side, menu->devicePixelRatioF()), label),
+                   0, Qt::AlignVCenter);
+    auto* words = new QLabel(QString(QChar(0x2002)) + text, label);
+    words->setFont(font);
+    QPalette palette = words->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::WindowText, red);
+    }
+    words->setPalette(palette);
+    row->addWidget(words);
+    line->setDefaultWidget(label);
+    return line;
 }
 
 }  // namespace kn::ui

@@ -25,6 +25,7 @@
 #include "app/foundation/url_extensions.hpp"
 
 class QMenu;
+class QWidgetAction;
 
 namespace kn::ui {
 
@@ -142,5 +143,9 @@ private:
     Notice* notice_ = nullptr;
     QPointer<QuickPreview> preview_;
 };
+
+// The red line of a missing file at the top of a file's menu: the diamond symbol and the text
+// (added by the caller).
+QWidgetAction* missingFileMenuLine(QMenu* menu, const QString& text, ControlSize size);
 
 }  // namespace kn::ui

@@ -29,6 +29,7 @@
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
 #include "app/controls/menu_overlay.hpp"
+#include "app/controls/pluvo_file_button.hpp"
 #include "app/controls/workspace.hpp"
 #include "app/foundation/application_information.hpp"
 
@@ -415,29 +416,9 @@ void ImageFileButton::fillMenu(QMenu* menu) {
         switch (item) {
         case button::MenuItem::missingFileNotice: {
             const QString text = QString::fromStdString(button::missingFileNotice());
-            auto* notice = new QWidgetAction(menu);
+            auto* notice = ui::missingFileMenuLine(menu, text, ui::Environment::get(this, ui::keys::controlSize));
             notice->setObjectName(QStringLiteral("missingFileNotice"));
-            notice->setText(text);
             notice->setEnabled(false);
-            auto* line = new QWidget(menu);
-            auto* lineLayout = new QHBoxLayout(line);
-            lineLayout->setContentsMargins(8, 3, 12, 3);
-            lineLayout->setSpacing(0);
-            const QColor red = ui::DynamicColor(ui::StandardColor::red).resolved(menu);
-            const ui::ControlSize size = ui::Environment::get(this, ui::keys::controlSize);
-            const QFont font = ui::font_style::font(ui::FontStyle::control, ui::control_size::systemFontSize(size), QFont::DemiBold);
-            auto* symbol = new QLabel(line);
-            symbol->setPixmap(ui::Icons::pixmap("questionmark.diamond.fill", red, QFontMetrics(font).ascent(), menu->devicePixelRatioF()));
-            auto* words = new QLabel(QString(QChar(0x2002)) + text, line);
-            words->setFont(font);
-            QPalette palette = words->palette();
-            for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-                palette.setColor(group, QPalette::WindowText, red);
-            }
-            words->setPalette(palette);
-            lineLayout->addWidget(symbol);
-            lineLayout->addWidget(words);
-            notice->setDefaultWidget(line);
             menu->addAction(notice);
             break;
         }
