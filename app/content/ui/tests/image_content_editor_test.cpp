@@ -355,6 +355,8 @@ TEST(ImageContentEditor, PreviewWindowOpensFromTheImageTheStripAndTheMenuAndReop
     f.trigger("Clear Selection");
     QTest::mouseClick(f.editor->imagePreview(), Qt::LeftButton);
     EXPECT_FALSE(f.editor->quickPreview());
+    // The closed windows go, as the event loop would take them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace image_editor_tests
