@@ -1,6 +1,7 @@
 #include "app/controls/animations.hpp"
 
 #include <QGuiApplication>
+#include <QVariantAnimation>
 
 #include <atomic>
 #include <cstdlib>
@@ -31,3 +32,30 @@ void setEnabled(bool on) { state.store(on ? 1 : 0); }
 int duration(int milliseconds) { return enabled() ? milliseconds : 0; }
 
 }  // namespace kn::ui::Animations
+
+namespace kn::ui {
+
+EasedValue::EasedValue(double initial, int milliseconds, std::function<void(double)> changed, QObject* parent)
+    : QObject(parent), animation_(new QVariantAnimation(this)), value_(initial), milliseconds_(milliseconds),
+      changed_(std::move(changed)) {
+    animation_->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        value_ = value.toDouble();
+        changed_(value_);
+    });
+}
+
+void EasedValue::animateTo(double target) {
+    animation_->stop();
+    animation_->setDuration(Animations::duration(milliseconds_));
+    if (animation_->duration() == 0) {
+        value_ = target;
+        changed_(value_);
+        return;
+    }
+    animation_->setStartValue(value_);
+    animation_->setEndValue(target);
+    animation_->start();
+}
+
+}  // namespace kn::ui

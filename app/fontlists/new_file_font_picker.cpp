@@ -126,12 +126,7 @@ AllOpenFontsButton::AllOpenFontsButton(std::vector<FontProject> openProjects, st
     control_ = new font_project_menu_items::AllFontProjectsActionButton(std::move(openProjects), true, std::move(pluginID),
                                                                         std::move(addStylesToProof), this);
     control_->setCursor(Qt::PointingHandCursor);
-    hover_ = new QVariantAnimation(this);
-    hover_->setEasingCurve(QEasingCurve::InOutQuad);
-    connect(hover_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        backgroundOpacity_ = value.toDouble();
-        update();
-    });
+    hover_ = new ui::EasedValue(0, metrics::allFontsHoverMilliseconds, [this](double) { update(); }, this);
 }
 
 void AllOpenFontsButton::setProjects(std::vector<FontProject> openProjects) {
@@ -139,11 +134,11 @@ void AllOpenFontsButton::setProjects(std::vector<FontProject> openProjects) {
 }
 
 void AllOpenFontsButton::paintEvent(QPaintEvent*) {
-    if (backgroundOpacity_ <= 0) return;
+    if (hover_->value() <= 0) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QColor fill = ui::Appearance::foreground(this, ui::ForegroundLevel::primary);
-    fill.setAlphaF(float(metrics::allFontsFillOpacity * backgroundOpacity_));
+    fill.setAlphaF(float(metrics::allFontsFillOpacity * hover_->value()));
     // The text's box, 6 wider on each side and 5 taller above and below, inside the row's padding.
     const QRectF shape = QRectF(rect()).adjusted(metrics::allFontsRowPadding, metrics::allFontsRowPadding,
                                                  -metrics::allFontsRowPadding, -metrics::allFontsRowPadding);
@@ -168,20 +163,12 @@ void AllOpenFontsButton::resizeEvent(QResizeEvent* event) {
     control_->raise();
 }
 
+double AllOpenFontsButton::backgroundOpacity() const { return hover_->value(); }
+
 void AllOpenFontsButton::setHovered(bool hovered) {
     if (hovered_ == hovered) return;
     hovered_ = hovered;
-    hover_->stop();
-    const double target = hovered ? 1.0 : 0.0;
-    hover_->setDuration(ui::Animations::duration(metrics::allFontsHoverMilliseconds));
-    if (hover_->duration() == 0) {
-        backgroundOpacity_ = target;
-        update();
-        return;
-    }
-    hover_->setStartValue(backgroundOpacity_);
-    hover_->setEndValue(target);
-    hover_->start();
+    hover_->animateTo(hovered ? 1.0 : 0.0);
 }
 
 // --- The chooser.

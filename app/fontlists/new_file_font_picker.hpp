@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/animations.hpp"
 #include "app/controls/binding.hpp"
 #include "app/projects/active_companion_plugin.hpp"
 #include "app/projects/companion_plugin_bundle.hpp"
@@ -31,7 +32,6 @@ class QLabel;
 class QPushButton;
 class QShortcut;
 class QVBoxLayout;
-class QVariantAnimation;
 
 namespace kn {
 
@@ -102,7 +102,7 @@ public:
                        std::function<void(const std::vector<FontProject::Style>&)> addStylesToProof, QWidget* parent = nullptr);
     void setProjects(std::vector<FontProject> openProjects);
     bool isHovered() const { return hovered_; }
-    double backgroundOpacity() const { return backgroundOpacity_; }
+    double backgroundOpacity() const;
     QWidget* control() const { return control_; }
 
 protected:
@@ -115,9 +115,8 @@ private:
     void setHovered(bool hovered);
 
     QWidget* control_ = nullptr;
-    QVariantAnimation* hover_ = nullptr;
+    ui::EasedValue* hover_ = nullptr;
     bool hovered_ = false;
-    double backgroundOpacity_ = 0;
 };
 
 class NewFileFontPicker : public QWidget {

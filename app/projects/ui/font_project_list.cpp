@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 #include "app/controls/animations.hpp"
 #include "app/controls/colors.hpp"
@@ -127,12 +126,7 @@ FontProjectListItem::FontProjectListItem(FontProject project, AddFontAction addF
     fileLine->addStretch(1);
     stack->addLayout(fileLine);
 
-    hover_ = new QVariantAnimation(this);
-    hover_->setEasingCurve(QEasingCurve::InOutQuad);
-    connect(hover_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        backgroundOpacity_ = value.toDouble();
-        update();
-    });
+    hover_ = new EasedValue(0, list_metrics::hoverMilliseconds, [this](double) { update(); }, this);
     refreshTexts();
     makeOverlay();
 }
@@ -190,11 +184,11 @@ void FontProjectListItem::chooseStyles(const std::vector<FontProject::Style>& st
 }
 
 void FontProjectListItem::paintEvent(QPaintEvent*) {
-    if (backgroundOpacity_ <= 0) return;
+    if (hover_->value() <= 0) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QColor fill = palette().color(QPalette::WindowText);
-    fill.setAlphaF(float(list_metrics::backgroundOpacity * backgroundOpacity_));
+    fill.setAlphaF(float(list_metrics::backgroundOpacity * hover_->value()));
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), list_metrics::backgroundRadius, list_metrics::backgroundRadius);
     painter.fillPath(path, fill);
@@ -215,20 +209,12 @@ void FontProjectListItem::resizeEvent(QResizeEvent* event) {
     if (overlay_) overlay_->setGeometry(rect());
 }
 
+double FontProjectListItem::backgroundOpacity() const { return hover_->value(); }
+
 void FontProjectListItem::setHovered(bool hovered) {
     if (hovered_ == hovered) return;
     hovered_ = hovered;
-    hover_->stop();
-    const double target = hovered ? 1.0 : 0.0;
-    hover_->setDuration(Animations::duration(list_metrics::hoverMilliseconds));
-    if (hover_->duration() == 0) {
-        backgroundOpacity_ = target;
-        update();
-        return;
-    }
-    hover_->setStartValue(backgroundOpacity_);
-    hover_->setEndValue(target);
-    hover_->start();
+    hover_->animateTo(hovered ? 1.0 : 0.0);
 }
 
 // --- The list.

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/animations.hpp"
 #include "app/controls/binding.hpp"
 #include "app/projects/active_companion_plugin.hpp"
 #include "app/projects/font_project.hpp"
 
 class QLabel;
-class QVariantAnimation;
 class QVBoxLayout;
 
 namespace kn::ui {
@@ -75,7 +75,7 @@ public:
     bool isHovered() const { return hovered_; }
     bool chosen() const { return chosen_; }
     // The hover background's opacity now (0 to 1, animated).
-    double backgroundOpacity() const { return backgroundOpacity_; }
+    double backgroundOpacity() const;
     // The identifier the row's frame is matched under: "fontPickerButton" once chosen, else the
     // project's id.
     std::string geometryIdentifier() const;
@@ -104,10 +104,9 @@ private:
     QLabel* fileIcon_;
     QLabel* file_;
     QPointer<QWidget> overlay_;
-    QVariantAnimation* hover_;
+    EasedValue* hover_ = nullptr;
     bool hovered_ = false;
     bool chosen_ = false;
-    double backgroundOpacity_ = 0;
 };
 
 class FontProjectList : public QWidget {
