@@ -174,13 +174,16 @@ def test_glyphs(started, home, tmp_path):
     try:
         live = constants.liveFontsExportFolder()
         prefix = "%s %s " % (project["id"], regularID)
-        assert waitFor(host, lambda: any(name.startswith(prefix) for name in os.listdir(live))), \
+        # The editor writes each font beside its final name as a hidden temporary file first.
+        def exported():
+            return [name for name in os.listdir(live) if not name.startswith(".")]
+        assert waitFor(host, lambda: any(name.startswith(prefix) for name in exported())), \
             "the cold start exports the style newly in use"
-        count = len(os.listdir(live))
+        count = len(exported())
         host.send(cmd="edit", font=1)
         host.send(cmd="save", font=1)
-        assert waitFor(host, lambda: len(os.listdir(live)) == count + 1), "a save exports the style again"
-        assert all(name.startswith(prefix) and name.endswith(".otf") for name in os.listdir(live))
+        assert waitFor(host, lambda: len(exported()) == count + 1), "a save exports the style again"
+        assert all(name.startswith(prefix) and name.endswith(".otf") for name in exported())
     finally:
         _running.unregister()
     assert host.quit() == {"ok": True}
