@@ -1,6 +1,7 @@
 #include "app/preferences/app_updater.hpp"
 
 #include <utility>
+#include <vector>
 
 #include "app/foundation/console.hpp"
 #include "platform/native/tasks/executor.hpp"
@@ -67,8 +68,17 @@ int AppUpdater::observe(std::function<void()> observer) {
 void AppUpdater::removeObserver(int id) { observers_.erase(id); }
 
 void AppUpdater::notify() {
-    const auto observers = observers_;
-    for (const auto& [id, observer] : observers) observer();
+    // An observer may remove others as it runs (a view that closes another): each is looked up again
+    // just before its call, so that a removed one is not called.
+    std::vector<int> ids;
+    ids.reserve(observers_.size());
+    for (const auto& entry : observers_) ids.push_back(entry.first);
+    for (const int id : ids) {
+        const auto found = observers_.find(id);
+        if (found == observers_.end()) continue;
+        const auto observer = found->second;
+        observer();
+    }
 }
 
 void AppUpdater::setAvailableUpdate(std::optional<AppUpdateInfo> update) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,23 @@ TEST_F(Updating, TheProbeSetsAndClearsTheAvailableUpdateWithoutAWindow) {
     EXPECT_FALSE(updater_.availableUpdate());
     EXPECT_FALSE(updater_.updateIsAvailable());
     EXPECT_GT(changes_, 0);
+}
+
+TEST_F(Updating, AnObserverRemovedByAnotherIsNotCalled) {
+    // A view that closes another as it learns of the update: the closed one's observation ends first.
+    std::vector<std::string> calls;
+    int second = 0;
+    updater_.observe([&] {
+        calls.push_back("first");
+        updater_.removeObserver(second);
+    });
+    second = updater_.observe([&] { calls.push_back("second"); });
+    setup_.setFeed();
+    setup_.reader->answer(feedOf({feedItem("130", "2.3")}));
+    updater_.updaterController().updater().checkForUpdateInformation();
+    setup_.finishReading();
+    EXPECT_FALSE(calls.empty());
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "second"), 0);
 }
 
 TEST_F(Updating, TheUsersCheckShowsWhatItFoundAndAlwaysEnds) {
