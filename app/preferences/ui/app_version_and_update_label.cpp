@@ -119,12 +119,13 @@ void playNoticeTransition(UpdateAvailableNotice* notice, bool in) {
 
 UpdateAvailableNotice::UpdateAvailableNotice(AppUpdater& updater, QWidget* parent)
     : QAbstractButton(parent), updater_(updater), changes_(new AppUpdaterChanges(updater, this)),
-      network_(new Network(this)), hover_(new QVariantAnimation(this)) {
+      network_(new Network(this)),
+      hover_(new EasedValue(noticeMeasures::restingOpacity, noticeMeasures::hoverMilliseconds,
+                            [this](double opacity) { setFillOpacity(opacity); }, this)) {
     setObjectName(QStringLiteral("updateNotice"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(hover_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) { setFillOpacity(value.toDouble()); });
     connect(changes_, &Observable::changed, this, &UpdateAvailableNotice::refresh);
     connect(this, &QAbstractButton::clicked, this, &UpdateAvailableNotice::clickedNotice);
     refresh();
@@ -219,18 +220,7 @@ bool UpdateAvailableNotice::event(QEvent* event) {
 void UpdateAvailableNotice::setHovered(bool hovered) {
     if (isHovered_ == hovered) return;
     isHovered_ = hovered;
-    const double target = hovered ? noticeMeasures::hoveredOpacity : noticeMeasures::restingOpacity;
-    hover_->stop();
-    const int duration = Animations::duration(noticeMeasures::hoverMilliseconds);
-    if (duration <= 0) {
-        setFillOpacity(target);
-        return;
-    }
-    hover_->setStartValue(fillOpacity_);
-    hover_->setEndValue(target);
-    hover_->setDuration(duration);
-    hover_->setEasingCurve(QEasingCurve::InOutQuad);
-    hover_->start();
+    hover_->animateTo(hovered ? noticeMeasures::hoveredOpacity : noticeMeasures::restingOpacity);
 }
 
 void UpdateAvailableNotice::setFillOpacity(double opacity) {

@@ -31,6 +31,8 @@ class AppUpdater;
 
 namespace kn::ui {
 
+class EasedValue;
+
 class AppUpdaterChanges;
 class Network;
 
@@ -82,7 +84,7 @@ private:
     AppUpdater& updater_;
     AppUpdaterChanges* changes_;
     Network* network_;
-    QVariantAnimation* hover_;
+    EasedValue* hover_;
     bool isHovered_ = false;
     double fillOpacity_ = update_notice_metrics::restingOpacity;
 };

@@ -3,7 +3,6 @@
 #include <QEnterEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVariantAnimation>
 
 #include <cmath>
 
@@ -26,12 +25,10 @@ SymbolNotice::SymbolNotice(const QString& symbol, const QString& text, SymbolNot
     setAccessibleName(text);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    hover_ = new QVariantAnimation(this);
-    hover_->setEasingCurve(QEasingCurve::InOutQuad);
-    connect(hover_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        fillOpacity_ = value.toDouble();
+    hover_ = new EasedValue(fillOpacity_, symbolNoticeHoverMilliseconds, [this](double opacity) {
+        fillOpacity_ = opacity;
         update();
-    });
+    }, this);
 }
 
 void SymbolNotice::setPicture(std::optional<QPixmap> picture) {
@@ -104,17 +101,7 @@ void SymbolNotice::leaveEvent(QEvent* event) {
 void SymbolNotice::setHovered(bool hovered) {
     if (hovered_ == hovered) return;
     hovered_ = hovered;
-    hover_->stop();
-    const double target = hovered ? style_.hoveredOpacity : style_.opacity;
-    hover_->setDuration(Animations::duration(symbolNoticeHoverMilliseconds));
-    if (hover_->duration() == 0) {
-        fillOpacity_ = target;
-        update();
-        return;
-    }
-    hover_->setStartValue(fillOpacity_);
-    hover_->setEndValue(target);
-    hover_->start();
+    hover_->animateTo(hovered ? style_.hoveredOpacity : style_.opacity);
 }
 
 }  // namespace kn::ui

@@ -12,9 +12,10 @@
 
 #include "app/controls/colors.hpp"
 
-class QVariantAnimation;
 
 namespace kn::ui {
+
+class EasedValue;
 
 struct SymbolNoticeStyle {
     // The text and symbol colour, and the tint.
@@ -60,7 +61,7 @@ private:
     QString symbol_;
     SymbolNoticeStyle style_;
     std::optional<QPixmap> picture_;
-    QVariantAnimation* hover_;
+    EasedValue* hover_;
     bool hovered_ = false;
     double fillOpacity_;
 };
