@@ -2,6 +2,9 @@
 
 #include <unicode/numberformatter.h>
 
+#include <optional>
+#include <string>
+
 #include "app/foundation/coding/coding.hpp"
 #include "platform/native/core/locale.hpp"
 
@@ -41,11 +44,22 @@ const std::vector<FontWidthClass>& allCases() {
 double percent(FontWidthClass widthClass) { return row(widthClass).percent; }
 
 std::string formatPercent(double fraction) {
+    // One formatter per thread, made again only when the current locale changes: a font list
+    // describes every font's width with it.
+    struct Cached {
+        std::string localeName;
+        std::optional<icu::number::LocalizedNumberFormatter> formatter;
+    };
+    thread_local Cached cached;
+    const icu::Locale locale = Locale::current().icuLocale();
+    if (!cached.formatter || cached.localeName != locale.getName()) {
+        cached.localeName = locale.getName();
+        cached.formatter = icu::number::NumberFormatter::withLocale(locale)
+                               .unit(icu::NoUnit::percent())
+                               .scale(icu::number::Scale::powerOfTen(2));
+    }
     UErrorCode status = U_ZERO_ERROR;
-    auto formatted = icu::number::NumberFormatter::withLocale(Locale::current().icuLocale())
-                         .unit(icu::NoUnit::percent())
-                         .scale(icu::number::Scale::powerOfTen(2))
-                         .formatDouble(fraction, status);
+    auto formatted = cached.formatter->formatDouble(fraction, status);
     std::string text;
     if (U_SUCCESS(status)) formatted.toString(status).toUTF8String(text);
     return text;
