@@ -66,8 +66,9 @@ void SlantOffsets::reportIfInvalid() const {
                                     : (ascender < 0 && capHeight < 0 && xHeight < 0);
     if (allZero || (noneZero && signsAgree)) return;
     auto word = [](bool b) { return b ? "true" : "false"; };
-    console::printLine(std::string("Slant insets are invalid. ") + word(allZero) + " " + word(noneZero) + " " +
-                       word(signsAgree) + "\n\t" + description());
+    std::string message = "Slant insets are invalid. ";
+    for (const char* part : {word(allZero), " ", word(noneZero), " ", word(signsAgree), "\n\t"}) message += part;
+    console::printLine(message + description());
 }
 
 std::string SlantOffsets::description() const {
