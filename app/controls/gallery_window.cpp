@@ -502,6 +502,16 @@ void addDarkAppearanceSwitch(QWidget* host, QBoxLayout* layout) {
     layout->addWidget(dark, 0, Qt::AlignLeft);
 }
 
+knui::OpenedWindow showDriverHost(QWidget* host, QBoxLayout* layout, const knui::OpenRequest& request, QSize size) {
+    layout->addStretch(1);
+    addDarkAppearanceSwitch(host, layout);
+    host->resize(request.size.value_or(size));
+    host->show();
+    knui::OpenedWindow opened;
+    opened.window = host;
+    return opened;
+}
+
 QPalette galleryDarkPalette() {
     QPalette palette;
     const QColor window(0x2b, 0x2b, 0x2b);

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "app/controls/control_size.hpp"
+#include "app/controls/knui_hooks.hpp"
 
 class QComboBox;
 class QLabel;
@@ -64,5 +65,8 @@ QPalette galleryDarkPalette();
 // Adds the "Dark Appearance" check box (darkAppearance) of a driver window to the layout: on, the
 // application takes the gallery's dark palette; off, the style's own.
 void addDarkAppearanceSwitch(QWidget* host, QBoxLayout* layout);
+// Ends a driver window's layout with a stretch and the "Dark Appearance" switch, shows the window at
+// the script's size (else the given one) and returns it as the opened window.
+knui::OpenedWindow showDriverHost(QWidget* host, QBoxLayout* layout, const knui::OpenRequest& request, QSize size);
 
 }  // namespace kn::ui

@@ -66,13 +66,7 @@ knui::OpenedWindow openDesignEditor(const knui::OpenRequest& request) {
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->addWidget(new DesignEditor(inputs, window));
-    layout->addStretch(1);
-    ui::addDarkAppearanceSwitch(window, layout);
-    window->resize(request.size.value_or(QSize(360, 520)));
-    window->show();
-
-    knui::OpenedWindow opened;
-    opened.window = window;
+    knui::OpenedWindow opened = ui::showDriverHost(window, layout, request, QSize(360, 520));
     knui::outputStoredDocument(opened, hosted, proof_document::transferData, proof_document::write);
     // The links of the rows hand their pages to the desktop.
     opened.desktop = [] { return ui::handedToDesktop(); };

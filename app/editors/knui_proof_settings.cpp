@@ -42,14 +42,8 @@ knui::OpenedWindow openProofSettings(const knui::OpenRequest& request) {
         window);
     toolbar->addWidget(button);
     layout->addLayout(toolbar);
-    layout->addStretch(1);
-    ui::addDarkAppearanceSwitch(window, layout);
-    window->resize(request.size.value_or(QSize(760, 900)));
-    window->show();
+    knui::OpenedWindow opened = ui::showDriverHost(window, layout, request, QSize(760, 900));
     QTimer::singleShot(0, button, [button] { button->showPopover(); });
-
-    knui::OpenedWindow opened;
-    opened.window = window;
     knui::outputStoredDocument(opened, hosted, proof_document::transferData);
     return opened;
 }

@@ -63,14 +63,8 @@ knui::OpenedWindow openInstalledFontPicker(const knui::OpenRequest& request) {
     QObject::connect(hosted, &ui::Observable::changed, button, showName);
     QObject::connect(button, &QPushButton::clicked, host, [button, hosted] { presentPicker(button, hosted); });
     layout->addWidget(button, 0, Qt::AlignLeft | Qt::AlignTop);
-    layout->addStretch(1);
-    ui::addDarkAppearanceSwitch(host, layout);
-    host->resize(request.size.value_or(QSize(480, 460)));
-    host->show();
+    knui::OpenedWindow opened = ui::showDriverHost(host, layout, request, QSize(480, 460));
     QTimer::singleShot(0, host, [button, hosted] { presentPicker(button, hosted); });
-
-    knui::OpenedWindow opened;
-    opened.window = host;
     knui::outputStoredDocument(opened, hosted, proof_document::transferData);
     return opened;
 }

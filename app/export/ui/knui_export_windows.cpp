@@ -68,13 +68,7 @@ const knui::WindowRegistrar coreControlsRegistrar{"coreControls", [](const knui:
     auto* layout = new QVBoxLayout(host);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->addWidget(controls);
-    layout->addStretch(1);
-    ui::addDarkAppearanceSwitch(host, layout);
-    host->resize(request.size.value_or(QSize(340, 220)));
-    host->show();
-
-    knui::OpenedWindow opened;
-    opened.window = host;
+    knui::OpenedWindow opened = ui::showDriverHost(host, layout, request, QSize(340, 220));
     knui::outputStoredDocument(opened, hosted, proof_document::transferData, proof_document::write);
     opened.desktop = [] { return ui::handedToDesktop(); };
     return opened;

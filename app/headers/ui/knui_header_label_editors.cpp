@@ -49,14 +49,8 @@ knui::OpenedWindow present(HeaderEditorsHost host, EditorSummaryBox* summary, co
     layout->setContentsMargins(16, 16, 16, 16);
     summary->setFixedWidth(300);
     layout->addWidget(summary, 0, Qt::AlignLeft | Qt::AlignTop);
-    layout->addStretch(1);
-    ui::addDarkAppearanceSwitch(host.window, layout);
-    host.window->resize(request.size.value_or(QSize(760, 640)));
-    host.window->show();
+    knui::OpenedWindow opened = ui::showDriverHost(host.window, layout, request, QSize(760, 640));
     QTimer::singleShot(0, summary, [summary] { summary->setShowsEditor(true); });
-
-    knui::OpenedWindow opened;
-    opened.window = host.window;
     knui::outputStoredDocument(opened, host.hosted, proof_document::transferData);
     return opened;
 }
