@@ -52,10 +52,10 @@ std::optional<FontLexicon> ProofFont::makeFontLexicon(const std::optional<Distil
     }
     if (wantsAllGlyphs(content) && variant && unitsPerEm) {
         if (auto cached = cache.glyphMetrics(*variant, useSlantedSideBearings)) {
-            std::unordered_map<GlyphID, GlyphMetrics> scaled;
+            std::vector<GlyphMetricsTable::value_type> scaled;
             scaled.reserve(cached->size());
-            for (const auto& [glyph, metrics] : *cached) scaled.emplace(glyph, metrics.scaled(*unitsPerEm, pointSize));
-            inputs.glyphMetrics = std::move(scaled);
+            for (const auto& [glyph, metrics] : *cached) scaled.emplace_back(glyph, metrics.scaled(*unitsPerEm, pointSize));
+            inputs.glyphMetrics = GlyphMetricsTable(std::move(scaled));
         }
     }
     const bool hadCharacterMap = inputs.characterMap.has_value();

@@ -50,7 +50,7 @@ std::optional<FontLexicon> FontLexicon::build(const Font& font, const Uuid& id, 
         lexicon.glyphMetrics = std::move(*inputs.glyphMetrics);
     } else {
         // The glyphs the content needs, or every glyph. Measured in full, glyph i maps to the
-        // metrics of glyph i; a measurement that misses glyphs (cancelled) leaves the map empty.
+        // metrics of glyph i; a measurement that misses glyphs (cancelled) leaves the table empty.
         const bool someGlyphs = inputs.content && !inputs.content->allGlyphs;
         lexicon.glyphMetrics = font::glyphMetrics(
             font, someGlyphs ? font::GlyphList(glyphsOfContent(*inputs.content, lexicon.characterMap)) : std::nullopt,
@@ -70,7 +70,7 @@ void FontLexicon::resize(double size, bool recomputeGlyphMetrics, std::stop_toke
         for (auto& [glyph, metrics] : glyphMetrics) metrics.scale(oldSize, ctFont.size());
         return;
     }
-    std::unordered_map<GlyphID, GlyphMetrics> measured = glyphMetrics;
+    GlyphMetricsTable measured = glyphMetrics;
     for (auto& [glyph, metrics] : measured) {
         if (stopToken.stop_requested()) return;  // the old metrics stay, whole
         const auto width = font::advance(ctFont, glyph);

@@ -9,7 +9,6 @@
 #include <set>
 #include <stop_token>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "app/typography/distilled_content.hpp"
@@ -34,7 +33,7 @@ struct FontLexiconInputs {
     SlantedSideBearingOrigin slantOrigin = SlantedSideBearingOrigin::baseline;
     std::optional<GlyphCharacterMap> characterMap;
     std::optional<std::set<GlyphID>> emptyGlyphs;
-    std::optional<std::unordered_map<GlyphID, GlyphMetrics>> glyphMetrics;
+    std::optional<GlyphMetricsTable> glyphMetrics;
 };
 
 class FontLexicon {
@@ -57,7 +56,7 @@ public:
     FontInfo info;
     // Advance and side bearings in points at the lexicon's size, of all glyphs or of those a
     // proof needs.
-    std::unordered_map<GlyphID, GlyphMetrics> glyphMetrics;
+    GlyphMetricsTable glyphMetrics;
     std::set<GlyphID> emptyGlyphs;
     bool useSlantedSideBearings = false;
     SlantedSideBearingOrigin slantOrigin = SlantedSideBearingOrigin::baseline;

@@ -108,34 +108,34 @@ std::optional<PossibleSideBearings> sideBearingsForGlyph(const Font& font, Glyph
     return result.front();
 }
 
-std::unordered_map<GlyphID, GlyphMetrics> glyphMetrics(const Font& font, const GlyphList& glyphs, bool slanted,
-                                                       SlantedSideBearingOrigin origin, bool inFontUnits,
-                                                       std::stop_token stopToken) {
-    const std::vector<GlyphID> list = glyphsOrAll(font, glyphs);
+GlyphMetricsTable glyphMetrics(const Font& font, const GlyphList& glyphs, bool slanted, SlantedSideBearingOrigin origin,
+                               bool inFontUnits, std::stop_token stopToken) {
     const size_t expected = glyphs ? glyphs->size() : font.glyphCount();
-    const std::vector<double> widths = advances(font, list, inFontUnits);
+    const Font measuring = inFontUnits ? font.atUnitsPerEmSize() : font;
     const SideBearingsMeasure measure(font, slanted, origin, inFontUnits);
-    // Measured straight into the map; a glyph listed again takes its last metrics.
-    std::unordered_map<GlyphID, GlyphMetrics> result;
-    result.reserve(std::min(widths.size(), list.size()));
+    // Measured in list order straight into one array (every glyph: no list of them is made); the
+    // table sorts it when the list was not ascending, and a glyph listed again takes its last metrics.
+    std::vector<GlyphMetricsTable::value_type> entries;
+    entries.reserve(expected);
     size_t count = 0;
-    for (; count < list.size() && count < widths.size(); ++count) {
+    for (; count < expected; ++count) {
         if (stopToken.stop_requested()) break;
-        result.insert_or_assign(list[count], GlyphMetrics(widths[count], measure(list[count])));
+        const GlyphID glyph = glyphs ? (*glyphs)[count] : static_cast<GlyphID>(count);
+        entries.emplace_back(glyph, GlyphMetrics(measuring.advance(glyph), measure(glyph)));
     }
     if (count != expected) {
         reportMetricsCountMismatch(glyphs ? std::optional<size_t>(glyphs->size()) : std::nullopt);
         return {};
     }
-    return result;
+    return GlyphMetricsTable(std::move(entries));
 }
 
 std::optional<GlyphMetrics> glyphMetricsForGlyph(const Font& font, GlyphID glyph, bool slanted,
                                                  SlantedSideBearingOrigin origin, bool inFontUnits,
                                                  std::stop_token stopToken) {
-    const auto map = glyphMetrics(font, std::vector<GlyphID>{glyph}, slanted, origin, inFontUnits, stopToken);
-    auto it = map.find(glyph);
-    if (it == map.end()) return std::nullopt;
+    const auto table = glyphMetrics(font, std::vector<GlyphID>{glyph}, slanted, origin, inFontUnits, stopToken);
+    auto it = table.find(glyph);
+    if (it == table.end()) return std::nullopt;
     return it->second;
 }
 

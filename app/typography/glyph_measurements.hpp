@@ -8,7 +8,6 @@
 #include <set>
 #include <stop_token>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "app/typography/glyph_metrics.hpp"
@@ -40,9 +39,8 @@ std::optional<PossibleSideBearings> sideBearingsForGlyph(const Font& font, Glyph
 
 // The metrics of each glyph by glyph ID; a glyph listed twice keeps its last metrics. Empty, with
 // a console line, when not every glyph was measured (the task was cancelled).
-std::unordered_map<GlyphID, GlyphMetrics> glyphMetrics(const Font& font, const GlyphList& glyphs, bool slanted,
-                                                       SlantedSideBearingOrigin origin, bool inFontUnits = false,
-                                                       std::stop_token stopToken = {});
+GlyphMetricsTable glyphMetrics(const Font& font, const GlyphList& glyphs, bool slanted, SlantedSideBearingOrigin origin,
+                               bool inFontUnits = false, std::stop_token stopToken = {});
 std::optional<GlyphMetrics> glyphMetricsForGlyph(const Font& font, GlyphID glyph, bool slanted,
                                                  SlantedSideBearingOrigin origin, bool inFontUnits = false,
                                                  std::stop_token stopToken = {});

@@ -177,7 +177,7 @@ protected:
         const Font font = FontFile::open(path)->font(0, 100).value();
         auto lexicon = FontLexicon::build(font, Uuid::random(), path,
                                           {.characterMap = GlyphCharacterMap(), .emptyGlyphs = std::set<GlyphID>{},
-                                           .glyphMetrics = std::unordered_map<GlyphID, GlyphMetrics>{}});
+                                           .glyphMetrics = GlyphMetricsTable{}});
         lexicon->info.verticalMetrics = VerticalMetrics(80, 70, 50, -20);
         return *lexicon;
     }

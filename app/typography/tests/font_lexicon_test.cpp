@@ -64,7 +64,7 @@ TEST(FontLexiconTest, AFontWhoseMaxpClaimsMoreGlyphsThanItsOutlinesHoldStaysSmal
 TEST(FontLexiconTest, StoresWhatItIsGiven) {
     const Font font = fixtureFont("kn-static.ttf", 10);
     const GlyphCharacterMap map(CharactersPerGlyph{{".notdef", {}}, {"A", {U'A'}}});
-    const std::unordered_map<GlyphID, GlyphMetrics> metrics{{7, GlyphMetrics(1, std::nullopt)}};
+    const GlyphMetricsTable metrics{{7, GlyphMetrics(1, std::nullopt)}};
     const FontLexicon lexicon = build(font, {.characterMap = map, .emptyGlyphs = std::set<GlyphID>{9}, .glyphMetrics = metrics});
     EXPECT_EQ(lexicon.characterMap, map);
     EXPECT_EQ(lexicon.emptyGlyphs, (std::set<GlyphID>{9}));

@@ -25,7 +25,7 @@ FontLexicon fixtureLexicon() {
                                                                {"ghost", {}}});
     inputs.emptyGlyphs = std::set<GlyphID>{0, 1, 4, 5};
     const auto empty = PossibleSideBearings::emptyGlyph();
-    inputs.glyphMetrics = std::unordered_map<GlyphID, GlyphMetrics>{
+    inputs.glyphMetrics = GlyphMetricsTable{
         {0, GlyphMetrics(0, empty)},
         {1, GlyphMetrics(3, empty)},
         {2, GlyphMetrics(8, PossibleSideBearings::withSideBearings(SideBearings::all(1)))},

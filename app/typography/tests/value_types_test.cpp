@@ -92,6 +92,33 @@ TEST(GlyphMetrics, ScalesCarriedSideBearings) {
     EXPECT_DOUBLE_EQ(fontUnitsToPoints(500, 12, 1000), 6);
 }
 
+TEST(GlyphMetricsTable, KeepsTheLastMetricsOfAGlyphInGlyphOrder) {
+    const auto m = [](double width) { return GlyphMetrics(width, std::nullopt); };
+    // Unordered, with repeats: sorted by glyph, the last metrics of a glyph kept.
+    GlyphMetricsTable table{{9, m(1)}, {2, m(2)}, {9, m(3)}, {5, m(4)}, {2, m(5)}};
+    std::vector<std::pair<GlyphID, double>> seen;
+    for (const auto& [glyph, metrics] : table) seen.emplace_back(glyph, metrics.width);
+    EXPECT_EQ(seen, (std::vector<std::pair<GlyphID, double>>{{2, 5}, {5, 4}, {9, 3}}));
+    EXPECT_EQ(table.find(3), table.end());
+    EXPECT_EQ(table.find(10), table.end());
+    EXPECT_THROW(table.at(0), std::out_of_range);
+
+    // Inserted between, replaced and removed: lookups still find every glyph, also where a glyph
+    // sits at the position of its own ID.
+    table.insert_or_assign(1, m(6));
+    table.insert_or_assign(5, m(7));
+    EXPECT_EQ(table.at(1).width, 6);
+    EXPECT_EQ(table.at(5).width, 7);
+    EXPECT_EQ(table.erase(2), 1u);
+    EXPECT_EQ(table.erase(2), 0u);
+    EXPECT_EQ(table, (GlyphMetricsTable{{1, m(6)}, {5, m(7)}, {9, m(3)}}));
+    EXPECT_EQ(table.count(1), 1u);
+
+    const GlyphMetricsTable dense{{0, m(0)}, {1, m(1)}, {2, m(2)}};
+    EXPECT_EQ(dense.at(2).width, 2);
+    EXPECT_EQ(dense.find(3), dense.end());
+}
+
 TEST(VerticalMetrics, NormalisesSignsButNotStoredValues) {
     VerticalMetrics metrics(-700, -500, 400, 200);
     EXPECT_EQ(metrics, VerticalMetrics(700, 500, 400, -200));
