@@ -171,7 +171,7 @@ void PluvoTextEditor::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange) refreshLook();
 }
 
-void PluvoTextEditor::paintEvent(QPaintEvent*) {
+void PluvoTextEditor::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const double border = borderWidth();
@@ -182,6 +182,35 @@ void PluvoTextEditor::paintEvent(QPaintEvent*) {
     const QColor ink = palette().color(QPalette::WindowText);
     // The shape lies inside the outer padding.
     const QRectF shape = QRectF(rect()).adjusted(border, border, -border, -border);
+
+    // A key repaints a line of the text: where that lies wholly inside the plain middle of the
+    // bezel (away from its edges, corners and the dark band at the top), the same colours are
+    // laid over the area alone instead of drawing every shape.
+    const bool veilOnly = translucent && !increased;
+    const bool darkBezel = dark && !increased && !veilOnly;
+    if (veilOnly || surface.alpha() == 255) {
+        const double edge = 2 * border + 1;
+        QRectF middle = shape.adjusted(edge, edge, -edge, -edge);
+        if (darkBezel) middle.setTop(middle.top() + 2 * cornerRadius);
+        // The whole pixels inside a rectangle.
+        const auto pixelsInside = [](const QRectF& area) {
+            const int left = int(std::ceil(area.left()));
+            const int top = int(std::ceil(area.top()));
+            return QRect(QPoint(left, top), QPoint(int(std::floor(area.right())) - 1, int(std::floor(area.bottom())) - 1));
+        };
+        const QRegion plain = QRegion(pixelsInside(middle.adjusted(0, cornerRadius, 0, -cornerRadius)))
+                                  .united(pixelsInside(middle.adjusted(cornerRadius, 0, -cornerRadius, 0)));
+        if (event->region().subtracted(plain).isEmpty()) {
+            const QRect area = event->region().boundingRect();
+            if (veilOnly) {
+                painter.fillRect(area, pluvoEditorAlpha(ink, dark ? 0.08 : 0.05));
+            } else {
+                painter.fillRect(area, surface);
+                if (darkBezel) painter.fillRect(area, pluvoEditorAlpha(Qt::white, 0.05));
+            }
+            return;
+        }
+    }
     const auto fill = [&](const QRectF& area, const QBrush& brush) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(brush);

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 
 #include "app/controls/environment_keys.hpp"
 #include "app/controls/widget_bindings.hpp"
@@ -99,10 +101,24 @@ WrappedTextView::WrappedTextView(Binding<std::string> value, QWidget* parent)
 
 std::string WrappedTextView::text() const {
     // The raw text keeps non-breaking spaces and line separators, which toPlainText() would turn
-    // into plain spaces and line breaks; only the paragraph breaks become "\n".
-    QString raw = document()->toRawText();
-    raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return raw.toStdString();
+    // into plain spaces and line breaks; only the paragraph breaks become "\n". They are replaced
+    // in the UTF-8 text, by jumping from one to the next, which is far cheaper than a pass over
+    // every UTF-16 unit of a long text on each key.
+    std::string text = document()->toRawText().toStdString();
+    static constexpr std::string_view paragraphBreak = "\u2029";
+    size_t found = text.find(paragraphBreak);
+    if (found == std::string::npos) return text;
+    size_t written = found;
+    while (found != std::string::npos) {
+        text[written++] = '\n';
+        const size_t from = found + paragraphBreak.size();
+        found = text.find(paragraphBreak, from);
+        const size_t until = found == std::string::npos ? text.size() : found;
+        std::memmove(text.data() + written, text.data() + from, until - from);
+        written += until - from;
+    }
+    text.resize(written);
+    return text;
 }
 
 void WrappedTextView::refresh() {

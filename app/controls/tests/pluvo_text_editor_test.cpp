@@ -148,6 +148,16 @@ TEST_P(PluvoTextEditorBezel, MatchesTheReferenceWithinATolerance) {
     image.fill(palette.color(QPalette::Window));
     editor->render(&image, {}, {}, QWidget::RenderFlags());
     const auto grey = [&](int x, int y) { return double(qRed(image.pixel(x, y))); };
+    // Repainting a line in the middle alone (as a key does) gives the same pixels as the whole.
+    const QRect line(30, 28, 100, 14);
+    QImage part(line.size(), QImage::Format_RGB32);
+    part.fill(palette.color(QPalette::Window));
+    editor->render(&part, {}, QRegion(line), QWidget::RenderFlags());
+    for (int y = 0; y < line.height(); y += 3) {
+        for (int x = 0; x < line.width(); x += 7) {
+            ASSERT_EQ(part.pixel(x, y), image.pixel(line.x() + x, line.y() + y)) << bezel.name << " at " << x << "," << y;
+        }
+    }
 
     const bool increased = bezel.contrast == ColorSchemeContrast::increased;
     const bool translucent = bezel.material == BackgroundMaterialType::translucent;

@@ -79,7 +79,7 @@ TEST_F(WrappedTextViewTest, EditsWriteTheWholeTextAndRefreshesKeepTheSelection) 
 
     // A change from elsewhere is shown and not written back. Non-breaking spaces and line
     // separators survive the round trip.
-    const std::string special = "a\u00A0b\u2028c\nd";
+    const std::string special = "\na\u00A0b\u2028c\nd\n\n\u00E9";
     text.set(special);
     QApplication::processEvents();
     EXPECT_EQ(view.text(), special);
