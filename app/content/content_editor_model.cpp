@@ -90,21 +90,24 @@ std::shared_ptr<ContentEditorViewModel> ContentEditorViewModel::make(const Conte
 void ContentEditorViewModel::startDebouncing() {
     // The value present now is the pipeline's first, which it drops.
     subscription_ = ++subscriptionCounter_;
-    lastPassed_ = liveUIValue_;
 }
 
 void ContentEditorViewModel::cancelSubscriptions() {
     subscription_ = 0;
-    lastPassed_.reset();
     pendingBaseRecipe_.reset();
 }
 
 void ContentEditorViewModel::setLiveUIValue(ContentContainer value) {
-    const ContentStep before = liveUIValue_.recipe;
+    // While the pipeline runs, the live value is the last value it was passed: an equal value
+    // counts once.
+    if (subscription_ == 0) {
+        liveUIValue_ = std::move(value);
+        return;
+    }
+    if (value == liveUIValue_) return;
+    // The recipe the waiting edit started from is kept only by the first edit of a pause.
+    if (!pendingBaseRecipe_) pendingBaseRecipe_ = std::move(liveUIValue_.recipe);
     liveUIValue_ = std::move(value);
-    if (subscription_ == 0 || liveUIValue_ == lastPassed_) return;
-    if (!pendingBaseRecipe_) pendingBaseRecipe_ = before;
-    lastPassed_ = liveUIValue_;
     const uint64_t timer = ++pendingTimer_;
     const uint64_t subscription = subscription_;
     std::weak_ptr<ContentEditorViewModel> weak = weak_from_this();
@@ -112,7 +115,7 @@ void ContentEditorViewModel::setLiveUIValue(ContentContainer value) {
         auto model = weak.lock();
         if (!model || model->subscription_ != subscription || model->pendingTimer_ != timer) return;
         model->pendingBaseRecipe_.reset();
-        model->deliver(*model->lastPassed_);
+        model->deliver(model->liveUIValue_);
     });
 }
 
@@ -127,10 +130,9 @@ void ContentEditorViewModel::replaceLiveValue(const ContentContainer& value) {
     // from (the empty-glyph choice, say): the edited recipe is kept and written back after the
     // delay, so that no keystroke is lost.
     if (subscription_ != 0 && pendingBaseRecipe_ && value.recipe == *pendingBaseRecipe_) {
-        ContentContainer merged = value;
-        merged.recipe = liveUIValue_.recipe;
-        liveUIValue_ = merged;
-        lastPassed_ = std::move(merged);
+        ContentStep typed = std::move(liveUIValue_.recipe);
+        liveUIValue_ = value;
+        liveUIValue_.recipe = std::move(typed);
         return;
     }
     pendingBaseRecipe_.reset();

@@ -86,10 +86,9 @@ private:
     ContentContainer processedValue_;
     ContentContainer liveUIValue_;
     Duration debounceDelay_;
-    // The running pipeline (0: none) and the last value it passed on.
+    // The running pipeline (0: none); while it runs, the live value is the last value passed to it.
     uint64_t subscription_ = 0;
     uint64_t subscriptionCounter_ = 0;
-    std::optional<ContentContainer> lastPassed_;
     uint64_t pendingTimer_ = 0;
     // The recipe of the live value before the edit that waits for its pause; none without one.
     std::optional<ContentStep> pendingBaseRecipe_;

@@ -31,14 +31,29 @@ std::string placeholder(const ContentContainer& content) {
 }
 
 std::string editorText(const ContentContainer& content) {
+    // Typed text is read where it is; only a document's text comes through the text stores.
+    if (const auto* typed = content.recipe.textInput()) return typed->text;
     const auto text = content.contentText();
     return text ? *text : std::string();
 }
 
-void type(ContentContainer& content, std::string text) {
-    content.recipe = TextInputContent{.id = content.recipe.id(),
-                                      .text = std::move(text),
-                                      .interpretation = content.recipe.interpretation().value_or(StringInterpretation::text)};
+namespace {
+
+ContentStep typedRecipe(const ContentStep& recipe, std::string text) {
+    return TextInputContent{.id = recipe.id(),
+                            .text = std::move(text),
+                            .interpretation = recipe.interpretation().value_or(StringInterpretation::text)};
+}
+
+}  // namespace
+
+void type(ContentContainer& content, std::string text) { content.recipe = typedRecipe(content.recipe, std::move(text)); }
+
+ContentContainer typedContent(const ContentContainer& content, std::string text) {
+    return ContentContainer{.recipe = typedRecipe(content.recipe, std::move(text)),
+                            .image = content.image,
+                            .missingGlyphs = content.missingGlyphs,
+                            .unusedRecipes = content.unusedRecipes};
 }
 
 void chooseInterpretation(ContentContainer& content, StringInterpretation interpretation) {

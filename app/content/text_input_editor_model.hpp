@@ -40,6 +40,8 @@ std::string editorText(const ContentContainer& content);
 // Typing: the recipe becomes a typed text of the same identifier and interpretation (text for all
 // glyphs) holding the text, with keepLineBreaks unset; the rest of the content stays.
 void type(ContentContainer& content, std::string text);
+// The same as a new content, made without copying the old text.
+ContentContainer typedContent(const ContentContainer& content, std::string text);
 // The interpretation menu (also the document editor's): typed and document recipes take the
 // choice, all glyphs stay unchanged.
 void chooseInterpretation(ContentContainer& content, StringInterpretation interpretation);

@@ -154,7 +154,7 @@ ContentEditor::ContentEditor(ui::Binding<std::optional<ProofSection>> section, E
             const auto actions = ui::addMenuPicker(menu, titles, selected, [this, kinds](int index) {
                 ContentContainer live = liveContent();
                 live.setContentType(kinds.at(size_t(index)));
-                setLiveContent(live);
+                setLiveContent(std::move(live));
             });
             for (size_t index = 0; index < kinds.size(); ++index) {
                 actions[qsizetype(index)]->setIcon(ui::Icons::icon(filledSymbolName(kinds[index])));
@@ -203,9 +203,9 @@ void ContentEditor::setSectionContent(const ContentContainer& content) {
     section_.set(current);
 }
 
-void ContentEditor::setLiveContent(const ContentContainer& content) {
+void ContentEditor::setLiveContent(ContentContainer content) {
     const ContentKind kind = liveContent().contentType();
-    model_->viewModel().setLiveUIValue(content);
+    model_->viewModel().setLiveUIValue(std::move(content));
     liveChanged_.notifyChanged();
     // Typing keeps the kind: only a switch changes what the block shows.
     if (liveContent().contentType() != kind) refresh();
@@ -271,8 +271,9 @@ void ContentEditor::rebuildEditor() {
                 ui::Binding<ContentContainer> live([this] { return liveContent(); },
                                                   [this](const ContentContainer& content) { setLiveContent(content); },
                                                   &liveChanged_);
-                textInput_ = new TextInputContentEditor(live, model_->viewModel().processedValue(), layout_,
-                                                        background_, editorSlot_);
+                textInput_ = new TextInputContentEditor(
+                    live, model_->viewModel().processedValue(), layout_, background_, editorSlot_,
+                    [this]() -> const ContentContainer& { return liveContent(); });
                 // Files dragged over the text go to the block; dragged text stays the text's.
                 textInput_->textEditor()->textView()->viewport()->installEventFilter(this);
                 editor = textInput_;

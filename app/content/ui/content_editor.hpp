@@ -100,7 +100,7 @@ private:
     std::optional<ProofSection> section() const;
     ContentContainer sectionContent() const;
     void setSectionContent(const ContentContainer& content);
-    void setLiveContent(const ContentContainer& content);
+    void setLiveContent(ContentContainer content);
     void sectionChanged();
     void refresh();
     void rebuildEditor();

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "app/controls/button_styles.hpp"
@@ -75,9 +76,10 @@ QLabel* explanationText(const QString& text, QWidget* parent) {
 
 TextInputContentEditor::TextInputContentEditor(ui::Binding<ContentContainer> sectionContent,
                                                const ContentContainer& debouncedContent, LayoutType layout,
-                                               Executor& background, QWidget* parent)
+                                               Executor& background, QWidget* parent, ContentReader read)
     : QWidget(parent),
       content_(std::move(sectionContent)),
+      read_(std::move(read)),
       debounced_(debouncedContent),
       layout_(layout),
       counter_(GlyphCounter::make(background)),
@@ -88,11 +90,17 @@ TextInputContentEditor::TextInputContentEditor(ui::Binding<ContentContainer> sec
 
     const bool choice = offersInterpretationChoice(layout_);
     ui::Binding<std::string> text(
-        [content = content_] { return editorText(content.get()); },
-        [content = content_](const std::string& typed) {
-            ContentContainer edited = content.get();
-            type(edited, typed);
-            content.set(edited);
+        // Reads without this editor, which may be gone before the view that holds the binding.
+        [content = content_, read = read_] { return read ? editorText(read()) : editorText(content.get()); },
+        [this](const std::string& typed) {
+            ContentContainer edited =
+                withContent([&](const ContentContainer& content) { return typedContent(content, typed); });
+            // Typing changes the text alone: the look stays as it is (see refresh()).
+            const bool wasTyping = typing_;
+            typing_ = true;
+            const QPointer<TextInputContentEditor> self(this);
+            content_.set(std::move(edited));
+            if (self) typing_ = wasTyping;
         },
         content_.source());
     editor_ = new ui::PluvoTextEditor(text, QString::fromUtf8(placeholder(content_.get())), true,
@@ -257,13 +265,18 @@ void TextInputContentEditor::setDebouncedContent(const ContentContainer& content
     if (textChanged) countGlyphNames();
 }
 
-void TextInputContentEditor::countGlyphNames() { counter_->countGlyphNames(content_.get(), debounced_); }
+void TextInputContentEditor::countGlyphNames() {
+    withContent([this](const ContentContainer& content) { counter_->countGlyphNames(content, debounced_); });
+}
 
 void TextInputContentEditor::refresh() {
-    const ContentContainer content = content_.get();
-    const StringInterpretation interpretation = currentInterpretation(content);
-    const bool glyphSet = isGlyphSet(content);
-    if (auto* label = editor_->placeholderLabel()) label->setText(QString::fromUtf8(placeholder(content)));
+    // A key keeps the recipe's kind and reading, so the placeholder and the look stay: the whole
+    // content is not read again for them.
+    if (typing_) return;
+    const auto [interpretation, glyphSet, placeholderText] = withContent([](const ContentContainer& content) {
+        return std::tuple{currentInterpretation(content), isGlyphSet(content), placeholder(content)};
+    });
+    if (auto* label = editor_->placeholderLabel()) label->setText(QString::fromUtf8(placeholderText));
 
     // Typing changes nothing of the look: it is redone only when what it shows changes.
     const std::tuple look{interpretation, glyphSet, explanationOpen_.get()};

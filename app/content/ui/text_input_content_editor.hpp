@@ -10,6 +10,7 @@
 // glyph count is made from the debounced content, which the host hands in whenever it changes.
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -38,9 +39,14 @@ namespace kn::content {
 class TextInputContentEditor : public QWidget {
     Q_OBJECT
 public:
-    // The glyph count runs on `background` and comes back on the main queue.
+    // Where the host holds the content the binding reads, so that a key need not copy it.
+    using ContentReader = std::function<const ContentContainer&()>;
+
+    // The glyph count runs on `background` and comes back on the main queue. With a reader, the
+    // content is read in place; writes go through the binding.
     TextInputContentEditor(ui::Binding<ContentContainer> sectionContent, const ContentContainer& debouncedContent,
-                           LayoutType layout, Executor& background, QWidget* parent = nullptr);
+                           LayoutType layout, Executor& background, QWidget* parent = nullptr,
+                           ContentReader read = {});
 
     // The host's debounced content changed: the count follows its text.
     void setDebouncedContent(const ContentContainer& content);
@@ -77,13 +83,23 @@ private:
     void refreshCount();
     void countGlyphNames();
 
+    // The content, read in place when the host gave a reader, else through the binding.
+    template <class Fn>
+    auto withContent(Fn&& fn) const {
+        if (read_) return fn(read_());
+        return fn(content_.get());
+    }
+
     ui::Binding<ContentContainer> content_;
+    ContentReader read_;
     ContentContainer debounced_;
     LayoutType layout_;
     std::shared_ptr<text_input_editor::GlyphCounter> counter_;
     ui::State<double> height_;
     ui::State<bool> explanationOpen_{false};
     std::optional<StringInterpretation> lastInterpretation_;
+    // While a key's text is written through the binding.
+    bool typing_ = false;
     // What the menu, the count and the production-names row were last styled for.
     std::optional<std::tuple<StringInterpretation, bool, bool>> shownLook_;
 
