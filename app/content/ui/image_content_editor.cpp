@@ -19,6 +19,7 @@
 #include "app/controls/environment.hpp"
 #include "app/controls/proof_environment_keys.hpp"
 #include "app/controls/quick_preview.hpp"
+#include "app/controls/transitions.hpp"
 #include "app/rendering/ui/pdf_views.hpp"
 #include "platform/native/images/raster_image_qt.hpp"
 
@@ -37,6 +38,10 @@ constexpr double groupBoxPadding = ui::Box::defaultPadding - 4;
 constexpr double previewCornerRadius = 2;
 // The wait after the reading before the file button shows its page count and placeholder.
 constexpr auto firstReadingSettles = std::chrono::nanoseconds(500'000);
+// The editor's changes take the default animation; those of whether the file is a PDF run at 1.3
+// times its speed.
+constexpr int changeMilliseconds = ui::defaultAnimationMilliseconds;
+constexpr int pdfChangeMilliseconds = int(ui::defaultAnimationMilliseconds / 1.3);
 
 std::optional<url::Url> fileURL(const SingleImageContent& image) {
     if (!image.file) return std::nullopt;
@@ -51,10 +56,20 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        if (!preview || !preview->isVisible() || preview->isPlaceholder() || preview->image().isNull()) return;
+        if (!preview) return;
+        // The image, or the picture it left behind while it fades away; the shadows come and go
+        // with it.
+        QWidget* drawn = preview->isVisible() ? preview : ui::leavingPicture(preview);
+        if (!drawn || (drawn == preview && (preview->isPlaceholder() || preview->image().isNull()))) return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF frame(preview->mapTo(this, QPoint(0, 0)), QSizeF(preview->size()));
+        QRectF frame(drawn->mapTo(this, QPoint(0, 0)), QSizeF(drawn->size()));
+        if (auto* effect = qobject_cast<ui::TransitionEffect*>(drawn->graphicsEffect())) {
+            painter.setOpacity(effect->opacity());
+            const QPointF centre = frame.center() + effect->offset();
+            frame.setSize(frame.size() * effect->scale());
+            frame.moveCenter(centre);
+        }
         paintSoftShadows(painter, frame, previewCornerRadius, {{0.05, 2, 1}, {0.08, 8, 2}});
     }
 };
@@ -226,20 +241,50 @@ void ImageContentEditor::refreshViews() {
     const bool pdf = isPDF();
     const QImage thumbnail = facts_.thumbnailImage ? raster::qImage(*facts_.thumbnailImage) : QImage();
 
-    imagePreview_->set(thumbnail, facts_.imageNativeDimensions);
+    // The heights before the change, which the preview area and the group box ease from.
+    const bool areaVisible = previewArea_->isVisibleTo(this);
+    const bool areaLeaving = ui::isEasingHeightToHidden(previewArea_);
+    const int areaHeight = areaVisible ? previewArea_->height() : 0;
+    const int groupHeight = groupBox_->height();
+    const bool pdfChanged = pdf != shownAsPDF_;
+    shownAsPDF_ = pdf;
+
+    // The image comes and goes fading while it scales from 93 %; a picture of the old one is
+    // taken before its content changes.
     const bool imageShown = exists && !pdf && !(facts_.imageNativeDimensions && thumbnail.isNull());
-    imagePreview_->setVisible(imageShown);
+    const bool imageDrawn = imageShown && facts_.imageNativeDimensions && !thumbnail.isNull();
+    const ui::Transition imageTransition = ui::Transition::fadeScale(0.93);
+    if (!imageDrawn && imagePreview_->isVisibleTo(previewArea_)) ui::setVisibleAnimated(imagePreview_, false, imageTransition, changeMilliseconds);
+    // The transparent placeholder gives way to the image, which enters.
+    if (imageDrawn && imagePreview_->isPlaceholder() && imagePreview_->isVisibleTo(previewArea_)) imagePreview_->hide();
+    imagePreview_->set(thumbnail, facts_.imageNativeDimensions);
+    ui::setVisibleAnimated(imagePreview_, imageShown, imageTransition, changeMilliseconds);
     pdfThumbnails_->setPages(content.pages);
-    pdfThumbnails_->setVisible(exists && pdf);
+    ui::setVisibleAnimated(pdfThumbnails_, exists && pdf, ui::Transition::fade(), changeMilliseconds);
+    // The shadows behind the image follow its drawing.
+    QWidget* drawn = imagePreview_->isVisibleTo(previewArea_) ? imagePreview_ : ui::leavingPicture(imagePreview_);
+    if (auto* effect = drawn ? qobject_cast<ui::TransitionEffect*>(drawn->graphicsEffect()) : nullptr) {
+        connect(effect, &ui::TransitionEffect::presenceChanged, previewArea_, qOverload<>(&QWidget::update), Qt::UniqueConnection);
+    }
     previewArea_->layout()->setContentsMargins(0, previewTop, 0, pdf ? stripBottom : imagePreviewBottom);
-    previewArea_->setVisible(imageShown || (exists && pdf));
+    const bool areaShown = imageShown || (exists && pdf);
+    if (areaShown) {
+        previewArea_->setVisible(true);
+        ui::easeHeight(previewArea_, areaHeight, changeMilliseconds);
+    } else if (areaVisible && !areaLeaving) {
+        ui::easeHeight(previewArea_, areaHeight, changeMilliseconds, true);
+    }
     previewArea_->update();
 
     fileButton_->setFacts({facts_.imageNativeDimensions, thumbnail, facts_.documentPageCount, selectedPageCount(), hasLoaded_,
                            allPagesAreEffectivelySelected()});
     pageSelectionEditor_->setDocumentPageCount(facts_.documentPageCount);
-    divider_->setVisible(pdf);
-    pageSelectionEditor_->setVisible(pdf);
+    // The divider comes and goes fading while shifted 15 down, the page selection editor with its
+    // own transition; the group box follows, faster when the file turns into a PDF or from one.
+    const int groupMilliseconds = pdfChanged ? pdfChangeMilliseconds : changeMilliseconds;
+    ui::setVisibleAnimated(divider_, pdf, ui::Transition::fadeMove(QPointF(0, 15)), groupMilliseconds);
+    ui::setVisibleAnimated(pageSelectionEditor_, pdf, PageSelectionEditor::transition(), groupMilliseconds);
+    ui::easeHeight(groupBox_, groupHeight, groupMilliseconds);
 }
 
 bool ImageContentEditor::eventFilter(QObject* watched, QEvent* event) {

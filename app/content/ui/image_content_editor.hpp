@@ -80,6 +80,8 @@ private:
     ui::Binding<SingleImageContent> image_;
     ImageFileFacts facts_;
     bool hasLoaded_ = false;
+    // Whether the views show the file as a PDF now; none before they first show anything.
+    std::optional<bool> shownAsPDF_;
     uint64_t generation_ = 0;
     std::optional<url::Url> readURL_;
     ui::State<std::optional<url::Url>> quickLookPreviewFile_;

@@ -13,6 +13,7 @@
 
 #include "app/content/page_selection_editor_model.hpp"
 #include "app/controls/binding.hpp"
+#include "app/controls/transitions.hpp"
 
 class QComboBox;
 class QLabel;
@@ -46,7 +47,10 @@ public:
     static constexpr int dashOffset = 80;
     static constexpr int endFieldOffset = 100;
     // The default animation of a change of mode.
-    static constexpr int modeChangeMilliseconds = 350;
+    static constexpr int modeChangeMilliseconds = ui::defaultAnimationMilliseconds;
+    // How the whole editor comes and goes: fading while scaling from 0.85 about its top edge.
+    static constexpr double enteringScale = 0.85;
+    static ui::Transition transition() { return ui::Transition::fadeScale(enteringScale, Qt::AlignTop | Qt::AlignHCenter); }
 
 private:
     void refresh();
