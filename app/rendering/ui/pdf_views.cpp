@@ -1,9 +1,11 @@
 #include "app/rendering/ui/pdf_views.hpp"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -14,6 +16,7 @@
 #include "app/controls/font_style.hpp"
 #include "app/controls/pdf_page_image.hpp"
 #include "app/rendering/image_layout_rendering_images.hpp"
+#include "platform/native/tasks/thread_pool.hpp"
 
 namespace kn::ui {
 
@@ -180,20 +183,49 @@ void PDFThumbnail::changeEvent(QEvent* event) {
     }
 }
 
+void PDFThumbnail::renderInBackground(double scale) {
+    if (pendingScale_ == scale || !document_) return;
+    pendingScale_ = scale;
+    QPointer<PDFThumbnail> self(this);
+    ThreadPool::shared().post([self, document = document_, index = int(pageNumber_ - 1), size = thumbnailSize_, scale] {
+        const auto thumbnail = pageThumbnail(*document, index, size, scale);
+        QImage image = thumbnail ? thumbnail->image : QImage();
+        // The application may have gone meanwhile, at the end of the process.
+        QCoreApplication* application = QCoreApplication::instance();
+        if (!application) return;
+        QMetaObject::invokeMethod(
+            application,
+            [self, image = std::move(image), scale] {
+                if (!self || self->pendingScale_ != scale) return;
+                self->pendingScale_ = 0;
+                // Drawn in the meantime for its image (or at another scale): keep that.
+                if (self->renderedScale_ == self->renderScale()) return;
+                self->renderedScale_ = scale;
+                self->image_ = image;
+                self->framed_ = {};
+                self->update();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 void PDFThumbnail::paintEvent(QPaintEvent*) {
-    const QImage& rendered = image();
-    if (rendered.isNull()) return;
+    // The page is rendered on a background thread; its white frame shows at once meanwhile.
+    const bool rendered = renderedScale_ == renderScale();
+    if (!rendered) renderInBackground(renderScale());
+    const QSizeF size = rendered ? (image_.isNull() ? QSizeF() : QSizeF(image_.width(), image_.height()) / renderedScale_)
+                                 : (document_ ? fittedThumbnailSize(*document_, int(pageNumber_ - 1), thumbnailSize_) : QSizeF());
+    if (size.isEmpty()) return;
     // The framed thumbnail is drawn once per size and pixel scale and kept: repaints (scrolling,
     // the window's exposure) only copy it.
     const double ratio = devicePixelRatioF();
     const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
-    if (framed_.size() != pixels || framed_.devicePixelRatio() != ratio) {
-        framed_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        framed_.setDevicePixelRatio(ratio);
-        framed_.fill(Qt::transparent);
-        const QSizeF size = QSizeF(rendered.width(), rendered.height()) / renderedScale_;
+    if (!rendered || framed_.size() != pixels || framed_.devicePixelRatio() != ratio) {
+        QImage framed(pixels, QImage::Format_ARGB32_Premultiplied);
+        framed.setDevicePixelRatio(ratio);
+        framed.fill(Qt::transparent);
         const QRectF frame(QPointF((width() - size.width()) / 2, (thumbnailSize_.height() - size.height()) / 2), size);
-        QPainter painter(&framed_);
+        QPainter painter(&framed);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         // Two soft shadows: black at 5 % (radius 2, 1 down) and at 8 % (radius 8, 2 down).
@@ -211,7 +243,17 @@ void PDFThumbnail::paintEvent(QPaintEvent*) {
         QPainterPath clip;
         clip.addRoundedRect(frame, pdf_views::thumbnailCornerRadius, pdf_views::thumbnailCornerRadius);
         painter.setClipPath(clip);
-        painter.drawImage(frame, rendered);
+        if (rendered) {
+            painter.drawImage(frame, image_);
+        } else {
+            painter.fillRect(frame, Qt::white);
+        }
+        painter.end();
+        if (!rendered) {
+            QPainter(this).drawImage(QPointF(0, 0), framed);
+            return;
+        }
+        framed_ = std::move(framed);
     }
     QPainter painter(this);
     painter.drawImage(QPointF(0, 0), framed_);

@@ -68,7 +68,8 @@ private:
     QWidget* column_;
 };
 
-// One thumbnail with its page number below; rendered when first drawn.
+// One thumbnail with its page number below. Drawing it renders the page on a background thread and
+// shows the page's white frame until the rendering has come; image() renders at once.
 class PDFThumbnail : public QWidget {
     Q_OBJECT
 public:
@@ -89,6 +90,7 @@ protected:
 
 private:
     void render();
+    void renderInBackground(double scale);
     std::shared_ptr<const PdfFile> document_;
     int64_t pageNumber_;
     QSizeF thumbnailSize_;
@@ -97,6 +99,8 @@ private:
     // The thumbnail with its shadows and rounded corners, as painted.
     QImage framed_;
     double renderedScale_ = 0;
+    // The scale of the rendering under way in the background; 0 for none.
+    double pendingScale_ = 0;
 };
 
 class PDFThumbnailScrollView : public QScrollArea {
