@@ -3,9 +3,11 @@
 #include <QMetaMethod>
 #include <QPointer>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -61,11 +63,17 @@ public:
 
     void changed(const QWidget* where, const char* name) {
         dropUnheard();
-        // Listeners may add or remove listeners: work on a copy of the list (which also keeps
-        // each relay alive while it announces).
-        auto current = listeners_;
-        for (const auto& [id, listener] : current) {
-            if (!listener->widget || listener->name != name || !listener->relay->isHeard()) continue;
+        const auto named = byName_.find(name);
+        if (named == byName_.end()) return;
+        // Listeners may add or remove listeners: work on a copy of the key's listeners (which also
+        // keeps each relay alive while it announces).
+        std::vector<std::shared_ptr<Listener>> current;
+        current.reserve(named->second.size());
+        for (const quint64 id : named->second) {
+            if (auto it = listeners_.find(id); it != listeners_.end()) current.push_back(it->second);
+        }
+        for (const auto& listener : current) {
+            if (!listener->widget || !listener->relay->isHeard()) continue;
             int depth = 0;
             for (const QWidget* w = listener->widget; w && depth < maxDepth; w = Environment::parentOf(w), ++depth) {
                 if (w == where) {
@@ -85,6 +93,7 @@ public:
         if (context != widget) {
             listener->contextWatch = QObject::connect(context, &QObject::destroyed, this, [this, id] { remove(id); });
         }
+        byName_[listener->name].insert(id);
         listeners_.emplace(id, std::move(listener));
         return connection;
     }
@@ -95,19 +104,30 @@ private:
         if (it == listeners_.end()) return;
         QObject::disconnect(it->second->widgetWatch);
         QObject::disconnect(it->second->contextWatch);
+        if (auto named = byName_.find(it->second->name); named != byName_.end()) {
+            named->second.erase(id);
+            if (named->second.empty()) byName_.erase(named);
+        }
         listeners_.erase(it);
     }
 
-    // Listeners whose connection was disconnected.
+    // Listeners whose connection was disconnected. Looking at every listener on every change would
+    // make building a panel of many listeners quadratic: the search runs once the table has grown
+    // by half since the last one (an unheard relay is never announced to in the meantime).
     void dropUnheard() {
+        if (listeners_.size() < sweepAt_) return;
         std::vector<quint64> unheard;
         for (const auto& [id, listener] : listeners_) {
             if (!listener->relay->isHeard()) unheard.push_back(id);
         }
         for (quint64 id : unheard) remove(id);
+        sweepAt_ = std::max<size_t>(64, listeners_.size() + listeners_.size() / 2);
     }
 
     std::unordered_map<quint64, std::shared_ptr<Listener>> listeners_;
+    // The listeners of each key, by id.
+    std::unordered_map<std::string, std::unordered_set<quint64>> byName_;
+    size_t sweepAt_ = 0;
     quint64 next_ = 0;
 };
 
