@@ -62,9 +62,18 @@ double PluvoFormLabel::labelWidth() const { return Environment::get(this, keys::
 ControlSize PluvoFormLabel::controlSize() const { return Environment::get(this, keys::controlSize); }
 
 PluvoFormLabel::Layout PluvoFormLabel::layoutText() const {
-    Layout result;
-    result.font = font_style::font(FontStyle::system, control_size::systemFontSize(controlSize()), QFont::Medium);
+    const QFont font = font_style::font(FontStyle::system, control_size::systemFontSize(controlSize()), QFont::Medium);
     const double width = labelWidth();
+    if (laidOut_ && laidOutWidth_ == width && laidOutFont_ == font) return *laidOut_;
+    laidOut_ = layoutText(font, width);
+    laidOutFont_ = font;
+    laidOutWidth_ = width;
+    return *laidOut_;
+}
+
+PluvoFormLabel::Layout PluvoFormLabel::layoutText(const QFont& font, double width) const {
+    Layout result;
+    result.font = font;
     const QString whole = labelString_ + QLatin1Char(':');
     bool overflow = false;
     auto lines = breakLines(whole, result.font, width, maximumLines, overflow);

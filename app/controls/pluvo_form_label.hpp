@@ -6,6 +6,8 @@
 // then squeezed a little, and is finally cut short with an ellipsis before the colon.
 #include <QLabel>
 
+#include <optional>
+
 #include "app/controls/control_size.hpp"
 
 namespace kn::ui {
@@ -44,10 +46,16 @@ private:
         bool truncated = false;
     };
     Layout layoutText() const;
+    Layout layoutText(const QFont& font, double width) const;
     void refresh();
 
     QString labelString_;
     double trailingPadding_ = 0;
+    // The last layout and what it was made for: size hints and painting ask for it many times,
+    // and breaking the caption into lines shapes its text.
+    mutable std::optional<Layout> laidOut_;
+    mutable QFont laidOutFont_;
+    mutable double laidOutWidth_ = -1;
 };
 
 }  // namespace kn::ui
