@@ -16,6 +16,7 @@
 
 #include "app/controls/binding.hpp"
 #include "app/controls/observable.hpp"
+#include "app/foundation/coding/json.hpp"  // the stored values' templates need the complete type
 #include "app/editors/design_editor.hpp"
 #include "bench/bench_application.hpp"
 #include "bench/bench_reference.hpp"

@@ -137,6 +137,7 @@ void WrappedToggle::mouseReleaseEvent(QMouseEvent* event) {
 ChangeCaseEditor::ChangeCaseEditor(ui::Binding<CaseTransformationOptions> value, const QString& tooltip, QWidget* parent)
     : DesignEditorRow(tr("Case"), tooltip, parent), value_(std::move(value)) {
     auto* stack = new QWidget(this);
+    stack->setFont(controlFont());  // before the pop-up button is made
     auto* column = flowColumn(stack, 6);
     picker_ = new QComboBox(stack);
     picker_->setAccessibleName(tr("Case Change Type"));
@@ -201,8 +202,7 @@ ConsistentContentEndingEditor::ConsistentContentEndingEditor(ui::Binding<bool> v
     connect(box(), &QCheckBox::clicked, this, [this](bool on) {
         if (value_.get() != on) value_.set(on);
     });
-    ui::refreshOn(this, value_, [this] { refresh(); });
-    ui::refreshOn(this, context_, [this] { refresh(); });
+    refreshOnEach(this, {value_.source(), context_.source()}, [this] { refresh(); });
 }
 
 void ConsistentContentEndingEditor::refresh() {
@@ -258,6 +258,7 @@ ContinuousContentEditor::ContinuousContentEditor(ui::Binding<bool> value, ui::Bi
                                                  std::function<void()> applyALineLimit, QWidget* parent)
     : DesignEditorRow(tr("Content"), QString(), parent), value_(std::move(value)), context_(std::move(context)) {
     auto* stack = new QWidget(this);
+    stack->setFont(controlFont());  // before the pop-up button is made
     auto* column = flowColumn(stack, 5);
     picker_ = new QComboBox(stack);
     picker_->setAccessibleName(tr("Options"));
@@ -294,8 +295,7 @@ ContinuousContentEditor::ContinuousContentEditor(ui::Binding<bool> value, ui::Bi
     column->addWidget(hint_);
     addControl(stack, Qt::AlignTop, true);
     alignLabelWithFirstLine(this, picker_);
-    ui::refreshOn(this, value_, [this] { refresh(); });
-    ui::refreshOn(this, context_, [this] { refresh(); });
+    refreshOnEach(this, {value_.source(), context_.source()}, [this] { refresh(); });
 }
 
 StyleArrangement ContinuousContentEditor::arrangement() const {
@@ -398,8 +398,7 @@ LineLimitEditor::LineLimitEditor(ui::Binding<LineLimitOptions> value, ui::Bindin
                                                 &ContentFlowContext::lineLimitEnding, stack());
     ending_->setContentsMargins(1, 0, 0, 0);
     stack()->layout()->addWidget(ending_);
-    ui::refreshOn(this, value_, [this] { refresh(); });
-    ui::refreshOn(this, context_, [this] { refresh(); });
+    refreshOnEach(this, {value_.source(), context_.source()}, [this] { refresh(); });
 }
 
 // The base builds the count part before this editor is made: the mode part touches the editor

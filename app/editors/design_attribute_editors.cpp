@@ -13,6 +13,10 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "app/controls/environment_keys.hpp"
 #include "app/controls/font_style.hpp"
 #include "app/controls/icons.hpp"
@@ -54,6 +58,24 @@ QVariantMap pickerValue(const QStringList& titles, int current) {
     }
     return {{QStringLiteral("items"), items},
             {QStringLiteral("current"), current >= 0 && current < titles.size() ? QVariant(titles[current]) : QVariant()}};
+}
+
+void refreshOnEach(QWidget* widget, std::initializer_list<ui::Observable*> sources, const std::function<void()>& refresh) {
+    std::vector<ui::Observable*> seen;
+    for (ui::Observable* source : sources) {
+        if (std::find(seen.begin(), seen.end(), source) != seen.end()) continue;
+        seen.push_back(source);
+        if (seen.size() == 1) {
+            ui::refreshOn(widget, source, refresh);
+            continue;
+        }
+        // Watched without the refresh that refreshOn makes at once: the first one has just run.
+        auto watched = std::make_shared<bool>(false);
+        ui::refreshOn(widget, source, [watched, refresh] {
+            if (*watched) refresh();
+        });
+        *watched = true;
+    }
 }
 
 namespace {
@@ -102,10 +124,14 @@ DesignEditorRow::DesignEditorRow(const QString& label, const QString& tooltip, Q
 void DesignEditorRow::addControl(QWidget* control, Qt::Alignment alignment, bool ownHelp) {
     if (!ownHelp && !tooltip_.isEmpty()) control->setToolTip(tooltip_);
     // Text in the system font of the rows' control size.
-    control->setFont(ui::font_style::font(
-        ui::FontStyle::system, ui::control_size::systemFontSize(ui::Environment::get(this, ui::keys::controlSize))));
+    if (const QFont font = controlFont(); control->font() != font) control->setFont(font);
     // Before the spacer.
     layout_->insertWidget(layout_->count() - 1, control, 0, alignment);
+}
+
+QFont DesignEditorRow::controlFont() const {
+    return ui::font_style::font(ui::FontStyle::system,
+                                ui::control_size::systemFontSize(ui::Environment::get(this, ui::keys::controlSize)));
 }
 
 // --- Switch.
@@ -127,6 +153,7 @@ AvoidHeaderEditor::AvoidHeaderEditor(ui::Binding<bool> value, ui::Binding<bool> 
                                      const QString& tooltip, QWidget* parent)
     : DesignEditorRow(tr("Arrange"), tooltip, parent), value_(value), headerIsVisible_(std::move(headerIsVisible)) {
     auto* stack = new QWidget(this);
+    stack->setFont(controlFont());
     auto* column = new QVBoxLayout(stack);
     column->setContentsMargins(0, 0, 0, 0);
     picker_ = new QComboBox(stack);
@@ -163,6 +190,8 @@ StyleArrangementEditor::StyleArrangementEditor(ui::Binding<StyleArrangement> val
                                                QWidget* parent)
     : DesignEditorRow(tr("Arrange"), tooltip, parent) {
     picker_ = new QComboBox(this);
+    // The font before the entries, so that the list it makes is laid out once.
+    picker_->setFont(controlFont());
     picker_->setAccessibleName(QStringLiteral("Style Arrangement"));
     for (const StyleArrangement arrangement : {StyleArrangement::rows, StyleArrangement::columns}) {
         picker_->addItem(ui::Icons::icon(design_editor::arrangementSymbol(arrangement)),

@@ -7,6 +7,8 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "app/controls/binding.hpp"
@@ -35,6 +37,11 @@ void setDrawnOpacity(QWidget* widget, double opacity);
 // The items of a list as knui reads a picker or menu button ("-" for a divider).
 QVariantMap pickerValue(const QStringList& titles, int current);
 
+// Refreshes a widget now and whenever one of the sources announces a change. The bindings of a row
+// mostly share the section's source: a source named again adds nothing, so that a change refreshes
+// the row once rather than once per binding.
+void refreshOnEach(QWidget* widget, std::initializer_list<ui::Observable*> sources, const std::function<void()>& refresh);
+
 // Menu entries of a title above a caption line (app/controls/two_line_menu_entry.hpp).
 using ui::addTwoLineMenuEntry;
 
@@ -53,6 +60,10 @@ protected:
     // Adds a control after the label (and those added before); it gets the row's help unless
     // ownHelp.
     void addControl(QWidget* control, Qt::Alignment alignment = Qt::AlignVCenter, bool ownHelp = false);
+    // The system font of the rows' control size, which addControl gives a control. A pop-up
+    // button made inside a holder that has it already is spared a font change (which makes its
+    // list before it is ever opened).
+    QFont controlFont() const;
     QHBoxLayout* rowLayout() const { return layout_; }
 
 private:

@@ -88,6 +88,8 @@ void DesignAttributeRow::setEditor(QWidget* editor) {
 }
 
 void DesignAttributeRow::setRemovable(bool removable) {
+    // A row starts required, with no remove action; each refresh places every row again.
+    if (removable == removable_) return;
     removable_ = removable;
     if (!removable) {
         ui::Environment::reset(this, ui::keys::removeAction);
@@ -189,8 +191,7 @@ DesignEditor::DesignEditor(DesignEditorInputs inputs, QWidget* parent) : QWidget
     dividerLayout->addWidget(line);
     rows_->addWidget(divider_);
 
-    ui::refreshOn(this, inputs_.section, [this] { refresh(); });
-    ui::refreshOn(this, inputs_.preferredUnits, [this] { refresh(); });
+    refreshOnEach(this, {inputs_.section.source(), inputs_.preferredUnits.source()}, [this] { refresh(); });
 }
 
 void DesignEditor::edit(const std::function<void(ProofSection&)>& change) {

@@ -155,9 +155,7 @@ GridLineAlignEditor::GridLineAlignEditor(ui::Binding<GridLineAlignmentPair> valu
     rowLayout()->setAlignment(label(), Qt::AlignTop);
     label()->setFixedHeight(picker_->sizeHint().height());
     refreshHintColor();
-    ui::refreshOn(this, value_, [this] { refresh(); });
-    ui::refreshOn(this, writingDirection_, [this] { refresh(); });
-    ui::refreshOn(this, itemsPerLine_, [this] { refresh(); });
+    refreshOnEach(this, {value_.source(), writingDirection_.source(), itemsPerLine_.source()}, [this] { refresh(); });
 }
 
 void GridLineAlignEditor::refreshHintColor() {

@@ -108,8 +108,7 @@ SlantedGlyphOptionsEditor::SlantedGlyphOptionsEditor(ui::Binding<SlantedGlyphOpt
     column->addWidget(originMenu_, 0, Qt::AlignLeft);
     addControl(stack, Qt::AlignTop, true);
     alignLabelWithFirstLine(this, slantMenu_);
-    ui::refreshOn(this, value_, [this] { refresh(); });
-    ui::refreshOn(this, slantOrigin_, [this] { refresh(); });
+    refreshOnEach(this, {value_.source(), slantOrigin_.source()}, [this] { refresh(); });
 }
 
 void SlantedGlyphOptionsEditor::refresh() {
