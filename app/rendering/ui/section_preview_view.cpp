@@ -1,5 +1,6 @@
 #include "app/rendering/ui/section_preview_view.hpp"
 
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "app/controls/environment.hpp"
@@ -51,7 +52,7 @@ void SectionPreviewEvents::follow(const std::shared_ptr<ProofFontManager>& manag
 
 SectionPreviewView::SectionPreviewView(SectionLivePreviewInputs inputs, Executor& mainQueue,
                                        SectionLivePreview::Renderer renderer, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), mainQueue_(mainQueue) {
     setObjectName(QStringLiteral("sectionPreview"));
     preview_ = std::make_unique<SectionLivePreview>(mainQueue, std::move(inputs), std::move(renderer));
     canvas_ = new SectionPreviewCanvasView(paddingBottom, this);
@@ -102,11 +103,18 @@ void SectionPreviewView::showRender() {
 
 void SectionPreviewView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    preview_->appear();
+    // The render starts from the main queue: its decisions and page header take longer than the
+    // editor's first paint, which they would otherwise hold up. Hidden again before then, the view
+    // starts nothing.
+    const uint64_t showing = ++showings_;
+    mainQueue_.post([view = QPointer<SectionPreviewView>(this), showing] {
+        if (view && view->showings_ == showing && view->isVisible()) view->preview_->appear();
+    });
 }
 
 void SectionPreviewView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
+    ++showings_;
     preview_->disappear();
 }
 

@@ -3,14 +3,16 @@
 // that renders the section's first pages as the export lays them out) and its page canvas.
 //
 // The view hands the model new inputs on every change of the proof (setInputs), lets it render
-// while the view is on screen (shown: appear, hidden: disappear), reads the document's file from
-// the `documentFileURL` environment value and forwards, on the main queue, the font source
-// generations and the external file events that the application publishes through
-// SectionPreviewEvents. SectionPreviewPlace shows a view only while the application lays out
-// exports itself and updates fonts automatically, following both settings live.
+// while the view is on screen (shown: appear, from the main queue after the show; hidden:
+// disappear), reads the document's file from the `documentFileURL` environment value and forwards,
+// on the main queue, the font source generations and the external file events that the
+// application publishes through SectionPreviewEvents. SectionPreviewPlace shows a view only while
+// the application lays out exports itself and updates fonts automatically, following both
+// settings live.
 #include <QObject>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -77,9 +79,11 @@ private:
     SectionLivePreviewInputs withDocumentFile(SectionLivePreviewInputs inputs) const;
     void showRender();
 
+    Executor& mainQueue_;
     std::unique_ptr<SectionLivePreview> preview_;
     SectionPreviewCanvasView* canvas_ = nullptr;
     int renders_ = 0;
+    uint64_t showings_ = 0;  // raised by every show and hide
 };
 
 // The place of the preview in the section editor: a view while previews are on ("useLayoutEngineExporter"

@@ -180,6 +180,11 @@ TEST_F(PreviewViewTest, TheViewRendersOnScreenAndFollowsInputsAndEvents) {
     EXPECT_EQ(renders, 0) << "nothing renders off screen";
     view->resize(320, 400);
     view->show();
+    view->hide();
+    queue.advance(seconds(1));
+    EXPECT_EQ(renders, 0) << "shown and hidden before the queue turned: nothing starts";
+    view->show();
+    EXPECT_EQ(renders, 0) << "the render starts from the queue, after the show";
     queue.advance(seconds(1));
     EXPECT_EQ(view->renderCount(), 1);
     EXPECT_EQ(view->canvas()->pageSource().pageCount, 2);
