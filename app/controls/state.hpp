@@ -7,6 +7,15 @@
 
 namespace kn::ui {
 
+namespace state_detail {
+// What the binding of a state reads once the state is gone.
+template <class T>
+const T& fallback() {
+    static const T value{};
+    return value;
+}
+}  // namespace state_detail
+
 template <class T>
 class State : public Observable {
 public:
@@ -22,14 +31,15 @@ public:
         notifyChanged();
     }
 
-    // A binding over this state. It reads a default value and ignores writes once the state is gone.
+    // A binding over this state, read in place. It reads a default value and ignores writes once
+    // the state is gone.
     Binding<T> binding() {
         QPointer<State> self(this);
-        return Binding<T>([self] { return self ? self->value_ : T{}; },
-                          [self](const T& value) {
-                              if (self) self->set(value);
-                          },
-                          this);
+        return Binding<T>::stored([self]() -> const T& { return self ? self->value_ : state_detail::fallback<T>(); },
+                                  [self](T value) {
+                                      if (self) self->set(std::move(value));
+                                  },
+                                  this);
     }
 
 private:
@@ -57,13 +67,14 @@ public:
         notifyChanged();
     }
 
+    // A binding over the value, read in place; the same as a state's once the value is gone.
     Binding<T> binding() {
         QPointer<StoredValue> self(this);
-        return Binding<T>([self] { return self ? self->value_ : T{}; },
-                          [self](const T& value) {
-                              if (self) self->set(value);
-                          },
-                          this);
+        return Binding<T>::stored([self]() -> const T& { return self ? self->value_ : state_detail::fallback<T>(); },
+                                  [self](T value) {
+                                      if (self) self->set(std::move(value));
+                                  },
+                                  this);
     }
 
     // A binding over one part of the value, which `project` finds in it (`[](T& v) -> Part& {...}`):

@@ -91,9 +91,8 @@ std::string ProofSectionList::uniqueCharacters() const {
     return result;
 }
 
-std::set<Uuid> ProofSectionList::insert(const std::vector<ProofSection>& sections, std::ptrdiff_t offset,
-                                        bool assignNewIDs, const std::optional<UnitSettings>& units) {
-    std::vector<ProofSection> inserted = sections;
+std::set<Uuid> ProofSectionList::insert(std::vector<ProofSection> inserted, std::ptrdiff_t offset, bool assignNewIDs,
+                                        const std::optional<UnitSettings>& units) {
     if (assignNewIDs) {
         for (auto& section : inserted) {
             section.id = Uuid::random();

@@ -34,7 +34,7 @@ public:
 
     // Inserts before the offset (clamped); with new ids, copies are inserted, converted to the
     // units when given. The ids of the inserted sections.
-    std::set<Uuid> insert(const std::vector<ProofSection>& sections, std::ptrdiff_t offset, bool assignNewIDs,
+    std::set<Uuid> insert(std::vector<ProofSection> sections, std::ptrdiff_t offset, bool assignNewIDs,
                           const std::optional<UnitSettings>& units = std::nullopt);
     // Moves the sections at the offsets (past the end skipped) as one block before the section
     // that stood at the destination (clamped).

@@ -60,7 +60,7 @@ bool SectionListModel::setData(const QModelIndex& index, const QVariant& value, 
     const bool active = value.value<Qt::CheckState>() == Qt::Checked;
     ProofSectionList edited = sections_.get();
     setActiveFromRow(edited, rows_[size_t(index.row())].id, selection_.get(), active);
-    sections_.set(edited);
+    sections_.set(std::move(edited));
     return true;
 }
 
@@ -71,11 +71,14 @@ Qt::ItemFlags SectionListModel::flags(const QModelIndex& index) const {
 }
 
 void SectionListModel::refresh() {
-    const ProofSectionList sections = sections_.get();
     std::vector<Row> rows;
-    rows.reserve(sections.items.size());
-    for (const auto& section : sections.items) {
-        rows.push_back({section.id, QString::fromStdString(section.name), section.layout(), section.active});
+    {
+        // The rows take what they show from the list as it stands, without copying it.
+        const auto sections = sections_.view();
+        rows.reserve(sections->items.size());
+        for (const auto& section : sections->items) {
+            rows.push_back({section.id, QString::fromStdString(section.name), section.layout(), section.active});
+        }
     }
     const bool sameIDs = std::ranges::equal(rows, rows_, [](const Row& a, const Row& b) { return a.id == b.id; });
     if (!sameIDs) {

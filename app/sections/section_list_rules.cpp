@@ -21,9 +21,15 @@ std::optional<Uuid> firstSelectedSectionID(const ProofSectionList& sections, con
 }
 
 SectionListUIState pruned(SectionListUIState state, const std::vector<Uuid>& ids) {
-    const std::set<Uuid> present(ids.begin(), ids.end());
-    std::erase_if(state.selectedSectionIDs, [&](const Uuid& id) { return !present.contains(id); });
-    if (state.editingSectionID && !present.contains(*state.editingSectionID)) state.editingSectionID.reset();
+    // One pass over the list, looking each id up in the (usually small) selection.
+    std::set<Uuid> kept;
+    bool editingKept = false;
+    for (const Uuid& id : ids) {
+        if (state.selectedSectionIDs.contains(id)) kept.insert(id);
+        if (state.editingSectionID == id) editingKept = true;
+    }
+    state.selectedSectionIDs = std::move(kept);
+    if (!editingKept) state.editingSectionID.reset();
     return state;
 }
 

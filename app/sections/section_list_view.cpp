@@ -169,15 +169,29 @@ SectionListView::SectionListView(SectionListBindings bindings, QWidget* parent)
     operations_ = std::make_unique<SectionOperations>(
         SectionOperationsAccess{
             {[this] { return bindings_.allSections.get(); },
-             [this](const ProofSectionList& sections) { bindings_.allSections.set(sections); }},
+             [this](ProofSectionList sections) { bindings_.allSections.set(std::move(sections)); },
+             [this] { return bindings_.allSections.peek(); }},
             {[this] { return bindings_.uiState.get(); },
-             [this](const SectionListUIState& state) { bindings_.uiState.set(state); }},
+             [this](SectionListUIState state) { bindings_.uiState.set(std::move(state)); },
+             [this] { return bindings_.uiState.peek(); }},
             [this] { return bindings_.preferredUnits.get(); },
             [this] { destroyEditorPopover(); }},
         [this](Duration delay, Job job) { ui::after(this, delay, std::move(job)); });
     rows_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(rows_, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) { showRowMenu(position); });
 
+    // The list's value for the window driver: the rows and the selected row numbers.
+    rows_->driverValue = [this] {
+        const auto state = bindings_.uiState.view();
+        QVariantList rows;
+        QVariantList selected;
+        for (size_t i = 0; i < model_->rows().size(); ++i) {
+            const auto& row = model_->rows()[i];
+            rows << QVariantMap{{QStringLiteral("name"), row.name}, {QStringLiteral("active"), row.active}};
+            if (state->selectedSectionIDs.contains(row.id)) selected << int(i);
+        }
+        return QVariant(QVariantMap{{QStringLiteral("rows"), rows}, {QStringLiteral("selected"), selected}});
+    };
     rows_->onCopy = [this] { copySelection(); };
     rows_->onCut = [this] { cutSelection(); };
     rows_->onPaste = [this] { pasteSections(); };
@@ -379,15 +393,6 @@ void SectionListView::refreshSelectionFromState() {
 void SectionListView::uiStateChanged() {
     refreshSelectionFromState();
     const auto state = bindings_.uiState.get();
-    // The list's value for the window driver: the rows and the selected row numbers.
-    QVariantList rows;
-    QVariantList selected;
-    for (size_t i = 0; i < model_->rows().size(); ++i) {
-        const auto& row = model_->rows()[i];
-        rows << QVariantMap{{QStringLiteral("name"), row.name}, {QStringLiteral("active"), row.active}};
-        if (state.selectedSectionIDs.contains(row.id)) selected << int(i);
-    }
-    rows_->setProperty("knValue", QVariantMap{{QStringLiteral("rows"), rows}, {QStringLiteral("selected"), selected}});
     refreshBar();
     if (state.editingSectionID != lastEditingSectionID_) {
         lastEditingSectionID_ = state.editingSectionID;
@@ -472,7 +477,8 @@ void SectionListView::showEditor(const Uuid& sectionID) {
     auto sections = bindings_.allSections;
     inputs.section = ui::Binding<std::optional<ProofSection>>(
         [sections, sectionID]() -> std::optional<ProofSection> {
-            for (const auto& section : sections.get().items) {
+            const auto list = sections.view();
+            for (const auto& section : list->items) {
                 if (section.id == sectionID) return section;
             }
             return std::nullopt;
@@ -483,7 +489,7 @@ void SectionListView::showEditor(const Uuid& sectionID) {
             for (auto& section : list.items) {
                 if (section.id == sectionID) {
                     section = *edited;
-                    sections.set(list);
+                    sections.set(std::move(list));
                     return;
                 }
             }
@@ -554,7 +560,7 @@ void SectionListView::addNewSection(LayoutType layout) {
         auto sections = bindings_.allSections.get();
         auto state = bindings_.uiState.get();
         insertNewSection(sections, state.selectedSectionIDs, std::move(section));
-        bindings_.allSections.set(sections);
+        bindings_.allSections.set(std::move(sections));
         bindings_.uiState.set(state);
         bindings_.sectionListIsVisible.set(true);
         bindings_.compactUI.set(false);
@@ -657,7 +663,7 @@ void SectionListView::deleteSelectedSections() {
     state.selectedSectionIDs.clear();
     bindings_.uiState.set(state);
     auto sections = bindings_.allSections.get();
-    if (!removeSections(sections, doomed).empty()) bindings_.allSections.set(sections);
+    if (!removeSections(sections, doomed).empty()) bindings_.allSections.set(std::move(sections));
 }
 
 void SectionListView::deleteSectionFromEditor(const Uuid& sectionID) {
@@ -672,7 +678,7 @@ void SectionListView::deleteSectionFromEditor(const Uuid& sectionID) {
     ui::after(this, timing::deleteFromEditorDelay, [this, sectionID] {
         if (editorSectionID_ == sectionID) destroyEditorPopover();
         auto sections = bindings_.allSections.get();
-        if (!removeSections(sections, {sectionID}).empty()) bindings_.allSections.set(sections);
+        if (!removeSections(sections, {sectionID}).empty()) bindings_.allSections.set(std::move(sections));
     });
 }
 
@@ -763,30 +769,30 @@ bool SectionListView::pasteSections() {
 }
 
 void SectionListView::pasteSections(std::vector<transfer::PayloadProvider> providers) {
-    loadSections(std::move(providers), [](SectionOperations& operations, const std::vector<ProofSection>& sections) {
-        operations.insertPastedSections(sections);
+    loadSections(std::move(providers), [](SectionOperations& operations, std::vector<ProofSection> sections) {
+        operations.insertPastedSections(std::move(sections));
     });
 }
 
 void SectionListView::insertDroppedSections(std::vector<transfer::PayloadProvider> providers, int offset) {
-    loadSections(std::move(providers), [offset](SectionOperations& operations, const std::vector<ProofSection>& sections) {
-        operations.insertDroppedSections(sections, offset);
+    loadSections(std::move(providers), [offset](SectionOperations& operations, std::vector<ProofSection> sections) {
+        operations.insertDroppedSections(std::move(sections), offset);
     });
 }
 
 void SectionListView::insertDroppedSectionsIntoEmptyList(std::vector<transfer::PayloadProvider> providers, int offset) {
-    loadSections(std::move(providers), [offset](SectionOperations& operations, const std::vector<ProofSection>& sections) {
-        operations.insertDroppedSectionsIntoEmptyList(sections, offset);
+    loadSections(std::move(providers), [offset](SectionOperations& operations, std::vector<ProofSection> sections) {
+        operations.insertDroppedSectionsIntoEmptyList(std::move(sections), offset);
     });
 }
 
 void SectionListView::loadSections(std::vector<transfer::PayloadProvider> providers,
-                                   std::function<void(SectionOperations&, const std::vector<ProofSection>&)> insert) {
+                                   std::function<void(SectionOperations&, std::vector<ProofSection>)> insert) {
     QPointer<SectionListView> self(this);
     transfer::loadProofSections(
         std::move(providers),
-        [self, insert = std::move(insert)](const std::vector<ProofSection>& sections) {
-            if (self) insert(*self->operations_, sections);
+        [self, insert = std::move(insert)](std::vector<ProofSection> sections) {
+            if (self) insert(*self->operations_, std::move(sections));
         },
         mainQueue());
 }

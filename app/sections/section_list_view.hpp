@@ -132,7 +132,7 @@ private:
     void showRowMenu(const QPoint& position);
     // Loads the providers' sections, then hands them to the insertion while the list still exists.
     void loadSections(std::vector<transfer::PayloadProvider> providers,
-                      std::function<void(SectionOperations&, const std::vector<ProofSection>&)> insert);
+                      std::function<void(SectionOperations&, std::vector<ProofSection>)> insert);
     bool emptyStateDragEvent(QEvent* event);
     TimePoint now() const;
 

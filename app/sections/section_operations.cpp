@@ -23,7 +23,7 @@ void SectionOperations::toggleActive(const std::set<Uuid>& ids) {
     auto list = access_.sections.get();
     if (list.offsets(ids).empty()) return;
     sections::toggleActive(list, ids);
-    access_.sections.set(list);
+    access_.sections.set(std::move(list));
 }
 
 void SectionOperations::duplicateSections(const std::set<Uuid>& ids) {
@@ -31,7 +31,7 @@ void SectionOperations::duplicateSections(const std::set<Uuid>& ids) {
         auto list = access_.sections.get();
         auto copies = sections::duplicateSections(list, ids);
         if (copies.empty()) return;
-        access_.sections.set(list);
+        access_.sections.set(std::move(list));
         auto state = access_.uiState.get();
         state.selectedSectionIDs = std::move(copies);
         access_.uiState.set(state);
@@ -49,13 +49,15 @@ void SectionOperations::duplicateSectionFromEditor(const ProofSection& section) 
     auto insertCopy = [this, section] {
         auto list = access_.sections.get();
         const Uuid copy = insertCopyOfSection(list, section);
-        access_.sections.set(list);
+        access_.sections.set(std::move(list));
         auto state = access_.uiState.get();
         state.selectedSectionIDs = {copy};
         access_.uiState.set(state);
         schedule(timing::editorAfterDuplicate, [this, copy] {
             // A copy deleted meanwhile gets no editor.
-            if (access_.sections.get().offsets({copy}).empty()) return;
+            if (access_.sections.read([&copy](const ProofSectionList& list) { return list.offsets({copy}).empty(); })) {
+                return;
+            }
             auto state = access_.uiState.get();
             if (state.editingSectionID == copy) return;
             state.editingSectionID = copy;
@@ -73,7 +75,7 @@ void SectionOperations::duplicateSectionFromEditorLater(const ProofSection& sect
 
 void SectionOperations::cleanUpDesignAttributes(const std::set<Uuid>& ids) {
     auto list = access_.sections.get();
-    if (sections::cleanUpDesignAttributes(list, ids, access_.preferredUnits())) access_.sections.set(list);
+    if (sections::cleanUpDesignAttributes(list, ids, access_.preferredUnits())) access_.sections.set(std::move(list));
 }
 
 void SectionOperations::deleteSections(const std::set<Uuid>& ids) {
@@ -82,48 +84,53 @@ void SectionOperations::deleteSections(const std::set<Uuid>& ids) {
     for (const auto& id : ids) state.selectedSectionIDs.erase(id);
     if (state.selectedSectionIDs.size() != before) access_.uiState.set(state);
     auto list = access_.sections.get();
-    if (!removeSections(list, ids).empty()) access_.sections.set(list);
+    if (!removeSections(list, ids).empty()) access_.sections.set(std::move(list));
 }
 
 std::vector<ProofSection> SectionOperations::selectedSections() const {
-    return access_.sections.get().sections(access_.uiState.get().selectedSectionIDs);
+    const auto selected = access_.uiState.get().selectedSectionIDs;
+    return access_.sections.read([&selected](const ProofSectionList& list) { return list.sections(selected); });
 }
 
 std::vector<ProofSection> SectionOperations::cutSelection() {
     auto list = access_.sections.get();
     auto removed = removeSections(list, access_.uiState.get().selectedSectionIDs);
-    if (!removed.empty()) access_.sections.set(list);
+    if (!removed.empty()) access_.sections.set(std::move(list));
     return removed;
 }
 
-void SectionOperations::insertPastedSections(const std::vector<ProofSection>& sections) {
-    insertLoadedSections(sections, std::nullopt, Duration::zero());
+void SectionOperations::insertPastedSections(std::vector<ProofSection> sections) {
+    insertLoadedSections(std::move(sections), std::nullopt, Duration::zero());
 }
 
-void SectionOperations::insertDroppedSections(const std::vector<ProofSection>& sections, std::ptrdiff_t offset) {
-    insertLoadedSections(sections, offset, Duration::zero());
+void SectionOperations::insertDroppedSections(std::vector<ProofSection> sections, std::ptrdiff_t offset) {
+    insertLoadedSections(std::move(sections), offset, Duration::zero());
 }
 
-void SectionOperations::insertDroppedSectionsIntoEmptyList(const std::vector<ProofSection>& sections,
-                                                           std::ptrdiff_t offset) {
-    insertLoadedSections(sections, offset, timing::selectionAfterDropIntoEmptyList);
+void SectionOperations::insertDroppedSectionsIntoEmptyList(std::vector<ProofSection> sections, std::ptrdiff_t offset) {
+    insertLoadedSections(std::move(sections), offset, timing::selectionAfterDropIntoEmptyList);
 }
 
-void SectionOperations::insertLoadedSections(const std::vector<ProofSection>& sections,
-                                             std::optional<std::ptrdiff_t> offset, Duration selectionDelay) {
+void SectionOperations::insertLoadedSections(std::vector<ProofSection> sections, std::optional<std::ptrdiff_t> offset,
+                                             Duration selectionDelay) {
     auto list = access_.sections.get();
     const auto at = offset ? *offset : list.insertionOffset(access_.uiState.get().selectedSectionIDs);
-    auto inserted = list.insert(sections, at, true, access_.preferredUnits());
-    if (!sections.empty()) access_.sections.set(list);
+    const bool arrived = !sections.empty();
+    auto inserted = list.insert(std::move(sections), at, true, access_.preferredUnits());
+    if (arrived) access_.sections.set(std::move(list));
     if (selectionDelay <= Duration::zero()) select(std::move(inserted));
     else schedule(selectionDelay, [this, inserted = std::move(inserted)] { select(inserted); });
 }
 
 void SectionOperations::select(std::set<Uuid> ids) {
     // Sections removed meanwhile are not selected.
-    const auto present = sectionIDs(access_.sections.get());
-    const std::set<Uuid> inList(present.begin(), present.end());
-    std::erase_if(ids, [&inList](const Uuid& id) { return !inList.contains(id); });
+    access_.sections.read([&ids](const ProofSectionList& list) {
+        std::set<Uuid> inList;
+        for (const auto& section : list.items) {
+            if (ids.contains(section.id)) inList.insert(section.id);
+        }
+        ids = std::move(inList);
+    });
     auto state = access_.uiState.get();
     if (state.selectedSectionIDs == ids) return;
     state.selectedSectionIDs = std::move(ids);
@@ -134,7 +141,7 @@ void SectionOperations::moveSections(const std::set<size_t>& offsets, std::ptrdi
     auto list = access_.sections.get();
     const auto before = sectionIDs(list);
     list.move(offsets, destination);
-    if (sectionIDs(list) != before) access_.sections.set(list);
+    if (sectionIDs(list) != before) access_.sections.set(std::move(list));
 }
 
 }  // namespace kn::sections

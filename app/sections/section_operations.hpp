@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "app/proof/proof_section_list.hpp"
@@ -22,7 +23,16 @@ namespace kn::sections {
 template <class T>
 struct Accessor {
     std::function<T()> get;
-    std::function<void(const T&)> set;
+    std::function<void(T)> set;
+    // Where the value lives, read without copying it until the next write; none (or null): get().
+    std::function<const T*()> peek;
+
+    // Calls fn with the value, read in place when it can be.
+    template <class Fn>
+    decltype(auto) read(Fn&& fn) const {
+        if (const T* value = peek ? peek() : nullptr) return std::forward<Fn>(fn)(*value);
+        return std::forward<Fn>(fn)(get());
+    }
 };
 
 struct SectionOperationsAccess {
@@ -65,11 +75,11 @@ public:
     std::vector<ProofSection> cutSelection();
     // Pasted sections: copies with new ids in the list's units, after the lowest selected section
     // (else at the end), which become the selection (empty when none arrived).
-    void insertPastedSections(const std::vector<ProofSection>& sections);
+    void insertPastedSections(std::vector<ProofSection> sections);
     // Dropped sections: the same at the drop's row offset.
-    void insertDroppedSections(const std::vector<ProofSection>& sections, std::ptrdiff_t offset);
+    void insertDroppedSections(std::vector<ProofSection> sections, std::ptrdiff_t offset);
     // Dropped on the empty list: the same, selected 0.2 s later, once the rows stand in its place.
-    void insertDroppedSectionsIntoEmptyList(const std::vector<ProofSection>& sections, std::ptrdiff_t offset);
+    void insertDroppedSectionsIntoEmptyList(std::vector<ProofSection> sections, std::ptrdiff_t offset);
     // Moves the sections at the offsets before the section at the destination (the rows' drag).
     void moveSections(const std::set<size_t>& offsets, std::ptrdiff_t destination);
 
@@ -78,8 +88,9 @@ private:
     void schedule(Duration delay, std::function<void()> job);
     // Inserts copies with new ids in the list's units at the offset (none: after the lowest
     // selected section) and selects them after the delay (none: at once).
-    void insertLoadedSections(const std::vector<ProofSection>& sections, std::optional<std::ptrdiff_t> offset,
+    void insertLoadedSections(std::vector<ProofSection> sections, std::optional<std::ptrdiff_t> offset,
                               Duration selectionDelay);
+    // Selects the ids of those sections that are still in the list.
     void select(std::set<Uuid> ids);
 
     SectionOperationsAccess access_;

@@ -146,8 +146,9 @@ void SectionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 }
 
 QSize SectionRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    // Only the name's lines in the view's font count, so the rest of the row's options is left
+    // unread: the list lays out every row.
     QStyleOptionViewItem opt = option;
-    initStyleOption(&opt, index);
     if (const auto* view = qobject_cast<const QAbstractItemView*>(opt.widget)) {
         opt.rect.setWidth(view->viewport()->width());
     }

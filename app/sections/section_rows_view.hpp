@@ -10,6 +10,7 @@
 #include <QListView>
 #include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
+#include <QVariant>
 
 #include <functional>
 #include <set>
@@ -56,8 +57,14 @@ private:
 
 class SectionRowsView : public QListView {
     Q_OBJECT
+    // What the window driver reads of the list, made only when it asks (see driverValue).
+    Q_PROPERTY(QVariant knValue READ knValue)
 public:
     explicit SectionRowsView(QWidget* parent = nullptr);
+
+    // Makes the list's value for the window driver; none: the driver reads the rows themselves.
+    std::function<QVariant()> driverValue;
+    QVariant knValue() const { return driverValue ? driverValue() : QVariant(); }
 
     SectionRowDelegate* rowDelegate() const { return delegate_; }
     // The rectangle of the row's check box, in the viewport.

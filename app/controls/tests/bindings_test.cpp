@@ -71,6 +71,44 @@ TEST(Binding, MemberAndMapWriteThroughTheWhole) {
     EXPECT_EQ(Binding<int>::constant(4).source(), nullptr);
 }
 
+// A value that counts its copies.
+struct Counted {
+    static inline int copies = 0;
+    int value = 0;
+    explicit Counted(int v = 0) : value(v) {}
+    Counted(const Counted& other) : value(other.value) { ++copies; }
+    Counted(Counted&&) = default;
+    Counted& operator=(const Counted& other) {
+        value = other.value;
+        ++copies;
+        return *this;
+    }
+    Counted& operator=(Counted&&) = default;
+};
+
+TEST(Binding, StoredValuesAreReadInPlaceAndMovedIn) {
+    StoredValue<Counted> stored(Counted(1));
+    const auto binding = stored.binding();
+    Counted::copies = 0;
+    EXPECT_EQ(binding.peek(), &stored.get());
+    EXPECT_EQ(binding.view()->value, 1);
+    binding.set(Counted(2));
+    EXPECT_EQ(stored.get().value, 2);
+    EXPECT_EQ(Counted::copies, 0);
+    EXPECT_EQ(binding.get().value, 2);
+    EXPECT_EQ(Counted::copies, 1) << "get() hands out a copy";
+
+    // A field of a stored value is read in place too.
+    State<Margins> margins(Margins{1, 2});
+    EXPECT_EQ(margins.binding().member(&Margins::bottom).peek(), &margins.get().bottom);
+
+    // A computed value has no place: its view holds a copy of its own.
+    const Binding<Counted> computed([] { return Counted(3); }, nullptr);
+    EXPECT_EQ(computed.peek(), nullptr);
+    const auto view = computed.view();
+    EXPECT_EQ(view->value, 3);
+}
+
 TEST(Binding, OutlivesItsStateWithoutCrashing) {
     Binding<int> binding;
     {

@@ -543,6 +543,13 @@ TEST_F(SectionListViewTest, CopyAndPasteKeysGoThroughTheClipboard) {
     QMetaObject::invokeMethod(rows, "paste");
     queue.runUntilIdle();
     EXPECT_EQ(names(), (std::vector<std::string>{"B", "C", "B", "A"}));
+
+    // What the window driver reads, made as it asks: the rows as they stand and the selected rows.
+    const QVariantMap value = rows->property("knValue").toMap();
+    QStringList shown;
+    for (const QVariant& row : value[QStringLiteral("rows")].toList()) shown << row.toMap()[QStringLiteral("name")].toString();
+    EXPECT_EQ(shown, (QStringList{"B", "C", "B", "A"}));
+    EXPECT_EQ(value[QStringLiteral("selected")].toList(), QVariantList{3});
 }
 
 TEST_F(SectionListViewTest, SectionsDroppedBetweenRowsGoWhereTheLineShowed) {

@@ -17,8 +17,10 @@ public:
         value_ = std::move(value);
         notifyChanged();
     }
+    // Read in place and written by moving.
     ui::Binding<T> binding() {
-        return ui::Binding<T>([this] { return value_; }, [this](const T& value) { set(value); }, this);
+        return ui::Binding<T>::stored([this]() -> const T& { return value_; }, [this](T value) { set(std::move(value)); },
+                                      this);
     }
 
 private:
