@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -146,17 +147,25 @@ public:
     template <DesignAttributeType K>
     using Payload = typename DesignAttributePayload<K>::type;
 
+    // The value of kind K (every kind but gridItemsPerLine; made in design_attribute_value.cpp).
     template <DesignAttributeType K>
-    static DesignAttributeValue make(Payload<K> payload) {
-        return DesignAttributeValue(
-            design_attribute_cases::Storage(std::in_place_index<design_attribute_cases::caseIndex(K)>, std::move(payload)));
-    }
+    static DesignAttributeValue make(Payload<K> payload);
 
     // DesignAttributeValue::kerning(true), DesignAttributeValue::fontSize({...}), ...
-#define KN_DESIGN_ATTRIBUTE_FACTORY(kind, T, codec) \
-    static DesignAttributeValue kind(T payload) { return make<DesignAttributeType::kind>(std::move(payload)); }
+#define KN_DESIGN_ATTRIBUTE_FACTORY(kind, T, codec) static DesignAttributeValue kind(T payload);
     KN_DESIGN_ATTRIBUTE_CASES(KN_DESIGN_ATTRIBUTE_FACTORY)
 #undef KN_DESIGN_ATTRIBUTE_FACTORY
+
+    // Copying, moving, destroying and comparing a value go through every case of the 37, which
+    // each unit that did so inline would compile for itself: they are made once, in
+    // design_attribute_value.cpp.
+    DesignAttributeValue(const DesignAttributeValue& other);
+    DesignAttributeValue(DesignAttributeValue&& other) noexcept(
+        std::is_nothrow_move_constructible_v<design_attribute_cases::Storage>);
+    DesignAttributeValue& operator=(const DesignAttributeValue& other);
+    DesignAttributeValue& operator=(DesignAttributeValue&& other) noexcept(
+        std::is_nothrow_move_assignable_v<design_attribute_cases::Storage>);
+    ~DesignAttributeValue();
 
     // The payload when the value is of kind K, else none.
     template <DesignAttributeType K>
@@ -183,7 +192,7 @@ public:
     static DesignAttributeValue decode(DesignAttributeType kind, const Decoder& decoder);
 
     // Same case and equal payloads: lengths equal in points, doubles exactly, a language by its tag.
-    friend bool operator==(const DesignAttributeValue&, const DesignAttributeValue&) = default;
+    friend bool operator==(const DesignAttributeValue& a, const DesignAttributeValue& b);
     // The case, then the payload, alike for equal values (a length by its points, -0 as 0).
     size_t hash() const;
 
