@@ -1,6 +1,11 @@
 #pragma once
 // Whether views animate their changes: off on the offscreen platform (tests, the knui driver) and
 // when KN_NO_ANIMATIONS is set; otherwise on, unless turned off.
+namespace kn::ui {
+// The platform's default animation: changes that are "animated" without more said.
+inline constexpr int defaultAnimationMilliseconds = 350;
+}  // namespace kn::ui
+
 namespace kn::ui::Animations {
 
 bool enabled();

@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QPainter>
-#include <QVariantAnimation>
 
 #include "app/controls/animations.hpp"
 #include "app/controls/widget_bindings.hpp"
@@ -14,34 +13,21 @@ DragDropOverlay::DragDropOverlay(Binding<bool> isDraggedOver, QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
-    fade_ = new QVariantAnimation(this);
-    fade_->setEasingCurve(QEasingCurve::InOutQuad);
-    connect(fade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        opacity_ = value.toDouble();
-        update();
-    });
     if (parent) {
         parent->installEventFilter(this);
         setGeometry(parent->rect());
     }
     raise();
     opacity_ = isDraggedOver_.get() ? tintOpacity : 0;
+    fade_ = new EasedValue(opacity_, defaultAnimationMilliseconds, [this](double opacity) {
+        opacity_ = opacity;
+        update();
+    }, this);
     refreshOn(this, isDraggedOver_, [this] { follow(); });
 }
 
 void DragDropOverlay::follow() {
-    const double target = isDraggedOver_.get() ? tintOpacity : 0;
-    fade_->stop();
-    const int duration = Animations::duration(350);
-    if (duration <= 0 || opacity_ == target) {
-        opacity_ = target;
-        update();
-        return;
-    }
-    fade_->setDuration(duration);
-    fade_->setStartValue(opacity_);
-    fade_->setEndValue(target);
-    fade_->start();
+    fade_->animateTo(isDraggedOver_.get() ? tintOpacity : 0);
 }
 
 bool DragDropOverlay::eventFilter(QObject* watched, QEvent* event) {

@@ -6,9 +6,9 @@
 
 #include "app/controls/binding.hpp"
 
-class QVariantAnimation;
-
 namespace kn::ui {
+
+class EasedValue;
 
 class DragDropOverlay : public QWidget {
     Q_OBJECT
@@ -30,7 +30,7 @@ private:
 
     Binding<bool> isDraggedOver_;
     double opacity_ = 0;
-    QVariantAnimation* fade_ = nullptr;
+    EasedValue* fade_ = nullptr;
 };
 
 }  // namespace kn::ui

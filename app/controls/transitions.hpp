@@ -12,10 +12,9 @@
 #include <QGraphicsEffect>
 #include <QPointF>
 
-namespace kn::ui {
+#include "app/controls/animations.hpp"
 
-// The platform's default animation: changes that are "animated" without more said.
-inline constexpr int defaultAnimationMilliseconds = 350;
+namespace kn::ui {
 
 struct Transition {
     // The state away from the widget's own: its opacity, its scale about the anchor and its offset.
