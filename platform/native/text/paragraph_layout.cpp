@@ -9,6 +9,7 @@
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -58,8 +59,124 @@ bool isWordCharacter(UChar32 c) {
     return u_isalpha(c) || (U_GET_GC_MASK(c) & U_GC_M_MASK) != 0;
 }
 
-// Line and grapheme break iterators are costly to make: one prototype per locale, cloned.
+hb_script_t harfBuzzScript(UScriptCode script);
+
+// What itemising asks of a character, read from tables of 256 code points made the first time a
+// character of theirs comes up (the same answers as the properties asked one by one).
+constexpr uint8_t kIsControl = 1;
+constexpr uint8_t kIsHanging = 2;
+constexpr uint8_t kIsSpaceSeparator = 4;
+constexpr uint8_t kNeedsGlyph = 8;
+constexpr uint8_t kGraphemeOther = 16;  // no grapheme rule but the default holds beside it
+
+struct CharacterFacts {
+    uint8_t traits = 0;
+    hb_script_t script = HB_SCRIPT_INVALID;  // HB_SCRIPT_INVALID for common and inherited characters
+};
+
+CharacterFacts factsOf(UChar32 c) {
+    CharacterFacts facts;
+    if (isControl(c)) facts.traits |= kIsControl;
+    if (isHanging(c)) facts.traits |= kIsHanging;
+    if (u_charType(c) == U_SPACE_SEPARATOR) facts.traits |= kIsSpaceSeparator;
+    if (needsGlyph(c)) facts.traits |= kNeedsGlyph;
+    if (!U_IS_SURROGATE(c) && u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK) == U_GCB_OTHER) {
+        facts.traits |= kGraphemeOther;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    facts.script = harfBuzzScript(uscript_getScript(c, &status));
+    return facts;
+}
+
+struct FactsBlock {
+    std::array<uint8_t, 256> traits{};
+    std::array<hb_script_t, 256> scripts{};
+};
+
+std::array<std::atomic<const FactsBlock*>, 256> factsBlocks{};
+
+const FactsBlock& makeFactsBlock(size_t block) {
+    auto& blocks = factsBlocks;
+    const FactsBlock* made = nullptr;
+    auto fresh = std::make_unique<FactsBlock>();
+    for (size_t k = 0; k < 256; ++k) {
+        const CharacterFacts facts = factsOf(static_cast<UChar32>(block * 256 + k));
+        fresh->traits[k] = facts.traits;
+        fresh->scripts[k] = facts.script;
+    }
+    // Another thread may have made the block meanwhile: the first one stays (blocks live as long
+    // as the program).
+    if (blocks[block].compare_exchange_strong(made, fresh.get(), std::memory_order_acq_rel)) return *fresh.release();
+    return *made;
+}
+
+inline const FactsBlock& factsBlock(size_t block) {
+    const FactsBlock* made = factsBlocks[block].load(std::memory_order_acquire);
+    return made ? *made : makeFactsBlock(block);
+}
+
+CharacterFacts characterFacts(UChar32 c) {
+    if (c < 0 || c > 0xFFFF) return factsOf(c);
+    const FactsBlock& block = factsBlock(static_cast<size_t>(c) >> 8);
+    return {block.traits[static_cast<size_t>(c) & 0xFF], block.scripts[static_cast<size_t>(c) & 0xFF]};
+}
+
+uint8_t unitTraits(char16_t c) { return factsBlock(c >> 8).traits[c & 0xFF]; }
+
+// The memory of a finished paragraph's working arrays, kept by the thread for the next paragraph
+// (a paragraph of a few hundred characters would otherwise allocate them anew), unless large.
+template <class T>
+std::vector<T>& spare() {
+    thread_local std::vector<T> vector;
+    return vector;
+}
+
+template <class T>
+std::vector<T> takeSpare() {
+    std::vector<T> taken = std::move(spare<T>());
+    taken.clear();
+    return taken;
+}
+
+template <class T>
+void keepSpare(std::vector<T>&& vector) {
+    constexpr size_t kLargest = size_t{1} << 16;
+    std::vector<T> kept = std::move(vector);
+    vector = {};
+    if (kept.capacity() > spare<T>().capacity() && kept.capacity() * sizeof(T) <= kLargest * sizeof(uint64_t)) {
+        spare<T>() = std::move(kept);
+    }
+}
+
+// Line and grapheme break iterators are costly to make: one prototype per locale, cloned, and the
+// iterators of finished paragraphs kept by the thread for the next paragraphs.
+struct BreakIteratorPool {
+    std::vector<std::pair<std::pair<bool, std::string>, std::unique_ptr<icu::BreakIterator>>> idle;
+};
+
+BreakIteratorPool& breakIteratorPool() {
+    thread_local BreakIteratorPool pool;
+    return pool;
+}
+
+constexpr size_t kIdleBreakIterators = 8;
+
+void recycleBreakIterator(bool line, const std::string& locale, std::unique_ptr<icu::BreakIterator> iterator) {
+    if (!iterator) return;
+    auto& idle = breakIteratorPool().idle;
+    if (idle.size() >= kIdleBreakIterators) return;
+    idle.emplace_back(std::pair{line, locale}, std::move(iterator));
+}
+
 std::unique_ptr<icu::BreakIterator> makeBreakIterator(bool line, const std::string& locale) {
+    auto& idle = breakIteratorPool().idle;
+    for (auto it = idle.rbegin(); it != idle.rend(); ++it) {
+        if (it->first.first == line && it->first.second == locale) {
+            auto iterator = std::move(it->second);
+            idle.erase(std::next(it).base());
+            return iterator;
+        }
+    }
     static std::mutex mutex;
     static std::map<std::pair<bool, std::string>, std::unique_ptr<icu::BreakIterator>> prototypes;
     std::lock_guard lock(mutex);
@@ -89,6 +206,8 @@ hb_script_t harfBuzzScript(UScriptCode script) {
     return name ? hb_script_from_string(name, -1) : HB_SCRIPT_INVALID;
 }
 
+}  // namespace
+
 // A glyph as HarfBuzz set it, in its units (the item's scale turns them into points).
 struct ShapedGlyph {
     GlyphID id = 0;
@@ -98,6 +217,8 @@ struct ShapedGlyph {
     int32_t dx = 0;
     int32_t dy = 0;
 };
+
+namespace {
 
 std::vector<hb_feature_t> shapingFeatures(const TextAttributes& attributes, const FontRef& font) {
     std::vector<hb_feature_t> features;
@@ -125,12 +246,12 @@ hb_buffer_t* shapingBuffer() {
 
 // Shapes text[offset, offset + length) with the rest of text as context; clusters are indices
 // into text.
-std::vector<ShapedGlyph> shape(const char16_t* text, size_t textLength, size_t offset, size_t length,
-                               const FontRef& font, bool rightToLeft, hb_script_t script,
-                               const TextAttributes& attributes) {
+// Appends the glyphs to `glyphs`.
+void shapeInto(std::vector<ShapedGlyph>& glyphs, const char16_t* text, size_t textLength, size_t offset, size_t length,
+               const FontRef& font, bool rightToLeft, hb_script_t script, const TextAttributes& attributes) {
     hb_font_t* hbFont = font ? font_access::harfBuzzFont(font) : nullptr;
-    std::vector<ShapedGlyph> glyphs;
-    if (!hbFont || length == 0) return glyphs;
+    if (!hbFont || length == 0) return;
+    const size_t first = glyphs.size();
     if (attributes.glyph) {
         // One glyph per character, as given, with its own advance.
         const int32_t advance = hb_font_get_glyph_h_advance(hbFont, *attributes.glyph);
@@ -142,8 +263,8 @@ std::vector<ShapedGlyph> shape(const char16_t* text, size_t textLength, size_t o
             glyphs.push_back(g);
             i += (U16_IS_LEAD(text[i]) && i + 1 < offset + length && U16_IS_TRAIL(text[i + 1])) ? 2 : 1;
         }
-        if (rightToLeft) std::reverse(glyphs.begin(), glyphs.end());
-        return glyphs;
+        if (rightToLeft) std::reverse(glyphs.begin() + static_cast<std::ptrdiff_t>(first), glyphs.end());
+        return;
     }
     hb_buffer_t* buffer = shapingBuffer();
     hb_buffer_clear_contents(buffer);
@@ -161,9 +282,9 @@ std::vector<ShapedGlyph> shape(const char16_t* text, size_t textLength, size_t o
     unsigned count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
-    glyphs.resize(count);
+    glyphs.resize(first + count);
     for (unsigned i = 0; i < count; ++i) {
-        ShapedGlyph& g = glyphs[i];
+        ShapedGlyph& g = glyphs[first + i];
         g.id = static_cast<GlyphID>(infos[i].codepoint);
         g.cluster = infos[i].cluster;
         g.advance = positions[i].x_advance;
@@ -171,28 +292,27 @@ std::vector<ShapedGlyph> shape(const char16_t* text, size_t textLength, size_t o
         g.dy = positions[i].y_offset;
         g.unsafe = (hb_glyph_info_get_glyph_flags(&infos[i]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) != 0;
     }
+}
+
+std::vector<ShapedGlyph> shape(const char16_t* text, size_t textLength, size_t offset, size_t length,
+                               const FontRef& font, bool rightToLeft, hb_script_t script,
+                               const TextAttributes& attributes) {
+    std::vector<ShapedGlyph> glyphs;
+    shapeInto(glyphs, text, textLength, offset, length, font, rightToLeft, script, attributes);
     return glyphs;
 }
 
 // The glyphs of the clusters [a, b) among glyphs in HarfBuzz's order, whose clusters rise (left to
 // right) or fall (right to left) monotonically.
-std::pair<size_t, size_t> glyphRange(const std::vector<ShapedGlyph>& glyphs, bool rightToLeft, size_t a, size_t b) {
+std::pair<size_t, size_t> glyphRange(const ShapedGlyph* glyphs, size_t count, bool rightToLeft, size_t a, size_t b) {
     const auto index = [&](size_t position) {
-        const auto it = rightToLeft
-            ? std::partition_point(glyphs.begin(), glyphs.end(), [&](const ShapedGlyph& g) { return g.cluster >= position; })
-            : std::partition_point(glyphs.begin(), glyphs.end(), [&](const ShapedGlyph& g) { return g.cluster < position; });
-        return static_cast<size_t>(it - glyphs.begin());
+        const ShapedGlyph* end = glyphs + count;
+        const ShapedGlyph* it = rightToLeft
+            ? std::partition_point(glyphs, end, [&](const ShapedGlyph& g) { return g.cluster >= position; })
+            : std::partition_point(glyphs, end, [&](const ShapedGlyph& g) { return g.cluster < position; });
+        return static_cast<size_t>(it - glyphs);
     };
     return rightToLeft ? std::pair{index(b), index(a)} : std::pair{index(a), index(b)};
-}
-
-// ICU script codes as HarfBuzz scripts, remembered (the lookup goes through the script's name).
-hb_script_t harfBuzzScript(UScriptCode script, UScriptCode& lastCode, hb_script_t& lastScript) {
-    if (script != lastCode) {
-        lastCode = script;
-        lastScript = harfBuzzScript(script);
-    }
-    return lastScript;
 }
 
 }  // namespace
@@ -204,8 +324,12 @@ struct ParagraphLayout::Item {
     hb_script_t script = HB_SCRIPT_INVALID;
     FontRef font;
     double scale = 0;  // points per HarfBuzz unit of the font
+    FontLineMetrics metrics;
     const TextAttributes* attributes = nullptr;
-    std::vector<ShapedGlyph> glyphs;  // HarfBuzz's order (visual within the item)
+    // The item's glyphs in glyphs_, [glyphStart, glyphEnd) counted from the paragraph's first glyph,
+    // in HarfBuzz's order (visual within the item).
+    size_t glyphStart = 0;
+    size_t glyphEnd = 0;
 };
 
 bool takesNoContentWidth(char32_t c) {
@@ -225,16 +349,19 @@ ParagraphLayout::ParagraphLayout(std::shared_ptr<const AttributedString> text, s
     // Bidi levels once for the whole paragraph (a run that crosses a shaping chunk keeps its order);
     // text without right-to-left characters or bidi controls keeps the base level throughout.
     if (baseLevel_ != 0 || std::any_of(text_.begin(), text_.end(), [](char16_t c) { return c >= 0x0590; })) {
+        // The thread's bidi object serves paragraph after paragraph; its arrays grow as needed.
+        thread_local const std::unique_ptr<UBiDi, void (*)(UBiDi*)> bidi(ubidi_open(), ubidi_close);
         UErrorCode status = U_ZERO_ERROR;
-        UBiDi* bidi = ubidi_openSized(n, 0, &status);
-        ubidi_setPara(bidi, text_.data(), n, baseLevel_, nullptr, &status);
-        if (U_SUCCESS(status) && (ubidi_getDirection(bidi) != UBIDI_LTR || baseLevel_ != 0)) {
-            const UBiDiLevel* got = ubidi_getLevels(bidi, &status);
+        ubidi_setPara(bidi.get(), text_.data(), n, baseLevel_, nullptr, &status);
+        if (U_SUCCESS(status) && (ubidi_getDirection(bidi.get()) != UBIDI_LTR || baseLevel_ != 0)) {
+            const UBiDiLevel* got = ubidi_getLevels(bidi.get(), &status);
             if (U_SUCCESS(status) && got) levels_.assign(got, got + n);
         }
-        ubidi_close(bidi);
     }
+    units_ = takeSpare<Unit>();
     units_.reserve(std::min(text_.size(), 4 * kChunkLength));
+    breaks_ = takeSpare<Break>();
+    glyphs_ = takeSpare<ShapedGlyph>();
     lineBreaks_ = makeBreakIterator(true, breakLocale_);
     graphemes_ = makeBreakIterator(false, breakLocale_);
     // Each iterator keeps a shallow clone of the UText: only the paragraph's text must outlive them.
@@ -247,7 +374,13 @@ ParagraphLayout::ParagraphLayout(std::shared_ptr<const AttributedString> text, s
     if (graphemes_) graphemes_->setText(paragraphText.getAlias(), status);
 }
 
-ParagraphLayout::~ParagraphLayout() = default;
+ParagraphLayout::~ParagraphLayout() {
+    keepSpare(std::move(units_));
+    keepSpare(std::move(breaks_));
+    keepSpare(std::move(glyphs_));
+    recycleBreakIterator(true, breakLocale_, std::move(lineBreaks_));
+    recycleBreakIterator(false, breakLocale_, std::move(graphemes_));
+}
 
 const TextAttributes& ParagraphLayout::attributesAt(size_t index) const {
     return string_->attributes(start_ + std::min(index, text_.empty() ? 0 : text_.size() - 1));
@@ -266,6 +399,21 @@ FontRef ParagraphLayout::fontFallingBack(const FontRef& font, char32_t c) {
     auto [found, added] = entry->second.try_emplace(c);
     if (added) found->second = font_access::fallbackFont(font, c);
     return found->second;
+}
+
+bool ParagraphLayout::fontMapsCharacter(const FontRef& font, char32_t c) {
+    hb_font_t* key = font_access::harfBuzzFont(font);
+    if (!key) return false;
+    if (!mapped_ || key != mappedFont_) {
+        if (!mapped_) mapped_ = std::make_unique<std::array<uint32_t, 256>>();
+        mapped_->fill(0);
+        mappedFont_ = key;
+    }
+    uint32_t& entry = (*mapped_)[c & 255];
+    if (entry != 0 && ((entry - 1) >> 1) == c) return ((entry - 1) & 1) != 0;
+    const bool maps = font_access::mapsCharacter(font, c);
+    entry = ((static_cast<uint32_t>(c) << 1) | (maps ? 1 : 0)) + 1;
+    return maps;
 }
 
 void ParagraphLayout::ensureShaped(size_t upTo) {
@@ -290,8 +438,18 @@ size_t ParagraphLayout::nextLineBreak() {
 void ParagraphLayout::markGraphemes(size_t end) {
     const size_t n = text_.size();
     while (graphemeAt_ < end) {
-        unit(graphemeAt_).flags |= kGrapheme;
-        const int32_t b = graphemes_ ? graphemes_->next() : static_cast<int32_t>(graphemeAt_ + 1);
+        const size_t g = graphemeAt_;
+        unit(g).flags |= kGrapheme;
+        // Between two characters that no grapheme rule but the default concerns, a cluster always
+        // ends: most text needs no iterator. The iterator takes over where the text is not so plain.
+        if (g + 1 < n && (unitTraits(text_[g]) & kGraphemeOther) && (unitTraits(text_[g + 1]) & kGraphemeOther)) {
+            graphemeAt_ = g + 1;
+            graphemesFollow_ = false;
+            continue;
+        }
+        int32_t b = static_cast<int32_t>(g + 1);
+        if (graphemes_) b = graphemesFollow_ ? graphemes_->next() : graphemes_->following(static_cast<int32_t>(g));
+        graphemesFollow_ = true;
         graphemeAt_ = b == icu::BreakIterator::DONE ? n : static_cast<size_t>(b);
     }
 }
@@ -322,19 +480,17 @@ void ParagraphLayout::shapeChunk() {
     fontOf.resize(length);
     attributes.resize(length);
     hb_script_t current = HB_SCRIPT_INVALID;
-    UScriptCode lastCode = USCRIPT_INVALID_CODE;
-    hb_script_t lastScript = HB_SCRIPT_INVALID;
     for (size_t i = s; i < e;) {
         const size_t at = i;
         UChar32 c;
         U16_NEXT(text_.data(), i, e, c);
         uint8_t& flags = unit(at).flags;
+        const CharacterFacts facts = characterFacts(c);
         if (c == u'\t') flags |= kTab;
-        if (isControl(c)) flags |= kControl;
-        if (isHanging(c)) flags |= kHang;
-        if (u_charType(c) == U_SPACE_SEPARATOR) flags |= kStretch;
-        UErrorCode status = U_ZERO_ERROR;
-        const hb_script_t script = harfBuzzScript(uscript_getScript(c, &status), lastCode, lastScript);
+        if (facts.traits & kIsControl) flags |= kControl;
+        if (facts.traits & kIsHanging) flags |= kHang;
+        if (facts.traits & kIsSpaceSeparator) flags |= kStretch;
+        const hb_script_t script = facts.script;
         if (script != HB_SCRIPT_INVALID) current = script;
         for (size_t k = at; k < i; ++k) scripts[k - s] = script == HB_SCRIPT_INVALID ? current : script;
     }
@@ -377,8 +533,8 @@ void ParagraphLayout::shapeChunk() {
         for (size_t i = g; i < ge;) {
             UChar32 c;
             U16_NEXT(text_.data(), i, ge, c);
-            if (needsGlyph(c) && runFont && !runAttributes->glyph &&
-                !font_access::mapsCharacter(runFont, static_cast<char32_t>(c))) {
+            if ((characterFacts(c).traits & kNeedsGlyph) && runFont && !runAttributes->glyph &&
+                !fontMapsCharacter(runFont, static_cast<char32_t>(c))) {
                 if (auto other = fontFallingBack(runFont, static_cast<char32_t>(c))) fallback = std::move(other);
                 break;
             }
@@ -408,7 +564,13 @@ void ParagraphLayout::shapeChunk() {
             item.level = level;
             item.script = scripts[k];
             item.font = fonts[fontOf[k]];
-            item.scale = font_access::pointsPerUnit(item.font);
+            if (!items_.empty() && items_.back().font == item.font) {
+                item.scale = items_.back().scale;
+                item.metrics = items_.back().metrics;
+            } else {
+                item.scale = font_access::pointsPerUnit(item.font);
+                item.metrics = font_access::lineMetrics(item.font);
+            }
             item.attributes = attributes[k];
             items_.push_back(std::move(item));
         }
@@ -419,10 +581,10 @@ void ParagraphLayout::shapeChunk() {
     shapedEnd_ = e;
 }
 
-std::vector<std::pair<size_t, size_t>> ParagraphLayout::shapingPieces(size_t start, size_t end) const {
+void ParagraphLayout::shapingPieces(size_t start, size_t end, std::vector<std::pair<size_t, size_t>>& pieces) const {
     // The item whole, unless a grapheme cluster in it holds more than the base and kClusterMarks
     // marks: then the text up to the cluster's cut, and the rest of the cluster in bounded pieces.
-    std::vector<std::pair<size_t, size_t>> pieces;
+    pieces.clear();
     size_t pieceStart = start;
     const auto advance = [&](size_t i, size_t codePoints, size_t limit) {
         for (size_t k = 0; k < codePoints && i < limit; ++k) U16_FWD_1(text_.data(), i, limit);
@@ -444,16 +606,17 @@ std::vector<std::pair<size_t, size_t>> ParagraphLayout::shapingPieces(size_t sta
         g = ge;
     }
     if (pieceStart < end || pieces.empty()) pieces.emplace_back(pieceStart, end);
-    return pieces;
 }
 
 void ParagraphLayout::shapeItem(Item& item) {
     const TextAttributes& attrs = *item.attributes;
     const bool rtl = item.level & 1;
-    const auto pieces = shapingPieces(item.start, item.end);
+    thread_local std::vector<std::pair<size_t, size_t>> pieces;
+    shapingPieces(item.start, item.end, pieces);
+    item.glyphStart = glyphBase_ + glyphs_.size();
     if (pieces.size() == 1) {
-        item.glyphs = shape(text_.data(), text_.size(), item.start, item.end - item.start, item.font, rtl,
-                            item.script, attrs);
+        shapeInto(glyphs_, text_.data(), text_.size(), item.start, item.end - item.start, item.font, rtl, item.script,
+                  attrs);
     } else {
         static std::atomic<bool> warned{false};
         if (!warned.exchange(true)) {
@@ -462,16 +625,16 @@ void ParagraphLayout::shapeItem(Item& item) {
                          "one after another, not placed on their base.\n",
                          kClusterMarks);
         }
-        item.glyphs.clear();
         for (size_t p = 0; p < pieces.size(); ++p) {
             // HarfBuzz's order: right to left, the last piece comes first.
             const auto& [a, b] = pieces[rtl ? pieces.size() - 1 - p : p];
             if (a == b) continue;
-            const auto glyphs = shape(text_.data(), text_.size(), a, b - a, item.font, rtl, item.script, attrs);
-            item.glyphs.insert(item.glyphs.end(), glyphs.begin(), glyphs.end());
+            shapeInto(glyphs_, text_.data(), text_.size(), a, b - a, item.font, rtl, item.script, attrs);
         }
     }
-    for (const auto& g : item.glyphs) {
+    item.glyphEnd = glyphBase_ + glyphs_.size();
+    for (size_t k = item.glyphStart - glyphBase_; k < glyphs_.size(); ++k) {
+        const ShapedGlyph& g = glyphs_[k];
         if (g.cluster < item.start || g.cluster >= item.end) continue;
         Unit& u = unit(g.cluster);
         u.advance += g.advance * item.scale;
@@ -611,13 +774,15 @@ bool ParagraphLayout::layoutNextLine() {
 void ParagraphLayout::release() {
     if (complete_) {
         // A finished paragraph keeps its lines and nothing else.
-        units_ = {};
+        keepSpare(std::move(units_));
         items_ = {};
-        breaks_ = {};
+        keepSpare(std::move(breaks_));
+        keepSpare(std::move(glyphs_));
         levels_ = {};
         fallbacks_ = {};
-        lineBreaks_.reset();
-        graphemes_.reset();
+        mapped_.reset();
+        recycleBreakIterator(true, breakLocale_, std::move(lineBreaks_));
+        recycleBreakIterator(false, breakLocale_, std::move(graphemes_));
         return;
     }
     // What lies before the next line's start is done with.
@@ -629,6 +794,11 @@ void ParagraphLayout::release() {
     if (done >= kChunkLength && done * 2 >= units_.size()) {
         units_.erase(units_.begin(), units_.begin() + static_cast<std::ptrdiff_t>(done));
         unitBase_ = nextLineStart_;
+    }
+    const size_t glyphsDone = (items_.empty() ? glyphBase_ + glyphs_.size() : items_.front().glyphStart) - glyphBase_;
+    if (glyphsDone >= kChunkLength && glyphsDone * 2 >= glyphs_.size()) {
+        glyphs_.erase(glyphs_.begin(), glyphs_.begin() + static_cast<std::ptrdiff_t>(glyphsDone));
+        glyphBase_ += glyphsDone;
     }
 }
 
@@ -748,7 +918,7 @@ void ParagraphLayout::buildLine(LineLayout& line) {
     FontLineMetrics metrics;
     bool any = false;
     for (size_t index = firstIndex; index < itemEnd && item(index).start < std::max(e, s + 1); ++index) {
-        const auto m = item(index).font ? font_access::lineMetrics(item(index).font) : FontLineMetrics{};
+        const FontLineMetrics& m = item(index).metrics;
         metrics.ascent = any ? std::max(metrics.ascent, m.ascent) : m.ascent;
         metrics.descent = any ? std::max(metrics.descent, m.descent) : m.descent;
         metrics.leading = any ? std::max(metrics.leading, m.leading) : m.leading;
@@ -798,8 +968,12 @@ void ParagraphLayout::buildLine(LineLayout& line) {
         size_t a, b;
         size_t item;
     };
-    std::vector<Piece> pieces;
-    std::vector<UBiDiLevel> levels;
+    // Scratch arrays of the thread, kept from line to line.
+    thread_local std::vector<Piece> pieces;
+    thread_local std::vector<UBiDiLevel> levels;
+    thread_local std::vector<int32_t> order;
+    pieces.clear();
+    levels.clear();
     for (size_t index = firstIndex; index < itemEnd && item(index).start < e; ++index) {
         const Item& it = item(index);
         const size_t a = std::max(it.start, s);
@@ -814,7 +988,7 @@ void ParagraphLayout::buildLine(LineLayout& line) {
             levels.push_back(a >= trail ? baseLevel_ : it.level);
         }
     }
-    std::vector<int32_t> order(pieces.size());
+    order.resize(pieces.size());
     if (!pieces.empty()) ubidi_reorderVisual(levels.data(), static_cast<int32_t>(pieces.size()), order.data());
 
     const auto isSafe = [&](size_t position) { return (flags(position) & kCluster) && !(flags(position) & kUnsafe); };
@@ -833,8 +1007,9 @@ void ParagraphLayout::buildLine(LineLayout& line) {
         size_t count = 0;
         char16_t hyphen = u'-';
         if (safe && !withHyphen && (it.level & 1) == (rtl ? 1 : 0)) {
-            const auto [from, to] = glyphRange(it.glyphs, rtl, piece.a, piece.b);
-            glyphs = it.glyphs.data() + from;
+            const ShapedGlyph* itemGlyphs = glyphs_.data() + (it.glyphStart - glyphBase_);
+            const auto [from, to] = glyphRange(itemGlyphs, it.glyphEnd - it.glyphStart, rtl, piece.a, piece.b);
+            glyphs = itemGlyphs + from;
             count = to - from;
         } else {
             if (withHyphen) {

@@ -8,6 +8,7 @@
 // bidi levels are found once for the whole paragraph, a line takes its glyphs from its items by
 // binary search, and what a line no longer needs (per-character measures, shaped glyphs) is let go
 // as the lines move on, so a finished layout holds only its lines.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -46,6 +47,8 @@ struct TextRun {
 };
 
 namespace detail {
+
+struct ShapedGlyph;
 
 // A cluster's extent on its line, for hit testing. Boxes lie side by side in visual order, so a
 // box begins where the one before it ends (the first at 0); an inserted hyphen takes a box of no
@@ -134,7 +137,7 @@ private:
     Measure measure(size_t from, size_t to) const;
     double tabAdvance(double x) const;
     // Ranges of [start, end) shaped one by one (see shapeItem).
-    std::vector<std::pair<size_t, size_t>> shapingPieces(size_t start, size_t end) const;
+    void shapingPieces(size_t start, size_t end, std::vector<std::pair<size_t, size_t>>& pieces) const;
     bool layoutNextLine();
     void release();
     std::optional<size_t> hyphenate(size_t lineStart, size_t wordStart, size_t wordEnd);
@@ -146,6 +149,7 @@ private:
     void buildLine(LineLayout& line);
     const TextAttributes& attributesAt(size_t index) const;  // paragraph-relative
     FontRef fontFallingBack(const FontRef& font, char32_t c);
+    bool fontMapsCharacter(const FontRef& font, char32_t c);
 
     std::shared_ptr<const AttributedString> string_;
     std::u16string_view text_;  // the paragraph
@@ -160,14 +164,21 @@ private:
     std::vector<Unit> units_;
     size_t unitBase_ = 0;
     std::deque<Item> items_;  // from firstItem_ on
+    std::vector<ShapedGlyph> glyphs_;  // the items' glyphs, from the glyph glyphBase_ of the paragraph on
+    size_t glyphBase_ = 0;
     size_t firstItem_ = 0;
     std::vector<Break> breaks_;
     size_t shapedEnd_ = 0;
-    size_t graphemeAt_ = 0;    // the grapheme iterator's position
+    size_t graphemeAt_ = 0;    // the next grapheme cluster's start
+    bool graphemesFollow_ = true;  // the grapheme iterator stands at graphemeAt_
     size_t lineBreakAt_ = 0;   // the line break iterator's position
     std::unique_ptr<icu::BreakIterator> lineBreaks_;
     std::unique_ptr<icu::BreakIterator> graphemes_;
     std::vector<std::pair<FontRef, std::unordered_map<char32_t, FontRef>>> fallbacks_;  // per base font
+    // Whether the font last asked maps a character, by code point modulo 256: itemising asks for
+    // every character. Entries hold (code point << 1 | mapped) + 1; 0 is empty.
+    std::unique_ptr<std::array<uint32_t, 256>> mapped_;
+    const void* mappedFont_ = nullptr;  // the HarfBuzz font of the entries
 
     // The word last hyphenated: its range, the break it runs to, its hyphenator and its points.
     struct HyphenatedWord {

@@ -369,6 +369,18 @@ TEST(TextLayout, FallbackFontsSetMissingCharactersAndRaiseTheLine) {
     // DejaVu Sans rises higher than the small font's 7 pt ascent.
     EXPECT_GT(line->ascent(), 7);
     EXPECT_DOUBLE_EQ(line->ascent(), std::max(7.0, line->runs()[1].font->ascent()));
+
+    // Characters beyond the BMP (surrogate pairs) fall back whole, in Latin text and beside a space.
+    TextLayout astral(AttributedString(u"ab 𝐀𝐁 b", a), {{1000, 100}});
+    const auto* astralLine = layOut(astral).lines.at(0);
+    ASSERT_EQ(astralLine->runs().size(), 3u);
+    const TextRun& math = astralLine->runs()[1];
+    EXPECT_EQ(math.textRange, (TextRange{3, 4}));
+    ASSERT_TRUE(math.font.has_value());
+    EXPECT_NE(math.font->familyName(), "KnText Small");
+    ASSERT_EQ(math.glyphs.size(), 2u);
+    EXPECT_NE(math.glyphs[0], 0u);
+    EXPECT_NE(math.glyphs[1], 0u);
 }
 
 TEST(TextLayout, LazyLayoutOfALongParagraph) {
