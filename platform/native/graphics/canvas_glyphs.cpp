@@ -1,6 +1,8 @@
 // Drawing glyph runs through the canvas as text (cairo_show_text_glyphs over FreeType faces).
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -21,6 +23,15 @@ bool isValidUtf8(const std::string& text) {
     size_t i = 0;
     const size_t n = text.size();
     while (i < n) {
+        // ASCII eight bytes at a time.
+        if (i + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, text.data() + i, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         const auto c = static_cast<unsigned char>(text[i]);
         size_t length;
         char32_t cp;
@@ -57,32 +68,51 @@ bool isCharacterStart(const std::string& text, size_t offset) {
            (offset < text.size() && (static_cast<unsigned char>(text[offset]) & 0xC0) != 0x80);
 }
 
-// Cairo's clusters for the run, or an empty list when the cluster map does not fit the text (the
-// caller then uses one cluster for everything).
-std::vector<cairo_text_cluster_t> cairoClusters(const GlyphRun& run, size_t glyphCount, bool& backward) {
+// Cairo's clusters for the run into `clusters`; false when the cluster map does not fit the text
+// (the caller then uses one cluster for everything). Glyph clusters are read in text order: from
+// the end for a backward run.
+bool cairoClusters(const GlyphRun& run, size_t glyphCount, bool& backward, std::vector<cairo_text_cluster_t>& clusters) {
     const auto& c = run.clusters;
     backward = false;
-    if (c.size() != glyphCount || glyphCount == 0) return {};
+    clusters.clear();
+    if (c.size() != glyphCount || glyphCount == 0) return false;
     const bool ascending = std::is_sorted(c.begin(), c.end());
-    const bool descending = std::is_sorted(c.rbegin(), c.rend());
-    if (!ascending && !descending) return {};
+    const bool descending = !ascending && std::is_sorted(c.rbegin(), c.rend());
+    if (!ascending && !descending) return false;
     backward = !ascending;
-    // Glyph clusters in text order.
-    std::vector<uint32_t> ordered(c.begin(), c.end());
-    if (backward) std::reverse(ordered.begin(), ordered.end());
-    if (ordered.back() >= run.text.size()) return {};
-    std::vector<cairo_text_cluster_t> clusters;
-    size_t i = 0;
-    while (i < ordered.size()) {
-        size_t j = i;
-        while (j < ordered.size() && ordered[j] == ordered[i]) ++j;
-        const size_t start = clusters.empty() ? 0 : ordered[i];
-        const size_t end = j < ordered.size() ? ordered[j] : run.text.size();
-        if (!isCharacterStart(run.text, ordered[i]) || !isCharacterStart(run.text, end)) return {};
-        clusters.push_back({static_cast<int>(end - start), static_cast<int>(j - i)});
-        i = j;
-    }
-    return clusters;
+    const size_t n = c.size();
+    const auto build = [&](auto ordered) {
+        if (ordered(n - 1) >= run.text.size()) return false;
+        size_t i = 0;
+        while (i < n) {
+            const uint32_t cluster = ordered(i);
+            size_t j = i + 1;
+            while (j < n && ordered(j) == cluster) ++j;
+            const size_t start = clusters.empty() ? 0 : cluster;
+            const size_t end = j < n ? ordered(j) : run.text.size();
+            if (!isCharacterStart(run.text, cluster) || !isCharacterStart(run.text, end)) {
+                clusters.clear();
+                return false;
+            }
+            clusters.push_back({static_cast<int>(end - start), static_cast<int>(j - i)});
+            i = j;
+        }
+        return true;
+    };
+    const uint32_t* data = c.data();
+    if (backward) return build([data, n](size_t k) { return data[n - 1 - k]; });
+    return build([data](size_t k) { return data[k]; });
+}
+
+// The font options of every run: unhinted outlines and metrics. Made once; Cairo copies them.
+const cairo_font_options_t* unhintedFontOptions() {
+    static const cairo_font_options_t* const options = [] {
+        cairo_font_options_t* made = cairo_font_options_create();
+        cairo_font_options_set_hint_style(made, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(made, CAIRO_HINT_METRICS_OFF);
+        return made;
+    }();
+    return options;
 }
 
 // Cairo font faces of FreeType faces, one for each face while it is in use, so that a PDF embeds one
@@ -184,15 +214,14 @@ void Canvas::drawGlyphs(const GlyphRun& run) {
     cairo_matrix_t fontMatrix;
     cairo_matrix_init(&fontMatrix, m.a * size, m.b * size, -m.c * size, -m.d * size, 0, 0);
     cairo_set_font_matrix(cr_, &fontMatrix);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_set_font_options(cr_, options);
-    cairo_font_options_destroy(options);
+    cairo_set_font_options(cr_, unhintedFontOptions());
     setSourceColor(state().fill);
 
+    // Scratch arrays of the thread, kept from run to run.
+    thread_local std::vector<cairo_glyph_t> glyphs;
+    thread_local std::vector<cairo_text_cluster_t> clusters;
     const size_t glyphLimit = run.font.glyphCount();
-    std::vector<cairo_glyph_t> glyphs(count);
+    glyphs.resize(count);
     for (size_t i = 0; i < count; ++i) {
         const Point p = run.positions[i];
         const bool usable = std::isfinite(p.x) && std::isfinite(p.y);
@@ -203,8 +232,7 @@ void Canvas::drawGlyphs(const GlyphRun& run) {
 
     if (!run.text.empty() && isValidUtf8(run.text)) {
         bool backward = false;
-        std::vector<cairo_text_cluster_t> clusters = cairoClusters(run, count, backward);
-        if (clusters.empty()) {
+        if (!cairoClusters(run, count, backward, clusters)) {
             backward = false;
             clusters.push_back({static_cast<int>(run.text.size()), static_cast<int>(count)});
         }
