@@ -317,6 +317,91 @@ std::pair<size_t, size_t> glyphRange(const ShapedGlyph* glyphs, size_t count, bo
 
 }  // namespace
 
+// The memory of a paragraph's lines: chunks that grow to a bound, handed out in order and let go
+// all at once with the paragraph. Lines are made one after another and kept as long as their
+// paragraph, so nothing is given back before then.
+//
+// The chunk at the highest address outlives its paragraph as the thread's spare, and the next
+// paragraph starts with it: freed, it would let the C library give the heap above the last block
+// in use back to the system, and the next layout would fault every page of it in again.
+class LineMemory final : public std::pmr::memory_resource {
+public:
+    LineMemory() = default;
+    // The size of the next chunk, from an estimate of what the rest of the paragraph needs.
+    void planChunk(size_t bytes) { next_ = std::clamp(bytes, kSmallestChunk, kLargestChunk); }
+    ~LineMemory() override {
+        Chunk* highest = nullptr;
+        for (Chunk& chunk : chunks_) {
+            if (!highest || std::less<void*>()(highest->memory, chunk.memory)) highest = &chunk;
+        }
+        Chunk& spare = spareChunk();
+        if (highest && highest->size >= spare.size) {
+            if (spare.memory) ::operator delete(spare.memory);
+            spare = *highest;
+            highest->memory = nullptr;
+        }
+        for (const Chunk& chunk : chunks_) {
+            if (chunk.memory) ::operator delete(chunk.memory);
+        }
+    }
+    LineMemory(const LineMemory&) = delete;
+    LineMemory& operator=(const LineMemory&) = delete;
+
+private:
+    struct Chunk {
+        void* memory = nullptr;
+        size_t size = 0;
+    };
+    // Below the size that the C library maps from the system page by page (and unmaps when freed).
+    static constexpr size_t kLargestChunk = size_t{1} << 16;
+    static constexpr size_t kSmallestChunk = 512;
+
+    static Chunk& spareChunk() {
+        struct Spare {
+            Chunk chunk;
+            ~Spare() {
+                if (chunk.memory) ::operator delete(chunk.memory);
+            }
+        };
+        thread_local Spare spare;
+        return spare.chunk;
+    }
+
+    void* do_allocate(size_t bytes, size_t alignment) override {
+        if (alignment > alignof(std::max_align_t)) return ::operator new(bytes, std::align_val_t(alignment));
+        size_t at = (used_ + alignment - 1) & ~(alignment - 1);
+        if (at + bytes > size_) {
+            if (bytes > next_ / 2) {
+                // A large array takes a chunk of its own; the current chunk goes on serving.
+                chunks_.push_back({::operator new(bytes), bytes});
+                return chunks_.back().memory;
+            }
+            Chunk& spare = spareChunk();
+            if (spare.memory && spare.size >= next_ && spare.size <= 2 * next_) {
+                chunks_.push_back(spare);
+                spare = {};
+            } else {
+                chunks_.push_back({::operator new(next_), next_});
+            }
+            current_ = static_cast<std::byte*>(chunks_.back().memory);
+            size_ = chunks_.back().size;
+            at = 0;
+        }
+        used_ = at + bytes;
+        return current_ + at;
+    }
+    void do_deallocate(void* p, size_t, size_t alignment) override {
+        if (alignment > alignof(std::max_align_t)) ::operator delete(p, std::align_val_t(alignment));
+    }
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+
+    std::vector<Chunk> chunks_;
+    std::byte* current_ = nullptr;
+    size_t size_ = 0;
+    size_t used_ = 0;
+    size_t next_ = kSmallestChunk;
+};
+
 struct ParagraphLayout::Item {
     size_t start = 0;
     size_t end = 0;
@@ -731,7 +816,11 @@ bool ParagraphLayout::layoutNextLine() {
         break;
     }
 
-    LineLayout line;
+    if (!lineMemory_) lineMemory_ = std::make_unique<LineMemory>();
+    // About what the lines of the rest of the paragraph take, so that a short paragraph takes one
+    // chunk that it about fills.
+    lineMemory_->planChunk((n - s) * 72);
+    LineLayout line(lineMemory_.get());
     line.start = s;
     if (overflow) {
         const size_t wordStart = best.value_or(s);
@@ -1030,7 +1119,7 @@ void ParagraphLayout::buildLine(LineLayout& line) {
             count = reshaped.size();
         }
 
-        TextRun run;
+        TextRun run(lineMemory_.get());
         run.font = it.font;
         run.color = it.attributes->effectiveForegroundColor();
         run.rightToLeft = rtl;
@@ -1074,14 +1163,8 @@ void ParagraphLayout::buildLine(LineLayout& line) {
             }
             k = kEnd;
         }
-        if (run.glyphs.capacity() != run.glyphs.size()) {
-            run.glyphs.shrink_to_fit();
-            run.positions.shrink_to_fit();
-            run.clusters.shrink_to_fit();
-        }
         line.runs.push_back(std::move(run));
     }
-    if (line.clusterBoxes.capacity() != line.clusterBoxes.size()) line.clusterBoxes.shrink_to_fit();
     // The widths are the sums the line was broken by (not the pen, whose sums run in visual order),
     // so that a width measured here breaks the same way again.
     line.contentWidth = content + stretch * static_cast<double>(spaces);

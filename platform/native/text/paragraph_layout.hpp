@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,14 +34,18 @@ U_NAMESPACE_END
 namespace kn::text {
 
 // Glyphs of one run of a line, in visual order, ready to draw. Positions are relative to the line's
-// left edge on the baseline, x to the right and y upward, in points.
+// left edge on the baseline, x to the right and y upward, in points. The runs of a laid-out line
+// keep their arrays in the memory of their paragraph; a copy of a run has its own.
 struct TextRun {
+    TextRun() = default;
+    explicit TextRun(std::pmr::memory_resource* memory) : glyphs(memory), positions(memory), clusters(memory) {}
+
     FontRef font;
     Color color;
     bool rightToLeft = false;
-    std::vector<GlyphID> glyphs;
-    std::vector<Point> positions;
-    std::vector<uint32_t> clusters;  // for each glyph, the UTF-16 index of its cluster (paragraph-relative)
+    std::pmr::vector<GlyphID> glyphs;
+    std::pmr::vector<Point> positions;
+    std::pmr::vector<uint32_t> clusters;  // for each glyph, the UTF-16 index of its cluster (paragraph-relative)
     TextRange textRange;           // the text the glyphs show (paragraph-relative)
     bool endsWithHyphen = false;   // an inserted hyphen glyph follows the text
     char16_t hyphen = u'-';
@@ -49,6 +54,7 @@ struct TextRun {
 namespace detail {
 
 struct ShapedGlyph;
+class LineMemory;
 
 // A cluster's extent on its line, for hit testing. Boxes lie side by side in visual order, so a
 // box begins where the one before it ends (the first at 0); an inserted hyphen takes a box of no
@@ -64,6 +70,9 @@ struct ClusterBox {
 bool takesNoContentWidth(char32_t c);
 
 struct LineLayout {
+    LineLayout() = default;
+    explicit LineLayout(std::pmr::memory_resource* memory) : runs(memory), clusterBoxes(memory) {}
+
     size_t start = 0;  // paragraph-relative; includes trailing whitespace and terminators
     size_t end = 0;
     double width = 0;                    // every advance on the line, trailing whitespace included
@@ -79,8 +88,8 @@ struct LineLayout {
     bool forcedBreak = false;  // ends at a forced line break or at the paragraph's end
     bool lastInParagraph = false;
     size_t lastClusterEnd = 0;  // the logical end of the last cluster that is not a terminator
-    std::vector<TextRun> runs;  // visual order
-    std::vector<ClusterBox> clusterBoxes;  // visual order
+    std::pmr::vector<TextRun> runs;  // visual order
+    std::pmr::vector<ClusterBox> clusterBoxes;  // visual order
 
     double clusterMinX(size_t box) const { return box == 0 ? 0 : clusterBoxes[box - 1].maxX; }
 };
@@ -188,6 +197,7 @@ private:
     };
     HyphenatedWord hyphenatedWord_;
 
+    std::unique_ptr<LineMemory> lineMemory_;  // the lines' arrays; outlives lines_
     std::deque<LineLayout> lines_;
     size_t nextLineStart_ = 0;
     size_t breakCursor_ = 0;

@@ -8,7 +8,7 @@
 
 namespace kn::text {
 
-void drawTextRuns(Canvas& canvas, const std::vector<TextRun>& runs, Point baseline, bool yDown,
+void drawTextRuns(Canvas& canvas, const std::pmr::vector<TextRun>& runs, Point baseline, bool yDown,
                   const AttributedString& text, size_t paragraphStart) {
     canvas.saveGState();
     canvas.translateBy(baseline.x, baseline.y);

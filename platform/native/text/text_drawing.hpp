@@ -16,7 +16,7 @@ namespace kn::text {
 // Draws the runs of a line. `baseline` is the left end of the line's baseline. With yDown the
 // context's y grows downwards (glyphs are drawn upright all the same). `paragraphStart` is the
 // document index that the runs' text ranges are relative to.
-void drawTextRuns(Canvas& canvas, const std::vector<TextRun>& runs, Point baseline, bool yDown,
+void drawTextRuns(Canvas& canvas, const std::pmr::vector<TextRun>& runs, Point baseline, bool yDown,
                   const AttributedString& text, size_t paragraphStart);
 
 }  // namespace kn::text

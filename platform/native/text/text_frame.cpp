@@ -28,8 +28,8 @@ TextLine::TextLine(AttributedString text) : text_(std::make_shared<const Attribu
     line_ = paragraph_->line(0);
 }
 
-const std::vector<TextRun>& TextLine::runs() const {
-    static const std::vector<TextRun> none;
+const std::pmr::vector<TextRun>& TextLine::runs() const {
+    static const std::pmr::vector<TextRun> none;
     return line_ ? line_->runs : none;
 }
 

@@ -33,7 +33,7 @@ public:
     double leading() const { return line_ ? line_->leading : 0; }
     double trailingWhitespaceWidth() const { return line_ ? line_->trailingWhitespaceWidth : 0; }
     double contentWidth() const { return line_ ? line_->contentWidth : 0; }
-    const std::vector<TextRun>& runs() const;
+    const std::pmr::vector<TextRun>& runs() const;
 
     // The line cut at its end to fit `width`, ending in "…" (U+2026) set in the attributes of the
     // first character; none when not even the ellipsis fits. A line that fits comes back whole.

@@ -64,7 +64,7 @@ public:
     // terminator: right for right-to-left lines too, where the rightmost glyph is the first character.
     size_t lastClusterEnd() const { return line_->lastClusterEnd; }
     // The glyphs to draw, in visual order, relative to the line's left edge on its baseline (y up).
-    const std::vector<TextRun>& runs() const { return line_->runs; }
+    const std::pmr::vector<TextRun>& runs() const { return line_->runs; }
     // Draws the line with its typographic origin at the point, in a context whose y grows downwards
     // (as the page renderer sets it up).
     void draw(Canvas& canvas, Point at) const;

@@ -236,7 +236,7 @@ TEST(TextLayout, BidiRunsAndHitTesting) {
     for (const auto& run : line->runs()) directions.push_back(run.rightToLeft);
     EXPECT_EQ(directions, (std::vector<bool>{false, true, false, false}));
     const auto& hebrew = line->runs()[1];
-    EXPECT_EQ(hebrew.clusters, (std::vector<uint32_t>{5, 4, 3}));  // visual order: last letter leftmost
+    EXPECT_EQ(std::vector<uint32_t>(hebrew.clusters.begin(), hebrew.clusters.end()), (std::vector<uint32_t>{5, 4, 3}));  // visual order: last letter leftmost
     EXPECT_DOUBLE_EQ(hebrew.positions[0].x, 12.5);
     EXPECT_EQ(line->characterIndex({12.5 + 1, 5}), 5u);
     EXPECT_EQ(line->characterIndex({12.5 + 17, 5}), 3u);
