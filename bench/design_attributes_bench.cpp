@@ -1,10 +1,13 @@
 // Encoding and decoding the design objects of proof sections: 10,000 objects of 15 attributes each,
-// as a proof file of many sections reads and writes them. Target: under 200 ms for both.
+// as a proof file of many sections reads and writes them. Target: under 150 ms for both, and at
+// most 3 times the JSON library alone parsing and writing the same texts, timed in the same run.
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "app/foundation/coding/json.hpp"
+#include "bench/bench_reference.hpp"
 #include "app/design/attributes/design_attribute_container.hpp"
 #include "app/foundation/coding/coding.hpp"
 
@@ -33,21 +36,37 @@ kn::DesignAttributeContainer sampleDesign(int index) {
     return design;
 }
 
+constexpr double kMaximumRatio = 3;
+constexpr double kTargetMilliseconds = 150;
+
+// Ours: each object written and read back. Reference: the JSON library alone parsing and writing
+// the texts of the same objects. Counters: "ours" and "reference" in milliseconds, "ratio" and its
+// "target", and "target ms" for ours alone.
 void encodeAndDecode10000DesignObjects(benchmark::State& state) {
     std::vector<kn::DesignAttributeContainer> designs;
     for (int i = 0; i < 10000; ++i) designs.push_back(sampleDesign(i));
     const kn::JSONEncoder encoder;
     const kn::JSONDecoder decoder;
-    for (auto _ : state) {
-        size_t attributes = 0;
-        for (const auto& design : designs) {
-            const auto text = encoder.encode(design);
-            attributes += decoder.decode<kn::DesignAttributeContainer>(text).designAttributes.size();
-        }
-        benchmark::DoNotOptimize(attributes);
-    }
+    std::vector<std::string> texts;
+    for (const auto& design : designs) texts.push_back(encoder.encode(design));
+    kn::bench::compare(
+        state, kMaximumRatio,
+        [&] {
+            size_t attributes = 0;
+            for (const auto& design : designs) {
+                const auto text = encoder.encode(design);
+                attributes += decoder.decode<kn::DesignAttributeContainer>(text).designAttributes.size();
+            }
+            benchmark::DoNotOptimize(attributes);
+        },
+        [&] {
+            size_t length = 0;
+            for (const auto& text : texts) length += kn::Json::parse(text).dump().size();
+            benchmark::DoNotOptimize(length);
+        });
+    state.counters["target ms"] = kTargetMilliseconds;
 }
-BENCHMARK(encodeAndDecode10000DesignObjects)->Unit(benchmark::kMillisecond);
+BENCHMARK(encodeAndDecode10000DesignObjects)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 // The two halves apart: writing the texts, and reading them back.
 void encode10000DesignObjects(benchmark::State& state) {

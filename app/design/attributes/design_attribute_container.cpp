@@ -310,7 +310,7 @@ std::optional<DesignAttributeValue> readValue(const Decoder& decoder, const Entr
         return std::nullopt;
     }
     try {
-        return Value::decode(kind, Decoder(*json, decoder.sharedUserInfo(), decoder.codingPath().appending(*key)));
+        return Value::decode(kind, decoder.member(*key, *json));
     } catch (const Error&) {
         return std::nullopt;
     }
@@ -353,9 +353,9 @@ void limitToEditorRange(DesignAttributeValue& value) {
 }  // namespace
 
 DesignAttributeContainer DesignAttributeContainer::decode(const Decoder& decoder) {
-    (void)decoder.keys();  // fails unless the value is an object
-    std::array<Entry, readingOrder.size() + 2> entries{};
     const Json& object = decoder.json();
+    if (!object.is_object()) throw decoder.typeMismatchError("Dictionary<String, Any>");
+    std::array<Entry, readingOrder.size() + 2> entries{};
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (auto slot = slotOfKey(it.key())) entries[*slot] = {&it.key(), &it.value()};
     }

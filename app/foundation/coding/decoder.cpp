@@ -42,30 +42,42 @@ Decoder::Decoder(const Json& value, UserInfo userInfo)
 Decoder::Decoder(const Json& value, std::shared_ptr<const UserInfo> userInfo, CodingPath codingPath)
     : value_(&value),
       userInfo_(userInfo ? std::move(userInfo) : std::make_shared<const UserInfo>()),
-      codingPath_(std::move(codingPath)) {}
+      parentPath_(std::move(codingPath)) {}
+
+Decoder::Decoder(const Json& value, const std::shared_ptr<const UserInfo>& userInfo, CodingPath parentPath,
+                 const std::string* key, size_t index)
+    : value_(&value), userInfo_(userInfo), parentPath_(std::move(parentPath)), key_(key), index_(index), indexed_(!key) {}
+
+CodingPath Decoder::codingPath() const {
+    if (key_) return parentPath_.appending(*key_);
+    if (indexed_) return parentPath_.appending(index_);
+    return parentPath_;
+}
 
 bool Decoder::isNull() const { return value_->is_null(); }
 
-void Decoder::checkValue(const std::string& typeName, ValueKind kind) const {
+void Decoder::checkValue(TypeNameFunction typeName, ValueKind kind) const {
     if (value_->is_null()) {
-        throw DecodingError(DecodingError::Kind::valueNotFound, codingPath_,
-                            "Expected " + typeName + " value but found null instead.");
+        throw DecodingError(DecodingError::Kind::valueNotFound, codingPath(),
+                            "Expected " + typeName() + " value but found null instead.");
     }
+    // Marked numbers are strings (see parseJSON); no other value needs a look at its text.
+    if (!value_->is_string()) return;
     if (auto number = coding_detail::overflowingNumber(*value_)) {
         if (kind != ValueKind::other) {
-            throw dataCorruptedError("Parsed JSON number <" + *number + "> does not fit in " + typeName + ".");
+            throw dataCorruptedError("Parsed JSON number <" + *number + "> does not fit in " + typeName() + ".");
         }
-        throw DecodingError(DecodingError::Kind::typeMismatch, codingPath_,
-                            "Expected to decode " + typeName + " but found a number instead.");
+        throw DecodingError(DecodingError::Kind::typeMismatch, codingPath(),
+                            "Expected to decode " + typeName() + " but found a number instead.");
     }
     if (auto number = coding_detail::inexactNumber(*value_)) {
         // A floating-point type reads such a number as its nearest double (decodeDouble).
         if (kind == ValueKind::floatingPoint) return;
         if (kind == ValueKind::integer) {
-            throw dataCorruptedError("Parsed JSON number <" + *number + "> does not fit in " + typeName + ".");
+            throw dataCorruptedError("Parsed JSON number <" + *number + "> does not fit in " + typeName() + ".");
         }
-        throw DecodingError(DecodingError::Kind::typeMismatch, codingPath_,
-                            "Expected to decode " + typeName + " but found a number instead.");
+        throw DecodingError(DecodingError::Kind::typeMismatch, codingPath(),
+                            "Expected to decode " + typeName() + " but found a number instead.");
     }
 }
 
@@ -79,10 +91,10 @@ std::string Decoder::decodeString() const {
     return value_->get<std::string>();
 }
 
-int64_t Decoder::decodeSigned(int64_t min, int64_t max, const std::string& typeName) const {
+int64_t Decoder::decodeSigned(int64_t min, int64_t max, TypeNameFunction typeName) const {
     const Json& value = *value_;
     auto doesNotFit = [&] {
-        return dataCorruptedError("Parsed JSON number <" + value.dump() + "> does not fit in " + typeName + ".");
+        return dataCorruptedError("Parsed JSON number <" + value.dump() + "> does not fit in " + typeName() + ".");
     };
     if (value.is_number_unsigned()) {
         auto number = value.get<uint64_t>();
@@ -103,13 +115,13 @@ int64_t Decoder::decodeSigned(int64_t min, int64_t max, const std::string& typeN
         }
         return static_cast<int64_t>(number);
     }
-    throw typeMismatchError(typeName);
+    throw typeMismatchError(typeName());
 }
 
-uint64_t Decoder::decodeUnsigned(uint64_t max, const std::string& typeName) const {
+uint64_t Decoder::decodeUnsigned(uint64_t max, TypeNameFunction typeName) const {
     const Json& value = *value_;
     auto doesNotFit = [&] {
-        return dataCorruptedError("Parsed JSON number <" + value.dump() + "> does not fit in " + typeName + ".");
+        return dataCorruptedError("Parsed JSON number <" + value.dump() + "> does not fit in " + typeName() + ".");
     };
     if (value.is_number_unsigned()) {
         auto number = value.get<uint64_t>();
@@ -129,36 +141,39 @@ uint64_t Decoder::decodeUnsigned(uint64_t max, const std::string& typeName) cons
         }
         return static_cast<uint64_t>(number);
     }
-    throw typeMismatchError(typeName);
+    throw typeMismatchError(typeName());
 }
 
-double Decoder::decodeDouble(double max, const std::string& typeName) const {
-    if (auto number = coding_detail::inexactNumber(*value_)) {
-        const Json rounded = std::strtod(number->c_str(), nullptr);
-        return Decoder(rounded, userInfo_, codingPath_).decodeDouble(max, typeName);
+double Decoder::decodeDouble(double max, TypeNameFunction typeName) const {
+    if (value_->is_string()) {
+        if (auto number = coding_detail::inexactNumber(*value_)) {
+            const Json rounded = std::strtod(number->c_str(), nullptr);
+            return Decoder(rounded, userInfo_, codingPath()).decodeDouble(max, typeName);
+        }
     }
-    if (!value_->is_number()) throw typeMismatchError(typeName);
+    if (!value_->is_number()) throw typeMismatchError(typeName());
     double number = value_->get<double>();
     if (!std::isfinite(number) || std::fabs(number) > max) {
-        throw dataCorruptedError("Parsed JSON number <" + value_->dump() + "> does not fit in " + typeName + ".");
+        throw dataCorruptedError("Parsed JSON number <" + value_->dump() + "> does not fit in " + typeName() + ".");
     }
     return number;
 }
 
-size_t Decoder::arrayCount(const std::string& typeName) const {
-    if (!value_->is_array()) throw typeMismatchError(typeName);
+size_t Decoder::arrayCount(TypeNameFunction typeName) const {
+    if (!value_->is_array()) throw typeMismatchError(typeName());
     return value_->size();
 }
 
-Decoder Decoder::element(size_t index) const {
-    return Decoder((*value_)[index], userInfo_, codingPath_.appending(index));
+Decoder Decoder::element(size_t index, const CodingPath& here) const {
+    return Decoder((*value_)[index], userInfo_, here, nullptr, index);
 }
 
-void Decoder::forEachMember(const std::string& typeName,
+void Decoder::forEachMember(TypeNameFunction typeName,
                             const std::function<void(const std::string&, const Decoder&)>& body) const {
-    const Json& members = object(typeName);
+    const Json& members = object(typeName());
+    const CodingPath here = codingPath();
     for (auto it = members.begin(); it != members.end(); ++it) {
-        body(it.key(), Decoder(it.value(), userInfo_, codingPath_.appending(it.key())));
+        body(it.key(), Decoder(it.value(), userInfo_, here, &it.key(), 0));
     }
 }
 
@@ -185,51 +200,55 @@ Decoder Decoder::nested(const std::string& key) const {
     const Json& members = object("Dictionary<String, Any>");
     auto it = members.find(key);
     if (it == members.end()) {
-        throw DecodingError(DecodingError::Kind::keyNotFound, codingPath_,
+        throw DecodingError(DecodingError::Kind::keyNotFound, codingPath(),
                             "No value associated with key \"" + key + "\".");
     }
     if (it->is_null()) {
-        throw DecodingError(DecodingError::Kind::valueNotFound, codingPath_.appending(key),
+        throw DecodingError(DecodingError::Kind::valueNotFound, codingPath().appending(key),
                             "Expected a value for key \"" + key + "\" but found null instead.");
     }
-    return Decoder(*it, userInfo_, codingPath_.appending(key));
+    return Decoder(*it, userInfo_, codingPath(), &it.key(), 0);
 }
 
 std::optional<Decoder> Decoder::nestedIfPresent(const std::string& key) const {
     const Json& members = object("Dictionary<String, Any>");
     auto it = members.find(key);
     if (it == members.end() || it->is_null()) return std::nullopt;
-    return Decoder(*it, userInfo_, codingPath_.appending(key));
+    return Decoder(*it, userInfo_, codingPath(), &it.key(), 0);
+}
+
+Decoder Decoder::member(const std::string& key, const Json& value) const {
+    return Decoder(value, userInfo_, codingPath(), &key, 0);
 }
 
 std::vector<Decoder> Decoder::elements() const {
     if (!value_->is_array()) throw typeMismatchError("Array<Any>");
     std::vector<Decoder> result;
     result.reserve(value_->size());
-    size_t index = 0;
-    for (const Json& element : *value_) result.emplace_back(element, userInfo_, codingPath_.appending(index++));
+    const CodingPath here = codingPath();
+    for (size_t index = 0; index < value_->size(); ++index) result.push_back(element(index, here));
     return result;
 }
 
 std::pair<std::string, Decoder> Decoder::enumerationCase() const {
     const Json& members = object("Dictionary<String, Any>");
     if (members.size() != 1) {
-        throw DecodingError(DecodingError::Kind::typeMismatch, codingPath_, "Invalid number of keys found, expected one.");
+        throw DecodingError(DecodingError::Kind::typeMismatch, codingPath(), "Invalid number of keys found, expected one.");
     }
     auto it = members.begin();
-    return {it.key(), Decoder(it.value(), userInfo_, codingPath_.appending(it.key()))};
+    return {it.key(), Decoder(it.value(), userInfo_, codingPath(), &it.key(), 0)};
 }
 
 DecodingError Decoder::dataCorruptedError(const std::string& description) const {
-    return DecodingError(DecodingError::Kind::dataCorrupted, codingPath_, description);
+    return DecodingError(DecodingError::Kind::dataCorrupted, codingPath(), description);
 }
 
 DecodingError Decoder::dataCorruptedError(const std::string& key, const std::string& description) const {
-    return DecodingError(DecodingError::Kind::dataCorrupted, codingPath_.appending(key), description);
+    return DecodingError(DecodingError::Kind::dataCorrupted, codingPath().appending(key), description);
 }
 
 DecodingError Decoder::typeMismatchError(const std::string& expected) const {
-    return DecodingError(DecodingError::Kind::typeMismatch, codingPath_,
+    return DecodingError(DecodingError::Kind::typeMismatch, codingPath(),
                          "Expected to decode " + expected + " but found " + coding_detail::describeJsonType(*value_) +
                              " instead.");
 }

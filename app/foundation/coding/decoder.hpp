@@ -113,7 +113,9 @@ public:
     Decoder(const Json& value, std::shared_ptr<const UserInfo> userInfo, CodingPath codingPath);
 
     const Json& json() const { return *value_; }
-    const CodingPath& codingPath() const { return codingPath_; }
+    // Made on request: a nested decoder keeps only its parent's path and its own key or index,
+    // which errors and callers that ask need, but most values decoded never do.
+    CodingPath codingPath() const;
     const UserInfo& userInfo() const { return *userInfo_; }
     const std::shared_ptr<const UserInfo>& sharedUserInfo() const { return userInfo_; }
     // The user information under key when it holds a T, else none.
@@ -148,6 +150,9 @@ public:
     Decoder nested(const std::string& key) const;
     // The decoder of a member, or none when it is missing or null.
     std::optional<Decoder> nestedIfPresent(const std::string& key) const;
+    // The decoder of a member that the caller found in this value's object itself: both the key
+    // and the value belong to the document.
+    Decoder member(const std::string& key, const Json& value) const;
 
     // --- Elements of this value, which must be an array (else a type mismatch).
     std::vector<Decoder> elements() const;
@@ -164,28 +169,40 @@ public:
     DecodingError typeMismatchError(const std::string& expected) const;
 
 private:
+    // The name of the type being decoded, made only for a message.
+    using TypeNameFunction = std::string (*)();
     // What a stored value is read as, for the checks that every value passes first.
     enum class ValueKind { other, integer, floatingPoint };
+    // A member (key into the document) or an element (index) of the value at parentPath.
+    Decoder(const Json& value, const std::shared_ptr<const UserInfo>& userInfo, CodingPath parentPath,
+            const std::string* key, size_t index);
     const Json& object(const std::string& expected) const;
     // Throws for null and for a number that does not fit the type (a marked number, see parseJSON).
-    void checkValue(const std::string& typeName, ValueKind kind) const;
+    void checkValue(TypeNameFunction typeName, ValueKind kind) const;
     bool decodeBool() const;
     std::string decodeString() const;
-    int64_t decodeSigned(int64_t min, int64_t max, const std::string& typeName) const;
-    uint64_t decodeUnsigned(uint64_t max, const std::string& typeName) const;
-    double decodeDouble(double max, const std::string& typeName) const;
-    // The number of elements of an array (else a type mismatch naming typeName) and one of them.
-    size_t arrayCount(const std::string& typeName) const;
-    Decoder element(size_t index) const;
+    int64_t decodeSigned(int64_t min, int64_t max, TypeNameFunction typeName) const;
+    uint64_t decodeUnsigned(uint64_t max, TypeNameFunction typeName) const;
+    double decodeDouble(double max, TypeNameFunction typeName) const;
+    // The number of elements of an array (else a type mismatch naming typeName) and one of them,
+    // given this decoder's path.
+    size_t arrayCount(TypeNameFunction typeName) const;
+    Decoder element(size_t index, const CodingPath& here) const;
     // Every member of an object (else a type mismatch naming typeName) in document order.
-    void forEachMember(const std::string& typeName,
+    void forEachMember(TypeNameFunction typeName,
                        const std::function<void(const std::string&, const Decoder&)>& body) const;
     template <class K>
     K decodeKey(const std::string& name) const;
 
     const Json* value_;
     std::shared_ptr<const UserInfo> userInfo_;
-    CodingPath codingPath_;
+    // The path of the value that holds this one (this value's own path at the root or when given).
+    CodingPath parentPath_;
+    // This value's key in its parent (a key of the document), or none with its index when
+    // `indexed_`, or neither when parentPath_ is this value's own path.
+    const std::string* key_ = nullptr;
+    size_t index_ = 0;
+    bool indexed_ = false;
 };
 
 template <class T>
@@ -198,28 +215,29 @@ T Decoder::decode() const {
         return json();
     } else {
         if constexpr (std::is_floating_point_v<T>) {
-            checkValue(typeName<T>(), ValueKind::floatingPoint);
+            checkValue(&TypeName<T>::get, ValueKind::floatingPoint);
         } else if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
-            checkValue(typeName<T>(), ValueKind::integer);
+            checkValue(&TypeName<T>::get, ValueKind::integer);
         } else {
-            checkValue(typeName<T>(), ValueKind::other);
+            checkValue(&TypeName<T>::get, ValueKind::other);
         }
         if constexpr (std::is_same_v<T, bool>) {
             return decodeBool();
         } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
-            return static_cast<T>(decodeSigned(std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), typeName<T>()));
+            return static_cast<T>(decodeSigned(std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), &TypeName<T>::get));
         } else if constexpr (std::is_integral_v<T>) {
-            return static_cast<T>(decodeUnsigned(std::numeric_limits<T>::max(), typeName<T>()));
+            return static_cast<T>(decodeUnsigned(std::numeric_limits<T>::max(), &TypeName<T>::get));
         } else if constexpr (std::is_floating_point_v<T>) {
-            return static_cast<T>(decodeDouble(static_cast<double>(std::numeric_limits<T>::max()), typeName<T>()));
+            return static_cast<T>(decodeDouble(static_cast<double>(std::numeric_limits<T>::max()), &TypeName<T>::get));
         } else if constexpr (std::is_same_v<T, std::string>) {
             return decodeString();
         } else if constexpr (IsVector<T>::value || IsSet<T>::value) {
-            const size_t count = arrayCount(typeName<T>());
+            const size_t count = arrayCount(&TypeName<T>::get);
             T result;
             if constexpr (IsVector<T>::value) result.reserve(count);
+            const CodingPath here = count > 0 ? codingPath() : CodingPath();
             for (size_t index = 0; index < count; ++index) {
-                auto item = element(index).template decode<typename T::value_type>();
+                auto item = element(index, here).template decode<typename T::value_type>();
                 if constexpr (IsVector<T>::value) {
                     result.push_back(std::move(item));
                 } else {
@@ -229,7 +247,7 @@ T Decoder::decode() const {
             return result;
         } else if constexpr (IsMap<T>::value) {
             T result;
-            forEachMember(typeName<T>(), [&](const std::string& name, const Decoder& member) {
+            forEachMember(&TypeName<T>::get, [&](const std::string& name, const Decoder& member) {
                 auto key = decodeKey<typename T::key_type>(name);
                 result.insert_or_assign(std::move(key), member.template decode<typename T::mapped_type>());
             });

@@ -13,36 +13,58 @@ Encoder::Encoder(std::shared_ptr<const UserInfo> userInfo)
     : root_(std::make_shared<Json>()),
       userInfo_(userInfo ? std::move(userInfo) : std::make_shared<const UserInfo>()) {}
 
-Encoder::Encoder(std::shared_ptr<Json> root, std::vector<Step> steps, std::shared_ptr<const UserInfo> userInfo,
-                 CodingPath codingPath)
-    : root_(std::move(root)), steps_(std::move(steps)), userInfo_(std::move(userInfo)), codingPath_(std::move(codingPath)) {}
+Encoder::Encoder(const Encoder& parent, Place place, void* container, size_t index)
+    : root_(parent.root_),
+      userInfo_(parent.userInfo_),
+      parentPath_(*parent.path_),
+      place_(place),
+      container_(container),
+      index_(index) {}
 
-// Values are found again from the root on each use: adding a member or an element may move the
-// storage of its siblings, so no encoder keeps a reference into the document.
-Json& Encoder::node() {
-    Json* current = root_.get();
-    for (const Step& step : steps_) {
-        if (const auto* key = std::get_if<std::string>(&step)) {
-            current = &(*current)[*key];
-        } else {
-            current = &(*current)[std::get<size_t>(step)];
-        }
+namespace {
+using Members = Json::object_t::Container;
+using Elements = Json::array_t;
+}  // namespace
+
+Json& Encoder::node() const {
+    switch (place_) {
+        case Place::member: return (*static_cast<Members*>(container_))[index_].second;
+        case Place::element: return (*static_cast<Elements*>(container_))[index_];
+        case Place::root: break;
     }
-    return *current;
+    return *root_;
 }
 
-const Json& Encoder::json() const { return const_cast<Encoder*>(this)->node(); }
+const Json& Encoder::json() const { return node(); }
+
+CodingPath Encoder::codingPath() const {
+    switch (place_) {
+        case Place::member: return parentPath_.appending((*static_cast<Members*>(container_))[index_].first);
+        case Place::element: return parentPath_.appending(index_);
+        case Place::root: break;
+    }
+    return parentPath_;
+}
+
+const CodingPath& Encoder::pathForNested() {
+    if (!path_) path_ = codingPath();
+    return *path_;
+}
 
 Encoder Encoder::member(const std::string& key) {
     Json& here = node();
     if (here.is_null()) here = Json::object();
     if (!here.is_object()) {
         throw std::logic_error("Encoder: adding member \"" + key + "\" to a value that is not an object at " +
-                               codingPath_.text());
+                               codingPath().text());
     }
-    auto steps = steps_;
-    steps.emplace_back(key);
-    return Encoder(root_, std::move(steps), userInfo_, codingPath_.appending(key));
+    // A key written again keeps its place, as the document's own members do.
+    auto& members = static_cast<Members&>(*here.get_ptr<Json::object_t*>());
+    size_t index = 0;
+    while (index < members.size() && members[index].first != key) ++index;
+    if (index == members.size()) members.emplace_back(key, nullptr);
+    pathForNested();
+    return Encoder(*this, Place::member, &members, index);
 }
 
 Encoder Encoder::nested(const std::string& key) {
@@ -56,13 +78,12 @@ Encoder Encoder::element() {
     Json& here = node();
     if (here.is_null()) here = Json::array();
     if (!here.is_array()) {
-        throw std::logic_error("Encoder: appending to a value that is not an array at " + codingPath_.text());
+        throw std::logic_error("Encoder: appending to a value that is not an array at " + codingPath().text());
     }
-    size_t index = here.size();
-    here.push_back(nullptr);
-    auto steps = steps_;
-    steps.emplace_back(index);
-    return Encoder(root_, std::move(steps), userInfo_, codingPath_.appending(index));
+    auto& elements = *here.get_ptr<Json::array_t*>();
+    elements.push_back(nullptr);
+    pathForNested();
+    return Encoder(*this, Place::element, &elements, elements.size() - 1);
 }
 
 Encoder Encoder::enumerationCase(const std::string& caseName) {
@@ -71,10 +92,13 @@ Encoder Encoder::enumerationCase(const std::string& caseName) {
 }
 
 EncodingError Encoder::invalidValueError(const std::string& description) const {
-    return EncodingError(codingPath_, description);
+    return EncodingError(codingPath(), description);
 }
 
-void Encoder::encodeDouble(double value) { node() = coding_detail::jsonNumber(value, codingPath_); }
+// The path is made only for the error of a number that is not finite.
+void Encoder::encodeDouble(double value) {
+    node() = coding_detail::jsonNumber(value, std::isfinite(value) ? CodingPath() : codingPath());
+}
 void Encoder::setJson(const Json& value) { node() = value; }
 void Encoder::setNull() { node() = nullptr; }
 void Encoder::setBool(bool value) { node() = value; }

@@ -16,7 +16,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <variant>
 #include <vector>
 
 #include "app/foundation/coding/decoder.hpp"
@@ -48,7 +47,8 @@ public:
 
     // The value written so far at this encoder's place.
     const Json& json() const;
-    const CodingPath& codingPath() const { return codingPath_; }
+    // Made on request (errors need it; most values written never do).
+    CodingPath codingPath() const;
     const UserInfo& userInfo() const { return *userInfo_; }
     const std::shared_ptr<const UserInfo>& sharedUserInfo() const { return userInfo_; }
     template <class T>
@@ -90,10 +90,15 @@ public:
     EncodingError invalidValueError(const std::string& description) const;
 
 private:
-    using Step = std::variant<std::string, size_t>;
-    Encoder(std::shared_ptr<Json> root, std::vector<Step> steps, std::shared_ptr<const UserInfo> userInfo,
-            CodingPath codingPath);
-    Json& node();
+    // Where this encoder's place is: the document's root, or a member or element of a container
+    // by its index. A container's storage stays where it is while members and elements are added
+    // (only the Json values that hold them move), so that an encoder stays valid while its
+    // siblings are written; replacing the value of a place drops the encoders made below it.
+    enum class Place { root, member, element };
+    Encoder(const Encoder& parent, Place place, void* container, size_t index);
+    Json& node() const;
+    // This place's path, made once for the encoders made from this one.
+    const CodingPath& pathForNested();
     Encoder member(const std::string& key);
     Encoder element();
     // This place becomes the value.
@@ -108,9 +113,13 @@ private:
     void beginObject();
 
     std::shared_ptr<Json> root_;
-    std::vector<Step> steps_;
     std::shared_ptr<const UserInfo> userInfo_;
-    CodingPath codingPath_;
+    // The path of the value that holds this place; this place's own path at the root.
+    CodingPath parentPath_;
+    std::optional<CodingPath> path_;
+    Place place_ = Place::root;
+    void* container_ = nullptr;  // Json's object_t or array_t holding this place
+    size_t index_ = 0;
 };
 
 template <class T>

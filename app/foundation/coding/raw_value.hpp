@@ -11,9 +11,12 @@
 //
 // The coding kit then writes the case as its raw text and reads it back strictly (an unknown
 // text is corrupt data, another JSON type a type mismatch).
+#include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kn {
@@ -36,13 +39,31 @@ std::string_view rawValue(E value) {
     return {};
 }
 
-// The case of a raw text (exact, case-sensitive), or none.
+// The case of a raw text (exact, case-sensitive), or none; the first case in the table's order
+// when two share a text.
 template <HasRawValues E>
 std::optional<E> fromRawValue(std::string_view text) {
-    for (const auto& [entry, raw] : RawValues<E>::table) {
-        if (raw == text) return entry;
+    constexpr size_t searchedInOrderUpTo = 16;
+    if constexpr (RawValues<E>::table.size() <= searchedInOrderUpTo) {
+        for (const auto& [entry, raw] : RawValues<E>::table) {
+            if (raw == text) return entry;
+        }
+        return std::nullopt;
+    } else {
+        // Long tables (feature tags, attribute kinds) are searched by their texts in order.
+        static const std::vector<std::pair<std::string_view, E>> byText = [] {
+            std::vector<std::pair<std::string_view, E>> entries;
+            entries.reserve(RawValues<E>::table.size());
+            for (const auto& [entry, raw] : RawValues<E>::table) entries.emplace_back(std::string_view(raw), entry);
+            std::stable_sort(entries.begin(), entries.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            return entries;
+        }();
+        const auto it = std::lower_bound(byText.begin(), byText.end(), text,
+                                         [](const auto& entry, std::string_view key) { return entry.first < key; });
+        if (it == byText.end() || it->first != text) return std::nullopt;
+        return it->second;
     }
-    return std::nullopt;
 }
 
 // All cases in the table's order.

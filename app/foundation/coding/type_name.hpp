@@ -39,7 +39,8 @@ struct TypeName {
         } else if constexpr (coding_detail::HasRawValueTypeName<T>) {
             return std::string(RawValues<T>::typeName);
         } else {
-            return coding_detail::unqualifiedName(typeid(T));
+            static const std::string name = coding_detail::unqualifiedName(typeid(T));
+            return name;
         }
     }
 };

@@ -17,6 +17,22 @@ struct RawValues<Shade> {
                                       std::pair{Shade::dark, std::string_view("dark")}};
 };
 
+// An enumeration with a long table, which is searched by text; two cases share one text.
+enum class Letter { a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, twinOfB };
+template <>
+struct RawValues<Letter> {
+    static constexpr std::array table{
+        std::pair{Letter::q, std::string_view("q")}, std::pair{Letter::b, std::string_view("b")},
+        std::pair{Letter::a, std::string_view("a")}, std::pair{Letter::c, std::string_view("c")},
+        std::pair{Letter::d, std::string_view("d")}, std::pair{Letter::e, std::string_view("e")},
+        std::pair{Letter::f, std::string_view("f")}, std::pair{Letter::g, std::string_view("g")},
+        std::pair{Letter::h, std::string_view("h")}, std::pair{Letter::i, std::string_view("i")},
+        std::pair{Letter::j, std::string_view("j")}, std::pair{Letter::k, std::string_view("k")},
+        std::pair{Letter::l, std::string_view("l")}, std::pair{Letter::m, std::string_view("m")},
+        std::pair{Letter::n, std::string_view("n")}, std::pair{Letter::o, std::string_view("o")},
+        std::pair{Letter::p, std::string_view("p")}, std::pair{Letter::twinOfB, std::string_view("b")}};
+};
+
 namespace {
 
 struct VersionBox {
@@ -221,6 +237,14 @@ TEST(Coding, NumbersThatAreNotFiniteAreNotWritten) {
     EXPECT_THROW(sharedJSONEncoder().encode(std::vector<double>{1, std::nan("")}), EncodingError);
     EXPECT_THROW(sharedJSONEncoder().encode(HUGE_VAL), EncodingError);
     EXPECT_THROW(writeJSON(Json(-HUGE_VAL)), EncodingError);
+    // The error names the place of the number, however deep.
+    const std::map<std::string, std::vector<std::vector<double>>> nested{{"a", {{0.5}, {1, 2, HUGE_VAL}}}};
+    try {
+        sharedJSONEncoder().encode(nested);
+        ADD_FAILURE() << "no error";
+    } catch (const EncodingError& error) {
+        EXPECT_EQ(error.codingPath().text(), "a[1][2]");
+    }
 }
 
 TEST(Coding, MapsWithTextualKeys) {
@@ -232,6 +256,18 @@ TEST(Coding, MapsWithTextualKeys) {
     EXPECT_EQ(sharedJSONEncoder().encode(byShade), R"({"dark":1})");
     auto error = decodingError([] { sharedJSONDecoder().decode<std::map<Shade, int>>(R"({"grey":1})"); });
     EXPECT_EQ(error.codingPath().text(), "grey");
+}
+
+TEST(Coding, LongRawValueTablesReadEveryTextExactly) {
+    for (const auto& [letter, text] : RawValues<Letter>::table) {
+        if (letter == Letter::twinOfB) continue;
+        EXPECT_EQ(fromRawValue<Letter>(text), letter) << text;
+    }
+    // The first case of the table's order wins a shared text.
+    EXPECT_EQ(fromRawValue<Letter>("b"), Letter::b);
+    for (std::string_view text : {"", "A", "bb", "r", " a", "0"}) EXPECT_FALSE(fromRawValue<Letter>(text)) << text;
+    EXPECT_EQ(sharedJSONDecoder().decode<std::vector<Letter>>(R"(["q","p","a"])"),
+              (std::vector<Letter>{Letter::q, Letter::p, Letter::a}));
 }
 
 TEST(Coding, NestedEncodersStayValidWhileSiblingsAreAdded) {
