@@ -1,18 +1,12 @@
 #include "app/content/ui/page_selection_editor.hpp"
 
 #include <QComboBox>
-#include <QEasingCurve>
-#include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QSignalBlocker>
 
-#include <cmath>
-
 #include "app/controls/after.hpp"
-#include "app/controls/animations.hpp"
 #include "app/controls/environment.hpp"
 #include "app/controls/environment_keys.hpp"
 #include "app/controls/multiline_text_alignment.hpp"
@@ -38,12 +32,7 @@ PageSelectionEditor::PageSelectionEditor(ui::Binding<PageSelection> pageSelectio
     : QWidget(parent),
       pageSelection_(std::move(pageSelection)),
       documentPageCount_(documentPageCount),
-      validation_(
-          [this] {
-              model_.validate(pageSelection_.get(), documentPageCount_);
-              applyColors();
-          },
-          [this](Duration delay, std::function<void()> job) { ui::after(this, delay, std::move(job)); }) {
+      validation_(makeValidation()) {
     setObjectName(QStringLiteral("pageSelectionEditor"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 0, 10, 0);
@@ -96,6 +85,7 @@ PageSelectionEditor::PageSelectionEditor(ui::Binding<PageSelection> pageSelectio
     startField_->setMaximumWidth(44);
 
     dash_ = new QLabel(QStringLiteral("\u2013"), this);
+    dash_->setObjectName(QStringLiteral("pageRangeDash"));
     dash_->setContentsMargins(-4, 0, -4, 0);
 
     endField_ = ui::PluvoTextField::optionalNumber<int64_t>(
@@ -119,6 +109,22 @@ PageSelectionEditor::PageSelectionEditor(ui::Binding<PageSelection> pageSelectio
 
 PageSelectionEditor::~PageSelectionEditor() = default;
 
+std::unique_ptr<PageRangeValidation> PageSelectionEditor::makeValidation() {
+    return std::make_unique<PageRangeValidation>(
+        [this] {
+            model_.validate(pageSelection_.get(), documentPageCount_);
+            applyColors();
+        },
+        [this](Duration delay, std::function<void()> job) { ui::after(this, delay, std::move(job)); });
+}
+
+void PageSelectionEditor::forgetRememberedPages() {
+    model_ = PageSelectionEditorModel{};
+    // A wait still running belongs to the pages forgotten; the values are checked anew.
+    validation_ = makeValidation();
+    refresh();
+}
+
 void PageSelectionEditor::setDocumentPageCount(std::optional<int64_t> count) {
     if (documentPageCount_ == count) return;
     documentPageCount_ = count;
@@ -133,53 +139,19 @@ void PageSelectionEditor::refresh() {
         modePicker_->setCurrentIndex(int(mode));
     }
     modePicker_->setProperty("knValue", modePicker_->currentText());
-    transition(startField_, mode != PageSelection::PageSelectionType::allPages, startFieldOffset);
-    transition(dash_, mode == PageSelection::PageSelectionType::pageRange, dashOffset);
-    transition(endField_, mode == PageSelection::PageSelectionType::pageRange, endFieldOffset);
+    showPart(startField_, mode != PageSelection::PageSelectionType::allPages, startFieldOffset);
+    showPart(dash_, mode == PageSelection::PageSelectionType::pageRange, dashOffset);
+    showPart(endField_, mode == PageSelection::PageSelectionType::pageRange, endFieldOffset);
     endField_->setPlaceholderText(documentPageCount_ ? QLocale().toString(qlonglong(*documentPageCount_)) : tr("End"));
     if (!startField_->hasFocus()) startField_->refresh();
     if (!endField_->hasFocus()) endField_->refresh();
     applyColors();
-    validation_.update(PageSelectionEditorModel::validityValues(selection, documentPageCount_));
+    validation_->update(PageSelectionEditorModel::validityValues(selection, documentPageCount_));
 }
 
-bool PageSelectionEditor::isShown(const QWidget* part) { return part->property("knShown").toBool(); }
-
-void PageSelectionEditor::transition(QWidget* part, bool show, int offset) {
-    const QVariant shown = part->property("knShown");
-    if (shown.isValid() && shown.toBool() == show) return;
-    part->setProperty("knShown", show);
-    // A new transition of the part ends the one still running.
-    const int generation = ++transitionGenerations_[part];
-    part->setGraphicsEffect(nullptr);
-    const int duration = ui::Animations::duration(modeChangeMilliseconds);
-    // The first showing, and every change while animations are off, is immediate.
-    if (!shown.isValid() || duration == 0 || !isVisible()) {
-        part->setVisible(show);
-        return;
-    }
-    if (show) part->setVisible(true);
-    layout()->invalidate();
-    layout()->activate();
-    part->setGraphicsEffect(new QGraphicsOpacityEffect(part));
-    // Where the layout puts it; the frames draw it away from there and bring it back.
-    const Transition plan{show, part->pos(), offset, std::max(1, duration / transitionFrameMilliseconds), generation};
-    transitionFrame(part, plan, 0);
-}
-
-void PageSelectionEditor::transitionFrame(QPointer<QWidget> part, Transition plan, int frame) {
-    if (!part || transitionGenerations_[part] != plan.generation) return;
-    const double eased = QEasingCurve(QEasingCurve::InOutQuad).valueForProgress(double(frame) / plan.frames);
-    const double presence = plan.show ? eased : 1 - eased;
-    if (frame >= plan.frames) {
-        part->setGraphicsEffect(nullptr);
-        part->move(plan.rest);
-        if (!plan.show) part->setVisible(false);
-        return;
-    }
-    if (auto* fade = qobject_cast<QGraphicsOpacityEffect*>(part->graphicsEffect())) fade->setOpacity(presence);
-    part->move(plan.rest + QPoint(int(std::lround((1 - presence) * plan.offset)), 0));
-    ui::after(this, std::chrono::milliseconds(transitionFrameMilliseconds), [this, part, plan, frame] { transitionFrame(part, plan, frame + 1); });
+void PageSelectionEditor::showPart(QWidget* part, bool show, int offset) {
+    // Nothing to see while the editor itself is hidden (also before it is first shown).
+    ui::setVisibleAnimated(part, show, ui::Transition::fadeMove(QPointF(offset, 0)), isVisible() ? modeChangeMilliseconds : 0);
 }
 
 void PageSelectionEditor::applyColors() {

@@ -5,10 +5,8 @@
 // the values have rested for 0.4 s. The rules are content::PageSelectionEditorModel.
 #include <QWidget>
 
-#include <QPointer>
-
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <optional>
 
 #include "app/content/page_selection_editor_model.hpp"
@@ -39,8 +37,9 @@ public:
     QComboBox* modePicker() const { return modePicker_; }
     ui::StepperTextField* startField() const { return startField_; }
     ui::StepperTextField* endField() const { return endField_; }
-    // Whether the field or the dash is (or is becoming) shown; while it leaves it is still drawn.
-    static bool isShown(const QWidget* part);
+    // Forgets the remembered pages and the red marks, as a new editor starts: the image content
+    // editor calls it when it hides this editor (the file is no longer a PDF).
+    void forgetRememberedPages();
 
     // How far each part moves while it enters or leaves, beside its fade.
     static constexpr int startFieldOffset = 60;
@@ -53,30 +52,21 @@ public:
     static ui::Transition transition() { return ui::Transition::fadeScale(enteringScale, Qt::AlignTop | Qt::AlignHCenter); }
 
 private:
+    std::unique_ptr<PageRangeValidation> makeValidation();
     void refresh();
     void applyColors();
-    // Shows or hides a part of the row: it slides in from (or out to) `offset` to its trailing
-    // side and fades, frame by frame on the main queue.
-    struct Transition {
-        bool show = true;
-        QPoint rest;
-        int offset = 0;
-        int frames = 1;
-        int generation = 0;
-    };
-    static constexpr int transitionFrameMilliseconds = 16;
-    void transition(QWidget* part, bool show, int offset);
-    void transitionFrame(QPointer<QWidget> part, Transition plan, int frame);
+    // Shows or hides a part of the row: it comes from (and goes to) `offset` to its trailing side
+    // while fading, over the time of a change of mode.
+    void showPart(QWidget* part, bool show, int offset);
 
     ui::Binding<PageSelection> pageSelection_;
     std::optional<int64_t> documentPageCount_;
     PageSelectionEditorModel model_;
-    PageRangeValidation validation_;
+    std::unique_ptr<PageRangeValidation> validation_;
     QComboBox* modePicker_ = nullptr;
     ui::StepperTextField* startField_ = nullptr;
     QLabel* dash_ = nullptr;
     ui::StepperTextField* endField_ = nullptr;
-    std::map<QWidget*, int> transitionGenerations_;
 };
 
 }  // namespace kn::content

@@ -1,23 +1,27 @@
 // The page selection editor over real widgets: the mode picker restores a range after a trip
 // through all pages, the fields shown per mode, the end field's placeholder, typing a page, and the
-// red range start 0.4 s after the last change (a quicker change cancels).
+// red range start 0.4 s after the last change (a quicker change cancels); the fields coming and
+// going with the mode on Qt's animation clock under the test's hand.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QTest>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/content/ui/page_selection_editor.hpp"
-#include "app/controls/animations.hpp"
+#include "app/controls/transitions.hpp"
 #include "app/controls/named_colors.hpp"
 #include "app/controls/state.hpp"
 #include "app/controls/stepper_text_field.hpp"
 #include "app/foundation/console.hpp"
 #include "platform/native/tasks/fake_clock_loop.hpp"
 #include "platform/native/tasks/main_queue.hpp"
+#include "tests/support/manual_animation_clock.hpp"
 
 namespace kn::content {
 namespace {
@@ -115,35 +119,60 @@ TEST(PageSelectionEditor, RangeStartOutsideTheDocumentTurnsRedAfterTheValuesRest
     EXPECT_EQ(f.editor->endField()->property("knValue").toMap().value("page").toLongLong(), 11);
 }
 
-TEST(PageSelectionEditor, FieldsSlideAndFadeOutAndInWhenTheModeChanges) {
+// The effect that draws the part on its way: its own while it enters, its picture's while it leaves.
+const ui::TransitionEffect* wayOf(const QWidget* part) {
+    const QWidget* drawn = ui::leavingPicture(part) ? ui::leavingPicture(part) : part;
+    return qobject_cast<const ui::TransitionEffect*>(drawn->graphicsEffect());
+}
+
+TEST(PageSelectionEditor, FieldsSlideAndFadeWithTheModeAndTurnBackFromWhereTheyAre) {
+    test::ManualAnimationClock clock;
     PageSelectionFixture f(PageSelection::pageRange(3, 5), 10);
-    ui::Animations::setEnabled(true);
     auto* start = f.editor->startField();
     auto* end = f.editor->endField();
-    const QPoint startRest = start->pos(), endRest = end->pos();
+    const QPoint startRest = start->pos();
 
+    // Leaving: gone for layout and keyboard at once, drawn moving right while fading.
     f.choose("All Pages");
-    EXPECT_FALSE(PageSelectionEditor::isShown(start));
-    EXPECT_TRUE(start->isVisible()) << "a leaving field is drawn until it is gone";
-    f.loop.advance(seconds(0.2));
-    EXPECT_GT(start->x(), startRest.x());
-    EXPECT_GT(end->x() - endRest.x(), start->x() - startRest.x()) << "the end field travels further";
-    f.loop.advance(seconds(0.2));
     EXPECT_FALSE(start->isVisible());
     EXPECT_FALSE(end->isVisible());
+    ASSERT_NE(ui::leavingPicture(start), nullptr);
+    ASSERT_NE(ui::leavingPicture(end), nullptr);
+    clock.advance(std::chrono::milliseconds(150));
+    ASSERT_NE(wayOf(start), nullptr);
+    EXPECT_GT(wayOf(start)->offset().x(), 0);
+    EXPECT_LT(wayOf(start)->offset().x(), PageSelectionEditor::startFieldOffset);
+    EXPECT_LT(wayOf(start)->opacity(), 1);
+    EXPECT_GT(wayOf(end)->offset().x(), wayOf(start)->offset().x()) << "the end field travels further";
+    EXPECT_GT(wayOf(f.editor->findChild<QLabel*>(QStringLiteral("pageRangeDash")))->offset().x(), wayOf(start)->offset().x());
+    clock.advance(std::chrono::milliseconds(400));
+    EXPECT_EQ(ui::leavingPicture(start), nullptr);
+    EXPECT_EQ(ui::leavingPicture(end), nullptr);
 
-    // Back to a range, and to a single page before the range has arrived: the end field turns back.
+    // Back to a range, and to a single page before the end field has arrived: it turns back from
+    // where its drawing is, while the start field goes on entering.
     f.choose("Page Range");
-    EXPECT_TRUE(end->isVisible());
-    EXPECT_NE(end->graphicsEffect(), nullptr);
-    f.loop.advance(seconds(0.1));
-    f.choose("Single Page");
-    f.loop.advance(seconds(0.4));
     EXPECT_TRUE(start->isVisible());
-    EXPECT_EQ(start->pos(), startRest);
-    EXPECT_EQ(start->graphicsEffect(), nullptr);
+    EXPECT_TRUE(ui::isEntering(end));
+    clock.advance(std::chrono::milliseconds(100));
+    const double halfway = wayOf(end)->presence();
+    EXPECT_GT(halfway, 0);
+    EXPECT_LT(halfway, 1);
+    f.choose("Single Page");
     EXPECT_FALSE(end->isVisible());
-    ui::Animations::setEnabled(false);
+    ASSERT_NE(ui::leavingPicture(end), nullptr);
+    EXPECT_NEAR(wayOf(end)->presence(), halfway, 1e-9);
+    EXPECT_TRUE(ui::isEntering(start));
+
+    // At the end every part is in its final state, drawn as itself.
+    clock.advance(std::chrono::milliseconds(500));
+    EXPECT_TRUE(start->isVisible());
+    EXPECT_FALSE(ui::isEntering(start));
+    EXPECT_EQ(start->graphicsEffect(), nullptr);
+    EXPECT_EQ(start->pos(), startRest);
+    EXPECT_FALSE(end->isVisible());
+    EXPECT_EQ(ui::leavingPicture(end), nullptr);
+    EXPECT_EQ(f.selection.get(), PageSelection::singlePage(3));
 }
 
 }  // namespace
