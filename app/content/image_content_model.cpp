@@ -61,7 +61,7 @@ std::optional<Size> pageSize(const PdfFile& pdf, int pageIndex) {
     return swapped ? Size{size.height, size.width} : size;
 }
 
-bool ImageFileFacts::refresh(const SingleImageContent& image, std::optional<Size> imagePixelLimit) {
+bool ImageFileFacts::refresh(const SingleImageContent& image, std::optional<Size> imagePixelLimit, bool renderPdfThumbnail) {
     console::printLine("refreshImageFileData");
     if (!image.file) {
         const bool changed = thumbnailImage || pdfDocument || documentPageCount || imageNativeDimensions;
@@ -71,7 +71,7 @@ bool ImageFileFacts::refresh(const SingleImageContent& image, std::optional<Size
     const auto path = std::filesystem::path(url::plainPath(image.file->url));
     try {
         auto pdf = PdfFile::open(path);
-        thumbnailImage = pageThumbnail(*pdf, 0, image_file_button::thumbnailBox);
+        thumbnailImage = renderPdfThumbnail ? pageThumbnail(*pdf, 0, image_file_button::thumbnailBox) : std::nullopt;
         imageNativeDimensions = pageSize(*pdf, 0);
         documentPageCount = pdf->pageCount();
         pdfDocument = std::move(pdf);

@@ -40,7 +40,10 @@ struct ImageFileFacts {
     // count; an image gives itself and its size; a file that is neither keeps the facts as they
     // were. Returns whether anything changed (the view animates the change). An image larger than
     // imagePixelLimit (in pixels) is read at that size at most; its native size stays the file's.
-    bool refresh(const SingleImageContent& image, std::optional<Size> imagePixelLimit = std::nullopt);
+    // Without renderPdfThumbnail a PDF's thumbnail is left none, for the caller to render with
+    // pageThumbnail() away from the reading (the document may be drawn from any thread).
+    bool refresh(const SingleImageContent& image, std::optional<Size> imagePixelLimit = std::nullopt,
+                 bool renderPdfThumbnail = true);
 };
 
 }  // namespace kn::content

@@ -1,5 +1,6 @@
 #include "app/content/ui/image_content_editor.hpp"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,6 +23,7 @@
 #include "app/controls/transitions.hpp"
 #include "app/rendering/ui/pdf_views.hpp"
 #include "platform/native/images/raster_image_qt.hpp"
+#include "platform/native/tasks/thread_pool.hpp"
 
 namespace kn::content {
 
@@ -230,8 +232,37 @@ void ImageContentEditor::refreshImageFileData() {
     // Images are read at most at the size of the preview on this screen.
     const double scale = std::max(1.0, devicePixelRatioF());
     const Size limit{editor::previewBox.width * scale, editor::previewBox.height * scale};
-    if (facts_.refresh(image_.get(), limit)) pdfDocument_.set(facts_.pdfDocument);
+    if (facts_.refresh(image_.get(), limit, false)) {
+        // A thumbnail still on its way belongs to the facts just replaced.
+        ++thumbnailGeneration_;
+        renderingThumbnail_ = false;
+        pdfDocument_.set(facts_.pdfDocument);
+        if (facts_.pdfDocument) renderPdfThumbnail();
+    }
     refreshViews();
+}
+
+void ImageContentEditor::renderPdfThumbnail() {
+    // The first page is drawn on a worker, so that the reading shows the page count and the strip
+    // without waiting for the drawing; the document is shared with the strip.
+    renderingThumbnail_ = true;
+    QPointer<ImageContentEditor> self(this);
+    ThreadPool::shared().post([self, generation = thumbnailGeneration_, pdf = facts_.pdfDocument] {
+        auto thumbnail = std::make_shared<std::optional<RasterImage>>(pageThumbnail(*pdf, 0, image_file_button::thumbnailBox));
+        // The application may have gone meanwhile, at the end of the process.
+        QCoreApplication* application = QCoreApplication::instance();
+        if (!application) return;
+        QMetaObject::invokeMethod(
+            application,
+            [self, generation, thumbnail] {
+                if (!self || generation != self->thumbnailGeneration_) return;
+                self->renderingThumbnail_ = false;
+                if (!*thumbnail) return;
+                self->facts_.thumbnailImage = std::move(*thumbnail);
+                self->refreshViews();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void ImageContentEditor::refreshViews() {
@@ -247,6 +278,7 @@ void ImageContentEditor::refreshViews() {
     const int areaHeight = areaVisible ? previewArea_->height() : 0;
     const int groupHeight = groupBox_->height();
     const bool pdfChanged = pdf != shownAsPDF_;
+    const bool wasPDF = shownAsPDF_.value_or(false);
     shownAsPDF_ = pdf;
 
     // The image comes and goes fading while it scales from 93 %; a picture of the old one is
@@ -284,6 +316,8 @@ void ImageContentEditor::refreshViews() {
     const int groupMilliseconds = pdfChanged ? pdfChangeMilliseconds : changeMilliseconds;
     ui::setVisibleAnimated(divider_, pdf, ui::Transition::fadeMove(QPointF(0, 15)), groupMilliseconds);
     ui::setVisibleAnimated(pageSelectionEditor_, pdf, PageSelectionEditor::transition(), groupMilliseconds);
+    // A page selection editor shown again starts anew, as if it had never been shown.
+    if (wasPDF && !pdf) pageSelectionEditor_->forgetRememberedPages();
     ui::easeHeight(groupBox_, groupHeight, groupMilliseconds);
 }
 

@@ -7,8 +7,9 @@
 //
 // The editor reads the linked file itself (content::ImageFileFacts) when it is shown and when the
 // file changes, on a later turn of the main queue; a newer reading drops one still waiting. An
-// image is read at most at the size its preview is drawn. It writes only the file and the pages
-// of its binding.
+// image is read at most at the size its preview is drawn; a PDF's first page is drawn for the
+// thumbnail on a worker thread, from the document the page strip draws from. It writes only the
+// file and the pages of its binding.
 #include <QPointer>
 #include <QWidget>
 
@@ -53,6 +54,8 @@ public:
 
     const ImageFileFacts& facts() const { return facts_; }
     bool hasLoadedAnImageForTheFirstTime() const { return hasLoaded_; }
+    // Whether the thumbnail of the PDF just read is still being drawn.
+    bool isRenderingThumbnail() const { return renderingThumbnail_; }
     std::optional<url::Url> quickLookPreviewFile() const { return quickLookPreviewFile_.get(); }
     // Worked out from the binding and the facts.
     bool isPDF() const;
@@ -73,6 +76,7 @@ protected:
 
 private:
     void scheduleRefresh();
+    void renderPdfThumbnail();
     void refreshViews();
     void openQuickPreview();
     void reopenSectionEditor();
@@ -83,6 +87,8 @@ private:
     // Whether the views show the file as a PDF now; none before they first show anything.
     std::optional<bool> shownAsPDF_;
     uint64_t generation_ = 0;
+    uint64_t thumbnailGeneration_ = 0;
+    bool renderingThumbnail_ = false;
     std::optional<url::Url> readURL_;
     ui::State<std::optional<url::Url>> quickLookPreviewFile_;
     ui::State<std::shared_ptr<const PdfFile>> pdfDocument_;

@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTextLayout>
 #include <QVBoxLayout>
 #include <QWidgetAction>
@@ -183,8 +184,14 @@ int ImageFileTitle::heightForWidth(int width) const {
 }
 
 QSize ImageFileTitle::sizeHint() const {
-    const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(text_) + 2, metrics.lineSpacing()};
+    // The title takes the width it is given and wraps into it, so that a long file name never
+    // widens the block; its height is that of its lines at its width.
+    return {minimumSizeHint().width(), heightForWidth(width())};
+}
+
+void ImageFileTitle::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (heightForWidth(event->oldSize().width()) != heightForWidth(width())) updateGeometry();
 }
 
 QSize ImageFileTitle::minimumSizeHint() const { return {QFontMetrics(font()).horizontalAdvance(QStringLiteral("W\u2026W")), 0}; }

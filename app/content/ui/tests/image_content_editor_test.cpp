@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMenu>
@@ -23,9 +24,11 @@
 #include "app/controls/environment.hpp"
 #include "app/controls/file_picker.hpp"
 #include "app/controls/menu_overlay.hpp"
+#include "app/controls/named_colors.hpp"
 #include "app/controls/proof_environment_keys.hpp"
 #include "app/controls/quick_preview.hpp"
 #include "app/controls/state.hpp"
+#include "app/controls/stepper_text_field.hpp"
 #include "app/foundation/application_information.hpp"
 #include "app/foundation/console.hpp"
 #include "app/rendering/ui/pdf_views.hpp"
@@ -88,10 +91,14 @@ struct EditorFixture {
         console::setLineSink(nullptr);
     }
 
-    // Runs the queued readings and the short wait after them, then lays the widgets out.
+    // Runs the queued readings and the short wait after them, waits for a PDF's thumbnail from its
+    // worker, then lays the widgets out.
     void settle() {
         loop.runUntilIdle();
         loop.advance(std::chrono::milliseconds(1));
+        if (editor) {
+            EXPECT_TRUE(QTest::qWaitFor([this] { return !editor->isRenderingThumbnail(); }));
+        }
         for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
     }
     void link(const std::filesystem::path& file) {
@@ -294,6 +301,37 @@ TEST(ImageContentEditor, ImagesReplacePdfsAndUnreadableFilesKeepTheLastReading) 
     EXPECT_FALSE(f.editor->facts().thumbnailImage);
     EXPECT_FALSE(f.editor->facts().imageNativeDimensions);
     EXPECT_FALSE(f.editor->imagePreview()->isVisible());
+}
+
+TEST(ImageContentEditor, APageSelectionEditorShownAgainStartsAfresh) {
+    EditorFixture f;
+    writePdf(f.folder / "ten.pdf", 10);
+    writePng(f.folder / "small.png", 40, 30);
+    f.setPages(PageSelection::pageRange(3, 15));
+    f.link(f.folder / "ten.pdf");
+    PageSelectionEditor* pages = f.editor->pageSelectionEditor();
+    auto choose = [pages](const QString& mode) {
+        const int index = pages->modePicker()->findText(mode);
+        pages->modePicker()->setCurrentIndex(index);
+        emit pages->modePicker()->activated(index);
+    };
+    // Remembered pages and a red end while the PDF is shown.
+    choose("All Pages");
+    f.loop.advance(std::chrono::milliseconds(400));
+    EXPECT_EQ(pages->model().recentStartPage, 3);
+    EXPECT_EQ(pages->model().recentEndPage, 15);
+    EXPECT_FALSE(pages->model().endPageIsWithinDocRange);
+
+    // Hidden for an image, shown again for the PDF: nothing is remembered any more.
+    f.link(f.folder / "small.png");
+    f.link(f.folder / "ten.pdf");
+    EXPECT_TRUE(pages->isVisible());
+    EXPECT_EQ(pages->model().recentStartPage, 1);
+    EXPECT_EQ(pages->model().recentEndPage, std::nullopt);
+    EXPECT_TRUE(pages->model().endPageIsWithinDocRange);
+    choose("Page Range");
+    EXPECT_EQ(f.image.get().pages, PageSelection::pageRange(std::nullopt, std::nullopt));
+    EXPECT_FALSE(pages->endField()->palette().color(QPalette::Text) == ui::NamedColors::color(ui::NamedColor::redText, pages));
 }
 
 TEST(ImageContentEditor, MissingFileShowsTheNoticeAndNoPreview) {
