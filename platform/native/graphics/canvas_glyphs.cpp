@@ -159,6 +159,45 @@ cairo_font_face_t* cairoFontFace(const std::shared_ptr<const FreeTypeFace>& face
     return cairo_font_face_reference(fontFace);
 }
 
+// On a raster target, the glyphs whose ink cannot reach the clip: a glyph's ink lies within the
+// font's bounding box about its origin, widened here by one em for faces whose box is too small.
+// Vector targets keep every glyph, so that a document's text stays whole.
+class ClipCulling {
+public:
+    ClipCulling(cairo_t* cr, const GlyphRun& run, const cairo_matrix_t& fontMatrix) {
+        if (cairo_surface_get_type(cairo_get_group_target(cr)) != CAIRO_SURFACE_TYPE_IMAGE) return;
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+        const Rect box = run.font.boundingBox();
+        if (box.size.width <= 0 || box.size.height <= 0) return;  // no box to go by
+        const double size = std::abs(run.font.size());
+        double reach = std::max({std::abs(box.origin.x), std::abs(box.origin.x + box.size.width),
+                                 std::abs(box.origin.y), std::abs(box.origin.y + box.size.height)}) /
+                           std::max(size, 1e-9) +
+                       1;
+        // The font matrix stretches the em square by at most the larger of its column sums.
+        reach *= std::max(std::abs(fontMatrix.xx) + std::abs(fontMatrix.xy), std::abs(fontMatrix.yx) + std::abs(fontMatrix.yy));
+        if (!std::isfinite(reach) || !std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) ||
+            !std::isfinite(y2)) {
+            return;
+        }
+        left_ = std::min(x1, x2) - reach;
+        right_ = std::max(x1, x2) + reach;
+        top_ = std::min(y1, y2) - reach;
+        bottom_ = std::max(y1, y2) + reach;
+        active_ = true;
+    }
+
+    bool active() const { return active_; }
+    bool reaches(const cairo_glyph_t& glyph) const {
+        return glyph.x >= left_ && glyph.x <= right_ && glyph.y >= top_ && glyph.y <= bottom_;
+    }
+
+private:
+    bool active_ = false;
+    double left_ = 0, right_ = 0, top_ = 0, bottom_ = 0;
+};
+
 }  // namespace
 
 void Canvas::drawGlyphOutlines(const GlyphRun& run, size_t count) {
@@ -228,6 +267,15 @@ void Canvas::drawGlyphs(const GlyphRun& run) {
         glyphs[i].index = run.glyphs[i] < glyphLimit ? run.glyphs[i] : 0;
         glyphs[i].x = usable ? p.x + m.tx : 0;
         glyphs[i].y = usable ? p.y + m.ty : 0;
+    }
+
+    // Raster targets draw no text clusters: only the glyphs that can reach the clip are handed on.
+    if (const ClipCulling culling(cr_, run, fontMatrix); culling.active()) {
+        const auto kept = std::remove_if(glyphs.begin(), glyphs.begin() + static_cast<std::ptrdiff_t>(count),
+                                         [&culling](const cairo_glyph_t& glyph) { return !culling.reaches(glyph); });
+        const auto shown = static_cast<int>(kept - glyphs.begin());
+        if (shown > 0) cairo_show_glyphs(cr_, glyphs.data(), shown);
+        return;
     }
 
     if (!run.text.empty() && isValidUtf8(run.text)) {

@@ -1,4 +1,6 @@
+#include <functional>
 #include <sstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +112,58 @@ TEST(GlyphRun, RasterGlyphsUseTheFillColourAndSurviveBadInput) {
     EXPECT_EQ(surface.pixel8(16, 52)[3], 0);  // below the baseline
     canvas.fillRect({90, 0, 10, 10});  // the context still draws
     EXPECT_EQ(surface.pixel8(95, 55)[3], 255);
+}
+
+// A clip on a raster draws exactly the clipped part of the whole drawing, also where the ink of a
+// glyph whose origin lies outside the clip reaches into it; a PDF keeps every glyph's text.
+TEST(GlyphRun, ClippedRasterDrawingEqualsTheWholeDrawingInsideTheClip) {
+    const Font font = fontAt(test::dejaVuPath("DejaVuSans.ttf"), 60);
+    const std::vector<GlyphRun> runs = {simpleRun(font, "WAVE", {-10, 40}), simpleRun(font, "Hamburgefonstiv quick", {5, 110})};
+    const Rect strip{140, 0, 12, 160};  // "W" reaches in from the left; many glyphs lie beyond it
+    struct Case {
+        const char* name;
+        std::function<void(Canvas&)> transform;
+    };
+    const std::vector<Case> cases = {
+        {"plain", [](Canvas&) {}},
+        {"turned and scaled", [](Canvas& canvas) {
+             canvas.translateBy(40, -20);
+             canvas.rotate(0.3);
+             canvas.scaleBy(1.4, -0.9);
+             canvas.translateBy(0, -120);
+         }},
+    };
+    for (const Case& c : cases) {
+        RasterSurface whole({200, 160}, 2);
+        RasterSurface clipped({200, 160}, 2);
+        for (RasterSurface* surface : {&whole, &clipped}) {
+            Canvas& canvas = surface->canvas();
+            if (surface == &clipped) canvas.clipToRect(strip);
+            c.transform(canvas);
+            for (const GlyphRun& run : runs) canvas.drawGlyphs(run);
+        }
+        int inked = 0;
+        for (int y = 0; y < whole.pixelHeight(); ++y) {
+            for (int x = 0; x < whole.pixelWidth(); ++x) {
+                const bool inside = x >= strip.origin.x * 2 && x < (strip.origin.x + strip.size.width) * 2;
+                const auto expected = inside ? whole.pixel8(x, y) : std::array<int, 4>{0, 0, 0, 0};
+                ASSERT_EQ(clipped.pixel8(x, y), expected) << c.name << " at " << x << ", " << y;
+                inked += inside && expected[3] > 0;
+            }
+        }
+        EXPECT_GT(inked, 50) << c.name;  // the strip shows ink
+    }
+
+    test::TemporaryFolder folder;
+    const auto path = folder / "clipped.pdf";
+    {
+        PdfDocument document(path);
+        Canvas& canvas = document.beginPage({400, 200});
+        canvas.clipToRect({0, 0, 50, 200});  // over the first letter only
+        canvas.drawGlyphs(simpleRun(font, "Kept whole", {20, 100}));
+        document.close();
+    }
+    EXPECT_NE(runTool({"pdftotext", path.string(), "-"}).find("Kept whole"), std::string::npos);
 }
 
 TEST(GlyphRun, VariableFontInstancesDrawAndEmbedTheirOwnOutlines) {
