@@ -140,6 +140,8 @@ int64_t drawTextPages(const ExportPageContext& context, const ProofSection& sect
     });
     int64_t pageNumber = firstPageNumber;
     for (const auto& page : result.pages) {
+        // The page and its header share their fonts: each is looked up once.
+        const FontCache::LookupScope fonts(FontCache::shared());
         Canvas& canvas = context.document.beginPage(context.pageSize);
         page_renderer::draw(page, request->first, canvas, context.pageSize, FontCache::shared());
         drawPageHeader(canvas, section, pageNumber, context.header, context.pageSize);

@@ -44,9 +44,59 @@ std::optional<FontCache::FileStamp> FontCache::stampOf(const FontSource& source)
     return files::fileStamp(*path);
 }
 
+namespace {
+
+thread_local FontCache::LookupScope* currentScope = nullptr;
+
+// Whether two descriptors name the same font of the cache (their ids and display names aside).
+bool sameFont(const FontStyleDescriptor& a, const FontStyleDescriptor& b) {
+    return a.fontSize == b.fontSize && a.source == b.source && a.openTypeFeatures == b.openTypeFeatures &&
+           a.axisValues == b.axisValues;
+}
+
+}  // namespace
+
+// The calling thread's innermost scope of the cache, if any.
+FontCache::LookupScope* FontCache::scopeOf(const FontCache& cache) {
+    for (LookupScope* scope = currentScope; scope; scope = scope->outer_) {
+        if (&scope->cache_ == &cache) return scope;
+    }
+    return nullptr;
+}
+
+FontCache::LookupScope::LookupScope(FontCache& cache)
+    : cache_(cache), outer_(currentScope), active_(!scopeOf(cache)) {
+    if (active_) currentScope = this;
+}
+
+FontCache::LookupScope::~LookupScope() {
+    if (active_) currentScope = outer_;
+}
+
 std::optional<Font> FontCache::font(const FontStyleDescriptor& descriptor) {
+    LookupScope* scope = scopeOf(*this);
+    if (scope) {
+        for (const auto& [known, font] : scope->fonts_) {
+            if (sameFont(known, descriptor)) return font;
+        }
+    }
+    auto font = lookUp(descriptor, scope);
+    if (scope) scope->fonts_.emplace_back(descriptor, font);
+    return font;
+}
+
+std::optional<Font> FontCache::lookUp(const FontStyleDescriptor& descriptor, LookupScope* scope) {
     Key key{descriptor.source, descriptor.fontSize, descriptor.openTypeFeatures, descriptor.axisValues};
-    const auto stamp = stampOf(descriptor.source);
+    std::optional<FileStamp> stamp;
+    if (scope && descriptor.source.isFile()) {
+        const std::string& url = descriptor.source.url();
+        auto known = std::find_if(scope->stamps_.begin(), scope->stamps_.end(),
+                                  [&](const auto& entry) { return entry.first == url; });
+        if (known == scope->stamps_.end()) known = scope->stamps_.emplace(scope->stamps_.end(), url, stampOf(descriptor.source));
+        stamp = known->second;
+    } else {
+        stamp = stampOf(descriptor.source);
+    }
     uint64_t use = 0;
     {
         std::lock_guard guard(lock_);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/layout/font_style_descriptor.hpp"
@@ -36,6 +37,28 @@ public:
     void removeAll();
     size_t count() const;
 
+    // While one lives, the calling thread's lookups in its cache take each font from the cache
+    // once: a page's boxes and runs repeat a few fonts, whose files need not be examined again
+    // for every run. Scopes nest (an inner one for the same cache adds nothing); a scope belongs
+    // to the thread that made it.
+    class LookupScope {
+    public:
+        explicit LookupScope(FontCache& cache);
+        ~LookupScope();
+        LookupScope(const LookupScope&) = delete;
+        LookupScope& operator=(const LookupScope&) = delete;
+
+    private:
+        friend class FontCache;
+        FontCache& cache_;
+        LookupScope* outer_;
+        bool active_;
+        std::vector<std::pair<FontStyleDescriptor, std::optional<Font>>> fonts_;
+        // The stamps of the font files examined, by file URL: fonts of other sizes or features
+        // from the same file need no new look at it.
+        std::vector<std::pair<std::string, std::optional<files::FileStamp>>> stamps_;
+    };
+
 private:
     struct Key {
         FontSource source;
@@ -55,6 +78,8 @@ private:
     };
 
     static std::optional<FileStamp> stampOf(const FontSource& source);
+    std::optional<Font> lookUp(const FontStyleDescriptor& descriptor, LookupScope* scope);
+    static LookupScope* scopeOf(const FontCache& cache);
     void trimIfNeeded();
 
     mutable std::mutex lock_;

@@ -105,6 +105,8 @@ double estimatedLineHeight(const std::vector<AttributeRun>& runs, FontCache& fon
 }
 
 void draw(const LayoutPage& page, const TextLayoutConfig& config, Canvas& canvas, Size pageSize, FontCache& fontCache) {
+    // The page's boxes and runs share a few fonts: each is looked up once.
+    const FontCache::LookupScope fonts(fontCache);
     canvas.saveGState();
     canvas.scaleBy(1, -1);
     canvas.translateBy(0, -pageSize.height);

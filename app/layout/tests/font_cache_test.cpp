@@ -62,6 +62,37 @@ TEST(FontCacheTest, RewrittenFilesAreReadAgainAndMissingFilesAreRememberedUntilT
     EXPECT_EQ(cache.count(), 1u);
 }
 
+TEST(FontCacheTest, ALookupScopeExaminesEachFontOnceAndTheCacheLooksAgainAfterIt) {
+    test::TemporaryFolder folder;
+    const fs::path path = folder / "font.ttf";
+    fs::copy_file(test::fixturePath("KnLayoutMono.ttf"), path);
+    FontCache cache(16);
+    FontCache other(16);
+    const auto descriptor = descriptorAt(path);
+    auto replaceFont = [&] {
+        fs::remove(path);
+        fs::copy_file(test::fixturePath("KnTextSmall.ttf"), path);
+    };
+    {
+        const FontCache::LookupScope page(cache);
+        const auto first = cache.font(descriptor);
+        ASSERT_TRUE(first);
+        replaceFont();
+        {
+            // An inner scope of the same cache, and a scope of another cache, change nothing.
+            const FontCache::LookupScope inner(cache);
+            const FontCache::LookupScope elsewhere(other);
+            EXPECT_TRUE(sameObject(cache.font(descriptor), first));
+            auto changedSize = descriptor;
+            changedSize.fontSize = 11;
+            EXPECT_NE(cache.font(changedSize)->postScriptName(), "KnLayoutMono-Regular");
+        }
+        EXPECT_TRUE(sameObject(cache.font(descriptor), first));
+    }
+    ASSERT_TRUE(cache.font(descriptor));
+    EXPECT_NE(cache.font(descriptor)->postScriptName(), "KnLayoutMono-Regular");
+}
+
 TEST(FontCacheTest, InstalledFontsThatCannotBeMadeAreNeverCached) {
     FontCache cache(16);
     FontStyleDescriptor descriptor;
