@@ -55,13 +55,33 @@ std::string dump(const J& value, bool prettyPrinted) {
     return value.dump(prettyPrinted ? 2 : -1, ' ', false, J::error_handler_t::replace);
 }
 
+// Whether normalizeNumbers would change or refuse a number of the value.
+bool needsNormalizing(const Json& value) {
+    if (value.is_number_float()) {
+        const double number = value.get<double>();
+        return !std::isfinite(number) || (number == std::trunc(number) && number >= -9223372036854775808.0 &&
+                                          number < 9223372036854775808.0);
+    }
+    if (value.is_array() || value.is_object()) {
+        for (const Json& element : value) {
+            if (needsNormalizing(element)) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string writeJSON(const Json& value, const JSONOutputFormatting& formatting) {
-    Json normalized = value;
-    normalizeNumbers(normalized, CodingPath());
-    std::string text = formatting.sortedKeys ? dump(sortedCopy(normalized), formatting.prettyPrinted)
-                                             : dump(normalized, formatting.prettyPrinted);
+    // Values from an Encoder hold their numbers normalized already: only others are copied.
+    std::optional<Json> normalized;
+    if (needsNormalizing(value)) {
+        normalized.emplace(value);
+        normalizeNumbers(*normalized, CodingPath());
+    }
+    const Json& source = normalized ? *normalized : value;
+    std::string text = formatting.sortedKeys ? dump(sortedCopy(source), formatting.prettyPrinted)
+                                             : dump(source, formatting.prettyPrinted);
     if (formatting.escapingSlashes) {
         // Outside strings JSON text holds no "/", so every one belongs to a string.
         std::string escaped;
