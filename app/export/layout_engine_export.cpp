@@ -139,9 +139,9 @@ int64_t drawTextPages(const ExportPageContext& context, const ProofSection& sect
         return on.layoutSynchronously(request->first, request->second);
     });
     int64_t pageNumber = firstPageNumber;
+    // The section's pages and their headers share their fonts: each is looked up once.
+    const FontCache::LookupScope fonts(FontCache::shared());
     for (const auto& page : result.pages) {
-        // The page and its header share their fonts: each is looked up once.
-        const FontCache::LookupScope fonts(FontCache::shared());
         Canvas& canvas = context.document.beginPage(context.pageSize);
         page_renderer::draw(page, request->first, canvas, context.pageSize, FontCache::shared());
         drawPageHeader(canvas, section, pageNumber, context.header, context.pageSize);
