@@ -128,6 +128,34 @@ void paintPreviewShadow(QPainter& painter, const QRectF& rect, double radius, QP
     piece(width - band, band, band, height - 2 * band);
 }
 
+// Cuts the rounded corners out of a page image; only the pixels outside the rounded shape are touched.
+void cutPageCorners(QImage& image, QSizeF pointSize) {
+    QPainterPath outside;
+    outside.addRect(QRectF(QPointF(0, 0), pointSize));
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(QPointF(0, 0), pointSize), canvas::cornerRadius, canvas::cornerRadius);
+    QPainter corners(&image);
+    corners.setRenderHint(QPainter::Antialiasing);
+    corners.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+    corners.fillPath(outside.subtracted(shape), Qt::black);
+    corners.end();
+}
+
+// The white page of a preview with nothing to draw: one image a size, shared by every canvas, so
+// that an editor opening before its first render maps and fills no page buffer.
+const QImage& blankPageImage(QSize pixels, QSizeF pointSize, double pixelRatio) {
+    using Key = std::tuple<int, int, int>;
+    static std::map<Key, QImage> kept;
+    const Key key{pixels.width(), pixels.height(), int(std::round(pixelRatio * 64))};
+    if (auto found = kept.find(key); found != kept.end()) return found->second;
+    if (kept.size() > 8) kept.clear();
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::white);
+    cutPageCorners(image, pointSize);
+    return kept.emplace(key, std::move(image)).first->second;
+}
+
 }  // namespace
 
 void drawPageDown(RasterSurface& surface, const std::function<void(Canvas&)>& draw) {
@@ -276,6 +304,12 @@ const QImage& SectionPreviewCanvasView::pageImage(int index, QSizeF pointSize, d
     const QSize pixels(int(std::ceil(pointSize.width() * pixelRatio - 1e-9)),
                        int(std::ceil(pointSize.height() * pixelRatio - 1e-9)));
     const auto key = std::make_tuple(source_.renderID, index, pixels.width(), pixels.height());
+    if (!source_.draw && pixels.width() > 0 && pixels.height() > 0 && pixels.width() <= 32767 &&
+        pixels.height() <= 32767 && double(pixels.width()) * pixels.height() <= double(1 << 28)) {
+        // Nothing to draw: the white page every canvas shares.
+        if (index == 0) ink_ = 0;
+        return blankPageImage(pixels, pointSize, pixelRatio);
+    }
     // Whole device pixels and one more on the leading side, for the smoothing of a scaled sheet.
     fromX = std::max(0.0, std::floor(fromX * pixelRatio - 1) / pixelRatio);
     if (auto found = cache_.find(key); found != cache_.end()) {
@@ -300,19 +334,20 @@ const QImage& SectionPreviewCanvasView::pageImage(int index, QSizeF pointSize, d
     }
     if (image.isNull()) return cache_.emplace(key, PageImage{}).first->second.image;  // the sheet stays empty
     image.setDevicePixelRatio(pixelRatio);
-    // White on this thread, and only where the page is drawn: QImage::fill hands large images to
-    // the GUI thread pool, whose wake-ups cost more than the fill, and leaves the pixels in other
-    // cores' caches for the drawing.
     const int firstColumn = std::clamp(int(std::floor(fromX * pixelRatio)), 0, image.width());
-    for (int y = 0; y < image.height(); ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
-        std::fill(row + firstColumn, row + image.width(), 0xffffffffu);
-    }
     // Cairo's ARGB32 and Qt's premultiplied ARGB32 share their layout: the page is drawn in place.
     cairo_surface_t* target = cairo_image_surface_create_for_data(image.bits(), CAIRO_FORMAT_ARGB32, image.width(),
                                                                   image.height(), int(image.bytesPerLine()));
     bool drawn = cairo_surface_status(target) == CAIRO_STATUS_SUCCESS;
     if (drawn) {
+        // White on this thread, and only where the page is drawn: QImage::fill hands large images
+        // to the GUI thread pool, whose wake-ups cost more than the fill.
+        cairo_t* white = cairo_create(target);
+        cairo_set_operator(white, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgb(white, 1, 1, 1);
+        cairo_rectangle(white, firstColumn, 0, image.width() - firstColumn, image.height());
+        cairo_fill(white);
+        cairo_destroy(white);
         try {
             drawDown(target, pixelRatio, [&](Canvas& canvas) {
                 if (fromX > 0) canvas.clipToRect(Rect{Point{fromX, 0}, Size{pointSize.width() - fromX, pointSize.height()}});
@@ -326,16 +361,7 @@ const QImage& SectionPreviewCanvasView::pageImage(int index, QSizeF pointSize, d
     cairo_surface_destroy(target);
     if (!drawn) return cache_.emplace(key, PageImage{}).first->second.image;
     if (index == 0) ink_ = previewInkShare(image);
-    // The rounded corners cut out; only the pixels outside the rounded shape are touched.
-    QPainterPath outside;
-    outside.addRect(QRectF(QPointF(0, 0), pointSize));
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(QPointF(0, 0), pointSize), canvas::cornerRadius, canvas::cornerRadius);
-    QPainter corners(&image);
-    corners.setRenderHint(QPainter::Antialiasing);
-    corners.setCompositionMode(QPainter::CompositionMode_DestinationOut);
-    corners.fillPath(outside.subtracted(shape), Qt::black);
-    corners.end();
+    cutPageCorners(image, pointSize);
     return cache_.emplace(key, PageImage{std::move(image), fromX}).first->second.image;
 }
 

@@ -37,8 +37,10 @@ struct PreviewPageSource {
     int pageCount = 1;
     // Changes whenever the pages change (a new render): the raster images are kept per value.
     uint64_t renderID = 0;
-    // Draws page `index` into a page area of `size` points, origin at its top-left, y down.
-    std::function<void(size_t index, Canvas& canvas, Size size)> draw;
+    using Draw = std::function<void(size_t index, Canvas& canvas, Size size)>;
+    // Draws page `index` into a page area of `size` points, origin at its top-left, y down; none:
+    // the pages are white.
+    Draw draw;
 };
 
 class SectionPreviewCanvasView : public QWidget {

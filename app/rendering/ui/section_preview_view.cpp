@@ -96,7 +96,11 @@ void SectionPreviewView::showRender() {
         .pageSize = {page.width, page.height},
         .pageCount = int(preview->pageCount()),
         .renderID = uint64_t(renders_),
-        .draw = [preview](size_t index, Canvas& canvas, Size size) { preview->drawPage(index, canvas, size); },
+        // Without a render the pages stay white: nothing to draw.
+        .draw = preview->rendered() ? PreviewPageSource::Draw([preview](size_t index, Canvas& canvas, Size size) {
+                    preview->drawPage(index, canvas, size);
+                })
+                                    : PreviewPageSource::Draw(),
     });
     canvas_->setRenderCount(renders_);
 }

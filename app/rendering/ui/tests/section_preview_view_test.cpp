@@ -83,6 +83,20 @@ TEST_F(PreviewViewTest, PagesAreDrawnOncePerRenderAndSize) {
     EXPECT_GT(value["ink"].toDouble(), 0.4);
 }
 
+// Before the first render the page is the white sheet every canvas shares: it looks exactly like
+// a drawn page with nothing on it, and the canvas keeps no image of its own.
+TEST_F(PreviewViewTest, APageWithNothingToDrawLooksLikeAnEmptyDrawnPage) {
+    SectionPreviewCanvasView drawn(20), blank(20);
+    for (SectionPreviewCanvasView* canvas : {&drawn, &blank}) canvas->resize(320, canvas->heightForWidth(320));
+    drawn.setPageSource({.pageSize = {612, 792}, .pageCount = 1, .renderID = 1, .draw = [](size_t, Canvas&, Size) {}});
+    blank.setPageSource({.pageSize = {612, 792}, .pageCount = 1, .renderID = 0, .draw = {}});
+    const QImage expected = drawn.grab().toImage();
+    EXPECT_EQ(blank.grab().toImage(), expected);
+    EXPECT_EQ(blank.grab().toImage(), expected) << "painted again from the shared sheet";
+    EXPECT_EQ(blank.cachedImageCount(), 0u);
+    EXPECT_EQ(blank.ink(), 0);
+}
+
 TEST_F(PreviewViewTest, ABackSheetDrawnForItsEdgeIsDrawnWholeWhenThePeekShowsIt) {
     SectionPreviewCanvasView canvas(20);
     canvas.resize(320, canvas.heightForWidth(320));
