@@ -38,20 +38,23 @@ void drawTextRuns(Canvas& canvas, const std::pmr::vector<TextRun>& runs, Point b
         byteOffset.resize(end > start ? end - start + 1 : 1);
         // At most three bytes for each UTF-16 unit.
         glyphs.text.resize(3 * (end > start ? end - start : 0));
+        // Plain pointers: the bytes written could otherwise alias the arrays' own bookkeeping.
         char* out = glyphs.text.data();
+        uint32_t* offset = byteOffset.data();
+        const char16_t* units = string.data();
         size_t written = 0;
         for (size_t i = start; i < end;) {
-            const char16_t unit = string[i];
+            const char16_t unit = units[i];
             if (unit < 0x80) {
-                byteOffset[i - start] = static_cast<uint32_t>(written);
+                offset[i - start] = static_cast<uint32_t>(written);
                 out[written++] = static_cast<char>(unit);
                 ++i;
                 continue;
             }
             const size_t at = i;
             UChar32 c;
-            U16_NEXT(string.data(), i, end, c);
-            for (size_t k = at; k < i; ++k) byteOffset[k - start] = static_cast<uint32_t>(written);
+            U16_NEXT(units, i, end, c);
+            for (size_t k = at; k < i; ++k) offset[k - start] = static_cast<uint32_t>(written);
             const std::string bytes = unicode::utf8(static_cast<char32_t>(c));  // a lone surrogate becomes U+FFFD
             for (const char b : bytes) out[written++] = b;
         }

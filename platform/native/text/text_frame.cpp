@@ -142,7 +142,9 @@ Size suggestFrameSize(const AttributedString& text, Size constraints, TextRange*
     const double maxHeight = std::isfinite(constraints.height) ? constraints.height : unlimited;
     TextContainer container;
     container.size = {layoutWidth(constraints.width), maxHeight};
-    TextLayout layout(text, container);
+    // The layout lives only for this call: it reads the caller's text in place (a copy of a long
+    // text for every box of a text that runs on box after box would cost more than the box).
+    TextLayout layout(std::shared_ptr<const AttributedString>(std::shared_ptr<void>(), &text), container);
     double width = 0;
     double height = 0;
     size_t end = 0;
