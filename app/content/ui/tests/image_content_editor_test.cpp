@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMenu>
@@ -301,6 +302,32 @@ TEST(ImageContentEditor, ImagesReplacePdfsAndUnreadableFilesKeepTheLastReading) 
     EXPECT_FALSE(f.editor->facts().thumbnailImage);
     EXPECT_FALSE(f.editor->facts().imageNativeDimensions);
     EXPECT_FALSE(f.editor->imagePreview()->isVisible());
+}
+
+TEST(ImageContentEditor, LongFileNamesWrapInTheBlocksWidthShortenedInTheMiddle) {
+    EditorFixture f;
+    const std::string twoLines = "Specimen proofs of the regular and italic styles.pdf";
+    const std::string tooLong = "Specimen proofs of the regular, italic, bold and bold italic styles, second round.pdf";
+    writePdf(f.folder / twoLines, 2);
+    writePdf(f.folder / tooLong, 2);
+    const QFontMetrics metrics(f.button()->title()->font());
+
+    f.link(f.folder / twoLines);
+    // The name does not widen the editor; it takes two lines of its width.
+    EXPECT_LT(f.editor->minimumSizeHint().width(), 320);
+    EXPECT_LE(f.editor->width(), 320);
+    const QStringList wrapped = f.button()->title()->lines(f.button()->title()->width());
+    ASSERT_EQ(wrapped.size(), 2);
+    EXPECT_EQ(wrapped.join(' ').toStdString(), twoLines);
+    EXPECT_GE(f.button()->title()->height(), 2 * metrics.lineSpacing());
+
+    f.link(f.folder / tooLong);
+    const QStringList shortened = f.button()->title()->lines(f.button()->title()->width());
+    ASSERT_EQ(shortened.size(), 2);
+    const QString shown = shortened.join(' ');
+    EXPECT_TRUE(shown.startsWith("Specimen proofs")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("round.pdf")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("\u2026"))) << shown.toStdString();
 }
 
 TEST(ImageContentEditor, APageSelectionEditorShownAgainStartsAfresh) {
