@@ -47,16 +47,20 @@ function(kn_test_executable name kind)
     if(at GREATER -1)
       math(EXPR at "${at} + 1")
       list(GET KN_TSAN_TESTS ${at} filter)
-      gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "${filter}" PROPERTIES LABELS tsan)
+      gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "${filter}" PROPERTIES LABELS tsan
+                           ENVIRONMENT "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tests/fontconfig/fonts.conf")
       add_dependencies(kn_tsan_tests ${name})
     endif()
   else()
     # One CTest test a program: starting a sanitized test program (fonts, Qt, the interpreter) costs
     # more than most of its tests, so they run together; GoogleTest's output names every failure.
     add_test(NAME ${name} COMMAND ${name})
+    # The project's own fonts, whatever the machine has installed, also when CTest runs alone.
+    set(environment "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tests/fontconfig/fonts.conf")
     if(kind STREQUAL "ui_test")
-      set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+      list(APPEND environment "QT_QPA_PLATFORM=offscreen")
     endif()
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
   endif()
 endfunction()
 
