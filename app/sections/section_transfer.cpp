@@ -9,66 +9,14 @@
 
 namespace kn::sections::transfer {
 
-namespace {
-
-// Follows the reader's events only to measure the nesting; refusing a level stops the reader.
-class TransferNestingCounter {
-public:
-    explicit TransferNestingCounter(std::size_t limit) : limit_(limit) {}
-    bool tooDeep() const { return tooDeep_; }
-
-    bool null() { return true; }
-    bool boolean(bool) { return true; }
-    bool number_integer(Json::number_integer_t) { return true; }
-    bool number_unsigned(Json::number_unsigned_t) { return true; }
-    bool number_float(Json::number_float_t, const std::string&) { return true; }
-    bool string(std::string&) { return true; }
-    bool binary(Json::binary_t&) { return true; }
-    bool key(std::string&) { return true; }
-    bool start_object(std::size_t) { return open(); }
-    bool end_object() { return close(); }
-    bool start_array(std::size_t) { return open(); }
-    bool end_array() { return close(); }
-    template <class Exception>
-    bool parse_error(std::size_t, const std::string&, const Exception&) {
-        return false;
-    }
-
-private:
-    bool open() {
-        if (++depth_ <= limit_) return true;
-        tooDeep_ = true;
-        return false;
-    }
-    bool close() {
-        --depth_;
-        return true;
-    }
-
-    std::size_t limit_;
-    std::size_t depth_ = 0;
-    bool tooDeep_ = false;
-};
-
-}  // namespace
-
 std::string encode(const std::vector<ProofSection>& sections) { return sharedJSONEncoder().encode(sections); }
 
-bool nestsAtMost(std::string_view text, std::size_t limit) {
-    TransferNestingCounter counter(limit);
-    try {
-        Json::sax_parse(text.begin(), text.end(), &counter);
-    } catch (const std::exception&) {
-        // Not JSON: the reading that follows says so.
-    }
-    return !counter.tooDeep();
-}
-
 std::vector<ProofSection> decode(std::string_view payload) {
-    if (payload.size() > maxPayloadBytes || !nestsAtMost(payload, maxPayloadNesting)) return {};
+    if (payload.size() > maxPayloadBytes) return {};
     std::vector<ProofSection> sections;
     try {
-        const ParsedJSON document(payload);
+        // One parse, which refuses text nested too deeply as it reads.
+        const ParsedJSON document(payload, maxPayloadNesting);
         const Json& root = document.json();
         const auto read = [&sections](const Json& entry) {
             try {

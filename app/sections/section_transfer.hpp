@@ -3,8 +3,9 @@
 // payload of the section type (ProofSection::transferMimeType) carries a JSON array of sections,
 // each in its own coding ({"active", "name", "layout", "design", "content"}; no id, nothing set
 // aside), written with the default coding options. A payload that holds a single section object
-// is read too. Payloads come from anywhere, so reading refuses oversized or deeply nested text
-// before decoding it, skips the entries that do not decode and never throws.
+// is read too. Payloads come from anywhere, so reading refuses oversized text before parsing it and
+// deeply nested text while parsing it (the parse stops at the first level too deep), skips the
+// entries that do not decode and never throws.
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -23,11 +24,6 @@ inline constexpr std::size_t maxPayloadNesting = 64;
 
 // The payload of the sections, in their order.
 std::string encode(const std::vector<ProofSection>& sections);
-
-// Whether the JSON text nests its arrays and objects at most `limit` levels deep (counted with the
-// JSON reader's event interface, which stops at the first level too deep). Text that is not JSON
-// answers true: reading it fails later, without recursion.
-bool nestsAtMost(std::string_view text, std::size_t limit);
 
 // The sections of a payload, in order, each with a new id; entries that do not decode are
 // skipped. Nothing for a payload that is too large, nested too deeply, not JSON, or neither an

@@ -174,18 +174,14 @@ bool wholeButInexact(double value, std::string_view text) {
     return !written || (*written != exact && !(exact == "0" && *written == "-0"));
 }
 
-// The deepest nesting of arrays and objects that a document may have. Documents come from outside
-// (files, the clipboard, other processes), and every later pass over a value recurses into it.
-constexpr std::size_t maxJSONNesting = 256;
-
 // Builds the document value from the JSON library's parse events, in time linear in the text:
 // object members are appended and found through an index of their keys, not by a search of all
 // earlier members. A key that appears again replaces the earlier value in the earlier place, as
 // the library's own reader does. Numbers that an integer would read wrongly are marked; nesting
-// deeper than maxJSONNesting stops the parse.
+// deeper than the limit stops the parse.
 class JSONDocumentBuilder {
 public:
-    explicit JSONDocumentBuilder(Json& root) : root_(root) {}
+    JSONDocumentBuilder(Json& root, std::size_t maxNesting) : root_(root), maxNesting_(maxNesting) {}
 
     bool tooDeep() const { return tooDeep_; }
 
@@ -253,7 +249,7 @@ private:
         return member_;
     }
     bool open(Json&& empty) {
-        if (open_.size() >= maxJSONNesting) {
+        if (open_.size() >= maxNesting_) {
             tooDeep_ = true;
             return false;
         }
@@ -266,17 +262,18 @@ private:
     }
 
     Json& root_;
+    std::size_t maxNesting_;
     std::vector<Frame> open_;
     Json* member_ = nullptr;
     bool tooDeep_ = false;
 };
 
-// Thrown by parseExactly for text nested deeper than maxJSONNesting.
+// Thrown by parseExactly for text nested deeper than the limit.
 struct NestedTooDeeply {};
 
-Json parseExactly(std::string_view text) {
+Json parseExactly(std::string_view text, std::size_t maxNesting) {
     Json result;
-    JSONDocumentBuilder builder(result);
+    JSONDocumentBuilder builder(result, maxNesting);
     Json::sax_parse(text.begin(), text.end(), &builder);
     if (builder.tooDeep()) throw NestedTooDeeply{};
     return result;
@@ -284,23 +281,23 @@ Json parseExactly(std::string_view text) {
 
 }  // namespace
 
-Json parseJSON(std::string_view text) {
+Json parseJSON(std::string_view text, std::size_t maxNesting) {
     auto invalid = [](const std::exception& error) {
         return DecodingError(DecodingError::Kind::dataCorrupted, CodingPath(),
                              std::string("The given data was not valid JSON. ") + error.what());
     };
     try {
         try {
-            return parseExactly(text);
+            return parseExactly(text, maxNesting);
         } catch (const Json::out_of_range&) {
-            return parseExactly(markOverflowingNumbers(text));
+            return parseExactly(markOverflowingNumbers(text), maxNesting);
         }
     } catch (const Json::exception& error) {
         throw invalid(error);
     } catch (const NestedTooDeeply&) {
         throw DecodingError(DecodingError::Kind::dataCorrupted, CodingPath(),
                             "The given data was not valid JSON. Arrays and objects nest deeper than " +
-                                std::to_string(maxJSONNesting) + " levels.");
+                                std::to_string(maxNesting) + " levels.");
     }
 }
 
@@ -314,7 +311,8 @@ const JSONDecoder& sharedJSONDecoder() {
     return decoder;
 }
 
-ParsedJSON::ParsedJSON(std::string_view text) : json_(std::make_unique<Json>(parseJSON(text))) {}
+ParsedJSON::ParsedJSON(std::string_view text, std::size_t maxNesting)
+    : json_(std::make_unique<Json>(parseJSON(text, maxNesting))) {}
 ParsedJSON::~ParsedJSON() = default;
 ParsedJSON::ParsedJSON(ParsedJSON&&) noexcept = default;
 ParsedJSON& ParsedJSON::operator=(ParsedJSON&&) noexcept = default;

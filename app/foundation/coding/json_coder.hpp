@@ -1,5 +1,6 @@
 #pragma once
 // Whole-document JSON coders: text in, value out and back, with output options.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,15 +20,20 @@ struct JSONOutputFormatting {
 // without ".0". Throws EncodingError for a number that is not finite.
 std::string writeJSON(const Json& value, const JSONOutputFormatting& formatting = {});
 
+// The deepest nesting of arrays and objects that parsed text may have. Text comes from outside
+// (files, the clipboard, other processes), and every later pass over a value recurses into it.
+inline constexpr std::size_t maxJSONNesting = 256;
+
 // Parses JSON text. Throws DecodingError (dataCorrupted, "The given data was not valid JSON.")
-// for text that is not JSON.
-Json parseJSON(std::string_view text);
+// for text that is not JSON or that nests arrays and objects deeper than `maxNesting` levels
+// (a reader of untrusted text may ask for less than the usual limit; the parse stops there).
+Json parseJSON(std::string_view text, std::size_t maxNesting = maxJSONNesting);
 
 // A parsed document that owns its Json, for decoding without the JSON library in the caller.
 class ParsedJSON {
 public:
     // Throws as parseJSON does.
-    explicit ParsedJSON(std::string_view text);
+    explicit ParsedJSON(std::string_view text, std::size_t maxNesting = maxJSONNesting);
     ~ParsedJSON();
     ParsedJSON(ParsedJSON&&) noexcept;
     ParsedJSON& operator=(ParsedJSON&&) noexcept;

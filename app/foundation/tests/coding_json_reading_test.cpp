@@ -33,6 +33,15 @@ TEST(CodingJSONReading, NestingBeyondTheLimitIsRefusedWithoutRecursion) {
             }
         }
     }
+    // A reader of untrusted text asks for less; the message names its limit.
+    EXPECT_NO_THROW(parseJSON(nestedText(64, "[", "]"), 64));
+    try {
+        parseJSON(nestedText(1000000, "[", "]"), 64);
+        ADD_FAILURE() << "65 levels read under a limit of 64";
+    } catch (const DecodingError& error) {
+        EXPECT_NE(std::string(error.what()).find("nest deeper than 64 levels"), std::string::npos) << error.what();
+    }
+    EXPECT_THROW(ParsedJSON(nestedText(65, "{\"a\":", "}"), 64), DecodingError);
     // A number beyond the doubles is read on the second pass under the same limit.
     EXPECT_THROW(parseJSON(nestedText(300, "[", "]") + "1e999"), DecodingError);
     EXPECT_THROW(parseJSON("[1e999, " + nestedText(300, "[", "]") + "]"), DecodingError);

@@ -72,14 +72,13 @@ TEST(SectionTransfer, ReadingSkipsWhatIsNoSectionAndRefusesOutsizedPayloads) {
         {"empty", "", {}},
         {"beside an entry nested 64 levels deep", "[" + entryA + "," + nested(63, "1") + "]", {"A"}},
         {"beside an entry nested 65 levels deep: nothing", "[" + entryA + "," + nested(64, "1") + "]", {}},
+        {"a section whose own value nests 65 levels deep: nothing",
+         "[" + entryA.substr(0, entryA.size() - 1) + R"(, "extra": )" + nested(63, "") + "}]", {}},
+        {"the same value 64 levels deep is ignored",
+         "[" + entryA.substr(0, entryA.size() - 1) + R"(, "extra": )" + nested(62, "") + "}]", {"A"}},
         {"nested a million levels deep", nested(1000000, ""), {}},
     };
     for (const auto& c : cases) EXPECT_EQ(transferNames(transfer::decode(c.payload)), c.names) << c.what;
-
-    EXPECT_TRUE(transfer::nestsAtMost(nested(64, ""), 64));
-    EXPECT_FALSE(transfer::nestsAtMost(nested(65, ""), 64));
-    EXPECT_TRUE(transfer::nestsAtMost(R"([{"a": [1, {"b": []}]}])", 5));
-    EXPECT_FALSE(transfer::nestsAtMost(R"([{"a": [1, {"b": []}]}])", 4));
 
     // Whitespace makes the same section one byte too large.
     std::string padded = a;
