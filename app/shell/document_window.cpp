@@ -146,17 +146,28 @@ DocumentWindow::~DocumentWindow() {
 void DocumentWindow::publishFocusedValues() {
     auto& values = ui::FocusedValues::shared();
     QPointer<ProofDocument> document = document_;
+    // Both read the document's proof in place and move new values into the edit; a window whose
+    // document is gone reads an empty proof.
+    static const Proof noProof;
     values.publish(this, focused::proof,
-                   ui::Binding<Proof>([document] { return document ? document->proofData() : Proof(); },
-                                      [document](const Proof& proof) {
-                                          if (document) document->change(tr("Change Proof"), [&](Proof& edited) { edited = proof; });
-                                      },
-                                      &proofChanges_));
+                   ui::Binding<Proof>::stored(
+                       [document]() -> const Proof& { return document ? document->proofData() : noProof; },
+                       [document](Proof proof) {
+                           if (document) {
+                               document->change(tr("Change Proof"), [&](Proof& edited) { edited = std::move(proof); });
+                           }
+                       },
+                       &proofChanges_));
     values.publish(this, focused::focusedSectionList,
-                   ui::Binding<ProofSectionList>(
-                       [document] { return document ? document->proofData().sections : ProofSectionList(); },
-                       [document](const ProofSectionList& sections) {
-                           if (document) document->change(tr("Change Sections"), [&](Proof& proof) { proof.sections = sections; });
+                   ui::Binding<ProofSectionList>::stored(
+                       [document]() -> const ProofSectionList& {
+                           return document ? document->proofData().sections : noProof.sections;
+                       },
+                       [document](ProofSectionList sections) {
+                           if (document) {
+                               document->change(tr("Change Sections"),
+                                                [&](Proof& proof) { proof.sections = std::move(sections); });
+                           }
                        },
                        &proofChanges_));
     values.publish(this, focused::selectedSectionIDs,
