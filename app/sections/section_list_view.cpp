@@ -343,13 +343,12 @@ void SectionListView::showEvent(QShowEvent* event) {
 }
 
 void SectionListView::sectionIDsChanged() {
-    const auto state = bindings_.uiState.get();
     // The model's rows follow the sections as they change: their ids are the sections' ids.
     std::vector<Uuid> ids;
     ids.reserve(model_->rows().size());
     for (const auto& row : model_->rows()) ids.push_back(row.id);
-    const auto kept = pruned(state, ids);
-    if (kept != state) bindings_.uiState.set(kept);
+    auto kept = pruned(*bindings_.uiState.view(), ids);
+    if (kept != *bindings_.uiState.view()) bindings_.uiState.set(std::move(kept));
     refreshVisibility();
     uiStateChanged();
 }
@@ -368,7 +367,8 @@ void SectionListView::selectionChangedByUser() {
 
 void SectionListView::refreshSelectionFromState() {
     const auto& rows = model_->rows();
-    const auto selected = bindings_.uiState.get().selectedSectionIDs;
+    const auto state = bindings_.uiState.view();
+    const auto& selected = state->selectedSectionIDs;
     // Runs of rows: each range of a selection is merged with the others and drawn on its own.
     QItemSelection selection;
     int runStart = -1;
@@ -392,10 +392,10 @@ void SectionListView::refreshSelectionFromState() {
 
 void SectionListView::uiStateChanged() {
     refreshSelectionFromState();
-    const auto state = bindings_.uiState.get();
+    const auto editing = bindings_.uiState.view()->editingSectionID;
     refreshBar();
-    if (state.editingSectionID != lastEditingSectionID_) {
-        lastEditingSectionID_ = state.editingSectionID;
+    if (editing != lastEditingSectionID_) {
+        lastEditingSectionID_ = editing;
         editingSectionChanged();
     }
 }
@@ -806,8 +806,8 @@ bool SectionListView::returnPressed() {
 }
 
 void SectionListView::refreshBar() {
-    const auto state = bindings_.uiState.get();
-    deleteButton_->setEnabled(!state.selectedSectionIDs.empty() && !bindings_.compactUI.get());
+    const bool selection = !bindings_.uiState.view()->selectedSectionIDs.empty();
+    deleteButton_->setEnabled(selection && !bindings_.compactUI.get());
     disclosure_->update();
 }
 

@@ -113,8 +113,16 @@ void SectionOperations::insertDroppedSectionsIntoEmptyList(std::vector<ProofSect
 
 void SectionOperations::insertLoadedSections(std::vector<ProofSection> sections, std::optional<std::ptrdiff_t> offset,
                                              Duration selectionDelay) {
-    auto list = access_.sections.get();
-    const auto at = offset ? *offset : list.insertionOffset(access_.uiState.get().selectedSectionIDs);
+    // The copy of the list has room for the loaded sections, which are moved in after it.
+    ProofSectionList list;
+    access_.sections.read([&list, count = sections.size()](const ProofSectionList& current) {
+        list.items.reserve(current.items.size() + count);
+        list.items.assign(current.items.begin(), current.items.end());
+    });
+    const auto at = offset ? *offset
+                           : access_.uiState.read([&list](const SectionListUIState& state) {
+                                 return list.insertionOffset(state.selectedSectionIDs);
+                             });
     const bool arrived = !sections.empty();
     auto inserted = list.insert(std::move(sections), at, true, access_.preferredUnits());
     if (arrived) access_.sections.set(std::move(list));
@@ -131,10 +139,10 @@ void SectionOperations::select(std::set<Uuid> ids) {
         }
         ids = std::move(inList);
     });
+    if (access_.uiState.read([&ids](const SectionListUIState& state) { return state.selectedSectionIDs == ids; })) return;
     auto state = access_.uiState.get();
-    if (state.selectedSectionIDs == ids) return;
     state.selectedSectionIDs = std::move(ids);
-    access_.uiState.set(state);
+    access_.uiState.set(std::move(state));
 }
 
 void SectionOperations::moveSections(const std::set<size_t>& offsets, std::ptrdiff_t destination) {
