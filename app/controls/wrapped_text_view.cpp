@@ -122,10 +122,13 @@ std::string WrappedTextView::text() const {
 }
 
 void WrappedTextView::refresh() {
-    std::string wanted = value_.get();
-    if (written_ ? wanted == *written_ : wanted == text()) return;
+    // A stored text is compared where it lives; during the view's own write, with the text it
+    // wrote (the binding may have rewritten it), else with the document's text.
+    const auto wanted = value_.view();
+    if (written_ ? *wanted == *written_ : *wanted == text()) return;
+    const QString shown = QString::fromStdString(*wanted);
     refreshing_ = true;
-    setPlainText(QString::fromStdString(wanted));
+    setPlainText(shown);
     refreshing_ = false;
 }
 

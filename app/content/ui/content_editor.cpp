@@ -268,12 +268,13 @@ void ContentEditor::rebuildEditor() {
     } else {
         switch (shape.second) {
             case ContentKind::textInput: {
-                ui::Binding<ContentContainer> live([this] { return liveContent(); },
-                                                  [this](const ContentContainer& content) { setLiveContent(content); },
-                                                  &liveChanged_);
-                textInput_ = new TextInputContentEditor(
-                    live, model_->viewModel().processedValue(), layout_, background_, editorSlot_,
-                    [this]() -> const ContentContainer& { return liveContent(); });
+                // The live copy is read in place and typed content moved into it: a key copies
+                // no whole content.
+                const auto live = ui::Binding<ContentContainer>::stored(
+                    [this]() -> const ContentContainer& { return liveContent(); },
+                    [this](ContentContainer content) { setLiveContent(std::move(content)); }, &liveChanged_);
+                textInput_ = new TextInputContentEditor(live, model_->viewModel().processedValue(), layout_,
+                                                        background_, editorSlot_);
                 // Files dragged over the text go to the block; dragged text stays the text's.
                 textInput_->textEditor()->textView()->viewport()->installEventFilter(this);
                 editor = textInput_;

@@ -76,10 +76,9 @@ QLabel* explanationText(const QString& text, QWidget* parent) {
 
 TextInputContentEditor::TextInputContentEditor(ui::Binding<ContentContainer> sectionContent,
                                                const ContentContainer& debouncedContent, LayoutType layout,
-                                               Executor& background, QWidget* parent, ContentReader read)
+                                               Executor& background, QWidget* parent)
     : QWidget(parent),
       content_(std::move(sectionContent)),
-      read_(std::move(read)),
       debounced_(debouncedContent),
       layout_(layout),
       counter_(GlyphCounter::make(background)),
@@ -89,12 +88,21 @@ TextInputContentEditor::TextInputContentEditor(ui::Binding<ContentContainer> sec
     column->setSpacing(4);
 
     const bool choice = offersInterpretationChoice(layout_);
-    ui::Binding<std::string> text(
+    // Typed text is read where the stored content holds it, so that the view compares it in place;
+    // other text (a document's) is made into a string the binding keeps.
+    auto madeText = std::make_shared<std::string>();
+    const auto text = ui::Binding<std::string>::stored(
         // Reads without this editor, which may be gone before the view that holds the binding.
-        [content = content_, read = read_] { return read ? editorText(read()) : editorText(content.get()); },
-        [this](const std::string& typed) {
-            ContentContainer edited =
-                withContent([&](const ContentContainer& content) { return typedContent(content, typed); });
+        [content = content_, madeText]() -> const std::string& {
+            if (const ContentContainer* stored = content.peek()) {
+                if (const auto* typed = stored->recipe.textInput()) return typed->text;
+            }
+            *madeText = editorText(content.get());
+            return *madeText;
+        },
+        [this](std::string typed) {
+            ContentContainer edited = withContent(
+                [&](const ContentContainer& content) { return typedContent(content, std::move(typed)); });
             // Typing changes the text alone: the look stays as it is (see refresh()).
             const bool wasTyping = typing_;
             typing_ = true;
@@ -103,7 +111,7 @@ TextInputContentEditor::TextInputContentEditor(ui::Binding<ContentContainer> sec
             if (self) typing_ = wasTyping;
         },
         content_.source());
-    editor_ = new ui::PluvoTextEditor(text, QString::fromUtf8(placeholder(content_.get())), true,
+    editor_ = new ui::PluvoTextEditor(text, QString::fromUtf8(placeholder(*content_.view())), true,
                                       choice ? makeFooter() : nullptr, this);
     editor_->setObjectName(QStringLiteral("contentTextEditor"));
     editor_->textView()->setAccessibleName(tr("Content"));
@@ -129,7 +137,7 @@ TextInputContentEditor::TextInputContentEditor(ui::Binding<ContentContainer> sec
     counter_->onChange = [this](int64_t) { refreshCount(); };
     ui::refreshOn(this, content_, [this] { refresh(); });
     connect(&explanationOpen_, &ui::Observable::changed, this, [this] { refresh(); });
-    lastInterpretation_ = currentInterpretation(content_.get());
+    lastInterpretation_ = currentInterpretation(*content_.view());
     refresh();
     refreshCount();
     countGlyphNames();
@@ -156,12 +164,12 @@ QWidget* TextInputContentEditor::makeFooter() {
                                               tr(interpretationTitle(interpretation).c_str()),
                                               tr(interpretationDescription(interpretation).c_str())};
             }
-            addTwoLinePicker(menu, entries, currentInterpretation(content_.get()) == StringInterpretation::glyphSet,
+            addTwoLinePicker(menu, entries, currentInterpretation(*content_.view()) == StringInterpretation::glyphSet,
                              [this](int index) {
                                  ContentContainer edited = content_.get();
                                  chooseInterpretation(edited, index == 1 ? StringInterpretation::glyphSet
                                                                          : StringInterpretation::text);
-                                 content_.set(edited);
+                                 content_.set(std::move(edited));
                              });
         },
         footer);

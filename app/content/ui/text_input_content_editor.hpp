@@ -10,7 +10,6 @@
 // glyph count is made from the debounced content, which the host hands in whenever it changes.
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -39,14 +38,10 @@ namespace kn::content {
 class TextInputContentEditor : public QWidget {
     Q_OBJECT
 public:
-    // Where the host holds the content the binding reads, so that a key need not copy it.
-    using ContentReader = std::function<const ContentContainer&()>;
-
-    // The glyph count runs on `background` and comes back on the main queue. With a reader, the
-    // content is read in place; writes go through the binding.
+    // The glyph count runs on `background` and comes back on the main queue. A binding over a
+    // stored content is read in place, so that a key need not copy it; writes go through the binding.
     TextInputContentEditor(ui::Binding<ContentContainer> sectionContent, const ContentContainer& debouncedContent,
-                           LayoutType layout, Executor& background, QWidget* parent = nullptr,
-                           ContentReader read = {});
+                           LayoutType layout, Executor& background, QWidget* parent = nullptr);
 
     // The host's debounced content changed: the count follows its text.
     void setDebouncedContent(const ContentContainer& content);
@@ -83,15 +78,13 @@ private:
     void refreshCount();
     void countGlyphNames();
 
-    // The content, read in place when the host gave a reader, else through the binding.
+    // The content, read in place when the binding stores it, else a copy.
     template <class Fn>
     auto withContent(Fn&& fn) const {
-        if (read_) return fn(read_());
-        return fn(content_.get());
+        return fn(*content_.view());
     }
 
     ui::Binding<ContentContainer> content_;
-    ContentReader read_;
     ContentContainer debounced_;
     LayoutType layout_;
     std::shared_ptr<text_input_editor::GlyphCounter> counter_;
