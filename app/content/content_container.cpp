@@ -9,13 +9,29 @@
 
 namespace kn::content {
 
+ContentContainer::ContentContainer() = default;
+ContentContainer::ContentContainer(const ContentContainer& other) = default;
+ContentContainer::ContentContainer(ContentContainer&& other) noexcept = default;
+ContentContainer& ContentContainer::operator=(const ContentContainer& other) = default;
+ContentContainer& ContentContainer::operator=(ContentContainer&& other) noexcept = default;
+ContentContainer::~ContentContainer() = default;
+
+bool operator==(const ContentContainer& a, const ContentContainer& b) {
+    return a.recipe == b.recipe && a.image == b.image && a.missingGlyphs == b.missingGlyphs &&
+           a.unusedRecipes == b.unusedRecipes;
+}
+
 const ContentContainer& ContentContainer::empty() {
     static const ContentContainer container;
     return container;
 }
 
 const ContentContainer& ContentContainer::allGlyphs() {
-    static const ContentContainer container{.recipe = ContentStep::allGlyphsRecipe()};
+    static const ContentContainer container = [] {
+        ContentContainer made;
+        made.recipe = ContentStep::allGlyphsRecipe();
+        return made;
+    }();
     return container;
 }
 

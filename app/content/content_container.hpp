@@ -28,6 +28,15 @@ struct ContentContainer {
     MissingGlyphOptions missingGlyphs;
     std::map<ContentKind, ContentStep> unusedRecipes;
 
+    // Made, copied, moved, destroyed and compared in content_container.cpp, so that the units
+    // that copy a section's content do not each compile the recipes' machinery.
+    ContentContainer();
+    ContentContainer(const ContentContainer& other);
+    ContentContainer(ContentContainer&& other) noexcept;
+    ContentContainer& operator=(const ContentContainer& other);
+    ContentContainer& operator=(ContentContainer&& other) noexcept;
+    ~ContentContainer();
+
     // The shared empty typed text, no image, no choice: the content of new image sections and of
     // sections read without content.
     static const ContentContainer& empty();
@@ -63,7 +72,7 @@ struct ContentContainer {
         return recipe.contentLines(removeEmptyGlyphs, removeMissingGlyphs, lexicon);
     }
 
-    friend bool operator==(const ContentContainer&, const ContentContainer&) = default;
+    friend bool operator==(const ContentContainer& a, const ContentContainer& b);
 };
 
 // The alert of a copy without a text: its message and informative text.

@@ -26,6 +26,14 @@ std::optional<Record> tryDecode(const Decoder& decoder, const std::string& key) 
 ContentStepError::ContentStepError(Code code)
     : Error("ContentStep.ContentStepError", static_cast<int64_t>(code), errorDescription(code)), code_(code) {}
 
+ContentStep::ContentStep(const ContentStep& other) = default;
+ContentStep::ContentStep(ContentStep&& other) noexcept = default;
+ContentStep& ContentStep::operator=(const ContentStep& other) = default;
+ContentStep& ContentStep::operator=(ContentStep&& other) noexcept = default;
+ContentStep::~ContentStep() = default;
+
+bool operator==(const ContentStep& a, const ContentStep& b) { return a.value_ == b.value_; }
+
 ContentStep ContentStep::defaultRecipe(ContentKind type) {
     switch (type) {
         case ContentKind::textInput: return TextInputContent{.text = "Hello"};

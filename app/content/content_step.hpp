@@ -51,6 +51,14 @@ public:
     ContentStep(DocumentContent content) : value_(std::move(content)) {}
     ContentStep(AllGlyphsContent content) : value_(std::move(content)) {}
 
+    // Copying, moving, destroying and comparing go through the three recipes' variant, which each
+    // unit that did so inline would compile for itself: they are made once, in content_step.cpp.
+    ContentStep(const ContentStep& other);
+    ContentStep(ContentStep&& other) noexcept;
+    ContentStep& operator=(const ContentStep& other);
+    ContentStep& operator=(ContentStep&& other) noexcept;
+    ~ContentStep();
+
     // A new recipe of the kind: the typed text "Hello", a document without a file, all glyphs.
     static ContentStep defaultRecipe(ContentKind type);
     // A new document recipe of the file read in the given way.
@@ -104,7 +112,7 @@ public:
     // names nor an object fails with the decoder's error.
     static ContentStep decode(const Decoder& decoder);
 
-    friend bool operator==(const ContentStep&, const ContentStep&) = default;
+    friend bool operator==(const ContentStep& a, const ContentStep& b);
 
 private:
     Value value_;

@@ -50,10 +50,9 @@ ContentStep typedRecipe(const ContentStep& recipe, std::string text) {
 void type(ContentContainer& content, std::string text) { content.recipe = typedRecipe(content.recipe, std::move(text)); }
 
 ContentContainer typedContent(const ContentContainer& content, std::string text) {
-    return ContentContainer{.recipe = typedRecipe(content.recipe, std::move(text)),
-                            .image = content.image,
-                            .missingGlyphs = content.missingGlyphs,
-                            .unusedRecipes = content.unusedRecipes};
+    ContentContainer typed = content;
+    typed.recipe = typedRecipe(content.recipe, std::move(text));
+    return typed;
 }
 
 void chooseInterpretation(ContentContainer& content, StringInterpretation interpretation) {
@@ -95,6 +94,10 @@ DesignAttributeContainer allProductionGlyphNamesDesign(const std::optional<UnitS
     return design;
 }
 
-ContentContainer allProductionGlyphNamesContent() { return ContentContainer{.recipe = AllGlyphsContent{}}; }
+ContentContainer allProductionGlyphNamesContent() {
+    ContentContainer content;
+    content.recipe = AllGlyphsContent{};
+    return content;
+}
 
 }  // namespace kn::content::text_input_editor

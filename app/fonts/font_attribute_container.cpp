@@ -211,4 +211,13 @@ size_t FontAttributeContainer::hash() const {
     return seed;
 }
 
+FontAttributeContainer::FontAttributeContainer() = default;
+FontAttributeContainer::FontAttributeContainer(const FontAttributeContainer& other) = default;
+FontAttributeContainer::FontAttributeContainer(FontAttributeContainer&& other) noexcept = default;
+FontAttributeContainer& FontAttributeContainer::operator=(const FontAttributeContainer& other) = default;
+FontAttributeContainer& FontAttributeContainer::operator=(FontAttributeContainer&& other) noexcept = default;
+FontAttributeContainer::~FontAttributeContainer() = default;
+
+bool operator==(const FontAttributeContainer& a, const FontAttributeContainer& b) { return a.attributes == b.attributes; }
+
 }  // namespace kn

@@ -39,6 +39,15 @@ struct FontAttributeContainer {
 
     static const FontAttributeContainer& empty();
 
+    // Copied, moved, destroyed and compared in font_attribute_container.cpp: inline, every unit that copied
+    // one compiled the values' variant machinery for itself.
+    FontAttributeContainer();
+    FontAttributeContainer(const FontAttributeContainer& other);
+    FontAttributeContainer(FontAttributeContainer&& other) noexcept;
+    FontAttributeContainer& operator=(const FontAttributeContainer& other);
+    FontAttributeContainer& operator=(FontAttributeContainer&& other) noexcept;
+    ~FontAttributeContainer();
+
     // The payloads, when stored under their kind with the matching case.
     std::optional<int64_t> collectionIndex() const;
     // None for no entry (never an empty map).
@@ -54,7 +63,7 @@ struct FontAttributeContainer {
     static FontAttributeContainer decode(const Decoder& decoder);
 
     size_t hash() const;
-    friend bool operator==(const FontAttributeContainer&, const FontAttributeContainer&) = default;
+    friend bool operator==(const FontAttributeContainer& a, const FontAttributeContainer& b);
 };
 
 // The entries in the order of the text forms: opsz, wght, wdth, slnt, ital, then the other tags

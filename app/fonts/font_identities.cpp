@@ -107,4 +107,10 @@ std::string FontVariantIdentity::description() const {
     return text + ")";
 }
 
+FontSourceIdentity::FontSourceIdentity(const FontSourceIdentity& other) = default;
+FontSourceIdentity::FontSourceIdentity(FontSourceIdentity&& other) noexcept = default;
+FontSourceIdentity& FontSourceIdentity::operator=(const FontSourceIdentity& other) = default;
+FontSourceIdentity& FontSourceIdentity::operator=(FontSourceIdentity&& other) noexcept = default;
+FontSourceIdentity::~FontSourceIdentity() = default;
+
 }  // namespace kn

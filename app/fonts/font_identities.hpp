@@ -41,6 +41,14 @@ public:
     size_t hash() const;
     friend bool operator==(const FontSourceIdentity& a, const FontSourceIdentity& b);
 
+    // Copied, moved and destroyed in font_identities.cpp: inline, every unit that copied one compiled the
+    // variant's machinery for itself.
+    FontSourceIdentity(const FontSourceIdentity& other);
+    FontSourceIdentity(FontSourceIdentity&& other) noexcept;
+    FontSourceIdentity& operator=(const FontSourceIdentity& other);
+    FontSourceIdentity& operator=(FontSourceIdentity&& other) noexcept;
+    ~FontSourceIdentity();
+
 private:
     explicit FontSourceIdentity(std::variant<BinaryFile, ProjectStyle> value) : value_(std::move(value)) {}
     std::variant<BinaryFile, ProjectStyle> value_;

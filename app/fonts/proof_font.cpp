@@ -292,4 +292,11 @@ std::optional<FontVariantIdentity> ProofFont::variantIdentity() const {
                                fontAttributes.variableAxisValues().value_or(AxisValues{})};
 }
 
+ProofFont::ProofFont() = default;
+ProofFont::ProofFont(const ProofFont& other) = default;
+ProofFont::ProofFont(ProofFont&& other) noexcept = default;
+ProofFont& ProofFont::operator=(const ProofFont& other) = default;
+ProofFont& ProofFont::operator=(ProofFont&& other) noexcept = default;
+ProofFont::~ProofFont() = default;
+
 }  // namespace kn

@@ -46,6 +46,15 @@ struct ProofFont {
     // Derived when the record is read; never written.
     std::optional<FallbackFontInfo> fallbackInfo;
 
+    // Copied, moved and destroyed in proof_font.cpp: inline, every unit that copied one compiled the copy of
+    // every stored fact for itself.
+    ProofFont();
+    ProofFont(const ProofFont& other);
+    ProofFont(ProofFont&& other) noexcept;
+    ProofFont& operator=(const ProofFont& other);
+    ProofFont& operator=(ProofFont&& other) noexcept;
+    ~ProofFont();
+
     // A binary-file font.
     static ProofFont file(const url::Url& file);
     // A project-style font.

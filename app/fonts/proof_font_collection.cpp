@@ -562,4 +562,10 @@ bool operator==(const ProofFontCollection& a, const ProofFontCollection& b) {
            a.slantOrigin == b.slantOrigin && a.defaultID == b.defaultID;
 }
 
+ProofFontCollection::ProofFontCollection(const ProofFontCollection& other) = default;
+ProofFontCollection::ProofFontCollection(ProofFontCollection&& other) noexcept = default;
+ProofFontCollection& ProofFontCollection::operator=(const ProofFontCollection& other) = default;
+ProofFontCollection& ProofFontCollection::operator=(ProofFontCollection&& other) noexcept = default;
+ProofFontCollection::~ProofFontCollection() = default;
+
 }  // namespace kn

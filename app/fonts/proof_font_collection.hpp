@@ -22,6 +22,13 @@ public:
     std::optional<Uuid> defaultID;
 
     ProofFontCollection() = default;
+    // Copied, moved and destroyed in proof_font_collection.cpp: inline, every unit that copied one compiled the
+    // copy of every font for itself.
+    ProofFontCollection(const ProofFontCollection& other);
+    ProofFontCollection(ProofFontCollection&& other) noexcept;
+    ProofFontCollection& operator=(const ProofFontCollection& other);
+    ProofFontCollection& operator=(ProofFontCollection&& other) noexcept;
+    ~ProofFontCollection();
 
     // --- The list and its criteria.
     const std::vector<ProofFont>& styles() const { return styles_; }

@@ -174,4 +174,10 @@ LayoutContent LayoutContent::fromPlainText(std::u16string_view text, const TextL
     return repeated(std::u16string(text), std::move(table));
 }
 
+LayoutContent::LayoutContent(const LayoutContent& other) = default;
+LayoutContent::LayoutContent(LayoutContent&& other) noexcept = default;
+LayoutContent& LayoutContent::operator=(const LayoutContent& other) = default;
+LayoutContent& LayoutContent::operator=(LayoutContent&& other) noexcept = default;
+LayoutContent::~LayoutContent() = default;
+
 }  // namespace kn

@@ -57,6 +57,14 @@ public:
     // The content of a plain text in the configuration's styles (no processing beyond styling).
     static LayoutContent fromPlainText(std::u16string_view text, const TextLayoutConfig& config);
 
+    // Copied, moved and destroyed in layout_content.cpp: inline, every unit that copied one compiled the
+    // variant's machinery for itself.
+    LayoutContent(const LayoutContent& other);
+    LayoutContent(LayoutContent&& other) noexcept;
+    LayoutContent& operator=(const LayoutContent& other);
+    LayoutContent& operator=(LayoutContent&& other) noexcept;
+    ~LayoutContent();
+
     bool isRepeated() const { return std::holds_alternative<Repeated>(value_); }
     bool isContinuous() const { return !isRepeated(); }
     const std::u16string& originalText() const;

@@ -450,4 +450,10 @@ void ProofSection::prepareForExport(bool useProofEngine) {
     }
 }
 
+ProofSection::ProofSection(const ProofSection& other) = default;
+ProofSection::ProofSection(ProofSection&& other) noexcept = default;
+ProofSection& ProofSection::operator=(const ProofSection& other) = default;
+ProofSection& ProofSection::operator=(ProofSection&& other) noexcept = default;
+ProofSection::~ProofSection() = default;
+
 }  // namespace kn

@@ -41,6 +41,14 @@ public:
     explicit ProofSection(std::optional<LayoutType> layout = std::nullopt,
                           std::optional<UnitSettings> units = std::nullopt);
 
+    // Copied, moved and destroyed in proof_section.cpp: inline, every unit that copied one compiled the copy of
+    // its attributes and content for itself.
+    ProofSection(const ProofSection& other);
+    ProofSection(ProofSection&& other) noexcept;
+    ProofSection& operator=(const ProofSection& other);
+    ProofSection& operator=(ProofSection&& other) noexcept;
+    ~ProofSection();
+
     LayoutType layout() const { return layout_; }
     // Stores the layout and adapts the section to it, also when it did not change.
     void setLayout(LayoutType layout);

@@ -155,4 +155,10 @@ std::string ProofSettings::headerDateString() const {
     return style->format(Date::fromUnixTime(sinceEpoch.count()));
 }
 
+ProofSettings::ProofSettings(const ProofSettings& other) = default;
+ProofSettings::ProofSettings(ProofSettings&& other) noexcept = default;
+ProofSettings& ProofSettings::operator=(const ProofSettings& other) = default;
+ProofSettings& ProofSettings::operator=(ProofSettings&& other) noexcept = default;
+ProofSettings::~ProofSettings() = default;
+
 }  // namespace kn

@@ -32,6 +32,13 @@ struct ProofSettings {
     // The defaults of a new proof: the locale's units, labels sized for them, a landscape A4 or US
     // Letter page in the layout unit, and the default export folder.
     ProofSettings();
+    // Copied, moved and destroyed in proof_settings.cpp: inline, every unit that copied one compiled the copy of
+    // every setting for itself.
+    ProofSettings(const ProofSettings& other);
+    ProofSettings(ProofSettings&& other) noexcept;
+    ProofSettings& operator=(const ProofSettings& other);
+    ProofSettings& operator=(ProofSettings&& other) noexcept;
+    ~ProofSettings();
 
     // Every key optional (null counts as absent); a present key that does not read fails. The page
     // size is then in the layout unit and the label size in the typographic unit.

@@ -402,4 +402,20 @@ void SectionLivePreview::externalFileChanged(const std::optional<ExternalFileEve
     keyMayHaveChanged();
 }
 
+PreviewChangeKey::PreviewChangeKey() = default;
+PreviewChangeKey::PreviewChangeKey(const PreviewChangeKey& other) = default;
+PreviewChangeKey::PreviewChangeKey(PreviewChangeKey&& other) noexcept = default;
+PreviewChangeKey& PreviewChangeKey::operator=(const PreviewChangeKey& other) = default;
+PreviewChangeKey& PreviewChangeKey::operator=(PreviewChangeKey&& other) noexcept = default;
+PreviewChangeKey::~PreviewChangeKey() = default;
+
+bool operator==(const PreviewChangeKey& a, const PreviewChangeKey& b) = default;
+
+SectionLivePreviewInputs::SectionLivePreviewInputs() = default;
+SectionLivePreviewInputs::SectionLivePreviewInputs(const SectionLivePreviewInputs& other) = default;
+SectionLivePreviewInputs::SectionLivePreviewInputs(SectionLivePreviewInputs&& other) noexcept = default;
+SectionLivePreviewInputs& SectionLivePreviewInputs::operator=(const SectionLivePreviewInputs& other) = default;
+SectionLivePreviewInputs& SectionLivePreviewInputs::operator=(SectionLivePreviewInputs&& other) noexcept = default;
+SectionLivePreviewInputs::~SectionLivePreviewInputs() = default;
+
 }  // namespace kn

@@ -102,7 +102,15 @@ struct PreviewChangeKey {
     uint64_t linkedImageGeneration = 0;
     uint64_t linkedTextGeneration = 0;
 
-    friend bool operator==(const PreviewChangeKey&, const PreviewChangeKey&) = default;
+    PreviewChangeKey();
+    // Copied, moved, destroyed and compared in section_live_preview.cpp: inline, every unit that copied one
+    // compiled the comparison of a whole section for itself.
+    PreviewChangeKey(const PreviewChangeKey& other);
+    PreviewChangeKey(PreviewChangeKey&& other) noexcept;
+    PreviewChangeKey& operator=(const PreviewChangeKey& other);
+    PreviewChangeKey& operator=(PreviewChangeKey&& other) noexcept;
+    ~PreviewChangeKey();
+    friend bool operator==(const PreviewChangeKey& a, const PreviewChangeKey& b);
 };
 
 // A hash over each font's source identity and its generation count (0 when absent); fonts
@@ -117,6 +125,15 @@ struct SectionLivePreviewInputs {
     ProofSettings settings;
     std::vector<ProofFont> fontsInUse;
     std::optional<url::Url> documentFileURL;
+
+    // Copied, moved and destroyed in section_live_preview.cpp: inline, every unit that copied one compiled the
+    // copy of a whole section for itself.
+    SectionLivePreviewInputs();
+    SectionLivePreviewInputs(const SectionLivePreviewInputs& other);
+    SectionLivePreviewInputs(SectionLivePreviewInputs&& other) noexcept;
+    SectionLivePreviewInputs& operator=(const SectionLivePreviewInputs& other);
+    SectionLivePreviewInputs& operator=(SectionLivePreviewInputs&& other) noexcept;
+    ~SectionLivePreviewInputs();
 };
 
 // The header and label texts of a proof: the one-section proof of the preview gives the header

@@ -58,4 +58,12 @@ size_t GlyphCharacter::hash() const {
     return seed;
 }
 
+GlyphCharacter::GlyphCharacter(const GlyphCharacter& other) = default;
+GlyphCharacter::GlyphCharacter(GlyphCharacter&& other) noexcept = default;
+GlyphCharacter& GlyphCharacter::operator=(const GlyphCharacter& other) = default;
+GlyphCharacter& GlyphCharacter::operator=(GlyphCharacter&& other) noexcept = default;
+GlyphCharacter::~GlyphCharacter() = default;
+
+bool operator==(const GlyphCharacter& a, const GlyphCharacter& b) { return a.value_ == b.value_; }
+
 }  // namespace kn

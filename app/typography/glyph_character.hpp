@@ -55,6 +55,14 @@ public:
 
     explicit GlyphCharacter(Value value) : value_(std::move(value)) {}
 
+    // Copied, moved, destroyed and compared in glyph_character.cpp: inline, every unit that copied one
+    // compiled the four cases' variant machinery for itself.
+    GlyphCharacter(const GlyphCharacter& other);
+    GlyphCharacter(GlyphCharacter&& other) noexcept;
+    GlyphCharacter& operator=(const GlyphCharacter& other);
+    GlyphCharacter& operator=(GlyphCharacter&& other) noexcept;
+    ~GlyphCharacter();
+
     const Value& value() const { return value_; }
     // 0 to 3 in the order of the cases above.
     int caseNumber() const { return static_cast<int>(value_.index()); }
@@ -64,7 +72,7 @@ public:
     // "character(U+0041)", "characterCombo(U+0041, U+0391)", "unencodedGlyph(a.sc)", ...
     std::string description() const;
 
-    friend bool operator==(const GlyphCharacter&, const GlyphCharacter&) = default;
+    friend bool operator==(const GlyphCharacter& a, const GlyphCharacter& b);
     size_t hash() const;
 
 private:

@@ -54,8 +54,12 @@ int previewCommand(const std::vector<std::string>& raw) {
     FakeClockLoop queue(clock);
     bool finished = false;
     SectionLivePreview* self = nullptr;
-    SectionLivePreviewInputs inputs{sections[size_t(sectionIndex)], proof.fonts, proof.settings,
-                                    ProofFontCollection::activeAvailableFonts(proof.fonts.styles()), proofPath};
+    SectionLivePreviewInputs inputs;
+    inputs.section = sections[size_t(sectionIndex)];
+    inputs.fonts = proof.fonts;
+    inputs.settings = proof.settings;
+    inputs.fontsInUse = ProofFontCollection::activeAvailableFonts(proof.fonts.styles());
+    inputs.documentFileURL = proofPath;
     SectionLivePreview preview(queue, inputs, [&](const SectionLivePreviewInputs& in, std::stop_token stop, auto done) {
         self->renderWithApplication(in, stop, [&finished, done](std::optional<RenderedPreview> outcome) {
             finished = true;

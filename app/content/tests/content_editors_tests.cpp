@@ -140,7 +140,8 @@ TEST(DocumentEditorTest, CopySection) {
     test::writeFile(folder / "a.txt", "text");
     test::writeFile(folder / "b.docx", std::string("PK\x03\x04\0\0\xff", 7));  // no Word file, no text
     const auto linked = [](const std::filesystem::path& path) {
-        ContentContainer content{.recipe = ContentStep::newDocument(LinkedFile{path}, StringInterpretation::text)};
+        ContentContainer content;
+        content.recipe = ContentStep::newDocument(LinkedFile{path}, StringInterpretation::text);
         return content;
     };
     // A text file shows the copy without being read; a Word file only when its text can be had.

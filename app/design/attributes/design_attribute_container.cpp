@@ -420,4 +420,14 @@ void DesignAttributeContainer::encode(Encoder& encoder, std::optional<LayoutType
     if (trackingArray) encoder.encode(trackingArray->first, trackingArray->second);
 }
 
+DesignAttributeContainer::DesignAttributeContainer(const DesignAttributeContainer& other) = default;
+DesignAttributeContainer::DesignAttributeContainer(DesignAttributeContainer&& other) noexcept = default;
+DesignAttributeContainer& DesignAttributeContainer::operator=(const DesignAttributeContainer& other) = default;
+DesignAttributeContainer& DesignAttributeContainer::operator=(DesignAttributeContainer&& other) noexcept = default;
+DesignAttributeContainer::~DesignAttributeContainer() = default;
+
+bool operator==(const DesignAttributeContainer& a, const DesignAttributeContainer& b) {
+    return a.designAttributes == b.designAttributes;
+}
+
 }  // namespace kn

@@ -30,6 +30,13 @@ public:
     DesignAttributeContainer() = default;
     explicit DesignAttributeContainer(std::map<DesignAttributeType, DesignAttributeValue> attributes)
         : designAttributes(std::move(attributes)) {}
+    // Copied, moved, destroyed and compared in design_attribute_container.cpp: inline, every unit that copied
+    // one compiled the map of values for itself.
+    DesignAttributeContainer(const DesignAttributeContainer& other);
+    DesignAttributeContainer(DesignAttributeContainer&& other) noexcept;
+    DesignAttributeContainer& operator=(const DesignAttributeContainer& other);
+    DesignAttributeContainer& operator=(DesignAttributeContainer&& other) noexcept;
+    ~DesignAttributeContainer();
 
     // Stores the value under its kind, replacing any value of that kind (no reconciliation).
     void set(DesignAttributeValue value);
@@ -120,7 +127,7 @@ public:
     // fails. Version 3.0.0 files get their grid gutter height halved where glyph names were shown.
     static DesignAttributeContainer decode(const Decoder& decoder);
 
-    friend bool operator==(const DesignAttributeContainer&, const DesignAttributeContainer&) = default;
+    friend bool operator==(const DesignAttributeContainer& a, const DesignAttributeContainer& b);
 
 private:
     template <DesignAttributeType K>

@@ -104,7 +104,9 @@ TEST(LivePreviewRenderLoop, ANoneResultClearsThePreview) {
 }
 
 SectionLivePreviewInputs inputsOf(ProofSection section) {
-    SectionLivePreviewInputs inputs{std::move(section), {}, test::inchSettings(), {}, std::nullopt};
+    SectionLivePreviewInputs inputs;
+    inputs.section = std::move(section);
+    inputs.settings = test::inchSettings();
     ProofFont font = test::textFont();
     font.refreshInfoFromBinary();
     inputs.fonts.setStyles({font});
