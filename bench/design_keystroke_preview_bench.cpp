@@ -47,7 +47,8 @@ SectionLivePreviewInputs waterfallOfEightSizes() {
     MultipleValues<Measurement> sizes;
     for (double size : {12, 18, 24, 36, 48, 60, 72, 96}) sizes.values.push_back(Measurement::points(size));
     section.design.set(DesignAttributeValue::fontSize(sizes));
-    SectionLivePreviewInputs inputs{section, {}, ProofSettings(), {}, std::nullopt};
+    SectionLivePreviewInputs inputs;
+    inputs.section = section;
     ProofFont font = ProofFont::file(dejavuSans);
     font.refreshInfoFromBinary();
     inputs.fonts.setStyles({font});

@@ -25,7 +25,8 @@ SectionLivePreviewInputs inputsFor(LayoutType layout, const std::string& text, s
     MultipleValues<Measurement> values;
     for (double size : sizes) values.values.push_back(Measurement::points(size));
     if (!sizes.empty()) section.design.set(DesignAttributeValue::fontSize(values));
-    SectionLivePreviewInputs inputs{section, {}, ProofSettings(), {}, std::nullopt};
+    SectionLivePreviewInputs inputs;
+    inputs.section = section;
     ProofFont font = ProofFont::file(dejavu);
     font.refreshInfoFromBinary();
     inputs.fonts.setStyles({font});
