@@ -1,7 +1,6 @@
 #pragma once
 // A value left to automatic choice, or one explicit value (the top position of a section's
 // content). Written as "auto" or as the value itself.
-#include <cctype>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -11,6 +10,11 @@
 #include "platform/native/core/hashing.hpp"
 
 namespace kn {
+
+namespace auto_value_detail {
+// Whether the value being read is the text "auto" in any letter case.
+bool isAutoText(const Decoder& decoder);
+}  // namespace auto_value_detail
 
 template <class T>
 class AutoValue {
@@ -37,11 +41,7 @@ public:
     }
     // "auto" in any letter case is auto; anything else is read as T.
     static AutoValue decode(const Decoder& decoder) {
-        if (decoder.json().is_string() && !coding_detail::overflowingNumber(decoder.json())) {
-            std::string text = decoder.json().template get<std::string>();
-            for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (text == "auto") return automatic();
-        }
+        if (auto_value_detail::isAutoText(decoder)) return automatic();
         return value(decoder.decode<T>());
     }
 

@@ -14,6 +14,12 @@
 
 namespace kn {
 
+namespace multiple_values_detail {
+// The shape of the value being read.
+bool isObject(const Decoder& decoder);
+bool isArray(const Decoder& decoder);
+}  // namespace multiple_values_detail
+
 template <class T>
 struct MultipleValues {
     std::vector<T> values;
@@ -43,14 +49,14 @@ struct MultipleValues {
     // reported. Once "values" was read, an "arrangement" that is no text fails the whole reading.
     static MultipleValues decode(const Decoder& decoder) {
         std::optional<std::vector<T>> objectValues;
-        if (decoder.json().is_object()) {
+        if (multiple_values_detail::isObject(decoder)) {
             try {
                 objectValues = decoder.decode<std::vector<T>>("values");
             } catch (const DecodingError&) {
             }
         }
         if (objectValues) return {std::move(*objectValues), decoder.decodeIfPresent<std::string>("arrangement")};
-        if (decoder.json().is_array()) {
+        if (multiple_values_detail::isArray(decoder)) {
             try {
                 return {decoder.decode<std::vector<T>>(), std::nullopt};
             } catch (const DecodingError&) {
