@@ -48,12 +48,6 @@ namespace {
 
 thread_local FontCache::LookupScope* currentScope = nullptr;
 
-// Whether two descriptors name the same font of the cache (their ids and display names aside).
-bool sameFont(const FontStyleDescriptor& a, const FontStyleDescriptor& b) {
-    return a.fontSize == b.fontSize && a.source == b.source && a.openTypeFeatures == b.openTypeFeatures &&
-           a.axisValues == b.axisValues;
-}
-
 }  // namespace
 
 // The calling thread's innermost scope of the cache, if any.
@@ -75,13 +69,13 @@ FontCache::LookupScope::~LookupScope() {
 
 std::optional<Font> FontCache::font(const FontStyleDescriptor& descriptor) {
     LookupScope* scope = scopeOf(*this);
-    if (scope) {
-        for (const auto& [known, font] : scope->fonts_) {
-            if (sameFont(known, descriptor)) return font;
-        }
+    if (!scope) return lookUp(descriptor, nullptr);
+    Key key{descriptor.source, descriptor.fontSize, descriptor.openTypeFeatures, descriptor.axisValues};
+    for (const auto& [known, font] : scope->fonts_) {
+        if (known == key) return font;
     }
     auto font = lookUp(descriptor, scope);
-    if (scope) scope->fonts_.emplace_back(descriptor, font);
+    scope->fonts_.emplace_back(std::move(key), font);
     return font;
 }
 

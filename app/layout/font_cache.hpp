@@ -37,6 +37,17 @@ public:
     void removeAll();
     size_t count() const;
 
+private:
+    // What names one font of the cache (a descriptor's ids and display names aside).
+    struct Key {
+        FontSource source;
+        double fontSize;
+        OpenTypeFeatureSwitches openTypeFeatures;
+        AxisValues axisValues;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+
+public:
     // While one lives, the calling thread's lookups in its cache take each font from the cache
     // once: a page's boxes and runs repeat a few fonts, whose files need not be examined again
     // for every run. Scopes nest (an inner one for the same cache adds nothing); a scope belongs
@@ -53,20 +64,13 @@ public:
         FontCache& cache_;
         LookupScope* outer_;
         bool active_;
-        std::vector<std::pair<FontStyleDescriptor, std::optional<Font>>> fonts_;
+        std::vector<std::pair<Key, std::optional<Font>>> fonts_;
         // The stamps of the font files examined, by file URL: fonts of other sizes or features
         // from the same file need no new look at it.
         std::vector<std::pair<std::string, std::optional<files::FileStamp>>> stamps_;
     };
 
 private:
-    struct Key {
-        FontSource source;
-        double fontSize;
-        OpenTypeFeatureSwitches openTypeFeatures;
-        AxisValues axisValues;
-        friend bool operator==(const Key&, const Key&) = default;
-    };
     struct KeyHash {
         size_t operator()(const Key& key) const;
     };
