@@ -3,6 +3,7 @@
 #include "app/foundation/coding/json.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -174,6 +175,13 @@ bool wholeButInexact(double value, std::string_view text) {
     return !written || (*written != exact && !(exact == "0" && *written == "-0"));
 }
 
+// The document value of a number read as floating point from its text: the number, or marked
+// when an integer would read it wrongly.
+Json floatingNumber(double value, std::string_view text) {
+    if (wholeButInexact(value, text)) return Json(std::string(coding_detail::inexactMarker).append(text));
+    return Json(value);
+}
+
 // Builds the document value from the JSON library's parse events, in time linear in the text:
 // object members are appended and found through an index of their keys, not by a search of all
 // earlier members. A key that appears again replaces the earlier value in the earlier place, as
@@ -189,10 +197,7 @@ public:
     bool boolean(bool value) { return place(Json(value)) != nullptr; }
     bool number_integer(Json::number_integer_t value) { return place(Json(value)) != nullptr; }
     bool number_unsigned(Json::number_unsigned_t value) { return place(Json(value)) != nullptr; }
-    bool number_float(Json::number_float_t value, const std::string& text) {
-        if (wholeButInexact(value, text)) return place(Json(std::string(coding_detail::inexactMarker) + text)) != nullptr;
-        return place(Json(value)) != nullptr;
-    }
+    bool number_float(Json::number_float_t value, const std::string& text) { return place(floatingNumber(value, text)) != nullptr; }
     bool string(std::string& value) { return place(Json(std::move(value))) != nullptr; }
     bool binary(Json::binary_t& value) { return place(Json(std::move(value))) != nullptr; }
 
@@ -268,11 +273,297 @@ private:
     bool tooDeep_ = false;
 };
 
+// Reads well-formed JSON text straight into the document value, as JSONDocumentBuilder builds it
+// from the JSON library's events but without the library's token buffers. It gives up (false) on
+// anything it does not read exactly as the library would: text that is not JSON, a byte-order
+// mark, nesting beyond the limit, a number beyond a double. The library's reader then takes the
+// text from the start and reports or handles it.
+class DirectJSONReader {
+public:
+    DirectJSONReader(std::string_view text, std::size_t maxNesting)
+        : next_(text.data()), end_(text.data() + text.size()), maxNesting_(std::min<std::size_t>(maxNesting, 512)) {}
+
+    bool read(Json& root) {
+        skipSpace();
+        if (!value(root, 0)) return false;
+        skipSpace();
+        return next_ == end_;
+    }
+
+private:
+    void skipSpace() {
+        while (next_ != end_ && (*next_ == ' ' || *next_ == '\n' || *next_ == '\r' || *next_ == '\t')) ++next_;
+    }
+    bool literal(std::string_view word) {
+        if (static_cast<std::size_t>(end_ - next_) < word.size() || std::string_view(next_, word.size()) != word) return false;
+        next_ += word.size();
+        return true;
+    }
+
+    bool value(Json& into, std::size_t depth) {
+        if (next_ == end_) return false;
+        switch (*next_) {
+        case '{': return object(into, depth + 1);
+        case '[': return array(into, depth + 1);
+        case '"': {
+            std::string text;
+            if (!string(text)) return false;
+            into = std::move(text);
+            return true;
+        }
+        case 't': into = true; return literal("true");
+        case 'f': into = false; return literal("false");
+        case 'n': into = nullptr; return literal("null");
+        default: return number(into);
+        }
+    }
+
+    bool object(Json& into, std::size_t depth) {
+        if (depth > maxNesting_) return false;
+        ++next_;
+        into = Json::object();
+        auto& members = static_cast<Json::object_t::Container&>(*into.get_ptr<Json::object_t*>());
+        std::unique_ptr<std::unordered_map<std::string, std::size_t>> keys;
+        skipSpace();
+        if (next_ != end_ && *next_ == '}') {
+            ++next_;
+            return true;
+        }
+        while (true) {
+            if (next_ == end_ || *next_ != '"') return false;
+            std::string name;
+            if (!string(name)) return false;
+            skipSpace();
+            if (next_ == end_ || *next_ != ':') return false;
+            ++next_;
+            skipSpace();
+            // A key that appears again keeps its first place and takes the new value.
+            std::size_t index = members.size();
+            if (keys) {
+                index = keys->try_emplace(name, members.size()).first->second;
+            } else {
+                while (index > 0 && members[index - 1].first != name) --index;
+                index = index > 0 ? index - 1 : members.size();
+                if (index == members.size() && members.size() >= indexedFrom) {
+                    keys = std::make_unique<std::unordered_map<std::string, std::size_t>>();
+                    for (std::size_t i = 0; i < members.size(); ++i) keys->emplace(members[i].first, i);
+                    keys->emplace(name, index);
+                }
+            }
+            if (index == members.size()) members.emplace_back(std::move(name), nullptr);
+            if (!value(members[index].second, depth)) return false;
+            skipSpace();
+            if (next_ == end_) return false;
+            if (*next_ == '}') {
+                ++next_;
+                return true;
+            }
+            if (*next_ != ',') return false;
+            ++next_;
+            skipSpace();
+        }
+    }
+
+    bool array(Json& into, std::size_t depth) {
+        if (depth > maxNesting_) return false;
+        ++next_;
+        into = Json::array();
+        auto& elements = *into.get_ptr<Json::array_t*>();
+        skipSpace();
+        if (next_ != end_ && *next_ == ']') {
+            ++next_;
+            return true;
+        }
+        while (true) {
+            elements.emplace_back();
+            if (!value(elements.back(), depth)) return false;
+            skipSpace();
+            if (next_ == end_) return false;
+            if (*next_ == ']') {
+                ++next_;
+                return true;
+            }
+            if (*next_ != ',') return false;
+            ++next_;
+            skipSpace();
+        }
+    }
+
+    static int hexDigit(char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    }
+    // The code unit of a "\uXXXX" escape whose "\u" has been read; -1 when malformed.
+    long escapedUnit() {
+        if (end_ - next_ < 4) return -1;
+        long unit = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int digit = hexDigit(next_[i]);
+            if (digit < 0) return -1;
+            unit = unit * 16 + digit;
+        }
+        next_ += 4;
+        return unit;
+    }
+    static void appendUTF8(std::string& text, unsigned long c) {
+        if (c < 0x80) {
+            text += static_cast<char>(c);
+        } else if (c < 0x800) {
+            text += static_cast<char>(0xC0 | (c >> 6));
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            text += static_cast<char>(0xE0 | (c >> 12));
+            text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            text += static_cast<char>(0xF0 | (c >> 18));
+            text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    // The length of the well-formed UTF-8 sequence at the reading place (first byte 0x80 or
+    // above), or 0.
+    std::size_t utf8Length() const {
+        const auto byte = [&](std::ptrdiff_t i) { return static_cast<unsigned char>(next_[i]); };
+        const auto inRange = [&](std::ptrdiff_t i, unsigned char low, unsigned char high) {
+            return i < end_ - next_ && byte(i) >= low && byte(i) <= high;
+        };
+        const unsigned char first = byte(0);
+        if (first >= 0xC2 && first <= 0xDF) return inRange(1, 0x80, 0xBF) ? 2 : 0;
+        if (first == 0xE0) return inRange(1, 0xA0, 0xBF) && inRange(2, 0x80, 0xBF) ? 3 : 0;
+        if ((first >= 0xE1 && first <= 0xEC) || first == 0xEE || first == 0xEF) {
+            return inRange(1, 0x80, 0xBF) && inRange(2, 0x80, 0xBF) ? 3 : 0;
+        }
+        if (first == 0xED) return inRange(1, 0x80, 0x9F) && inRange(2, 0x80, 0xBF) ? 3 : 0;
+        if (first == 0xF0) return inRange(1, 0x90, 0xBF) && inRange(2, 0x80, 0xBF) && inRange(3, 0x80, 0xBF) ? 4 : 0;
+        if (first >= 0xF1 && first <= 0xF3) {
+            return inRange(1, 0x80, 0xBF) && inRange(2, 0x80, 0xBF) && inRange(3, 0x80, 0xBF) ? 4 : 0;
+        }
+        if (first == 0xF4) return inRange(1, 0x80, 0x8F) && inRange(2, 0x80, 0xBF) && inRange(3, 0x80, 0xBF) ? 4 : 0;
+        return 0;
+    }
+
+    // A string at its opening quote: its text, escapes resolved, checked to be UTF-8.
+    bool string(std::string& text) {
+        ++next_;
+        while (true) {
+            const char* run = next_;
+            while (next_ != end_ && *next_ != '"' && *next_ != '\\' && static_cast<unsigned char>(*next_) >= 0x20 &&
+                   static_cast<unsigned char>(*next_) < 0x80) {
+                ++next_;
+            }
+            text.append(run, static_cast<std::size_t>(next_ - run));
+            if (next_ == end_) return false;
+            const auto c = static_cast<unsigned char>(*next_);
+            if (c == '"') {
+                ++next_;
+                return true;
+            }
+            if (c < 0x20) return false;
+            if (c >= 0x80) {
+                const std::size_t length = utf8Length();
+                if (length == 0) return false;
+                text.append(next_, length);
+                next_ += length;
+                continue;
+            }
+            // An escape.
+            if (++next_ == end_) return false;
+            const char escaped = *next_++;
+            switch (escaped) {
+            case '"': text += '"'; break;
+            case '\\': text += '\\'; break;
+            case '/': text += '/'; break;
+            case 'b': text += '\b'; break;
+            case 'f': text += '\f'; break;
+            case 'n': text += '\n'; break;
+            case 'r': text += '\r'; break;
+            case 't': text += '\t'; break;
+            case 'u': {
+                long unit = escapedUnit();
+                if (unit < 0 || (unit >= 0xDC00 && unit <= 0xDFFF)) return false;
+                if (unit >= 0xD800 && unit <= 0xDBFF) {
+                    if (end_ - next_ < 2 || next_[0] != '\\' || next_[1] != 'u') return false;
+                    next_ += 2;
+                    const long low = escapedUnit();
+                    if (low < 0xDC00 || low > 0xDFFF) return false;
+                    unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+                }
+                appendUTF8(text, static_cast<unsigned long>(unit));
+                break;
+            }
+            default: return false;
+            }
+        }
+    }
+
+    bool number(Json& into) {
+        const char* start = next_;
+        if (next_ != end_ && *next_ == '-') ++next_;
+        const auto digits = [&] {
+            const char* first = next_;
+            while (next_ != end_ && *next_ >= '0' && *next_ <= '9') ++next_;
+            return next_ - first;
+        };
+        if (next_ == end_ || *next_ < '0' || *next_ > '9') return false;
+        if (*next_ == '0') {
+            ++next_;
+        } else {
+            digits();
+        }
+        bool integral = true;
+        if (next_ != end_ && *next_ == '.') {
+            ++next_;
+            if (digits() == 0) return false;
+            integral = false;
+        }
+        if (next_ != end_ && (*next_ == 'e' || *next_ == 'E')) {
+            ++next_;
+            if (next_ != end_ && (*next_ == '+' || *next_ == '-')) ++next_;
+            if (digits() == 0) return false;
+            integral = false;
+        }
+        const std::string_view text(start, static_cast<std::size_t>(next_ - start));
+        if (integral) {
+            // Integers that do not fit 64 bits are read as floating point, as the library does.
+            if (text.front() == '-') {
+                Json::number_integer_t number = 0;
+                if (std::from_chars(text.data(), text.data() + text.size(), number).ec == std::errc{}) {
+                    into = number;
+                    return true;
+                }
+            } else {
+                Json::number_unsigned_t number = 0;
+                if (std::from_chars(text.data(), text.data() + text.size(), number).ec == std::errc{}) {
+                    into = number;
+                    return true;
+                }
+            }
+        }
+        double number = 0;
+        if (std::from_chars(text.data(), text.data() + text.size(), number).ec != std::errc{} || !std::isfinite(number)) {
+            return false;
+        }
+        into = floatingNumber(number, text);
+        return true;
+    }
+
+    static constexpr std::size_t indexedFrom = 16;
+    const char* next_;
+    const char* end_;
+    std::size_t maxNesting_;
+};
+
 // Thrown by parseExactly for text nested deeper than the limit.
 struct NestedTooDeeply {};
 
 Json parseExactly(std::string_view text, std::size_t maxNesting) {
     Json result;
+    if (DirectJSONReader(text, maxNesting).read(result)) return result;
+    result = Json();
     JSONDocumentBuilder builder(result, maxNesting);
     Json::sax_parse(text.begin(), text.end(), &builder);
     if (builder.tooDeep()) throw NestedTooDeeply{};

@@ -66,5 +66,57 @@ TEST(CodingJSONReading, ManyMembersKeepTheirOrderAndRepeatedKeysTheirFirstPlace)
               R"([{"a":2},[],{},"s",1.5,-2,18446744073709551615,true,null])");
 }
 
+// The types of a value and of everything in it, in document order.
+std::string shape(const Json& value) {
+    std::string text(value.type_name());
+    if (value.is_number_unsigned()) text += "/unsigned";
+    if (value.is_number_integer() && !value.is_number_unsigned()) text += "/signed";
+    if (value.is_structured()) {
+        text += "(";
+        for (auto it = value.begin(); it != value.end(); ++it) text += (value.is_object() ? it.key() + ":" : "") + shape(*it) + " ";
+        text += ")";
+    }
+    return text;
+}
+
+TEST(CodingJSONReading, TextReadsAsTheJSONLibraryReadsIt) {
+    const std::string valid[] = {
+        R"({"a":[1,-2,0,-0,1.5,-2.25e3,1E-2,0.1,4.9e-324,2.2250738585072014e-308],"b":{},"c":[]})",
+        R"([18446744073709551615,18446744073709551616,-9223372036854775808,-1.5e300,1e308])",
+        R"(["\u00e9\ud83d\ude00 \" \\ \/ \b\f\n\r\t \u0000 \uFFFF", "é😀€ࠀ", ")" "\x7f" R"("])",
+        " \t\r\n {\"k\" : \"v\" , \"\\u006b\" :[ true ,false, null ] } \n",
+        "12", "\"s\"", "true", "null", "\xEF\xBB\xBF[1]", std::string("[1]\0 x", 6),
+        "[[[[{\"a\":[{\"b\":[]}]}]]]]",
+    };
+    for (const std::string& text : valid) {
+        const Json ours = parseJSON(text);
+        const Json library = Json::parse(text);
+        EXPECT_EQ(ours.dump(), library.dump()) << text;
+        EXPECT_EQ(shape(ours), shape(library)) << text;
+    }
+
+    // Text that is not JSON fails with the library's own account of it.
+    const std::string invalid[] = {
+        "", " ", "[1,]", "{\"a\" 1}", "{\"a\":1,}", "[01]", "[1.]", "[.5]", "[+1]", "[-]", "[1e]", "[1 2]", "[1] x",
+        "nul", "tru", "\"abc", "\"\x01\"", "\"\\x\"", "\"\\u12\"", "\"\\ud800\"", "\"\\udc00\"", "\"\\ud800\\u0041\"",
+        "\"\xC0\x80\"", "\"\xED\xA0\x80\"", "\"\xF4\x90\x80\x80\"", "\"\xE2\x82\"", "\xEF\xBB[1]", "{1:2}",
+    };
+    for (const std::string& text : invalid) {
+        std::string expected;
+        try {
+            const Json value = Json::parse(text);
+            ADD_FAILURE() << "the library reads " << value.dump();
+        } catch (const Json::parse_error& error) {
+            expected = std::string("The given data was not valid JSON. ") + error.what();
+        }
+        try {
+            (void)parseJSON(text);
+            ADD_FAILURE() << "read: " << text;
+        } catch (const DecodingError& error) {
+            EXPECT_EQ(error.debugDescription(), expected);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kn
