@@ -43,7 +43,13 @@ std::vector<GlyphID> glyphs(const Font& font, std::string_view text) {
 std::vector<GlyphID> glyphsForScalars(const Font& font, const std::vector<char32_t>& scalars) {
     std::vector<GlyphID> result;
     result.reserve(scalars.size());
-    for (size_t i = 0; i < scalars.size(); ++i) result.push_back(glyphForUTF16(font, utf16(scalars[i]), i));
+    for (size_t i = 0; i < scalars.size(); ++i) {
+        // A Unicode scalar is one character of its UTF-16 form: asked for directly, without the
+        // form. A character without a glyph takes the full path, which reports it.
+        const char32_t scalar = scalars[i];
+        const GlyphID glyph = scalar <= 0x10FFFF ? font.glyphForCharacter(scalar) : 0;
+        result.push_back(glyph != 0 ? glyph : glyphForUTF16(font, utf16(scalar), i));
+    }
     return result;
 }
 
