@@ -32,6 +32,7 @@ constexpr uint8_t kControl = 32;  // a terminator or other control: no advance, 
 constexpr uint8_t kUnsafe = 64;   // breaking before this cluster changes the shaping
 
 constexpr size_t kChunkLength = 2048;
+constexpr size_t kMeasuringChunkLength = 256;  // see ParagraphOptions::glyphs
 constexpr size_t kShapingContext = 8;  // code units of context before a piece shaped on its own
 constexpr double kTabInterval = 28;
 // Marks after a grapheme cluster's base that are shaped with it; HarfBuzz attaches each mark by
@@ -122,6 +123,10 @@ CharacterFacts characterFacts(UChar32 c) {
 }
 
 uint8_t unitTraits(char16_t c) { return factsBlock(c >> 8).traits[c & 0xFF]; }
+
+// The entry of a code point in ParagraphLayout::mapped_: a multiplicative hash, so that the letters
+// of two scripts in one text (Latin and Arabic, say) seldom take each other's entries.
+inline size_t mappedSlot(char32_t c) { return (static_cast<uint32_t>(c) * 2654435761u) >> 22; }
 
 // The memory of a finished paragraph's working arrays, kept by the thread for the next paragraph
 // (a paragraph of a few hundred characters would otherwise allocate them anew), unless large.
@@ -424,7 +429,8 @@ bool takesNoContentWidth(char32_t c) {
 
 ParagraphLayout::ParagraphLayout(std::shared_ptr<const AttributedString> text, size_t start, size_t end,
                                  ParagraphOptions options)
-    : string_(std::move(text)), start_(start), options_(options) {
+    : string_(std::move(text)), start_(start), options_(options),
+      chunkLength_(options.glyphs ? kChunkLength : kMeasuringChunkLength) {
     text_ = std::u16string_view(string_->string()).substr(start, end - start);
     const TextAttributes& first = attributesAt(0);
     style_ = first.paragraphStyle.value_or(ParagraphStyle{});
@@ -490,11 +496,11 @@ bool ParagraphLayout::fontMapsCharacter(const FontRef& font, char32_t c) {
     hb_font_t* key = font_access::harfBuzzFont(font);
     if (!key) return false;
     if (!mapped_ || key != mappedFont_) {
-        if (!mapped_) mapped_ = std::make_unique<std::array<uint32_t, 256>>();
+        if (!mapped_) mapped_ = std::make_unique<std::array<uint32_t, 1024>>();
         mapped_->fill(0);
         mappedFont_ = key;
     }
-    uint32_t& entry = (*mapped_)[c & 255];
+    uint32_t& entry = (*mapped_)[mappedSlot(c)];
     if (entry != 0 && ((entry - 1) >> 1) == c) return ((entry - 1) & 1) != 0;
     const bool maps = font_access::mapsCharacter(font, c);
     entry = ((static_cast<uint32_t>(c) << 1) | (maps ? 1 : 0)) + 1;
@@ -545,8 +551,8 @@ void ParagraphLayout::shapeChunk() {
     // Chunks end at the first break opportunity past their length. The break iterator only moves
     // forward: sent back, ICU would scan again from far back, at a cost that grows with the position.
     size_t e = lineBreakAt_;
-    if (n - s > kChunkLength) {
-        while (e <= s + kChunkLength && e < n) e = nextLineBreak();
+    if (n - s > chunkLength_) {
+        while (e <= s + chunkLength_ && e < n) e = nextLineBreak();
     } else {
         while (e < n) e = nextLineBreak();
     }
@@ -556,94 +562,100 @@ void ParagraphLayout::shapeChunk() {
     unit(s).flags |= kGrapheme;
     markGraphemes(e);
 
-    // Character classes and scripts.
-    // Scratch arrays of the chunk, kept by the thread so that their memory serves chunk after chunk.
+    // Scratch arrays of the chunk, kept by the thread so that their memory serves chunk after chunk;
+    // every unit of the chunk is written below.
     thread_local std::vector<hb_script_t> scripts;
     thread_local std::vector<uint32_t> fontOf;
     thread_local std::vector<const TextAttributes*> attributes;
-    scripts.assign(length, HB_SCRIPT_INVALID);
+    scripts.resize(length);
     fontOf.resize(length);
     attributes.resize(length);
-    hb_script_t current = HB_SCRIPT_INVALID;
-    for (size_t i = s; i < e;) {
-        const size_t at = i;
-        UChar32 c;
-        U16_NEXT(text_.data(), i, e, c);
-        uint8_t& flags = unit(at).flags;
-        const CharacterFacts facts = characterFacts(c);
-        if (c == u'\t') flags |= kTab;
-        if (facts.traits & kIsControl) flags |= kControl;
-        if (facts.traits & kIsHanging) flags |= kHang;
-        if (facts.traits & kIsSpaceSeparator) flags |= kStretch;
-        const hb_script_t script = facts.script;
-        if (script != HB_SCRIPT_INVALID) current = script;
-        for (size_t k = at; k < i; ++k) scripts[k - s] = script == HB_SCRIPT_INVALID ? current : script;
-    }
-    // Leading common characters take the first real script.
-    hb_script_t firstScript = HB_SCRIPT_INVALID;
-    for (auto script : scripts) {
-        if (script != HB_SCRIPT_INVALID) {
-            firstScript = script;
-            break;
-        }
-    }
-    for (auto& script : scripts) {
-        if (script != HB_SCRIPT_INVALID) break;
-        script = firstScript;
-    }
 
-    // Attributes run by run; fonts grapheme by grapheme: the attribute's font, or a fallback for
-    // characters it lacks. Neighbouring units with equal fonts share an index into `fonts`.
+    // In one pass, grapheme by grapheme: character classes and scripts; attributes run by run; and
+    // fonts, the attribute's font or a fallback for characters it lacks. Neighbouring units with
+    // equal fonts share an index into `fonts`.
     std::vector<FontRef> fonts;
     const TextAttributes* runAttributes = nullptr;
     size_t runEnd = s;
     FontRef runFont;
+    hb_font_t* runKey = nullptr;  // runFont's HarfBuzz font
+    bool lastIsRunFont = false;   // fonts.back() == runFont
     const auto attributesOf = [&](size_t k) {
         if (k >= runEnd || !runAttributes) {
             TextRange range;
             runAttributes = &string_->attributes(start_ + k, &range);
             runEnd = std::max(k + 1, range.end() > start_ ? range.end() - start_ : 0);
             runFont = runAttributes->font ? runAttributes->font : font_access::defaultFont();
+            runKey = font_access::harfBuzzFont(runFont);
+            lastIsRunFont = !fonts.empty() && fonts.back() == runFont;
         }
         return runAttributes;
     };
-    const auto fontIndex = [&](const FontRef& font) {
-        if (fonts.empty() || !(fonts.back() == font)) fonts.push_back(font);
-        return static_cast<uint32_t>(fonts.size() - 1);
+    // Whether the run's font maps a character: the entry fontMapsCharacter keeps, read in place.
+    const auto runFontMaps = [&](char32_t c) {
+        if (mapped_ && runKey == mappedFont_ && runKey) {
+            const uint32_t entry = (*mapped_)[mappedSlot(c)];
+            if (entry != 0 && ((entry - 1) >> 1) == c) return ((entry - 1) & 1) != 0;
+        }
+        return fontMapsCharacter(runFont, c);
     };
+    hb_script_t current = HB_SCRIPT_INVALID;
     for (size_t g = s; g < e;) {
         const size_t ge = nextBoundary(g, e, kGrapheme);
         attributesOf(g);
+        // The grapheme's characters are asked of the font until one is missing.
+        bool checkFont = runFont && !runAttributes->glyph;
         std::optional<FontRef> fallback;
         for (size_t i = g; i < ge;) {
+            const size_t at = i;
             UChar32 c;
             U16_NEXT(text_.data(), i, ge, c);
-            if ((characterFacts(c).traits & kNeedsGlyph) && runFont && !runAttributes->glyph &&
-                !fontMapsCharacter(runFont, static_cast<char32_t>(c))) {
+            uint8_t& flags = unit(at).flags;
+            const CharacterFacts facts = characterFacts(c);
+            if (c == u'\t') flags |= kTab;
+            if (facts.traits & kIsControl) flags |= kControl;
+            if (facts.traits & kIsHanging) flags |= kHang;
+            if (facts.traits & kIsSpaceSeparator) flags |= kStretch;
+            const hb_script_t script = facts.script;
+            if (script != HB_SCRIPT_INVALID) current = script;
+            for (size_t k = at; k < i; ++k) scripts[k - s] = current;
+            if (checkFont && (facts.traits & kNeedsGlyph) && !runFontMaps(static_cast<char32_t>(c))) {
                 if (auto other = fontFallingBack(runFont, static_cast<char32_t>(c))) fallback = std::move(other);
-                break;
+                checkFont = false;
             }
         }
-        const uint32_t index = fontIndex(fallback ? *fallback : runFont);
+        // Neighbours with the run's font, the common case, need no comparison of fonts.
+        if (fallback || !lastIsRunFont) {
+            const FontRef& font = fallback ? *fallback : runFont;
+            if (fonts.empty() || !(fonts.back() == font)) fonts.push_back(font);
+            lastIsRunFont = fonts.back() == runFont;
+        }
+        const auto index = static_cast<uint32_t>(fonts.size() - 1);
         for (size_t k = g; k < ge; ++k) {
             fontOf[k - s] = index;
             attributes[k - s] = attributesOf(k);
         }
         g = ge;
     }
+    // Leading common characters take the first real script.
+    hb_script_t firstScript = HB_SCRIPT_INVALID;
+    for (size_t k = 0; k < length; ++k) {
+        if (scripts[k] != HB_SCRIPT_INVALID) {
+            firstScript = scripts[k];
+            break;
+        }
+    }
+    for (size_t k = 0; k < length && scripts[k] == HB_SCRIPT_INVALID; ++k) scripts[k] = firstScript;
 
     // Items: runs of one level, script, font and attribute run.
     const size_t firstNew = items_.size();
+    Item* last = nullptr;  // the item of the unit before, in this chunk
+    uint32_t lastIndex = 0;
     for (size_t i = s; i < e; ++i) {
         const size_t k = i - s;
         const uint8_t level = levelAt(i);
-        bool same = !items_.empty() && i > s;
-        if (same) {
-            const Item& last = items_.back();
-            same = last.level == level && last.script == scripts[k] && last.attributes == attributes[k] &&
-                   fontOf[k] == fontOf[k - 1];
-        }
-        if (!same) {
+        if (!last || last->level != level || last->script != scripts[k] || last->attributes != attributes[k] ||
+            fontOf[k] != fontOf[k - 1]) {
             Item item;
             item.start = i;
             item.level = level;
@@ -658,9 +670,11 @@ void ParagraphLayout::shapeChunk() {
             }
             item.attributes = attributes[k];
             items_.push_back(std::move(item));
+            last = &items_.back();
+            lastIndex = static_cast<uint32_t>(firstItem_ + items_.size() - 1);
         }
-        items_.back().end = i + 1;
-        unit(i).item = static_cast<uint32_t>(firstItem_ + items_.size() - 1);
+        last->end = i + 1;
+        unit(i).item = lastIndex;
     }
     for (size_t index = firstNew; index < items_.size(); ++index) shapeItem(items_[index]);
     shapedEnd_ = e;
@@ -816,11 +830,13 @@ bool ParagraphLayout::layoutNextLine() {
         break;
     }
 
-    if (!lineMemory_) lineMemory_ = std::make_unique<LineMemory>();
-    // About what the lines of the rest of the paragraph take, so that a short paragraph takes one
-    // chunk that it about fills.
-    lineMemory_->planChunk((n - s) * 72);
-    LineLayout line(lineMemory_.get());
+    if (options_.glyphs) {
+        if (!lineMemory_) lineMemory_ = std::make_unique<LineMemory>();
+        // About what the lines of the rest of the paragraph take, so that a short paragraph takes
+        // one chunk that it about fills.
+        lineMemory_->planChunk((n - s) * 72);
+    }
+    LineLayout line = options_.glyphs ? LineLayout(lineMemory_.get()) : LineLayout();
     line.start = s;
     if (overflow) {
         const size_t wordStart = best.value_or(s);
@@ -986,6 +1002,7 @@ void ParagraphLayout::buildLine(LineLayout& line) {
     double x = 0;
     double content = 0;
     size_t clusters = 0;
+    bool extras = false;  // tracking or kerning after some cluster
     for (size_t u = s; u < e; ++u) {
         const Unit& unit = this->unit(u);
         double w = unit.advance;
@@ -996,6 +1013,7 @@ void ParagraphLayout::buildLine(LineLayout& line) {
         x += w + unit.extra;
         if (u < trail) content = x;
         if (unit.flags & kCluster) ++clusters;
+        if (unit.extra != 0) extras = true;
     }
     double hyphenAdvance = line.hyphenated ? hyphenWidth(e) : 0;
     content += hyphenAdvance;
@@ -1051,6 +1069,15 @@ void ParagraphLayout::buildLine(LineLayout& line) {
         if (alignment == TextAlignment::right) line.x = width - content;
         if (alignment == TextAlignment::center) line.x = (width - content) / 2;
     }
+
+    // The widths are the sums the line was broken by (not the pen, whose sums run in visual order),
+    // so that a width measured here breaks the same way again.
+    line.contentWidth = content + stretch * static_cast<double>(spaces);
+    line.trailingWhitespaceWidth = std::max(0.0, x - (content - hyphenAdvance));
+    line.width = line.contentWidth + line.trailingWhitespaceWidth;
+    // In a right-to-left paragraph the hanging whitespace lies at the line's visual left end.
+    if (rightToLeft()) line.x -= line.trailingWhitespaceWidth;
+    if (!options_.glyphs) return;
 
     // Pieces of items on the line, in visual order; trailing whitespace takes the paragraph's level.
     struct Piece {
@@ -1136,18 +1163,17 @@ void ParagraphLayout::buildLine(LineLayout& line) {
             size_t kEnd = k + 1;
             while (kEnd < count && glyphs[kEnd].cluster == cluster) ++kEnd;
             const bool isHyphen = cluster >= piece.b;
-            const bool control = !isHyphen && (flags(cluster) & kControl);
-            const bool tab = !isHyphen && (flags(cluster) & kTab);
-            for (size_t g = k; g < kEnd; ++g) {
-                if (!control && !tab) {
+            const uint8_t clusterFlags = isHyphen ? 0 : flags(cluster);
+            if (clusterFlags & kTab) {
+                // A tab draws nothing and advances to its stop.
+                const auto found = tabWidths.find(cluster);
+                const double advance = found != tabWidths.end() ? found->second : 0;
+                for (size_t g = k; g < kEnd; ++g) pen += advance;
+            } else if (!(clusterFlags & kControl)) {
+                for (size_t g = k; g < kEnd; ++g) {
                     run.glyphs.push_back(glyphs[g].id);
                     run.positions.push_back({pen + glyphs[g].dx * scale, glyphs[g].dy * scale});
                     run.clusters.push_back(static_cast<uint32_t>(cluster));
-                }
-                if (tab) {
-                    const auto found = tabWidths.find(cluster);
-                    pen += found != tabWidths.end() ? found->second : 0;
-                } else if (!control) {
                     pen += glyphs[g].advance * scale;
                 }
             }
@@ -1155,9 +1181,12 @@ void ParagraphLayout::buildLine(LineLayout& line) {
                 line.clusterBoxes.push_back({pen, static_cast<uint32_t>(piece.b), static_cast<uint32_t>(piece.b)});
             } else {
                 const size_t end = nextBoundary(cluster, piece.b, kCluster);
-                for (size_t u = cluster; u < end; ++u) {
-                    pen += unit(u).extra;
-                    if (u < trail && (flags(u) & kStretch)) pen += stretch;
+                // Without tracking, kerning or stretch on the line these add nothing.
+                if (extras || stretch != 0) {
+                    for (size_t u = cluster; u < end; ++u) {
+                        pen += unit(u).extra;
+                        if (u < trail && (flags(u) & kStretch)) pen += stretch;
+                    }
                 }
                 line.clusterBoxes.push_back({pen, static_cast<uint32_t>(cluster), static_cast<uint32_t>(end)});
             }
@@ -1165,13 +1194,6 @@ void ParagraphLayout::buildLine(LineLayout& line) {
         }
         line.runs.push_back(std::move(run));
     }
-    // The widths are the sums the line was broken by (not the pen, whose sums run in visual order),
-    // so that a width measured here breaks the same way again.
-    line.contentWidth = content + stretch * static_cast<double>(spaces);
-    line.trailingWhitespaceWidth = std::max(0.0, x - (content - hyphenAdvance));
-    line.width = line.contentWidth + line.trailingWhitespaceWidth;
-    // In a right-to-left paragraph the hanging whitespace lies at the line's visual left end.
-    if (rightToLeft()) line.x -= line.trailingWhitespaceWidth;
 }
 
 }  // namespace kn::text::detail

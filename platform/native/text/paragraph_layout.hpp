@@ -98,6 +98,10 @@ struct ParagraphOptions {
     double width = 0;            // the line width; infinity for unlimited
     bool wrap = true;            // false: one line for the whole paragraph
     bool forcedBreaks = true;    // false: forced breaks inside the paragraph do not end lines
+    // false: the lines hold their ranges, widths and heights but no glyphs (no runs, no cluster
+    // boxes), for callers that only ask what fits. The text is then shaped in shorter chunks, so
+    // that lines measured down to a box's bottom shape little of the text past it.
+    bool glyphs = true;
 };
 
 class ParagraphLayout {
@@ -164,6 +168,7 @@ private:
     std::u16string_view text_;  // the paragraph
     size_t start_ = 0;
     ParagraphOptions options_;
+    size_t chunkLength_ = 0;  // code units shaped at a time (up to the next break opportunity)
     ParagraphStyle style_;
     uint8_t baseLevel_ = 0;
     std::vector<uint8_t> levels_;  // the bidi level of every unit; empty when all are the base level
@@ -184,9 +189,9 @@ private:
     std::unique_ptr<icu::BreakIterator> lineBreaks_;
     std::unique_ptr<icu::BreakIterator> graphemes_;
     std::vector<std::pair<FontRef, std::unordered_map<char32_t, FontRef>>> fallbacks_;  // per base font
-    // Whether the font last asked maps a character, by code point modulo 256: itemising asks for
+    // Whether the font last asked maps a character, by a hash of the code point: itemising asks for
     // every character. Entries hold (code point << 1 | mapped) + 1; 0 is empty.
-    std::unique_ptr<std::array<uint32_t, 256>> mapped_;
+    std::unique_ptr<std::array<uint32_t, 1024>> mapped_;
     const void* mappedFont_ = nullptr;  // the HarfBuzz font of the entries
 
     // The word last hyphenated: its range, the break it runs to, its hyphenator and its points.

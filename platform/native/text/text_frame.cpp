@@ -143,8 +143,10 @@ Size suggestFrameSize(const AttributedString& text, Size constraints, TextRange*
     TextContainer container;
     container.size = {layoutWidth(constraints.width), maxHeight};
     // The layout lives only for this call: it reads the caller's text in place (a copy of a long
-    // text for every box of a text that runs on box after box would cost more than the box).
-    TextLayout layout(std::shared_ptr<const AttributedString>(std::shared_ptr<void>(), &text), container);
+    // text for every box of a text that runs on box after box would cost more than the box), and
+    // its lines are only measured.
+    TextLayout layout(std::shared_ptr<const AttributedString>(std::shared_ptr<void>(), &text), container,
+                      TextLayout::LineContent::measures);
     double width = 0;
     double height = 0;
     size_t end = 0;

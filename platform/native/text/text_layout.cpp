@@ -85,8 +85,8 @@ void TextLayoutFragment::draw(Canvas& canvas, Point at) {
 TextLayout::TextLayout(AttributedString text, TextContainer container)
     : TextLayout(std::make_shared<const AttributedString>(std::move(text)), container) {}
 
-TextLayout::TextLayout(std::shared_ptr<const AttributedString> text, TextContainer container)
-    : text_(std::move(text)), container_(container) {}
+TextLayout::TextLayout(std::shared_ptr<const AttributedString> text, TextContainer container, LineContent content)
+    : text_(std::move(text)), container_(container), content_(content) {}
 
 namespace {
 
@@ -138,6 +138,7 @@ TextLayoutFragment* TextLayout::fragment(size_t paragraphIndex) {
         }
         detail::ParagraphOptions options;
         options.width = container_.size.width;
+        options.glyphs = content_ == LineContent::glyphs;
         auto paragraph = std::make_unique<detail::ParagraphLayout>(text_, range.location, range.end(), options);
         fragments_.emplace_back(std::move(paragraph), range, bottom_, cap, text_);
     }

@@ -116,8 +116,13 @@ private:
 
 class TextLayout {
 public:
+    // What the lines hold: everything, or (measures) their ranges, widths and heights alone, without
+    // glyphs to draw or hit test, for a caller that only asks what fits.
+    enum class LineContent { glyphs, measures };
+
     TextLayout(AttributedString text, TextContainer container);
-    TextLayout(std::shared_ptr<const AttributedString> text, TextContainer container);
+    TextLayout(std::shared_ptr<const AttributedString> text, TextContainer container,
+               LineContent content = LineContent::glyphs);
 
     const AttributedString& attributedString() const { return *text_; }
     const TextContainer& container() const { return container_; }
@@ -136,6 +141,7 @@ private:
 
     std::shared_ptr<const AttributedString> text_;
     TextContainer container_;
+    LineContent content_ = LineContent::glyphs;
     std::deque<TextLayoutFragment> fragments_;
     size_t scanned_ = 0;
     double bottom_ = 0;

@@ -8,6 +8,7 @@
 #include "platform/native/graphics/tests/pdf_tools.hpp"
 #include "platform/native/text/tests/test_attributes.hpp"
 #include "platform/native/text/text_frame.hpp"
+#include "platform/native/text/text_layout.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace kn::text {
@@ -40,6 +41,76 @@ TEST(TextFrame, SuggestedSizeLineCountAndNaturalSize) {
     const Size size = frame_setter::suggestFrameSize(prose, {70, frame_setter::unlimited});
     EXPECT_LE(size.width, 70);
     EXPECT_EQ(frame_setter::suggestFrameSize(prose, {size.width, frame_setter::unlimited}), size);
+}
+
+// The frame setter only measures its lines and shapes in shorter pieces: box after box, its fit
+// and size are those of the lines a full layout draws, over texts long enough to take many pieces.
+TEST(TextFrame, SuggestedFitIsWhatTheLayoutDraws) {
+    const auto dejaVu = [](double size) {
+        TextAttributes a;
+        a.font = font_access::fontFromFile(kn::test::dejaVuPath("DejaVuSans.ttf").string(), size);
+        return a;
+    };
+    std::u16string latin;
+    std::u16string mixed;
+    const std::u16string words[] = {u"typographic ", u"a ", u"proofs, ", u"hamburgefontsiv ", u"of\t",
+                                    u"specimen. ", u"incomprehensibilities ", u"to "};
+    for (size_t i = 0; i < 900; ++i) {
+        latin += words[(i * 7 + i / 5) % 8];
+        mixed += (i % 5 == 3) ? std::u16string(u"\u0627\u0644\u0639\u0631\u0628\u064A\u0629 ") : words[(i * 3) % 8];
+        if (i % 170 == 169) {
+            latin += u"\n";
+            mixed += u"\n";
+        }
+    }
+    struct Case {
+        const std::u16string* text;
+        TextAlignment alignment;
+        double hyphenation;
+        double width;
+    };
+    const Case cases[] = {{&latin, TextAlignment::natural, 0, 180},
+                          {&latin, TextAlignment::justified, 1, 97},
+                          {&mixed, TextAlignment::natural, 0, 150},
+                          {&mixed, TextAlignment::justified, 1, 233}};
+    for (const Case& c : cases) {
+        TextAttributes a = dejaVu(11);
+        ParagraphStyle style;
+        style.alignment = c.alignment;
+        style.hyphenationFactor = c.hyphenation;
+        a.paragraphStyle = style;
+        const AttributedString whole(*c.text, a);
+        size_t start = 0;
+        size_t boxes = 0;
+        while (start < whole.length()) {
+            SCOPED_TRACE(testing::Message() << "width " << c.width << ", box at " << start);
+            const AttributedString rest = whole.substring({start, whole.length() - start});
+            const Size box{c.width, 300};
+            TextRange fit;
+            const Size size = frame_setter::suggestFrameSize(rest, box, &fit);
+            // The same lines, laid out with their glyphs.
+            TextLayout layout(rest, {{c.width, 1e9}});
+            double width = 0;
+            double height = 0;
+            size_t end = 0;
+            layout.enumerateLayoutFragments([&](TextLayoutFragment& fragment) {
+                for (size_t i = 0; const TextLineFragment* line = fragment.lineFragment(i); ++i) {
+                    if (height + line->typographicBounds().size.height > box.height) return false;
+                    EXPECT_FALSE(line->runs().empty());
+                    height += line->typographicBounds().size.height;
+                    width = std::max(width, line->contentWidth());
+                    end = fragment.rangeInElement().location + line->characterRange().end();
+                }
+                return true;
+            });
+            ASSERT_EQ(fit, (TextRange{0, end}));
+            EXPECT_EQ(size, (Size{width, height}));
+            ASSERT_GT(fit.length, 0u);
+            start += fit.end();
+            ++boxes;
+        }
+        EXPECT_GE(boxes, 8u);
+    }
 }
 
 TEST(TextLine, OneLineAndEndTruncation) {
