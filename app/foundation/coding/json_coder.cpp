@@ -51,6 +51,130 @@ nlohmann::json sortedCopy(const Json& value) {
     }
 }
 
+// The length of the well-formed UTF-8 sequence of a character at `next` (a first byte of 0x80 or
+// above), or 0 for bytes that are not one: the test of the JSON library's reader and writer.
+std::size_t utf8SequenceLength(const char* next, const char* end) {
+    const auto inRange = [&](std::ptrdiff_t i, unsigned char low, unsigned char high) {
+        return i < end - next && static_cast<unsigned char>(next[i]) >= low && static_cast<unsigned char>(next[i]) <= high;
+    };
+    const auto first = static_cast<unsigned char>(next[0]);
+    if (first >= 0xC2 && first <= 0xDF) return inRange(1, 0x80, 0xBF) ? 2 : 0;
+    if (first == 0xE0) return inRange(1, 0xA0, 0xBF) && inRange(2, 0x80, 0xBF) ? 3 : 0;
+    if ((first >= 0xE1 && first <= 0xEC) || first == 0xEE || first == 0xEF) {
+        return inRange(1, 0x80, 0xBF) && inRange(2, 0x80, 0xBF) ? 3 : 0;
+    }
+    if (first == 0xED) return inRange(1, 0x80, 0x9F) && inRange(2, 0x80, 0xBF) ? 3 : 0;
+    if (first == 0xF0) return inRange(1, 0x90, 0xBF) && inRange(2, 0x80, 0xBF) && inRange(3, 0x80, 0xBF) ? 4 : 0;
+    if (first >= 0xF1 && first <= 0xF3) {
+        return inRange(1, 0x80, 0xBF) && inRange(2, 0x80, 0xBF) && inRange(3, 0x80, 0xBF) ? 4 : 0;
+    }
+    if (first == 0xF4) return inRange(1, 0x80, 0x8F) && inRange(2, 0x80, 0xBF) && inRange(3, 0x80, 0xBF) ? 4 : 0;
+    return 0;
+}
+
+// Writes a value as the JSON library writes it without indentation (its `dump()`), straight into
+// the text. False, with the text unfinished, for a string that is not UTF-8 (which the library
+// writes with replacement characters) and for binary values: the library then writes the value.
+class CompactJSONWriter {
+public:
+    explicit CompactJSONWriter(std::string& text) : text_(text) {}
+
+    bool write(const Json& value) {
+        switch (value.type()) {
+        case Json::value_t::null: text_ += "null"; return true;
+        case Json::value_t::boolean: text_ += value.get<bool>() ? "true" : "false"; return true;
+        case Json::value_t::number_integer: return integer(value.get<Json::number_integer_t>());
+        case Json::value_t::number_unsigned: return integer(value.get<Json::number_unsigned_t>());
+        case Json::value_t::number_float: {
+            const double number = value.get<double>();
+            if (!std::isfinite(number)) {
+                text_ += "null";
+                return true;
+            }
+            char buffer[64];
+            text_.append(buffer, static_cast<std::size_t>(nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, number) - buffer));
+            return true;
+        }
+        case Json::value_t::string: return string(value.get_ref<const std::string&>());
+        case Json::value_t::array: {
+            text_ += '[';
+            bool first = true;
+            for (const Json& element : value) {
+                if (!first) text_ += ',';
+                first = false;
+                if (!write(element)) return false;
+            }
+            text_ += ']';
+            return true;
+        }
+        case Json::value_t::object: {
+            text_ += '{';
+            bool first = true;
+            for (auto it = value.begin(); it != value.end(); ++it) {
+                if (!first) text_ += ',';
+                first = false;
+                if (!string(it.key())) return false;
+                text_ += ':';
+                if (!write(it.value())) return false;
+            }
+            text_ += '}';
+            return true;
+        }
+        default: return false;
+        }
+    }
+
+private:
+    template <class Integer>
+    bool integer(Integer number) {
+        char buffer[24];
+        text_.append(buffer, static_cast<std::size_t>(std::to_chars(buffer, buffer + sizeof buffer, number).ptr - buffer));
+        return true;
+    }
+
+    bool string(const std::string& value) {
+        text_ += '"';
+        const char* next = value.data();
+        const char* const end = next + value.size();
+        while (next != end) {
+            const char* run = next;
+            while (next != end && *next != '"' && *next != '\\' && static_cast<unsigned char>(*next) >= 0x20 &&
+                   static_cast<unsigned char>(*next) < 0x80) {
+                ++next;
+            }
+            text_.append(run, static_cast<std::size_t>(next - run));
+            if (next == end) break;
+            const auto c = static_cast<unsigned char>(*next);
+            if (c >= 0x80) {
+                const std::size_t length = utf8SequenceLength(next, end);
+                if (length == 0) return false;
+                text_.append(next, length);
+                next += length;
+                continue;
+            }
+            ++next;
+            switch (c) {
+            case '"': text_ += "\\\""; break;
+            case '\\': text_ += "\\\\"; break;
+            case '\b': text_ += "\\b"; break;
+            case '\t': text_ += "\\t"; break;
+            case '\n': text_ += "\\n"; break;
+            case '\f': text_ += "\\f"; break;
+            case '\r': text_ += "\\r"; break;
+            default: {
+                static constexpr char hex[] = "0123456789abcdef";
+                const char escaped[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
+                text_.append(escaped, sizeof escaped);
+            }
+            }
+        }
+        text_ += '"';
+        return true;
+    }
+
+    std::string& text_;
+};
+
 template <class J>
 std::string dump(const J& value, bool prettyPrinted) {
     return value.dump(prettyPrinted ? 2 : -1, ' ', false, J::error_handler_t::replace);
@@ -81,8 +205,12 @@ std::string writeJSON(const Json& value, const JSONOutputFormatting& formatting)
         normalizeNumbers(*normalized, CodingPath());
     }
     const Json& source = normalized ? *normalized : value;
-    std::string text = formatting.sortedKeys ? dump(sortedCopy(source), formatting.prettyPrinted)
-                                             : dump(source, formatting.prettyPrinted);
+    std::string text;
+    if (formatting.sortedKeys) {
+        text = dump(sortedCopy(source), formatting.prettyPrinted);
+    } else if (formatting.prettyPrinted || !CompactJSONWriter(text).write(source)) {
+        text = dump(source, formatting.prettyPrinted);
+    }
     if (formatting.escapingSlashes) {
         // Outside strings JSON text holds no "/", so every one belongs to a string.
         std::string escaped;
@@ -424,28 +552,6 @@ private:
             text += static_cast<char>(0x80 | (c & 0x3F));
         }
     }
-    // The length of the well-formed UTF-8 sequence at the reading place (first byte 0x80 or
-    // above), or 0.
-    std::size_t utf8Length() const {
-        const auto byte = [&](std::ptrdiff_t i) { return static_cast<unsigned char>(next_[i]); };
-        const auto inRange = [&](std::ptrdiff_t i, unsigned char low, unsigned char high) {
-            return i < end_ - next_ && byte(i) >= low && byte(i) <= high;
-        };
-        const unsigned char first = byte(0);
-        if (first >= 0xC2 && first <= 0xDF) return inRange(1, 0x80, 0xBF) ? 2 : 0;
-        if (first == 0xE0) return inRange(1, 0xA0, 0xBF) && inRange(2, 0x80, 0xBF) ? 3 : 0;
-        if ((first >= 0xE1 && first <= 0xEC) || first == 0xEE || first == 0xEF) {
-            return inRange(1, 0x80, 0xBF) && inRange(2, 0x80, 0xBF) ? 3 : 0;
-        }
-        if (first == 0xED) return inRange(1, 0x80, 0x9F) && inRange(2, 0x80, 0xBF) ? 3 : 0;
-        if (first == 0xF0) return inRange(1, 0x90, 0xBF) && inRange(2, 0x80, 0xBF) && inRange(3, 0x80, 0xBF) ? 4 : 0;
-        if (first >= 0xF1 && first <= 0xF3) {
-            return inRange(1, 0x80, 0xBF) && inRange(2, 0x80, 0xBF) && inRange(3, 0x80, 0xBF) ? 4 : 0;
-        }
-        if (first == 0xF4) return inRange(1, 0x80, 0x8F) && inRange(2, 0x80, 0xBF) && inRange(3, 0x80, 0xBF) ? 4 : 0;
-        return 0;
-    }
-
     // A string at its opening quote: its text, escapes resolved, checked to be UTF-8.
     bool string(std::string& text) {
         ++next_;
@@ -464,7 +570,7 @@ private:
             }
             if (c < 0x20) return false;
             if (c >= 0x80) {
-                const std::size_t length = utf8Length();
+                const std::size_t length = utf8SequenceLength(next_, end_);
                 if (length == 0) return false;
                 text.append(next_, length);
                 next_ += length;

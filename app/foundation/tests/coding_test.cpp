@@ -218,6 +218,22 @@ TEST(Coding, WritesNumbersSlashesAndFileLayout) {
     EXPECT_EQ(writeJSON(Json(3.25)), "3.25");
 }
 
+TEST(Coding, WritesTextAsTheJSONLibraryDoes) {
+    // Values whose numbers need no normalising, so that the library's own text is the expectation.
+    Json value = Json::object();
+    value["numbers"] = Json::array({0, -1, 18446744073709551615u, -9223372036854775807 - 1, 0.5, -2.5, 1e300,
+                                    5e-324, 0.1, 123456.789e-12, Json(nullptr), true, false});
+    value["text"] = std::string("\"quoted\" \\ / \b\f\n\r\t \x01\x1f\x7f é😀 ", 31) + std::string(1, '\0');
+    value["nested"] = Json::array({Json::object(), Json::array(), Json::object({{"k\n", Json::array({1})}})});
+    value[""] = "";
+    EXPECT_EQ(writeJSON(value), value.dump());
+    // Text that is not UTF-8 is written with replacement characters.
+    for (const char* broken : {"a\xff" "b", "\xC0\x80", "\xED\xA0\x80", "\xE2\x82", "ok\xF4\x90\x80\x80"}) {
+        const Json strings = Json::array({broken, Json::object({{broken, 1}})});
+        EXPECT_EQ(writeJSON(strings), strings.dump(-1, ' ', false, Json::error_handler_t::replace)) << broken;
+    }
+}
+
 TEST(Coding, NumbersBeyondDoubleFailOnlyTheirOwnValue) {
     Json json = parseJSON(R"([1, 1e400, -2E+999, "1e400", 3])");
     Decoder d(json);
