@@ -18,9 +18,9 @@ double writtenWithDigits(double value, int digits) {
     return candidate;
 }
 
-// Exact powers of ten in extended precision (a 64-bit significand holds 10^27 exactly).
+// Exact powers of ten in extended precision (up to 10^22 exact in a double too).
 constexpr auto powersOfTen = [] {
-    std::array<long double, 28> powers{};
+    std::array<long double, 23> powers{};
     long double power = 1;
     for (long double& entry : powers) {
         entry = power;
@@ -37,9 +37,10 @@ struct Rounded {
 
     // Near the number, within one unit in its last place (for comparisons).
     double approximate() const {
-        const long double power = powersOfTen[static_cast<size_t>(exponent < 0 ? -exponent : exponent)];
-        const long double whole = static_cast<long double>(significand);
-        const double magnitude = static_cast<double>(exponent < 0 ? whole / power : whole * power);
+        // One rounding: the significand (below 10^15) and the power (up to 10^22) are exact.
+        const auto power = static_cast<double>(powersOfTen[static_cast<size_t>(exponent < 0 ? -exponent : exponent)]);
+        const auto whole = static_cast<double>(significand);
+        const double magnitude = exponent < 0 ? whole / power : whole * power;
         return negative ? -magnitude : magnitude;
     }
     // The number that its text reads as: what writtenWithDigits gives for the same digits.
@@ -70,19 +71,25 @@ public:
         if (!usable_ || digits > 15) return std::nullopt;
         // magnitude × 10^shift has `digits` digits before the point.
         const int shift = digits - 1 - exponent_;
-        if (shift > 27 || shift < -27) return std::nullopt;
-        const long double power = powersOfTen[static_cast<size_t>(shift < 0 ? -shift : shift)];
-        const long double scaled = shift >= 0 ? magnitude_ * power : magnitude_ / power;
-        // Exact to far better than 1e-4 of a unit at 15 digits.
-        const long double lowest = powersOfTen[static_cast<size_t>(digits - 1)];
-        if (scaled < lowest * (1 + 1e-9L) || scaled > lowest * 10 * (1 - 1e-9L)) return std::nullopt;
-        const auto whole = static_cast<long long>(scaled);
-        const long double fraction = scaled - static_cast<long double>(whole);
-        if (fraction > 0.499L && fraction < 0.501L) return std::nullopt;
-        return Rounded{negative_, fraction > 0.5L ? whole + 1 : whole, -shift};
+        if (shift > 22 || shift < -22) return std::nullopt;
+        // Up to 12 digits a double holds the scaled value to better than 1e-4 of a unit (one
+        // rounding, powers of ten up to 10^22 being exact); beyond, extended precision does.
+        return digits <= 12 ? round<double>(digits, shift) : round<long double>(digits, shift);
     }
 
 private:
+    template <class Real>
+    std::optional<Rounded> round(int digits, int shift) const {
+        const auto power = static_cast<Real>(powersOfTen[static_cast<size_t>(shift < 0 ? -shift : shift)]);
+        const Real scaled = shift >= 0 ? magnitude_ * power : magnitude_ / power;
+        const auto lowest = static_cast<Real>(powersOfTen[static_cast<size_t>(digits - 1)]);
+        if (scaled < lowest * (1 + Real(1e-9)) || scaled > lowest * 10 * (1 - Real(1e-9))) return std::nullopt;
+        const auto whole = static_cast<long long>(scaled);
+        const Real fraction = scaled - static_cast<Real>(whole);
+        if (fraction > Real(0.499) && fraction < Real(0.501)) return std::nullopt;
+        return Rounded{negative_, fraction > Real(0.5) ? whole + 1 : whole, -shift};
+    }
+
     bool negative_;
     double magnitude_;
     bool usable_;
