@@ -1,5 +1,6 @@
 #include "app/foundation/coding/encoder.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -62,7 +63,12 @@ Encoder Encoder::member(const std::string& key) {
     auto& members = static_cast<Members&>(*here.get_ptr<Json::object_t*>());
     size_t index = 0;
     while (index < members.size() && members[index].first != key) ++index;
-    if (index == members.size()) members.emplace_back(key, nullptr);
+    if (index == members.size()) {
+        // Room for a few members at once: a member moved to new storage copies its key (the
+        // members' keys are constant).
+        if (members.size() == members.capacity()) members.reserve(std::max<size_t>(4, 2 * members.size()));
+        members.emplace_back(key, nullptr);
+    }
     pathForNested();
     return Encoder(*this, Place::member, &members, index);
 }
