@@ -529,14 +529,19 @@ size_t ParagraphLayout::nextLineBreak() {
 void ParagraphLayout::markGraphemes(size_t end) {
     const size_t n = text_.size();
     while (graphemeAt_ < end) {
-        const size_t g = graphemeAt_;
+        size_t g = graphemeAt_;
         unit(g).flags |= kGrapheme;
         // Between two characters that no grapheme rule but the default concerns, a cluster always
         // ends: most text needs no iterator. The iterator takes over where the text is not so plain.
         if (g + 1 < n && (unitTraits(text_[g]) & kGraphemeOther) && (unitTraits(text_[g + 1]) & kGraphemeOther)) {
-            graphemeAt_ = g + 1;
+            // A run of such characters, each asked once.
+            do {
+                if (++g >= end) break;
+                unit(g).flags |= kGrapheme;
+            } while (g + 1 < n && (unitTraits(text_[g + 1]) & kGraphemeOther));
+            graphemeAt_ = g;
             graphemesFollow_ = false;
-            continue;
+            if (g >= end) break;
         }
         int32_t b = static_cast<int32_t>(g + 1);
         if (graphemes_) b = graphemesFollow_ ? graphemes_->next() : graphemes_->following(static_cast<int32_t>(g));
@@ -600,8 +605,10 @@ void ParagraphLayout::shapeChunk() {
         return fontMapsCharacter(runFont, c);
     };
     hb_script_t current = HB_SCRIPT_INVALID;
+    size_t longestGrapheme = 0;
     for (size_t g = s; g < e;) {
         const size_t ge = nextBoundary(g, e, kGrapheme);
+        longestGrapheme = std::max(longestGrapheme, ge - g);
         attributesOf(g);
         // The grapheme's characters are asked of the font until one is missing.
         bool checkFont = runFont && !runAttributes->glyph;
@@ -676,7 +683,9 @@ void ParagraphLayout::shapeChunk() {
         last->end = i + 1;
         unit(i).item = lastIndex;
     }
-    for (size_t index = firstNew; index < items_.size(); ++index) shapeItem(items_[index]);
+    // Items are cut into pieces only where a grapheme cluster holds too many marks.
+    const bool whole = longestGrapheme <= kClusterMarks + 1;
+    for (size_t index = firstNew; index < items_.size(); ++index) shapeItem(items_[index], whole);
     shapedEnd_ = e;
 }
 
@@ -707,11 +716,15 @@ void ParagraphLayout::shapingPieces(size_t start, size_t end, std::vector<std::p
     if (pieceStart < end || pieces.empty()) pieces.emplace_back(pieceStart, end);
 }
 
-void ParagraphLayout::shapeItem(Item& item) {
+void ParagraphLayout::shapeItem(Item& item, bool whole) {
     const TextAttributes& attrs = *item.attributes;
     const bool rtl = item.level & 1;
     thread_local std::vector<std::pair<size_t, size_t>> pieces;
-    shapingPieces(item.start, item.end, pieces);
+    if (whole) {
+        pieces.assign(1, {item.start, item.end});
+    } else {
+        shapingPieces(item.start, item.end, pieces);
+    }
     item.glyphStart = glyphBase_ + glyphs_.size();
     if (pieces.size() == 1) {
         shapeInto(glyphs_, text_.data(), text_.size(), item.start, item.end - item.start, item.font, rtl, item.script,
@@ -763,7 +776,7 @@ double ParagraphLayout::tabAdvance(double x) const {
     return next - x;
 }
 
-void ParagraphLayout::extend(Measure& m, size_t u) const {
+inline void ParagraphLayout::extend(Measure& m, size_t u) const {
     const Unit& unit = this->unit(u);
     m.x += ((unit.flags & kTab) ? tabAdvance(m.x) : unit.advance) + unit.extra;
     if (!(unit.flags & (kHang | kControl))) m.content = m.x;
@@ -1153,9 +1166,14 @@ void ParagraphLayout::buildLine(LineLayout& line) {
         run.textRange = {piece.a, piece.b - piece.a};
         run.endsWithHyphen = withHyphen;
         run.hyphen = hyphen;
-        run.glyphs.reserve(count);
-        run.positions.reserve(count);
-        run.clusters.reserve(count);
+        // The arrays at their largest, written in place and cut to what was written.
+        run.glyphs.resize(count);
+        run.positions.resize(count);
+        run.clusters.resize(count);
+        GlyphID* const glyphsOut = run.glyphs.data();
+        Point* const positionsOut = run.positions.data();
+        uint32_t* const clustersOut = run.clusters.data();
+        size_t written = 0;
         const double scale = it.scale;
         size_t k = 0;
         while (k < count) {
@@ -1170,10 +1188,10 @@ void ParagraphLayout::buildLine(LineLayout& line) {
                 const double advance = found != tabWidths.end() ? found->second : 0;
                 for (size_t g = k; g < kEnd; ++g) pen += advance;
             } else if (!(clusterFlags & kControl)) {
-                for (size_t g = k; g < kEnd; ++g) {
-                    run.glyphs.push_back(glyphs[g].id);
-                    run.positions.push_back({pen + glyphs[g].dx * scale, glyphs[g].dy * scale});
-                    run.clusters.push_back(static_cast<uint32_t>(cluster));
+                for (size_t g = k; g < kEnd; ++g, ++written) {
+                    glyphsOut[written] = glyphs[g].id;
+                    positionsOut[written] = {pen + glyphs[g].dx * scale, glyphs[g].dy * scale};
+                    clustersOut[written] = static_cast<uint32_t>(cluster);
                     pen += glyphs[g].advance * scale;
                 }
             }
@@ -1192,6 +1210,9 @@ void ParagraphLayout::buildLine(LineLayout& line) {
             }
             k = kEnd;
         }
+        run.glyphs.resize(written);
+        run.positions.resize(written);
+        run.clusters.resize(written);
         line.runs.push_back(std::move(run));
     }
 }

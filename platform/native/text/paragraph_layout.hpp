@@ -138,7 +138,7 @@ private:
     void markGraphemes(size_t end);
     void ensureShaped(size_t upTo);
     void ensureBreakAfter(size_t& index, size_t position);
-    void shapeItem(Item& item);
+    void shapeItem(Item& item, bool whole);  // whole: no grapheme cluster of the item needs cutting
     Unit& unit(size_t u) { return units_[u - unitBase_]; }
     const Unit& unit(size_t u) const { return units_[u - unitBase_]; }
     uint8_t flags(size_t u) const { return unit(u).flags; }
