@@ -478,7 +478,11 @@ private:
                     keys->emplace(name, index);
                 }
             }
-            if (index == members.size()) members.emplace_back(std::move(name), nullptr);
+            if (index == members.size()) {
+                // Room for a few members at once: a member moved to new storage copies its key.
+                if (members.size() == members.capacity()) members.reserve(std::max<std::size_t>(4, 2 * members.size()));
+                members.emplace_back(std::move(name), nullptr);
+            }
             if (!value(members[index].second, depth)) return false;
             skipSpace();
             if (next_ == end_) return false;
