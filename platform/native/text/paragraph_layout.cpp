@@ -32,7 +32,9 @@ constexpr uint8_t kControl = 32;  // a terminator or other control: no advance, 
 constexpr uint8_t kUnsafe = 64;   // breaking before this cluster changes the shaping
 
 constexpr size_t kChunkLength = 2048;
-constexpr size_t kMeasuringChunkLength = 256;  // see ParagraphOptions::glyphs
+// A layout that only measures shapes its items in pieces of about this many code units, as far as
+// its lines reach (see ParagraphOptions::glyphs).
+constexpr size_t kMeasuringPiece = 256;
 constexpr size_t kShapingContext = 8;  // code units of context before a piece shaped on its own
 constexpr double kTabInterval = 28;
 // Marks after a grapheme cluster's base that are shaped with it; HarfBuzz attaches each mark by
@@ -429,8 +431,7 @@ bool takesNoContentWidth(char32_t c) {
 
 ParagraphLayout::ParagraphLayout(std::shared_ptr<const AttributedString> text, size_t start, size_t end,
                                  ParagraphOptions options)
-    : string_(std::move(text)), start_(start), options_(options),
-      chunkLength_(options.glyphs ? kChunkLength : kMeasuringChunkLength) {
+    : string_(std::move(text)), start_(start), options_(options) {
     text_ = std::u16string_view(string_->string()).substr(start, end - start);
     const TextAttributes& first = attributesAt(0);
     style_ = first.paragraphStyle.value_or(ParagraphStyle{});
@@ -509,6 +510,46 @@ bool ParagraphLayout::fontMapsCharacter(const FontRef& font, char32_t c) {
 
 void ParagraphLayout::ensureShaped(size_t upTo) {
     while (shapedEnd_ < text_.size() && shapedEnd_ < upTo) shapeChunk();
+    if (!options_.glyphs) measureTo(std::min(upTo, shapedEnd_));
+}
+
+void ParagraphLayout::measureTo(size_t upTo) {
+    while (measuredEnd_ < upTo) measureItemPiece(item(unit(measuredEnd_).item), measuredEnd_, upTo);
+}
+
+void ParagraphLayout::measureItemPiece(Item& item, size_t a, size_t upTo) {
+    // The piece ends at a break opportunity at or past upTo (and a little further), where HarfBuzz
+    // says the item may be shaped in two parts with the same result as in one: it is shaped with
+    // the word after that end, and the end is only taken where that word's first cluster is safe
+    // to break before (else the next break opportunity is tried). The units of the piece thus get
+    // what shaping the whole item gives them, and the lines break as they would in a layout with
+    // glyphs.
+    const auto byPosition = [](const Break& b, size_t p) { return b.position < p; };
+    const auto nextBreak = [&](size_t from) {  // the first break opportunity at or past `from` inside the item
+        const auto it = std::lower_bound(breaks_.begin(), breaks_.end(), from, byPosition);
+        return it != breaks_.end() && it->position < item.end ? static_cast<size_t>(it->position) : item.end;
+    };
+    const TextAttributes& attrs = *item.attributes;
+    const bool rtl = item.level & 1;
+    thread_local std::vector<ShapedGlyph> glyphs;
+    size_t m = nextBreak(std::max(upTo, a + kMeasuringPiece));
+    while (true) {
+        const size_t q = m < item.end ? nextBreak(m + 1) : item.end;
+        glyphs.clear();
+        shapeInto(glyphs, text_.data(), text_.size(), a, q - a, item.font, rtl, item.script, attrs);
+        if (m == item.end) break;
+        bool starts = false;
+        bool unsafe = false;
+        for (const ShapedGlyph& g : glyphs) {
+            if (g.cluster != m) continue;
+            starts = true;
+            unsafe = unsafe || g.unsafe;
+        }
+        if (starts && !unsafe) break;
+        m = q;
+    }
+    fillUnits(item, glyphs.data(), glyphs.size(), a, m);
+    measuredEnd_ = m;
 }
 
 size_t ParagraphLayout::nextLineBreak() {
@@ -556,8 +597,8 @@ void ParagraphLayout::shapeChunk() {
     // Chunks end at the first break opportunity past their length. The break iterator only moves
     // forward: sent back, ICU would scan again from far back, at a cost that grows with the position.
     size_t e = lineBreakAt_;
-    if (n - s > chunkLength_) {
-        while (e <= s + chunkLength_ && e < n) e = nextLineBreak();
+    if (n - s > kChunkLength) {
+        while (e <= s + kChunkLength && e < n) e = nextLineBreak();
     } else {
         while (e < n) e = nextLineBreak();
     }
@@ -685,7 +726,19 @@ void ParagraphLayout::shapeChunk() {
     }
     // Items are cut into pieces only where a grapheme cluster holds too many marks.
     const bool whole = longestGrapheme <= kClusterMarks + 1;
-    for (size_t index = firstNew; index < items_.size(); ++index) shapeItem(items_[index], whole);
+    if (options_.glyphs) {
+        for (size_t index = firstNew; index < items_.size(); ++index) shapeItem(items_[index], whole);
+    } else if (!whole) {
+        // Measured in one go, after the items before them.
+        measureTo(s);
+        for (size_t index = firstNew; index < items_.size(); ++index) shapeItem(items_[index], whole);
+        measuredEnd_ = e;
+    } else {
+        // Measured in pieces as far as the lines reach (measureTo).
+        for (size_t index = firstNew; index < items_.size(); ++index) {
+            items_[index].glyphStart = items_[index].glyphEnd = glyphBase_ + glyphs_.size();
+        }
+    }
     shapedEnd_ = e;
 }
 
@@ -745,9 +798,15 @@ void ParagraphLayout::shapeItem(Item& item, bool whole) {
         }
     }
     item.glyphEnd = glyphBase_ + glyphs_.size();
-    for (size_t k = item.glyphStart - glyphBase_; k < glyphs_.size(); ++k) {
-        const ShapedGlyph& g = glyphs_[k];
-        if (g.cluster < item.start || g.cluster >= item.end) continue;
+    fillUnits(item, glyphs_.data() + (item.glyphStart - glyphBase_), glyphs_.size() - (item.glyphStart - glyphBase_),
+              item.start, item.end);
+}
+
+void ParagraphLayout::fillUnits(const Item& item, const ShapedGlyph* glyphs, size_t count, size_t from, size_t to) {
+    const TextAttributes& attrs = *item.attributes;
+    for (size_t k = 0; k < count; ++k) {
+        const ShapedGlyph& g = glyphs[k];
+        if (g.cluster < from || g.cluster >= to) continue;
         Unit& u = unit(g.cluster);
         u.advance += g.advance * item.scale;
         u.flags |= kCluster;
@@ -755,7 +814,7 @@ void ParagraphLayout::shapeItem(Item& item, bool whole) {
     }
     const bool tracking = attrs.tracking && *attrs.tracking != 0;
     const bool kern = attrs.kern && *attrs.kern != 0;
-    for (size_t i = item.start; i < item.end; ++i) {
+    for (size_t i = from; i < to; ++i) {
         Unit& u = unit(i);
         if (u.flags & kControl) {
             u.advance = 0;  // terminators and other controls take no room
@@ -764,7 +823,7 @@ void ParagraphLayout::shapeItem(Item& item, bool whole) {
         if (tracking && (u.flags & kGrapheme)) u.extra += *attrs.tracking;
         if (kern && (u.flags & kCluster)) u.extra += *attrs.kern;
     }
-    unit(item.start).flags |= kCluster;
+    if (from == item.start) unit(item.start).flags |= kCluster;
 }
 
 double ParagraphLayout::tabAdvance(double x) const {

@@ -99,8 +99,10 @@ struct ParagraphOptions {
     bool wrap = true;            // false: one line for the whole paragraph
     bool forcedBreaks = true;    // false: forced breaks inside the paragraph do not end lines
     // false: the lines hold their ranges, widths and heights but no glyphs (no runs, no cluster
-    // boxes), for callers that only ask what fits. The text is then shaped in shorter chunks, so
-    // that lines measured down to a box's bottom shape little of the text past it.
+    // boxes), for callers that only ask what fits. The text is then shaped in pieces as far as the
+    // lines reach, so that lines measured down to a box's bottom shape little of the text past it;
+    // the pieces end where shaping in parts gives what shaping in one does, so the lines are the
+    // same as with glyphs.
     bool glyphs = true;
 };
 
@@ -139,6 +141,12 @@ private:
     void ensureShaped(size_t upTo);
     void ensureBreakAfter(size_t& index, size_t position);
     void shapeItem(Item& item, bool whole);  // whole: no grapheme cluster of the item needs cutting
+    // Adds the advances and flags of the glyphs whose clusters lie in [from, to) of an item to its
+    // units, with the item's tracking and kerning.
+    void fillUnits(const Item& item, const ShapedGlyph* glyphs, size_t count, size_t from, size_t to);
+    // Without glyphs: shapes the items' units up to `upTo` (measuredEnd_ on).
+    void measureTo(size_t upTo);
+    void measureItemPiece(Item& item, size_t from, size_t upTo);
     Unit& unit(size_t u) { return units_[u - unitBase_]; }
     const Unit& unit(size_t u) const { return units_[u - unitBase_]; }
     uint8_t flags(size_t u) const { return unit(u).flags; }
@@ -168,7 +176,6 @@ private:
     std::u16string_view text_;  // the paragraph
     size_t start_ = 0;
     ParagraphOptions options_;
-    size_t chunkLength_ = 0;  // code units shaped at a time (up to the next break opportunity)
     ParagraphStyle style_;
     uint8_t baseLevel_ = 0;
     std::vector<uint8_t> levels_;  // the bidi level of every unit; empty when all are the base level
@@ -182,7 +189,8 @@ private:
     size_t glyphBase_ = 0;
     size_t firstItem_ = 0;
     std::vector<Break> breaks_;
-    size_t shapedEnd_ = 0;
+    size_t shapedEnd_ = 0;     // the end of the itemised chunks
+    size_t measuredEnd_ = 0;   // without glyphs: the units before it have their advances
     size_t graphemeAt_ = 0;    // the next grapheme cluster's start
     bool graphemesFollow_ = true;  // the grapheme iterator stands at graphemeAt_
     size_t lineBreakAt_ = 0;   // the line break iterator's position
