@@ -70,6 +70,38 @@ TEST(GlyphRun, PdfEmbedsTheFontAndKeepsTheText) {
     EXPECT_NE(fonts.find("yes yes"), std::string::npos) << fonts;  // embedded, subset
 }
 
+// A glyph that several characters share, shown first for another character than its own: in the
+// small fixture font "B" and U+1F600 map to one glyph, shown here first for U+1F600. The runs of
+// letters after it keep their text, on the same page and on the next.
+TEST(GlyphRun, SharedGlyphsKeepEachRunsText) {
+    test::TemporaryFolder folder;
+    const auto path = folder / "shared.pdf";
+    const Font font = fontAt(test::fixturePath("damaged/small.ttf"), 24);
+    const GlyphID b = font.glyphForCharacter('B');
+    ASSERT_NE(b, 0);
+    ASSERT_EQ(font.glyphForCharacter(U'\U0001F600'), b);
+    {
+        PdfDocument document(path);
+        Canvas& canvas = document.beginPage({400, 300});
+        GlyphRun smile(font);
+        smile.text = "\U0001F600";
+        smile.glyphs = {b};
+        smile.positions = {{20, 250}};
+        smile.clusters = {0};
+        canvas.drawGlyphs(smile);
+        canvas.drawGlyphs(simpleRun(font, "AB", {20, 200}));
+        canvas.drawGlyphs(smile);
+        canvas.drawGlyphs(simpleRun(font, "BA", {20, 150}));
+        document.beginPage({400, 300}).drawGlyphs(simpleRun(font, "AB", {20, 100}));
+        document.close();
+    }
+    std::string text;
+    for (const char c : runTool({"pdftotext", path.string(), "-"}))
+        if (c != '\n' && c != ' ' && c != '\f') text += c;
+    // The letters keep their own text on both pages (a glyph that kept U+1F600 would read as it).
+    EXPECT_EQ(text, "\U0001F600ABBAAB");
+}
+
 TEST(GlyphRun, RightToLeftClustersRunBackwards) {
     test::TemporaryFolder folder;
     const auto path = folder / "rtl.pdf";
