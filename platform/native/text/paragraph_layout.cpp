@@ -521,9 +521,9 @@ void ParagraphLayout::measureItemPiece(Item& item, size_t a, size_t upTo) {
     // The piece ends at a break opportunity at or past upTo (and a little further), where HarfBuzz
     // says the item may be shaped in two parts with the same result as in one: it is shaped with
     // the word after that end, and the end is only taken where that word's first cluster is safe
-    // to break before (else the next break opportunity is tried). The units of the piece thus get
-    // what shaping the whole item gives them, and the lines break as they would in a layout with
-    // glyphs.
+    // to break before; else the rest of the item is shaped at once (trying break after break could
+    // shape a long item over and over). The units of the piece thus get what shaping the whole
+    // item gives them, and the lines break as they would in a layout with glyphs.
     const auto byPosition = [](const Break& b, size_t p) { return b.position < p; };
     const auto nextBreak = [&](size_t from) {  // the first break opportunity at or past `from` inside the item
         const auto it = std::lower_bound(breaks_.begin(), breaks_.end(), from, byPosition);
@@ -546,7 +546,7 @@ void ParagraphLayout::measureItemPiece(Item& item, size_t a, size_t upTo) {
             unsafe = unsafe || g.unsafe;
         }
         if (starts && !unsafe) break;
-        m = q;
+        m = item.end;
     }
     fillUnits(item, glyphs.data(), glyphs.size(), a, m);
     measuredEnd_ = m;

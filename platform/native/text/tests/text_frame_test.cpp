@@ -113,6 +113,30 @@ TEST(TextFrame, SuggestedFitIsWhatTheLayoutDraws) {
     }
 }
 
+// "f i" forms a ligature also across a zero-width space, which offers a line break: a measuring
+// layout that shaped the text in two parts there would measure f and i instead.
+TEST(TextFrame, SuggestedFitKeepsShapingAcrossBreakOpportunities) {
+    std::u16string text;
+    for (int i = 0; i < 400; ++i) text += u"f\u200Bi";
+    const AttributedString ligatures(text, attrs());
+    const TextLine line(ligatures);
+    EXPECT_DOUBLE_EQ(line.typographicWidth(), 400 * 9.0);
+    for (double width = 95; width <= 125; width += 1) {
+        TextRange fit;
+        const Size size = frame_setter::suggestFrameSize(ligatures, {width, 1e6}, &fit);
+        EXPECT_EQ(fit, (TextRange{0, text.size()}));
+        double widest = 0;
+        size_t lines = 0;
+        TextLayout layout(ligatures, {{width, 1e9}});
+        layout.enumerateLayoutFragments([&](TextLayoutFragment& fragment) {
+            for (const auto& l : fragment.textLineFragments()) widest = std::max(widest, l.contentWidth());
+            lines += fragment.lineFragmentCount();
+            return true;
+        });
+        EXPECT_EQ(size, (Size{widest, 11.0 * static_cast<double>(lines)})) << width;
+    }
+}
+
 TEST(TextLine, OneLineAndEndTruncation) {
     const TextLine line(AttributedString(u"ab\ncd ", attrs()));
     EXPECT_DOUBLE_EQ(line.typographicWidth(), 22.5);
