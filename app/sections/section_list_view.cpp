@@ -381,7 +381,9 @@ void SectionListView::refreshSelectionFromState() {
         }
     }
     auto* selectionModel = rows_->selectionModel();
-    if (selectionModel->selection().indexes() == selection.indexes()) return;
+    // The same runs, or else the same rows in other runs: nothing to select.
+    const QItemSelection current = selectionModel->selection();
+    if (current == selection || current.indexes() == selection.indexes()) return;
     syncingSelection_ = true;
     selectionModel->select(selection, QItemSelectionModel::ClearAndSelect);
     if (!selection.isEmpty() && !selectionModel->isSelected(selectionModel->currentIndex())) {

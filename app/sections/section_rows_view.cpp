@@ -76,9 +76,10 @@ QStringList SectionRowDelegate::nameLines(const QString& name, const QFont& font
 }
 
 QStringList SectionRowDelegate::measuredNameLines(const QString& name, const QFont& font, int width) const {
-    if (font != measuredFont_) {
+    if (measuredLineHeight_ < 0 || font != measuredFont_) {
         measuredLines_.clear();
         measuredFont_ = font;
+        measuredLineHeight_ = QFontMetrics(font).height();
     }
     const std::pair<int, QString> key(width, name);
     if (const auto known = measuredLines_.constFind(key); known != measuredLines_.constEnd()) return *known;
@@ -88,6 +89,20 @@ QStringList SectionRowDelegate::measuredNameLines(const QString& name, const QFo
     const QStringList lines = nameLines(name, font, width);
     measuredLines_.insert(key, lines);
     return lines;
+}
+
+QPixmap SectionRowDelegate::layoutIcon(LayoutType layout, const QColor& color, double ratio) const {
+    // The rows show six symbols in a few tints: each is made once, without the application
+    // cache's key of texts.
+    const IconKey key{int(layout), color.rgba(), ratio};
+    for (const auto& [known, pixmap] : layoutIcons_) {
+        if (known == key) return pixmap;
+    }
+    constexpr size_t keptIcons = 64;
+    if (layoutIcons_.size() >= keptIcons) layoutIcons_.clear();
+    const QPixmap made = ui::Icons::pixmap(layoutIconName(layout), color, layoutIconSide, ratio);
+    layoutIcons_.emplace_back(key, made);
+    return made;
 }
 
 void SectionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -100,16 +115,17 @@ void SectionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, opt.widget);
 
     const Parts rowParts = parts(option);
+    // initStyleOption has read the check state.
+    const bool active = opt.checkState == Qt::Checked;
     QStyleOptionViewItem box = opt;
     box.rect = rowParts.checkbox;
     box.state &= ~QStyle::State_HasFocus;
-    box.state |= index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+    box.state |= active ? QStyle::State_On : QStyle::State_Off;
     style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, opt.widget);
 
     const bool selected = opt.state & QStyle::State_Selected;
     const QPalette::ColorGroup group = opt.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
     const QColor textColor = opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
-    const bool active = index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
 
     painter->save();
     painter->setOpacity(active ? 1.0 : metrics::inactiveContentOpacity);
@@ -117,7 +133,7 @@ void SectionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     iconColor.setAlphaF(float(metrics::layoutIconOpacity));
     const auto layout = LayoutType(index.data(SectionListModel::LayoutRole).toInt());
     const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    const QPixmap icon = ui::Icons::pixmap(layoutIconName(layout), iconColor, layoutIconSide, ratio);
+    const QPixmap icon = layoutIcon(layout, iconColor, ratio);
     const QRect iconRect(rowParts.icon.left() + (rowParts.icon.width() - layoutIconSide) / 2,
                          rowParts.icon.top() + (rowParts.icon.height() - layoutIconSide) / 2, layoutIconSide,
                          layoutIconSide);
@@ -147,15 +163,15 @@ void SectionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
 QSize SectionRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     // Only the name's lines in the view's font count, so the rest of the row's options is left
-    // unread: the list lays out every row.
-    QStyleOptionViewItem opt = option;
-    if (const auto* view = qobject_cast<const QAbstractItemView*>(opt.widget)) {
-        opt.rect.setWidth(view->viewport()->width());
-    }
-    const QFontMetrics fontMetrics(opt.font);
-    const auto lines = measuredNameLines(index.data(Qt::DisplayRole).toString(), opt.font, parts(opt).name.width());
-    const int textHeight = fontMetrics.height() * std::max<int>(1, int(lines.size())) + 2 * int(metrics::rowNamePadding);
-    return {opt.rect.width(), std::max(int(metrics::minRowHeight), textHeight)};
+    // unread (and uncopied): the list lays out every row.
+    int width = option.rect.width();
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget)) width = view->viewport()->width();
+    const int boxWidth = styleFor(option)->pixelMetric(QStyle::PM_IndicatorWidth, &option, option.widget);
+    // The name's width as parts() gives it, wherever the check box stands.
+    const int nameWidth = std::max(0, width - 2 * rowInset - boxWidth - int(metrics::layoutIconWidth) - 2 * rowSpacing);
+    const auto lines = measuredNameLines(index.data(Qt::DisplayRole).toString(), option.font, nameWidth);
+    const int textHeight = measuredLineHeight_ * std::max<int>(1, int(lines.size())) + 2 * int(metrics::rowNamePadding);
+    return {width, std::max(int(metrics::minRowHeight), textHeight)};
 }
 
 // Space ticks the current row's box; Ctrl+Space is left to the selection. Clicks on the box are

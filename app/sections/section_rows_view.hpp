@@ -6,14 +6,20 @@
 // current row's box; a right click leaves the selection as it is. The selected rows can be dragged:
 // within the list they move, elsewhere they travel as data of the section type, which the list
 // also takes between its rows, showing where a drop would go.
+#include <QColor>
 #include <QHash>
 #include <QListView>
 #include <QPersistentModelIndex>
+#include <QPixmap>
 #include <QStyledItemDelegate>
 #include <QVariant>
 
 #include <functional>
 #include <set>
+#include <utility>
+#include <vector>
+
+#include "app/design/layout_type.hpp"
 
 class QMimeData;
 
@@ -46,13 +52,24 @@ protected:
                      const QModelIndex& index) override;
 
 private:
-    // nameLines, kept for each name and width while the font stays the same: laying out the list
-    // measures every row, drawing it measures the rows in view again.
+    // nameLines, kept for each name and width while the font stays the same (with the font's line
+    // height): laying out the list measures every row, drawing it measures the rows in view again.
     QStringList measuredNameLines(const QString& name, const QFont& font, int width) const;
 
+    // The layout symbol of a row in its tint, kept for each layout, tint and pixel ratio.
+    QPixmap layoutIcon(LayoutType layout, const QColor& color, double ratio) const;
+
+    struct IconKey {
+        int layout;
+        QRgb color;
+        double ratio;
+        friend bool operator==(const IconKey&, const IconKey&) = default;
+    };
     bool checkboxBefore_ = false;
+    mutable std::vector<std::pair<IconKey, QPixmap>> layoutIcons_;
     mutable QHash<std::pair<int, QString>, QStringList> measuredLines_;
     mutable QFont measuredFont_;
+    mutable int measuredLineHeight_ = -1;  // none measured yet
 };
 
 class SectionRowsView : public QListView {
