@@ -36,17 +36,29 @@ QWidget* makeSectionEditorPreview(const SectionEditorInputs& inputs) {
     if (!inputs.proofValues) return nullptr;
     const SectionEditorProofValues values = *inputs.proofValues;
     const ui::Binding<std::optional<ProofSection>> section = inputs.section;
-    // A section that has left the list keeps its last value until the editor closes.
-    auto last = std::make_shared<ProofSection>(section.get().value_or(ProofSection(LayoutType::simple, UnitSettings())));
-    auto* place = new rendering_ui::SectionPreviewPlace([values, section, last] {
-        if (auto current = section.get()) *last = std::move(*current);
-        SectionLivePreviewInputs preview;
-        preview.section = *last;
+    // A section that has left the list keeps its last value until the editor closes. The inputs
+    // are made once and refilled member by member on every read, rather than made afresh (a new
+    // section and new settings, with their defaults) only to be overwritten.
+    struct Held {
+        ProofSection last;
+        SectionLivePreviewInputs inputs;
+    };
+    auto held = std::make_shared<Held>(Held{section.get().value_or(ProofSection(LayoutType::simple, UnitSettings())), {}});
+    auto* place = new rendering_ui::SectionPreviewPlace([values, section, held] {
+        SectionLivePreviewInputs& preview = held->inputs;
+        if (auto current = section.get()) {
+            held->last = *current;
+            preview.section = std::move(*current);
+        } else {
+            preview.section = held->last;
+        }
         preview.fonts = values.fonts.get();
         preview.fonts.updateDefaultSlantOrigin();
         preview.settings = values.settings.get();
         preview.fontsInUse = values.fontsInUse.get();
-        return preview;
+        preview.documentFileURL.reset();
+        // Handed over whole: the next read fills every member again.
+        return std::move(preview);
     });
     const std::set<ui::Observable*> sources{section.source(), values.fonts.source(), values.settings.source(),
                                             values.fontsInUse.source()};
