@@ -1,7 +1,8 @@
 // The bridge against stand-in engines in the real embedded interpreter: every shape of what the
 // engine can hand back, failed imports, a missing folder, and the module path kept clean.
+// Python.h first, as the C API asks; its plain functions keep this file free of the binding library.
+#include <Python.h>
 #include <gtest/gtest.h>
-#include <pybind11/embed.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -17,7 +18,6 @@
 #include "platform/native/python/interpreter.hpp"
 
 namespace fs = std::filesystem;
-namespace py = pybind11;
 using kn::ProofGenerator;
 using kn::ProofGenResult;
 using Code = ProofGenerator::ResultError::Code;
@@ -142,16 +142,20 @@ TEST_F(ProofGeneratorTest, engineIsImportedOnceAndItsFolderAddedOnce) {
     const auto count = [&] {
         return kn::python::Interpreter::shared().run([] {
             int found = 0;
-            for (const auto& entry : py::module_::import("sys").attr("path")) {
-                if (py::str(entry).cast<std::string>() == engineFolder().string()) ++found;
+            PyObject* path = PySys_GetObject("path");
+            for (Py_ssize_t i = 0; path != nullptr && i < PyList_Size(path); ++i) {
+                const char* entry = PyUnicode_AsUTF8(PyList_GetItem(path, i));
+                if (entry != nullptr && entry == engineFolder().string()) ++found;
             }
             return found;
         });
     };
     // Already on the path before the first generation: not appended again.
     kn::python::Interpreter::shared().run([] {
-        py::list path = py::module_::import("sys").attr("path");
-        if (!py::module_::import("sys").attr("modules").contains("batchrun")) path.append(engineFolder().string());
+        if (PyDict_GetItemString(PyImport_GetModuleDict(), "batchrun") != nullptr) return;
+        PyObject* folder = PyUnicode_FromString(engineFolder().string().c_str());
+        PyList_Append(PySys_GetObject("path"), folder);
+        Py_DECREF(folder);
     });
     std::vector<std::string> imports;
     for (int i = 0; i < 3; ++i) {
@@ -187,8 +191,10 @@ TEST(ProofGeneratorImport, aFailedImportIsAMissingEngineAndIsTriedAgain) {
     const auto& folder = engineFolder();
     std::ofstream(folder / "fail-import") << "";
     kn::python::Interpreter::shared().run([] {
-        py::module_::import("sys").attr("modules").attr("pop")("batchrun", py::none());
-        py::module_::import("sys").attr("modules").attr("pop")("enginesetup", py::none());
+        PyObject* modules = PyImport_GetModuleDict();
+        for (const char* name : {"batchrun", "enginesetup"}) {
+            if (PyDict_GetItemString(modules, name) != nullptr) PyDict_DelItemString(modules, name);
+        }
     });
     std::vector<kn::Alert> shown;
     kn::setAlertPresenter([&](const kn::Alert& alert) { shown.push_back(alert); });
