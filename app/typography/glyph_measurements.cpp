@@ -68,11 +68,14 @@ public:
     }
 
     PossibleSideBearings operator()(GlyphID glyph) const {
+        // The advance alone, never slanted, from the same font as the outline.
+        return (*this)(glyph, pathFont_.advance(glyph));
+    }
+    // With the glyph's advance in the measuring font, when the caller has it already.
+    PossibleSideBearings operator()(GlyphID glyph, double width) const {
         const auto bounds = pathFont_.outlineBounds(glyph, transform_);
         if (!bounds) return PossibleSideBearings::emptyGlyph();
         const Rect& box = *bounds;
-        // The advance alone, never slanted, from the same font as the outline.
-        const double width = pathFont_.advance(glyph);
         return PossibleSideBearings::withSideBearings(
             SideBearings(box.minX(), width - box.maxX(), ascender_ - box.maxY(), box.minY() + descender_));
     }
@@ -121,7 +124,9 @@ GlyphMetricsTable glyphMetrics(const Font& font, const GlyphList& glyphs, bool s
     for (; count < expected; ++count) {
         if (stopToken.stop_requested()) break;
         const GlyphID glyph = glyphs ? (*glyphs)[count] : static_cast<GlyphID>(count);
-        entries.emplace_back(glyph, GlyphMetrics(measuring.advance(glyph), measure(glyph)));
+        // The measuring font is the outline's font: one advance serves both.
+        const double width = measuring.advance(glyph);
+        entries.emplace_back(glyph, GlyphMetrics(width, measure(glyph, width)));
     }
     if (count != expected) {
         reportMetricsCountMismatch(glyphs ? std::optional<size_t>(glyphs->size()) : std::nullopt);
