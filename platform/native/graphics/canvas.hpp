@@ -14,6 +14,7 @@
 
 #include "platform/native/graphics/color.hpp"
 #include "platform/native/core/geometry.hpp"
+#include "platform/native/fonts/font_types.hpp"
 
 typedef struct _cairo cairo_t;
 
@@ -132,6 +133,10 @@ public:
     void drawImage(const RasterImage& image, const Rect& rect);
     // Glyphs as text in the current fill colour (see glyph_run.hpp).
     void drawGlyphs(const GlyphRun& run);
+    // Whether a lone glyph of the run's font that shows no ink (a space), at `position`, may be drawn
+    // as part of the run, to the same effect as a run of its own: only where the canvas writes a
+    // PDF and each would be written on its own.
+    bool takesBlankGlyphAlong(const GlyphRun& run, GlyphID glyph, Point position);
 
     // Lets the platform layer draw straight into the Cairo context (PDF pages): the context's
     // transform maps the current user space (y up) to device space; the drawing is composited with

@@ -198,29 +198,38 @@ private:
     double left_ = 0, right_ = 0, top_ = 0, bottom_ = 0;
 };
 
-// Each glyph's own character: the lowest code point that the face's character map gives the
-// glyph, as Cairo's PDF surface reads it back for the glyph's text when it is shown without text.
-// Made once per Cairo font face, while Cairo's own lock on the FreeType face is held.
+// What the PDF writer needs to know of a face's glyphs, made once per Cairo font face while
+// Cairo's own lock on the FreeType face is held:
+// - each glyph's own character: the lowest code point that the face's character map gives the
+//   glyph, as Cairo reads it back for the glyph's text when it is shown without text;
+// - whether a glyph's outline has no point (its metrics are then empty at every size), looked up
+//   as glyphs ask.
 constexpr char32_t noCharacter = 0xFFFFFFFF;
-const cairo_user_data_key_t ownCharactersKey{};
+const cairo_user_data_key_t faceFactsKey{};
 
-const std::vector<char32_t>* ownCharacters(cairo_t* cr, cairo_font_face_t* fontFace, const FreeTypeFace& face) {
-    if (const auto* made = static_cast<const std::vector<char32_t>*>(cairo_font_face_get_user_data(fontFace, &ownCharactersKey)))
-        return made;
+struct FaceFacts {
+    std::vector<char32_t> own;
+    std::mutex outlineMutex;
+    std::vector<uint8_t> outline;  // 0: not looked up, 1: no point, 2: points or no outline
+};
+
+FaceFacts* faceFacts(cairo_t* cr, cairo_font_face_t* fontFace, const FreeTypeFace& face) {
+    if (auto* made = static_cast<FaceFacts*>(cairo_font_face_get_user_data(fontFace, &faceFactsKey))) return made;
     cairo_scaled_font_t* scaledFont = cairo_get_scaled_font(cr);
     if (cairo_scaled_font_status(scaledFont) != CAIRO_STATUS_SUCCESS) return nullptr;
-    auto characters = std::make_unique<std::vector<char32_t>>();
+    auto facts = std::make_unique<FaceFacts>();
     {
         const auto guard = face.lock();
         FT_Face ftFace = cairo_ft_scaled_font_lock_face(scaledFont);
         if (!ftFace) return nullptr;
         if (ftFace->num_glyphs > 0) {
-            characters->assign(static_cast<size_t>(ftFace->num_glyphs), noCharacter);
+            facts->own.assign(static_cast<size_t>(ftFace->num_glyphs), noCharacter);
+            facts->outline.assign(static_cast<size_t>(ftFace->num_glyphs), 0);
             FT_UInt glyph = 0;
             FT_ULong character = FT_Get_First_Char(ftFace, &glyph);
             while (glyph != 0) {
-                if (glyph < characters->size() && (*characters)[glyph] == noCharacter)
-                    (*characters)[glyph] = static_cast<char32_t>(character);
+                if (glyph < facts->own.size() && facts->own[glyph] == noCharacter)
+                    facts->own[glyph] = static_cast<char32_t>(character);
                 character = FT_Get_Next_Char(ftFace, character, &glyph);
             }
         }
@@ -228,14 +237,36 @@ const std::vector<char32_t>* ownCharacters(cairo_t* cr, cairo_font_face_t* fontF
     }
     static std::mutex mutex;
     std::lock_guard lock(mutex);
-    if (const auto* made = static_cast<const std::vector<char32_t>*>(cairo_font_face_get_user_data(fontFace, &ownCharactersKey)))
-        return made;
-    if (cairo_font_face_set_user_data(fontFace, &ownCharactersKey, characters.get(), [](void* data) {
-            delete static_cast<std::vector<char32_t>*>(data);
-        }) != CAIRO_STATUS_SUCCESS) {
+    if (auto* made = static_cast<FaceFacts*>(cairo_font_face_get_user_data(fontFace, &faceFactsKey))) return made;
+    if (cairo_font_face_set_user_data(fontFace, &faceFactsKey, facts.get(),
+                                      [](void* data) { delete static_cast<FaceFacts*>(data); }) != CAIRO_STATUS_SUCCESS) {
         return nullptr;
     }
-    return characters.release();
+    return facts.release();
+}
+
+// Whether the glyph's outline has no point; false for glyphs without an outline (bitmaps) and
+// glyphs FreeType cannot load.
+bool hasEmptyOutline(cairo_t* cr, FaceFacts& facts, const FreeTypeFace& face, unsigned long glyph) {
+    if (glyph >= facts.outline.size()) return false;
+    {
+        std::lock_guard lock(facts.outlineMutex);
+        if (facts.outline[glyph] != 0) return facts.outline[glyph] == 1;
+    }
+    cairo_scaled_font_t* scaledFont = cairo_get_scaled_font(cr);
+    if (cairo_scaled_font_status(scaledFont) != CAIRO_STATUS_SUCCESS) return false;
+    bool empty = false;
+    {
+        const auto guard = face.lock();
+        FT_Face ftFace = cairo_ft_scaled_font_lock_face(scaledFont);
+        if (!ftFace) return false;
+        if (FT_Load_Glyph(ftFace, static_cast<FT_UInt>(glyph), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0)
+            empty = ftFace->glyph->format == FT_GLYPH_FORMAT_OUTLINE && ftFace->glyph->outline.n_points == 0;
+        cairo_ft_scaled_font_unlock_face(scaledFont);
+    }
+    std::lock_guard lock(facts.outlineMutex);
+    facts.outline[glyph] = empty ? 1 : 2;
+    return empty;
 }
 
 // The code point of the UTF-8 text in [begin, end) when it is exactly one; noCharacter otherwise.
@@ -425,8 +456,8 @@ void Canvas::drawGlyphs(const GlyphRun& run) {
     // Runs within a group keep their text: Cairo writes a group after the rest of its page, so text
     // that the page hands over later may reach a glyph first.
     PdfTextRecord* record = run.text.empty() ? nullptr : pdfTextRecord(cr_);
-    const std::vector<char32_t>* own =
-        record && !record->hasOtherText(fontFace) ? ownCharacters(cr_, fontFace, *face) : nullptr;
+    FaceFacts* facts = record && !record->hasOtherText(fontFace) ? faceFacts(cr_, fontFace, *face) : nullptr;
+    const std::vector<char32_t>* own = facts ? &facts->own : nullptr;
     if (own && cairo_get_group_target(cr_) == cairo_get_target(cr_) &&
         eachGlyphShowsItsOwnCharacter(run, glyphs.data(), count, *own) && glyphsWithinClip(cr_, glyphs.data(), count)) {
         cairo_show_glyphs(cr_, glyphs.data(), static_cast<int>(count));
@@ -448,6 +479,70 @@ void Canvas::drawGlyphs(const GlyphRun& run) {
     cairo_show_text_glyphs(cr_, run.text.data(), static_cast<int>(run.text.size()), glyphs.data(),
                            static_cast<int>(count), clusters.data(), static_cast<int>(clusters.size()),
                            backward ? CAIRO_TEXT_CLUSTER_FLAG_BACKWARD : cairo_text_cluster_flags_t(0));
+}
+
+bool Canvas::takesBlankGlyphAlong(const GlyphRun& run, GlyphID glyph, Point position) {
+    // Cairo writes the glyphs of consecutive calls into one text object: two calls write what one
+    // does, as long as neither would be left out on its own. A call is left out when its glyphs'
+    // boxes, rounded out to whole device units, miss the clip: the box of a glyph without ink is a
+    // point, which rounds to nothing on a whole unit.
+    const size_t count = std::min(run.glyphs.size(), run.positions.size());
+    if (!canDraw() || count == 0 || run.text.empty()) return false;
+    cairo_surface_t* target = cairo_get_target(cr_);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_PDF || cairo_get_group_target(cr_) != target) return false;
+    const std::shared_ptr<const FreeTypeFace> face = run.font.freeTypeFace();
+    if (!face || !face->isValid() || glyph >= run.font.glyphCount()) return false;
+    cairo_font_face_t* fontFace = cairoFontFace(face);
+    if (!fontFace) return false;
+    cairo_set_font_face(cr_, fontFace);
+    cairo_font_face_destroy(fontFace);
+    const double size = run.font.size();
+    const AffineTransform& m = run.font.matrix();
+    cairo_matrix_t fontMatrix;
+    cairo_matrix_init(&fontMatrix, m.a * size, m.b * size, -m.c * size, -m.d * size, 0, 0);
+    cairo_set_font_matrix(cr_, &fontMatrix);
+    cairo_set_font_options(cr_, unhintedFontOptions());
+    FaceFacts* facts = faceFacts(cr_, fontFace, *face);
+    if (!facts || !hasEmptyOutline(cr_, *facts, *face, glyph)) return false;
+
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr_, &ctm);
+    if (!((ctm.xy == 0 && ctm.yx == 0) || (ctm.xx == 0 && ctm.yy == 0))) return false;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
+    cairo_user_to_device(cr_, &x1, &y1);
+    cairo_user_to_device(cr_, &x2, &y2);
+    const double left = std::min(x1, x2), right = std::max(x1, x2), top = std::min(y1, y2), bottom = std::max(y1, y2);
+    // The blank glyph: a point off every whole unit, well within the clip.
+    double x = position.x + m.tx, y = position.y + m.ty;
+    if (!std::isfinite(x) || !std::isfinite(y)) return false;
+    cairo_user_to_device(cr_, &x, &y);
+    const auto offWholeUnits = [](double v) {
+        const double fraction = v - std::floor(v);
+        return fraction > 0.01 && fraction < 0.99;
+    };
+    if (!offWholeUnits(x) || !offWholeUnits(y) || x < left + 2 || x > right - 2 || y < top + 2 || y > bottom - 2) return false;
+    // The run: a glyph with an outline whose origin lies deeper within the clip than the font's box
+    // (and an em more) reaches from it.
+    const Rect box = run.font.boundingBox();
+    double reach = (std::max({std::abs(box.origin.x), std::abs(box.origin.x + box.size.width), std::abs(box.origin.y),
+                              std::abs(box.origin.y + box.size.height)}) /
+                        std::max(std::abs(size), 1e-9) +
+                    1) *
+                   std::max(std::abs(fontMatrix.xx) + std::abs(fontMatrix.xy), std::abs(fontMatrix.yx) + std::abs(fontMatrix.yy)) *
+                   std::max(std::abs(ctm.xx) + std::abs(ctm.xy), std::abs(ctm.yx) + std::abs(ctm.yy));
+    if (!std::isfinite(reach)) return false;
+    reach += 2;
+    const size_t glyphLimit = run.font.glyphCount();
+    for (size_t i = 0; i < count; ++i) {
+        if (run.glyphs[i] >= glyphLimit) continue;
+        double gx = run.positions[i].x + m.tx, gy = run.positions[i].y + m.ty;
+        if (!std::isfinite(gx) || !std::isfinite(gy)) continue;
+        cairo_user_to_device(cr_, &gx, &gy);
+        if (gx < left + reach || gx > right - reach || gy < top + reach || gy > bottom - reach) continue;
+        if (!hasEmptyOutline(cr_, *facts, *face, run.glyphs[i])) return true;
+    }
+    return false;
 }
 
 }  // namespace kn

@@ -8,6 +8,48 @@
 
 namespace kn::text {
 
+namespace {
+
+// Whether the run's clusters never decrease and all lie within its text.
+bool clustersRunForward(const GlyphRun& run) {
+    const auto& c = run.clusters;
+    for (size_t g = 1; g < c.size(); ++g)
+        if (c[g] < c[g - 1]) return false;
+    return !c.empty() && c.back() < run.text.size();
+}
+
+// Takes the next run into the glyph run when it is a lone glyph without ink (the space that ends a
+// line) of the same font and colour, whose cluster starts its text: Cairo writes it alike either
+// way, and a call less spares it the work of one. True when taken.
+bool takesAlong(Canvas& canvas, GlyphRun& glyphs, const TextRun& run, const TextRun& next, const std::u16string& string,
+                size_t paragraphStart) {
+    if (next.glyphs.size() != 1 || next.positions.size() != 1 || !next.font || run.endsWithHyphen || next.endsWithHyphen ||
+        next.color != run.color || next.textRange.length == 0 || next.clusters.empty() ||
+        next.clusters[0] != next.textRange.location) {
+        return false;
+    }
+    const size_t start = paragraphStart + next.textRange.location;
+    const size_t end = std::min(string.size(), start + next.textRange.length);
+    if (end <= start || !(*next.font == *run.font) || next.font->freeTypeFace() != run.font->freeTypeFace() ||
+        !clustersRunForward(glyphs) || !canvas.takesBlankGlyphAlong(glyphs, next.glyphs[0], next.positions[0])) {
+        return false;
+    }
+    const uint32_t cluster = static_cast<uint32_t>(glyphs.text.size());
+    // The text in UTF-8 as each run writes its own.
+    const char16_t* units = string.data();
+    for (size_t i = start; i < end;) {
+        UChar32 c;
+        U16_NEXT(units, i, end, c);
+        glyphs.text += unicode::utf8(static_cast<char32_t>(c));
+    }
+    glyphs.glyphs.push_back(next.glyphs[0]);
+    glyphs.positions.push_back(next.positions[0]);
+    glyphs.clusters.push_back(cluster);
+    return true;
+}
+
+}  // namespace
+
 void drawTextRuns(Canvas& canvas, const std::pmr::vector<TextRun>& runs, Point baseline, bool yDown,
                   const AttributedString& text, size_t paragraphStart) {
     canvas.saveGState();
@@ -24,7 +66,8 @@ void drawTextRuns(Canvas& canvas, const std::pmr::vector<TextRun>& runs, Point b
         std::vector<uint32_t> byteOffset;
     };
     thread_local Scratch scratch;
-    for (const auto& run : runs) {
+    for (size_t r = 0; r < runs.size(); ++r) {
+        const TextRun& run = runs[r];
         if (run.glyphs.empty() || !run.font) continue;
         GlyphRun glyphs(*run.font);
         glyphs.glyphs.swap(scratch.glyphs);
@@ -72,6 +115,7 @@ void drawTextRuns(Canvas& canvas, const std::pmr::vector<TextRun>& runs, Point b
             glyphs.clusters[g] = k < length ? offsets[k] : offsets[length];
         }
         canvas.setFillColor(run.color);
+        if (r + 1 < runs.size() && takesAlong(canvas, glyphs, run, runs[r + 1], string, paragraphStart)) ++r;
         canvas.drawGlyphs(glyphs);
         scratch.glyphs.swap(glyphs.glyphs);
         scratch.positions.swap(glyphs.positions);

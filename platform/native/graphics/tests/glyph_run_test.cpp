@@ -1,4 +1,5 @@
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -100,6 +101,55 @@ TEST(GlyphRun, SharedGlyphsKeepEachRunsText) {
         if (c != '\n' && c != ' ' && c != '\f') text += c;
     // The letters keep their own text on both pages (a glyph that kept U+1F600 would read as it).
     EXPECT_EQ(text, "\U0001F600ABBAAB");
+}
+
+// A line's closing space drawn as part of its line writes the very PDF that two runs write, and the
+// canvas takes it along only where each run alone would be written: a blank glyph on a whole device
+// unit is left out by Cairo, and one beyond the clip too.
+TEST(GlyphRun, BlankGlyphsTakenAlongWriteTheSamePdf) {
+    test::TemporaryFolder folder;
+    const Font font = fontAt(test::dejaVuPath("DejaVuSans.ttf"), 24);
+    const GlyphID space = font.glyphForCharacter(' ');
+    struct Case {
+        Point spaceAt;
+        bool clipped;
+        bool takenAlong;
+    };
+    const Case cases[] = {{{180.5, 100.25}, false, true}, {{180, 100.25}, false, false}, {{180.5, 100}, false, false},
+                          {{180.5, 100.25}, true, false}, {{-80.5, 100.25}, false, false}};
+    const auto pdf = [](const std::filesystem::path& path) {
+        return std::regex_replace(test::readFile(path), std::regex("/CreationDate \\(D:[^)]*\\)"), "");
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(index);
+        const GlyphRun word = simpleRun(font, "Proof", {20, 100.25});
+        const GlyphRun blank = simpleRun(font, " ", c.spaceAt);
+        const auto apart = folder / ("apart" + std::to_string(index) + ".pdf");
+        const auto together = folder / ("together" + std::to_string(index) + ".pdf");
+        bool taken = false;
+        for (const bool join : {false, true}) {
+            PdfDocument document(join ? together : apart);
+            Canvas& canvas = document.beginPage({300, 200});
+            if (c.clipped) canvas.clipToRect({0, 0, 170, 200});
+            if (join && canvas.takesBlankGlyphAlong(word, space, c.spaceAt)) {
+                taken = true;
+                GlyphRun line = word;
+                line.text += " ";
+                line.glyphs.push_back(space);
+                line.positions.push_back(c.spaceAt);
+                line.clusters.push_back(static_cast<uint32_t>(word.text.size()));
+                canvas.drawGlyphs(line);
+            } else {
+                canvas.drawGlyphs(word);
+                canvas.drawGlyphs(blank);
+            }
+            document.close();
+        }
+        EXPECT_EQ(taken, c.takenAlong);
+        EXPECT_TRUE(pdf(together) == pdf(apart)) << "the PDFs differ";
+        ++index;
+    }
 }
 
 TEST(GlyphRun, RightToLeftClustersRunBackwards) {
