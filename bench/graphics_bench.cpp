@@ -1,6 +1,6 @@
 // Writing laid-out pages to PDF against Cairo: 20 pages of continuous text (50 lines of about 90
 // characters each) drawn through the canvas into a PDF file, compared with Cairo drawing the same
-// glyphs at the same places with cairo_show_glyphs into a PDF surface. Target: at most 1.3 times
+// glyphs at the same places with cairo_show_glyphs into a PDF surface. Target: at most 1.15 times
 // the reference. Also pages per second into a raster at preview scale (no reference).
 #include <benchmark/benchmark.h>
 
@@ -125,7 +125,7 @@ void pdfOfLaidOutPages(benchmark::State& state) {
     FT_New_Face(library, kn::test::dejaVuPath("DejaVuSans.ttf").c_str(), 0, &ftFace);
     cairo_font_face_t* face = cairo_ft_font_face_create_for_ft_face(ftFace, 0);
     kn::bench::compare(
-        state, 1.3, [&] { writeWithCanvas(pages, folder / "ours.pdf"); },
+        state, 1.15, [&] { writeWithCanvas(pages, folder / "ours.pdf"); },
         [&] { writeWithCairo(pages, folder / "cairo.pdf", face); });
     cairo_font_face_destroy(face);
     FT_Done_Face(ftFace);
