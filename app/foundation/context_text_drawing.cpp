@@ -10,19 +10,17 @@ void drawText(Canvas& canvas, const text::AttributedString& text, const Rect& re
     canvas.restoreGState();
 }
 
-void drawSingleLine(Canvas& canvas, const text::AttributedString& text, Point point, text::TextAlignment alignment,
-                    bool useParagraphAlignment, VerticalDrawingDirection direction, std::optional<double> maxWidth) {
+text::TextLine singleLine(const text::AttributedString& text, std::optional<double> maxWidth) {
     text::TextLine line(text);
     if (maxWidth && *maxWidth > 0 && line.typographicWidth() > *maxWidth) {
         if (auto truncated = line.truncated(*maxWidth)) line = std::move(*truncated);
     }
+    return line;
+}
+
+void drawLine(Canvas& canvas, const text::TextLine& line, Point point, text::TextAlignment alignment,
+              VerticalDrawingDirection direction) {
     const double width = line.typographicWidth();
-    if (useParagraphAlignment) {
-        alignment = text::TextAlignment::left;
-        if (!text.empty()) {
-            if (const auto& style = text.attributes(0).paragraphStyle) alignment = style->alignment;
-        }
-    }
     double x = point.x;
     if (alignment == text::TextAlignment::right) x = point.x - width;
     if (alignment == text::TextAlignment::center) x = point.x - width * 0.5;
@@ -31,6 +29,18 @@ void drawSingleLine(Canvas& canvas, const text::AttributedString& text, Point po
     canvas.translateBy(0, direction == VerticalDrawingDirection::downward ? -line.ascent() : line.descent());
     line.draw(canvas, {0, 0});
     canvas.restoreGState();
+}
+
+void drawSingleLine(Canvas& canvas, const text::AttributedString& text, Point point, text::TextAlignment alignment,
+                    bool useParagraphAlignment, VerticalDrawingDirection direction, std::optional<double> maxWidth) {
+    const text::TextLine line = singleLine(text, maxWidth);
+    if (useParagraphAlignment) {
+        alignment = text::TextAlignment::left;
+        if (!text.empty()) {
+            if (const auto& style = text.attributes(0).paragraphStyle) alignment = style->alignment;
+        }
+    }
+    drawLine(canvas, line, point, alignment, direction);
 }
 
 }  // namespace kn::cg_context

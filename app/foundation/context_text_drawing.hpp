@@ -9,6 +9,7 @@
 #include "platform/native/graphics/canvas.hpp"
 #include "platform/native/core/geometry.hpp"
 #include "platform/native/text/attributed_string.hpp"
+#include "platform/native/text/text_frame.hpp"
 
 namespace kn::cg_context {
 
@@ -25,5 +26,11 @@ void drawText(Canvas& canvas, const text::AttributedString& text, const Rect& re
 void drawSingleLine(Canvas& canvas, const text::AttributedString& text, Point point, text::TextAlignment alignment,
                     bool useParagraphAlignment, VerticalDrawingDirection direction,
                     std::optional<double> maxWidth = std::nullopt);
+
+// The one line drawSingleLine draws, cut to a positive maximum width; and the drawing of such a line
+// at the point, for callers that draw the same line again.
+text::TextLine singleLine(const text::AttributedString& text, std::optional<double> maxWidth);
+void drawLine(Canvas& canvas, const text::TextLine& line, Point point, text::TextAlignment alignment,
+              VerticalDrawingDirection direction);
 
 }  // namespace kn::cg_context

@@ -1,6 +1,8 @@
 #include "app/rendering/page_header_drawing.hpp"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_map>
 
 #include "app/foundation/application_information.hpp"
 #include "app/foundation/context_text_drawing.hpp"
@@ -13,6 +15,50 @@
 #include "platform/native/graphics/canvas.hpp"
 
 namespace kn {
+
+// The header's texts in its font, each measured and laid out once: the page number is the only
+// text that changes from page to page.
+struct PageHeaderTexts {
+    explicit PageHeaderTexts(std::optional<Font> madeFor) : font(std::move(madeFor)) {}
+
+    const std::optional<Font> font;
+    std::mutex mutex;
+    std::unordered_map<std::string, double> widths;
+    std::map<std::pair<std::string, std::optional<double>>, std::shared_ptr<const text::TextLine>> lines;
+};
+
+namespace {
+
+// The setup's texts when they were made for its font.
+PageHeaderTexts* textsOf(const PageHeaderSetup& setup) {
+    PageHeaderTexts* texts = setup.texts.get();
+    return texts && texts->font && setup.font && *texts->font == *setup.font ? texts : nullptr;
+}
+
+double widthOf(const std::string& text, const PageHeaderSetup& setup) {
+    PageHeaderTexts* texts = textsOf(setup);
+    if (!texts) return stringSize(text, *setup.font).width;
+    std::lock_guard lock(texts->mutex);
+    const auto [entry, added] = texts->widths.try_emplace(text, 0.0);
+    if (added) entry->second = stringSize(text, *setup.font).width;
+    return entry->second;
+}
+
+// The line of a text that reads the same on every page, laid out once.
+std::shared_ptr<const text::TextLine> lineOf(const PageHeaderLayout::Line& line, const PageHeaderSetup& setup) {
+    const auto make = [&] {
+        return std::make_shared<const text::TextLine>(
+            cg_context::singleLine(ProofHeader::attributedString(line.text, setup.font), line.maxWidth));
+    };
+    PageHeaderTexts* texts = textsOf(setup);
+    if (!texts) return make();
+    std::lock_guard lock(texts->mutex);
+    auto& made = texts->lines[{line.text, line.maxWidth}];
+    if (!made) made = make();
+    return made;
+}
+
+}  // namespace
 
 std::optional<Font> makePageHeaderFont(const LabelSettings& labels, const std::optional<ProofFont>& defaultStyle) {
     if (auto font = labels.makeFont(false)) return font;
@@ -35,6 +81,7 @@ PageHeaderSetup PageHeaderSetup::make(const ProofSettings& settings, std::option
     setup.showPageNumber = settings.header.showPageNumber;
     setup.labelSize = settings.labels.fontSize.valueInPoints();
     setup.sideMargin = defaultPageMargins().left[settings.units.layout].valueInPoints();
+    setup.texts = std::make_shared<PageHeaderTexts>(setup.font);
     return setup;
 }
 
@@ -61,7 +108,7 @@ std::optional<PageHeaderLayout> layoutPageHeader(const ProofSection& section, in
         ProofHeader::joinPageNumber(setup.dateText.value_or(""), pageNumber, setup.showPageNumber.value_or(true));
 
     const Font& font = *setup.font;
-    const double leftWidth = stringSize(left, font).width;
+    const double leftWidth = widthOf(left, setup);
     const double rightWidth = right.empty() ? 0 : stringSize(right, font).width;
     const double leftLimit = right.empty() ? available : std::max(0.0, available - rightWidth - gap);
     // A limit of 0 would draw the whole text across the date and page number.
@@ -94,7 +141,7 @@ std::optional<PageHeaderLayout> layoutPageHeader(const ProofSection& section, in
         }
         add(whole(right, text::TextAlignment::right), rightEdge);
     } else if (sectionText && right.empty()) {
-        const double sectionWidth = stringSize(*sectionText, font).width;
+        const double sectionWidth = widthOf(*sectionText, setup);
         add(whole(left, text::TextAlignment::left, std::max(0.0, available - sectionWidth - gap)), sideMargin);
         add(whole(*sectionText, text::TextAlignment::right), rightEdge);
     } else {
@@ -116,10 +163,18 @@ void drawPageHeader(Canvas& canvas, const ProofSection& section, int64_t pageNum
     if (!layout) return;
     canvas.saveGState();
     canvas.setFillColor(Color::black());
+    // The date and page number are laid out for their page; the other texts once.
+    const std::string pageText =
+        ProofHeader::joinPageNumber(setup.dateText.value_or(""), pageNumber, setup.showPageNumber.value_or(true));
     for (const auto& line : layout->lines) {
         if (line.text.empty()) continue;
-        cg_context::drawSingleLine(canvas, ProofHeader::attributedString(line.text, setup.font), line.point,
-                                   line.alignment, false, VerticalDrawingDirection::downward, line.maxWidth);
+        if (line.text == pageText) {
+            cg_context::drawSingleLine(canvas, ProofHeader::attributedString(line.text, setup.font), line.point,
+                                       line.alignment, false, VerticalDrawingDirection::downward, line.maxWidth);
+        } else {
+            cg_context::drawLine(canvas, *lineOf(line, setup), line.point, line.alignment,
+                                 VerticalDrawingDirection::downward);
+        }
     }
     canvas.fillRect(layout->rule);
     canvas.restoreGState();

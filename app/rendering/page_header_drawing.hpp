@@ -5,6 +5,7 @@
 // page of one PDF shows the same date.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ using HeaderContentsBySection = std::map<Uuid, AllHeadersAndLabels::HeaderAndLab
 // exists (no page of the PDF then gets a header).
 std::optional<Font> makePageHeaderFont(const LabelSettings& labels, const std::optional<ProofFont>& defaultStyle);
 
+struct PageHeaderTexts;
+
 struct PageHeaderSetup {
     std::optional<Font> font;
     std::optional<std::string> dateText;  // none when the header hides the date
@@ -40,6 +43,9 @@ struct PageHeaderSetup {
     std::optional<bool> showPageNumber;  // none counts as shown
     double labelSize = 10;               // points
     double sideMargin = 36;              // points: the default page margin in the layout unit
+    // The texts measured and laid out in the font so far, shared by the setup's copies (made by
+    // make()): a section's font information and name read the same on each of its pages.
+    std::shared_ptr<PageHeaderTexts> texts;
 
     // The values the header reads of the proof's settings (labels, header, units).
     static PageHeaderSetup make(const ProofSettings& settings, std::optional<Font> font,
