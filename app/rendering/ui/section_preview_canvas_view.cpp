@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/controls/animations.hpp"
 #include "app/controls/appearance.hpp"
@@ -61,6 +62,73 @@ void fillBackdrop(QPainter& painter, const QRect& area, QColor window, bool dark
     painter.fillRect(area, QColor(under(window.red()), under(window.green()), under(window.blue())));
 }
 
+// Draws part of an image as QPainter::drawImage does, keeping the blending on this thread: the
+// raster engine hands the spans of an image it blends through them (a scaled or smoothed one) to
+// the GUI thread pool in pieces once they reach 96, and for the pages and shadows of the stack the
+// pool's wake-ups cost more than the blending.
+// - An image whose pixels land one for one on whole device pixels needs no smoothing: without it
+//   the engine blends it directly.
+// - A scaled one is drawn in bands of device rows, each clipped to its rows, too few rows for the
+//   pool. Only on a device scale of a power of two (1×, 2×), where the engine places the bands'
+//   edges and samples the image within them exactly as for the whole image (at 1.5×, its rounding
+//   within a band can differ), and only where each clip edge lands on a whole row exactly; else
+//   the image is drawn whole.
+void drawImageOnThisThread(QPainter& painter, const QRectF& target, const QImage& image, const QRectF& source) {
+    const QTransform device = painter.deviceTransform();
+    if (device.type() > QTransform::TxScale || target.isEmpty() || source.isEmpty()) {
+        painter.drawImage(target, image, source);
+        return;
+    }
+    const QRectF mapped = device.mapRect(target);
+    const auto whole = [](double value) { return value == std::round(value); };
+    // The image's pixels on the device as the engine places them: the target's transform, the
+    // stretch of the source onto the target, the source's origin.
+    QTransform pixels = device;
+    pixels.translate(target.x(), target.y());
+    if (target.size() != source.size()) pixels.scale(target.width() / source.width(), target.height() / source.height());
+    pixels.translate(-source.x(), -source.y());
+    if (pixels.m11() == 1 && pixels.m22() == 1 && whole(pixels.dx()) && whole(pixels.dy()) && whole(source.left()) &&
+        whole(source.top()) && whole(source.width()) && whole(source.height())) {
+        const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawImage(target, image, source);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        return;
+    }
+    // A row of an antialiased edge holds up to three spans.
+    constexpr int bandRows = 30;
+    const int first = int(std::floor(mapped.top()));
+    const int last = int(std::ceil(mapped.bottom()));
+    const auto powerOfTwo = [](double scale) {
+        int exponent = 0;
+        return scale > 0 && std::frexp(scale, &exponent) == 0.5;
+    };
+    if (last - first <= bandRows || !powerOfTwo(device.m11()) || !powerOfTwo(device.m22())) {
+        painter.drawImage(target, image, source);
+        return;
+    }
+    const QTransform back = device.inverted();
+    const QRectF columns = back.mapRect(QRectF(std::floor(mapped.left()) - 1, mapped.top(),
+                                               std::ceil(mapped.right()) - std::floor(mapped.left()) + 2, 1));
+    std::vector<QRectF> bands;
+    for (int row = first; row < last; row += bandRows) {
+        const int end = std::min(row + bandRows, last);
+        const double top = (row - device.dy()) / device.m22();
+        const QRectF band(columns.left(), top, columns.width(), (end - device.dy()) / device.m22() - top);
+        if (band.top() * device.m22() + device.dy() != row || band.bottom() * device.m22() + device.dy() != end) {
+            painter.drawImage(target, image, source);
+            return;
+        }
+        bands.push_back(band);
+    }
+    for (const QRectF& band : bands) {
+        painter.save();
+        painter.setClipRect(band, Qt::IntersectClip);
+        painter.drawImage(target, image, source);
+        painter.restore();
+    }
+}
+
 void drawDown(cairo_surface_t* surface, double scale, const std::function<void(Canvas&)>& draw) {
     cairo_t* context = cairo_create(surface);
     {
@@ -110,15 +178,16 @@ void paintPreviewShadow(QPainter& painter, const QRectF& rect, double radius, QP
     const int band = int(std::ceil((radius + canvas::cornerRadius + std::abs(offset.x()) + std::abs(offset.y())) *
                                    ratio - 1e-9));
     if (!coveredBySheet || image.width() <= 2 * band || image.height() <= 2 * band) {
-        painter.drawImage(target, image);
+        drawImageOnThisThread(painter, target, image, QRectF(image.rect()));
         return;
     }
     const double toTarget = target.width() / image.width();
     const auto piece = [&](int x, int y, int width, int height) {
         const QRect source(x, y, width, height);
-        painter.drawImage(QRectF(target.left() + x * toTarget, target.top() + y * toTarget, width * toTarget,
-                                 height * toTarget),
-                          image, source);
+        drawImageOnThisThread(painter,
+                              QRectF(target.left() + x * toTarget, target.top() + y * toTarget, width * toTarget,
+                                     height * toTarget),
+                              image, source);
     };
     const int width = image.width();
     const int height = image.height();
@@ -128,17 +197,73 @@ void paintPreviewShadow(QPainter& painter, const QRectF& rect, double radius, QP
     piece(width - band, band, band, height - 2 * band);
 }
 
-// Cuts the rounded corners out of a page image; only the pixels outside the rounded shape are touched.
-void cutPageCorners(QImage& image, QSizeF pointSize) {
+// What cutting the rounded corners takes from a page image of one size: the page's outside
+// filled as the cut fills it, its coverage the alpha of images in device pixels, kept for the
+// squares at the corners that hold all of it (the whole page should anything lie outside them).
+struct PageCornerMask {
+    struct Piece {
+        QPoint at;
+        QImage coverage;
+    };
+    std::vector<Piece> pieces;
+};
+
+const PageCornerMask& pageCornerMask(QSize pixels, QSizeF pointSize, double pixelRatio) {
+    using Key = std::tuple<int, int, double, double, double>;
+    static std::map<Key, PageCornerMask> kept;
+    const Key key{pixels.width(), pixels.height(), pointSize.width(), pointSize.height(), pixelRatio};
+    if (auto found = kept.find(key); found != kept.end()) return found->second;
+    if (kept.size() > 8) kept.clear();
+    QImage coverage(pixels, QImage::Format_ARGB32_Premultiplied);
+    coverage.setDevicePixelRatio(pixelRatio);
+    coverage.fill(Qt::transparent);
     QPainterPath outside;
     outside.addRect(QRectF(QPointF(0, 0), pointSize));
     QPainterPath shape;
     shape.addRoundedRect(QRectF(QPointF(0, 0), pointSize), canvas::cornerRadius, canvas::cornerRadius);
+    QPainter fill(&coverage);
+    fill.setRenderHint(QPainter::Antialiasing);
+    fill.fillPath(outside.subtracted(shape), Qt::black);
+    fill.end();
+    coverage.setDevicePixelRatio(1);
+    const int side = int(std::ceil((canvas::cornerRadius + 1) * pixelRatio)) + 1;
+    const int right = pixels.width() - side;
+    const int bottom = pixels.height() - side;
+    std::vector<QRect> squares;
+    if (right >= side && bottom >= side) {
+        squares = {QRect(0, 0, side, side), QRect(right, 0, side, side), QRect(0, bottom, side, side),
+                   QRect(right, bottom, side, side)};
+    }
+    for (int y = 0; y < pixels.height() && !squares.empty(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(coverage.constScanLine(y));
+        const bool cornerRow = y < side || y >= bottom;
+        for (int x = cornerRow ? side : 0; x < (cornerRow ? right : pixels.width()); ++x) {
+            if (qAlpha(row[x]) != 0) {
+                squares.clear();
+                break;
+            }
+        }
+    }
+    PageCornerMask mask;
+    if (squares.empty()) {
+        mask.pieces.push_back({QPoint(0, 0), std::move(coverage)});  // corners that meet, or more
+    } else {
+        for (const QRect& square : squares) mask.pieces.push_back({square.topLeft(), coverage.copy(square)});
+    }
+    return kept.emplace(key, std::move(mask)).first->second;
+}
+
+// Cuts the rounded corners out of a page image; only the pixels outside the rounded shape are
+// touched, each as filling the page's outside would touch it.
+void cutPageCorners(QImage& image, QSizeF pointSize) {
+    const double pixelRatio = image.devicePixelRatio();
+    const PageCornerMask& mask = pageCornerMask(image.size(), pointSize, pixelRatio);
+    image.setDevicePixelRatio(1);
     QPainter corners(&image);
-    corners.setRenderHint(QPainter::Antialiasing);
     corners.setCompositionMode(QPainter::CompositionMode_DestinationOut);
-    corners.fillPath(outside.subtracted(shape), Qt::black);
+    for (const PageCornerMask::Piece& piece : mask.pieces) corners.drawImage(piece.at, piece.coverage);
     corners.end();
+    image.setDevicePixelRatio(pixelRatio);
 }
 
 // The white page of a preview with nothing to draw: one image a size, shared by every canvas, so
@@ -424,7 +549,8 @@ void SectionPreviewCanvasView::paintEvent(QPaintEvent*) {
                                   true);
         if (!image.isNull()) {
             const double sourceWidth = image.width() * shown;
-            painter.drawImage(visible, image, QRectF(image.width() - sourceWidth, 0, sourceWidth, image.height()));
+            drawImageOnThisThread(painter, visible, image,
+                                  QRectF(image.width() - sourceWidth, 0, sourceWidth, image.height()));
         }
         if (from.index == 0 && peekProgress_ > 0) {
             QLinearGradient shade(sheet.topLeft(), sheet.topRight());
