@@ -124,6 +124,26 @@ TEST_F(PreviewViewTest, ABackSheetDrawnForItsEdgeIsDrawnWholeWhenThePeekShowsIt)
     EXPECT_EQ(draws[0], 1);
 }
 
+// The front sheet at rest lies on whole device pixels: its page image shows pixel for pixel, so
+// columns one pixel wide stay sharp and in place.
+TEST_F(PreviewViewTest, TheFrontSheetAtRestShowsItsPagePixelForPixel) {
+    SectionPreviewCanvasView canvas(20);
+    canvas.resize(320, canvas.heightForWidth(320));
+    canvas.setPageSource({.pageSize = {612, 792}, .pageCount = 3, .renderID = 1,
+                          .draw = [](size_t, Canvas& into, Size size) {
+                              into.setFillColor(Color::black());
+                              for (int x = 0; x < int(size.width); x += 2) into.fillRect({double(x), 0, 1, size.height});
+                          }});
+    const QImage painted = canvas.grab().toImage();
+    ASSERT_EQ(painted.devicePixelRatio(), 1);
+    const QRectF page = canvas.pageRect();
+    const int left = int(std::round(page.left() + section_preview_canvas::stackShift(3, false)));
+    const int y = int(page.center().y());
+    for (int x = left + 8; x < int(page.right()) - 24; ++x) {
+        ASSERT_EQ(painted.pixelColor(x, y), (x - left) % 2 == 0 ? QColor(Qt::black) : QColor(Qt::white)) << "column " << x;
+    }
+}
+
 TEST_F(PreviewViewTest, ThePeekNeedsTwoPagesAndEndsWithThem) {
     CountingCanvas c(1);
     c.canvas->togglePeek();
