@@ -44,7 +44,9 @@ double previewInkShare(const QImage& image) {
     int64_t inked = 0;
     for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
-        for (int x = 0; x < width; ++x) inked += (row[x] & 0xffffffu) != 0xffffffu;
+        uint32_t rowInked = 0;  // a row's count in 32 bits: its loop runs twice as many lanes at once
+        for (int x = 0; x < width; ++x) rowInked += (row[x] & 0xffffffu) != 0xffffffu;
+        inked += rowInked;
     }
     return double(inked) / (double(width) * double(height));
 }
