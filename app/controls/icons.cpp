@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPixmapCache>
+#include <QSet>
 #include <QSvgRenderer>
 
 #include <mutex>
@@ -178,6 +179,21 @@ QHash<QString, QIcon>& iconCache() {
     return cache;
 }
 
+// Names that have no readable symbol in the current resource folder: looked up once.
+std::mutex missingMutex;
+QSet<QString>& missingSymbols() {
+    static QSet<QString> names;
+    return names;
+}
+bool isKnownMissing(const QString& name) {
+    std::lock_guard lock(missingMutex);
+    return missingSymbols().contains(name);
+}
+void rememberMissing(const QString& name) {
+    std::lock_guard lock(missingMutex);
+    missingSymbols().insert(name);
+}
+
 constexpr double regularFontSize = 13;
 
 IconFontState loadIconFont(const std::filesystem::path& file) {
@@ -300,10 +316,18 @@ QPixmap Icons::pixmap(std::string_view text, const QColor& color, int side, doub
                         QString::number(devicePixelRatio);
     QPixmap result;
     if (QPixmapCache::find(key, &result)) return result;
+    const QString name = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    if (isKnownMissing(name)) return {};
     auto path = file(text);
-    if (!path) return {};
+    if (!path) {
+        rememberMissing(name);
+        return {};
+    }
     QSvgRenderer renderer(QString::fromStdString(path->string()));
-    if (!renderer.isValid()) return {};
+    if (!renderer.isValid()) {
+        rememberMissing(name);
+        return {};
+    }
     result = QPixmap::fromImage(tinted(renderer, tint, pixels));
     result.setDevicePixelRatio(devicePixelRatio);
     QPixmapCache::insert(key, result);
@@ -315,10 +339,18 @@ QIcon Icons::icon(std::string_view text, const QColor& color) {
     const QColor tint = templateColor(color);
     const QString key = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())) + "#" + tint.name(QColor::HexArgb);
     if (auto it = cache.constFind(key); it != cache.constEnd()) return *it;
+    const QString name = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    if (isKnownMissing(name)) return {};
     auto path = file(text);
-    if (!path) return {};
+    if (!path) {
+        rememberMissing(name);
+        return {};
+    }
     QSvgRenderer renderer(QString::fromStdString(path->string()));
-    if (!renderer.isValid()) return {};
+    if (!renderer.isValid()) {
+        rememberMissing(name);
+        return {};
+    }
     QIcon result;
     for (int side : {16, 24, 32, 48, 64}) result.addPixmap(QPixmap::fromImage(tinted(renderer, tint, side)));
     cache.insert(key, result);
@@ -363,10 +395,14 @@ std::filesystem::path Icons::resourceFolder() {
         std::lock_guard lock(resourceMutex);
         if (!resourceOverride().empty()) return resourceOverride();
     }
-    std::error_code error;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return {};
-    return program.parent_path().parent_path() / "share" / "kerniva";
+    // The program does not move while it runs: its folder is read once.
+    static const std::filesystem::path installed = [] {
+        std::error_code error;
+        const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+        if (error) return std::filesystem::path();
+        return program.parent_path().parent_path() / "share" / "kerniva";
+    }();
+    return installed;
 }
 
 void Icons::setResourceFolder(const std::filesystem::path& folder) {
@@ -375,6 +411,10 @@ void Icons::setResourceFolder(const std::filesystem::path& folder) {
         resourceOverride() = folder;
     }
     iconCache().clear();
+    {
+        std::lock_guard lock(missingMutex);
+        missingSymbols().clear();
+    }
     std::lock_guard lock(fontMutex);
     if (iconFontState()) retiredFontStates().push_back(std::move(iconFontState()));
 }

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 
 #include "app/controls/control_size.hpp"
 #include "app/controls/environment_keys.hpp"
@@ -31,6 +32,21 @@ private:
     QWidget* editor_;
 };
 
+// Takes no width and draws nothing, but is as tall as the row's own editor, shown or hidden.
+class ToggleHeightFollower : public QWidget {
+public:
+    ToggleHeightFollower(QWidget* editor, QWidget* parent) : QWidget(parent), editor_(editor) {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        setFocusPolicy(Qt::NoFocus);
+        Environment::onChange<ControlSize>(this, keys::controlSize, this, [this](const ControlSize&) { updateGeometry(); });
+    }
+    QSize sizeHint() const override { return {0, editor_ ? editor_->sizeHint().height() : 0}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+private:
+    QPointer<QWidget> editor_;
+};
+
 // The widget that takes the focus for an editor: the editor or its focus proxy, else its first
 // child that takes the focus by Tab.
 QWidget* toggleFocusTargetOf(QWidget* editor) {
@@ -55,6 +71,8 @@ QWidget* toggle_element::heightKeeper(QWidget* editor, QWidget* parent) {
     keeper->setObjectName(QString());
     return keeper;
 }
+
+QWidget* toggle_element::heightFollower(QWidget* editor, QWidget* parent) { return new ToggleHeightFollower(editor, parent); }
 
 ToggleElementRow::ToggleElementRow(ToggleElementOptions options, QWidget* parent)
     : QWidget(parent), options_(std::move(options)) {}

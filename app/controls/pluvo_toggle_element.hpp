@@ -50,6 +50,10 @@ struct ToggleElementOptions {
     Qt::Alignment alignment = Qt::AlignVCenter;
     // Placed between the editor and the toggle.
     QString spaceBetween;
+    // With maintainEditorHeight, for an editor that follows the surroundings' control size and
+    // font wholly (as the number fields do): the editor itself, shown or hidden, gives the row's
+    // height, and no hidden copy of it is made.
+    bool editorGivesHeight = false;
 };
 
 // The widget part of both rows: toggle, editor, space and height keeper, and the moves between
@@ -132,6 +136,8 @@ namespace toggle_element {
 
 // The editor made on a constant value, hidden, that keeps the row as tall as the editor.
 QWidget* heightKeeper(QWidget* editor, QWidget* parent);
+// A widget of no width as tall as the row's own editor, shown or hidden.
+QWidget* heightFollower(QWidget* editor, QWidget* parent);
 
 // The row of a plain value.
 template <class T>
@@ -146,9 +152,10 @@ public:
         const T bound = finalValue_.get();
         uiValue_ = bound == hidden_ ? whenRevealing_ : bound;
         QWidget* editor = editorFactory(uiBinding(), this);
-        QWidget* keeper = this->options().maintainEditorHeight
-                              ? heightKeeper(editorFactory(Binding<T>::constant(whenRevealing_), nullptr), this)
-                              : nullptr;
+        QWidget* keeper = !this->options().maintainEditorHeight ? nullptr
+                          : this->options().editorGivesHeight
+                              ? heightFollower(editor, this)
+                              : heightKeeper(editorFactory(Binding<T>::constant(whenRevealing_), nullptr), this);
         build(toggleFactory, editor, keeper);
         finalValue_.onChange(this, [this] { boundValueChanged(); });
     }
@@ -213,9 +220,11 @@ public:
         const std::optional<T> bound = finalValue_.get();
         uiValue_ = bound ? *bound : whenRevealing_.get();
         QWidget* editor = editorFactory(uiBinding(), this);
-        QWidget* keeper = this->options().maintainEditorHeight
-                              ? heightKeeper(editorFactory(whenRevealing_.template map<T>([](const T& v) { return v; }), nullptr), this)
-                              : nullptr;
+        QWidget* keeper =
+            !this->options().maintainEditorHeight ? nullptr
+            : this->options().editorGivesHeight
+                ? heightFollower(editor, this)
+                : heightKeeper(editorFactory(whenRevealing_.template map<T>([](const T& v) { return v; }), nullptr), this);
         build(toggleFactory, editor, keeper);
         finalValue_.onChange(this, [this] { boundValueChanged(); });
         // While hidden, the editor's copy follows the proposed value, one turn late.

@@ -175,25 +175,35 @@ void RemoveButtonOverlay::refresh() {
         setProgress(0);
         return;
     }
-    // The button lives beside the item, so that it can reach past the item's leading edge.
+    // The button lives beside the item, so that it can reach past the item's leading edge. It is
+    // made on the first hover: most items never show it.
+    if (!button_) return;
     QWidget* host = item_->parentWidget() ? item_->parentWidget() : item_;
-    if (button_ && button_->parentWidget() != host) {
+    if (button_->parentWidget() != host) {
         button_->setParent(host);
         button_->setVisible(isHovered());
-    }
-    if (!button_) {
-        button_ = new StyledButton(std::make_shared<PlainBouncyButtonStyle>(), host);
-        button_->setText(tr("Remove"));
-        button_->setAccessibleName(tr("Remove"));
-        button_->setLabelPainter(QSizeF(buttonSide, buttonSide), paintRemoveLabel);
-        button_->setFocusPolicy(Qt::NoFocus);
-        button_->setGraphicsEffect(new QGraphicsOpacityEffect(button_));
-        button_->hide();
-        connect(button_.data(), &QAbstractButton::clicked, this, &RemoveButtonOverlay::runAction);
     }
     button_->setObjectName(item_->objectName() + QStringLiteral("RemoveButton"));
     button_->setToolTip(action_->tooltip);
     placeButton();
+}
+
+StyledButton* RemoveButtonOverlay::removeButton() const {
+    if (!button_ && action_) const_cast<RemoveButtonOverlay*>(this)->makeButton();
+    return button_.data();
+}
+
+void RemoveButtonOverlay::makeButton() {
+    QWidget* host = item_->parentWidget() ? item_->parentWidget() : item_;
+    button_ = new StyledButton(std::make_shared<PlainBouncyButtonStyle>(), host);
+    button_->setText(tr("Remove"));
+    button_->setAccessibleName(tr("Remove"));
+    button_->setLabelPainter(QSizeF(buttonSide, buttonSide), paintRemoveLabel);
+    button_->setFocusPolicy(Qt::NoFocus);
+    button_->setGraphicsEffect(new QGraphicsOpacityEffect(button_));
+    button_->hide();
+    connect(button_.data(), &QAbstractButton::clicked, this, &RemoveButtonOverlay::runAction);
+    refresh();
 }
 
 void RemoveButtonOverlay::runAction() {
@@ -303,7 +313,10 @@ void RemoveButtonOverlay::setProgress(double progress) {
 }
 
 void RemoveButtonOverlay::showButton(bool shown) {
-    if (!button_) return;
+    if (!button_) {
+        if (!shown || !action_) return;
+        makeButton();
+    }
     buttonAnimation_->stop();
     const double target = shown ? 1 : 0;
     if (shown) {

@@ -49,8 +49,9 @@ public:
     bool contentIsHovered() const { return contentHovered_; }
     bool buttonIsHovered() const { return buttonHovered_; }
     bool isHovered() const { return contentHovered_ || buttonHovered_; }
-    // The button while a remove action is set (shown only while hovered); none otherwise.
-    StyledButton* removeButton() const { return button_.data(); }
+    // The button while a remove action is set (made when first hovered or asked for, shown only
+    // while hovered); none otherwise.
+    StyledButton* removeButton() const;
     // How far the item has moved and faded: 0 at rest, 1 while hovered (animated in between).
     double progress() const { return progress_; }
 
@@ -66,6 +67,7 @@ private:
     void pointerAt(std::optional<QPointF> windowPosition);
     void setHovered(bool content, bool button);
     void setProgress(double progress);
+    void makeButton();
     void placeButton();
     void showButton(bool shown);
     void runAction();

@@ -68,6 +68,19 @@ TEST(IconFont, HasBothArrowsAndDrawsThem) {
     EXPECT_GT(inked, 30);
 }
 
+TEST(Icons, ASymbolMissingFromOneResourceFolderIsFoundInTheNext) {
+    test::TemporaryFolder empty;
+    Icons::setResourceFolder(empty.path());
+    // Asked twice: the second answer comes from what the first lookup remembered.
+    for (int ask = 0; ask < 2; ++ask) {
+        EXPECT_TRUE(Icons::icon("custom.slantorigin").isNull()) << ask;
+        EXPECT_TRUE(Icons::pixmap("custom.slantorigin", Qt::black, 16).isNull()) << ask;
+    }
+    Icons::setResourceFolder({});
+    EXPECT_FALSE(Icons::icon("custom.slantorigin").isNull());
+    EXPECT_FALSE(Icons::pixmap("custom.slantorigin", Qt::black, 16).isNull());
+}
+
 class MissingIconFont : public testing::Test {
 protected:
     ~MissingIconFont() override { Icons::setResourceFolder({}); }

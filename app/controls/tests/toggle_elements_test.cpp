@@ -84,6 +84,28 @@ TEST(PluvoToggleElement, RevealsRemembersAndHides) {
     EXPECT_EQ(rows.get(), 7);
 }
 
+TEST(PluvoToggleElement, KeepsTheEditorsHeightWithACopyOrFromTheEditorItself) {
+    for (const bool editorGivesHeight : {false, true}) {
+        SCOPED_TRACE(editorGivesHeight ? "from the editor" : "from a hidden copy");
+        ToggleStage stage;
+        State<int64_t> rows(0);
+        auto* row = PluvoToggleElement::make<int64_t>(
+            rows.binding(), 0, 4,
+            {.showWhenToggleIs = false, .maintainEditorHeight = true, .editorGivesHeight = editorGivesHeight},
+            PluvoToggleElement::titledToggle(QStringLiteral("Auto")), quantityField());
+        stage.show(row);
+        ASSERT_FALSE(row->editor()->isVisible());
+        const int hiddenHeight = row->height();
+        EXPECT_GE(hiddenHeight, row->editor()->sizeHint().height());
+        // Only the copy makes a second field.
+        EXPECT_EQ(row->findChildren<QLineEdit*>().size(), editorGivesHeight ? 1 : 2);
+        row->toggle()->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(row->editor()->isVisible());
+        EXPECT_EQ(row->height(), hiddenHeight);
+    }
+}
+
 TEST(PluvoToggleElement, RefusesTheHiddenValueAndFollowsOutsideChanges) {
     ToggleStage stage;
     State<int64_t> rows(5);
