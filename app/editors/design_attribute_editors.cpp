@@ -189,9 +189,10 @@ void AvoidHeaderEditor::refresh() {
 StyleArrangementEditor::StyleArrangementEditor(ui::Binding<StyleArrangement> value, const QString& tooltip,
                                                QWidget* parent)
     : DesignEditorRow(tr("Arrange"), tooltip, parent) {
+    // The pop-up button is made in the rows' control font (the label draws in its own), which
+    // spares it a font change: that would make its list before it is ever opened.
+    setFont(controlFont());
     picker_ = new QComboBox(this);
-    // The font before the entries, so that the list it makes is laid out once.
-    picker_->setFont(controlFont());
     picker_->setAccessibleName(QStringLiteral("Style Arrangement"));
     for (const StyleArrangement arrangement : {StyleArrangement::rows, StyleArrangement::columns}) {
         picker_->addItem(ui::Icons::icon(design_editor::arrangementSymbol(arrangement)),

@@ -50,6 +50,7 @@ ui::ToggleElementRow* makeAutoQuantityElement(ui::Binding<int64_t> value, int64_
     ui::ToggleElementOptions options;
     options.showWhenToggleIs = false;
     options.maintainEditorHeight = true;
+    options.editorGivesHeight = true;  // a number field follows the row's control size wholly
     options.style = ui::ToggleElementStyle::trailingCheckbox;
     options.alignment = Qt::AlignBaseline;
     options.spaceBetween = design_field::emSpace;

@@ -111,8 +111,11 @@ ui::StepperTextField* makeDesignNumberField(ui::Binding<T> value, DesignNumberFi
     options.placeholder = spec.placeholder;
     options.arrowKeys = ui::ArrowKeyIncrements::standard();
     options.liveValidator = std::move(spec.validator);
+    // The text after the number is made with the field (rather than made again once it is set).
+    if (!spec.trailingText.isEmpty()) options.trailingAccessory = ui::textAccessory(spec.trailingText);
     auto* field = ui::PluvoTextField::numeric<T>(design_field::mergedPerFocus(std::move(value), widget),
                                                  std::move(options), parent);
+    field->setProperty("knTrailingText", spec.trailingText);
     *widget = field;
     ui::FocusSessionKey::of(field);
     field->setAccessibleName(spec.title);

@@ -28,6 +28,12 @@ ui::StepperTextField* SizeMeasurementEditor::makeField(Measurement SizeMeasureme
     options.placeholder = title;
     options.arrowKeys = ui::ArrowKeyIncrements::standard();
     options.leadingAccessory = ui::symbolAccessory(symbol, symbolOffset);
+    // The unit text of the side's unit now, so that the accessories are made once.
+    auto unitText = [size, side] {
+        return QString::fromStdString((size.get().*side).unit.symbol(GraphicLengthUnit::Width::abbreviated));
+    };
+    const QString shownUnit = unitText();
+    options.trailingAccessory = ui::textAccessory(shownUnit);
     if (validator_) {
         options.liveValidator = [size, side, validator = validator_](const double& typed) -> std::optional<double> {
             SizeMeasurement candidate = size.get();
@@ -45,10 +51,10 @@ ui::StepperTextField* SizeMeasurementEditor::makeField(Measurement SizeMeasureme
                                    });
     auto* field = ui::PluvoTextField::numeric<double>(number, std::move(options), this);
     field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    field->setProperty("knUnitText", shownUnit);
     // The unit text follows the side's unit.
-    ui::refreshOn(field, size, [field, size, side, symbol, symbolOffset] {
-        const auto unit = (size.get().*side).unit;
-        const QString text = QString::fromStdString(unit.symbol(GraphicLengthUnit::Width::abbreviated));
+    ui::refreshOn(field, size, [field, unitText, symbol, symbolOffset] {
+        const QString text = unitText();
         if (field->property("knUnitText").toString() == text) return;
         field->setProperty("knUnitText", text);
         field->setAccessories(ui::symbolAccessory(symbol, symbolOffset), ui::textAccessory(text));

@@ -219,6 +219,7 @@ YPositionEditor::YPositionEditor(ui::Binding<AutoValue<Measurement>> value, ui::
     ui::ToggleElementOptions options;
     options.showWhenToggleIs = false;
     options.maintainEditorHeight = true;
+    options.editorGivesHeight = true;  // a number field follows the row's control size wholly
     options.alignment = Qt::AlignBaseline;
     options.spaceBetween = design_field::emSpace;
     element_ = ui::PluvoToggleElementOptional::make<Measurement>(
@@ -238,7 +239,7 @@ YPositionEditor::YPositionEditor(ui::Binding<AutoValue<Measurement>> value, ui::
             ui::refreshOn(field, edited, [field, edited] {
                 setDesignFieldTrailingText(field, unitSymbolText(edited.get().unit));
             });
-            // The first field made is the row's; the second only keeps the row's height.
+            // The first field made is the row's.
             if (self && !self->field_) self->field_ = field;
             return field;
         },
