@@ -68,11 +68,9 @@ function(kn_pch_group name)
   kn_project_warnings(${name})
 endfunction()
 
-# kn_build_fast(TARGET KIND [NO_UNITY]): the target's precompiled header and unity batches. KIND is
-# lib, tool (a program without GoogleTest), test, ui, ui_tool or ui_test. NO_UNITY keeps each file a unit of its own (knprobe's command files each
-# keep their own helpers).
+# kn_build_fast(TARGET KIND): the target's precompiled header and unity batches. KIND is lib, tool (a
+# program without GoogleTest), test, ui, ui_tool or ui_test.
 function(kn_build_fast target kind)
-  cmake_parse_arguments(ARG "NO_UNITY" "" "" ${ARGN})
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "INTERFACE_LIBRARY")
     return()
@@ -91,7 +89,7 @@ function(kn_build_fast target kind)
     endif()
     target_precompile_headers(${target} REUSE_FROM ${group})
   endif()
-  if(KN_UNITY_BUILD AND NOT ARG_NO_UNITY)
+  if(KN_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
       UNITY_BUILD_BATCH_SIZE ${KN_UNITY_BATCH_SIZE})
     # A file's own types in an anonymous namespace may be members of its classes; in a batch the

@@ -40,7 +40,7 @@ Json parseJsonArgument(const std::string& text) {
 }
 
 template <class T>
-T decodeArgument(const std::string& text, const JSONDecoder& decoder = sharedJSONDecoder()) {
+T decodeJsonArgument(const std::string& text, const JSONDecoder& decoder = sharedJSONDecoder()) {
     const Json json = parseJsonArgument(text);
     try {
         return decoder.decodeJson<T>(json);
@@ -54,7 +54,7 @@ using RecordPrinter = std::function<Json(const std::string& text, const JSONEnco
 template <class T>
 RecordPrinter recordPrinter(std::function<void(const T&, Json&)> extra = nullptr) {
     return [extra](const std::string& text, const JSONEncoder& encoder) {
-        const T value = decodeArgument<T>(text);
+        const T value = decodeJsonArgument<T>(text);
         Json out;
         out["value"] = encoder.encodeToJson(value);
         if constexpr (requires { value.debugDescription(); }) {
@@ -105,7 +105,7 @@ int labelMergeCommand(const std::vector<std::string>& raw) {
     const Arguments args(raw, {"--proof", "--section", "--layout"}, {"--in-proof-settings"});
     args.positional(0, 0);
     auto read = [&](const char* option) -> std::optional<LabelContentSettings> {
-        if (auto text = args.value(option)) return decodeArgument<LabelContentSettings>(*text);
+        if (auto text = args.value(option)) return decodeJsonArgument<LabelContentSettings>(*text);
         return std::nullopt;
     };
     const auto proof = read("--proof");
@@ -161,7 +161,7 @@ int openTypeLabelCommand(const std::vector<std::string>& raw) {
         visibility = fromRawValue<DesignAttributeLabelVisibility>(visibilityText);
         if (!visibility) throw ProbeError("unknown visibility " + visibilityText);
     }
-    const auto configuration = decodeArgument<OpenTypeFeatureConfiguration>(positional[0]);
+    const auto configuration = decodeJsonArgument<OpenTypeFeatureConfiguration>(positional[0]);
     const auto label = open_type_feature_configuration::labelText(configuration, visibility);
     printJson(label ? Json(*label) : Json(nullptr));
     return 0;

@@ -49,7 +49,7 @@ namespace {
 
 // A stored value given as JSON text (starting with "{") or as a file holding it.
 template <class T>
-T decodeArgument(const std::string& argument) {
+T decodeStoredArgument(const std::string& argument) {
     const std::string text = jsonArgumentText(argument);
     try {
         return sharedJSONDecoder().decode<T>(text);
@@ -60,7 +60,7 @@ T decodeArgument(const std::string& argument) {
 
 int fontDescriptorCommand(const std::vector<std::string>& args) {
     Arguments arguments(args, {});
-    const auto descriptor = decodeArgument<FontStyleDescriptor>(arguments.positional(1, 1)[0]);
+    const auto descriptor = decodeStoredArgument<FontStyleDescriptor>(arguments.positional(1, 1)[0]);
     auto font = FontCache::shared().font(descriptor);
     if (!font) throw ProbeError("no font for the descriptor");
     Json variation = Json::object();
@@ -99,7 +99,7 @@ int typesetCommand(const std::vector<std::string>& args) {
     const std::string& text = arguments.positional(1, 1)[0];
     const auto styleArgument = arguments.value("--style");
     if (!styleArgument) throw ProbeError("--style STYLE is required");
-    const auto style = decodeArgument<TextBoxStyle>(*styleArgument);
+    const auto style = decodeStoredArgument<TextBoxStyle>(*styleArgument);
     const double width = arguments.number("--width", 100000);
     const double height = arguments.number("--height", 100000);
     const double lineLimit = arguments.number("--line-limit", 0);
@@ -149,7 +149,7 @@ Json labelsJson(const LabelLayoutContext& context) {
 
 int jobInfoCommand(const std::vector<std::string>& args) {
     Arguments arguments(args, {"--compare"});
-    const auto job = decodeArgument<RenderJob>(arguments.positional(1, 1)[0]);
+    const auto job = decodeStoredArgument<RenderJob>(arguments.positional(1, 1)[0]);
     const auto content = LayoutContent::fromPlainText(text::utf16(job.text), job.config);
     Json processed = nullptr;
     if (content.isRepeated()) {
@@ -168,7 +168,7 @@ int jobInfoCommand(const std::vector<std::string>& args) {
                 {"content", {{"mode", content.isRepeated() ? "repeated" : "continuous"}, {"processed", processed}}},
                 {"labels", context ? labelsJson(*context) : Json(nullptr)}};
     if (auto other = arguments.value("--compare")) {
-        const auto second = decodeArgument<RenderJob>(*other);
+        const auto second = decodeStoredArgument<RenderJob>(*other);
         out["sameToken"] = validationToken(job.config, content.originalText()) ==
                            validationToken(second.config, text::utf16(second.text));
     }
