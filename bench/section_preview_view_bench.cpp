@@ -4,15 +4,20 @@
 // the same pages into raster surfaces (first paint ratio at most 1.3), and the kept images drawn
 // side by side with a plain QPainter (repaint). Then the editor of that section opened in its
 // popover to the first paint, the render excluded (target under 120 ms); reference: a plain form
-// of the same fields in a frame.
+// of as many plain fields, pop-ups, check boxes, sliders, text editors and labels as the editor
+// shows, in a frame.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QSlider>
 
 #include <cstdlib>
 #include <filesystem>
@@ -157,6 +162,31 @@ BENCHMARK(BM_CanvasCachedRepaint)->Iterations(51)->Unit(benchmark::kMillisecond)
 
 // The editor of the section in a window, as the section list's popover shows it (the preview's
 // render runs on the application's queue, which the benchmark never runs: it is excluded).
+// The visible widgets of an editor, by the plain Qt widget that would stand in for each.
+struct FieldCounts {
+    int lineEdits = 0;
+    int buttons = 0;
+    int checkBoxes = 0;
+    int sliders = 0;
+    int textEditors = 0;
+    int labels = 0;
+    int total() const { return lineEdits + buttons + checkBoxes + sliders + textEditors + labels; }
+};
+
+FieldCounts fieldCounts(const QWidget& editor) {
+    FieldCounts counts;
+    for (const QWidget* widget : editor.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&editor) || widget->objectName().startsWith(QLatin1String("qt_"))) continue;
+        if (qobject_cast<const QLineEdit*>(widget)) ++counts.lineEdits;
+        else if (qobject_cast<const QCheckBox*>(widget)) ++counts.checkBoxes;
+        else if (qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QComboBox*>(widget)) ++counts.buttons;
+        else if (qobject_cast<const QAbstractSlider*>(widget)) ++counts.sliders;
+        else if (qobject_cast<const QAbstractScrollArea*>(widget)) ++counts.textEditors;
+        else if (qobject_cast<const QLabel*>(widget) || !widget->objectName().isEmpty()) ++counts.labels;
+    }
+    return counts;
+}
+
 void BM_OpenEditor(benchmark::State& state) {
     application();
     std::filesystem::path settings = std::filesystem::temp_directory_path() / "kn_section_preview_view_bench.json";
@@ -182,24 +212,39 @@ void BM_OpenEditor(benchmark::State& state) {
         .settings = ui::Binding<ProofSettings>::constant(inputs.settings),
         .fontsInUse = ui::Binding<std::vector<ProofFont>>::constant(inputs.fontsInUse),
     };
-    bench::compare(state, 4, [&] {
-        sections::SectionEditor editor({.sectionID = section.get()->id, .section = section,
-                                        .preferredUnits = units.binding(), .deleteAction = [] {}, .duplicateAction = [] {},
-                                        .proofValues = values});
-        editor.setFixedWidth(320);
-        editor.show();
-        (void)editor.grab();
-    }, [&] {
+    const auto openEditor = [&] {
+        auto editor = std::make_unique<sections::SectionEditor>(sections::SectionEditorInputs{
+            .sectionID = section.get()->id, .section = section, .preferredUnits = units.binding(),
+            .deleteAction = [] {}, .duplicateAction = [] {}, .proofValues = values});
+        editor->setFixedWidth(320);
+        editor->show();
+        (void)editor->grab();
+        return editor;
+    };
+    // The reference stands a plain widget in for each one the editor shows.
+    FieldCounts fields;
+    {
+        const auto editor = openEditor();
+        fields = fieldCounts(*editor);
+    }
+    bench::compare(state, 2, [&] { (void)openEditor(); }, [&] {
         QFrame frame;
         auto* form = new QFormLayout(&frame);
-        form->addRow(QStringLiteral("Name"), new QLineEdit(QStringLiteral("Waterfall")));
-        auto* layout = new QComboBox;
-        layout->addItems({"Simple", "Waterfall", "Columns", "Style Comparison", "Image/PDF", "Glyph Grid"});
-        form->addRow(QStringLiteral("Layout"), layout);
+        for (int field = 0; field < fields.lineEdits; ++field) form->addRow(QStringLiteral("Name"), new QLineEdit(QStringLiteral("Waterfall")));
+        for (int button = 0; button < fields.buttons; ++button) {
+            auto* layout = new QComboBox;
+            layout->addItems({"Simple", "Waterfall", "Columns", "Style Comparison", "Image/PDF", "Glyph Grid"});
+            form->addRow(QStringLiteral("Layout"), layout);
+        }
+        for (int box = 0; box < fields.checkBoxes; ++box) form->addRow(new QCheckBox(QStringLiteral("Auto")));
+        for (int slider = 0; slider < fields.sliders; ++slider) form->addRow(QStringLiteral("Spacing"), new QSlider(Qt::Horizontal));
+        for (int editor = 0; editor < fields.textEditors; ++editor) form->addRow(new QPlainTextEdit(QStringLiteral("Hamburgefonstiv")));
+        for (int label = 0; label < fields.labels; ++label) form->addRow(new QLabel(QStringLiteral("Font Sizes:")));
         frame.setFixedWidth(320);
         frame.show();
         (void)frame.grab();
     });
+    state.counters["widgets"] = fields.total();
 }
 BENCHMARK(BM_OpenEditor)->Iterations(11)->Unit(benchmark::kMillisecond);
 
