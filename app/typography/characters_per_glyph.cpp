@@ -65,6 +65,25 @@ bool CharactersPerGlyph::appendName(std::string& name) {
     return true;
 }
 
+size_t CharactersPerGlyph::appendNames(std::vector<std::string>& names) {
+    reserve(keys_.size() + names.size());
+    std::vector<uint32_t> hashes;
+    hashes.reserve(names.size());
+    std::string storage;
+    for (const std::string& name : names) hashes.push_back(hashOf(canonicalView(name, storage)));
+    const size_t mask = slots_.size() - 1;
+    constexpr size_t lookAhead = 8;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i + lookAhead < names.size()) __builtin_prefetch(&slots_[hashes[i + lookAhead] & mask]);
+        const size_t slot = slotOf(canonicalView(names[i], storage), hashes[i]);
+        if (slots_[slot].position != 0) return i;
+        slots_[slot] = Slot{static_cast<uint32_t>(keys_.size() + 1), hashes[i]};
+        keys_.push_back(std::move(names[i]));
+        values_.emplace_back();
+    }
+    return names.size();
+}
+
 bool CharactersPerGlyph::prepend(std::string name, std::vector<char32_t> characters) {
     if (contains(name)) return false;
     keys_.insert(keys_.begin(), std::move(name));

@@ -24,6 +24,10 @@ public:
     // Appends an entry without characters, moving the name in; false when the name is there
     // already, and then `name` keeps its text.
     bool appendName(std::string& name);
+    // Appends entries without characters for the names in order, moving each name in, up to the
+    // first name that is there already; returns how many were appended. The table is looked up a
+    // few names ahead, so that a long list does not wait on each lookup in turn.
+    size_t appendNames(std::vector<std::string>& names);
     // Puts an entry first; false when the name is there already.
     bool prepend(std::string name, std::vector<char32_t> characters = {});
     // Removes the name's entry; false when there is none.

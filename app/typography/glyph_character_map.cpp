@@ -188,33 +188,28 @@ std::optional<GlyphCharacterMap> GlyphCharacterMap::fromFont(const Font& font,
     CharactersPerGlyph& perGlyph = tables->charactersPerGlyph;
     perGlyph.reserve(glyphCount);
     std::optional<std::vector<std::string>> repeatingNames;
+    std::vector<std::string> names;
     if (glyphNames) {
-        for (const std::string& given : *glyphNames) {
-            std::string name = given;
-            if (!perGlyph.appendName(name)) {
-                repeatingNames = *glyphNames;
-                break;
-            }
-        }
+        names = *glyphNames;
     } else {
+        names.reserve(glyphCount);
         bool reportedMissing = false;
         for (size_t i = 0; i < glyphCount; ++i) {
             if (stopToken.stop_requested()) return std::nullopt;
-            std::string name = glyphNameOf(font, i, reportedMissing);
-            if (repeatingNames) {
-                repeatingNames->push_back(std::move(name));
-            } else if (!perGlyph.appendName(name)) {
-                repeatingNames = perGlyph.keys();
-                repeatingNames->reserve(glyphCount);
-                repeatingNames->push_back(std::move(name));
-            }
+            names.push_back(glyphNameOf(font, i, reportedMissing));
         }
     }
+    const size_t appended = perGlyph.appendNames(names);
+    if (appended < names.size()) {
+        // The names moved in so far, then the rest as they were.
+        repeatingNames = perGlyph.keys();
+        repeatingNames->insert(repeatingNames->end(), std::make_move_iterator(names.begin() + std::ptrdiff_t(appended)),
+                               std::make_move_iterator(names.end()));
+    }
     if (repeatingNames) {
-        std::vector<std::string> names = uniqueGlyphNames(std::move(*repeatingNames));
+        std::vector<std::string> unique = uniqueGlyphNames(std::move(*repeatingNames));
         perGlyph = CharactersPerGlyph();
-        perGlyph.reserve(names.size());
-        for (std::string& name : names) perGlyph.appendName(name);
+        perGlyph.appendNames(unique);
     }
 
     std::vector<char32_t> characters = font::unicodeScalars(font);

@@ -230,6 +230,18 @@ TEST(CharactersPerGlyphTest, FindsNamesThroughChanges) {
     EXPECT_EQ(perGlyph.key(100), "e\u0301");
     EXPECT_EQ(*perGlyph.find("\u00E9"), std::vector<char32_t>{U'\u00E9'});
     EXPECT_FALSE(CharactersPerGlyph().contains("a"));
+
+    // A list goes in up to its first name that is there already, by any equivalent spelling; the
+    // rest is left with the caller.
+    CharactersPerGlyph listed;
+    std::vector<std::string> names{"a", "b", "e\u0301", "c", "\u00E9", "d"};
+    EXPECT_EQ(listed.appendNames(names), 4u);
+    EXPECT_EQ(listed.keys(), (std::vector<std::string>{"a", "b", "e\u0301", "c"}));
+    EXPECT_EQ(names[4], "\u00E9");
+    EXPECT_EQ(listed.index("\u00E9"), 2u);
+    std::vector<std::string> more{"x", "y"};
+    EXPECT_EQ(listed.appendNames(more), 2u);
+    EXPECT_EQ(listed.index("y"), 5u);
 }
 
 TEST(GlyphCharacterTest, MadeFromCharacters) {

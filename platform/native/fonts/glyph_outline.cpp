@@ -137,24 +137,40 @@ void OutlineBounds::lineTo(Point p) {
     add(p);
 }
 
+// A curve lies within the hull of its points. The bounds so far hold the curve's start (once an
+// element has been given) and, once added, its end, so along an axis where the control points lie
+// within them too the curve reaches no further, and its extrema along that axis need not be found.
+bool OutlineBounds::holdsX(double x) const { return x >= minX_ && x <= maxX_; }
+bool OutlineBounds::holdsY(double y) const { return y >= minY_ && y <= maxY_; }
+
 void OutlineBounds::quadTo(Point control, Point end) {
+    const bool started = !empty_;
     empty_ = false;
-    Parameters ts;
-    quadExtrema(current_.x, control.x, end.x, ts);
-    quadExtrema(current_.y, control.y, end.y, ts);
-    for (double t : ts) add(quadAt(current_, control, end, t));
-    current_ = end;
     add(end);
+    const bool withinX = started && holdsX(control.x);
+    const bool withinY = started && holdsY(control.y);
+    if (!withinX || !withinY) {
+        Parameters ts;
+        if (!withinX) quadExtrema(current_.x, control.x, end.x, ts);
+        if (!withinY) quadExtrema(current_.y, control.y, end.y, ts);
+        for (double t : ts) add(quadAt(current_, control, end, t));
+    }
+    current_ = end;
 }
 
 void OutlineBounds::cubicTo(Point control1, Point control2, Point end) {
+    const bool started = !empty_;
     empty_ = false;
-    Parameters ts;
-    cubicExtrema(current_.x, control1.x, control2.x, end.x, ts);
-    cubicExtrema(current_.y, control1.y, control2.y, end.y, ts);
-    for (double t : ts) add(cubicAt(current_, control1, control2, end, t));
-    current_ = end;
     add(end);
+    const bool withinX = started && holdsX(control1.x) && holdsX(control2.x);
+    const bool withinY = started && holdsY(control1.y) && holdsY(control2.y);
+    if (!withinX || !withinY) {
+        Parameters ts;
+        if (!withinX) cubicExtrema(current_.x, control1.x, control2.x, end.x, ts);
+        if (!withinY) cubicExtrema(current_.y, control1.y, control2.y, end.y, ts);
+        for (double t : ts) add(cubicAt(current_, control1, control2, end, t));
+    }
+    current_ = end;
 }
 
 void OutlineBounds::close() {

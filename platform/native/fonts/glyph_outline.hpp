@@ -24,6 +24,8 @@ public:
 
 private:
     void add(Point p);
+    bool holdsX(double x) const;
+    bool holdsY(double y) const;
     double minX_ = std::numeric_limits<double>::infinity();
     double minY_ = std::numeric_limits<double>::infinity();
     double maxX_ = -std::numeric_limits<double>::infinity();
