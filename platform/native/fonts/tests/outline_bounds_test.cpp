@@ -6,20 +6,6 @@
 namespace kn {
 namespace {
 
-Rect boundsOf(const GlyphOutline& outline) {
-    OutlineBounds bounds;
-    for (const auto& e : outline.elements()) {
-        switch (e.kind) {
-            case GlyphOutline::ElementKind::moveTo: bounds.moveTo(e.points[0]); break;
-            case GlyphOutline::ElementKind::lineTo: bounds.lineTo(e.points[0]); break;
-            case GlyphOutline::ElementKind::quadTo: bounds.quadTo(e.points[0], e.points[1]); break;
-            case GlyphOutline::ElementKind::cubicTo: bounds.cubicTo(e.points[0], e.points[1], e.points[2]); break;
-            case GlyphOutline::ElementKind::close: bounds.close(); break;
-        }
-    }
-    return bounds.rect();
-}
-
 TEST(OutlineBounds, CurvesReachTheirExtremaOnlyWhereTheirControlsLieOutside) {
     const struct {
         const char* why;
@@ -47,7 +33,8 @@ TEST(OutlineBounds, CurvesReachTheirExtremaOnlyWhereTheirControlsLieOutside) {
          Rect(5, 0, 5, 5)},
     };
     for (const auto& c : cases) {
-        const Rect bounds = boundsOf(c.outline);
+        // GlyphOutline::bounds() takes the elements through OutlineBounds.
+        const Rect bounds = c.outline.bounds();
         EXPECT_NEAR(bounds.minX(), c.expected.minX(), 1e-9) << c.why;
         EXPECT_NEAR(bounds.minY(), c.expected.minY(), 1e-9) << c.why;
         EXPECT_NEAR(bounds.maxX(), c.expected.maxX(), 1e-9) << c.why;
