@@ -1,11 +1,12 @@
 // Sections on the clipboard: 200 selected sections of a proof window's list copied to the
 // clipboard (target under 40 ms), and pasted from it into the list of a 200-section proof until
-// the list is updated and painted (target under 120 ms). Reference in the same run: encoding the
+// the list is updated and painted as the window's event loop paints it (target under 120 ms). Reference in the same run: encoding the
 // same sections with the proof's own JSON coder and decoding them again. Target ratio: 2.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QEvent>
 
 #include <memory>
 #include <set>
@@ -16,6 +17,7 @@
 #include "app/proof/proof_section_list.hpp"
 #include "app/sections/section_clipboard.hpp"
 #include "app/sections/section_list_view.hpp"
+#include "app/sections/section_rows_view.hpp"
 #include "app/sections/tests/sections_test_support.hpp"
 #include "bench/bench_application.hpp"
 #include "bench/bench_reference.hpp"
@@ -84,6 +86,16 @@ void copySections(benchmark::State& state) {
 }
 BENCHMARK(copySections)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
 void pasteSections(benchmark::State& state) {
     kn::bench::offscreenApplication();
     ClipboardWindow window;
@@ -91,21 +103,28 @@ void pasteSections(benchmark::State& state) {
     const auto copied = window.sections.get().items;
     window.list->copySelection();
     const kn::ProofSectionList original = window.sections.get();
+    PaintCounter painted;
+    window.list->rowsView()->viewport()->installEventFilter(&painted);
     std::vector<double> ours;
     std::vector<double> reference;
+    int unpainted = 0;
     for (auto _ : state) {
         // A 200-section proof with its last section selected.
         window.sections.set(original);
         window.uiState.set(kn::SectionListUIState{{original.items.back().id}, std::nullopt});
         QApplication::processEvents();
+        const int before = painted.paints;
+        // The paste, and the window's repaint of what it changed, as its event loop makes it.
         ours.push_back(kn::bench::millisecondsOf([&] {
             window.list->pasteSections();
             window.queue.runUntilIdle();
-            benchmark::DoNotOptimize(window.host.grab());
+            QApplication::processEvents();
         }));
+        if (painted.paints == before) ++unpainted;
         reference.push_back(kn::bench::millisecondsOf([&] { encodeAndDecode(copied); }));
     }
     if (window.sections.get().items.size() != 2 * clipboardSectionCount) state.SkipWithError("the paste went wrong");
+    if (unpainted > 0) state.SkipWithError("the list was not painted after a paste");
     if (ours.size() > 1) {
         ours.erase(ours.begin());
         reference.erase(reference.begin());
@@ -113,6 +132,6 @@ void pasteSections(benchmark::State& state) {
     kn::bench::reportComparison(state, kn::bench::median(ours), kn::bench::median(reference), 2.0);
     state.counters["ours_under_120ms"] = state.counters["ours"] < 120 ? 1 : 0;
 }
-BENCHMARK(pasteSections)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(pasteSections)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace

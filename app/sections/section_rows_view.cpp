@@ -75,20 +75,42 @@ QStringList SectionRowDelegate::nameLines(const QString& name, const QFont& font
     return lines;
 }
 
-QStringList SectionRowDelegate::measuredNameLines(const QString& name, const QFont& font, int width) const {
+SectionRowDelegate::MeasuredName& SectionRowDelegate::measuredName(const QString& name, const QFont& font,
+                                                                  int width) const {
     if (measuredLineHeight_ < 0 || font != measuredFont_) {
         measuredLines_.clear();
         measuredFont_ = font;
         measuredLineHeight_ = QFontMetrics(font).height();
     }
     const std::pair<int, QString> key(width, name);
-    if (const auto known = measuredLines_.constFind(key); known != measuredLines_.constEnd()) return *known;
+    if (const auto known = measuredLines_.find(key); known != measuredLines_.end()) return *known;
     // A bound on what a long-lived list keeps of names and widths it no longer shows.
     constexpr qsizetype keptNames = 4096;
     if (measuredLines_.size() >= keptNames) measuredLines_.clear();
-    const QStringList lines = nameLines(name, font, width);
-    measuredLines_.insert(key, lines);
-    return lines;
+    return *measuredLines_.insert(key, MeasuredName{nameLines(name, font, width), {}});
+}
+
+void SectionRowDelegate::drawCheckbox(QPainter* painter, const QStyleOptionViewItem& box) const {
+    const QStyle* style = styleFor(box);
+    const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const CheckboxKey key{int(box.state), box.rect.size(), box.palette.cacheKey(), box.direction, ratio};
+    auto known = std::find_if(checkboxes_.begin(), checkboxes_.end(), [&key](const auto& entry) { return entry.first == key; });
+    if (known == checkboxes_.end()) {
+        constexpr size_t keptCheckboxes = 32;
+        if (checkboxes_.size() >= keptCheckboxes) checkboxes_.clear();
+        QPixmap pixmap(box.rect.size() * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        {
+            QPainter boxPainter(&pixmap);
+            QStyleOptionViewItem atOrigin = box;
+            atOrigin.rect.moveTopLeft(QPoint(0, 0));
+            style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &atOrigin, &boxPainter, box.widget);
+        }
+        checkboxes_.emplace_back(key, std::move(pixmap));
+        known = std::prev(checkboxes_.end());
+    }
+    painter->drawPixmap(box.rect.topLeft(), known->second);
 }
 
 QPixmap SectionRowDelegate::layoutIcon(LayoutType layout, const QColor& color, double ratio) const {
@@ -121,7 +143,7 @@ void SectionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     box.rect = rowParts.checkbox;
     box.state &= ~QStyle::State_HasFocus;
     box.state |= active ? QStyle::State_On : QStyle::State_Off;
-    style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, opt.widget);
+    drawCheckbox(painter, box);
 
     const bool selected = opt.state & QStyle::State_Selected;
     const QPalette::ColorGroup group = opt.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
@@ -142,12 +164,21 @@ void SectionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->setFont(opt.font);
     painter->setPen(textColor);
     const QFontMetrics fontMetrics(opt.font);
-    const QStringList lines = measuredNameLines(index.data(Qt::DisplayRole).toString(), opt.font, rowParts.name.width());
+    MeasuredName& name = measuredName(index.data(Qt::DisplayRole).toString(), opt.font, rowParts.name.width());
+    if (name.drawn.size() != size_t(name.lines.size())) {
+        // Laid out once: the lines fit the width, and are plain text whatever they hold.
+        name.drawn.clear();
+        for (const QString& line : name.lines) {
+            QStaticText text(line);
+            text.setTextFormat(Qt::PlainText);
+            text.prepare(QTransform(), opt.font);
+            name.drawn.push_back(std::move(text));
+        }
+    }
     const int lineHeight = fontMetrics.height();
-    int top = rowParts.name.top() + (rowParts.name.height() - lineHeight * int(lines.size())) / 2;
-    for (const QString& line : lines) {
-        painter->drawText(QRect(rowParts.name.left(), top, rowParts.name.width(), lineHeight),
-                          Qt::AlignLeft | Qt::AlignVCenter, line);
+    int top = rowParts.name.top() + (rowParts.name.height() - lineHeight * int(name.drawn.size())) / 2;
+    for (const QStaticText& line : name.drawn) {
+        painter->drawStaticText(QPoint(rowParts.name.left(), top), line);
         top += lineHeight;
     }
     painter->restore();
@@ -169,8 +200,8 @@ QSize SectionRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
     const int boxWidth = styleFor(option)->pixelMetric(QStyle::PM_IndicatorWidth, &option, option.widget);
     // The name's width as parts() gives it, wherever the check box stands.
     const int nameWidth = std::max(0, width - 2 * rowInset - boxWidth - int(metrics::layoutIconWidth) - 2 * rowSpacing);
-    const auto lines = measuredNameLines(index.data(Qt::DisplayRole).toString(), option.font, nameWidth);
-    const int textHeight = measuredLineHeight_ * std::max<int>(1, int(lines.size())) + 2 * int(metrics::rowNamePadding);
+    const auto lineCount = measuredName(index.data(Qt::DisplayRole).toString(), option.font, nameWidth).lines.size();
+    const int textHeight = measuredLineHeight_ * std::max<int>(1, int(lineCount)) + 2 * int(metrics::rowNamePadding);
     return {width, std::max(int(metrics::minRowHeight), textHeight)};
 }
 

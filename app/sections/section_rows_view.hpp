@@ -11,6 +11,7 @@
 #include <QListView>
 #include <QPersistentModelIndex>
 #include <QPixmap>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QVariant>
 
@@ -52,9 +53,19 @@ protected:
                      const QModelIndex& index) override;
 
 private:
+    // A name's lines, and once drawn the lines laid out for drawing.
+    struct MeasuredName {
+        QStringList lines;
+        std::vector<QStaticText> drawn;
+    };
     // nameLines, kept for each name and width while the font stays the same (with the font's line
     // height): laying out the list measures every row, drawing it measures the rows in view again.
-    QStringList measuredNameLines(const QString& name, const QFont& font, int width) const;
+    // The reference holds until the next call.
+    MeasuredName& measuredName(const QString& name, const QFont& font, int width) const;
+
+    // The check box in the style's look for its state, kept for each state, size, palette and
+    // pixel ratio: the style strokes its outline anew each time it draws one.
+    void drawCheckbox(QPainter* painter, const QStyleOptionViewItem& box) const;
 
     // The layout symbol of a row in its tint, kept for each layout, tint and pixel ratio.
     QPixmap layoutIcon(LayoutType layout, const QColor& color, double ratio) const;
@@ -65,9 +76,18 @@ private:
         double ratio;
         friend bool operator==(const IconKey&, const IconKey&) = default;
     };
+    struct CheckboxKey {
+        int state;
+        QSize size;
+        qint64 palette;
+        Qt::LayoutDirection direction;
+        double ratio;
+        friend bool operator==(const CheckboxKey&, const CheckboxKey&) = default;
+    };
     bool checkboxBefore_ = false;
     mutable std::vector<std::pair<IconKey, QPixmap>> layoutIcons_;
-    mutable QHash<std::pair<int, QString>, QStringList> measuredLines_;
+    mutable std::vector<std::pair<CheckboxKey, QPixmap>> checkboxes_;
+    mutable QHash<std::pair<int, QString>, MeasuredName> measuredLines_;
     mutable QFont measuredFont_;
     mutable int measuredLineHeight_ = -1;  // none measured yet
 };
