@@ -212,10 +212,18 @@ std::optional<GlyphCharacterMap> GlyphCharacterMap::fromFont(const Font& font,
         perGlyph.appendNames(unique);
     }
 
-    std::vector<char32_t> characters = font::unicodeScalars(font);
+    // Each character with its glyph, in order; one mapped to no glyph takes the full path, which
+    // reports it.
+    const auto characterGlyphs = font.characterGlyphs();
     if (stopToken.stop_requested()) return std::nullopt;
-    if (!std::is_sorted(characters.begin(), characters.end())) std::sort(characters.begin(), characters.end());
-    const std::vector<GlyphID> glyphs = font::glyphsForScalars(font, characters);
+    std::vector<char32_t> characters;
+    std::vector<GlyphID> glyphs;
+    characters.reserve(characterGlyphs.size());
+    glyphs.reserve(characterGlyphs.size());
+    for (const auto& [character, glyph] : characterGlyphs) {
+        characters.push_back(character);
+        glyphs.push_back(glyph != 0 ? glyph : font::glyphsForScalars(font, {character}).front());
+    }
     if (stopToken.stop_requested()) return std::nullopt;
 
     auto& glyphPerCharacter = tables->glyphPerCharacter;

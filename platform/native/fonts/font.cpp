@@ -82,6 +82,16 @@ void drawClose(hb_draw_funcs_t*, void* data, hb_draw_state_t*, void*) {
     static_cast<OutlineSink<Target>*>(data)->outline.close();
 }
 
+// The same collection from outlines read without HarfBuzz.
+template <class Target>
+struct TrueTypeSink {
+    OutlineSink<Target>& sink;
+    void moveTo(float x, float y) { sink.outline.moveTo(sink.map(x, y)); }
+    void lineTo(float x, float y) { sink.outline.lineTo(sink.map(x, y)); }
+    void quadTo(float cx, float cy, float x, float y) { sink.outline.quadTo(sink.map(cx, cy), sink.map(x, y)); }
+    void close() { sink.outline.close(); }
+};
+
 template <class Target = GlyphOutline>
 hb_draw_funcs_t* outlineDrawFuncs() {
     static hb_draw_funcs_t* funcs = [] {
@@ -453,20 +463,34 @@ std::optional<GlyphID> Font::glyphWithName(std::string_view name) const {
 
 bool Font::hasGlyphNames() const { return glyphCount() > 0 && glyphName(0).has_value(); }
 
-std::vector<char32_t> Font::characterSet() const {
+std::vector<std::pair<char32_t, GlyphID>> Font::characterGlyphs() const {
     hb_set_t* set = hb_set_create();
     hb_face_collect_unicodes(state_->instance->face->face, set);
     // A damaged 'maxp' can make HarfBuzz list code points of glyphs that do not exist, a million
     // of them for a cmap that covers every code point: only those of real glyphs count.
-    std::vector<char32_t> result;
+    std::vector<std::pair<char32_t, GlyphID>> result;
+    result.reserve(hb_set_get_population(set));
     const size_t glyphs = glyphCount();
-    hb_codepoint_t cp = HB_SET_VALUE_INVALID;
-    while (hb_set_next(set, &cp)) {
-        hb_codepoint_t glyph = 0;
-        if (hb_font_get_nominal_glyph(state_->instance->font, cp, &glyph) && glyph < glyphs)
-            result.push_back(static_cast<char32_t>(cp));
+    hb_codepoint_t batch[256];
+    hb_codepoint_t last = HB_SET_VALUE_INVALID;
+    while (const unsigned count = hb_set_next_many(set, last, batch, std::size(batch))) {
+        for (unsigned i = 0; i < count; ++i) {
+            hb_codepoint_t glyph = 0;
+            if (hb_font_get_nominal_glyph(state_->instance->font, batch[i], &glyph) && glyph < glyphs) {
+                result.emplace_back(static_cast<char32_t>(batch[i]), static_cast<GlyphID>(glyph));
+            }
+        }
+        last = batch[count - 1];
     }
     hb_set_destroy(set);
+    return result;
+}
+
+std::vector<char32_t> Font::characterSet() const {
+    const auto pairs = characterGlyphs();
+    std::vector<char32_t> result;
+    result.reserve(pairs.size());
+    for (const auto& [character, glyph] : pairs) result.push_back(character);
     return result;
 }
 
@@ -539,11 +563,35 @@ std::optional<GlyphOutline> Font::outline(GlyphID glyph, const AffineTransform& 
 }
 
 std::optional<Rect> Font::outlineBounds(GlyphID glyph, const AffineTransform& transform) const {
-    if (glyph >= glyphCount() || state_->instance->face->outlineDataTooShort(glyph)) return std::nullopt;
+    const FontFaceData& face = *state_->instance->face;
+    if (glyph >= glyphCount() || face.outlineDataTooShort(glyph)) return std::nullopt;
     OutlineSink<OutlineBounds> sink;
     sink.scale = harfBuzzToPoints();
     sink.matrix = state_->matrix.concatenating(transform);
-    hb_font_get_glyph_shape(state_->instance->font, glyph, outlineDrawFuncs<OutlineBounds>(), &sink);
+    // TrueType outlines without variations are read here, others drawn by HarfBuzz.
+    thread_local true_type::GlyphPoints points;
+    if (face.trueTypeOutlines && (state_->instance->coordinates.empty() || !face.tableTagSet.count(tagGvar)) &&
+        true_type::readGlyphPoints(*face.trueTypeOutlines, glyph, points)) {
+        const int scale = int(face.upem) * harfBuzzSubunits;
+        const AffineTransform& m = sink.matrix;
+        // Unslanted and unturned, a box that points on the curve reach is the outline's: its two
+        // corners mapped as the drawing's points would be.
+        if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0) {
+            if (const auto box = true_type::tightControlBox(points)) {
+                const auto at = [&](int32_t x, int32_t y) {
+                    return sink.map(true_type::harfBuzzUnits(x, scale, face.upem),
+                                    true_type::harfBuzzUnits(y, scale, face.upem));
+                };
+                const Point low = at(box->minX, box->minY);
+                const Point high = at(box->maxX, box->maxY);
+                return Rect{low.x, low.y, high.x - low.x, high.y - low.y};
+            }
+        }
+        TrueTypeSink<OutlineBounds> drawn{sink};
+        true_type::drawGlyphPoints(points, scale, face.upem, drawn);
+    } else {
+        hb_font_get_glyph_shape(state_->instance->font, glyph, outlineDrawFuncs<OutlineBounds>(), &sink);
+    }
     if (sink.outline.isEmpty()) return std::nullopt;
     return sink.outline.rect();
 }

@@ -116,6 +116,8 @@ public:
     bool hasGlyphNames() const;
     // Every code point the 'cmap' maps to a glyph the font holds, ascending.
     std::vector<char32_t> characterSet() const;
+    // The same characters, each with its glyph, looked up once.
+    std::vector<std::pair<char32_t, GlyphID>> characterGlyphs() const;
     // The nominal glyph of a code point; 0 when the font has none (or the 'cmap' names a glyph
     // beyond the font's glyphs).
     GlyphID glyphForCharacter(char32_t codePoint) const;

@@ -273,6 +273,22 @@ std::unique_ptr<FontFaceData> readFace(hb_blob_t* blob, unsigned index, std::str
     }
     data->upem = hb_face_get_upem(data->face);
     data->glyphCount = std::min(hb_face_get_glyph_count(data->face), outlineGlyphLimit(data->face, data->tableTagSet));
+    if (data->glyf) {
+        data->hmtx = hb_face_reference_table(data->face, HB_TAG('h', 'm', 't', 'x'));
+        hb_blob_t* hhea = hb_face_reference_table(data->face, HB_TAG('h', 'h', 'e', 'a'));
+        unsigned hheaLength = 0;
+        const TableReader header{reinterpret_cast<const uint8_t*>(hb_blob_get_data(hhea, &hheaLength)), hheaLength};
+        const unsigned longMetrics = header.number(34, 2).value_or(0);
+        hb_blob_destroy(hhea);
+        unsigned glyfLength = 0;
+        unsigned locaLength = 0;
+        unsigned hmtxLength = 0;
+        data->trueTypeOutlines = true_type::OutlineTables{
+            reinterpret_cast<const uint8_t*>(hb_blob_get_data(data->glyf, &glyfLength)), glyfLength,
+            reinterpret_cast<const uint8_t*>(hb_blob_get_data(data->loca, &locaLength)), locaLength,
+            data->locaEntrySize, data->glyphCount,
+            reinterpret_cast<const uint8_t*>(hb_blob_get_data(data->hmtx, &hmtxLength)), hmtxLength, longMetrics};
+    }
     if (data->glyphCount == 0) {
         problem = "no glyphs";
         return nullptr;
@@ -323,6 +339,7 @@ std::map<std::string, std::weak_ptr<const FontFile>>& openFiles() {
 }  // namespace
 
 FontFaceData::~FontFaceData() {
+    hb_blob_destroy(hmtx);
     hb_blob_destroy(loca);
     hb_blob_destroy(glyf);
     if (face) hb_face_destroy(face);

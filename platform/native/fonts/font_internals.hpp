@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,11 +16,13 @@
 #include "platform/native/fonts/embedded_face.hpp"
 #include "platform/native/fonts/font_file.hpp"
 #include "platform/native/fonts/free_type_face.hpp"
+#include "platform/native/fonts/true_type_outlines.hpp"
 
 namespace kn {
 
 // Table tags the layer reads itself.
 inline constexpr uint32_t tagHead = HB_TAG('h', 'e', 'a', 'd');
+inline constexpr uint32_t tagGvar = HB_TAG('g', 'v', 'a', 'r');
 
 struct FontInstance;
 
@@ -42,6 +45,10 @@ struct FontFaceData {
     hb_blob_t* glyf = nullptr;
     hb_blob_t* loca = nullptr;
     unsigned locaEntrySize = 2;
+    // The same two tables with 'hmtx' for reading outlines without HarfBuzz (see
+    // true_type_outlines.hpp); set with them.
+    hb_blob_t* hmtx = nullptr;
+    std::optional<true_type::OutlineTables> trueTypeOutlines;
 
     // Whether glyph `glyph` is a TrueType glyph whose stored bytes cannot hold the points its contours
     // claim: HarfBuzz finds no outline in it either, but only after making room for every point

@@ -1,0 +1,208 @@
+#include "platform/native/fonts/true_type_outlines.hpp"
+
+#include <algorithm>
+#include <climits>
+#include <optional>
+
+namespace kn::true_type {
+
+namespace {
+
+// Flags of a simple glyph's points.
+constexpr uint8_t onCurvePoint = 0x01;
+constexpr uint8_t xShortVector = 0x02;
+constexpr uint8_t yShortVector = 0x04;
+constexpr uint8_t repeatFlag = 0x08;
+constexpr uint8_t xSameOrPositive = 0x10;
+constexpr uint8_t ySameOrPositive = 0x20;
+
+// Flags of a composite's components.
+constexpr uint16_t argumentsAreWords = 0x0001;
+constexpr uint16_t argumentsAreOffsets = 0x0002;
+constexpr uint16_t haveScale = 0x0008;
+constexpr uint16_t moreComponents = 0x0020;
+constexpr uint16_t haveXAndYScale = 0x0040;
+constexpr uint16_t haveTwoByTwo = 0x0080;
+constexpr uint16_t useMyMetrics = 0x0200;
+
+// Deeper composites are left to HarfBuzz, which has its own limit.
+constexpr unsigned deepestComponent = 5;
+
+struct Bytes {
+    const uint8_t* data;
+    size_t length;
+    bool holds(size_t at, size_t count) const { return at <= length && length - at >= count; }
+    uint16_t u16(size_t at) const { return uint16_t(data[at] << 8 | data[at + 1]); }
+    uint32_t u32(size_t at) const {
+        return uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 | uint32_t(data[at + 2]) << 8 | data[at + 3];
+    }
+};
+
+// The glyph's bytes; an empty span for a glyph without an outline. False for a location HarfBuzz
+// would judge otherwise than "empty" or "here".
+bool glyphBytes(const OutlineTables& tables, unsigned glyph, Bytes& out) {
+    const Bytes loca{tables.loca, tables.locaLength};
+    const size_t entry = tables.locaEntrySize;
+    if (glyph >= tables.glyphCount || !loca.holds((size_t{glyph} + 1) * entry, entry)) return false;
+    size_t start = entry == 2 ? size_t{loca.u16(glyph * entry)} * 2 : loca.u32(glyph * entry);
+    size_t end = entry == 2 ? size_t{loca.u16((glyph + 1) * entry)} * 2 : loca.u32((glyph + 1) * entry);
+    if (start == end) {
+        out = {nullptr, 0};
+        return true;
+    }
+    if (start > end || end > tables.glyfLength || end - start < 10) return false;
+    out = {tables.glyf + start, end - start};
+    return true;
+}
+
+bool readSimple(const Bytes& glyph, int contours, int32_t dx, int32_t dy, GlyphPoints& out) {
+    size_t at = 10;
+    if (!glyph.holds(at, size_t(contours) * 2 + 2)) return false;
+    const size_t firstPoint = out.points.size();
+    long previousEnd = -1;
+    for (int i = 0; i < contours; ++i) {
+        const long end = glyph.u16(at + size_t(i) * 2);
+        if (end <= previousEnd) return false;  // contours without points, or out of order
+        previousEnd = end;
+        out.contourEnds.push_back(uint32_t(firstPoint + size_t(end)));
+    }
+    at += size_t(contours) * 2;
+    const size_t pointCount = size_t(previousEnd) + 1;
+    at += 2 + size_t{glyph.u16(at)};  // the instructions
+    if (at > glyph.length) return false;
+    const uint8_t* next = glyph.data + at;
+    const uint8_t* const end = glyph.data + glyph.length;
+    // The flags, each possibly repeated.
+    std::vector<uint8_t>& flags = out.flags;
+    flags.resize(pointCount);
+    for (size_t i = 0; i < pointCount;) {
+        if (next == end) return false;
+        const uint8_t flag = *next++;
+        size_t repeat = 1;
+        if (flag & repeatFlag) {
+            if (next == end) return false;
+            repeat += *next++;
+        }
+        if (repeat > pointCount - i) return false;
+        std::fill_n(flags.begin() + ptrdiff_t(i), repeat, flag);
+        i += repeat;
+    }
+    out.points.resize(firstPoint + pointCount);
+    GlyphPoints::Point* const points = out.points.data() + firstPoint;
+    // The coordinates, each axis relative to the point before: a byte with its sign in the flag,
+    // two bytes, or the same as before.
+    int32_t x = dx;
+    for (size_t i = 0; i < pointCount; ++i) {
+        const uint8_t flag = flags[i];
+        if (flag & xShortVector) {
+            if (next == end) return false;
+            const int32_t delta = *next++;
+            x += (flag & xSameOrPositive) ? delta : -delta;
+        } else if (!(flag & xSameOrPositive)) {
+            if (end - next < 2) return false;
+            x += int16_t(next[0] << 8 | next[1]);
+            next += 2;
+        }
+        points[i].x = x;
+        points[i].onCurve = flag & onCurvePoint;
+    }
+    int32_t y = dy;
+    for (size_t i = 0; i < pointCount; ++i) {
+        const uint8_t flag = flags[i];
+        if (flag & yShortVector) {
+            if (next == end) return false;
+            const int32_t delta = *next++;
+            y += (flag & ySameOrPositive) ? delta : -delta;
+        } else if (!(flag & ySameOrPositive)) {
+            if (end - next < 2) return false;
+            y += int16_t(next[0] << 8 | next[1]);
+            next += 2;
+        }
+        points[i].y = y;
+    }
+    return true;
+}
+
+// The left side bearing of 'hmtx': false when the table has no long entries (left to HarfBuzz),
+// absent beyond the entries it holds.
+bool leftSideBearing(const OutlineTables& tables, unsigned glyph, std::optional<int32_t>& out) {
+    const Bytes hmtx{tables.hmtx, tables.hmtxLength};
+    const size_t longMetrics = std::min<size_t>(tables.longHorizontalMetrics, hmtx.length / 4);
+    if (longMetrics == 0) return false;
+    const size_t at = glyph < longMetrics ? size_t{glyph} * 4 + 2 : longMetrics * 4 + (glyph - longMetrics) * 2;
+    out = hmtx.holds(at, 2) ? std::optional<int32_t>(int16_t(hmtx.u16(at))) : std::nullopt;
+    return true;
+}
+
+// Appends the glyph's points moved by (dx, dy). `shift` becomes how far the glyph's outline stands
+// right of its side bearing (its own, or that of the last component lending its metrics).
+bool readGlyph(const OutlineTables& tables, unsigned glyph, int32_t dx, int32_t dy, unsigned depth, GlyphPoints& out,
+               int32_t& shift) {
+    Bytes bytes{};
+    if (!glyphBytes(tables, glyph, bytes)) return false;
+    shift = 0;
+    if (bytes.length == 0) return true;
+    std::optional<int32_t> bearing;
+    if (!leftSideBearing(tables, glyph, bearing)) return false;
+    if (bearing) shift = int16_t(bytes.u16(2)) - *bearing;  // xMin less the bearing
+    const int contours = int16_t(bytes.u16(0));
+    if (contours > 0) return readSimple(bytes, contours, dx, dy, out);
+    if (contours != -1 || depth >= deepestComponent) return false;
+    size_t at = 10;
+    for (bool more = true; more;) {
+        if (!bytes.holds(at, 4)) return false;
+        const uint16_t flags = bytes.u16(at);
+        const unsigned component = bytes.u16(at + 2);
+        at += 4;
+        if (!(flags & argumentsAreOffsets) || (flags & (haveScale | haveXAndYScale | haveTwoByTwo))) return false;
+        int32_t x = 0, y = 0;
+        if (flags & argumentsAreWords) {
+            if (!bytes.holds(at, 4)) return false;
+            x = int16_t(bytes.u16(at));
+            y = int16_t(bytes.u16(at + 2));
+            at += 4;
+        } else {
+            if (!bytes.holds(at, 2)) return false;
+            x = int8_t(bytes.data[at]);
+            y = int8_t(bytes.data[at + 1]);
+            at += 2;
+        }
+        int32_t componentShift = 0;
+        if (!readGlyph(tables, component, dx + x, dy + y, depth + 1, out, componentShift)) return false;
+        // The component's metrics as they stand in it, before it is moved into place.
+        if (flags & useMyMetrics) shift = componentShift;
+        more = flags & moreComponents;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool readGlyphPoints(const OutlineTables& tables, unsigned glyph, GlyphPoints& out) {
+    out.clear();
+    int32_t shift = 0;
+    if (!readGlyph(tables, glyph, 0, 0, 0, out, shift)) return false;
+    // The outline moves so that its left edge stands at the side bearing.
+    for (auto& point : out.points) point.x -= shift;
+    return true;
+}
+
+std::optional<Box> tightControlBox(const GlyphPoints& glyph) {
+    if (glyph.points.empty()) return std::nullopt;
+    Box all{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    Box onCurve = all;
+    for (const auto& point : glyph.points) {
+        all = {std::min(all.minX, point.x), std::min(all.minY, point.y), std::max(all.maxX, point.x),
+               std::max(all.maxY, point.y)};
+        if (point.onCurve) {
+            onCurve = {std::min(onCurve.minX, point.x), std::min(onCurve.minY, point.y), std::max(onCurve.maxX, point.x),
+                       std::max(onCurve.maxY, point.y)};
+        }
+    }
+    if (all.minX != onCurve.minX || all.minY != onCurve.minY || all.maxX != onCurve.maxX || all.maxY != onCurve.maxY) {
+        return std::nullopt;
+    }
+    return all;
+}
+
+}  // namespace kn::true_type
