@@ -564,11 +564,12 @@ std::optional<GlyphOutline> Font::outline(GlyphID glyph, const AffineTransform& 
 
 std::optional<Rect> Font::outlineBounds(GlyphID glyph, const AffineTransform& transform) const {
     const FontFaceData& face = *state_->instance->face;
-    if (glyph >= glyphCount() || face.outlineDataTooShort(glyph)) return std::nullopt;
+    if (glyph >= glyphCount()) return std::nullopt;
     OutlineSink<OutlineBounds> sink;
     sink.scale = harfBuzzToPoints();
     sink.matrix = state_->matrix.concatenating(transform);
-    // TrueType outlines without variations are read here, others drawn by HarfBuzz.
+    // TrueType outlines without variations are read here (a glyph whose bytes cannot hold its
+    // points is not read), others drawn by HarfBuzz.
     thread_local true_type::GlyphPoints points;
     if (face.trueTypeOutlines && (state_->instance->coordinates.empty() || !face.tableTagSet.count(tagGvar)) &&
         true_type::readGlyphPoints(*face.trueTypeOutlines, glyph, points)) {
@@ -589,6 +590,8 @@ std::optional<Rect> Font::outlineBounds(GlyphID glyph, const AffineTransform& tr
         }
         TrueTypeSink<OutlineBounds> drawn{sink};
         true_type::drawGlyphPoints(points, scale, face.upem, drawn);
+    } else if (face.outlineDataTooShort(glyph)) {
+        return std::nullopt;
     } else {
         hb_font_get_glyph_shape(state_->instance->font, glyph, outlineDrawFuncs<OutlineBounds>(), &sink);
     }
