@@ -577,7 +577,7 @@ std::optional<Rect> Font::outlineBounds(GlyphID glyph, const AffineTransform& tr
         const AffineTransform& m = sink.matrix;
         // Unslanted and unturned, a box that points on the curve reach is the outline's: its two
         // corners mapped as the drawing's points would be.
-        if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0) {
+        if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0 && sink.scale > 0) {
             if (const auto box = true_type::tightControlBox(points)) {
                 const auto at = [&](int32_t x, int32_t y) {
                     return sink.map(true_type::harfBuzzUnits(x, scale, face.upem),
