@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include <fstream>
 #include <future>
@@ -317,8 +318,9 @@ TEST(FailedFontExportAlert, theExportsThreadWaitsUntilTheAlertIsClosed) {
         failed_font_export::showAlert(message);
         returned.set_value();
     });
-    for (int i = 0; i < 5000 && recorder.alerts.empty(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 2);
-    const bool shown = recorder.alerts.size() == 1;
+    // The export thread hands the alert to the main queue whenever it runs: wait for it by the clock,
+    // not by a number of event loop turns, which a busy machine can use up before the thread starts.
+    const bool shown = QTest::qWaitFor([&] { return recorder.alerts.size() == 1; }, 10000);
     EXPECT_EQ(done.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout) << "it waits while the alert is shown";
     if (shown) {
         EXPECT_EQ(recorder.alerts[0]->alert().informativeText, "Details follow.");
