@@ -1,6 +1,9 @@
 #include "app/rendering/section_text_content.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
@@ -160,15 +163,25 @@ namespace {
 // The characters a processed text can look up: every scalar of the text and, so that any piece of
 // it reads the same, every code unit of a surrogate pair on its own.
 DistilledContent charactersOf(std::u16string_view text) {
-    DistilledContent content;
+    // Marked in a bit table of the code units first, so that a long text costs one pass and the
+    // set is made once, in order, from the few characters it holds.
+    std::array<uint64_t, 0x10000 / 64> units{};
+    std::vector<char32_t> supplementary;
     for (size_t offset = 0; offset < text.size(); ++offset) {
-        const char32_t unit = text[offset];
-        content.characters.insert(unit);
+        const char16_t unit = text[offset];
+        units[unit >> 6] |= uint64_t{1} << (unit & 63);
         if (unit >= 0xD800 && unit <= 0xDBFF && offset + 1 < text.size() && text[offset + 1] >= 0xDC00 &&
             text[offset + 1] <= 0xDFFF) {
-            content.characters.insert(0x10000 + ((unit - 0xD800) << 10) + (text[offset + 1] - 0xDC00));
+            supplementary.push_back(0x10000 + ((char32_t(unit) - 0xD800) << 10) + (text[offset + 1] - 0xDC00));
         }
     }
+    DistilledContent content;
+    for (size_t word = 0; word < units.size(); ++word) {
+        for (uint64_t bits = units[word]; bits != 0; bits &= bits - 1) {
+            content.characters.insert(content.characters.end(), char32_t(word * 64 + size_t(std::countr_zero(bits))));
+        }
+    }
+    content.characters.insert(supplementary.begin(), supplementary.end());
     return content;
 }
 
