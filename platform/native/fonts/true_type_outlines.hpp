@@ -31,6 +31,9 @@ struct OutlineTables {
 // A glyph's points in font units, and the index of the last point of each contour.
 struct GlyphPoints {
     struct Point {
+        // Left unset when made: the reader sets every field of the points it makes room for.
+        Point() {}  // NOLINT(modernize-use-equals-default): = default would zero them in resize
+        Point(int32_t x, int32_t y, bool onCurve) : x(x), y(y), onCurve(onCurve) {}
         int32_t x;
         int32_t y;
         bool onCurve;
