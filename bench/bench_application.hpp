@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include <cstdlib>
+#include <functional>
 
 QT_BEGIN_NAMESPACE
 Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global, Qt::MouseButtons state,
@@ -33,5 +34,18 @@ inline void mouse(QWidget* window, QPoint at, Qt::MouseButtons state, Qt::MouseB
     clock += 1000;
     qt_handleMouseEvent(handle, at, handle->mapToGlobal(at), state, button, type, Qt::NoModifier, clock);
 }
+
+// Counts the paint events of the widget it filters, calling `onPaint` (when set) at each.
+struct PaintCounter : QObject {
+    std::function<void()> onPaint;
+    int paints = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            if (onPaint) onPaint();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 }  // namespace kn::bench

@@ -73,20 +73,6 @@ void runFor(int ms) {
     while (timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-// Counts the canvas's paints and notes which render the last one drew.
-struct PaintCounter : QObject {
-    std::function<int()> renderCount;
-    int paints = 0;
-    int renderPainted = -1;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-            if (renderCount) renderPainted = renderCount();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 double percentile(std::vector<double> values, double fraction) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
@@ -134,8 +120,10 @@ void BM_KeystrokeToPreview(benchmark::State& state) {
     if (!place || !place->view() || !field) return state.SkipWithError("the editor has no preview or no font sizes field");
     rendering_ui::SectionPreviewView* view = place->view();
     rendering_ui::SectionPreviewCanvasView* canvas = view->canvas();
-    PaintCounter painted;
-    painted.renderCount = [view] { return view->renderCount(); };
+    // Which render the canvas's last paint drew.
+    int renderPainted = -1;
+    bench::PaintCounter painted;
+    painted.onPaint = [view, &renderPainted] { renderPainted = view->renderCount(); };
     canvas->installEventFilter(&painted);
     if (!runUntil([&] { return view->renderCount() > 0 && painted.paints > 0; })) {
         return state.SkipWithError("the preview never painted its first render");
@@ -164,7 +152,7 @@ void BM_KeystrokeToPreview(benchmark::State& state) {
         const auto began = std::chrono::steady_clock::now();
         QTest::keyClicks(field, digit);
         // Done when the canvas has painted a render newer than the one shown before the key.
-        const bool done = runUntil([&] { return painted.renderPainted > rendersBefore; });
+        const bool done = runUntil([&] { return renderPainted > rendersBefore; });
         const double ourTime = wallMilliseconds(began);
         if (!done) return state.SkipWithError("the new render was never painted");
 

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QEvent>
 
 #include <memory>
 #include <set>
@@ -86,16 +85,6 @@ void copySections(benchmark::State& state) {
 }
 BENCHMARK(copySections)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// Counts the paint events of a widget.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
-
 void pasteSections(benchmark::State& state) {
     kn::bench::offscreenApplication();
     ClipboardWindow window;
@@ -103,7 +92,7 @@ void pasteSections(benchmark::State& state) {
     const auto copied = window.sections.get().items;
     window.list->copySelection();
     const kn::ProofSectionList original = window.sections.get();
-    PaintCounter painted;
+    kn::bench::PaintCounter painted;
     window.list->rowsView()->viewport()->installEventFilter(&painted);
     std::vector<double> ours;
     std::vector<double> reference;

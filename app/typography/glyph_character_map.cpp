@@ -186,7 +186,6 @@ std::optional<GlyphCharacterMap> GlyphCharacterMap::fromFont(const Font& font,
     // The names go straight into the map; only when one repeats are they all made unique first.
     auto tables = std::make_shared<Tables>();
     CharactersPerGlyph& perGlyph = tables->charactersPerGlyph;
-    perGlyph.reserve(glyphCount);
     std::optional<std::vector<std::string>> repeatingNames;
     std::vector<std::string> names;
     if (glyphNames) {

@@ -572,7 +572,7 @@ std::optional<Rect> Font::outlineBounds(GlyphID glyph, const AffineTransform& tr
     // points is not read), others drawn by HarfBuzz.
     thread_local true_type::GlyphPoints points;
     if (face.trueTypeOutlines && (state_->instance->coordinates.empty() || !face.tableTagSet.count(tagGvar)) &&
-        true_type::readGlyphPoints(*face.trueTypeOutlines, glyph, points)) {
+        true_type::readGlyphPoints(face.trueTypeOutlines->outlines(), glyph, points)) {
         const int scale = int(face.upem) * harfBuzzSubunits;
         const AffineTransform& m = sink.matrix;
         // Unslanted and unturned, a box that points on the curve reach is the outline's: its two

@@ -149,16 +149,6 @@ std::optional<unsigned> charStringCount(hb_face_t* face, bool cff2) {
 constexpr uint32_t tagGlyf = HB_TAG('g', 'l', 'y', 'f');
 constexpr uint32_t tagLoca = HB_TAG('l', 'o', 'c', 'a');
 
-// The size of a 'loca' entry by the header's indexToLocFormat (the header has been checked).
-unsigned locaEntrySize(hb_face_t* face) {
-    hb_blob_t* head = hb_face_reference_table(face, tagHead);
-    unsigned headLength = 0;
-    const auto* headBytes = reinterpret_cast<const uint8_t*>(hb_blob_get_data(head, &headLength));
-    const unsigned size = headLength >= 54 && headBytes[51] == 1 ? 4 : 2;
-    hb_blob_destroy(head);
-    return size;
-}
-
 // The number of glyphs the outlines hold: what the 'loca' table can locate for TrueType outlines
 // (a face that lists 'glyf'), the CharStrings INDEX for CFF ones. A 'maxp' that claims more glyphs
 // than that (a damaged or truncated font) does not make them exist.
@@ -166,7 +156,7 @@ unsigned outlineGlyphLimit(hb_face_t* face, const std::set<uint32_t>& tags) {
     unsigned limit = std::numeric_limits<unsigned>::max();
     if (tags.count(tagGlyf)) {
         hb_blob_t* loca = hb_face_reference_table(face, tagLoca);
-        const unsigned entries = hb_blob_get_length(loca) / locaEntrySize(face);
+        const unsigned entries = hb_blob_get_length(loca) / true_type::locaEntrySize(face);
         hb_blob_destroy(loca);
         limit = entries > 0 ? entries - 1 : 0;
     } else {
@@ -266,28 +256,10 @@ std::unique_ptr<FontFaceData> readFace(hb_blob_t* blob, unsigned index, std::str
         problem = *outlines;
         return nullptr;
     }
-    if (data->tableTagSet.count(tagGlyf)) {
-        data->glyf = hb_face_reference_table(data->face, tagGlyf);
-        data->loca = hb_face_reference_table(data->face, tagLoca);
-        data->locaEntrySize = locaEntrySize(data->face);
-    }
     data->upem = hb_face_get_upem(data->face);
     data->glyphCount = std::min(hb_face_get_glyph_count(data->face), outlineGlyphLimit(data->face, data->tableTagSet));
-    if (data->glyf) {
-        data->hmtx = hb_face_reference_table(data->face, HB_TAG('h', 'm', 't', 'x'));
-        hb_blob_t* hhea = hb_face_reference_table(data->face, HB_TAG('h', 'h', 'e', 'a'));
-        unsigned hheaLength = 0;
-        const TableReader header{reinterpret_cast<const uint8_t*>(hb_blob_get_data(hhea, &hheaLength)), hheaLength};
-        const unsigned longMetrics = header.number(34, 2).value_or(0);
-        hb_blob_destroy(hhea);
-        unsigned glyfLength = 0;
-        unsigned locaLength = 0;
-        unsigned hmtxLength = 0;
-        data->trueTypeOutlines = true_type::OutlineTables{
-            reinterpret_cast<const uint8_t*>(hb_blob_get_data(data->glyf, &glyfLength)), glyfLength,
-            reinterpret_cast<const uint8_t*>(hb_blob_get_data(data->loca, &locaLength)), locaLength,
-            data->locaEntrySize, data->glyphCount,
-            reinterpret_cast<const uint8_t*>(hb_blob_get_data(data->hmtx, &hmtxLength)), hmtxLength, longMetrics};
+    if (data->tableTagSet.count(tagGlyf)) {
+        data->trueTypeOutlines = std::make_unique<const true_type::FaceTables>(data->face, data->glyphCount);
     }
     if (data->glyphCount == 0) {
         problem = "no glyphs";
@@ -339,20 +311,18 @@ std::map<std::string, std::weak_ptr<const FontFile>>& openFiles() {
 }  // namespace
 
 FontFaceData::~FontFaceData() {
-    hb_blob_destroy(hmtx);
-    hb_blob_destroy(loca);
-    hb_blob_destroy(glyf);
     if (face) hb_face_destroy(face);
 }
 
 bool FontFaceData::outlineDataTooShort(unsigned glyph) const {
-    if (!glyf) return false;
-    unsigned length = 0;
-    const TableReader offsets{reinterpret_cast<const uint8_t*>(hb_blob_get_data(loca, &length)), length};
-    const size_t scale = locaEntrySize == 2 ? 2 : 1;
-    const auto start = offsets.number(size_t{glyph} * locaEntrySize, locaEntrySize);
-    const auto end = offsets.number(size_t{glyph + 1} * locaEntrySize, locaEntrySize);
-    const TableReader outlines{reinterpret_cast<const uint8_t*>(hb_blob_get_data(glyf, &length)), length};
+    if (!trueTypeOutlines) return false;
+    const true_type::OutlineTables& tables = trueTypeOutlines->outlines();
+    const unsigned entrySize = tables.locaEntrySize;
+    const TableReader offsets{tables.loca, tables.locaLength};
+    const size_t scale = entrySize == 2 ? 2 : 1;
+    const auto start = offsets.number(size_t{glyph} * entrySize, entrySize);
+    const auto end = offsets.number(size_t{glyph + 1} * entrySize, entrySize);
+    const TableReader outlines{tables.glyf, tables.glyfLength};
     // Glyphs that HarfBuzz takes as empty without reading them.
     if (!start || !end || *start >= *end || *end * scale > outlines.length) return false;
     const TableReader data{outlines.bytes + *start * scale, (*end - *start) * scale};

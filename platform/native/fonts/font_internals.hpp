@@ -7,7 +7,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -41,14 +40,9 @@ struct FontFaceData {
         std::optional<unsigned> postScriptNameID;
     };
     std::vector<NamedInstance> namedInstances;
-    // The TrueType outline tables of a face that lists 'glyf' (else null), and the size of a 'loca' entry.
-    hb_blob_t* glyf = nullptr;
-    hb_blob_t* loca = nullptr;
-    unsigned locaEntrySize = 2;
-    // The same two tables with 'hmtx' for reading outlines without HarfBuzz (see
-    // true_type_outlines.hpp); set with them.
-    hb_blob_t* hmtx = nullptr;
-    std::optional<true_type::OutlineTables> trueTypeOutlines;
+    // The TrueType outline tables of a face that lists 'glyf' (else null), read without HarfBuzz
+    // (see true_type_outlines.hpp).
+    std::unique_ptr<const true_type::FaceTables> trueTypeOutlines;
 
     // Whether glyph `glyph` is a TrueType glyph whose stored bytes cannot hold the points its contours
     // claim: HarfBuzz finds no outline in it either, but only after making room for every point

@@ -55,6 +55,29 @@ bool glyphBytes(const OutlineTables& tables, unsigned glyph, Bytes& out) {
     return true;
 }
 
+// One axis of a simple glyph's coordinates from `next` on, each relative to the point before: a
+// byte with its sign in the flag, two bytes, or the same as before. Each value goes to `store`
+// with its point's index, from `start` on; false when the bytes run out.
+template <uint8_t shortVector, uint8_t sameOrPositive, class Store>
+bool readCoordinates(const std::vector<uint8_t>& flags, const uint8_t*& next, const uint8_t* end, int32_t start,
+                     Store&& store) {
+    int32_t value = start;
+    for (size_t i = 0; i < flags.size(); ++i) {
+        const uint8_t flag = flags[i];
+        if (flag & shortVector) {
+            if (next == end) return false;
+            const int32_t delta = *next++;
+            value += (flag & sameOrPositive) ? delta : -delta;
+        } else if (!(flag & sameOrPositive)) {
+            if (end - next < 2) return false;
+            value += int16_t(next[0] << 8 | next[1]);
+            next += 2;
+        }
+        store(i, value);
+    }
+    return true;
+}
+
 bool readSimple(const Bytes& glyph, int contours, int32_t dx, int32_t dy, GlyphPoints& out) {
     size_t at = 10;
     if (!glyph.holds(at, size_t(contours) * 2 + 2)) return false;
@@ -89,38 +112,13 @@ bool readSimple(const Bytes& glyph, int contours, int32_t dx, int32_t dy, GlyphP
     }
     out.points.resize(firstPoint + pointCount);
     GlyphPoints::Point* const points = out.points.data() + firstPoint;
-    // The coordinates, each axis relative to the point before: a byte with its sign in the flag,
-    // two bytes, or the same as before.
-    int32_t x = dx;
-    for (size_t i = 0; i < pointCount; ++i) {
-        const uint8_t flag = flags[i];
-        if (flag & xShortVector) {
-            if (next == end) return false;
-            const int32_t delta = *next++;
-            x += (flag & xSameOrPositive) ? delta : -delta;
-        } else if (!(flag & xSameOrPositive)) {
-            if (end - next < 2) return false;
-            x += int16_t(next[0] << 8 | next[1]);
-            next += 2;
-        }
-        points[i].x = x;
-        points[i].onCurve = flag & onCurvePoint;
-    }
-    int32_t y = dy;
-    for (size_t i = 0; i < pointCount; ++i) {
-        const uint8_t flag = flags[i];
-        if (flag & yShortVector) {
-            if (next == end) return false;
-            const int32_t delta = *next++;
-            y += (flag & ySameOrPositive) ? delta : -delta;
-        } else if (!(flag & ySameOrPositive)) {
-            if (end - next < 2) return false;
-            y += int16_t(next[0] << 8 | next[1]);
-            next += 2;
-        }
-        points[i].y = y;
-    }
-    return true;
+    return readCoordinates<xShortVector, xSameOrPositive>(flags, next, end, dx,
+                                                          [points, &flags](size_t i, int32_t x) {
+                                                              points[i].x = x;
+                                                              points[i].onCurve = flags[i] & onCurvePoint;
+                                                          }) &&
+           readCoordinates<yShortVector, ySameOrPositive>(flags, next, end, dy,
+                                                          [points](size_t i, int32_t y) { points[i].y = y; });
 }
 
 // The left side bearing of 'hmtx': false when the table has no long entries (left to HarfBuzz),
@@ -177,6 +175,44 @@ bool readGlyph(const OutlineTables& tables, unsigned glyph, int32_t dx, int32_t 
 }
 
 }  // namespace
+
+unsigned locaEntrySize(hb_face_t* face) {
+    hb_blob_t* head = hb_face_reference_table(face, HB_TAG('h', 'e', 'a', 'd'));
+    unsigned length = 0;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(hb_blob_get_data(head, &length));
+    const unsigned size = length >= 54 && bytes[51] == 1 ? 4 : 2;
+    hb_blob_destroy(head);
+    return size;
+}
+
+FaceTables::FaceTables(hb_face_t* face, unsigned glyphCount)
+    : glyf_(hb_face_reference_table(face, HB_TAG('g', 'l', 'y', 'f'))),
+      loca_(hb_face_reference_table(face, HB_TAG('l', 'o', 'c', 'a'))),
+      hmtx_(hb_face_reference_table(face, HB_TAG('h', 'm', 't', 'x'))) {
+    const auto bytesOf = [](hb_blob_t* blob, size_t& length) {
+        unsigned size = 0;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(hb_blob_get_data(blob, &size));
+        length = size;
+        return bytes;
+    };
+    outlines_.glyf = bytesOf(glyf_, outlines_.glyfLength);
+    outlines_.loca = bytesOf(loca_, outlines_.locaLength);
+    outlines_.hmtx = bytesOf(hmtx_, outlines_.hmtxLength);
+    outlines_.locaEntrySize = locaEntrySize(face);
+    outlines_.glyphCount = glyphCount;
+    hb_blob_t* hhea = hb_face_reference_table(face, HB_TAG('h', 'h', 'e', 'a'));
+    size_t hheaLength = 0;
+    const uint8_t* header = bytesOf(hhea, hheaLength);
+    // numberOfHMetrics
+    if (hheaLength >= 36) outlines_.longHorizontalMetrics = unsigned(header[34] << 8 | header[35]);
+    hb_blob_destroy(hhea);
+}
+
+FaceTables::~FaceTables() {
+    hb_blob_destroy(hmtx_);
+    hb_blob_destroy(loca_);
+    hb_blob_destroy(glyf_);
+}
 
 bool readGlyphPoints(const OutlineTables& tables, unsigned glyph, GlyphPoints& out) {
     out.clear();

@@ -6,6 +6,8 @@
 // glyphs it takes: simple glyphs and composites whose components are only moved. For anything else
 // (scaled or point-matched components, deep nesting, damaged data) it gives nothing and says so,
 // and the caller asks HarfBuzz.
+#include <hb.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -26,6 +28,27 @@ struct OutlineTables {
     const uint8_t* hmtx = nullptr;
     size_t hmtxLength = 0;
     unsigned longHorizontalMetrics = 0;
+};
+
+// The size of a 'loca' entry by the header's indexToLocFormat (2 or 4 bytes).
+unsigned locaEntrySize(hb_face_t* face);
+
+// A face's 'glyf', 'loca' and 'hmtx', held while the reader reads them, with what 'head' and 'hhea'
+// say of them; `glyphCount` glyphs are read.
+class FaceTables {
+public:
+    FaceTables(hb_face_t* face, unsigned glyphCount);
+    ~FaceTables();
+    FaceTables(const FaceTables&) = delete;
+    FaceTables& operator=(const FaceTables&) = delete;
+
+    const OutlineTables& outlines() const { return outlines_; }
+
+private:
+    hb_blob_t* glyf_;
+    hb_blob_t* loca_;
+    hb_blob_t* hmtx_;
+    OutlineTables outlines_;
 };
 
 // A glyph's points in font units, and the index of the last point of each contour.

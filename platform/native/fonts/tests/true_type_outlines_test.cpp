@@ -2,8 +2,6 @@
 // HarfBuzz's drawing of every glyph the reader takes, and the same bounds through Font.
 #include <gtest/gtest.h>
 
-#include <hb.h>
-
 #include <string>
 
 #include "platform/native/fonts/font.hpp"
@@ -13,43 +11,6 @@
 
 namespace kn {
 namespace {
-
-// A face's 'glyf' and 'loca', held for as long as the test runs.
-struct Tables {
-    hb_blob_t* glyf;
-    hb_blob_t* loca;
-    hb_blob_t* hmtx;
-    true_type::OutlineTables outlines;
-
-    explicit Tables(const Font& font) {
-        hb_face_t* face = font.harfBuzzFace();
-        glyf = hb_face_reference_table(face, HB_TAG('g', 'l', 'y', 'f'));
-        loca = hb_face_reference_table(face, HB_TAG('l', 'o', 'c', 'a'));
-        hb_blob_t* head = hb_face_reference_table(face, HB_TAG('h', 'e', 'a', 'd'));
-        unsigned headLength = 0;
-        const char* headData = hb_blob_get_data(head, &headLength);
-        const unsigned entrySize = headLength >= 52 && headData[51] == 1 ? 4 : 2;
-        hb_blob_destroy(head);
-        hmtx = hb_face_reference_table(face, HB_TAG('h', 'm', 't', 'x'));
-        hb_blob_t* hhea = hb_face_reference_table(face, HB_TAG('h', 'h', 'e', 'a'));
-        unsigned hheaLength = 0;
-        const auto* hheaData = reinterpret_cast<const uint8_t*>(hb_blob_get_data(hhea, &hheaLength));
-        const unsigned longMetrics = hheaLength >= 36 ? unsigned(hheaData[34] << 8 | hheaData[35]) : 0;
-        hb_blob_destroy(hhea);
-        unsigned glyfLength = 0;
-        unsigned locaLength = 0;
-        unsigned hmtxLength = 0;
-        outlines = {reinterpret_cast<const uint8_t*>(hb_blob_get_data(glyf, &glyfLength)), glyfLength,
-                    reinterpret_cast<const uint8_t*>(hb_blob_get_data(loca, &locaLength)), locaLength,
-                    entrySize, unsigned(font.glyphCount()),
-                    reinterpret_cast<const uint8_t*>(hb_blob_get_data(hmtx, &hmtxLength)), hmtxLength, longMetrics};
-    }
-    ~Tables() {
-        hb_blob_destroy(hmtx);
-        hb_blob_destroy(glyf);
-        hb_blob_destroy(loca);
-    }
-};
 
 // Collects the drawing as Font collects HarfBuzz's in font units.
 struct Collect {
@@ -82,12 +43,12 @@ TEST(TrueTypeOutlines, EveryGlyphReadGivesHarfBuzzsElementsAndEveryOtherIsLeftTo
         const auto file = FontFile::open(path);
         ASSERT_TRUE(file && file->font(0)) << path;
         const Font font = *file->font(0);
-        const Tables tables(font);
+        const true_type::FaceTables tables(font.harfBuzzFace(), unsigned(font.glyphCount()));
         const int scale = int(font.unitsPerEm()) * Font::harfBuzzSubunits;
         true_type::GlyphPoints points;
         unsigned read = 0;
         for (GlyphID glyph = 0; glyph < font.glyphCount(); ++glyph) {
-            if (!true_type::readGlyphPoints(tables.outlines, glyph, points)) continue;
+            if (!true_type::readGlyphPoints(tables.outlines(), glyph, points)) continue;
             ++read;
             Collect drawn;
             true_type::drawGlyphPoints(points, scale, font.unitsPerEm(), drawn);
