@@ -30,7 +30,10 @@ TypesettingResult TextKit2Engine::typeset(const text::AttributedString& string, 
     container_ = vertical ? verticalTextContainer(box, cap) : text::TextContainer{box, cap, false};
     const double extent = vertical ? box.width : box.height;
 
-    text::TextLayout layout(std::make_shared<const text::AttributedString>(string), container_);
+    // Only what fits is asked: the lines are measured without glyphs, which shapes little of the
+    // text past the box's bottom and breaks the lines exactly as a layout with glyphs does.
+    text::TextLayout layout(std::make_shared<const text::AttributedString>(string), container_,
+                            text::TextLayout::LineContent::measures);
 
     const int64_t walkLimit = lineLimit > 0 ? lineLimit : std::numeric_limits<int64_t>::max();
     int64_t lineCount = 0;

@@ -4,6 +4,7 @@
 
 #include "app/layout/font_cache.hpp"
 #include "app/layout/tests/layout_test_support.hpp"
+#include "platform/native/text/text_layout.hpp"
 
 namespace kn {
 namespace {
@@ -62,6 +63,49 @@ TEST(TextKit2EngineTest, AFullBoxEndsAfterTheLastLinesLastVisibleCluster) {
     EXPECT_EQ(hebrew.layoutEndIndex, 9);
     EXPECT_FALSE(hebrew.didTruncate);
     EXPECT_EQ(hebrew.lineCount, 2);
+}
+
+// The engine only measures its lines: box after box over a long text in two scripts, justified and
+// hyphenated, it ends where the lines of a layout with glyphs reach the box's bottom.
+TEST(TextKit2EngineTest, MeasuredBoxesEndWhereTheDrawnLinesDo) {
+    TextBoxStyle style = test::monoStyle(13, 1.1);
+    style.fontDescriptor.source = FontSource::fileAtPath(test::dejaVuPath("DejaVuSans.ttf"));
+    style.alignment = CTTextAlignment::justified;
+    style.hyphenationEnabled = true;
+    std::u16string text;
+    const std::u16string words[] = {u"typographic ", u"proofs, ", u"\u0627\u0644\u0639\u0631\u0628\u064A\u0629 ",
+                                    u"incomprehensibilities ", u"AVA Wa fi ", u"of\t", u"specimen. "};
+    for (size_t i = 0; i < 1500; ++i) text += words[(i * 5 + i / 7) % 7] + (i % 400 == 399 ? u"\n" : u"");
+    const text::AttributedString whole = style.attributedString(text);
+    const Size box{230, 310};
+    TextKit2Engine engine(true);
+    size_t start = 0;
+    int boxes = 0;
+    while (true) {
+        SCOPED_TRACE(testing::Message() << "box at " << start);
+        const text::AttributedString rest = whole.substring({start, whole.length() - start});
+        const TypesettingResult measured = engine.typeset(rest, box, 0, WritingDirection::horizontalLTR);
+        // The lines drawn: those that end within 2 points of the box's bottom.
+        text::TextLayout drawn(rest, {{box.width, 1e9}});
+        double bottom = 0;
+        size_t end = 0;
+        drawn.enumerateLayoutFragments([&](text::TextLayoutFragment& fragment) {
+            for (size_t i = 0; const text::TextLineFragment* line = fragment.lineFragment(i); ++i) {
+                const double lineBottom = fragment.layoutFragmentFrame().origin.y + line->typographicBounds().maxY();
+                if (lineBottom > box.height + 2) return false;
+                bottom = lineBottom;
+                end = fragment.rangeInElement().location + line->characterRange().end();
+            }
+            return true;
+        });
+        if (end >= rest.length()) break;  // the last box ends after its last visible cluster
+        ASSERT_EQ(measured.layoutEndIndex, static_cast<int64_t>(end));
+        EXPECT_DOUBLE_EQ(measured.usedSize.height, bottom);
+        ASSERT_GT(end, 0u);
+        start += end;
+        ++boxes;
+    }
+    EXPECT_GE(boxes, 10);
 }
 
 TEST(TextKit2EngineTest, VerticalBoxesSetLinesAlongTheirHeight) {
