@@ -277,8 +277,10 @@ private:
     bool carries_ = false;
     // How much of a slot's remaining text a continuation page takes to lay out, in UTF-16 units:
     // grown (never shrunk) whenever a page's lines come near its end. Taking all of a long
-    // document's rest for each page would make the time grow with the square of its length.
-    int64_t remainderWindow_ = 16384;
+    // document's rest for each page would make the time grow with the square of its length; it
+    // starts small because the text a page is given is read (itemised) as far as a chunk reaches,
+    // however little of it the page shows.
+    int64_t remainderWindow_ = 1024;
 };
 
 }  // namespace
