@@ -1,5 +1,6 @@
 #include "platform/native/core/unicode.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -71,6 +72,16 @@ bool isValidScalar(uint32_t codePoint) { return codePoint <= 0x10FFFF && (codePo
 std::vector<size_t> graphemeBoundaries(std::string_view text) {
     std::vector<size_t> boundaries{0};
     if (text.empty()) return boundaries;
+    // ASCII: every character is a cluster of its own but for CR LF, which is one (what ICU's rules
+    // give, without making a break iterator).
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        boundaries.reserve(text.size() + 1);
+        for (size_t i = 1; i <= text.size(); ++i) {
+            if (i < text.size() && text[i - 1] == '\r' && text[i] == '\n') continue;
+            boundaries.push_back(i);
+        }
+        return boundaries;
+    }
     UErrorCode status = U_ZERO_ERROR;
     // UTF-8 UText: the iterator's positions are byte offsets of the text itself.
     UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);

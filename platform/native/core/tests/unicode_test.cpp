@@ -25,6 +25,19 @@ TEST(Unicode, GraphemeClusters) {
         EXPECT_EQ(graphemeCount(c.text), c.clusters.size());
     }
     EXPECT_EQ(graphemeBoundaries("a\u0301b"), (std::vector<size_t>{0, 3, 4}));
+    // ASCII texts, read without ICU, break as ICU breaks them: each triple of these characters
+    // against the same text followed by a non-ASCII cluster.
+    const std::string ascii{'\r', '\n', 'a', ' ', '\t', '\x7f', '\0', '.'};
+    for (char a : ascii) {
+        for (char b : ascii) {
+            for (char c : ascii) {
+                const std::string text{a, b, c};
+                auto byIcu = graphemeBoundaries(text + "\u00E9");
+                byIcu.pop_back();
+                EXPECT_EQ(graphemeBoundaries(text), byIcu) << testing::PrintToString(text);
+            }
+        }
+    }
 }
 
 TEST(Unicode, CanonicalEquivalenceComparesAndHashesAlike) {
