@@ -82,15 +82,23 @@ void FontDataCache::setVariantInfo(const FontInfo& info, const FontVariantIdenti
 }
 
 std::optional<GlyphMetricsMap> FontDataCache::glyphMetrics(const FontVariantIdentity& variant, bool slanted) const {
+    const auto shared = sharedGlyphMetrics(variant, slanted);
+    if (!shared) return std::nullopt;
+    return *shared;
+}
+
+std::shared_ptr<const GlyphMetricsMap> FontDataCache::sharedGlyphMetrics(const FontVariantIdentity& variant,
+                                                                          bool slanted) const {
     std::lock_guard guard(lock_);
     auto it = glyphMetricsByVariant_.find(variant);
-    if (it == glyphMetricsByVariant_.end()) return std::nullopt;
-    return lookup(it->second, slanted);
+    if (it == glyphMetricsByVariant_.end()) return nullptr;
+    return lookup(it->second, slanted).value_or(nullptr);
 }
 
 void FontDataCache::setGlyphMetrics(const GlyphMetricsMap& metrics, const FontVariantIdentity& variant, bool slanted) {
+    auto shared = std::make_shared<const GlyphMetricsMap>(metrics);
     std::lock_guard guard(lock_);
-    glyphMetricsByVariant_[variant].insert_or_assign(slanted, metrics);
+    glyphMetricsByVariant_[variant].insert_or_assign(slanted, std::move(shared));
 }
 
 void FontDataCache::removeVariantData(const FontVariantIdentity& variant) {

@@ -4,6 +4,7 @@
 // shared safely.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -78,6 +79,8 @@ public:
     std::optional<FontInfo> variantInfo(const FontVariantIdentity& variant) const;
     void setVariantInfo(const FontInfo& info, const FontVariantIdentity& variant);
     std::optional<GlyphMetricsMap> glyphMetrics(const FontVariantIdentity& variant, bool slanted) const;
+    // The same metrics, shared rather than copied (never changed once stored).
+    std::shared_ptr<const GlyphMetricsMap> sharedGlyphMetrics(const FontVariantIdentity& variant, bool slanted) const;
     void setGlyphMetrics(const GlyphMetricsMap& metrics, const FontVariantIdentity& variant, bool slanted);
     // Info first, then the glyph metrics, in two holdings of the lock.
     void removeVariantData(const FontVariantIdentity& variant);
@@ -90,7 +93,7 @@ private:
     std::unordered_map<FontSourceIdentity, GlyphCharacterMap> characterMaps_;
     std::unordered_map<FontSourceIdentity, GlyphIDSet> emptyGlyphSets_;
     std::unordered_map<FontSourceIdentity, Font> fontsAtUPM_;
-    std::unordered_map<FontVariantIdentity, std::map<bool, GlyphMetricsMap>> glyphMetricsByVariant_;
+    std::unordered_map<FontVariantIdentity, std::map<bool, std::shared_ptr<const GlyphMetricsMap>>> glyphMetricsByVariant_;
 };
 
 }  // namespace kn

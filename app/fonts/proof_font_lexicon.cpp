@@ -51,7 +51,7 @@ std::optional<FontLexicon> ProofFont::makeFontLexicon(const std::optional<Distil
         inputs.emptyGlyphs = cache.emptyGlyphs(*source);
     }
     if (wantsAllGlyphs(content) && variant && unitsPerEm) {
-        if (auto cached = cache.glyphMetrics(*variant, useSlantedSideBearings)) {
+        if (const auto cached = cache.sharedGlyphMetrics(*variant, useSlantedSideBearings)) {
             std::vector<GlyphMetricsTable::value_type> scaled;
             scaled.reserve(cached->size());
             for (const auto& [glyph, metrics] : *cached) scaled.emplace_back(glyph, metrics.scaled(*unitsPerEm, pointSize));
