@@ -27,18 +27,19 @@ namespace {
 int pdfPageIndex(int64_t pageNumber) { return static_cast<int>(pageNumber - 1); }
 
 // The size of what an image page shows: the media box of the PDF page, the pixels of a picture.
-std::optional<Size> contentSize(const ilr::PageSequence& sequence, int64_t page) {
+std::optional<Size> contentSize(const ilr::PageSequence& sequence, const std::optional<RasterImage>& picture,
+                                int64_t page) {
     if (sequence.pdfDocument) {
         const auto box = sequence.pdfDocument->mediaBox(pdfPageIndex(page));
         if (!box) return std::nullopt;
         return box->size;
     }
-    const auto pixels = sequence.imagePixelSize();
-    if (!pixels) return std::nullopt;
-    return Size{static_cast<double>((*pixels)[0]), static_cast<double>((*pixels)[1])};
+    if (!picture) return std::nullopt;
+    return Size{static_cast<double>(picture->pixelWidth()), static_cast<double>(picture->pixelHeight())};
 }
 
-void drawImageContent(Canvas& canvas, const ilr::PageSequence& sequence, int64_t page, const Rect& rect) {
+void drawImageContent(Canvas& canvas, const ilr::PageSequence& sequence, const std::optional<RasterImage>& picture,
+                      int64_t page, const Rect& rect) {
     if (sequence.pdfDocument) {
         const auto box = sequence.pdfDocument->mediaBox(pdfPageIndex(page));
         if (!box || box->size.width <= 0 || box->size.height <= 0) return;
@@ -50,11 +51,7 @@ void drawImageContent(Canvas& canvas, const ilr::PageSequence& sequence, int64_t
         canvas.restoreGState();
         return;
     }
-    try {
-        canvas.drawImage(ImageFileCache::shared().load(sequence.fileURL), rect);
-    } catch (const std::exception&) {
-        // An unreadable picture leaves the page with its header only.
-    }
+    if (picture) canvas.drawImage(*picture, rect);
 }
 
 double pointsIn(const MultiUnitMeasurement& value, GraphicLengthUnit unit) { return value[unit].valueInPoints(); }
@@ -77,10 +74,20 @@ int64_t drawImagePages(const ExportPageContext& context, const ProofSection& sec
     const bool drawable = availableHeight > 0 && availableWidth > 0;
     const double ratio = drawable ? availableHeight / availableWidth : 0;
 
+    // A picture is read once, its size and pixels from the same decoding; an unreadable one leaves
+    // its page with the header only.
+    std::optional<RasterImage> picture;
+    if (!sequence->pdfDocument && drawable) {
+        try {
+            picture = ImageFileCache::shared().load(sequence->fileURL);
+        } catch (const std::exception&) {
+        }
+    }
+
     int64_t index = 0;
     for (const int64_t pageNumber : sequence->pageNumbers) {
         Canvas& canvas = context.document.beginPage(page);
-        const auto size = drawable ? contentSize(*sequence, pageNumber) : std::nullopt;
+        const auto size = drawable ? contentSize(*sequence, picture, pageNumber) : std::nullopt;
         if (size && size->width > 0 && size->height > 0) {
             const double scale = ratio > size->height / size->width ? availableWidth / size->width
                                                                     : availableHeight / size->height;
@@ -89,7 +96,7 @@ int64_t drawImagePages(const ExportPageContext& context, const ProofSection& sec
                                (availableHeight - drawn.height) * 0.5 + margin};
             canvas.saveGState();
             canvas.setAlpha(opacity);
-            drawImageContent(canvas, *sequence, pageNumber, Rect{origin, drawn});
+            drawImageContent(canvas, *sequence, picture, pageNumber, Rect{origin, drawn});
             canvas.restoreGState();
         }
         drawPageHeader(canvas, section, firstPageNumber + index, context.header, page);
