@@ -51,17 +51,22 @@ bool CharactersPerGlyph::claimSlot(std::string_view name) {
     return true;
 }
 
+void CharactersPerGlyph::appendCharacters(std::span<const char32_t> characters) {
+    characters_.insert(characters_.end(), characters.begin(), characters.end());
+    ends_.push_back(static_cast<uint32_t>(characters_.size()));
+}
+
 bool CharactersPerGlyph::append(std::string name, std::vector<char32_t> characters) {
     if (!claimSlot(name)) return false;
     keys_.push_back(std::move(name));
-    values_.push_back(std::move(characters));
+    appendCharacters(characters);
     return true;
 }
 
 bool CharactersPerGlyph::appendName(std::string& name) {
     if (!claimSlot(name)) return false;
     keys_.push_back(std::move(name));
-    values_.emplace_back();
+    appendCharacters({});
     return true;
 }
 
@@ -79,15 +84,54 @@ size_t CharactersPerGlyph::appendNames(std::vector<std::string>& names) {
         if (slots_[slot].position != 0) return i;
         slots_[slot] = Slot{static_cast<uint32_t>(keys_.size() + 1), hashes[i]};
         keys_.push_back(std::move(names[i]));
-        values_.emplace_back();
+        ends_.push_back(static_cast<uint32_t>(characters_.size()));
     }
     return names.size();
+}
+
+bool CharactersPerGlyph::adoptNames(std::vector<std::string>& names) {
+    if (!keys_.empty()) return false;
+    keys_.swap(names);
+    if (slots_.size() < 2 * keys_.size()) grow(keys_.size());
+    if (!indexKeysFrom(0)) {
+        keys_.swap(names);
+        std::fill(slots_.begin(), slots_.end(), Slot{});
+        return false;
+    }
+    ends_.assign(keys_.size(), static_cast<uint32_t>(characters_.size()));
+    return true;
+}
+
+bool CharactersPerGlyph::indexKeysFrom(size_t first) {
+    // The slots are looked up a few keys ahead, so that a long list does not wait on each in turn.
+    constexpr size_t lookAhead = 8;
+    const size_t mask = slots_.size() - 1;
+    const size_t count = keys_.size();
+    uint32_t ahead[lookAhead];
+    std::string storage;
+    std::string aheadStorage;
+    const auto hashAhead = [&](size_t i) {
+        const uint32_t hash = hashOf(canonicalView(keys_[i], aheadStorage));
+        __builtin_prefetch(&slots_[hash & mask]);
+        ahead[i % lookAhead] = hash;
+    };
+    for (size_t i = first; i < count && i < first + lookAhead; ++i) hashAhead(i);
+    for (size_t i = first; i < count; ++i) {
+        const uint32_t hash = ahead[i % lookAhead];
+        if (i + lookAhead < count) hashAhead(i + lookAhead);
+        const size_t slot = slotOf(canonicalView(keys_[i], storage), hash);
+        if (slots_[slot].position != 0) return false;
+        slots_[slot] = Slot{static_cast<uint32_t>(i + 1), hash};
+    }
+    return true;
 }
 
 bool CharactersPerGlyph::prepend(std::string name, std::vector<char32_t> characters) {
     if (contains(name)) return false;
     keys_.insert(keys_.begin(), std::move(name));
-    values_.insert(values_.begin(), std::move(characters));
+    characters_.insert(characters_.begin(), characters.begin(), characters.end());
+    for (uint32_t& end : ends_) end += static_cast<uint32_t>(characters.size());
+    ends_.insert(ends_.begin(), static_cast<uint32_t>(characters.size()));
     reindex();
     return true;
 }
@@ -95,15 +139,20 @@ bool CharactersPerGlyph::prepend(std::string name, std::vector<char32_t> charact
 bool CharactersPerGlyph::remove(std::string_view name) {
     const auto position = index(name);
     if (!position) return false;
+    const CharacterList removed = value(*position);
+    const auto start = static_cast<std::ptrdiff_t>(removed.begin() - characters_.data());
+    const auto count = static_cast<uint32_t>(removed.size());
+    characters_.erase(characters_.begin() + start, characters_.begin() + start + std::ptrdiff_t(count));
+    for (size_t i = *position + 1; i < ends_.size(); ++i) ends_[i] -= count;
     keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(*position));
-    values_.erase(values_.begin() + static_cast<std::ptrdiff_t>(*position));
+    ends_.erase(ends_.begin() + static_cast<std::ptrdiff_t>(*position));
     reindex();
     return true;
 }
 
 void CharactersPerGlyph::reserve(size_t count) {
     keys_.reserve(count);
-    values_.reserve(count);
+    ends_.reserve(count);
     if (slots_.size() < 2 * count) grow(count);
 }
 
@@ -133,9 +182,10 @@ std::optional<size_t> CharactersPerGlyph::index(std::string_view name) const {
     return slot.position - 1;
 }
 
-const std::vector<char32_t>* CharactersPerGlyph::find(std::string_view name) const {
+std::optional<CharacterList> CharactersPerGlyph::find(std::string_view name) const {
     const auto position = index(name);
-    return position ? &values_[*position] : nullptr;
+    if (!position) return std::nullopt;
+    return value(*position);
 }
 
 void CharactersPerGlyph::grow(size_t count) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <span>
 #include <string_view>
 #include <unordered_set>
 
@@ -24,8 +25,6 @@ std::string suffixed(const std::string& name, size_t number) {
     return name + buffer;
 }
 
-void removeAll(std::vector<char32_t>& list, char32_t c) { list.erase(std::remove(list.begin(), list.end(), c), list.end()); }
-
 // Order-independent hash of an unordered map.
 template <typename Map, typename KeyHash, typename ValueHash>
 size_t unorderedHash(const Map& map, KeyHash keyHash, ValueHash valueHash) {
@@ -39,7 +38,7 @@ size_t unorderedHash(const Map& map, KeyHash keyHash, ValueHash valueHash) {
     return sum;
 }
 
-size_t charactersHash(const std::vector<char32_t>& characters) {
+size_t charactersHash(std::span<const char32_t> characters) {
     size_t seed = 0;
     hashing::combineRaw(seed, characters.size());
     for (char32_t c : characters) hashing::combineRaw(seed, c);
@@ -65,11 +64,9 @@ bool distinctASCIINames(const std::vector<std::string>& names) {
     return true;
 }
 
-// The name of a glyph as the font has it; a glyph without a name is called "glyph.number." and
-// its index, and the first such glyph is reported.
-std::string glyphNameOf(const Font& font, size_t index, bool& reportedMissing) {
-    auto name = font.glyphName(static_cast<GlyphID>(index));
-    if (name) return std::move(*name);
+// What a glyph without a name is called: "glyph.number." and its index; the first such glyph is
+// reported.
+std::string missingGlyphName(size_t index, bool& reportedMissing) {
     if (!reportedMissing) {
         console::printLine("When iterating through the glyph indexes known to be in the font, none should be "
                            "missing a glyph name. But glyph index " +
@@ -82,14 +79,23 @@ std::string glyphNameOf(const Font& font, size_t index, bool& reportedMissing) {
 // The name of every glyph in glyph-index order as the font has it (names may repeat). None when
 // cancelled.
 std::optional<std::vector<std::string>> readGlyphNames(const Font& font, std::stop_token stopToken) {
-    const size_t count = font.glyphCount();
     std::vector<std::string> names;
-    names.reserve(count);
+    names.reserve(font.glyphCount());
     bool reportedMissing = false;
-    for (size_t i = 0; i < count; ++i) {
-        if (stopToken.stop_requested()) return std::nullopt;
-        names.push_back(glyphNameOf(font, i, reportedMissing));
-    }
+    bool cancelled = false;
+    font.forEachGlyphName([&](GlyphID glyph, std::optional<std::string_view> name) {
+        if (stopToken.stop_requested()) {
+            cancelled = true;
+            return false;
+        }
+        if (name) {
+            names.emplace_back(*name);
+        } else {
+            names.push_back(missingGlyphName(glyph, reportedMissing));
+        }
+        return true;
+    });
+    if (cancelled) return std::nullopt;
     return names;
 }
 
@@ -126,7 +132,7 @@ std::optional<char32_t> associatedCharacter(std::string_view unencodedGlyphName,
     for (size_t i = 0; i < unencodedGlyphName.size(); ++i) {
         const char c = unencodedGlyphName[i];
         if (c != '.' && c != '_' && c != '-') continue;
-        const std::vector<char32_t>* characters = charactersPerGlyph.find(unencodedGlyphName.substr(0, i));
+        const auto characters = charactersPerGlyph.find(unencodedGlyphName.substr(0, i));
         if (characters && !characters->empty()) return characters->front();
     }
     return std::nullopt;
@@ -137,24 +143,18 @@ namespace {
 // The glyph character of the glyph at an index of the ordered map.
 GlyphCharacter glyphCharacterOf(const CharactersPerGlyph& charactersPerGlyph, size_t index) {
     const std::string& name = charactersPerGlyph.key(index);
-    const std::vector<char32_t>& characters = charactersPerGlyph.value(index);
+    const CharacterList characters = charactersPerGlyph.value(index);
     if (characters.size() == 1) return GlyphCharacter::character(characters.front());
-    if (!characters.empty()) return GlyphCharacter::characterCombo(characters);
+    if (!characters.empty()) return GlyphCharacter::characterCombo(characters.vector());
     if (auto associated = associatedCharacter(name, charactersPerGlyph)) {
         return GlyphCharacter::unencodedGlyphWithAssociatedCharacter(name, *associated);
     }
     return GlyphCharacter::unencodedGlyph(name);
 }
 
-// The glyph characters in glyph-index order; cancelled, those made so far.
-std::vector<GlyphCharacter> glyphCharacterList(const CharactersPerGlyph& charactersPerGlyph, std::stop_token stopToken) {
-    std::vector<GlyphCharacter> result;
-    result.reserve(charactersPerGlyph.size());
-    for (size_t i = 0; i < charactersPerGlyph.size(); ++i) {
-        if (stopToken.stop_requested()) break;
-        result.push_back(glyphCharacterOf(charactersPerGlyph, i));
-    }
-    return result;
+// How many glyphs have a glyph character: all of them, or none when the build is cancelled.
+size_t glyphCharacterCountOf(const CharactersPerGlyph& charactersPerGlyph, std::stop_token stopToken) {
+    return stopToken.stop_requested() ? 0 : charactersPerGlyph.size();
 }
 
 }  // namespace
@@ -183,32 +183,20 @@ std::optional<GlyphCharacterMap> GlyphCharacterMap::fromFont(const Font& font,
     const size_t glyphCount = font.glyphCount();
     if (glyphNames && glyphNames->size() != glyphCount) return std::nullopt;
 
-    // The names go straight into the map; only when one repeats are they all made unique first.
+    // The names become the map's; only when one repeats are they all made unique first.
     auto tables = std::make_shared<Tables>();
     CharactersPerGlyph& perGlyph = tables->charactersPerGlyph;
-    std::optional<std::vector<std::string>> repeatingNames;
     std::vector<std::string> names;
     if (glyphNames) {
         names = *glyphNames;
     } else {
-        names.reserve(glyphCount);
-        bool reportedMissing = false;
-        for (size_t i = 0; i < glyphCount; ++i) {
-            if (stopToken.stop_requested()) return std::nullopt;
-            names.push_back(glyphNameOf(font, i, reportedMissing));
-        }
+        auto read = readGlyphNames(font, stopToken);
+        if (!read) return std::nullopt;
+        names = std::move(*read);
     }
-    const size_t appended = perGlyph.appendNames(names);
-    if (appended < names.size()) {
-        // The names moved in so far, then the rest as they were.
-        repeatingNames = perGlyph.keys();
-        repeatingNames->insert(repeatingNames->end(), std::make_move_iterator(names.begin() + std::ptrdiff_t(appended)),
-                               std::make_move_iterator(names.end()));
-    }
-    if (repeatingNames) {
-        std::vector<std::string> unique = uniqueGlyphNames(std::move(*repeatingNames));
-        perGlyph = CharactersPerGlyph();
-        perGlyph.appendNames(unique);
+    if (!perGlyph.adoptNames(names)) {
+        std::vector<std::string> unique = uniqueGlyphNames(std::move(names));
+        if (!perGlyph.adoptNames(unique)) perGlyph.appendNames(unique);
     }
 
     // Each character with its glyph, in order; one mapped to no glyph takes the full path, which
@@ -216,30 +204,22 @@ std::optional<GlyphCharacterMap> GlyphCharacterMap::fromFont(const Font& font,
     const auto characterGlyphs = font.characterGlyphs();
     if (stopToken.stop_requested()) return std::nullopt;
     std::vector<char32_t> characters;
-    std::vector<GlyphID> glyphs;
     characters.reserve(characterGlyphs.size());
-    glyphs.reserve(characterGlyphs.size());
-    for (const auto& [character, glyph] : characterGlyphs) {
+    auto& glyphPerCharacter = tables->glyphPerCharacter;
+    glyphPerCharacter.reserve(characterGlyphs.size());
+    for (const auto& [character, found] : characterGlyphs) {
         characters.push_back(character);
-        glyphs.push_back(glyph != 0 ? glyph : font::glyphsForScalars(font, {character}).front());
+        const GlyphID glyph = found != 0 ? found : font::glyphsForScalars(font, {character}).front();
+        if (glyph == 0 || glyph >= perGlyph.size()) continue;
+        glyphPerCharacter.push_back({character, glyph});
     }
     if (stopToken.stop_requested()) return std::nullopt;
-
-    auto& glyphPerCharacter = tables->glyphPerCharacter;
-    glyphPerCharacter.reserve(characters.size());
-    for (size_t i = 0; i < characters.size(); ++i) {
-        const GlyphID glyph = glyphs[i];
-        if (glyph == 0 || glyph >= perGlyph.size()) continue;
-        perGlyph.value(glyph).push_back(characters[i]);
-        glyphPerCharacter.push_back({characters[i], glyph});
-    }
 
     // Line breaks and the tab mapped to the space glyph are no characters of that glyph; nor is
     // the modifier letter colon mapped to the colon glyph.
     const auto cleanUp = [&](char32_t owner, auto&& strays) {
         const std::optional<uint32_t> glyph = tables->glyphIndexFor(owner);
         if (!glyph) return;
-        for (char32_t c : strays) removeAll(perGlyph.value(*glyph), c);
         std::erase_if(glyphPerCharacter, [&](const CharacterGlyph& entry) {
             return entry.glyph == *glyph && std::find(strays.begin(), strays.end(), entry.character) != strays.end();
         });
@@ -247,8 +227,12 @@ std::optional<GlyphCharacterMap> GlyphCharacterMap::fromFont(const Font& font,
     cleanUp(character::space, lineBreaksAndTab);
     cleanUp(character::colon, std::array<char32_t, 1>{character::modifierLetterColon});
 
-    tables->recordCombos();
-    tables->glyphCharactersPerGlyph = glyphCharacterList(perGlyph, stopToken);
+    // Each glyph's characters are those that reach it, ascending as the list is.
+    perGlyph.assignCharacters(glyphPerCharacter.size(), [&](size_t i) {
+        return std::pair<uint32_t, char32_t>{glyphPerCharacter[i].glyph, glyphPerCharacter[i].character};
+    });
+
+    tables->glyphCharacterCount = glyphCharacterCountOf(perGlyph, stopToken);
     tables->characterSet = std::move(characters);
     tables->glyphCount = static_cast<int64_t>(glyphCount);
     GlyphCharacterMap map;
@@ -280,28 +264,39 @@ GlyphCharacterMap::GlyphCharacterMap(CharactersPerGlyph charactersPerGlyph, std:
         tables->characterSet.push_back(glyphPerCharacter[i].character);
     }
     glyphPerCharacter = std::move(lastOfEach);
-    tables->recordCombos();
-    tables->glyphCharactersPerGlyph = glyphCharacterList(perGlyph, stopToken);
+    tables->glyphCharacterCount = glyphCharacterCountOf(perGlyph, stopToken);
     data_ = std::move(tables);
 }
 
-void GlyphCharacterMap::Tables::recordCombos() {
-    size_t combos = 0;
-    size_t comboCharacters = 0;
-    for (const std::vector<char32_t>& characters : charactersPerGlyph.values()) {
-        if (characters.size() < 2) continue;
-        ++combos;
-        comboCharacters += characters.size();
-    }
-    characterCombosByGlyphName.reserve(combos);
-    characterComboGlyphNamesByCharacter.reserve(comboCharacters);
-    for (size_t i = 0; i < charactersPerGlyph.size(); ++i) {
-        const std::vector<char32_t>& characters = charactersPerGlyph.value(i);
-        if (characters.size() < 2) continue;
-        const std::string& name = charactersPerGlyph.key(i);
-        characterCombosByGlyphName[name] = characters;
-        for (char32_t c : characters) characterComboGlyphNamesByCharacter[c] = name;
-    }
+const std::vector<GlyphCharacter>& GlyphCharacterMap::Tables::glyphCharacters() const {
+    std::call_once(glyphCharactersOnce_, [this] {
+        glyphCharacters_.reserve(glyphCharacterCount);
+        for (size_t i = 0; i < glyphCharacterCount; ++i) glyphCharacters_.push_back(glyphCharacterOf(charactersPerGlyph, i));
+    });
+    return glyphCharacters_;
+}
+
+const GlyphCharacterMap::Tables::Combos& GlyphCharacterMap::Tables::combos() const {
+    std::call_once(combosOnce_, [this] {
+        size_t combos = 0;
+        size_t comboCharacters = 0;
+        for (size_t i = 0; i < charactersPerGlyph.size(); ++i) {
+            const size_t count = charactersPerGlyph.value(i).size();
+            if (count < 2) continue;
+            ++combos;
+            comboCharacters += count;
+        }
+        combos_.charactersByGlyphName.reserve(combos);
+        combos_.glyphNamesByCharacter.reserve(comboCharacters);
+        for (size_t i = 0; i < charactersPerGlyph.size(); ++i) {
+            const CharacterList characters = charactersPerGlyph.value(i);
+            if (characters.size() < 2) continue;
+            const std::string& name = charactersPerGlyph.key(i);
+            combos_.charactersByGlyphName[name] = characters.vector();
+            for (char32_t c : characters) combos_.glyphNamesByCharacter[c] = name;
+        }
+    });
+    return combos_;
 }
 
 // --- Lookups -------------------------------------------------------------------------------------
@@ -380,10 +375,10 @@ std::optional<GlyphCharacter> GlyphCharacterMap::glyphCharacterForGlyphNamed(std
 
 std::optional<GlyphCharacter> GlyphCharacterMap::glyphCharacterAt(int64_t index) const {
     if (index < 0 || index >= data_->glyphCount ||
-        static_cast<size_t>(index) >= data_->glyphCharactersPerGlyph.size()) {
+        static_cast<size_t>(index) >= data_->glyphCharacterCount) {
         return std::nullopt;
     }
-    return data_->glyphCharactersPerGlyph[static_cast<size_t>(index)];
+    return glyphCharacterOf(data_->charactersPerGlyph, static_cast<size_t>(index));
 }
 
 std::optional<GlyphCharacter> GlyphCharacterMap::glyphCharacterFor(char32_t character) const {
@@ -393,28 +388,33 @@ std::optional<GlyphCharacter> GlyphCharacterMap::glyphCharacterFor(char32_t char
 }
 
 std::optional<std::vector<char32_t>> GlyphCharacterMap::charactersForGlyphNamed(std::string_view name) const {
-    const std::vector<char32_t>* characters = data_->charactersPerGlyph.find(name);
+    const auto characters = data_->charactersPerGlyph.find(name);
     if (!characters) return std::nullopt;
-    return *characters;
+    return characters->vector();
 }
 
 size_t GlyphCharacterMap::hash() const {
     size_t seed = 0;
     hashing::combineRaw(seed, data_->charactersPerGlyph.size());
     for (const auto& name : data_->charactersPerGlyph.keys()) hashing::combine(seed, name);
-    for (const auto& characters : data_->charactersPerGlyph.values()) hashing::combineRaw(seed, charactersHash(characters));
+    for (size_t i = 0; i < data_->charactersPerGlyph.size(); ++i) {
+        hashing::combineRaw(seed, charactersHash(data_->charactersPerGlyph.value(i).span()));
+    }
     const auto stringHash = [](const std::string& s) { return std::hash<std::string>{}(s); };
     const auto characterHash = [](char32_t c) { return static_cast<size_t>(c); };
     for (const CharacterGlyph& entry : data_->glyphPerCharacter) {
         hashing::combineRaw(seed, entry.character);
         hashing::combineRaw(seed, entry.glyph);
     }
-    hashing::combineRaw(seed, data_->glyphCharactersPerGlyph.size());
-    for (const GlyphCharacter& glyphCharacter : data_->glyphCharactersPerGlyph) hashing::combineRaw(seed, glyphCharacter.hash());
+    hashing::combineRaw(seed, data_->glyphCharacterCount);
+    for (size_t i = 0; i < data_->glyphCharacterCount; ++i) {
+        hashing::combineRaw(seed, glyphCharacterOf(data_->charactersPerGlyph, i).hash());
+    }
     hashing::combineRaw(seed, charactersHash(data_->characterSet));
     hashing::combine(seed, static_cast<long long>(data_->glyphCount));
-    hashing::combineRaw(seed, unorderedHash(data_->characterComboGlyphNamesByCharacter, characterHash, stringHash));
-    hashing::combineRaw(seed, unorderedHash(data_->characterCombosByGlyphName, stringHash, charactersHash));
+    const auto vectorHash = [](const std::vector<char32_t>& characters) { return charactersHash(characters); };
+    hashing::combineRaw(seed, unorderedHash(data_->combos().glyphNamesByCharacter, characterHash, stringHash));
+    hashing::combineRaw(seed, unorderedHash(data_->combos().charactersByGlyphName, stringHash, vectorHash));
     return seed;
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -54,16 +55,19 @@ public:
     // Every character that reaches a glyph with that glyph, ascending by character.
     const std::vector<CharacterGlyph>& glyphPerCharacter() const { return data_->glyphPerCharacter; }
     // The glyph character of every glyph in glyph-index order (of the glyphs reached before a
-    // cancellation: then possibly fewer than the glyphs).
-    const std::vector<GlyphCharacter>& glyphCharactersPerGlyph() const { return data_->glyphCharactersPerGlyph; }
+    // cancellation: then possibly fewer than the glyphs). Made when first asked for; a lookup of
+    // one glyph character makes only that one.
+    const std::vector<GlyphCharacter>& glyphCharactersPerGlyph() const { return data_->glyphCharacters(); }
     // The font's character set (ascending), unchanged by the cleaning rules.
     const std::vector<char32_t>& characterSet() const { return data_->characterSet; }
     int64_t glyphCount() const { return data_->glyphCount; }
+    // The glyphs reached by more than one character: each such character with its glyph's name, and
+    // each such glyph's name with its characters. Made when first asked for.
     const std::unordered_map<char32_t, std::string>& characterComboGlyphNamesByCharacter() const {
-        return data_->characterComboGlyphNamesByCharacter;
+        return data_->combos().glyphNamesByCharacter;
     }
     const std::unordered_map<std::string, std::vector<char32_t>>& characterCombosByGlyphName() const {
-        return data_->characterCombosByGlyphName;
+        return data_->combos().charactersByGlyphName;
     }
 
     // --- Lookups (none is the absent result) -----------------------------------------------------
@@ -92,19 +96,35 @@ public:
     bool sharesTablesWith(const GlyphCharacterMap& other) const { return data_ == other.data_; }
 
 private:
-    // The tables, never changed once a map holds them.
+    // The tables, never changed once a map holds them (the glyph characters and the combos, which
+    // follow from charactersPerGlyph, are made once on first use).
     struct Tables {
         CharactersPerGlyph charactersPerGlyph;
         std::vector<CharacterGlyph> glyphPerCharacter;
-        std::vector<GlyphCharacter> glyphCharactersPerGlyph;
+        // The glyphs that have a glyph character: the first ones, all of them unless the build was
+        // cancelled before they were reached.
+        size_t glyphCharacterCount = 0;
         std::vector<char32_t> characterSet;
         int64_t glyphCount = 0;
-        std::unordered_map<char32_t, std::string> characterComboGlyphNamesByCharacter;
-        std::unordered_map<std::string, std::vector<char32_t>> characterCombosByGlyphName;
 
-        void recordCombos();
+        struct Combos {
+            std::unordered_map<char32_t, std::string> glyphNamesByCharacter;
+            std::unordered_map<std::string, std::vector<char32_t>> charactersByGlyphName;
+        };
+        const Combos& combos() const;
+        const std::vector<GlyphCharacter>& glyphCharacters() const;
         std::optional<uint32_t> glyphIndexFor(char32_t character) const;
-        friend bool operator==(const Tables&, const Tables&) = default;
+        friend bool operator==(const Tables& a, const Tables& b) {
+            return a.charactersPerGlyph == b.charactersPerGlyph && a.glyphPerCharacter == b.glyphPerCharacter &&
+                   a.glyphCharacterCount == b.glyphCharacterCount && a.characterSet == b.characterSet &&
+                   a.glyphCount == b.glyphCount;
+        }
+
+    private:
+        mutable std::once_flag combosOnce_;
+        mutable Combos combos_;
+        mutable std::once_flag glyphCharactersOnce_;
+        mutable std::vector<GlyphCharacter> glyphCharacters_;
     };
     static std::shared_ptr<const Tables> emptyTables();
     // The glyph a character reaches; none when it reaches none.

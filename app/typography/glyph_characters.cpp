@@ -113,17 +113,17 @@ std::vector<GlyphCharacter> glyphCharacters(const GlyphCharacterMap& map, const 
     for (size_t i = 0; i < perGlyph.size(); ++i) {
         if (stopToken.stop_requested()) break;
         const std::string& name = perGlyph.key(i);
-        const std::vector<char32_t>& characters = perGlyph.value(i);
-        if (verbose) log(true, "\t " + name + " " + shown(characters));
+        const CharacterList characters = perGlyph.value(i);
+        if (verbose) log(true, "\t " + name + " " + shown(characters.vector()));
         if (characters.size() == 1) {
             result.push_back(GlyphCharacter::character(characters.front()));
             if (verbose) log(true, "\t\t Adding character " + shown(characters.front()));
         } else if (characters.size() > 1 && splitting) {
-            const std::vector<GlyphCharacter> pending = separated(characters, *split, separationPolicy, verbose);
+            const std::vector<GlyphCharacter> pending = separated(characters.vector(), *split, separationPolicy, verbose);
             result.insert(result.end(), pending.begin(), pending.end());
         } else if (characters.size() > 1) {
-            result.push_back(GlyphCharacter::characterCombo(characters));
-            if (verbose) log(true, "\t\t Adding combo " + shown(characters));
+            result.push_back(GlyphCharacter::characterCombo(characters.vector()));
+            if (verbose) log(true, "\t\t Adding combo " + shown(characters.vector()));
         } else if (auto associated = associatedCharacter(name, perGlyph)) {
             result.push_back(GlyphCharacter::unencodedGlyphWithAssociatedCharacter(name, *associated));
             if (verbose) log(true, "\t\t Adding unencoded glyph associated with " + shown(*associated));

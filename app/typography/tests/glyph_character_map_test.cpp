@@ -308,5 +308,105 @@ TEST(GlyphCharacterMapTest, CopiesShareOneBuildAndAMovedFromMapStaysWhole) {
     EXPECT_EQ(GlyphCharacterMap().glyphCount(), 0);
 }
 
+// The ordered map's characters held in one buffer: edits keep every entry's own characters, names
+// are taken whole or not at all; and a font's map holds, glyph by glyph, the names and characters
+// that HarfBuzz gives one at a time.
+using Characters = std::vector<char32_t>;
+
+std::vector<Characters> charactersOf(const CharactersPerGlyph& perGlyph) {
+    std::vector<Characters> result;
+    for (size_t i = 0; i < perGlyph.size(); ++i) result.push_back(perGlyph.value(i).vector());
+    return result;
+}
+
+TEST(CharactersPerGlyphStorage, EditsKeepEachEntrysCharacters) {
+    CharactersPerGlyph perGlyph{{"a", {U'a'}}, {"empty", {}}, {"A", {U'A', U'\u0391'}}, {"b", {U'b'}}};
+    EXPECT_TRUE(perGlyph.prepend(".notdef", {U'\uFFFD', U'?'}));
+    EXPECT_TRUE(perGlyph.remove("A"));
+    EXPECT_TRUE(perGlyph.append("c", {U'c', U'C'}));
+    EXPECT_EQ(perGlyph.keys(), (std::vector<std::string>{".notdef", "a", "empty", "b", "c"}));
+    EXPECT_EQ(charactersOf(perGlyph), (std::vector<Characters>{{U'\uFFFD', U'?'}, {U'a'}, {}, {U'b'}, {U'c', U'C'}}));
+    EXPECT_EQ(*perGlyph.find("c"), (Characters{U'c', U'C'}));
+    EXPECT_TRUE(perGlyph.find("empty")->empty());
+    EXPECT_FALSE(perGlyph.find("A"));
+
+    // Given in any order, each entry's characters keep the order they came in; owners past the
+    // entries are left out.
+    perGlyph.assignCharacters(6, [](size_t i) {
+        const std::pair<uint32_t, char32_t> pairs[] = {{3, U'x'}, {0, U'y'}, {3, U'w'}, {9, U'z'}, {1, U'v'}, {3, U'u'}};
+        return pairs[i];
+    });
+    EXPECT_EQ(charactersOf(perGlyph), (std::vector<Characters>{{U'y'}, {U'v'}, {}, {U'x', U'w', U'u'}, {}}));
+    EXPECT_EQ(perGlyph, (CharactersPerGlyph{{".notdef", {U'y'}}, {"a", {U'v'}}, {"empty", {}}, {"b", {U'x', U'w', U'u'}}, {"c", {}}}));
+    EXPECT_NE(perGlyph, (CharactersPerGlyph{{".notdef", {U'y', U'v'}}, {"a", {}}, {"empty", {}}, {"b", {U'x', U'w', U'u'}}, {"c", {}}}));
+}
+
+TEST(CharactersPerGlyphStorage, NamesAreAdoptedWholeOrNotAtAll) {
+    const std::vector<std::string> distinct{".notdef", "a", "e\u0301", "b"};
+    std::vector<std::string> names = distinct;
+    CharactersPerGlyph adopted;
+    ASSERT_TRUE(adopted.adoptNames(names));
+    EXPECT_EQ(adopted.keys(), distinct);
+    EXPECT_EQ(adopted.index("\u00E9"), 2u);
+    EXPECT_TRUE(adopted.value(3).empty());
+    EXPECT_TRUE(adopted.append("c", {U'c'}));
+    EXPECT_EQ(adopted.index("c"), 4u);
+
+    // A repeat, by any canonically equivalent spelling, leaves the names with their owner and the
+    // map empty; so does a map that has entries already.
+    std::vector<std::string> repeating{"a", "\u00E9", "b", "e\u0301"};
+    CharactersPerGlyph refused;
+    EXPECT_FALSE(refused.adoptNames(repeating));
+    EXPECT_EQ(repeating, (std::vector<std::string>{"a", "\u00E9", "b", "e\u0301"}));
+    EXPECT_TRUE(refused.empty());
+    EXPECT_FALSE(refused.contains("a"));
+    EXPECT_TRUE(refused.append("a"));
+    std::vector<std::string> more{"x"};
+    EXPECT_FALSE(refused.adoptNames(more));
+    EXPECT_EQ(more, std::vector<std::string>{"x"});
+}
+
+// The names as HarfBuzz gives them glyph by glyph, made unique; the characters of each glyph as
+// the font maps them one by one, less those the map's cleaning rules take from the space and
+// colon glyphs.
+TEST(GlyphCharacterMapFromFonts, EachGlyphHoldsHarfBuzzsNameAndCharacters) {
+    const std::filesystem::path paths[] = {
+        test::dejaVuPath("DejaVuSans.ttf"), test::dejaVuPath("DejaVuSerif-Italic.ttf"),
+        test::dejaVuPath("DejaVuSansMono-Bold.ttf"), test::fixturePath("kn-glyphmap-combos.ttf"),
+        test::fixturePath("kn-glyphmap-duplicates.ttf"), test::fixturePath("kn-no-glyph-names.ttf"),
+        test::fixturePath("kn-cff.otf"), test::fixturePath("kn-long-glyph-names.ttf"),
+    };
+    for (const auto& path : paths) {
+        const Font font = *FontFile::open(path)->font(0, 1000);
+        CaptureStdout();
+        const auto map = GlyphCharacterMap::fromFont(font);
+        std::vector<std::string> names;
+        for (size_t i = 0; i < font.glyphCount(); ++i) {
+            names.push_back(font.glyphName(GlyphID(i)).value_or("glyph.number." + std::to_string(i)));
+        }
+        names = uniqueGlyphNames(std::move(names));
+        GetCapturedStdout();
+        ASSERT_TRUE(map) << path;
+        EXPECT_EQ(map->glyphNames(), names) << path;
+
+        std::vector<Characters> expected(font.glyphCount());
+        const GlyphID space = font.glyphForCharacter(U' ');
+        const GlyphID colon = font.glyphForCharacter(U':');
+        for (char32_t c : font.characterSet()) {
+            const GlyphID glyph = font.glyphForCharacter(c);
+            if (glyph == 0) continue;
+            const bool stray = (space != 0 && glyph == space &&
+                                (c == U'\t' || c == U'\n' || c == U'\r' || c == U'\u2028' || c == U'\u2029')) ||
+                               (colon != 0 && glyph == colon && c == U'\uA789');
+            if (!stray) expected[glyph].push_back(c);
+        }
+        EXPECT_EQ(charactersOf(map->charactersPerGlyph()), expected) << path;
+        // A glyph character looked up alone is the one in the list of all of them.
+        const auto& all = map->glyphCharactersPerGlyph();
+        ASSERT_EQ(all.size(), font.glyphCount()) << path;
+        for (size_t i = 0; i < all.size(); ++i) EXPECT_EQ(map->glyphCharacterAt(int64_t(i)), all[i]) << path << " " << i;
+    }
+}
+
 }  // namespace
 }  // namespace kn

@@ -6,6 +6,7 @@
 #include "platform/native/core/hashing.hpp"
 #include "platform/native/fonts/font_internals.hpp"
 #include "platform/native/fonts/name_table.hpp"
+#include "platform/native/fonts/post_table.hpp"
 
 namespace kn {
 
@@ -451,6 +452,31 @@ std::optional<std::string> Font::glyphName(GlyphID glyph) const {
         }
         buffer.assign(buffer.size() * 2, '\0');
     }
+}
+
+void Font::forEachGlyphName(const std::function<bool(GlyphID, std::optional<std::string_view>)>& take) const {
+    const FontFaceData& face = *state_->instance->face;
+    hb_blob_t* blob = hb_face_reference_table(face.face, tagPost);
+    unsigned length = 0;
+    const auto* data = reinterpret_cast<const uint8_t*>(hb_blob_get_data(blob, &length));
+    const post_table::GlyphNames post(data, length);
+    // HarfBuzz looks for a name that 'post' lacks in the CFF charset only.
+    const bool charset = face.tableTagSet.count(HB_TAG('C', 'F', 'F', ' ')) > 0;
+    const size_t count = glyphCount();
+    for (size_t i = 0; i < count; ++i) {
+        const auto glyph = static_cast<GlyphID>(i);
+        bool more = true;
+        if (const auto name = post.name(glyph)) {
+            more = take(glyph, name);
+        } else if (!charset) {
+            more = take(glyph, std::nullopt);
+        } else {
+            const auto asked = glyphName(glyph);
+            more = take(glyph, asked ? std::optional<std::string_view>(*asked) : std::nullopt);
+        }
+        if (!more) break;
+    }
+    hb_blob_destroy(blob);
 }
 
 std::optional<GlyphID> Font::glyphWithName(std::string_view name) const {

@@ -11,9 +11,11 @@
 // feature settings.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/native/fonts/font_file.hpp"
@@ -110,6 +112,11 @@ public:
     // --- Glyphs -------------------------------------------------------------------------------
     // The glyph name from 'post' (formats 1, 2) or the CFF charset; absent when the font has none.
     std::optional<std::string> glyphName(GlyphID glyph) const;
+    // The name glyphName() gives each glyph, for every glyph in glyph order: `take(glyph, name)`,
+    // the name absent for a glyph without one (and valid only during the call); stops when `take`
+    // returns false. The names the 'post' table holds are read from it in one go; only a glyph it
+    // does not name in a font with a CFF charset is asked for on its own.
+    void forEachGlyphName(const std::function<bool(GlyphID, std::optional<std::string_view>)>& take) const;
     // The glyph of a glyph name; absent when no glyph has it.
     std::optional<GlyphID> glyphWithName(std::string_view name) const;
     // Whether the font carries glyph names at all.
