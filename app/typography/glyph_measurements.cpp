@@ -43,10 +43,11 @@ std::optional<double> advance(const Font& font, GlyphID glyph, bool inFontUnits)
 }
 
 std::set<GlyphID> emptyGlyphs(const Font& font, const GlyphList& glyphs) {
-    const std::vector<GlyphID> list = glyphsOrAll(font, glyphs);
     std::set<GlyphID> result;
-    for (GlyphID glyph : list) {
-        if (font.boundingRect(glyph) == Rect{}) result.insert(glyph);
+    const size_t count = glyphs ? glyphs->size() : font.glyphCount();
+    for (size_t i = 0; i < count; ++i) {
+        const GlyphID glyph = glyphs ? (*glyphs)[i] : static_cast<GlyphID>(i);
+        if (font.boundingRectIsEmpty(glyph)) result.insert(result.end(), glyph);
     }
     return result;
 }

@@ -571,6 +571,15 @@ Rect Font::boundingRect(GlyphID glyph) const {
     return {extents.x_bearing * s, (extents.y_bearing + extents.height) * s, extents.width * s, -extents.height * s};
 }
 
+bool Font::boundingRectIsEmpty(GlyphID glyph) const {
+    const FontInstance& instance = *state_->instance;
+    const FontFaceData& face = *instance.face;
+    if (face.trueTypeOutlines && face.trueTypeOutlines->headerBoxesGiveExtents() && instance.coordinates.empty()) {
+        if (const auto empty = true_type::extentsEmptyByHeader(face.trueTypeOutlines->outlines(), glyph)) return *empty;
+    }
+    return boundingRect(glyph) == Rect{};
+}
+
 std::vector<Rect> Font::boundingRects(const std::vector<GlyphID>& glyphs) const {
     std::vector<Rect> result;
     result.reserve(glyphs.size());

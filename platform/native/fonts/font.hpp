@@ -141,6 +141,9 @@ public:
     // The ink bounding rectangle in points (the matrix is not applied); an empty rectangle for a
     // glyph without ink.
     Rect boundingRect(GlyphID glyph) const;
+    // Whether boundingRect(glyph) is the empty rectangle, told by the outline tables alone where
+    // they can tell it.
+    bool boundingRectIsEmpty(GlyphID glyph) const;
     std::vector<Rect> boundingRects(const std::vector<GlyphID>& glyphs) const;
     // The outline in points at the font's size, the font's matrix applied and then `transform`;
     // absent for a glyph without contours (such as a space) or out of range.

@@ -1,6 +1,7 @@
 #include "platform/native/fonts/true_type_outlines.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <optional>
 
@@ -61,8 +62,23 @@ bool glyphBytes(const OutlineTables& tables, unsigned glyph, Bytes& out) {
 template <uint8_t shortVector, uint8_t sameOrPositive, class Store>
 bool readCoordinates(const std::vector<uint8_t>& flags, const uint8_t*& next, const uint8_t* end, int32_t start,
                      Store&& store) {
+    constexpr int shortShift = std::countr_zero(shortVector);
+    constexpr int sameShift = std::countr_zero(sameOrPositive);
     int32_t value = start;
-    for (size_t i = 0; i < flags.size(); ++i) {
+    const size_t count = flags.size();
+    size_t i = 0;
+    // While two bytes are left, each flag picks its delta and its size without a branch. Its kind:
+    // 0 two bytes, 1 a byte taken negative, 2 the same as before, 3 a byte taken positive.
+    for (; i < count && end - next >= 2; ++i) {
+        const unsigned kind = ((flags[i] >> shortShift) & 1u) | (((flags[i] >> sameShift) & 1u) << 1);
+        const int32_t byte = next[0];
+        const int32_t word = int16_t(uint16_t(byte << 8 | next[1]));
+        value += (word & -int32_t(kind == 0)) | (-byte & -int32_t(kind == 1)) | (byte & -int32_t(kind == 3));
+        next += (0x1012u >> (kind * 4)) & 0xFu;  // 2, 1, 0, 1 bytes
+        store(i, value);
+    }
+    // The last bytes, each checked.
+    for (; i < count; ++i) {
         const uint8_t flag = flags[i];
         if (flag & shortVector) {
             if (next == end) return false;
@@ -76,6 +92,10 @@ bool readCoordinates(const std::vector<uint8_t>& flags, const uint8_t*& next, co
         store(i, value);
     }
     return true;
+}
+
+void widenBox(Box& box, int32_t x, int32_t y) {
+    box = {std::min(box.minX, x), std::min(box.minY, y), std::max(box.maxX, x), std::max(box.maxY, y)};
 }
 
 bool readSimple(const Bytes& glyph, int contours, int32_t dx, int32_t dy, GlyphPoints& out) {
@@ -112,13 +132,26 @@ bool readSimple(const Bytes& glyph, int contours, int32_t dx, int32_t dy, GlyphP
     }
     out.points.resize(firstPoint + pointCount);
     GlyphPoints::Point* const points = out.points.data() + firstPoint;
-    return readCoordinates<xShortVector, xSameOrPositive>(flags, next, end, dx,
-                                                          [points, &flags](size_t i, int32_t x) {
-                                                              points[i].x = x;
-                                                              points[i].onCurve = flags[i] & onCurvePoint;
-                                                          }) &&
-           readCoordinates<yShortVector, ySameOrPositive>(flags, next, end, dy,
-                                                          [points](size_t i, int32_t y) { points[i].y = y; });
+    if (!readCoordinates<xShortVector, xSameOrPositive>(flags, next, end, dx, [points, &flags](size_t i, int32_t x) {
+            points[i].x = x;
+            points[i].onCurve = flags[i] & onCurvePoint;
+        })) {
+        return false;
+    }
+    // The boxes as the y coordinates come, over the x coordinates read.
+    Box all = out.bounds;
+    Box onCurve = out.onCurveBounds;
+    const bool read = readCoordinates<yShortVector, ySameOrPositive>(flags, next, end, dy, [&](size_t i, int32_t y) {
+        GlyphPoints::Point& point = points[i];
+        point.y = y;
+        widenBox(all, point.x, y);
+        const Box widened{std::min(onCurve.minX, point.x), std::min(onCurve.minY, y), std::max(onCurve.maxX, point.x),
+                          std::max(onCurve.maxY, y)};
+        if (point.onCurve) onCurve = widened;
+    });
+    out.bounds = all;
+    out.onCurveBounds = onCurve;
+    return read;
 }
 
 // The left side bearing of 'hmtx': false when the table has no long entries (left to HarfBuzz),
@@ -206,6 +239,21 @@ FaceTables::FaceTables(hb_face_t* face, unsigned glyphCount)
     // numberOfHMetrics
     if (hheaLength >= 36) outlines_.longHorizontalMetrics = unsigned(header[34] << 8 | header[35]);
     hb_blob_destroy(hhea);
+
+    // indexToLocFormat 0 or 1 and glyphDataFormat 0, and no bitmap or colour glyphs.
+    hb_blob_t* head = hb_face_reference_table(face, HB_TAG('h', 'e', 'a', 'd'));
+    size_t headLength = 0;
+    const uint8_t* headBytes = bytesOf(head, headLength);
+    const bool formatsRead = headLength >= 54 && headBytes[50] == 0 && headBytes[51] <= 1 && headBytes[52] == 0 &&
+                             headBytes[53] == 0;
+    hb_blob_destroy(head);
+    bool colourOrBitmaps = false;
+    for (const hb_tag_t tag : {HB_TAG('s', 'b', 'i', 'x'), HB_TAG('C', 'B', 'D', 'T'), HB_TAG('C', 'O', 'L', 'R')}) {
+        hb_blob_t* table = hb_face_reference_table(face, tag);
+        colourOrBitmaps = colourOrBitmaps || hb_blob_get_length(table) > 0;
+        hb_blob_destroy(table);
+    }
+    headerBoxesGiveExtents_ = formatsRead && !colourOrBitmaps && outlines_.glyfLength > 0;
 }
 
 FaceTables::~FaceTables() {
@@ -218,27 +266,42 @@ bool readGlyphPoints(const OutlineTables& tables, unsigned glyph, GlyphPoints& o
     out.clear();
     int32_t shift = 0;
     if (!readGlyph(tables, glyph, 0, 0, 0, out, shift)) return false;
+    if (out.points.empty() || shift == 0) return true;
     // The outline moves so that its left edge stands at the side bearing.
     for (auto& point : out.points) point.x -= shift;
+    out.bounds.minX -= shift;
+    out.bounds.maxX -= shift;
+    if (out.onCurveBounds.minX <= out.onCurveBounds.maxX) {
+        out.onCurveBounds.minX -= shift;
+        out.onCurveBounds.maxX -= shift;
+    }
     return true;
 }
 
 std::optional<Box> tightControlBox(const GlyphPoints& glyph) {
     if (glyph.points.empty()) return std::nullopt;
-    Box all{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-    Box onCurve = all;
-    for (const auto& point : glyph.points) {
-        all = {std::min(all.minX, point.x), std::min(all.minY, point.y), std::max(all.maxX, point.x),
-               std::max(all.maxY, point.y)};
-        if (point.onCurve) {
-            onCurve = {std::min(onCurve.minX, point.x), std::min(onCurve.minY, point.y), std::max(onCurve.maxX, point.x),
-                       std::max(onCurve.maxY, point.y)};
-        }
-    }
+    const Box& all = glyph.bounds;
+    const Box& onCurve = glyph.onCurveBounds;
     if (all.minX != onCurve.minX || all.minY != onCurve.minY || all.maxX != onCurve.maxX || all.maxY != onCurve.maxY) {
         return std::nullopt;
     }
     return all;
+}
+
+std::optional<bool> extentsEmptyByHeader(const OutlineTables& tables, unsigned glyph) {
+    Bytes bytes{};
+    if (!glyphBytes(tables, glyph, bytes)) return std::nullopt;
+    if (bytes.length == 0) return true;
+    // HarfBuzz takes a glyph of no contours as empty whatever its box, and reads the box of a
+    // simple glyph or a composite.
+    const int contours = int16_t(bytes.u16(0));
+    if (contours == 0 || contours < -1) return std::nullopt;
+    const auto xMin = int16_t(bytes.u16(2));
+    const auto yMin = int16_t(bytes.u16(4));
+    const auto xMax = int16_t(bytes.u16(6));
+    const auto yMax = int16_t(bytes.u16(8));
+    if (xMin != xMax || yMin != yMax) return false;
+    return std::nullopt;
 }
 
 }  // namespace kn::true_type

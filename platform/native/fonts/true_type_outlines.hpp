@@ -8,6 +8,7 @@
 // and the caller asks HarfBuzz.
 #include <hb.h>
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -43,15 +44,26 @@ public:
     FaceTables& operator=(const FaceTables&) = delete;
 
     const OutlineTables& outlines() const { return outlines_; }
+    // Whether HarfBuzz takes a glyph's extents, at the face's default outlines, from the box in the
+    // glyph's header: 'head' gives a 'loca' format it reads and the face has no bitmap or colour
+    // glyph tables whose extents come first.
+    bool headerBoxesGiveExtents() const { return headerBoxesGiveExtents_; }
 
 private:
     hb_blob_t* glyf_;
     hb_blob_t* loca_;
     hb_blob_t* hmtx_;
     OutlineTables outlines_;
+    bool headerBoxesGiveExtents_ = false;
 };
 
-// A glyph's points in font units, and the index of the last point of each contour.
+// The box of a set of points in font units.
+struct Box {
+    int32_t minX, minY, maxX, maxY;
+};
+
+// A glyph's points in font units, and the index of the last point of each contour. The reader
+// also keeps the box of all the points and that of the points on the curve.
 struct GlyphPoints {
     struct Point {
         // Left unset when made: the reader sets every field of the points it makes room for.
@@ -61,12 +73,16 @@ struct GlyphPoints {
         int32_t y;
         bool onCurve;
     };
+    static constexpr Box noBox{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
     std::vector<Point> points;
     std::vector<uint32_t> contourEnds;
+    Box bounds = noBox;
+    Box onCurveBounds = noBox;
     std::vector<uint8_t> flags;  // room for reading
     void clear() {
         points.clear();
         contourEnds.clear();
+        bounds = onCurveBounds = noBox;
     }
 };
 
@@ -76,11 +92,14 @@ bool readGlyphPoints(const OutlineTables& tables, unsigned glyph, GlyphPoints& o
 
 // The box of all the points when points on the curve reach each of its sides: then it is the
 // outline's tight box, since each curve lies within the hull of its points. None otherwise, or
-// without points.
-struct Box {
-    int32_t minX, minY, maxX, maxY;
-};
+// without points. Taken from the boxes the reader kept.
 std::optional<Box> tightControlBox(const GlyphPoints& glyph);
+
+// Whether HarfBuzz finds the glyph's extents empty, told by its 'loca' entry and header alone
+// (for a face whose header boxes give the extents, at its default outlines): true for a glyph
+// without bytes, false for one whose header box has a width or a height. None when only HarfBuzz
+// can tell (a location it would judge otherwise, a box of no size).
+std::optional<bool> extentsEmptyByHeader(const OutlineTables& tables, unsigned glyph);
 
 // A font-unit value in HarfBuzz's units, as its drawing computes it: v × scale ÷ unitsPerEm, in
 // single precision.
