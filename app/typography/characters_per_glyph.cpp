@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <functional>
 
 #include "platform/native/core/unicode.hpp"
@@ -21,9 +22,29 @@ std::string_view canonicalView(std::string_view name, std::string& storage) {
     return storage;
 }
 
+// A hash of the key's bytes, eight at a time, with every bit of them reaching the low bits that
+// pick a slot.
 uint32_t hashOf(std::string_view key) {
-    const size_t hash = std::hash<std::string_view>{}(key);
-    return static_cast<uint32_t>(hash ^ (hash >> 32));
+    const char* p = key.data();
+    size_t left = key.size();
+    uint64_t hash = 0x9E3779B97F4A7C15ull ^ (uint64_t{left} * 0xFF51AFD7ED558CCDull);
+    const auto mix = [&hash](uint64_t word) {
+        hash = (hash ^ word) * 0xBF58476D1CE4E5B9ull;
+        hash ^= hash >> 29;
+    };
+    for (; left >= 8; p += 8, left -= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        mix(word);
+    }
+    if (left > 0) {
+        uint64_t word = 0;
+        for (size_t i = 0; i < left; ++i) word |= uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
+        mix(word);
+    }
+    hash *= 0x94D049BB133111EBull;
+    hash ^= hash >> 32;
+    return static_cast<uint32_t>(hash);
 }
 
 // Table slots for `count` entries: a power of two, at most half full.
@@ -107,19 +128,26 @@ bool CharactersPerGlyph::indexKeysFrom(size_t first) {
     constexpr size_t lookAhead = 8;
     const size_t mask = slots_.size() - 1;
     const size_t count = keys_.size();
-    uint32_t ahead[lookAhead];
+    struct Ahead {
+        uint32_t hash;
+        bool ascii;  // the key is its own canonical form
+    };
+    Ahead ahead[lookAhead];
     std::string storage;
     std::string aheadStorage;
     const auto hashAhead = [&](size_t i) {
-        const uint32_t hash = hashOf(canonicalView(keys_[i], aheadStorage));
+        const std::string_view key = canonicalView(keys_[i], aheadStorage);
+        const uint32_t hash = hashOf(key);
         __builtin_prefetch(&slots_[hash & mask]);
-        ahead[i % lookAhead] = hash;
+        ahead[i % lookAhead] = {hash, key.data() == keys_[i].data()};
     };
     for (size_t i = first; i < count && i < first + lookAhead; ++i) hashAhead(i);
     for (size_t i = first; i < count; ++i) {
-        const uint32_t hash = ahead[i % lookAhead];
+        const Ahead known = ahead[i % lookAhead];
+        const uint32_t hash = known.hash;
         if (i + lookAhead < count) hashAhead(i + lookAhead);
-        const size_t slot = slotOf(canonicalView(keys_[i], storage), hash);
+        const size_t slot =
+            slotOf(known.ascii ? std::string_view(keys_[i]) : canonicalView(keys_[i], storage), hash);
         if (slots_[slot].position != 0) return false;
         slots_[slot] = Slot{static_cast<uint32_t>(i + 1), hash};
     }

@@ -5,6 +5,7 @@
 
 #include "platform/native/core/hashing.hpp"
 #include "platform/native/fonts/font_internals.hpp"
+#include "platform/native/fonts/cmap_table.hpp"
 #include "platform/native/fonts/name_table.hpp"
 #include "platform/native/fonts/post_table.hpp"
 
@@ -490,6 +491,15 @@ std::optional<GlyphID> Font::glyphWithName(std::string_view name) const {
 bool Font::hasGlyphNames() const { return glyphCount() > 0 && glyphName(0).has_value(); }
 
 std::vector<std::pair<char32_t, GlyphID>> Font::characterGlyphs() const {
+    const FontFaceData& face = *state_->instance->face;
+    {
+        hb_blob_t* blob = hb_face_reference_table(face.face, HB_TAG('c', 'm', 'a', 'p'));
+        unsigned length = 0;
+        const auto* data = reinterpret_cast<const uint8_t*>(hb_blob_get_data(blob, &length));
+        auto read = cmap_table::characterGlyphs(data, length, face.glyphCount, hb_face_get_glyph_count(face.face));
+        hb_blob_destroy(blob);
+        if (read) return std::move(*read);
+    }
     hb_set_t* set = hb_set_create();
     hb_face_collect_unicodes(state_->instance->face->face, set);
     // A damaged 'maxp' can make HarfBuzz list code points of glyphs that do not exist, a million

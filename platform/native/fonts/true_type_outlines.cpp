@@ -60,12 +60,15 @@ bool glyphBytes(const OutlineTables& tables, unsigned glyph, Bytes& out) {
 // byte with its sign in the flag, two bytes, or the same as before. Each value goes to `store`
 // with its point's index, from `start` on; false when the bytes run out.
 template <uint8_t shortVector, uint8_t sameOrPositive, class Store>
-bool readCoordinates(const std::vector<uint8_t>& flags, const uint8_t*& next, const uint8_t* end, int32_t start,
+bool readCoordinates(const std::vector<uint8_t>& flagList, const uint8_t*& from, const uint8_t* end, int32_t start,
                      Store&& store) {
     constexpr int shortShift = std::countr_zero(shortVector);
     constexpr int sameShift = std::countr_zero(sameOrPositive);
+    // Held here, so that the points stored on the way are not taken to change them.
+    const uint8_t* const flags = flagList.data();
+    const uint8_t* next = from;
     int32_t value = start;
-    const size_t count = flags.size();
+    const size_t count = flagList.size();
     size_t i = 0;
     // While two bytes are left, each flag picks its delta and its size without a branch. Its kind:
     // 0 two bytes, 1 a byte taken negative, 2 the same as before, 3 a byte taken positive.
@@ -91,6 +94,7 @@ bool readCoordinates(const std::vector<uint8_t>& flags, const uint8_t*& next, co
         }
         store(i, value);
     }
+    from = next;
     return true;
 }
 
@@ -118,23 +122,25 @@ bool readSimple(const Bytes& glyph, int contours, int32_t dx, int32_t dy, GlyphP
     // The flags, each possibly repeated.
     std::vector<uint8_t>& flags = out.flags;
     flags.resize(pointCount);
+    uint8_t* const flagOut = flags.data();
     for (size_t i = 0; i < pointCount;) {
         if (next == end) return false;
         const uint8_t flag = *next++;
-        size_t repeat = 1;
+        flagOut[i++] = flag;
         if (flag & repeatFlag) {
             if (next == end) return false;
-            repeat += *next++;
+            const size_t repeat = *next++;
+            if (repeat > pointCount - i) return false;
+            std::fill_n(flagOut + i, repeat, flag);
+            i += repeat;
         }
-        if (repeat > pointCount - i) return false;
-        std::fill_n(flags.begin() + ptrdiff_t(i), repeat, flag);
-        i += repeat;
     }
     out.points.resize(firstPoint + pointCount);
     GlyphPoints::Point* const points = out.points.data() + firstPoint;
-    if (!readCoordinates<xShortVector, xSameOrPositive>(flags, next, end, dx, [points, &flags](size_t i, int32_t x) {
+    const uint8_t* const flagBytes = flags.data();
+    if (!readCoordinates<xShortVector, xSameOrPositive>(flags, next, end, dx, [points, flagBytes](size_t i, int32_t x) {
             points[i].x = x;
-            points[i].onCurve = flags[i] & onCurvePoint;
+            points[i].onCurve = flagBytes[i] & onCurvePoint;
         })) {
         return false;
     }
