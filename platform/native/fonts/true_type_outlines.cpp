@@ -1,6 +1,8 @@
 #include "platform/native/fonts/true_type_outlines.hpp"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <bit>
 #include <climits>
 #include <optional>
@@ -98,10 +100,6 @@ bool readCoordinates(const std::vector<uint8_t>& flagList, const uint8_t*& from,
     return true;
 }
 
-void widenBox(Box& box, int32_t x, int32_t y) {
-    box = {std::min(box.minX, x), std::min(box.minY, y), std::max(box.maxX, x), std::max(box.maxY, y)};
-}
-
 bool readSimple(const Bytes& glyph, int contours, int32_t dx, int32_t dy, GlyphPoints& out) {
     size_t at = 10;
     if (!glyph.holds(at, size_t(contours) * 2 + 2)) return false;
@@ -138,26 +136,74 @@ bool readSimple(const Bytes& glyph, int contours, int32_t dx, int32_t dy, GlyphP
     out.points.resize(firstPoint + pointCount);
     GlyphPoints::Point* const points = out.points.data() + firstPoint;
     const uint8_t* const flagBytes = flags.data();
-    if (!readCoordinates<xShortVector, xSameOrPositive>(flags, next, end, dx, [points, flagBytes](size_t i, int32_t x) {
+    // The boxes as the coordinates come: of all the points, and of those on the curve (a point
+    // off the curve stands in as a value that changes nothing).
+    Box all = out.bounds;
+    Box onCurve = out.onCurveBounds;
+    if (!readCoordinates<xShortVector, xSameOrPositive>(flags, next, end, dx, [&](size_t i, int32_t x) {
+            const bool on = flagBytes[i] & onCurvePoint;
             points[i].x = x;
-            points[i].onCurve = flagBytes[i] & onCurvePoint;
+            points[i].onCurve = on;
+            all.minX = std::min(all.minX, x);
+            all.maxX = std::max(all.maxX, x);
+            onCurve.minX = std::min(onCurve.minX, on ? x : INT32_MAX);
+            onCurve.maxX = std::max(onCurve.maxX, on ? x : INT32_MIN);
         })) {
         return false;
     }
-    // The boxes as the y coordinates come, over the x coordinates read.
-    Box all = out.bounds;
-    Box onCurve = out.onCurveBounds;
     const bool read = readCoordinates<yShortVector, ySameOrPositive>(flags, next, end, dy, [&](size_t i, int32_t y) {
-        GlyphPoints::Point& point = points[i];
-        point.y = y;
-        widenBox(all, point.x, y);
-        const Box widened{std::min(onCurve.minX, point.x), std::min(onCurve.minY, y), std::max(onCurve.maxX, point.x),
-                          std::max(onCurve.maxY, y)};
-        if (point.onCurve) onCurve = widened;
+        const bool on = flagBytes[i] & onCurvePoint;
+        points[i].y = y;
+        all.minY = std::min(all.minY, y);
+        all.maxY = std::max(all.maxY, y);
+        onCurve.minY = std::min(onCurve.minY, on ? y : INT32_MAX);
+        onCurve.maxY = std::max(onCurve.maxY, on ? y : INT32_MIN);
     });
     out.bounds = all;
     out.onCurveBounds = onCurve;
     return read;
+}
+
+// Simple glyphs read as components, by the identity of their tables and their index: composites
+// that share a component (a base letter, an accent) read it once.
+struct ComponentCache {
+    static constexpr size_t size = 256;
+    struct Entry {
+        uint64_t identity = 0;
+        unsigned glyph = 0;
+        bool read = false;
+        GlyphPoints points;
+    };
+    std::array<Entry, size> entries;
+};
+
+// Appends a simple glyph read as a component, moved by (dx, dy), from the cache or read into it.
+bool readComponent(const OutlineTables& tables, unsigned glyph, const Bytes& bytes, int contours, int32_t dx, int32_t dy,
+                   GlyphPoints& out) {
+    thread_local ComponentCache cache;
+    ComponentCache::Entry& entry = cache.entries[glyph % ComponentCache::size];
+    if (entry.identity != tables.identity || entry.glyph != glyph) {
+        entry.identity = tables.identity;
+        entry.glyph = glyph;
+        entry.points.clear();
+        entry.read = readSimple(bytes, contours, 0, 0, entry.points);
+    }
+    if (!entry.read) return false;
+    const GlyphPoints& read = entry.points;
+    const size_t firstPoint = out.points.size();
+    for (uint32_t end : read.contourEnds) out.contourEnds.push_back(uint32_t(firstPoint + end));
+    out.points.resize(firstPoint + read.points.size());
+    GlyphPoints::Point* const points = out.points.data() + firstPoint;
+    for (size_t i = 0; i < read.points.size(); ++i) {
+        points[i] = {read.points[i].x + dx, read.points[i].y + dy, read.points[i].onCurve};
+    }
+    const auto widenBy = [dx, dy](Box& box, const Box& by) {
+        box = {std::min(box.minX, by.minX + dx), std::min(box.minY, by.minY + dy), std::max(box.maxX, by.maxX + dx),
+               std::max(box.maxY, by.maxY + dy)};
+    };
+    if (!read.points.empty()) widenBy(out.bounds, read.bounds);
+    if (read.onCurveBounds.minX <= read.onCurveBounds.maxX) widenBy(out.onCurveBounds, read.onCurveBounds);
+    return true;
 }
 
 // The left side bearing of 'hmtx': false when the table has no long entries (left to HarfBuzz),
@@ -183,7 +229,8 @@ bool readGlyph(const OutlineTables& tables, unsigned glyph, int32_t dx, int32_t 
     if (!leftSideBearing(tables, glyph, bearing)) return false;
     if (bearing) shift = int16_t(bytes.u16(2)) - *bearing;  // xMin less the bearing
     const int contours = int16_t(bytes.u16(0));
-    if (contours > 0) return readSimple(bytes, contours, dx, dy, out);
+    if (contours > 0) return depth > 0 && tables.identity != 0 ? readComponent(tables, glyph, bytes, contours, dx, dy, out)
+                                                               : readSimple(bytes, contours, dx, dy, out);
     if (contours != -1 || depth >= deepestComponent) return false;
     size_t at = 10;
     for (bool more = true; more;) {
@@ -239,6 +286,8 @@ FaceTables::FaceTables(hb_face_t* face, unsigned glyphCount)
     outlines_.hmtx = bytesOf(hmtx_, outlines_.hmtxLength);
     outlines_.locaEntrySize = locaEntrySize(face);
     outlines_.glyphCount = glyphCount;
+    static std::atomic<uint64_t> identities{0};
+    outlines_.identity = ++identities;
     hb_blob_t* hhea = hb_face_reference_table(face, HB_TAG('h', 'h', 'e', 'a'));
     size_t hheaLength = 0;
     const uint8_t* header = bytesOf(hhea, hheaLength);

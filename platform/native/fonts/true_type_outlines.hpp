@@ -29,6 +29,10 @@ struct OutlineTables {
     const uint8_t* hmtx = nullptr;
     size_t hmtxLength = 0;
     unsigned longHorizontalMetrics = 0;
+    // Tells these tables from all others for as long as the process runs (0: tables made by hand);
+    // simple glyphs read as components of tables with an identity are kept for the next composite
+    // that uses them.
+    uint64_t identity = 0;
 };
 
 // The size of a 'loca' entry by the header's indexToLocFormat (2 or 4 bytes).
