@@ -21,6 +21,25 @@ int64_t TextPositionMapping::processedIndex(int64_t originalIndex) const {
     return static_cast<int64_t>(it - processedToOriginal_.begin());
 }
 
+int64_t TextPositionMapping::processedIndex(int64_t originalIndex, size_t& from) const {
+    const auto& positions = processedToOriginal_;
+    const size_t n = positions.size();
+    // Every position before `low` is below the one asked for.
+    size_t low = std::min(from, n);
+    if (low > 0 && positions[low - 1] >= originalIndex) low = 0;
+    // Steps that double until one reaches it, then a binary search within the last step.
+    size_t high = low;
+    for (size_t step = 1; high < n && positions[high] < originalIndex; step *= 2) {
+        low = high + 1;
+        high = low + step;
+    }
+    high = std::min(high, n);
+    const auto it = std::lower_bound(positions.begin() + static_cast<std::ptrdiff_t>(low),
+                                     positions.begin() + static_cast<std::ptrdiff_t>(high), originalIndex);
+    from = static_cast<size_t>(it - positions.begin());
+    return static_cast<int64_t>(from);
+}
+
 LayoutContent LayoutContent::repeated(std::u16string original, ProcessedTable processed) {
     return LayoutContent(Repeated{std::move(original), std::move(processed)});
 }

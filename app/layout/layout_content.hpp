@@ -32,6 +32,9 @@ public:
     int64_t originalIndex(int64_t processedIndex) const;
     // The first processed position whose original position is not less than the given one.
     int64_t processedIndex(int64_t originalIndex) const;
+    // The same, searched forward from the position of the call before (`from`, which it sets), so
+    // that rising positions are found in time linear in the text; a lower one is searched whole.
+    int64_t processedIndex(int64_t originalIndex, size_t& from) const;
 
     friend bool operator==(const TextPositionMapping&, const TextPositionMapping&) = default;
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <deque>
 #include <optional>
 
 #include "app/layout/paginator/text_layout_paginator.hpp"
@@ -10,18 +11,25 @@ using namespace paginator_detail;
 namespace {
 
 // Pieces of a joined text, concatenated once at the end (appending piece by piece would merge
-// the runs of everything joined so far at every step).
+// the runs of everything joined so far at every step). A separator that recurs is referred to,
+// not copied: it must outlive the joined text.
 class JoinedText {
 public:
     void append(text::AttributedString piece) {
         length_ += piece.length();
-        pieces_.push_back(std::move(piece));
+        owned_.push_back(std::move(piece));
+        order_.push_back(&owned_.back());
+    }
+    void appendShared(const text::AttributedString& piece) {
+        length_ += piece.length();
+        order_.push_back(&piece);
     }
     size_t length() const { return length_; }
-    text::AttributedString concatenated() const { return text::AttributedString::concatenated(pieces_); }
+    text::AttributedString concatenated() const { return text::AttributedString::concatenated(order_); }
 
 private:
-    std::vector<text::AttributedString> pieces_;
+    std::deque<text::AttributedString> owned_;  // the pieces stay where they are as more come
+    std::vector<const text::AttributedString*> order_;
     size_t length_ = 0;
 };
 
@@ -67,6 +75,8 @@ text::AttributedString TextLayoutPaginator::joinOngoingText(const std::vector<Te
     struct Entry {
         const ProcessedContent* processed;
         text::AttributedString separator;
+        size_t lowerSearch = 0;  // where the chunks' processed positions were last found
+        size_t upperSearch = 0;
     };
     std::vector<Entry> entries;
     for (const auto& slot : slots) {
@@ -76,22 +86,34 @@ text::AttributedString TextLayoutPaginator::joinOngoingText(const std::vector<Te
         if (!processed) continue;
         entries.push_back({processed, separator.empty() ? text::AttributedString() : style->attributedString(separator)});
     }
+    // A group's pieces, each after the separator of its slot (none before the first).
+    struct GroupPiece {
+        const text::AttributedString* separatorBefore;
+        text::AttributedString piece;
+    };
+    std::vector<GroupPiece> group;
     for (const auto& chunk : chunks) {
-        std::vector<text::AttributedString> group;
-        for (const auto& [processed, slotSeparator] : entries) {
-            const auto length = static_cast<int64_t>(processed->attributedString->length());
-            const int64_t a = std::min(processed->textPositionMapping.processedIndex(chunk.lowerBound), length);
-            const int64_t b = std::min(processed->textPositionMapping.processedIndex(chunk.upperBound), length);
+        group.clear();
+        for (auto& [processed, slotSeparator, lowerSearch, upperSearch] : entries) {
+            const auto& whole = *processed->attributedString;
+            const auto length = static_cast<int64_t>(whole.length());
+            const auto& mapping = processed->textPositionMapping;
+            const int64_t a = std::min(mapping.processedIndex(chunk.lowerBound, lowerSearch), length);
+            const int64_t b = std::min(mapping.processedIndex(chunk.upperBound, upperSearch), length);
             if (a >= b) continue;
-            auto piece = trimmingTrailingWhitespace(
-                processed->attributedString->substring({static_cast<size_t>(a), static_cast<size_t>(b - a)}));
-            if (piece.empty()) continue;
-            if (!group.empty() && !separator.empty()) group.push_back(slotSeparator);
-            group.push_back(std::move(piece));
+            // Trailing whitespace is cut off the range, so that the piece is copied once.
+            const IndexRange kept = trimmingTrailingWhitespace(IndexRange{a, b}, whole.string());
+            if (kept.upperBound <= kept.lowerBound) continue;
+            group.push_back({!group.empty() && !separator.empty() ? &slotSeparator : nullptr,
+                             whole.substring({static_cast<size_t>(kept.lowerBound),
+                                              static_cast<size_t>(kept.upperBound - kept.lowerBound)})});
         }
         if (group.empty()) continue;
-        if (joined.length() > 0 && groupSeparatorText) joined.append(*groupSeparatorText);
-        for (auto& piece : group) joined.append(std::move(piece));
+        if (joined.length() > 0 && groupSeparatorText) joined.appendShared(*groupSeparatorText);
+        for (auto& [separatorBefore, piece] : group) {
+            if (separatorBefore) joined.appendShared(*separatorBefore);
+            joined.append(std::move(piece));
+        }
     }
     return joined.concatenated();
 }

@@ -7,6 +7,27 @@
 namespace kn {
 namespace {
 
+// Searched on from the call before, positions asked in any order are found as a whole search
+// finds them: rising, repeated, falling back, past the end.
+TEST(TextPositionMappingTest, LookupsFromThePreviousPosition) {
+    std::vector<int64_t> positions;
+    for (int64_t i = 0; i < 300; ++i) positions.push_back(i * 3 - (i % 7 == 0 ? 1 : 0) + (i / 50) * 40);
+    const TextPositionMapping mapping(positions);
+    const TextPositionMapping empty;
+    std::vector<int64_t> asked;
+    for (int64_t p = -2; p < 1200; p += 5) asked.push_back(p);
+    for (int64_t p : {900, 900, 17, 16, 2000, 0, 451, 452, 1500, 3}) asked.push_back(p);
+    size_t from = 0;
+    size_t fromEmpty = 0;
+    for (int64_t p : asked) {
+        EXPECT_EQ(mapping.processedIndex(p, from), mapping.processedIndex(p)) << p;
+        EXPECT_EQ(from, static_cast<size_t>(mapping.processedIndex(p)));
+        EXPECT_EQ(empty.processedIndex(p, fromEmpty), 0);
+    }
+    size_t beyond = 10000;  // a position past the end is searched whole
+    EXPECT_EQ(mapping.processedIndex(40, beyond), mapping.processedIndex(40));
+}
+
 TEST(TextPositionMappingTest, Lookups) {
     const TextPositionMapping empty;
     EXPECT_EQ(empty.originalIndex(0), 0);

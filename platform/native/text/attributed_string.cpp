@@ -56,23 +56,38 @@ void AttributedString::append(const AttributedString& other) {
 }
 
 AttributedString AttributedString::concatenated(const std::vector<AttributedString>& pieces) {
+    std::vector<const AttributedString*> order;
+    order.reserve(pieces.size());
+    for (const auto& piece : pieces) order.push_back(&piece);
+    return concatenated(order);
+}
+
+AttributedString AttributedString::concatenated(const std::vector<const AttributedString*>& pieces) {
     AttributedString out;
     size_t length = 0;
     size_t runCount = 0;
     for (const auto& piece : pieces) {
-        length += piece.text_.size();
-        runCount += piece.runs_.size();
+        length += piece->text_.size();
+        runCount += piece->runs_.size();
     }
     out.text_.reserve(length);
     out.runs_.reserve(runCount);
+    // Runs are merged as they come, as coalesce() would merge them: a run that continues the last
+    // one with the same attributes lengthens it, without a copy of its attributes.
     for (const auto& piece : pieces) {
         const size_t offset = out.text_.size();
-        out.text_ += piece.text_;
-        for (const auto& run : piece.runs_) {
-            out.runs_.push_back({{run.range.location + offset, run.range.length}, run.attributes});
+        out.text_ += piece->text_;
+        for (const auto& run : piece->runs_) {
+            if (run.range.length == 0) continue;
+            const size_t start = run.range.location + offset;
+            AttributeRun* last = out.runs_.empty() ? nullptr : &out.runs_.back();
+            if (last && last->range.end() == start && last->attributes == run.attributes) {
+                last->range.length += run.range.length;
+            } else {
+                out.runs_.push_back({{start, run.range.length}, run.attributes});
+            }
         }
     }
-    out.coalesce();
     return out;
 }
 

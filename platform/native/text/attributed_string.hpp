@@ -88,6 +88,7 @@ public:
     // The pieces one after another, in time linear in their total size (appending them one by one
     // merges the runs after every piece).
     static AttributedString concatenated(const std::vector<AttributedString>& pieces);
+    static AttributedString concatenated(const std::vector<const AttributedString*>& pieces);
     // Replaces the attributes of a range (clipped to the text).
     void setAttributes(TextRange range, const TextAttributes& attributes);
     // Changes the attributes of every run that overlaps the range, within the range.
