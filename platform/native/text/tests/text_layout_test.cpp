@@ -383,6 +383,44 @@ TEST(TextLayout, FallbackFontsSetMissingCharactersAndRaiseTheLine) {
     EXPECT_NE(math.glyphs[1], 0u);
 }
 
+// Lines that hold only their measures are the lines with glyphs: the same ranges, bounds, last
+// clusters and fragment frames, over long paragraphs with fallback characters (which raise their
+// lines), tabs, right-to-left words, justification and hyphenation.
+TEST(TextLayout, MeasuredLinesAreTheLinesWithGlyphs) {
+    const std::u16string words[] = {u"typographic ", u"\u4E2D\u6587 ", u"proofs,\t", u"\u05E2\u05D1\u05E8\u05D9\u05EA ",
+                                    u"incomprehensibilities ", u"AVA Wa fi ", u"e\u0301t\u00E9 ", u"of "};
+    std::u16string text;
+    for (size_t i = 0; i < 2500; ++i) text += words[(i * 5 + i / 9) % 8] + (i % 600 == 599 ? u"\n" : u"");
+    for (const auto alignment : {TextAlignment::natural, TextAlignment::justified}) {
+        TextAttributes a = hyphenatingAttrs(alignment == TextAlignment::justified ? 1 : 0);
+        a.font = font_access::fontFromFile(kn::test::dejaVuPath("DejaVuSans.ttf").string(), 11);
+        a.paragraphStyle->alignment = alignment;
+        const auto string = std::make_shared<const AttributedString>(text, a);
+        TextLayout drawn(string, {{190, 1e9}});
+        TextLayout measured(string, {{190, 1e9}}, TextLayout::LineContent::measures);
+        size_t lines = 0;
+        size_t p = 0;
+        for (; TextLayoutFragment* withGlyphs = drawn.fragment(p); ++p) {
+            TextLayoutFragment* measures = measured.fragment(p);
+            ASSERT_NE(measures, nullptr);
+            ASSERT_EQ(measures->rangeInElement(), withGlyphs->rangeInElement());
+            for (size_t i = 0; const TextLineFragment* line = withGlyphs->lineFragment(i); ++i, ++lines) {
+                SCOPED_TRACE(testing::Message() << "paragraph " << p << ", line " << i);
+                const TextLineFragment* other = measures->lineFragment(i);
+                ASSERT_NE(other, nullptr);
+                ASSERT_EQ(other->characterRange(), line->characterRange());
+                EXPECT_EQ(other->typographicBounds(), line->typographicBounds());
+                EXPECT_EQ(other->lastClusterEnd(), line->lastClusterEnd());
+            }
+            EXPECT_EQ(measures->lineFragment(withGlyphs->textLineFragments().size()), nullptr);
+            EXPECT_EQ(measures->layoutFragmentFrame(), withGlyphs->layoutFragmentFrame());
+        }
+        EXPECT_EQ(measured.fragment(p), nullptr);
+        EXPECT_EQ(p, 5u);
+        EXPECT_GT(lines, 300u);
+    }
+}
+
 TEST(TextLayout, LazyLayoutOfALongParagraph) {
     std::u16string text;
     for (int i = 0; i < 5000; ++i) text += u"word ";
