@@ -166,66 +166,117 @@ std::optional<DateFormatStyle> DateFormatSettings::formatStyle(const Locale& loc
     return DateFormatStyle{skeleton, locale, TimeZone::current()};
 }
 
+namespace {
+
+// The widest date of a year in a format, worked out once per format, locales, time zones, font
+// and year: it measures some thirty texts, for every export and every header drawn in a preview.
+struct WidestDateKey {
+    DateFormatSettings settings;
+    std::string locale;
+    std::string currentLocale;  // month and weekday names
+    std::string timeZone;
+    // The font by its hash (of its file, face, size, variation and features) and names, so that
+    // nothing here keeps a font open.
+    size_t fontHash = 0;
+    std::string fontName;
+    double fontSize = 0;
+    Date yearStart;
+    friend bool operator==(const WidestDateKey&, const WidestDateKey&) = default;
+};
+
+struct WidestDate {
+    Date date;
+    double width = 0;
+};
+
+template <class Compute>
+WidestDate rememberedWidestDate(const WidestDateKey& key, Compute compute) {
+    static std::mutex mutex;
+    static std::vector<std::pair<WidestDateKey, WidestDate>> remembered;  // the latest last
+    {
+        std::lock_guard lock(mutex);
+        for (const auto& [known, widest] : remembered) {
+            if (known == key) return widest;
+        }
+    }
+    const WidestDate widest = compute();
+    std::lock_guard lock(mutex);
+    if (remembered.size() >= 16) remembered.erase(remembered.begin());
+    remembered.emplace_back(key, widest);
+    return widest;
+}
+
+}  // namespace
+
 std::pair<std::string, double> DateFormatSettings::widestDate(Date now, const Locale& locale, const Font& font) const {
     const auto style = formatStyle(locale);
     if (!style) return {"", 0};
-    std::map<std::string, double> widths;
-    auto width = [&](const std::string& text) {
-        auto it = widths.find(text);
-        if (it == widths.end()) it = widths.emplace(text, stringSize(text, font).width).first;
-        return it->second;
-    };
     const Calendar calendar(locale, TimeZone::utc());
+    const Date yearStart = calendar.startOfYear(now).value_or(now);
+    const WidestDateKey key{*this, locale.identifier(), Locale::current().identifier(),
+                            TimeZone::current().identifier(), font.hash(), font.postScriptName(), font.size(),
+                            yearStart};
+    const auto [d, widestWidth] = rememberedWidestDate(key, [&] {
+        std::map<std::string, double> widths;
+        auto width = [&](const std::string& text) {
+            auto it = widths.find(text);
+            if (it == widths.end()) it = widths.emplace(text, stringSize(text, font).width).first;
+            return it->second;
+        };
+        Date d = yearStart;
 
-    Date d = calendar.startOfYear(now).value_or(now);
-
-    std::optional<double> spread;
-    if (includeWeekday) {
-        const auto names = shortWeekdayNames();
-        if (!names.empty()) {
-            double widest = width(names.front()), narrowest = widest;
-            for (const auto& name : names) {
-                const double w = width(name);
-                widest = std::max(widest, w);
-                narrowest = std::min(narrowest, w);
+        std::optional<double> spread;
+        if (includeWeekday) {
+            const auto names = shortWeekdayNames();
+            if (!names.empty()) {
+                double widest = width(names.front()), narrowest = widest;
+                for (const auto& name : names) {
+                    const double w = width(name);
+                    widest = std::max(widest, w);
+                    narrowest = std::min(narrowest, w);
+                }
+                spread = std::max(0.0, widest - narrowest);
             }
-            spread = std::max(0.0, widest - narrowest);
         }
-    }
 
-    if (includeYear) {
-        const Date next = calendar.adding(Calendar::Component::year, 1, d);
-        if (width(style->format(next)) > width(style->format(d))) d = next;
-    }
-
-    if (includeMonth) {
-        // Month names are chosen in the user's own language, whatever the header's locale.
-        const DateFormatStyle monthOnly{"MMM", Locale::current(), TimeZone::current()};
-        std::map<double, Date> dateForWidth;
-        for (int month = 1; month <= 12; ++month) {
-            const Date date = calendar.adding(Calendar::Component::day, -5,
-                                              calendar.adding(Calendar::Component::month, month - 1, d));
-            dateForWidth[width(monthOnly.format(date))] = date;
+        if (includeYear) {
+            const Date next = calendar.adding(Calendar::Component::year, 1, d);
+            if (width(style->format(next)) > width(style->format(d))) d = next;
         }
-        if (!dateForWidth.empty()) {
-            const Date widest = dateForWidth.rbegin()->second;
-            d = calendar.startOfMonth(widest).value_or(widest);
+
+        if (includeMonth) {
+            // Month names are chosen in the user's own language, whatever the header's locale.
+            const DateFormatStyle monthOnly{"MMM", Locale::current(), TimeZone::current()};
+            std::map<double, Date> dateForWidth;
+            for (int month = 1; month <= 12; ++month) {
+                const Date date = calendar.adding(Calendar::Component::day, -5,
+                                                  calendar.adding(Calendar::Component::month, month - 1, d));
+                dateForWidth[width(monthOnly.format(date))] = date;
+            }
+            if (!dateForWidth.empty()) {
+                const Date widest = dateForWidth.rbegin()->second;
+                d = calendar.startOfMonth(widest).value_or(widest);
+            }
         }
-    }
 
-    d = calendar.adding(Calendar::Component::day, 23, d);
+        d = calendar.adding(Calendar::Component::day, 23, d);
 
-    if (includeTime) {
-        const DateFormatStyle timeOnly{timeSkeleton, locale, TimeZone::utc()};
-        const Calendar current;
-        const Date a = current.adding(Calendar::Component::minute, 25, current.adding(Calendar::Component::hour, 22, d));
-        const Date b = current.adding(Calendar::Component::minute, 34, current.adding(Calendar::Component::hour, 12, d));
-        d = width(timeOnly.format(a)) > width(timeOnly.format(b)) ? a : b;
-    }
+        if (includeTime) {
+            const DateFormatStyle timeOnly{timeSkeleton, locale, TimeZone::utc()};
+            const Calendar current;
+            const auto at = [&](int hour, int minute) {
+                return current.adding(Calendar::Component::minute, minute,
+                                      current.adding(Calendar::Component::hour, hour, d));
+            };
+            const Date a = at(22, 25);
+            const Date b = at(12, 34);
+            d = width(timeOnly.format(a)) > width(timeOnly.format(b)) ? a : b;
+        }
 
-    const double widestWidth = width(style->withTimeZone(TimeZone::utc()).format(d)) + spread.value_or(0);
+        return WidestDate{d, width(style->withTimeZone(TimeZone::utc()).format(d)) + spread.value_or(0)};
+    });
     const std::string current = style->format(now);
-    const double currentWidth = width(current);
+    const double currentWidth = stringSize(current, font).width;
 
     if (currentWidth - widestWidth > 0.05 * currentWidth) {
         console::printLine(

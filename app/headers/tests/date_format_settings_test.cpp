@@ -118,6 +118,24 @@ TEST_F(DateFormatSettingsTest, NarrowWidestDateIsReportedAndAnsweredWithTodaysWi
     ErrorReporter::shared().clear();
 }
 
+// The widest date is worked out once per format, locales, font and year: asked again it is the
+// same, and a call that differs in any of them gets its own.
+TEST_F(DateFormatSettingsTest, WidestDatesAreRememberedPerFontAndLocale) {
+    const auto font = text::font_access::fontFromFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 9);
+    const auto twice = font->withSize(18);
+    const auto all = DateFormatSettings::allParts();
+    const auto [english, width] = all.widestDate(moment, Locale("en_US"), *font);
+    EXPECT_EQ(all.widestDate(moment, Locale("en_US"), *font), std::pair(english, width));
+    EXPECT_NEAR(all.widestDate(moment, Locale("en_US"), twice).second, 2 * width, 0.01);
+    const auto [german, germanWidth] = all.widestDate(moment, Locale("de_DE"), *font);
+    EXPECT_NE(german, english);
+    EXPECT_GE(germanWidth, stringSize(german, *font).width * 0.95);
+    const Date nextYear{moment.timeIntervalSinceReferenceDate + 366 * 86400};
+    const auto [later, laterWidth] = all.widestDate(nextYear, Locale("en_US"), *font);
+    EXPECT_EQ(later, all.formatStyle(Locale("en_US"))->format(nextYear));
+    EXPECT_GE(laterWidth, stringSize(later, *font).width * 0.95);
+}
+
 TEST_F(DateFormatSettingsTest, OnlyTimeTakesTheWiderOfTwoTimes) {
     ScopedLocaleOverride german("de_DE");
     const auto font = text::font_access::fontFromFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 9);
