@@ -168,6 +168,8 @@ bool readSimple(const Bytes& glyph, int contours, int32_t dx, int32_t dy, GlyphP
 // that share a component (a base letter, an accent) read it once.
 struct ComponentCache {
     static constexpr size_t size = 256;
+    // Larger glyphs are read each time, so that the cache stays small whatever a font holds.
+    static constexpr size_t mostPoints = 512;
     struct Entry {
         uint64_t identity = 0;
         unsigned glyph = 0;
@@ -180,6 +182,10 @@ struct ComponentCache {
 // Appends a simple glyph read as a component, moved by (dx, dy), from the cache or read into it.
 bool readComponent(const OutlineTables& tables, unsigned glyph, const Bytes& bytes, int contours, int32_t dx, int32_t dy,
                    GlyphPoints& out) {
+    const size_t lastEnd = 10 + 2 * size_t(contours - 1);
+    if (!bytes.holds(lastEnd, 2) || size_t{bytes.u16(lastEnd)} >= ComponentCache::mostPoints) {
+        return readSimple(bytes, contours, dx, dy, out);
+    }
     thread_local ComponentCache cache;
     ComponentCache::Entry& entry = cache.entries[glyph % ComponentCache::size];
     if (entry.identity != tables.identity || entry.glyph != glyph) {
