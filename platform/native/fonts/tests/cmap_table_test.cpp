@@ -36,14 +36,7 @@ Pairs harfBuzzPairs(const Font& font) {
 }
 
 TEST(CmapTable, EveryDejaVuAndFixtureFontMapsAsHarfBuzzMapsIt) {
-    std::vector<std::filesystem::path> paths;
-    for (const auto& entry : std::filesystem::directory_iterator(test::dejaVuPath("DejaVuSans.ttf").parent_path())) {
-        paths.push_back(entry.path());
-    }
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(test::fixturePath("."))) {
-        const auto extension = entry.path().extension();
-        if (extension == ".ttf" || extension == ".otf" || extension == ".ttc") paths.push_back(entry.path());
-    }
+    const auto paths = test::dejaVuAndFixtureFonts();
     size_t read = 0;
     for (const auto& path : paths) {
         const auto file = FontFile::open(path);

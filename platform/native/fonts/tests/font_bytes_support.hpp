@@ -1,5 +1,6 @@
 #pragma once
-// Fonts made for a test from another font's bytes: one table replaced, added or left out.
+// Fonts for the font readers' tests: every DejaVu and fixture font file, and fonts made from another
+// font's bytes with one table replaced, added or left out.
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -12,8 +13,22 @@
 
 #include "platform/native/fonts/font.hpp"
 #include "platform/native/fonts/font_file.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace kn::test {
+
+// The DejaVu fonts and every font file among the fixtures (damaged ones included).
+inline std::vector<std::filesystem::path> dejaVuAndFixtureFonts() {
+    std::vector<std::filesystem::path> paths;
+    for (const auto& entry : std::filesystem::directory_iterator(dejaVuPath("DejaVuSans.ttf").parent_path())) {
+        paths.push_back(entry.path());
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(fixturePath("."))) {
+        const auto extension = entry.path().extension();
+        if (extension == ".ttf" || extension == ".otf" || extension == ".ttc") paths.push_back(entry.path());
+    }
+    return paths;
+}
 
 inline std::vector<uint8_t> fileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -25,20 +25,8 @@ void expectHarfBuzzsEmptiness(const Font& font, const std::string& label) {
     }
 }
 
-std::vector<std::filesystem::path> dejaVuAndFixtureFonts() {
-    std::vector<std::filesystem::path> paths;
-    for (const auto& entry : std::filesystem::directory_iterator(test::dejaVuPath("DejaVuSans.ttf").parent_path())) {
-        paths.push_back(entry.path());
-    }
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(test::fixturePath("."))) {
-        const auto extension = entry.path().extension();
-        if (extension == ".ttf" || extension == ".otf" || extension == ".ttc") paths.push_back(entry.path());
-    }
-    return paths;
-}
-
 TEST(GlyphExtents, EveryGlyphOfTheDejaVuAndFixtureFontsIsEmptyWhenHarfBuzzsExtentsAre) {
-    for (const auto& path : dejaVuAndFixtureFonts()) {
+    for (const auto& path : test::dejaVuAndFixtureFonts()) {
         const auto file = FontFile::open(path);
         if (!file) continue;
         for (size_t i = 0; i < file->descriptorCount(); ++i) {
