@@ -136,8 +136,10 @@ void uncachedGlyphNameDisplayTexts(benchmark::State& state) {
     }
 }
 
-BENCHMARK(glyphCharacterMapAgainstFontTools)->Arg(0)->Arg(65000)->Unit(benchmark::kMillisecond)->Iterations(4);
-BENCHMARK(fontLexiconAgainstFontTools)->Arg(0)->Arg(65000)->Unit(benchmark::kMillisecond)->Iterations(4);
+// Nine runs each: the reference is the difference of two interpreter starts, which vary by
+// milliseconds from run to run, so its median needs more of them than ours does.
+BENCHMARK(glyphCharacterMapAgainstFontTools)->Arg(0)->Arg(65000)->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(fontLexiconAgainstFontTools)->Arg(0)->Arg(65000)->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(sideBearingsOf3000Glyphs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(uncachedGlyphNameDisplayTexts)->Unit(benchmark::kMillisecond);
 
