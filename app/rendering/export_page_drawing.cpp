@@ -74,13 +74,15 @@ int64_t drawImagePages(const ExportPageContext& context, const ProofSection& sec
     const bool drawable = availableHeight > 0 && availableWidth > 0;
     const double ratio = drawable ? availableHeight / availableWidth : 0;
 
-    // A picture is read once, its size and pixels from the same decoding; an unreadable one leaves
-    // its page with the header only.
+    // A picture is read once, its size and pixels from the same decoding. One that cannot be read
+    // gives no page: the export says that the section is left out.
     std::optional<RasterImage> picture;
     if (!sequence->pdfDocument && drawable) {
         try {
             picture = ImageFileCache::shared().load(sequence->fileURL);
         } catch (const std::exception&) {
+            console::printLine("Image section's image file cannot be read. Skipping.");
+            return 0;
         }
     }
 

@@ -5,8 +5,10 @@ end with the sound result or one clear error, without a report of the sanitizers
 sanitizer build)."""
 import json
 import os
+import struct
 import subprocess
 import zipfile
+import zlib
 
 import pytest
 
@@ -181,13 +183,25 @@ def test_a_page_size_no_pdf_can_have_ends_the_export_as_a_failure(home, tmp_path
     assert result.stderr.splitlines()[-1] == "knprobe: export ended with completeFailure"
 
 
-def test_an_image_that_fails_to_read_leaves_its_section_out(home, tmp_path):
+def broken_png(path):
+    """A PNG whose header reads (a 4 by 4 picture) and whose pixel data is no zlib stream."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 4, 4, 8, 2, 0, 0, 0))
+                     + chunk(b"IDAT", b"\x13\x37not deflate data at all") + chunk(b"IEND", b""))
+    return str(path)
+
+
+@pytest.mark.parametrize("kind", ["unreadable", "undecodable"])
+def test_an_image_that_fails_to_read_leaves_its_section_out(home, tmp_path, kind):
+    file = "/proc/self/mem" if kind == "unreadable" else broken_png(tmp_path / "broken.png")
     path = write(tmp_path / "image.knproof", proof([
-        section("T"), section("I", "image", content={"image": {"file": "/proc/self/mem", "pages": "all"}})]))
+        section("T"), section("I", "image", content={"image": {"file": file, "pages": "all"}})]))
     answer = succeeded(run(home, "export", path, tmp_path / "out"))
     assert answer["status"] == "completedSuccessfully", answer
     assert len(answer["leftOut"]) == 1 and answer["leftOut"][0].startswith("Section \u201cI\u201d: "), answer
     assert "Hamburgefonstiv" in pdf_text(answer["exportedFiles"][0])
+    assert answer["pageCounts"] == [1], answer
 
 
 def test_a_long_document_is_exported_whole(home, tmp_path):
