@@ -36,22 +36,15 @@ Pairs harfBuzzPairs(const Font& font) {
 }
 
 TEST(CmapTable, EveryDejaVuAndFixtureFontMapsAsHarfBuzzMapsIt) {
-    const auto paths = test::dejaVuAndFixtureFonts();
     size_t read = 0;
-    for (const auto& path : paths) {
-        const auto file = FontFile::open(path);
-        if (!file) continue;
-        for (size_t i = 0; i < file->descriptorCount(); ++i) {
-            const auto font = file->font(long(i));
-            if (!font) continue;
-            EXPECT_EQ(font->characterGlyphs(), harfBuzzPairs(*font)) << path;
-            const auto table = font->table("cmap");
-            if (table && cmap_table::characterGlyphs(table->data(), table->size(), unsigned(font->glyphCount()),
-                                                     hb_face_get_glyph_count(font->harfBuzzFace()))) {
-                ++read;
-            }
+    test::forEachDejaVuAndFixtureFace([&](const Font& font, const std::string& label) {
+        EXPECT_EQ(font.characterGlyphs(), harfBuzzPairs(font)) << label;
+        const auto table = font.table("cmap");
+        if (table && cmap_table::characterGlyphs(table->data(), table->size(), unsigned(font.glyphCount()),
+                                                 hb_face_get_glyph_count(font.harfBuzzFace()))) {
+            ++read;
         }
-    }
+    });
     EXPECT_GT(read, 20u);  // most fonts are read without HarfBuzz
 }
 

@@ -30,6 +30,23 @@ inline std::vector<std::filesystem::path> dejaVuAndFixtureFonts() {
     return paths;
 }
 
+// Calls body(font, label) with every face of those files that opens; answers how many there were.
+template <class Body>
+size_t forEachDejaVuAndFixtureFace(Body body) {
+    size_t faces = 0;
+    for (const auto& path : dejaVuAndFixtureFonts()) {
+        const auto file = FontFile::open(path);
+        if (!file) continue;
+        for (size_t i = 0; i < file->descriptorCount(); ++i) {
+            const auto font = file->font(long(i));
+            if (!font) continue;
+            ++faces;
+            body(*font, path.filename().string() + " #" + std::to_string(i));
+        }
+    }
+    return faces;
+}
+
 inline std::vector<uint8_t> fileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -26,13 +26,7 @@ void expectHarfBuzzsEmptiness(const Font& font, const std::string& label) {
 }
 
 TEST(GlyphExtents, EveryGlyphOfTheDejaVuAndFixtureFontsIsEmptyWhenHarfBuzzsExtentsAre) {
-    for (const auto& path : test::dejaVuAndFixtureFonts()) {
-        const auto file = FontFile::open(path);
-        if (!file) continue;
-        for (size_t i = 0; i < file->descriptorCount(); ++i) {
-            if (const auto font = file->font(long(i))) expectHarfBuzzsEmptiness(*font, path.filename().string());
-        }
-    }
+    test::forEachDejaVuAndFixtureFace(expectHarfBuzzsEmptiness);
     // An instance of a variable font away from its default.
     const Font variable = *FontFile::open(test::fixturePath("kn-variable.ttf"))->font(0);
     expectHarfBuzzsEmptiness(variable.withVariation({{"wght", 900}}), "kn-variable.ttf at wght 900");

@@ -29,18 +29,7 @@ void expectHarfBuzzsNames(const Font& font, const std::string& label) {
 }
 
 TEST(PostTableNames, EveryGlyphOfTheDejaVuAndFixtureFontsIsNamedAsHarfBuzzNamesIt) {
-    const auto paths = test::dejaVuAndFixtureFonts();
-    size_t fonts = 0;
-    for (const auto& path : paths) {
-        const auto file = FontFile::open(path);
-        if (!file) continue;
-        for (size_t i = 0; i < file->descriptorCount(); ++i) {
-            const auto font = file->font(long(i));
-            if (!font) continue;
-            ++fonts;
-            expectHarfBuzzsNames(*font, path.filename().string() + " #" + std::to_string(i));
-        }
-    }
+    const size_t fonts = test::forEachDejaVuAndFixtureFace(expectHarfBuzzsNames);
     EXPECT_GT(fonts, 30u);
 }
 
