@@ -10,9 +10,8 @@ using namespace paginator_detail;
 
 namespace paginator_detail {
 
-bool isWhitespaceOrNewline(char32_t c) {
-    if ((c >= 0x09 && c <= 0x0D) || c == 0x85) return true;
-    if (c < 0x80) return c == ' ';  // the only ASCII space separator
+bool isWhitespaceOrNewlineBeyondASCII(char32_t c) {
+    if (c == 0x85) return true;
     const auto type = u_charType(static_cast<UChar32>(c));
     return type == U_SPACE_SEPARATOR || type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR;
 }

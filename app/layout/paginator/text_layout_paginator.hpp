@@ -279,8 +279,12 @@ void warn(const std::string& message);
 // One line of the style's font: ascent + descent + leading, by the line height multiple; 20 without a font.
 double fontLineHeight(const TextBoxStyle& style);
 inline bool isSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
-// Zs, Zl, Zp, U+0009–U+000D and U+0085.
-bool isWhitespaceOrNewline(char32_t c);
+// Zs, Zl, Zp, U+0009–U+000D and U+0085 (ASCII answered here, the rest by the character database).
+bool isWhitespaceOrNewlineBeyondASCII(char32_t c);
+inline bool isWhitespaceOrNewline(char32_t c) {
+    if (c < 0x80) return c == ' ' || (c >= 0x09 && c <= 0x0D);
+    return isWhitespaceOrNewlineBeyondASCII(c);
+}
 const text::AttributedString* overrideFor(const SlotTexts& overrides, const TextBoxSlot& slot);
 void putSlotText(SlotTexts& texts, const TextBoxSlot& slot, text::AttributedString text);
 // The first `length` units of a string (all of it when shorter), and the units from `from` on.

@@ -708,9 +708,13 @@ bool operator==(const Font& l, const Font& r) {
     if (l.state_ == r.state_) return true;
     const Font::State& a = *l.state_;
     const Font::State& b = *r.state_;
-    return a.instance->file->internals().identity == b.instance->file->internals().identity &&
-           a.instance->face->index == b.instance->face->index && a.size == b.size && a.matrix == b.matrix &&
-           a.instance->coordinates == b.instance->coordinates && a.features == b.features;
+    // The cheap comparisons first: fonts of one file at other sizes are told apart without
+    // comparing the files' identities.
+    return a.size == b.size && a.matrix == b.matrix && a.instance->face->index == b.instance->face->index &&
+           (a.instance == b.instance ||
+            (a.instance->file->internals().identity == b.instance->file->internals().identity &&
+             a.instance->coordinates == b.instance->coordinates)) &&
+           a.features == b.features;
 }
 
 size_t Font::hash() const {
