@@ -92,29 +92,22 @@ bool CharactersPerGlyph::appendName(std::string& name) {
 }
 
 size_t CharactersPerGlyph::appendNames(std::vector<std::string>& names) {
-    reserve(keys_.size() + names.size());
-    std::vector<uint32_t> hashes;
-    hashes.reserve(names.size());
-    std::string storage;
-    for (const std::string& name : names) hashes.push_back(hashOf(canonicalView(name, storage)));
-    const size_t mask = slots_.size() - 1;
-    constexpr size_t lookAhead = 8;
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (i + lookAhead < names.size()) __builtin_prefetch(&slots_[hashes[i + lookAhead] & mask]);
-        const size_t slot = slotOf(canonicalView(names[i], storage), hashes[i]);
-        if (slots_[slot].position != 0) return i;
-        slots_[slot] = Slot{static_cast<uint32_t>(keys_.size() + 1), hashes[i]};
-        keys_.push_back(std::move(names[i]));
-        ends_.push_back(static_cast<uint32_t>(characters_.size()));
-    }
-    return names.size();
+    const size_t first = keys_.size();
+    reserve(first + names.size());
+    keys_.insert(keys_.end(), std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
+    const size_t indexed = indexKeysFrom(first);
+    // The names from the first repeat on go back to the caller.
+    for (size_t i = indexed; i < keys_.size(); ++i) names[i - first] = std::move(keys_[i]);
+    keys_.resize(indexed);
+    ends_.resize(indexed, static_cast<uint32_t>(characters_.size()));
+    return indexed - first;
 }
 
 bool CharactersPerGlyph::adoptNames(std::vector<std::string>& names) {
     if (!keys_.empty()) return false;
     keys_.swap(names);
     if (slots_.size() < 2 * keys_.size()) grow(keys_.size());
-    if (!indexKeysFrom(0)) {
+    if (indexKeysFrom(0) < keys_.size()) {
         keys_.swap(names);
         std::fill(slots_.begin(), slots_.end(), Slot{});
         return false;
@@ -123,7 +116,7 @@ bool CharactersPerGlyph::adoptNames(std::vector<std::string>& names) {
     return true;
 }
 
-bool CharactersPerGlyph::indexKeysFrom(size_t first) {
+size_t CharactersPerGlyph::indexKeysFrom(size_t first) {
     // The slots are looked up a few keys ahead, so that a long list does not wait on each in turn.
     constexpr size_t lookAhead = 8;
     const size_t mask = slots_.size() - 1;
@@ -148,10 +141,10 @@ bool CharactersPerGlyph::indexKeysFrom(size_t first) {
         if (i + lookAhead < count) hashAhead(i + lookAhead);
         const size_t slot =
             slotOf(known.ascii ? std::string_view(keys_[i]) : canonicalView(keys_[i], storage), hash);
-        if (slots_[slot].position != 0) return false;
+        if (slots_[slot].position != 0) return i;
         slots_[slot] = Slot{static_cast<uint32_t>(i + 1), hash};
     }
-    return true;
+    return count;
 }
 
 bool CharactersPerGlyph::prepend(std::string name, std::vector<char32_t> characters) {

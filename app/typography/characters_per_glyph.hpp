@@ -60,8 +60,7 @@ public:
     // already, and then `name` keeps its text.
     bool appendName(std::string& name);
     // Appends entries without characters for the names in order, moving each name in, up to the
-    // first name that is there already; returns how many were appended. The table is looked up a
-    // few names ahead, so that a long list does not wait on each lookup in turn.
+    // first name that is there already; returns how many were appended (the rest stay in `names`).
     size_t appendNames(std::vector<std::string>& names);
     // Puts an entry first; false when the name is there already.
     bool prepend(std::string name, std::vector<char32_t> characters = {});
@@ -118,9 +117,10 @@ private:
     void reindex();
     // Appends the characters of a new last entry.
     void appendCharacters(std::span<const char32_t> characters);
-    // Indexes the keys from `first` on; false at the first that is there already (by then indexed
-    // up to it).
-    bool indexKeysFrom(size_t first);
+    // Indexes the keys from `first` on, looking the table up a few keys ahead, so that a long list
+    // does not wait on each lookup in turn. Returns the position of the first key that is there
+    // already (the keys before it indexed), or the number of keys.
+    size_t indexKeysFrom(size_t first);
     std::vector<std::string> keys_;
     // Where the characters of each entry end in characters_ (the next one's begin).
     std::vector<uint32_t> ends_;

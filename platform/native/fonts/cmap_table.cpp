@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/native/fonts/table_bytes.hpp"
+
 namespace kn::cmap_table {
 
 namespace {
-
-uint16_t cmapU16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
-uint32_t cmapU32(const uint8_t* p) { return uint32_t(cmapU16(p)) << 16 | cmapU16(p + 2); }
 
 constexpr uint32_t largestCodePoint = 0x10FFFF;
 // HarfBuzz mends a damaged table in at most 32 places (two for each subtable at worst) before it
@@ -20,21 +19,21 @@ using Pairs = std::vector<std::pair<char32_t, uint16_t>>;
 // Groups of 32-bit characters, each a run of consecutive glyphs.
 std::optional<Pairs> readGroups(const uint8_t* subtable, size_t room, unsigned glyphCount, unsigned faceGlyphCount) {
     if (room < 16) return std::nullopt;
-    const uint32_t groups = cmapU32(subtable + 12);
+    const uint32_t groups = bigEndian32(subtable + 12);
     if (groups > (room - 16) / 12) return std::nullopt;
     // Ascending and apart, so that every lookup finds the group the character was collected from.
     for (uint32_t i = 0; i < groups; ++i) {
         const uint8_t* group = subtable + 16 + size_t{i} * 12;
-        if (cmapU32(group) > cmapU32(group + 4)) return std::nullopt;
-        if (i > 0 && cmapU32(group - 12 + 4) >= cmapU32(group)) return std::nullopt;
+        if (bigEndian32(group) > bigEndian32(group + 4)) return std::nullopt;
+        if (i > 0 && bigEndian32(group - 12 + 4) >= bigEndian32(group)) return std::nullopt;
     }
     Pairs pairs;
     for (uint32_t i = 0; i < groups; ++i) {
         const uint8_t* group = subtable + 16 + size_t{i} * 12;
-        const uint32_t first = cmapU32(group);
+        const uint32_t first = bigEndian32(group);
         uint32_t start = first;
-        uint32_t end = std::min(cmapU32(group + 4), largestCodePoint);
-        const uint32_t firstGlyph = cmapU32(group + 8);
+        uint32_t end = std::min(bigEndian32(group + 4), largestCodePoint);
+        const uint32_t firstGlyph = bigEndian32(group + 8);
         uint32_t glyph = firstGlyph;
         // The characters collected: none of a group of glyph 0 alone, the first one of another
         // group of glyph 0 left out, only glyphs the face holds and one past them.
@@ -57,8 +56,8 @@ std::optional<Pairs> readGroups(const uint8_t* subtable, size_t room, unsigned g
 // Segments of 16-bit characters, each with a delta or a range of the glyph array.
 std::optional<Pairs> readSegments(const uint8_t* subtable, size_t room, unsigned glyphCount) {
     if (room < 14) return std::nullopt;
-    const size_t length = cmapU16(subtable + 2);
-    const unsigned segmentsX2 = cmapU16(subtable + 6);
+    const size_t length = bigEndian16(subtable + 2);
+    const unsigned segmentsX2 = bigEndian16(subtable + 6);
     if (length > room || segmentsX2 % 2 != 0 || 16 + 4 * size_t{segmentsX2} > length) return std::nullopt;
     const size_t segments = segmentsX2 / 2;
     const uint8_t* ends = subtable + 14;
@@ -68,18 +67,18 @@ std::optional<Pairs> readSegments(const uint8_t* subtable, size_t room, unsigned
     const uint8_t* glyphArray = rangeOffsets + 2 * segments;
     const size_t glyphArrayLength = (length - 16 - 8 * segments) / 2;
     for (size_t i = 0; i < segments; ++i) {
-        if (cmapU16(starts + 2 * i) > cmapU16(ends + 2 * i)) return std::nullopt;
-        if (i > 0 && cmapU16(ends + 2 * (i - 1)) >= cmapU16(starts + 2 * i)) return std::nullopt;
+        if (bigEndian16(starts + 2 * i) > bigEndian16(ends + 2 * i)) return std::nullopt;
+        if (i > 0 && bigEndian16(ends + 2 * (i - 1)) >= bigEndian16(starts + 2 * i)) return std::nullopt;
     }
     // The last segment, when it begins at U+FFFF, is the end marker and collects nothing.
     size_t collected = segments;
-    if (collected > 0 && cmapU16(starts + 2 * (collected - 1)) == 0xFFFF) --collected;
+    if (collected > 0 && bigEndian16(starts + 2 * (collected - 1)) == 0xFFFF) --collected;
     Pairs pairs;
     for (size_t i = 0; i < collected; ++i) {
-        const uint32_t start = cmapU16(starts + 2 * i);
-        const uint32_t end = cmapU16(ends + 2 * i);
-        const uint32_t delta = cmapU16(deltas + 2 * i);
-        const uint32_t rangeOffset = cmapU16(rangeOffsets + 2 * i);
+        const uint32_t start = bigEndian16(starts + 2 * i);
+        const uint32_t end = bigEndian16(ends + 2 * i);
+        const uint32_t delta = bigEndian16(deltas + 2 * i);
+        const uint32_t rangeOffset = bigEndian16(rangeOffsets + 2 * i);
         for (uint32_t c = start; c <= end; ++c) {
             uint32_t glyph = 0;
             if (rangeOffset == 0) {
@@ -87,7 +86,7 @@ std::optional<Pairs> readSegments(const uint8_t* subtable, size_t room, unsigned
             } else {
                 const size_t index = rangeOffset / 2 + (c - start) + i - segments;
                 if (index >= glyphArrayLength) break;
-                glyph = cmapU16(glyphArray + 2 * index);
+                glyph = bigEndian16(glyphArray + 2 * index);
                 if (glyph == 0) continue;
                 glyph = (glyph + delta) & 0xFFFF;
             }
@@ -100,18 +99,18 @@ std::optional<Pairs> readSegments(const uint8_t* subtable, size_t room, unsigned
 }  // namespace
 
 std::optional<Pairs> characterGlyphs(const uint8_t* data, size_t length, unsigned glyphCount, unsigned faceGlyphCount) {
-    if (!data || length < 4 || cmapU16(data) != 0) return std::nullopt;
-    const unsigned records = cmapU16(data + 2);
+    if (!data || length < 4 || bigEndian16(data) != 0) return std::nullopt;
+    const unsigned records = bigEndian16(data + 2);
     if (records > mostRecordsRead || 4 + size_t{records} * 8 > length) return std::nullopt;
     // Records in strict order, as a search among them needs.
     for (unsigned i = 1; i < records; ++i) {
-        if (cmapU32(data + 4 + size_t{i - 1} * 8) >= cmapU32(data + 4 + size_t{i} * 8)) return std::nullopt;
+        if (bigEndian32(data + 4 + size_t{i - 1} * 8) >= bigEndian32(data + 4 + size_t{i} * 8)) return std::nullopt;
     }
     const auto subtableOf = [&](unsigned platform, unsigned encoding) -> std::optional<uint32_t> {
         for (unsigned i = 0; i < records; ++i) {
             const uint8_t* record = data + 4 + size_t{i} * 8;
-            if (cmapU16(record) == platform && cmapU16(record + 2) == encoding) {
-                const uint32_t offset = cmapU32(record + 4);
+            if (bigEndian16(record) == platform && bigEndian16(record + 2) == encoding) {
+                const uint32_t offset = bigEndian32(record + 4);
                 if (offset == 0) return std::nullopt;
                 return offset;
             }
@@ -128,7 +127,7 @@ std::optional<Pairs> characterGlyphs(const uint8_t* data, size_t length, unsigne
         if (*offset >= length || length - *offset < 2) return std::nullopt;
         const uint8_t* subtable = data + *offset;
         const size_t room = length - *offset;
-        switch (cmapU16(subtable)) {
+        switch (bigEndian16(subtable)) {
             case 4: return readSegments(subtable, room, glyphCount);
             case 12: return readGroups(subtable, room, glyphCount, faceGlyphCount);
             default: return std::nullopt;

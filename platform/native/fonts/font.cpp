@@ -4,10 +4,11 @@
 #include <functional>
 
 #include "platform/native/core/hashing.hpp"
-#include "platform/native/fonts/font_internals.hpp"
 #include "platform/native/fonts/cmap_table.hpp"
+#include "platform/native/fonts/font_internals.hpp"
 #include "platform/native/fonts/name_table.hpp"
 #include "platform/native/fonts/post_table.hpp"
+#include "platform/native/fonts/table_bytes.hpp"
 
 namespace kn {
 
@@ -457,10 +458,8 @@ std::optional<std::string> Font::glyphName(GlyphID glyph) const {
 
 void Font::forEachGlyphName(const std::function<bool(GlyphID, std::optional<std::string_view>)>& take) const {
     const FontFaceData& face = *state_->instance->face;
-    hb_blob_t* blob = hb_face_reference_table(face.face, tagPost);
-    unsigned length = 0;
-    const auto* data = reinterpret_cast<const uint8_t*>(hb_blob_get_data(blob, &length));
-    const post_table::GlyphNames post(data, length);
+    const TableBlob table(face.face, tagPost);
+    const post_table::GlyphNames post(table.data(), table.length());
     // HarfBuzz looks for a name that 'post' lacks in the CFF charset only.
     const bool charset = face.tableTagSet.count(HB_TAG('C', 'F', 'F', ' ')) > 0;
     const size_t count = glyphCount();
@@ -477,7 +476,6 @@ void Font::forEachGlyphName(const std::function<bool(GlyphID, std::optional<std:
         }
         if (!more) break;
     }
-    hb_blob_destroy(blob);
 }
 
 std::optional<GlyphID> Font::glyphWithName(std::string_view name) const {
@@ -493,11 +491,9 @@ bool Font::hasGlyphNames() const { return glyphCount() > 0 && glyphName(0).has_v
 std::vector<std::pair<char32_t, GlyphID>> Font::characterGlyphs() const {
     const FontFaceData& face = *state_->instance->face;
     {
-        hb_blob_t* blob = hb_face_reference_table(face.face, HB_TAG('c', 'm', 'a', 'p'));
-        unsigned length = 0;
-        const auto* data = reinterpret_cast<const uint8_t*>(hb_blob_get_data(blob, &length));
-        auto read = cmap_table::characterGlyphs(data, length, face.glyphCount, hb_face_get_glyph_count(face.face));
-        hb_blob_destroy(blob);
+        const TableBlob table(face.face, HB_TAG('c', 'm', 'a', 'p'));
+        auto read = cmap_table::characterGlyphs(table.data(), table.length(), face.glyphCount,
+                                                hb_face_get_glyph_count(face.face));
         if (read) return std::move(*read);
     }
     hb_set_t* set = hb_set_create();

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include "platform/native/fonts/table_bytes.hpp"
+
 namespace kn::post_table {
 
 namespace {
@@ -41,20 +43,17 @@ constexpr size_t postHeaderLength = 32;
 // HarfBuzz indexes no more of a table's own names.
 constexpr size_t mostOwnNames = 65535;
 
-uint16_t postU16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
-uint32_t postU32(const uint8_t* p) { return uint32_t(postU16(p)) << 16 | postU16(p + 2); }
-
 }  // namespace
 
 GlyphNames::GlyphNames(const uint8_t* data, size_t length) : data_(data), length_(length) {
     if (!data || length < postHeaderLength) return;
-    const uint32_t version = postU32(data);
+    const uint32_t version = bigEndian32(data);
     if (version == postVersion1) {
         version_ = Version::standard;
         return;
     }
     if (version != postVersion2 || length < postHeaderLength + 2) return;
-    const unsigned count = postU16(data + postHeaderLength);
+    const unsigned count = bigEndian16(data + postHeaderLength);
     const size_t namesStart = postHeaderLength + 2 + size_t{count} * 2;
     // A table whose index list does not fit is one HarfBuzz takes to have no names.
     if (namesStart > length) return;
@@ -73,7 +72,7 @@ std::optional<std::string_view> GlyphNames::name(unsigned glyph) const {
         return standardNames[glyph];
     }
     if (version_ != Version::indexed || glyph >= indexedGlyphs_) return std::nullopt;
-    unsigned index = postU16(data_ + postHeaderLength + 2 + size_t{glyph} * 2);
+    unsigned index = bigEndian16(data_ + postHeaderLength + 2 + size_t{glyph} * 2);
     if (index < standardNames.size()) return standardNames[index];
     index -= standardNames.size();
     if (index >= nameOffsets_.size()) return std::nullopt;

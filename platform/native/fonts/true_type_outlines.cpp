@@ -35,10 +35,8 @@ struct Bytes {
     const uint8_t* data;
     size_t length;
     bool holds(size_t at, size_t count) const { return at <= length && length - at >= count; }
-    uint16_t u16(size_t at) const { return uint16_t(data[at] << 8 | data[at + 1]); }
-    uint32_t u32(size_t at) const {
-        return uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 | uint32_t(data[at + 2]) << 8 | data[at + 3];
-    }
+    uint16_t u16(size_t at) const { return bigEndian16(data + at); }
+    uint32_t u32(size_t at) const { return bigEndian32(data + at); }
 };
 
 // The glyph's bytes; an empty span for a glyph without an outline. False for a location HarfBuzz
@@ -266,61 +264,41 @@ bool readGlyph(const OutlineTables& tables, unsigned glyph, int32_t dx, int32_t 
     return true;
 }
 
+// The size of a 'loca' entry by the header's indexToLocFormat.
+unsigned locaEntrySize(const TableBlob& head) { return head.length() >= 54 && head.data()[51] == 1 ? 4 : 2; }
+
 }  // namespace
 
-unsigned locaEntrySize(hb_face_t* face) {
-    hb_blob_t* head = hb_face_reference_table(face, HB_TAG('h', 'e', 'a', 'd'));
-    unsigned length = 0;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(hb_blob_get_data(head, &length));
-    const unsigned size = length >= 54 && bytes[51] == 1 ? 4 : 2;
-    hb_blob_destroy(head);
-    return size;
-}
+unsigned locaEntrySize(hb_face_t* face) { return locaEntrySize(TableBlob(face, HB_TAG('h', 'e', 'a', 'd'))); }
 
 FaceTables::FaceTables(hb_face_t* face, unsigned glyphCount)
-    : glyf_(hb_face_reference_table(face, HB_TAG('g', 'l', 'y', 'f'))),
-      loca_(hb_face_reference_table(face, HB_TAG('l', 'o', 'c', 'a'))),
-      hmtx_(hb_face_reference_table(face, HB_TAG('h', 'm', 't', 'x'))) {
-    const auto bytesOf = [](hb_blob_t* blob, size_t& length) {
-        unsigned size = 0;
-        const auto* bytes = reinterpret_cast<const uint8_t*>(hb_blob_get_data(blob, &size));
-        length = size;
-        return bytes;
-    };
-    outlines_.glyf = bytesOf(glyf_, outlines_.glyfLength);
-    outlines_.loca = bytesOf(loca_, outlines_.locaLength);
-    outlines_.hmtx = bytesOf(hmtx_, outlines_.hmtxLength);
-    outlines_.locaEntrySize = locaEntrySize(face);
+    : glyf_(face, HB_TAG('g', 'l', 'y', 'f')),
+      loca_(face, HB_TAG('l', 'o', 'c', 'a')),
+      hmtx_(face, HB_TAG('h', 'm', 't', 'x')) {
+    outlines_.glyf = glyf_.data();
+    outlines_.glyfLength = glyf_.length();
+    outlines_.loca = loca_.data();
+    outlines_.locaLength = loca_.length();
+    outlines_.hmtx = hmtx_.data();
+    outlines_.hmtxLength = hmtx_.length();
+    const TableBlob head(face, HB_TAG('h', 'e', 'a', 'd'));
+    outlines_.locaEntrySize = locaEntrySize(head);
     outlines_.glyphCount = glyphCount;
     static std::atomic<uint64_t> identities{0};
     outlines_.identity = ++identities;
-    hb_blob_t* hhea = hb_face_reference_table(face, HB_TAG('h', 'h', 'e', 'a'));
-    size_t hheaLength = 0;
-    const uint8_t* header = bytesOf(hhea, hheaLength);
+    const TableBlob hhea(face, HB_TAG('h', 'h', 'e', 'a'));
     // numberOfHMetrics
-    if (hheaLength >= 36) outlines_.longHorizontalMetrics = unsigned(header[34] << 8 | header[35]);
-    hb_blob_destroy(hhea);
+    if (hhea.length() >= 36) outlines_.longHorizontalMetrics = bigEndian16(hhea.data() + 34);
 
     // indexToLocFormat 0 or 1 and glyphDataFormat 0, and no bitmap or colour glyphs.
-    hb_blob_t* head = hb_face_reference_table(face, HB_TAG('h', 'e', 'a', 'd'));
-    size_t headLength = 0;
-    const uint8_t* headBytes = bytesOf(head, headLength);
-    const bool formatsRead = headLength >= 54 && headBytes[50] == 0 && headBytes[51] <= 1 && headBytes[52] == 0 &&
+    const uint8_t* headBytes = head.data();
+    const bool formatsRead = head.length() >= 54 && headBytes[50] == 0 && headBytes[51] <= 1 && headBytes[52] == 0 &&
                              headBytes[53] == 0;
-    hb_blob_destroy(head);
     bool colourOrBitmaps = false;
     for (const hb_tag_t tag : {HB_TAG('s', 'b', 'i', 'x'), HB_TAG('C', 'B', 'D', 'T'), HB_TAG('C', 'O', 'L', 'R')}) {
-        hb_blob_t* table = hb_face_reference_table(face, tag);
-        colourOrBitmaps = colourOrBitmaps || hb_blob_get_length(table) > 0;
-        hb_blob_destroy(table);
+        colourOrBitmaps = colourOrBitmaps || TableBlob(face, tag).length() > 0;
     }
     headerBoxesGiveExtents_ = formatsRead && !colourOrBitmaps && outlines_.glyfLength > 0;
-}
-
-FaceTables::~FaceTables() {
-    hb_blob_destroy(hmtx_);
-    hb_blob_destroy(loca_);
-    hb_blob_destroy(glyf_);
 }
 
 bool readGlyphPoints(const OutlineTables& tables, unsigned glyph, GlyphPoints& out) {

@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/native/fonts/table_bytes.hpp"
+
 namespace kn::true_type {
 
 // The two tables of a face and the size of a 'loca' entry (2 or 4 bytes), and the horizontal
@@ -43,9 +45,6 @@ unsigned locaEntrySize(hb_face_t* face);
 class FaceTables {
 public:
     FaceTables(hb_face_t* face, unsigned glyphCount);
-    ~FaceTables();
-    FaceTables(const FaceTables&) = delete;
-    FaceTables& operator=(const FaceTables&) = delete;
 
     const OutlineTables& outlines() const { return outlines_; }
     // Whether HarfBuzz takes a glyph's extents, at the face's default outlines, from the box in the
@@ -54,9 +53,9 @@ public:
     bool headerBoxesGiveExtents() const { return headerBoxesGiveExtents_; }
 
 private:
-    hb_blob_t* glyf_;
-    hb_blob_t* loca_;
-    hb_blob_t* hmtx_;
+    TableBlob glyf_;
+    TableBlob loca_;
+    TableBlob hmtx_;
     OutlineTables outlines_;
     bool headerBoxesGiveExtents_ = false;
 };
