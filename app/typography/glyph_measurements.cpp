@@ -121,13 +121,20 @@ GlyphMetricsTable glyphMetrics(const Font& font, const GlyphList& glyphs, bool s
     // table sorts it when the list was not ascending, and a glyph listed again takes its last metrics.
     std::vector<GlyphMetricsTable::value_type> entries;
     entries.reserve(expected);
+    // The advances a few hundred glyphs at a time. The measuring font is the outline's font: one
+    // advance serves both.
+    constexpr size_t chunk = 256;
+    GlyphID ids[chunk];
+    double widths[chunk];
     size_t count = 0;
-    for (; count < expected; ++count) {
-        if (stopToken.stop_requested()) break;
-        const GlyphID glyph = glyphs ? (*glyphs)[count] : static_cast<GlyphID>(count);
-        // The measuring font is the outline's font: one advance serves both.
-        const double width = measuring.advance(glyph);
-        entries.emplace_back(glyph, GlyphMetrics(width, measure(glyph, width)));
+    for (size_t start = 0; start < expected && !stopToken.stop_requested(); start += chunk) {
+        const size_t n = std::min(chunk, expected - start);
+        for (size_t i = 0; i < n; ++i) ids[i] = glyphs ? (*glyphs)[start + i] : static_cast<GlyphID>(start + i);
+        measuring.advances(ids, n, widths);
+        for (size_t i = 0; i < n; ++i, ++count) {
+            if (stopToken.stop_requested()) break;
+            entries.emplace_back(ids[i], GlyphMetrics(widths[i], measure(ids[i], widths[i])));
+        }
     }
     if (count != expected) {
         reportMetricsCountMismatch(glyphs ? std::optional<size_t>(glyphs->size()) : std::nullopt);

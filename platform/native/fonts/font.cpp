@@ -564,10 +564,23 @@ double Font::advance(GlyphID glyph) const {
 }
 
 std::vector<double> Font::advances(const std::vector<GlyphID>& glyphs) const {
-    std::vector<double> result;
-    result.reserve(glyphs.size());
-    for (GlyphID glyph : glyphs) result.push_back(advance(glyph));
+    std::vector<double> result(glyphs.size());
+    advances(glyphs.data(), glyphs.size(), result.data());
     return result;
+}
+
+void Font::advances(const GlyphID* glyphs, size_t count, double* out) const {
+    constexpr size_t chunk = 256;
+    hb_codepoint_t ids[chunk];
+    hb_position_t positions[chunk];
+    const double toPoints = harfBuzzToPoints();
+    for (size_t start = 0; start < count; start += chunk) {
+        const size_t n = std::min(chunk, count - start);
+        std::copy(glyphs + start, glyphs + start + n, ids);
+        hb_font_get_glyph_h_advances(state_->instance->font, unsigned(n), ids, sizeof(hb_codepoint_t), positions,
+                                     sizeof(hb_position_t));
+        for (size_t i = 0; i < n; ++i) out[start + i] = positions[i] * toPoints;
+    }
 }
 
 Rect Font::boundingRect(GlyphID glyph) const {
@@ -613,11 +626,11 @@ std::optional<Rect> Font::outlineBounds(GlyphID glyph, const AffineTransform& tr
     // points is not read), others drawn by HarfBuzz.
     thread_local true_type::GlyphPoints points;
     if (face.trueTypeOutlines && (state_->instance->coordinates.empty() || !face.tableTagSet.count(tagGvar)) &&
-        true_type::readGlyphPoints(face.trueTypeOutlines->outlines(), glyph, points)) {
+        true_type::readGlyphBoxes(face.trueTypeOutlines->outlines(), glyph, points)) {
         const int scale = int(face.upem) * harfBuzzSubunits;
         const AffineTransform& m = sink.matrix;
         // Unslanted and unturned, a box that points on the curve reach is the outline's: its two
-        // corners mapped as the drawing's points would be.
+        // corners mapped as the drawing's points would be. Only other outlines need their points.
         if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0 && sink.scale > 0) {
             if (const auto box = true_type::tightControlBox(points)) {
                 const auto at = [&](int32_t x, int32_t y) {
@@ -629,6 +642,8 @@ std::optional<Rect> Font::outlineBounds(GlyphID glyph, const AffineTransform& tr
                 return Rect{low.x, low.y, high.x - low.x, high.y - low.y};
             }
         }
+        if (points.bounds.minX > points.bounds.maxX) return std::nullopt;  // no points
+        if (points.points.empty()) true_type::readGlyphPoints(face.trueTypeOutlines->outlines(), glyph, points);
         TrueTypeSink<OutlineBounds> drawn{sink};
         true_type::drawGlyphPoints(points, scale, face.upem, drawn);
     } else if (face.outlineDataTooShort(glyph)) {

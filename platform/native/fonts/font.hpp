@@ -136,6 +136,9 @@ public:
     // Horizontal advance in points (the matrix is not applied).
     double advance(GlyphID glyph) const;
     std::vector<double> advances(const std::vector<GlyphID>& glyphs) const;
+    // The advances of `count` glyphs into `out`, as advance() gives them, asked of HarfBuzz a
+    // few hundred at a time.
+    void advances(const GlyphID* glyphs, size_t count, double* out) const;
     // The advance in font units (fractional for variable fonts).
     double advanceInFontUnits(GlyphID glyph) const;
     // The ink bounding rectangle in points (the matrix is not applied); an empty rectangle for a

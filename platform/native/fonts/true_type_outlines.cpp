@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <bit>
 #include <climits>
 #include <optional>
 
@@ -34,6 +33,9 @@ constexpr unsigned deepestComponent = 5;
 struct Bytes {
     const uint8_t* data;
     size_t length;
+    // How far from `data` bytes may be read, at least `length`: a glyph's bytes are followed by
+    // the rest of its table.
+    size_t readable = length;
     bool holds(size_t at, size_t count) const { return at <= length && length - at >= count; }
     uint16_t u16(size_t at) const { return bigEndian16(data + at); }
     uint32_t u32(size_t at) const { return bigEndian32(data + at); }
@@ -52,52 +54,105 @@ bool glyphBytes(const OutlineTables& tables, unsigned glyph, Bytes& out) {
         return true;
     }
     if (start > end || end > tables.glyfLength || end - start < 10) return false;
-    out = {tables.glyf + start, end - start};
+    out = {tables.glyf + start, end - start, tables.glyfLength - start};
     return true;
 }
 
-// One axis of a simple glyph's coordinates from `next` on, each relative to the point before: a
-// byte with its sign in the flag, two bytes, or the same as before. Each value goes to `store`
-// with its point's index, from `start` on; false when the bytes run out.
-template <uint8_t shortVector, uint8_t sameOrPositive, class Store>
-bool readCoordinates(const std::vector<uint8_t>& flagList, const uint8_t*& from, const uint8_t* end, int32_t start,
-                     Store&& store) {
-    constexpr int shortShift = std::countr_zero(shortVector);
-    constexpr int sameShift = std::countr_zero(sameOrPositive);
-    // Held here, so that the points stored on the way are not taken to change them.
-    const uint8_t* const flags = flagList.data();
-    const uint8_t* next = from;
-    int32_t value = start;
-    const size_t count = flagList.size();
-    size_t i = 0;
-    // While two bytes are left, each flag picks its delta and its size without a branch. Its kind:
-    // 0 two bytes, 1 a byte taken negative, 2 the same as before, 3 a byte taken positive.
-    for (; i < count && end - next >= 2; ++i) {
-        const unsigned kind = ((flags[i] >> shortShift) & 1u) | (((flags[i] >> sameShift) & 1u) << 1);
-        const int32_t byte = next[0];
-        const int32_t word = int16_t(uint16_t(byte << 8 | next[1]));
-        value += (word & -int32_t(kind == 0)) | (-byte & -int32_t(kind == 1)) | (byte & -int32_t(kind == 3));
-        next += (0x1012u >> (kind * 4)) & 0xFu;  // 2, 1, 0, 1 bytes
-        store(i, value);
+// What a point's flag says, packed: the kind of its x (bits 0-1) and of its y (bits 2-3), and
+// whether it is on the curve (bit 4). A kind: 0 two bytes, 1 a byte taken negative, 2 the same as
+// before, 3 a byte taken positive.
+constexpr uint8_t onCurveCode = 0x10;
+constexpr std::array<uint8_t, 256> pointCodes = [] {
+    std::array<uint8_t, 256> codes{};
+    for (unsigned flag = 0; flag < 256; ++flag) {
+        const auto kind = [flag](uint8_t shortVector, uint8_t sameOrPositive) {
+            return unsigned((flag & shortVector) ? 1 : 0) | unsigned((flag & sameOrPositive) ? 2 : 0);
+        };
+        codes[flag] = uint8_t(kind(xShortVector, xSameOrPositive) | kind(yShortVector, ySameOrPositive) << 2 |
+                              ((flag & onCurvePoint) ? onCurveCode : 0));
     }
-    // The last bytes, each checked.
-    for (; i < count; ++i) {
-        const uint8_t flag = flags[i];
-        if (flag & shortVector) {
-            if (next == end) return false;
-            const int32_t delta = *next++;
-            value += (flag & sameOrPositive) ? delta : -delta;
-        } else if (!(flag & sameOrPositive)) {
-            if (end - next < 2) return false;
-            value += int16_t(next[0] << 8 | next[1]);
-            next += 2;
-        }
-        store(i, value);
+    return codes;
+}();
+constexpr size_t kindSizes[4] = {2, 1, 0, 1};
+// The sizes of a code's x and y deltas, the y's in the upper half.
+constexpr std::array<uint64_t, 32> codeSizes = [] {
+    std::array<uint64_t, 32> sizes{};
+    for (unsigned code = 0; code < 32; ++code) sizes[code] = kindSizes[code & 3u] | uint64_t{kindSizes[(code >> 2) & 3u]} << 32;
+    return sizes;
+}();
+
+// The coordinates, each relative to the one before, from (x, y) on: the kinds in each code pick
+// the deltas and their sizes without a branch, both axes at once. Each byte span must reach one
+// past its last delta, since each delta reads two bytes.
+void decodeCoordinates(const uint8_t* codes, size_t count, const uint8_t* xBytes, const uint8_t* yBytes, int32_t x,
+                       int32_t y, int32_t* xs, int32_t* ys) {
+    // A delta is the word read times one factor plus the byte read times the other.
+    struct Step {
+        int32_t word;
+        int32_t byte;
+        size_t size;
+    };
+    static constexpr Step steps[4] = {{1, 0, 2}, {0, -1, 1}, {0, 0, 0}, {0, 1, 1}};
+    const auto next = [](const Step& step, const uint8_t*& bytes) {
+        const int32_t byte = bytes[0];
+        const int32_t word = int16_t(uint16_t(byte << 8 | bytes[1]));
+        bytes += step.size;
+        return word * step.word + byte * step.byte;
+    };
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned code = codes[i];
+        x += next(steps[code & 3u], xBytes);
+        y += next(steps[(code >> 2) & 3u], yBytes);
+        xs[i] = x;
+        ys[i] = y;
     }
-    from = next;
-    return true;
 }
 
+// Widens the boxes of all the points and of those on the curve by point i, without a branch on
+// the curve, which alternates from point to point: a point off the curve stands in as a value that
+// changes nothing.
+inline void widenByPoint(const int32_t* xs, const int32_t* ys, const uint8_t* codes, size_t i, Box& a, Box& c) {
+    const int32_t x = xs[i], y = ys[i];
+    const int32_t on = -int32_t((codes[i] & onCurveCode) >> 4);
+    a = {std::min(a.minX, x), std::min(a.minY, y), std::max(a.maxX, x), std::max(a.maxY, y)};
+    c = {std::min(c.minX, (x & on) | (INT32_MAX & ~on)), std::min(c.minY, (y & on) | (INT32_MAX & ~on)),
+         std::max(c.maxX, (x & on) | (INT32_MIN & ~on)), std::max(c.maxY, (y & on) | (INT32_MIN & ~on))};
+}
+
+// Few points (a rectangle, a dot) are taken one by one: a vector loop's set-up and reduction would
+// cost more than it saves.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("no-tree-vectorize")))
+#endif
+void widenByEach(const int32_t* xs, const int32_t* ys, const uint8_t* codes, size_t count, Box& all, Box& onCurve) {
+    Box a = all, c = onCurve;
+    for (size_t i = 0; i < count; ++i) widenByPoint(xs, ys, codes, i, a, c);
+    all = a, onCurve = c;
+}
+
+// The same for many points, with the processor's wider vector instructions where it has them
+// (with SSE2 alone, a vector's minimum takes four instructions).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void widenByVectors(const int32_t* xs, const int32_t* ys, const uint8_t* codes, size_t count, Box& all, Box& onCurve) {
+    Box a = all, c = onCurve;
+    for (size_t i = 0; i < count; ++i) widenByPoint(xs, ys, codes, i, a, c);
+    all = a, onCurve = c;
+}
+
+void widenBy(const int32_t* xs, const int32_t* ys, const uint8_t* codes, size_t count, Box& all, Box& onCurve) {
+    if (count < 16) {
+        widenByEach(xs, ys, codes, count, all, onCurve);
+    } else {
+        widenByVectors(xs, ys, codes, count, all, onCurve);
+    }
+}
+
+// Appends a simple glyph's points moved by (dx, dy) and widens the boxes by them; without
+// `withPoints`, only the boxes and the contours' ends, its coordinates left in `xs` and `ys` and
+// its flags' codes in `flags`.
+template <bool withPoints>
 bool readSimple(const Bytes& glyph, int contours, int32_t dx, int32_t dy, GlyphPoints& out) {
     size_t at = 10;
     if (!glyph.holds(at, size_t(contours) * 2 + 2)) return false;
@@ -115,55 +170,59 @@ bool readSimple(const Bytes& glyph, int contours, int32_t dx, int32_t dy, GlyphP
     if (at > glyph.length) return false;
     const uint8_t* next = glyph.data + at;
     const uint8_t* const end = glyph.data + glyph.length;
-    // The flags, each possibly repeated.
-    std::vector<uint8_t>& flags = out.flags;
-    flags.resize(pointCount);
-    uint8_t* const flagOut = flags.data();
+    // The flags, each possibly repeated, as codes; and how many bytes each axis's deltas take.
+    uint8_t* const codes = GlyphPoints::room(out.flags, pointCount);
+    uint64_t sizes = 0;
     for (size_t i = 0; i < pointCount;) {
         if (next == end) return false;
         const uint8_t flag = *next++;
-        flagOut[i++] = flag;
+        const uint8_t code = pointCodes[flag];
+        size_t times = 1;
+        codes[i] = code;
         if (flag & repeatFlag) {
             if (next == end) return false;
             const size_t repeat = *next++;
-            if (repeat > pointCount - i) return false;
-            std::fill_n(flagOut + i, repeat, flag);
-            i += repeat;
+            if (repeat > pointCount - i - 1) return false;
+            std::fill_n(codes + i + 1, repeat, code);
+            times += repeat;
         }
+        i += times;
+        sizes += times * codeSizes[code];  // a point's sizes are at most 2 bytes: no carry
     }
-    out.points.resize(firstPoint + pointCount);
-    GlyphPoints::Point* const points = out.points.data() + firstPoint;
-    const uint8_t* const flagBytes = flags.data();
-    // The boxes as the coordinates come: of all the points, and of those on the curve (a point
-    // off the curve stands in as a value that changes nothing).
-    Box all = out.bounds;
-    Box onCurve = out.onCurveBounds;
-    if (!readCoordinates<xShortVector, xSameOrPositive>(flags, next, end, dx, [&](size_t i, int32_t x) {
-            const bool on = flagBytes[i] & onCurvePoint;
-            points[i].x = x;
-            points[i].onCurve = on;
-            all.minX = std::min(all.minX, x);
-            all.maxX = std::max(all.maxX, x);
-            onCurve.minX = std::min(onCurve.minX, on ? x : INT32_MAX);
-            onCurve.maxX = std::max(onCurve.maxX, on ? x : INT32_MIN);
-        })) {
-        return false;
+    const size_t xBytes = uint32_t(sizes);
+    const size_t yBytes = sizes >> 32;
+    const size_t available = size_t(end - next);
+    if (available < xBytes + yBytes) return false;
+    // Each delta reads two bytes: past the end of the table, from a copy with room after them.
+    const uint8_t* deltas = next;
+    if (glyph.readable - size_t(next - glyph.data) < xBytes + yBytes + 2) {
+        uint8_t* copy = GlyphPoints::room(out.coordinateBytes, xBytes + yBytes + 2);
+        std::copy(next, next + xBytes + yBytes, copy);
+        copy[xBytes + yBytes] = copy[xBytes + yBytes + 1] = 0;
+        deltas = copy;
     }
-    const bool read = readCoordinates<yShortVector, ySameOrPositive>(flags, next, end, dy, [&](size_t i, int32_t y) {
-        const bool on = flagBytes[i] & onCurvePoint;
-        points[i].y = y;
-        all.minY = std::min(all.minY, y);
-        all.maxY = std::max(all.maxY, y);
-        onCurve.minY = std::min(onCurve.minY, on ? y : INT32_MAX);
-        onCurve.maxY = std::max(onCurve.maxY, on ? y : INT32_MIN);
-    });
-    out.bounds = all;
-    out.onCurveBounds = onCurve;
-    return read;
+    int32_t* const xs = GlyphPoints::room(out.xs, pointCount);
+    int32_t* const ys = GlyphPoints::room(out.ys, pointCount);
+    out.coordinateCount = pointCount;
+    decodeCoordinates(codes, pointCount, deltas, deltas + xBytes, dx, dy, xs, ys);
+    widenBy(xs, ys, codes, pointCount, out.bounds, out.onCurveBounds);
+    if constexpr (withPoints) {
+        out.points.resize(firstPoint + pointCount);
+        GlyphPoints::Point* const points = out.points.data() + firstPoint;
+        for (size_t i = 0; i < pointCount; ++i) points[i] = {xs[i], ys[i], bool(codes[i] & onCurveCode)};
+    }
+    return true;
+}
+
+// Widens `box` by `by` moved by (dx, dy).
+void widenMovedBy(Box& box, const Box& by, int32_t dx, int32_t dy) {
+    box = {std::min(box.minX, by.minX + dx), std::min(box.minY, by.minY + dy), std::max(box.maxX, by.maxX + dx),
+           std::max(box.maxY, by.maxY + dy)};
 }
 
 // Simple glyphs read as components, by the identity of their tables and their index: composites
-// that share a component (a base letter, an accent) read it once.
+// that share a component (a base letter, an accent) read it once. Reading points keeps the
+// points; reading boxes, which a font's every glyph may go through, keeps more glyphs' boxes.
 struct ComponentCache {
     static constexpr size_t size = 256;
     // Larger glyphs are read each time, so that the cache stays small whatever a font holds.
@@ -177,37 +236,66 @@ struct ComponentCache {
     std::array<Entry, size> entries;
 };
 
+struct ComponentBoxCache {
+    static constexpr size_t size = 2048;
+    struct Entry {
+        uint64_t identity = 0;
+        unsigned glyph = 0;
+        bool read = false;
+        Box bounds = GlyphPoints::noBox;
+        Box onCurveBounds = GlyphPoints::noBox;
+    };
+    std::array<Entry, size> entries;
+};
+
 // Appends a simple glyph read as a component, moved by (dx, dy), from the cache or read into it.
+template <bool withPoints>
 bool readComponent(const OutlineTables& tables, unsigned glyph, const Bytes& bytes, int contours, int32_t dx, int32_t dy,
                    GlyphPoints& out) {
-    const size_t lastEnd = 10 + 2 * size_t(contours - 1);
-    if (!bytes.holds(lastEnd, 2) || size_t{bytes.u16(lastEnd)} >= ComponentCache::mostPoints) {
-        return readSimple(bytes, contours, dx, dy, out);
+    if constexpr (!withPoints) {
+        thread_local ComponentBoxCache cache;
+        ComponentBoxCache::Entry& entry = cache.entries[glyph % ComponentBoxCache::size];
+        if (entry.identity != tables.identity || entry.glyph != glyph) {
+            thread_local GlyphPoints reading;
+            reading.clear();
+            entry.identity = tables.identity;
+            entry.glyph = glyph;
+            entry.read = readSimple<false>(bytes, contours, 0, 0, reading);
+            entry.bounds = reading.bounds;
+            entry.onCurveBounds = reading.onCurveBounds;
+        }
+        if (!entry.read) return false;
+        if (entry.bounds.minX <= entry.bounds.maxX) widenMovedBy(out.bounds, entry.bounds, dx, dy);
+        if (entry.onCurveBounds.minX <= entry.onCurveBounds.maxX) {
+            widenMovedBy(out.onCurveBounds, entry.onCurveBounds, dx, dy);
+        }
+        return true;
+    } else {
+        const size_t lastEnd = 10 + 2 * size_t(contours - 1);
+        if (!bytes.holds(lastEnd, 2) || size_t{bytes.u16(lastEnd)} >= ComponentCache::mostPoints) {
+            return readSimple<true>(bytes, contours, dx, dy, out);
+        }
+        thread_local ComponentCache cache;
+        ComponentCache::Entry& entry = cache.entries[glyph % ComponentCache::size];
+        if (entry.identity != tables.identity || entry.glyph != glyph) {
+            entry.identity = tables.identity;
+            entry.glyph = glyph;
+            entry.points.clear();
+            entry.read = readSimple<true>(bytes, contours, 0, 0, entry.points);
+        }
+        if (!entry.read) return false;
+        const GlyphPoints& read = entry.points;
+        const size_t firstPoint = out.points.size();
+        for (uint32_t end : read.contourEnds) out.contourEnds.push_back(uint32_t(firstPoint + end));
+        out.points.resize(firstPoint + read.points.size());
+        GlyphPoints::Point* const points = out.points.data() + firstPoint;
+        for (size_t i = 0; i < read.points.size(); ++i) {
+            points[i] = {read.points[i].x + dx, read.points[i].y + dy, read.points[i].onCurve};
+        }
+        if (!read.points.empty()) widenMovedBy(out.bounds, read.bounds, dx, dy);
+        if (read.onCurveBounds.minX <= read.onCurveBounds.maxX) widenMovedBy(out.onCurveBounds, read.onCurveBounds, dx, dy);
+        return true;
     }
-    thread_local ComponentCache cache;
-    ComponentCache::Entry& entry = cache.entries[glyph % ComponentCache::size];
-    if (entry.identity != tables.identity || entry.glyph != glyph) {
-        entry.identity = tables.identity;
-        entry.glyph = glyph;
-        entry.points.clear();
-        entry.read = readSimple(bytes, contours, 0, 0, entry.points);
-    }
-    if (!entry.read) return false;
-    const GlyphPoints& read = entry.points;
-    const size_t firstPoint = out.points.size();
-    for (uint32_t end : read.contourEnds) out.contourEnds.push_back(uint32_t(firstPoint + end));
-    out.points.resize(firstPoint + read.points.size());
-    GlyphPoints::Point* const points = out.points.data() + firstPoint;
-    for (size_t i = 0; i < read.points.size(); ++i) {
-        points[i] = {read.points[i].x + dx, read.points[i].y + dy, read.points[i].onCurve};
-    }
-    const auto widenBy = [dx, dy](Box& box, const Box& by) {
-        box = {std::min(box.minX, by.minX + dx), std::min(box.minY, by.minY + dy), std::max(box.maxX, by.maxX + dx),
-               std::max(box.maxY, by.maxY + dy)};
-    };
-    if (!read.points.empty()) widenBy(out.bounds, read.bounds);
-    if (read.onCurveBounds.minX <= read.onCurveBounds.maxX) widenBy(out.onCurveBounds, read.onCurveBounds);
-    return true;
 }
 
 // The left side bearing of 'hmtx': false when the table has no long entries (left to HarfBuzz),
@@ -222,7 +310,9 @@ bool leftSideBearing(const OutlineTables& tables, unsigned glyph, std::optional<
 }
 
 // Appends the glyph's points moved by (dx, dy). `shift` becomes how far the glyph's outline stands
-// right of its side bearing (its own, or that of the last component lending its metrics).
+// right of its side bearing (its own, or that of the last component lending its metrics). Without
+// `withPoints`, only the boxes widen.
+template <bool withPoints>
 bool readGlyph(const OutlineTables& tables, unsigned glyph, int32_t dx, int32_t dy, unsigned depth, GlyphPoints& out,
                int32_t& shift) {
     Bytes bytes{};
@@ -233,8 +323,10 @@ bool readGlyph(const OutlineTables& tables, unsigned glyph, int32_t dx, int32_t 
     if (!leftSideBearing(tables, glyph, bearing)) return false;
     if (bearing) shift = int16_t(bytes.u16(2)) - *bearing;  // xMin less the bearing
     const int contours = int16_t(bytes.u16(0));
-    if (contours > 0) return depth > 0 && tables.identity != 0 ? readComponent(tables, glyph, bytes, contours, dx, dy, out)
-                                                               : readSimple(bytes, contours, dx, dy, out);
+    if (contours > 0) {
+        return depth > 0 && tables.identity != 0 ? readComponent<withPoints>(tables, glyph, bytes, contours, dx, dy, out)
+                                                 : readSimple<withPoints>(bytes, contours, dx, dy, out);
+    }
     if (contours != -1 || depth >= deepestComponent) return false;
     size_t at = 10;
     for (bool more = true; more;) {
@@ -256,7 +348,7 @@ bool readGlyph(const OutlineTables& tables, unsigned glyph, int32_t dx, int32_t 
             at += 2;
         }
         int32_t componentShift = 0;
-        if (!readGlyph(tables, component, dx + x, dy + y, depth + 1, out, componentShift)) return false;
+        if (!readGlyph<withPoints>(tables, component, dx + x, dy + y, depth + 1, out, componentShift)) return false;
         // The component's metrics as they stand in it, before it is moved into place.
         if (flags & useMyMetrics) shift = componentShift;
         more = flags & moreComponents;
@@ -301,13 +393,19 @@ FaceTables::FaceTables(hb_face_t* face, unsigned glyphCount)
     headerBoxesGiveExtents_ = formatsRead && !colourOrBitmaps && outlines_.glyfLength > 0;
 }
 
-bool readGlyphPoints(const OutlineTables& tables, unsigned glyph, GlyphPoints& out) {
+namespace {
+
+// Reads the glyph into `out` (cleared first) and moves it left by `shift`, so that its left edge
+// stands at the side bearing.
+template <bool withPoints>
+bool readWhole(const OutlineTables& tables, unsigned glyph, GlyphPoints& out, int32_t& shift) {
     out.clear();
-    int32_t shift = 0;
-    if (!readGlyph(tables, glyph, 0, 0, 0, out, shift)) return false;
-    if (out.points.empty() || shift == 0) return true;
-    // The outline moves so that its left edge stands at the side bearing.
-    for (auto& point : out.points) point.x -= shift;
+    shift = 0;
+    if (!readGlyph<withPoints>(tables, glyph, 0, 0, 0, out, shift)) return false;
+    if (out.bounds.minX > out.bounds.maxX || shift == 0) return true;
+    if constexpr (withPoints) {
+        for (auto& point : out.points) point.x -= shift;
+    }
     out.bounds.minX -= shift;
     out.bounds.maxX -= shift;
     if (out.onCurveBounds.minX <= out.onCurveBounds.maxX) {
@@ -317,8 +415,33 @@ bool readGlyphPoints(const OutlineTables& tables, unsigned glyph, GlyphPoints& o
     return true;
 }
 
+}  // namespace
+
+bool readGlyphPoints(const OutlineTables& tables, unsigned glyph, GlyphPoints& out) {
+    int32_t shift = 0;
+    return readWhole<true>(tables, glyph, out, shift);
+}
+
+bool readGlyphBoxes(const OutlineTables& tables, unsigned glyph, GlyphPoints& out) {
+    int32_t shift = 0;
+    if (!readWhole<false>(tables, glyph, out, shift)) return false;
+    if (out.bounds.minX > out.bounds.maxX || tightControlBox(out)) {
+        out.contourEnds.clear();
+        return true;
+    }
+    Bytes bytes{};
+    if (glyphBytes(tables, glyph, bytes) && int16_t(bytes.u16(0)) > 0) {
+        // A simple glyph: its points from the coordinates and flags the reading left.
+        const size_t count = out.coordinateCount;
+        out.points.resize(count);
+        for (size_t i = 0; i < count; ++i) out.points[i] = {out.xs[i] - shift, out.ys[i], bool(out.flags[i] & onCurveCode)};
+        return true;
+    }
+    return readWhole<true>(tables, glyph, out, shift);
+}
+
 std::optional<Box> tightControlBox(const GlyphPoints& glyph) {
-    if (glyph.points.empty()) return std::nullopt;
+    if (glyph.bounds.minX > glyph.bounds.maxX) return std::nullopt;  // no points
     const Box& all = glyph.bounds;
     const Box& onCurve = glyph.onCurveBounds;
     if (all.minX != onCurve.minX || all.minY != onCurve.minY || all.maxX != onCurve.maxX || all.maxY != onCurve.maxY) {

@@ -81,7 +81,17 @@ struct GlyphPoints {
     std::vector<uint32_t> contourEnds;
     Box bounds = noBox;
     Box onCurveBounds = noBox;
-    std::vector<uint8_t> flags;  // room for reading
+    // Room for reading, which only grows: the flags and coordinates of the last simple glyph read
+    // (`coordinateCount` of them).
+    std::vector<uint8_t> flags;
+    std::vector<int32_t> xs, ys;
+    size_t coordinateCount = 0;
+    std::vector<uint8_t> coordinateBytes;
+    template <class T>
+    static T* room(std::vector<T>& v, size_t count) {
+        if (v.size() < count) v.resize(count);
+        return v.data();
+    }
     void clear() {
         points.clear();
         contourEnds.clear();
@@ -92,10 +102,14 @@ struct GlyphPoints {
 // Reads the points of `glyph` into `out` (which it clears). False when the glyph is one this
 // reader leaves to HarfBuzz; true with no points for a glyph without an outline.
 bool readGlyphPoints(const OutlineTables& tables, unsigned glyph, GlyphPoints& out);
+// The same reading for the boxes: `out` gets the boxes that readGlyphPoints would give, and the
+// points and contours only when the boxes do not give the outline's tight box (tightControlBox
+// gives none); true and false for the very glyphs readGlyphPoints takes and leaves.
+bool readGlyphBoxes(const OutlineTables& tables, unsigned glyph, GlyphPoints& out);
 
 // The box of all the points when points on the curve reach each of its sides: then it is the
 // outline's tight box, since each curve lies within the hull of its points. None otherwise, or
-// without points. Taken from the boxes the reader kept.
+// without points. Taken from the boxes the reader kept (readGlyphPoints or readGlyphBoxes).
 std::optional<Box> tightControlBox(const GlyphPoints& glyph);
 
 // Whether HarfBuzz finds the glyph's extents empty, told by its 'loca' entry and header alone

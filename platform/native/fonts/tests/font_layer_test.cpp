@@ -201,5 +201,22 @@ TEST(FontOutlines, TransformIsAppliedAfterTheMatrix) {
     EXPECT_EQ(font.outlineInFontUnits(o), plain);
 }
 
+TEST(FontAdvances, ManyAtOnceAreEachGlyphsOwn) {
+    // Every glyph of a static, a variable (at an instance away from its default) and a damaged
+    // font, and glyphs beyond the font's last.
+    const Font fonts[] = {*FontFile::open(test::dejaVuPath("DejaVuSans.ttf"))->font(0, 13),
+                          fixtureFont("kn-variable.ttf").withVariation({{"wght", 650}, {"wdth", 90}}).withSize(17),
+                          *FontFile::open(test::fixturePath("damaged/maxp-overclaimed.ttf"))->font(0, 10)};
+    for (const Font& font : fonts) {
+        std::vector<GlyphID> glyphs;
+        for (size_t glyph = 0; glyph < font.glyphCount() + 3; ++glyph) glyphs.push_back(GlyphID(glyph));
+        const std::vector<double> advances = font.advances(glyphs);
+        ASSERT_EQ(advances.size(), glyphs.size());
+        for (size_t i = 0; i < glyphs.size(); ++i) {
+            EXPECT_EQ(advances[i], font.advance(glyphs[i])) << font.postScriptName() << " glyph " << i;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kn

@@ -111,30 +111,50 @@ TEST(GlyphExtents, DamagedAndUnusualGlyphsAreEmptyWhenHarfBuzzsExtentsAre) {
     }
 }
 
-TEST(GlyphExtents, TheReadersBoxesAreThoseOfThePointsItGives) {
-    for (const char* name : {"DejaVuSans.ttf", "DejaVuSerif-Italic.ttf", "DejaVuSansMono-Bold.ttf"}) {
-        const Font font = *FontFile::open(test::dejaVuPath(name))->font(0);
+TEST(GlyphExtents, TheReadersBoxesAreThoseOfThePointsItGivesAndTheSameWithoutThem) {
+    const auto same = [](const true_type::Box& a, const true_type::Box& b) {
+        return a.minX == b.minX && a.minY == b.minY && a.maxX == b.maxX && a.maxY == b.maxY;
+    };
+    test::forEachDejaVuAndFixtureFace([&](const Font& font, const std::string& label) {
         const true_type::FaceTables tables(font.harfBuzzFace(), unsigned(font.glyphCount()));
         true_type::GlyphPoints points;
-        for (unsigned glyph = 0; glyph < font.glyphCount(); ++glyph) {
-            if (!true_type::readGlyphPoints(tables.outlines(), glyph, points)) continue;
-            true_type::Box all = true_type::GlyphPoints::noBox;
-            true_type::Box onCurve = all;
-            for (const auto& point : points.points) {
-                const auto widen = [&](true_type::Box& box) {
-                    box = {std::min(box.minX, point.x), std::min(box.minY, point.y), std::max(box.maxX, point.x),
-                           std::max(box.maxY, point.y)};
-                };
-                widen(all);
-                if (point.onCurve) widen(onCurve);
+        true_type::GlyphPoints boxes;
+        // Twice over, so that the second reading takes its components from what the first kept.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (unsigned glyph = 0; glyph < font.glyphCount(); ++glyph) {
+                const bool read = true_type::readGlyphPoints(tables.outlines(), glyph, points);
+                // The boxes: the same glyphs taken, the same boxes, and the same points where the
+                // boxes do not give the tight box, else none.
+                ASSERT_EQ(true_type::readGlyphBoxes(tables.outlines(), glyph, boxes), read) << label << " glyph " << glyph;
+                if (!read) continue;
+                if (true_type::tightControlBox(points) || points.points.empty()) {
+                    EXPECT_TRUE(boxes.points.empty() && boxes.contourEnds.empty()) << label << " glyph " << glyph;
+                } else {
+                    ASSERT_EQ(boxes.points.size(), points.points.size()) << label << " glyph " << glyph;
+                    for (size_t i = 0; i < points.points.size(); ++i) {
+                        const auto& a = boxes.points[i];
+                        const auto& b = points.points[i];
+                        EXPECT_TRUE(a.x == b.x && a.y == b.y && a.onCurve == b.onCurve) << label << " glyph " << glyph;
+                    }
+                    EXPECT_EQ(boxes.contourEnds, points.contourEnds) << label << " glyph " << glyph;
+                }
+                EXPECT_TRUE(same(boxes.bounds, points.bounds) && same(boxes.onCurveBounds, points.onCurveBounds))
+                    << label << " glyph " << glyph;
+                true_type::Box all = true_type::GlyphPoints::noBox;
+                true_type::Box onCurve = all;
+                for (const auto& point : points.points) {
+                    const auto widen = [&](true_type::Box& box) {
+                        box = {std::min(box.minX, point.x), std::min(box.minY, point.y), std::max(box.maxX, point.x),
+                               std::max(box.maxY, point.y)};
+                    };
+                    widen(all);
+                    if (point.onCurve) widen(onCurve);
+                }
+                EXPECT_TRUE(same(points.bounds, all)) << label << " glyph " << glyph;
+                EXPECT_TRUE(same(points.onCurveBounds, onCurve)) << label << " glyph " << glyph;
             }
-            const auto same = [](const true_type::Box& a, const true_type::Box& b) {
-                return a.minX == b.minX && a.minY == b.minY && a.maxX == b.maxX && a.maxY == b.maxY;
-            };
-            EXPECT_TRUE(same(points.bounds, all)) << name << " glyph " << glyph;
-            EXPECT_TRUE(same(points.onCurveBounds, onCurve)) << name << " glyph " << glyph;
         }
-    }
+    });
 }
 
 }  // namespace
