@@ -74,7 +74,13 @@ public:
     }
     // With the glyph's advance in the measuring font, when the caller has it already.
     PossibleSideBearings operator()(GlyphID glyph, double width) const {
-        const auto bounds = pathFont_.outlineBounds(glyph, transform_);
+        return fromBounds(pathFont_.outlineBounds(glyph, transform_), width);
+    }
+    // The outlines' bounds of `count` glyphs, for fromBounds.
+    void bounds(const GlyphID* glyphs, size_t count, std::optional<Rect>* out) const {
+        pathFont_.outlineBounds(glyphs, count, transform_, out);
+    }
+    PossibleSideBearings fromBounds(const std::optional<Rect>& bounds, double width) const {
         if (!bounds) return PossibleSideBearings::emptyGlyph();
         const Rect& box = *bounds;
         return PossibleSideBearings::withSideBearings(
@@ -121,19 +127,20 @@ GlyphMetricsTable glyphMetrics(const Font& font, const GlyphList& glyphs, bool s
     // table sorts it when the list was not ascending, and a glyph listed again takes its last metrics.
     std::vector<GlyphMetricsTable::value_type> entries;
     entries.reserve(expected);
-    // The advances a few hundred glyphs at a time. The measuring font is the outline's font: one
-    // advance serves both.
+    // Advances and outline bounds a few hundred glyphs at a time (a cancellation is seen between
+    // them). The measuring font is the outline's font: one advance serves both.
     constexpr size_t chunk = 256;
     GlyphID ids[chunk];
     double widths[chunk];
+    std::optional<Rect> bounds[chunk];
     size_t count = 0;
     for (size_t start = 0; start < expected && !stopToken.stop_requested(); start += chunk) {
         const size_t n = std::min(chunk, expected - start);
         for (size_t i = 0; i < n; ++i) ids[i] = glyphs ? (*glyphs)[start + i] : static_cast<GlyphID>(start + i);
         measuring.advances(ids, n, widths);
+        measure.bounds(ids, n, bounds);
         for (size_t i = 0; i < n; ++i, ++count) {
-            if (stopToken.stop_requested()) break;
-            entries.emplace_back(ids[i], GlyphMetrics(widths[i], measure(ids[i], widths[i])));
+            entries.emplace_back(ids[i], GlyphMetrics(widths[i], measure.fromBounds(bounds[i], widths[i])));
         }
     }
     if (count != expected) {

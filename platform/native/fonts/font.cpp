@@ -617,42 +617,58 @@ std::optional<GlyphOutline> Font::outline(GlyphID glyph, const AffineTransform& 
 }
 
 std::optional<Rect> Font::outlineBounds(GlyphID glyph, const AffineTransform& transform) const {
+    std::optional<Rect> bounds;
+    outlineBounds(&glyph, 1, transform, &bounds);
+    return bounds;
+}
+
+void Font::outlineBounds(const GlyphID* glyphs, size_t count, const AffineTransform& transform,
+                         std::optional<Rect>* out) const {
     const FontFaceData& face = *state_->instance->face;
-    if (glyph >= glyphCount()) return std::nullopt;
-    OutlineSink<OutlineBounds> sink;
-    sink.scale = harfBuzzToPoints();
-    sink.matrix = state_->matrix.concatenating(transform);
+    const double scale = harfBuzzToPoints();
+    const AffineTransform matrix = state_->matrix.concatenating(transform);
     // TrueType outlines without variations are read here (a glyph whose bytes cannot hold its
     // points is not read), others drawn by HarfBuzz.
+    const true_type::OutlineTables* tables =
+        face.trueTypeOutlines && (state_->instance->coordinates.empty() || !face.tableTagSet.count(tagGvar))
+            ? &face.trueTypeOutlines->outlines()
+            : nullptr;
+    const int unitsScale = int(face.upem) * harfBuzzSubunits;
+    // Unslanted and unturned, a box that points on the curve reach is the outline's: its two
+    // corners mapped as the drawing's points would be. Only other outlines need their points.
+    const bool boxesMap = matrix.b == 0 && matrix.c == 0 && matrix.a > 0 && matrix.d > 0 && scale > 0;
     thread_local true_type::GlyphPoints points;
-    if (face.trueTypeOutlines && (state_->instance->coordinates.empty() || !face.tableTagSet.count(tagGvar)) &&
-        true_type::readGlyphBoxes(face.trueTypeOutlines->outlines(), glyph, points)) {
-        const int scale = int(face.upem) * harfBuzzSubunits;
-        const AffineTransform& m = sink.matrix;
-        // Unslanted and unturned, a box that points on the curve reach is the outline's: its two
-        // corners mapped as the drawing's points would be. Only other outlines need their points.
-        if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0 && sink.scale > 0) {
-            if (const auto box = true_type::tightControlBox(points)) {
-                const auto at = [&](int32_t x, int32_t y) {
-                    return sink.map(true_type::harfBuzzUnits(x, scale, face.upem),
-                                    true_type::harfBuzzUnits(y, scale, face.upem));
-                };
-                const Point low = at(box->minX, box->minY);
-                const Point high = at(box->maxX, box->maxY);
-                return Rect{low.x, low.y, high.x - low.x, high.y - low.y};
+    for (size_t i = 0; i < count; ++i) {
+        const GlyphID glyph = glyphs[i];
+        out[i].reset();
+        if (glyph >= glyphCount()) continue;
+        OutlineSink<OutlineBounds> sink;
+        sink.scale = scale;
+        sink.matrix = matrix;
+        if (tables && true_type::readGlyphBoxes(*tables, glyph, points)) {
+            if (boxesMap) {
+                if (const auto box = true_type::tightControlBox(points)) {
+                    const auto at = [&](int32_t x, int32_t y) {
+                        return sink.map(true_type::harfBuzzUnits(x, unitsScale, face.upem),
+                                        true_type::harfBuzzUnits(y, unitsScale, face.upem));
+                    };
+                    const Point low = at(box->minX, box->minY);
+                    const Point high = at(box->maxX, box->maxY);
+                    out[i] = Rect{low.x, low.y, high.x - low.x, high.y - low.y};
+                    continue;
+                }
             }
+            if (points.bounds.minX > points.bounds.maxX) continue;  // no points
+            if (points.points.empty()) true_type::readGlyphPoints(*tables, glyph, points);
+            TrueTypeSink<OutlineBounds> drawn{sink};
+            true_type::drawGlyphPoints(points, unitsScale, face.upem, drawn);
+        } else if (face.outlineDataTooShort(glyph)) {
+            continue;
+        } else {
+            hb_font_get_glyph_shape(state_->instance->font, glyph, outlineDrawFuncs<OutlineBounds>(), &sink);
         }
-        if (points.bounds.minX > points.bounds.maxX) return std::nullopt;  // no points
-        if (points.points.empty()) true_type::readGlyphPoints(face.trueTypeOutlines->outlines(), glyph, points);
-        TrueTypeSink<OutlineBounds> drawn{sink};
-        true_type::drawGlyphPoints(points, scale, face.upem, drawn);
-    } else if (face.outlineDataTooShort(glyph)) {
-        return std::nullopt;
-    } else {
-        hb_font_get_glyph_shape(state_->instance->font, glyph, outlineDrawFuncs<OutlineBounds>(), &sink);
+        if (!sink.outline.isEmpty()) out[i] = sink.outline.rect();
     }
-    if (sink.outline.isEmpty()) return std::nullopt;
-    return sink.outline.rect();
 }
 
 std::optional<GlyphOutline> Font::outlineInFontUnits(GlyphID glyph) const {

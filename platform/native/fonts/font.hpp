@@ -153,6 +153,9 @@ public:
     std::optional<GlyphOutline> outline(GlyphID glyph, const AffineTransform& transform = {}) const;
     // outline(glyph, transform)->bounds() without keeping the outline; absent where outline() is.
     std::optional<Rect> outlineBounds(GlyphID glyph, const AffineTransform& transform = {}) const;
+    // The same for `count` glyphs into `out`, the font's state looked up once.
+    void outlineBounds(const GlyphID* glyphs, size_t count, const AffineTransform& transform,
+                       std::optional<Rect>* out) const;
     // The outline in font units, no matrix applied.
     std::optional<GlyphOutline> outlineInFontUnits(GlyphID glyph) const;
 
