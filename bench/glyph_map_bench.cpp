@@ -1,18 +1,22 @@
 // Speed of glyph character maps, font lexicons, side bearings and glyph-name display texts.
 // The character map and the lexicon of DejaVu Sans and of a 65,000-glyph font are compared with
-// fontTools reading the font's cmap, glyph order and hmtx (Debian's python3, timed as a child
-// process by its processor time, less an empty run that starts the interpreter and imports fontTools): target at most
-// 0.2 times the reference. Also: the side bearings of all glyphs of a 3,000-glyph font under 1 s,
-// 10,000 uncached display texts under 200 ms.
+// fontTools reading the font's cmap, glyph order and hmtx (Debian's python3 in a child process,
+// which times its reading by its own processor time, from after importing fontTools to the font's
+// release: the table modules it imports on the way count): target at most 0.2 times the
+// reference. Also: the side bearings of all glyphs of a 3,000-glyph font under 1 s, 10,000
+// uncached display texts under 200 ms.
 //
 // The large fonts are made with fontTools into the fixtures folder the first time they are needed.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "app/typography/font_lexicon.hpp"
@@ -65,26 +69,62 @@ Font fontOf(const fs::path& path) {
 
 Font largeFont(int glyphCount) { return fontOf(largeFontPath(glyphCount)); }
 
-// fontTools reading what a character map and a lexicon need; "-" only starts and imports.
+// fontTools reading what a character map and a lexicon need, and letting it go, timed by itself:
+// it prints the processor time in milliseconds. The font's objects hold cycles, so they go only
+// with a collection; a collection's cost before the reading (the objects already there) is not
+// counted. Ours is timed up to its lexicon's release too. (Timing the whole child less a child that
+// only starts and imports measured the reading as the difference of two interpreter starts, each
+// some fifty milliseconds and varying by ten from run to run.)
 const char* const kFontToolsReader =
-    "import sys\n"
+    "import gc, sys, time\n"
     "from fontTools.ttLib import TTFont\n"
-    "if sys.argv[1] != '-':\n"
-    "    font = TTFont(sys.argv[1])\n"
-    "    font.getBestCmap(); font.getGlyphOrder(); font['hmtx'].metrics\n";
+    "gc.collect()\n"
+    "idle = time.process_time(); gc.collect(); idle = time.process_time() - idle\n"
+    "start = time.process_time()\n"
+    "font = TTFont(sys.argv[1])\n"
+    "font.getBestCmap(); font.getGlyphOrder(); font['hmtx'].metrics\n"
+    "del font; gc.collect()\n"
+    "print((time.process_time() - start - idle) * 1000)\n";
 
-// Times ours against fontTools on the font: the child's time less the empty child's.
+// Runs a program to its end and answers what it printed; none when it cannot be started or fails.
+std::optional<std::string> outputOf(std::vector<std::string> arguments) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    std::vector<char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    std::string output;
+    char buffer[256];
+    for (ssize_t n = 0; started && (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, size_t(n));
+    close(pipeEnds[0]);
+    int status = 0;
+    if (!started || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return output;
+}
+
+// Times ours against fontTools on the font, each by its own processor time.
 template <class Ours>
 void compareWithFontTools(benchmark::State& state, const fs::path& path, Ours&& ours) {
     std::vector<double> a;
     std::vector<double> b;
     for (auto _ : state) {
         a.push_back(bench::millisecondsOf(ours));
-        bool ok = true;
-        const double reading = bench::childMillisecondsOf([&] { ok = run({"/usr/bin/python3", "-c", kFontToolsReader, path.string()}); });
-        const double empty = bench::childMillisecondsOf([&] { ok = ok && run({"/usr/bin/python3", "-c", kFontToolsReader, "-"}); });
-        if (!ok) state.SkipWithError("fontTools failed");
-        b.push_back(std::max(0.001, reading - empty));
+        const auto printed = outputOf({"/usr/bin/python3", "-c", kFontToolsReader, path.string()});
+        char* parsedTo = nullptr;
+        const double reading = printed ? std::strtod(printed->c_str(), &parsedTo) : 0;
+        if (!printed || parsedTo == printed->c_str()) {
+            state.SkipWithError("fontTools failed");
+            return;
+        }
+        b.push_back(std::max(0.001, reading));
     }
     bench::reportComparison(state, bench::median(a), bench::median(b), 0.2);
 }
@@ -136,8 +176,7 @@ void uncachedGlyphNameDisplayTexts(benchmark::State& state) {
     }
 }
 
-// Nine runs each: the reference is the difference of two interpreter starts, which vary by
-// milliseconds from run to run, so its median needs more of them than ours does.
+// Nine runs each: the reference's reading varies by a few milliseconds from run to run.
 BENCHMARK(glyphCharacterMapAgainstFontTools)->Arg(0)->Arg(65000)->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(fontLexiconAgainstFontTools)->Arg(0)->Arg(65000)->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(sideBearingsOf3000Glyphs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
