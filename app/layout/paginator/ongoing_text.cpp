@@ -11,25 +11,25 @@ using namespace paginator_detail;
 namespace {
 
 // Pieces of a joined text, concatenated once at the end (appending piece by piece would merge
-// the runs of everything joined so far at every step). A separator that recurs is referred to,
-// not copied: it must outlive the joined text.
+// the runs of everything joined so far at every step). A separator that recurs, and a range of a
+// slot's text, are referred to, not copied: they must outlive the joined text.
 class JoinedText {
 public:
     void append(text::AttributedString piece) {
-        length_ += piece.length();
         owned_.push_back(std::move(piece));
-        order_.push_back(&owned_.back());
+        appendShared(owned_.back());
     }
-    void appendShared(const text::AttributedString& piece) {
-        length_ += piece.length();
-        order_.push_back(&piece);
+    void appendShared(const text::AttributedString& piece) { appendRange(piece, {0, piece.length()}); }
+    void appendRange(const text::AttributedString& text, text::TextRange range) {
+        length_ += range.length;
+        order_.push_back({&text, range});
     }
     size_t length() const { return length_; }
     text::AttributedString concatenated() const { return text::AttributedString::concatenated(order_); }
 
 private:
     std::deque<text::AttributedString> owned_;  // the pieces stay where they are as more come
-    std::vector<const text::AttributedString*> order_;
+    std::vector<text::AttributedSlice> order_;
     size_t length_ = 0;
 };
 
@@ -51,16 +51,17 @@ text::AttributedString TextLayoutPaginator::joinOngoingText(const std::vector<Te
             if (!style) continue;
             const auto* processed = slotText(*style, content);
             if (!processed) continue;
-            text::AttributedString piece = *processed->attributedString;
+            const text::AttributedString& whole = *processed->attributedString;
+            size_t shown = whole.length();
             if (cutsLines) {
-                const auto r = engine.typeset(piece, containerSize, *limit.count, style->writingDirection);
-                if (r.layoutEndIndex < static_cast<int64_t>(piece.length())) piece = leading(piece, r.layoutEndIndex);
+                const auto r = engine.typeset(whole, containerSize, *limit.count, style->writingDirection);
+                if (r.layoutEndIndex < static_cast<int64_t>(shown)) shown = size_t(std::max<int64_t>(r.layoutEndIndex, 0));
             }
             if (i > 0 && !separator.empty() && joined.length() > 0) {
                 const auto* previous = config.textBoxStyles.find(slots[i - 1]);
                 joined.append((previous ? *previous : *style).attributedString(separator));
             }
-            joined.append(std::move(piece));
+            joined.appendRange(whole, {0, shown});
         }
         return joined.concatenated();
     }
@@ -86,10 +87,12 @@ text::AttributedString TextLayoutPaginator::joinOngoingText(const std::vector<Te
         if (!processed) continue;
         entries.push_back({processed, separator.empty() ? text::AttributedString() : style->attributedString(separator)});
     }
-    // A group's pieces, each after the separator of its slot (none before the first).
+    // A group's pieces (ranges of the slots' texts), each after the separator of its slot (none
+    // before the first).
     struct GroupPiece {
         const text::AttributedString* separatorBefore;
-        text::AttributedString piece;
+        const text::AttributedString* text;
+        text::TextRange range;
     };
     std::vector<GroupPiece> group;
     for (const auto& chunk : chunks) {
@@ -101,18 +104,16 @@ text::AttributedString TextLayoutPaginator::joinOngoingText(const std::vector<Te
             const int64_t a = std::min(mapping.processedIndex(chunk.lowerBound, lowerSearch), length);
             const int64_t b = std::min(mapping.processedIndex(chunk.upperBound, upperSearch), length);
             if (a >= b) continue;
-            // Trailing whitespace is cut off the range, so that the piece is copied once.
             const IndexRange kept = trimmingTrailingWhitespace(IndexRange{a, b}, whole.string());
             if (kept.upperBound <= kept.lowerBound) continue;
-            group.push_back({!group.empty() && !separator.empty() ? &slotSeparator : nullptr,
-                             whole.substring({static_cast<size_t>(kept.lowerBound),
-                                              static_cast<size_t>(kept.upperBound - kept.lowerBound)})});
+            group.push_back({!group.empty() && !separator.empty() ? &slotSeparator : nullptr, &whole,
+                             {static_cast<size_t>(kept.lowerBound), static_cast<size_t>(kept.upperBound - kept.lowerBound)}});
         }
         if (group.empty()) continue;
         if (joined.length() > 0 && groupSeparatorText) joined.appendShared(*groupSeparatorText);
-        for (auto& [separatorBefore, piece] : group) {
+        for (const auto& [separatorBefore, text, range] : group) {
             if (separatorBefore) joined.appendShared(*separatorBefore);
-            joined.append(std::move(piece));
+            joined.appendRange(*text, range);
         }
     }
     return joined.concatenated();

@@ -56,35 +56,53 @@ void AttributedString::append(const AttributedString& other) {
 }
 
 AttributedString AttributedString::concatenated(const std::vector<AttributedString>& pieces) {
-    std::vector<const AttributedString*> order;
-    order.reserve(pieces.size());
-    for (const auto& piece : pieces) order.push_back(&piece);
-    return concatenated(order);
+    std::vector<AttributedSlice> slices;
+    slices.reserve(pieces.size());
+    for (const auto& piece : pieces) slices.push_back({&piece, {0, piece.length()}});
+    return concatenated(slices);
 }
 
-AttributedString AttributedString::concatenated(const std::vector<const AttributedString*>& pieces) {
+AttributedString AttributedString::concatenated(const std::vector<AttributedSlice>& slices) {
+    // The runs that reach into a slice's range: from the first that ends past its start to the
+    // first that starts at or past its end.
+    const auto runsOf = [](const AttributedString& source, TextRange range) {
+        const auto first = std::upper_bound(source.runs_.begin(), source.runs_.end(), range.location,
+                                            [](size_t index, const AttributeRun& r) { return index < r.range.end(); });
+        const auto last = std::lower_bound(first, source.runs_.end(), range.end(),
+                                           [](const AttributeRun& r, size_t index) { return r.range.location < index; });
+        return std::pair(first, last);
+    };
     AttributedString out;
     size_t length = 0;
     size_t runCount = 0;
-    for (const auto& piece : pieces) {
-        length += piece->text_.size();
-        runCount += piece->runs_.size();
+    for (const auto& slice : slices) {
+        const TextRange range = slice.source->clipped(slice.range);
+        if (range.length == 0) continue;
+        length += range.length;
+        const auto [first, last] = runsOf(*slice.source, range);
+        runCount += size_t(last - first);
     }
     out.text_.reserve(length);
     out.runs_.reserve(runCount);
-    // Runs are merged as they come, as coalesce() would merge them: a run that continues the last
-    // one with the same attributes lengthens it, without a copy of its attributes.
-    for (const auto& piece : pieces) {
+    for (const auto& slice : slices) {
+        const AttributedString& source = *slice.source;
+        const TextRange range = source.clipped(slice.range);
+        if (range.length == 0) continue;
         const size_t offset = out.text_.size();
-        out.text_ += piece->text_;
-        for (const auto& run : piece->runs_) {
-            if (run.range.length == 0) continue;
-            const size_t start = run.range.location + offset;
+        out.text_.append(source.text_, range.location, range.length);
+        // Runs are merged as they come, as coalesce() would merge them: a run that continues the
+        // last one with the same attributes lengthens it, without a copy of its attributes.
+        const auto [first, last] = runsOf(source, range);
+        for (auto run = first; run != last; ++run) {
+            const size_t start = std::max(run->range.location, range.location);
+            const size_t end = std::min(run->range.end(), range.end());
+            if (end <= start) continue;
+            const size_t at = start - range.location + offset;
             AttributeRun* last = out.runs_.empty() ? nullptr : &out.runs_.back();
-            if (last && last->range.end() == start && last->attributes == run.attributes) {
-                last->range.length += run.range.length;
+            if (last && last->range.end() == at && last->attributes == run->attributes) {
+                last->range.length += end - start;
             } else {
-                out.runs_.push_back({{start, run.range.length}, run.attributes});
+                out.runs_.push_back({{at, end - start}, run->attributes});
             }
         }
     }

@@ -65,6 +65,8 @@ struct AttributeRun {
     TextAttributes attributes;
 };
 
+struct AttributedSlice;
+
 class AttributedString {
 public:
     AttributedString() = default;
@@ -88,7 +90,8 @@ public:
     // The pieces one after another, in time linear in their total size (appending them one by one
     // merges the runs after every piece).
     static AttributedString concatenated(const std::vector<AttributedString>& pieces);
-    static AttributedString concatenated(const std::vector<const AttributedString*>& pieces);
+    // The same of ranges of texts, each as its substring would give it, without copying them out.
+    static AttributedString concatenated(const std::vector<AttributedSlice>& slices);
     // Replaces the attributes of a range (clipped to the text).
     void setAttributes(TextRange range, const TextAttributes& attributes);
     // Changes the attributes of every run that overlaps the range, within the range.
@@ -114,6 +117,12 @@ private:
 
     std::u16string text_;
     std::vector<AttributeRun> runs_;
+};
+
+// A range of an attributed text (clipped to it), which must outlive the slice.
+struct AttributedSlice {
+    const AttributedString* source = nullptr;
+    TextRange range;
 };
 
 inline bool operator==(const AttributeRun& a, const AttributeRun& b) {
