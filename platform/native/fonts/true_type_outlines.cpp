@@ -131,8 +131,9 @@ void widenByEach(const int32_t* xs, const int32_t* ys, const uint8_t* codes, siz
 }
 
 // The same for many points, with the processor's wider vector instructions where it has them
-// (with SSE2 alone, a vector's minimum takes four instructions).
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// (with SSE2 alone, a vector's minimum takes four instructions). The choice is made when the
+// program is loaded, before ThreadSanitizer's runtime could see it: not in such builds.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void widenByVectors(const int32_t* xs, const int32_t* ys, const uint8_t* codes, size_t count, Box& all, Box& onCurve) {
