@@ -9,14 +9,11 @@
 // The large fonts are made with fontTools into the fixtures folder the first time they are needed.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
-#include <spawn.h>
 #include <stdexcept>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "app/typography/font_lexicon.hpp"
@@ -25,9 +22,8 @@
 #include "app/typography/glyph_name_strings.hpp"
 #include "bench/bench_reference.hpp"
 #include "platform/native/fonts/font_file.hpp"
+#include "platform/native/process/process.hpp"
 #include "tests/support/test_support.hpp"
-
-extern char** environ;
 
 namespace kn {
 namespace {
@@ -41,21 +37,13 @@ fs::path sourceRoot() {
     return fs::weakly_canonical(source).parent_path().parent_path();
 }
 
-// Runs a program to its end; false when it cannot be started or fails.
-bool run(std::vector<std::string> arguments) {
-    std::vector<char*> argv;
-    for (auto& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    int status = 0;
-    return posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 && waitpid(pid, &status, 0) >= 0 &&
-           WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 fs::path largeFontPath(int glyphCount) {
     const fs::path path = fs::path(KN_FIXTURES_DIR) / ("kn-glyphmap-" + std::to_string(glyphCount) + ".ttf");
-    if (!fs::exists(path) && !run({"/usr/bin/python3", (sourceRoot() / "tests/fixtures/fixtures_glyphmaps.py").string(),
-                                   KN_FIXTURES_DIR, std::to_string(glyphCount)})) {
+    if (!fs::exists(path) &&
+        !process::run({"/usr/bin/python3", (sourceRoot() / "tests/fixtures/fixtures_glyphmaps.py").string(),
+                       KN_FIXTURES_DIR, std::to_string(glyphCount)},
+                      {std::chrono::minutes(10)})
+             .succeeded()) {
         throw std::runtime_error("cannot make " + path.string());
     }
     return path;
@@ -86,30 +74,6 @@ const char* const kFontToolsReader =
     "del font; gc.collect()\n"
     "print((time.process_time() - start - idle) * 1000)\n";
 
-// Runs a program to its end and answers what it printed; none when it cannot be started or fails.
-std::optional<std::string> outputOf(std::vector<std::string> arguments) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return std::nullopt;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    std::vector<char*> argv;
-    for (auto& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    std::string output;
-    char buffer[256];
-    for (ssize_t n = 0; started && (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, size_t(n));
-    close(pipeEnds[0]);
-    int status = 0;
-    if (!started || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-    return output;
-}
-
 // Times ours against fontTools on the font, each by its own processor time.
 template <class Ours>
 void compareWithFontTools(benchmark::State& state, const fs::path& path, Ours&& ours) {
@@ -117,10 +81,11 @@ void compareWithFontTools(benchmark::State& state, const fs::path& path, Ours&& 
     std::vector<double> b;
     for (auto _ : state) {
         a.push_back(bench::millisecondsOf(ours));
-        const auto printed = outputOf({"/usr/bin/python3", "-c", kFontToolsReader, path.string()});
+        const auto child = process::run({"/usr/bin/python3", "-c", kFontToolsReader, path.string()});
+        const char* printed = child.standardOutput.c_str();
         char* parsedTo = nullptr;
-        const double reading = printed ? std::strtod(printed->c_str(), &parsedTo) : 0;
-        if (!printed || parsedTo == printed->c_str()) {
+        const double reading = child.succeeded() ? std::strtod(printed, &parsedTo) : 0;
+        if (!child.succeeded() || parsedTo == printed) {
             state.SkipWithError("fontTools failed");
             return;
         }

@@ -54,7 +54,7 @@ std::set<GlyphID> emptyGlyphs(const Font& font, const GlyphList& glyphs) {
 
 namespace {
 
-// Measures side bearings glyph by glyph, with the vertical references and the deslanting of one font.
+// Measures side bearings, with the vertical references and the deslanting of one font.
 class SideBearingsMeasure {
 public:
     SideBearingsMeasure(const Font& font, bool slanted, SlantedSideBearingOrigin origin, bool inFontUnits)
@@ -68,18 +68,28 @@ public:
         if (slanted) transform_ = affine_transform::translated(affine_transform::skew(font.slantAngle(), 0), originOffset, 0);
     }
 
-    PossibleSideBearings operator()(GlyphID glyph) const {
-        // The advance alone, never slanted, from the same font as the outline.
-        return (*this)(glyph, pathFont_.advance(glyph));
+    // Measures `count` glyphs, the listed ones or else 0, 1, 2..., calling each(glyph, advance,
+    // side bearings) in order; answers how many it measured. Advances and outline bounds are taken
+    // a few hundred glyphs at a time, and a cancellation is seen between them. The advance is never
+    // slanted and comes from the outline's own font.
+    template <class Each>
+    size_t measure(const GlyphList& glyphs, size_t count, std::stop_token stopToken, Each each) const {
+        constexpr size_t chunk = 256;
+        GlyphID ids[chunk];
+        double widths[chunk];
+        std::optional<Rect> bounds[chunk];
+        size_t measured = 0;
+        for (size_t start = 0; start < count && !stopToken.stop_requested(); start += chunk) {
+            const size_t n = std::min(chunk, count - start);
+            for (size_t i = 0; i < n; ++i) ids[i] = glyphs ? (*glyphs)[start + i] : static_cast<GlyphID>(start + i);
+            pathFont_.advances(ids, n, widths);
+            pathFont_.outlineBounds(ids, n, transform_, bounds);
+            for (size_t i = 0; i < n; ++i, ++measured) each(ids[i], widths[i], fromBounds(bounds[i], widths[i]));
+        }
+        return measured;
     }
-    // With the glyph's advance in the measuring font, when the caller has it already.
-    PossibleSideBearings operator()(GlyphID glyph, double width) const {
-        return fromBounds(pathFont_.outlineBounds(glyph, transform_), width);
-    }
-    // The outlines' bounds of `count` glyphs, for fromBounds.
-    void bounds(const GlyphID* glyphs, size_t count, std::optional<Rect>* out) const {
-        pathFont_.outlineBounds(glyphs, count, transform_, out);
-    }
+
+private:
     PossibleSideBearings fromBounds(const std::optional<Rect>& bounds, double width) const {
         if (!bounds) return PossibleSideBearings::emptyGlyph();
         const Rect& box = *bounds;
@@ -87,7 +97,6 @@ public:
             SideBearings(box.minX(), width - box.maxX(), ascender_ - box.maxY(), box.minY() + descender_));
     }
 
-private:
     Font pathFont_;
     double ascender_;
     double descender_;
@@ -99,14 +108,12 @@ private:
 std::vector<PossibleSideBearings> sideBearings(const Font& font, const GlyphList& glyphs, bool slanted,
                                                SlantedSideBearingOrigin origin, bool inFontUnits,
                                                std::stop_token stopToken) {
-    const std::vector<GlyphID> list = glyphsOrAll(font, glyphs);
-    const SideBearingsMeasure measure(font, slanted, origin, inFontUnits);
+    const size_t count = glyphs ? glyphs->size() : font.glyphCount();
     std::vector<PossibleSideBearings> result;
-    result.reserve(list.size());
-    for (GlyphID glyph : list) {
-        if (stopToken.stop_requested()) break;
-        result.push_back(measure(glyph));
-    }
+    result.reserve(count);
+    SideBearingsMeasure(font, slanted, origin, inFontUnits)
+        .measure(glyphs, count, stopToken,
+                 [&](GlyphID, double, PossibleSideBearings sideBearings) { result.push_back(std::move(sideBearings)); });
     return result;
 }
 
@@ -121,28 +128,16 @@ std::optional<PossibleSideBearings> sideBearingsForGlyph(const Font& font, Glyph
 GlyphMetricsTable glyphMetrics(const Font& font, const GlyphList& glyphs, bool slanted, SlantedSideBearingOrigin origin,
                                bool inFontUnits, std::stop_token stopToken) {
     const size_t expected = glyphs ? glyphs->size() : font.glyphCount();
-    const Font measuring = inFontUnits ? font.atUnitsPerEmSize() : font;
-    const SideBearingsMeasure measure(font, slanted, origin, inFontUnits);
     // Measured in list order straight into one array (every glyph: no list of them is made); the
     // table sorts it when the list was not ascending, and a glyph listed again takes its last metrics.
     std::vector<GlyphMetricsTable::value_type> entries;
     entries.reserve(expected);
-    // Advances and outline bounds a few hundred glyphs at a time (a cancellation is seen between
-    // them). The measuring font is the outline's font: one advance serves both.
-    constexpr size_t chunk = 256;
-    GlyphID ids[chunk];
-    double widths[chunk];
-    std::optional<Rect> bounds[chunk];
-    size_t count = 0;
-    for (size_t start = 0; start < expected && !stopToken.stop_requested(); start += chunk) {
-        const size_t n = std::min(chunk, expected - start);
-        for (size_t i = 0; i < n; ++i) ids[i] = glyphs ? (*glyphs)[start + i] : static_cast<GlyphID>(start + i);
-        measuring.advances(ids, n, widths);
-        measure.bounds(ids, n, bounds);
-        for (size_t i = 0; i < n; ++i, ++count) {
-            entries.emplace_back(ids[i], GlyphMetrics(widths[i], measure.fromBounds(bounds[i], widths[i])));
-        }
-    }
+    // The measuring font is the outline's font: one advance serves both.
+    const SideBearingsMeasure measure(font, slanted, origin, inFontUnits);
+    const size_t count =
+        measure.measure(glyphs, expected, stopToken, [&](GlyphID glyph, double width, PossibleSideBearings bearings) {
+            entries.emplace_back(glyph, GlyphMetrics(width, std::move(bearings)));
+        });
     if (count != expected) {
         reportMetricsCountMismatch(glyphs ? std::optional<size_t>(glyphs->size()) : std::nullopt);
         return {};

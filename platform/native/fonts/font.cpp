@@ -645,7 +645,9 @@ void Font::outlineBounds(const GlyphID* glyphs, size_t count, const AffineTransf
         OutlineSink<OutlineBounds> sink;
         sink.scale = scale;
         sink.matrix = matrix;
-        if (tables && true_type::readGlyphBoxes(*tables, glyph, points)) {
+        // Where the boxes cannot give the bounds, the points are read at once.
+        if (tables && (boxesMap ? true_type::readGlyphBoxes(*tables, glyph, points)
+                                : true_type::readGlyphPoints(*tables, glyph, points))) {
             if (boxesMap) {
                 if (const auto box = true_type::tightControlBox(points)) {
                     const auto at = [&](int32_t x, int32_t y) {
