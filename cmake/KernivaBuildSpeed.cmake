@@ -5,7 +5,8 @@ option(KN_UNITY_BUILD "Compile the project's libraries and tests in small unity 
 set(KN_UNITY_BATCH_SIZE 4 CACHE STRING "Source files per unity batch")
 # Targets whose sources are heavier than batches of four can hold under the 20 CPU-s a unit aimed at
 # (scripts/build-time): TARGET COUNT pairs, the number of batches the target compiles in.
-set(KN_UNITY_BATCHES)
+set(KN_UNITY_BATCHES knui 3 knprobe 14 kn_sections 4 kn_sections_tests 3 kn_rendering_tests 4 kn_editors 9
+  kn_fonts 7 kn_fonts_tests 4)
 option(KN_FAST_LINKER "Link with mold when present, else lld" ON)
 
 if(KN_FAST_LINKER)
@@ -102,12 +103,17 @@ function(kn_build_fast target kind)
   endif()
 endfunction()
 
-# kn_unity_groups(TARGET): the target's unity batches. There are as many as batches of
-# KN_UNITY_BATCH_SIZE files would make (more where KN_UNITY_BATCHES names the target), and the
-# files are spread over them by size, the largest first into the batch with the fewest bytes so far:
-# batches of files taken in the order of their names put a folder's heavy files (a window and its
-# editors, the tests of one subject) into one batch that took twice as long as its neighbours.
+# kn_unity_groups(TARGET): the target's unity batches: of KN_UNITY_BATCH_SIZE files taken in the
+# order of their names, or, for a target KN_UNITY_BATCHES names, as many batches as it gives with the
+# files spread over them by size, the largest first into the batch with the fewest bytes so far.
+# Batches in the order of names put a folder's heavy files (a window and its editors, the tests of
+# one subject) into one unit that took twice as long as its neighbours.
 function(kn_unity_groups target)
+  if(NOT target IN_LIST KN_UNITY_BATCHES)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+      UNITY_BUILD_BATCH_SIZE ${KN_UNITY_BATCH_SIZE})
+    return()
+  endif()
   get_target_property(sources ${target} SOURCES)
   get_target_property(folder ${target} SOURCE_DIR)
   set(entries "")
@@ -125,16 +131,9 @@ function(kn_unity_groups target)
     string(REPEAT "0" ${padding} zeros)
     list(APPEND entries "${zeros}${size}|${source}")
   endforeach()
-  list(LENGTH entries count)
-  if(count EQUAL 0)
-    return()
-  endif()
-  math(EXPR batches "(${count} + ${KN_UNITY_BATCH_SIZE} - 1) / ${KN_UNITY_BATCH_SIZE}")
   list(FIND KN_UNITY_BATCHES ${target} at)
-  if(at GREATER -1)
-    math(EXPR at "${at} + 1")
-    list(GET KN_UNITY_BATCHES ${at} batches)
-  endif()
+  math(EXPR at "${at} + 1")
+  list(GET KN_UNITY_BATCHES ${at} batches)
   list(SORT entries ORDER DESCENDING)
   set(totals "")
   foreach(batch RANGE 1 ${batches})
