@@ -51,8 +51,7 @@ def test_layout_unit_converts_the_page(tmp_path):
 def test_sizes_beyond_what_the_export_draws_are_refused(tmp_path):
     env = knuiEnvironment(tmp_path)
     proof = writeProof(tmp_path / "p.knproof", {
-        "units": {"layout": "pt", "typography": "pt"}, "pageSize": {"width": 612, "height": 792},
-        "labels": {"fontSize": 10}})
+        "units": {"layout": "pt", "typography": "pt"}, "pageSize": {"width": 612, "height": 792}})
     steps = []
     for field, typed in (("pageWidthField", "99999999"), ("pageHeightField", "1" + "0" * 400),
                          ("labelFontSizeField", "1e308"), ("labelFontSizeField", "99999999")):
