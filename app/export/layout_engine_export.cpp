@@ -153,6 +153,12 @@ int64_t drawTextPages(const ExportPageContext& context, const ProofSection& sect
 
 }  // namespace
 
+void LayoutEngineExportResult::fail(std::string reason) {
+    console::printLine(reason);
+    allSucceeded = false;
+    failures.push_back(std::move(reason));
+}
+
 LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const LayoutEngineExportOptions& options) {
     console::printLine("Exporting the PDF with the application's layout engine...");
     LayoutEngineExportResult result;
@@ -166,16 +172,14 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
         const Proof& proof = proofs[proofIndex];
         const auto defaultStyle = proof.fonts.defaultStyle();
         if (!defaultStyle) {
-            console::printLine("Missing default font. Skipping this proof.");
-            result.allSucceeded = false;
+            result.fail("Missing default font. Skipping this proof.");
             continue;
         }
         if (defaultStyle->binaryURL && !defaultStyle->info() && !defaultStyle->ctFontFromBinary(12)) {
             // A file that is no font (or a font its reader refuses) would be set in a substitute. A
             // binary exported moments ago has no stored information yet but reads as a font.
-            console::printLine("The font file \u201c" + defaultStyle->binaryURL->filename().string() +
-                               "\u201d cannot be read as a font. Skipping this proof.");
-            result.allSucceeded = false;
+            result.fail("The font file \u201c" + defaultStyle->binaryURL->filename().string() +
+                        "\u201d cannot be read as a font. Skipping this proof.");
             continue;
         }
         const auto points = proof.settings.pageSize.sizeInPoints();
@@ -183,9 +187,8 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
         if (!PdfDocument::isValidPageSize(pageSize)) {
             std::ostringstream size;
             size << pageSize.width << " \u00D7 " << pageSize.height;
-            console::printLine("The page size " + size.str() +
-                               " pt is not valid for drawing: pages are 1 to 14,400 points a side. Skipping this proof.");
-            result.allSucceeded = false;
+            result.fail("The page size " + size.str() +
+                        " pt is not valid for drawing: pages are 1 to 14,400 points a side. Skipping this proof.");
             continue;
         }
         const std::string fileName =
@@ -197,9 +200,8 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
         std::optional<PdfDocument> document;
         try {
             document.emplace(temporary, PdfDocumentOptions{pdfCreatorInfo(), fileName, true, pageSize});
-        } catch (const std::exception&) {
-            console::printLine("Failed to create PDF context.");
-            result.allSucceeded = false;
+        } catch (const std::exception& error) {
+            result.fail(std::string("Failed to create PDF context. ") + error.what());
             continue;
         }
 
@@ -248,11 +250,10 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
         try {
             document->close();
         } catch (const std::exception& error) {
-            console::printLine(std::string("Failed to create PDF context. ") + error.what());
+            result.fail(std::string("Failed to create PDF context. ") + error.what());
             // The unfinished PDF is of no use to anyone.
             std::error_code removal;
             fs::remove(temporary, removal);
-            result.allSucceeded = false;
             continue;
         }
 
@@ -264,13 +265,12 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
             result.pageCounts.push_back(pages);
             continue;
         }
-        console::printLine("Failed to move PDF to export folder: " + problem);
+        result.fail("Failed to move PDF to export folder: " + problem);
         std::error_code error;
         if (fs::exists(temporary, error)) {
             result.exportedFiles.push_back(temporary);
             result.pageCounts.push_back(pages);
         }
-        result.allSucceeded = false;
     }
     return result;
 }

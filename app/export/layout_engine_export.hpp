@@ -32,6 +32,13 @@ struct LayoutEngineExportResult {
     // without any of a text's characters, sections without their image or layout), one line each
     // naming its section, as printed while exporting.
     std::vector<std::string> leftOut;
+    // Why a PDF was not made or not placed (a page size no PDF holds, an unreadable default font,
+    // a file that could not be written or moved), one line each, as printed while exporting. An
+    // export that did not succeed always says why here.
+    std::vector<std::string> failures;
+
+    // Prints the reason, keeps it and marks the export as not all succeeded.
+    void fail(std::string reason);
 };
 
 // "Kerniva <short version>", made once.

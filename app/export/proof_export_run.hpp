@@ -63,6 +63,7 @@ struct ExportRunOutcome {
     std::vector<int64_t> pageCounts;
     std::vector<ProofGenResult> results;  // the proof engine's, in order
     std::vector<std::string> leftOut;      // the application's engine: what its PDFs leave out
+    std::vector<std::string> failures;     // the application's engine: why PDFs were not made
     ExportCompletion completion;
 };
 

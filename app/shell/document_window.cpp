@@ -196,6 +196,8 @@ void DocumentWindow::buildContent(QWidget* content) {
     ui::Environment::set(content, ui::keys::addProofSectionAction,
                          std::optional<ui::AddProofSectionAction>(ui::AddProofSectionAction{
                              *proof, state_.sectionUIState.binding().member(&SectionListUIState::selectedSectionIDs)}));
+    ui::Environment::set(content, ui::keys::allowLinkedDocumentAction,
+                         std::optional<ui::AllowLinkedDocumentAction>(ui::AllowLinkedDocumentAction{*proof}));
     refreshEnvironment();
     connect(&proofChanges_, &ui::Observable::changed, this, &DocumentWindow::refreshEnvironment);
     connect(document_, &ProofDocument::displayNameChanged, this, &DocumentWindow::refreshEnvironment);

@@ -99,6 +99,9 @@ int exportCommand(const std::vector<std::string>& raw) {
         Json leftOut = Json::array();
         for (const auto& note : outcome.leftOut) leftOut.push_back(note);
         answer["leftOut"] = std::move(leftOut);
+        Json failures = Json::array();
+        for (const auto& reason : outcome.failures) failures.push_back(reason);
+        answer["failures"] = std::move(failures);
     } else {
         Json results = Json::array();
         for (const auto& result : outcome.results) results.push_back(sharedJSONEncoder().encodeToJson(result));
