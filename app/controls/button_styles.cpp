@@ -62,6 +62,12 @@ StyledButton::StyledButton(std::shared_ptr<const ButtonStyle> style, QWidget* pa
         refreshValue(ButtonChange::press);
     });
     shown_ = style_->value(*this);
+    // Styles size the button by the control size of its surroundings, which may change later.
+    Environment::onChange(this, keys::controlSize, this, [this](const ControlSize&) {
+        updateGeometry();
+        placeLabel();
+        update();
+    });
 }
 
 StyledButton::~StyledButton() = default;

@@ -10,6 +10,7 @@
 
 #include "app/controls/button_styles.hpp"
 #include "app/controls/double_click.hpp"
+#include "app/controls/environment.hpp"
 #include "app/controls/environment_keys.hpp"
 #include "app/controls/remove_button_overlay.hpp"
 #include "app/controls/shapes.hpp"
@@ -99,6 +100,20 @@ TEST(SubtleHoverButtonStyle, PaddingsAndRadiiByControlSizeAndShape) {
     EXPECT_EQ(SubtleHoverButtonStyle::fillOpacity(true, false), 0.08);
     EXPECT_EQ(SubtleHoverButtonStyle::fillOpacity(true, true), 0.08);
     EXPECT_EQ(clampedCornerRadius(QRectF(0, 0, 40, 12), 10000), 6);
+}
+
+TEST(SubtleHoverButtonStyle, TakesANewSizeWhenTheControlSizeChanges) {
+    auto* button = new StyledButton(std::make_shared<SubtleHoverButtonStyle>(false));
+    auto* label = new QLabel;
+    label->setFixedSize(30, 12);
+    button->setLabelWidget(label);
+    ButtonStage stage{button};
+    EXPECT_EQ(button->size(), QSize(30 + 12, 12 + 10));
+    // Set on the surroundings after the button was built: large paddings (8, 6).
+    Environment::set(&stage.window, keys::controlSize, ControlSize::large);
+    QApplication::processEvents();
+    EXPECT_EQ(button->sizeHint(), QSize(30 + 16, 12 + 12));
+    EXPECT_EQ(button->size(), QSize(30 + 16, 12 + 12));
 }
 
 TEST(SubtleHoverButtonStyle, FillFollowsHoverAndPressAroundAPaddedLabelWidget) {

@@ -48,10 +48,13 @@ QSize CaptionMenuStyle::sizeFromContents(ContentsType type, const QStyleOption* 
     const QFontMetrics small(captionFont(item->font));
     QStyleOptionMenuItem single = *item;
     single.text = first;
-    const int textWidth = std::max(entry.horizontalAdvance(first), small.horizontalAdvance(caption));
+    // Each further line feed starts another caption line.
+    const QStringList captions = caption.split(QLatin1Char('\n'));
+    int textWidth = entry.horizontalAdvance(first);
+    for (const QString& line : captions) textWidth = std::max(textWidth, small.horizontalAdvance(line));
     const int extra = size.width() - entry.horizontalAdvance(item->text);
     QSize result = QProxyStyle::sizeFromContents(type, &single, QSize(textWidth + std::max(extra, 0), entry.height()), widget);
-    result.setHeight(result.height() + small.height() + captionGap);
+    result.setHeight(result.height() + int(captions.size()) * (small.height() + captionGap));
     return result;
 }
 
@@ -71,7 +74,9 @@ void CaptionMenuStyle::drawControl(ControlElement element, const QStyleOption* o
     const QString first = item->text.section(QLatin1Char('\n'), 0, 0);
     const QString caption = item->text.section(QLatin1Char('\n'), 1);
     const QFont small = captionFont(item->font);
-    const int captionHeight = QFontMetrics(small).height() + captionGap;
+    const QStringList captions = caption.split(QLatin1Char('\n'));
+    const int lineHeight = QFontMetrics(small).height() + captionGap;
+    const int captionHeight = lineHeight * int(captions.size());
 
     // The entry's background, highlight and check mark over the whole height.
     QStyleOptionMenuItem frame = *item;
@@ -101,13 +106,16 @@ void CaptionMenuStyle::drawControl(ControlElement element, const QStyleOption* o
     };
     QRect top = item->rect;
     top.setBottom(item->rect.bottom() - captionHeight + 1);
-    QRect bottom = item->rect;
-    bottom.setTop(top.bottom() - captionHeight / 2 - 1);
-    bottom.setBottom(item->rect.bottom() - 2);
     drawLine(first, top.adjusted(0, 1, 0, 0), item->font, textColor);
     QColor faint = textColor;
     faint.setAlphaF(selected ? 0.8f : 0.55f);
-    drawLine(caption, bottom, small, faint);
+    // The caption lines below, one band each, the first drawn up into the title's band as before.
+    for (qsizetype i = 0; i < captions.size(); ++i) {
+        QRect band = item->rect;
+        band.setTop(top.bottom() + int(i) * lineHeight - lineHeight / 2 - 1);
+        band.setBottom(top.bottom() + int(i + 1) * lineHeight - 2);
+        drawLine(captions[i], band, small, faint);
+    }
 }
 
 }  // namespace kn

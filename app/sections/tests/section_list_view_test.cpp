@@ -257,6 +257,12 @@ TEST_F(SectionListViewTest, TheDeleteKeyAsksFirstAndReturnDeletes) {
     list->confirmDeletion();
     QTest::keyClick(list->deleteConfirmation()->findChild<QPushButton*>("confirmSectionDeletion"), Qt::Key_Return);
     EXPECT_EQ(names(), std::vector<std::string>{"B"});
+    EXPECT_EQ(state.get().selectedSectionIDs, std::set<Uuid>{id(0)}) << "the neighbour is selected";
+    // So the next Delete and Return go on from there, down to an empty list.
+    QTest::keyClick(rows, Qt::Key_Delete);
+    ASSERT_NE(list->deleteConfirmation(), nullptr);
+    QTest::keyClick(list->deleteConfirmation()->findChild<QPushButton*>("confirmSectionDeletion"), Qt::Key_Return);
+    EXPECT_TRUE(names().empty());
     EXPECT_TRUE(state.get().selectedSectionIDs.empty());
 
     compact.set(true);
