@@ -116,7 +116,7 @@ std::optional<double> contrastRatio(const QColor& color, const QColor& other) {
 }
 
 QColor readableTextColor(const QColor& preferred, const QColor& background) {
-    if (contrastRatio(preferred, background).value_or(0) >= readableTextContrast) return preferred;
+    if (contrastRatio(preferred, background).value_or(0) >= readableTextContrast + 0.3) return preferred;
     const QColor black(Qt::black);
     const QColor white(Qt::white);
     return contrastRatio(black, background).value_or(0) >= contrastRatio(white, background).value_or(0) ? black : white;
@@ -127,8 +127,10 @@ QColor fillWithTextContrast(const QColor& fill, const QColor& text) {
     const auto fillLuminance = relativeLuminance(fill);
     if (!textLuminance || !fillLuminance) return fill;
     const bool darken = *textLuminance > *fillLuminance;
+    // A little beyond the bare ratio: the antialiased strokes of small text never reach their full colour.
+    const double target = readableTextContrast + 0.3;
     QColor result = fill;
-    for (int step = 0; step < 60 && contrastRatio(text, result).value_or(0) < readableTextContrast; ++step) {
+    for (int step = 0; step < 60 && contrastRatio(text, result).value_or(0) < target; ++step) {
         result = darken ? result.darker(104) : result.lighter(104);
         // lighter() stops at white for saturated colours: blend towards white instead.
         if (!darken && step > 30) result = composited(Qt::white, 0.1, result);

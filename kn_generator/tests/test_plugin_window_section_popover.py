@@ -51,9 +51,11 @@ def testWaterfallSizesAreCleanedAndSurviveALayoutRoundTrip(run, host):
 
 
 @pytest.mark.parametrize("host", ["glyphs", "robofont"])
-def testACompoundControlInTheFirstRowStaysInsideItsBox(run, host):
+def testACompoundControlInTheFirstRowStaysInsideItsBox(run, host, tmp_path):
     # The waterfall's first design row is the rows control (a text input with an "Auto" check box).
-    output = run(host, [{"doubleClick": "w.sectionsList", "row": 1}], proof=TWO_SECTIONS)
+    output = run(host, [{"doubleClick": "w.sectionsList", "row": 1},
+                        {"screenshot": str(tmp_path / "waterfall-editor.png")}], proof=TWO_SECTIONS)
+    assert (tmp_path / "waterfall-editor.png").exists()
     _, widgets = popover(output, host)
     rows = widgets["editSectionUI.designUI.rowQuantity"]
     box = widgets["editSectionUI.designUI"]

@@ -44,9 +44,13 @@ public:
         } else if (underMouse()) {
             fill = fill.lighter(106);
         }
-        return ui::fillWithTextContrast(fill, preferred_);
+        return ui::fillWithTextContrast(fill, ui::composited(preferred_, 1, fill));
     }
-    QColor textColor() const { return ui::readableTextColor(preferred_, fillColor()); }
+    // Opaque: a translucent preferred colour as it shows on the fill.
+    QColor textColor() const {
+        const QColor fill = fillColor();
+        return ui::readableTextColor(ui::composited(preferred_, 1, fill), fill);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -66,6 +70,21 @@ protected:
 
 private:
     QColor preferred_ = Qt::white;
+};
+
+// The face's text: drawn in its own colour in every state (the platform fades the text of a
+// disabled label, which the face's colour already takes care of).
+class FaceLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::Active, QPalette::WindowText));
+        painter.drawText(contentsRect(), int(alignment()), text());
+    }
 };
 
 QString stateSymbol(ButtonStateKind kind) {
@@ -105,7 +124,7 @@ ExportButton::ExportButton(std::function<void()> runExport, std::function<void()
                                                                                    : ui::IndeterminateSpinner::ColorSetting::light,
                                                     button_);
             ui::Environment::set<ui::ControlSize>(spinner_, ui::keys::controlSize, ui::ControlSize::small);
-            text_ = new QLabel(button_);
+            text_ = new FaceLabel(button_);
             QFont font = text_->font();
             font.setPixelSize(int(ui::control_size::systemFontSize(ui::ControlSize::large)) - 2);
             font.setWeight(QFont::DemiBold);

@@ -258,16 +258,19 @@ TEST_F(SectionListViewTest, TheDeleteKeyAsksFirstAndReturnDeletes) {
     QTest::keyClick(list->deleteConfirmation()->findChild<QPushButton*>("confirmSectionDeletion"), Qt::Key_Return);
     EXPECT_EQ(names(), std::vector<std::string>{"B"});
     EXPECT_EQ(state.get().selectedSectionIDs, std::set<Uuid>{id(0)}) << "the neighbour is selected";
-    // So the next Delete and Return go on from there, down to an empty list.
+
+    compact.set(true);
+    select({0});
+    EXPECT_FALSE(list->deleteSectionButton()->isEnabled()) << "compact";
+    compact.set(false);
+    queue.runUntilIdle();
+
+    // The selected neighbour lets the next Delete and Return go on, down to an empty list.
     QTest::keyClick(rows, Qt::Key_Delete);
     ASSERT_NE(list->deleteConfirmation(), nullptr);
     QTest::keyClick(list->deleteConfirmation()->findChild<QPushButton*>("confirmSectionDeletion"), Qt::Key_Return);
     EXPECT_TRUE(names().empty());
     EXPECT_TRUE(state.get().selectedSectionIDs.empty());
-
-    compact.set(true);
-    select({0});
-    EXPECT_FALSE(list->deleteSectionButton()->isEnabled()) << "compact";
 }
 
 TEST_F(SectionListViewTest, DeletingFromTheEditorClosesItFirstAHundredTimesInARow) {
