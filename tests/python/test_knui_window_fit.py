@@ -156,3 +156,14 @@ def test_a_proof_closed_with_its_font_list_open_reopens_with_it(tmp_path):
     assert "fontList" in [entry["name"] for entry in first["windows"]]
     again = knuiRun(env, tmp_path, {"open": "launch", "files": [str(proof)], "steps": [{"wait": 500}]})
     assert "fontList" in [entry["name"] for entry in again["windows"]]
+
+
+@pytest.mark.parametrize("key", ["Return", "Space"])
+def test_the_focused_gear_button_opens_the_settings_from_the_keyboard(tmp_path, key):
+    env = knuiEnvironment(tmp_path)
+    proof = writeProof(tmp_path / "p.knproof")
+    # The gear is the first control that Tab reaches in the window.
+    document = knuiRun(env, tmp_path, {"open": "document", "proof": str(proof), "steps": [
+        {"wait": 200}, {"key": "Tab"}, {"key": key}, {"wait": 200}]})
+    assert "proofSettings" in [entry["name"] for entry in document["windows"]]
+    assert knuiWidget(document, "proofSettingsButton")["checked"] is True
