@@ -15,7 +15,9 @@ namespace {
 constexpr int captionGap = 1;
 
 bool hasCaption(const QStyleOptionMenuItem* item) {
-    return item && item->menuItemType == QStyleOptionMenuItem::Normal && item->text.contains(QLatin1Char('\n'));
+    return item &&
+           (item->menuItemType == QStyleOptionMenuItem::Normal || item->menuItemType == QStyleOptionMenuItem::SubMenu) &&
+           item->text.contains(QLatin1Char('\n'));
 }
 
 }  // namespace
@@ -81,6 +83,9 @@ void CaptionMenuStyle::drawControl(ControlElement element, const QStyleOption* o
     // The entry's background, highlight and check mark over the whole height.
     QStyleOptionMenuItem frame = *item;
     frame.text.clear();
+    // The check mark goes with the first line, the submenu arrow once for the whole entry.
+    frame.checked = false;
+    frame.checkType = QStyleOptionMenuItem::NotCheckable;
     QProxyStyle::drawControl(element, &frame, painter, widget);
 
     // Each line where the style puts an entry's text, in a band of its own.
@@ -88,14 +93,15 @@ void CaptionMenuStyle::drawControl(ControlElement element, const QStyleOption* o
     const bool enabled = item->state & State_Enabled;
     QColor textColor = selected ? item->palette.color(QPalette::HighlightedText) : item->palette.color(QPalette::Text);
     if (!enabled) textColor = item->palette.color(QPalette::Disabled, QPalette::Text);
-    auto drawLine = [&](const QString& text, const QRect& band, const QFont& font, const QColor& color) {
+    auto drawLine = [&](const QString& text, const QRect& band, const QFont& font, const QColor& color, bool first = false) {
         QStyleOptionMenuItem line = *item;
         line.rect = band;
         line.text = text;
         line.font = font;
         line.state &= ~State_Selected;
-        line.checkType = QStyleOptionMenuItem::NotCheckable;
-        line.checked = false;
+        line.menuItemType = QStyleOptionMenuItem::Normal;
+        line.checked = first && item->checked;
+        if (!line.checked) line.checkType = QStyleOptionMenuItem::NotCheckable;
         line.icon = QIcon();
         for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
             line.palette.setColor(QPalette::Active, role, color);
@@ -106,7 +112,7 @@ void CaptionMenuStyle::drawControl(ControlElement element, const QStyleOption* o
     };
     QRect top = item->rect;
     top.setBottom(item->rect.bottom() - captionHeight + 1);
-    drawLine(first, top.adjusted(0, 1, 0, 0), item->font, textColor);
+    drawLine(first, top.adjusted(0, 1, 0, 0), item->font, textColor, true);
     QColor faint = textColor;
     faint.setAlphaF(selected ? 0.8f : 0.55f);
     // The caption lines below, one band each, the first drawn up into the title's band as before.
