@@ -167,3 +167,39 @@ def test_the_focused_gear_button_opens_the_settings_from_the_keyboard(tmp_path, 
         {"wait": 200}, {"key": "Tab"}, {"key": key}, {"wait": 200}]})
     assert "proofSettings" in [entry["name"] for entry in document["windows"]]
     assert knuiWidget(document, "proofSettingsButton")["checked"] is True
+
+
+@pytest.mark.parametrize("name", ["document", "start", "preferences", "about", "pluginManager", "fontProjectList"])
+def test_the_windows_fit_a_small_screen(tmp_path, name):
+    width, height = SCREENS[1]
+    env = screenEnvironment(tmp_path, width, height)
+    document = knuiRun(env, tmp_path, {"open": name, "steps": [{"wait": 200}]})
+    assert document["windows"]
+    for entry in document["windows"]:
+        assertOnScreen(entry, width, height)
+
+
+def test_the_settings_open_at_the_gear_buttons_trailing_edge(tmp_path):
+    env = knuiEnvironment(tmp_path)
+    proof = writeProof(tmp_path / "p.knproof")
+    document = knuiRun(env, tmp_path, {"open": "document", "proof": str(proof), "steps": [
+        {"click": "proofSettingsButton"}, {"wait": 200}]})
+    main = window(document, [entry["name"] for entry in document["windows"] if entry["name"] != "proofSettings"][0])
+    gear = knuiWidget(document, "proofSettingsButton")
+    gearRight = main["geometry"][0] + gear["geometry"][0] + gear["geometry"][2]
+    assert window(document, "proofSettings")["geometry"][0] >= gearRight
+
+
+def test_typing_into_the_text_box_is_one_undo_step(tmp_path):
+    env = knuiEnvironment(tmp_path)
+    proof = writeProof(tmp_path / "p.knproof")
+    before = tmp_path / "before.json"
+    typed = tmp_path / "typed.json"
+    document = knuiRun(env, tmp_path, {"open": "sectionEditor:0", "proof": str(proof), "steps": [
+        {"wait": 100}, {"dump": str(before)},
+        {"click": "contentTextEditorText"}, {"key": "Ctrl+End"}, {"type": "Quixotic"},
+        {"click": "sectionNameField"}, {"wait": 400}, {"dump": str(typed)},
+        {"menu": "Edit/Undo Change Sections"}, {"wait": 400}]})
+    original = json.loads(before.read_text())["proof"]["sections"][0]["content"]
+    assert json.loads(typed.read_text())["proof"]["sections"][0]["content"] != original
+    assert document["proof"]["sections"][0]["content"] == original
