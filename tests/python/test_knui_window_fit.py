@@ -22,7 +22,10 @@ def screenEnvironment(tmp_path, width, height):
     return env
 
 
-def writeProof(path, name="Text", design=None, fonts=True):
+DEJAVU_FILES = ["DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSerif.ttf", "DejaVuSansMono.ttf", "DejaVuSerif-Bold.ttf"]
+
+
+def writeProof(path, name="Text", design=None, fonts=True, fontCount=1):
     """A proof whose one simple section has a few design rows and a text."""
     section = {"active": True, "name": name, "layout": "simple",
                "design": design if design is not None else
@@ -31,7 +34,8 @@ def writeProof(path, name="Text", design=None, fonts=True):
     proof = {"info": {"version": "5.3.1"}, "sections": [section],
              "settings": {"units": {"layout": "pt", "typography": "pt"}, "pageSize": {"width": 612, "height": 792}}}
     if fonts:
-        proof["fonts"] = {"default": 0, "styles": [{"active": True, "filePath": DEJAVU}]}
+        files = [DEJAVU] + ["/usr/share/fonts/truetype/dejavu/" + name for name in DEJAVU_FILES[1:fontCount]]
+        proof["fonts"] = {"default": 0, "styles": [{"active": True, "filePath": file} for file in files]}
     path.write_text(json.dumps(proof))
     return path
 
@@ -75,7 +79,8 @@ def test_the_section_editor_stays_on_screen_and_scrolls_to_its_last_rows(tmp_pat
 @pytest.mark.parametrize("name", ["proofSettings", "fontList"])
 def test_the_proof_popovers_stay_on_screen(tmp_path, width, height, name):
     env = screenEnvironment(tmp_path, width, height)
-    proof = writeProof(tmp_path / "p.knproof")
+    # Five fonts ask for a font list of 740 points.
+    proof = writeProof(tmp_path / "p.knproof", fontCount=5)
     shot = tmp_path / f"{name}-{width}x{height}.png"
     document = knuiRun(env, tmp_path, {"open": name, "proof": str(proof), "steps": [
         {"wait": 200}, {"screenshot": str(shot)}]})
