@@ -229,6 +229,8 @@ void ExportButton::setHovered(bool hovered) {
 
 bool ExportButton::event(QEvent* event) {
     if (event->type() == QEvent::EnabledChange) refresh();
+    // The label's colour follows the fill, which follows the palette: once the face has its new one.
+    if (event->type() == QEvent::PaletteChange) QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
     return QWidget::event(event);
 }
 

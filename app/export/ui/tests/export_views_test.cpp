@@ -174,14 +174,16 @@ double labelContrast(ExportButton* button) {
 
 TEST(ExportButtonView, theLabelStaysReadableInEveryStateAndScheme) {
     const QPalette original = QApplication::palette();
+    QWidget window;
+    auto* button = new ExportButton([] {}, [] {}, &window);
+    window.resize(300, 60);
+    button->resize(280, 40);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The same button in both schemes: the scheme changes while it is shown.
     for (const bool dark : {false, true}) {
         QApplication::setPalette(dark ? ui::galleryDarkPalette() : original);
-        QWidget window;
-        auto* button = new ExportButton([] {}, [] {}, &window);
-        window.resize(300, 60);
-        button->resize(280, 40);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
         auto exporting = ProofGenJob::started(Uuid::random(), systemClock().now());
         exporting.status = S::generatingPDF;
         const Uuid own = exporting.proofID;
