@@ -102,6 +102,21 @@ TEST(SubtleHoverButtonStyle, PaddingsAndRadiiByControlSizeAndShape) {
     EXPECT_EQ(clampedCornerRadius(QRectF(0, 0, 40, 12), 10000), 6);
 }
 
+TEST(StyledButton, ReturnAndSpacePressTheFocusedButton) {
+    auto* button = new StyledButton(std::make_shared<SubtleHoverButtonStyle>(false));
+    button->setText(QStringLiteral("Add"));
+    ButtonStage stage{button};
+    int clicks = 0;
+    QObject::connect(button, &QAbstractButton::clicked, [&] { ++clicks; });
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, Qt::Key_Space);
+    EXPECT_EQ(clicks, 1);
+    QTest::keyClick(button, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clicks == 2; }, 1000));
+    QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clicks == 3; }, 1000));
+}
+
 TEST(SubtleHoverButtonStyle, TakesANewSizeWhenTheControlSizeChanges) {
     auto* button = new StyledButton(std::make_shared<SubtleHoverButtonStyle>(false));
     auto* label = new QLabel;
