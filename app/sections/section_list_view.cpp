@@ -666,10 +666,17 @@ void SectionListView::deleteSelectedSections() {
     }
     auto state = bindings_.uiState.get();
     const auto doomed = state.selectedSectionIDs;
+    auto sections = bindings_.allSections.get();
+    // The neighbour is selected, so that the keyboard goes on from there.
+    const auto neighbour = selectionAfterDeleting(sections, doomed);
     state.selectedSectionIDs.clear();
     bindings_.uiState.set(state);
-    auto sections = bindings_.allSections.get();
     if (!removeSections(sections, doomed).empty()) bindings_.allSections.set(std::move(sections));
+    if (neighbour) {
+        auto after = bindings_.uiState.get();
+        after.selectedSectionIDs = {*neighbour};
+        bindings_.uiState.set(after);
+    }
 }
 
 void SectionListView::deleteSectionFromEditor(const Uuid& sectionID) {
