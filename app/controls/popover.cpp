@@ -83,7 +83,41 @@ void Popover::present(Edge edge) {
     if (content_) content_->setFocus(Qt::PopupFocusReason);
 }
 
-void Popover::dismiss() { close(); }
+void Popover::dismiss() {
+    if (modalHolds_ > 0) {
+        dismissAfterModal_ = true;
+        hide();
+        return;
+    }
+    close();
+}
+
+void Popover::holdForModal() {
+    if (modalHolds_++ == 0) {
+        hiddenForModal_ = false;
+        dismissAfterModal_ = false;
+        focusBeforeModal_ = focusWidget();
+    }
+}
+
+void Popover::releaseAfterModal() {
+    if (modalHolds_ == 0 || --modalHolds_ > 0) return;
+    if (dismissAfterModal_) {
+        dismissAfterModal_ = false;
+        hiddenForModal_ = false;
+        if (!dismissedSent_) {
+            dismissedSent_ = true;
+            emit dismissed();
+        }
+        return;
+    }
+    if (!hiddenForModal_) return;
+    hiddenForModal_ = false;
+    show();
+    raise();
+    activateWindow();
+    if (QWidget* focus = focusBeforeModal_ ? focusBeforeModal_.data() : content_.data()) focus->setFocus(Qt::PopupFocusReason);
+}
 
 Popover* Popover::enclosing(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
@@ -103,6 +137,11 @@ void Popover::keyPressEvent(QKeyEvent* event) {
 
 void Popover::hideEvent(QHideEvent* event) {
     QFrame::hideEvent(event);
+    // Closed by Qt because a modal window showed: hidden until the session ends.
+    if (modalHolds_ > 0) {
+        hiddenForModal_ = true;
+        return;
+    }
     if (!dismissedSent_) {
         dismissedSent_ = true;
         emit dismissed();

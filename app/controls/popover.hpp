@@ -22,7 +22,7 @@ public:
     // Places the popover at the edge of the anchor (kept on the anchor's screen) and shows it.
     void present(Edge edge = Edge::bottom);
     Edge edge() const { return edge_; }
-    // Closes the popover.
+    // Closes the popover; while a modal session holds it, once the session has ended.
     void dismiss();
 
     // The popover that holds the widget; none outside popovers.
@@ -40,10 +40,20 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    friend class ModalSession;
+    // A modal session began: a close until it ends only hides the popover.
+    void holdForModal();
+    // A modal session ended: the popover shows again, or closes if dismiss() was asked for.
+    void releaseAfterModal();
+
     QPointer<QWidget> anchor_;
     QPointer<QWidget> content_;
     Edge edge_ = Edge::bottom;
     bool dismissedSent_ = false;
+    int modalHolds_ = 0;
+    bool hiddenForModal_ = false;
+    bool dismissAfterModal_ = false;
+    QPointer<QWidget> focusBeforeModal_;
 };
 
 }  // namespace kn::ui
