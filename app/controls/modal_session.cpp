@@ -7,7 +7,7 @@
 
 namespace kn::ui {
 
-ModalSession::ModalSession() {
+ModalSession::ModalSession() : active_(QApplication::activeWindow()) {
     // Every popover that shows or that an earlier session still holds: Qt closes them all.
     for (QWidget* window : QApplication::topLevelWidgets()) {
         auto* popover = qobject_cast<Popover*>(window);
@@ -18,6 +18,9 @@ ModalSession::ModalSession() {
 }
 
 ModalSession::~ModalSession() {
+    // As a window manager gives the focus back to the dialog's window (a popover takes its own
+    // when it shows again).
+    if (active_ && active_->isVisible() && !qobject_cast<Popover*>(active_.data())) active_->activateWindow();
     for (const QPointer<Popover>& popover : held_) {
         if (!popover) continue;
         // Later: the dismissal or the showing again must not run under the opener's call.

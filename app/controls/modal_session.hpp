@@ -4,13 +4,14 @@
 // is still on the stack until the loop returns. While a session lives, the popovers open when it
 // began hide instead of closing (no `dismissed`, so their owners keep them and the opener inside
 // them); after the session they show again, or close if dismiss() was asked for meanwhile, from
-// the event loop once the opener's call has returned.
+// the event loop once the opener's call has returned. The window that was active is active again.
 //
 //     ui::ModalSession session;
 //     dialog.exec();
 //
 // Code that runs such a loop still checks its own objects through QPointer afterwards.
 #include <QPointer>
+#include <QWidget>
 
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
 
 private:
     std::vector<QPointer<Popover>> held_;
+    // The window that was active, which is active again afterwards.
+    QPointer<QWidget> active_;
 };
 
 }  // namespace kn::ui

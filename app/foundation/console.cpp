@@ -33,15 +33,7 @@ void printLine(std::string_view line) {
         std::lock_guard sinkLock(sinkMutex);
         sink = installedSink();
     }
-    if (!sink) return;
-    // A text of several lines is several lines.
-    size_t start = 0;
-    while (true) {
-        const size_t end = line.find('\n', start);
-        (*sink)(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-    }
+    if (sink) (*sink)(line);
 }
 
 void setOutput(std::FILE* stream) { output.store(stream); }

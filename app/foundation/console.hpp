@@ -11,7 +11,7 @@ namespace kn::console {
 void printLine(std::string_view line);
 // Where later lines go; nullptr goes back to standard output.
 void setOutput(std::FILE* stream);
-// Also hands every line (without its line break; a text of several lines line by line) to the sink, after writing it; nullptr removes
+// Also hands every line (without its line break) to the sink, after writing it; nullptr removes
 // it. A driver that reports what the program printed captures lines this way.
 using LineSink = std::function<void(std::string_view line)>;
 void setLineSink(LineSink sink);

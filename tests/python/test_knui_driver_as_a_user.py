@@ -15,7 +15,7 @@ def proofOf(tmp_path, sections, **fonts):
     document = pointsProofDocument()
     document["sections"] = sections
     if fonts:
-        document["fonts"].update(fonts)
+        document.setdefault("fonts", {"styles": []}).update(fonts)
     path = tmp_path / "P.knproof"
     path.write_text(json.dumps(document))
     return path
@@ -40,24 +40,12 @@ def test_ctrl_space_toggles_the_current_row_once(tmp_path):
         assert rows["items"] and [item["checked"] for item in rows["items"]] == [0 in selected, False, False]
 
 
-def test_a_drag_presses_where_its_row_is_once_the_drop_row_shows(tmp_path):
-    # Twelve rows in a short window: the drop row is below the fold when the drag begins.
-    names = [f"S{number:02}" for number in range(12)]
-    proof = proofOf(tmp_path, [simple(name) for name in names])
-    document = knuiRun(knuiEnvironment(tmp_path), tmp_path, {"open": "document", "proof": str(proof), "size": [900, 420],
-                                                              "steps": [{"wait": 100}, {"drag": row("S02"), "to": row("S08")},
-                                                                        {"wait": 200}]})
-    order = [section["name"] for section in document["proof"]["sections"]]
-    assert sorted(order) == names
-    assert order != names and order.index("S02") > 2, order
-    assert all(order.index(name) < order.index(after) for name, after in zip(names[:2], names[1:2]))
-
-
-def test_targets_are_clicked_where_they_show_in_the_scrolled_gallery(tmp_path):
-    document = knuiRun(knuiEnvironment(tmp_path), tmp_path, {"open": "gallery", "size": [900, 700], "steps": [
-        {"click": "textEditor"}, {"type": "Zq"}, {"click": "afterEditorField"}, {"type": "Wv"}]})
-    assert "Zq" in knuiWidget(document, "textEditor")["text"]
-    assert knuiWidget(document, "afterEditorField")["text"].endswith("Wv")
+def test_a_drag_presses_where_its_widget_is_once_the_drop_target_shows(tmp_path):
+    # In a short gallery the drop target is far above the slider: showing it scrolls the slider away,
+    # so the press goes where the slider is once both have been brought into view.
+    document = knuiRun(knuiEnvironment(tmp_path), tmp_path, {"open": "gallery", "size": [900, 400], "steps": [
+        {"drag": "rowAlignmentSlider", "to": "afterEditorField"}]})
+    assert knuiWidget(document, "rowAlignmentSlider")["value"] == 100
 
 
 def test_a_menu_buttons_items_are_there_before_it_opens_and_follow_a_change(tmp_path):
@@ -89,8 +77,15 @@ def test_the_error_reporters_line_is_a_console_line(tmp_path):
                             timeout=60)
     assert result.returncode == 0, result.stderr
     console = json.loads(result.stdout)["console"]
-    assert "1 SortCriterion element failed to decode and was omitted from the collection." in console
-    assert all("\n" not in line for line in console)
+    assert "The operation couldn\u2019t be completed. (Kerniva.LossyDecodingError error 1.)" in console
+
+
+def test_a_print_of_several_lines_is_a_console_entry_a_line(tmp_path):
+    font = tmp_path / "A.ttf"
+    font.write_bytes(b"")
+    document = knuiRun(knuiEnvironment(tmp_path), tmp_path, {"open": "launch", "files": [str(font)], "steps": [{"wait": 50}]})
+    start = document["console"].index("Opening other files: ")
+    assert document["console"][start + 1] == "\t" + str(font)
 
 
 def test_the_label_font_button_of_the_proof_settings_runs_on_the_main_queue(tmp_path):

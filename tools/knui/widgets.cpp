@@ -206,6 +206,10 @@ nlohmann::ordered_json describeMenuWindow(QMenu* menu) {
 
 QMenuBar* menuBarOf(const WindowOrder& windows) {
     QWidget* window = QApplication::activeWindow();
+    // A dialog or popover without a menu bar of its own shows that of the window it belongs to.
+    for (QWidget* each = window; each && !qobject_cast<QMenu*>(each); each = each->parentWidget() ? each->parentWidget()->window() : nullptr) {
+        if (auto* bar = each->findChild<QMenuBar*>()) return bar;
+    }
     if (!window || qobject_cast<QMenu*>(window)) {
         const auto list = windows.visibleWindows();
         for (auto it = list.rbegin(); it != list.rend(); ++it) {

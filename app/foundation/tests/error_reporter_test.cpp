@@ -47,7 +47,7 @@ public:
     TwoLineError() : Error("TwoLineError", 1, "The sample failed:\n\tbecause.") {}
 };
 
-// The description is a console line (or lines): where the console writes, and to its sink line by line.
+// The description is a console line: where the console writes, and to its sink.
 TEST(ErrorReporter, PrintsAsConsoleLines) {
     auto& reporter = ErrorReporter::shared();
     std::vector<std::string> lines;
@@ -55,11 +55,10 @@ TEST(ErrorReporter, PrintsAsConsoleLines) {
     testing::internal::CaptureStderr();
     console::setOutput(stderr);
     report(TwoLineError(), ReportLevel::warning);
-    console::printLine("one\ntwo");
     console::setOutput(nullptr);
     console::setLineSink(nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "The sample failed:\n\tbecause.\none\ntwo\n");
-    EXPECT_EQ(lines, (std::vector<std::string>{"The sample failed:", "\tbecause.", "one", "two"}));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "The sample failed:\n\tbecause.\n");
+    EXPECT_EQ(lines, (std::vector<std::string>{"The sample failed:\n\tbecause."}));
     reporter.clear();
 }
 
