@@ -609,7 +609,12 @@ class WindowRun(object):
         font = temp.get("thisFont")
         family = None
         if font is not None:
-            family = getattr(font, "familyName", None) or getattr(getattr(font, "info", None), "familyName", None)
+            # A family name "" is a font all the same: only a missing name falls back to the info's.
+            family = getattr(font, "familyName", None)
+            if family is None:
+                family = getattr(getattr(font, "info", None), "familyName", None)
+            if family is None:
+                family = ""
         instance = temp.get("useInstance")
         return {"unsavedChanges": temp.get("unsavedChanges"), "proofFilePath": temp.get("proofFilePath"),
                 "thisFont": family, "useInstance": getattr(instance, "name", instance),

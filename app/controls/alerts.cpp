@@ -3,13 +3,17 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
-#include <QEventLoop>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QThread>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <mutex>
+
+#include "app/controls/modal_session.hpp"
 
 namespace kn::ui {
 
@@ -103,93 +107,93 @@ std::vector<std::string> Alerts::buttonTitles(const kn::Alert& alert) {
     return alert.buttons;
 }
 
-std::string Alerts::run(QWidget* parent, const kn::Alert& alert) {
-    if (auto hook = installedHook()) {
-        auto answer = std::make_shared<std::optional<std::string>>();
-        QEventLoop loop;
-        auto pending = std::make_shared<PendingAlert>(alert, parent, [answer, &loop](const std::string& button) {
-            *answer = button;
-            loop.quit();
-        });
-        hook(pending);
-        if (!answer->has_value()) loop.exec();
-        return answer->value_or(escapeTitle(pending->buttons()));
-    }
-    const auto buttons = buttonTitles(alert);
-    QMessageBox* box = makeBox(parent, alert, buttons);
-    box->setAttribute(Qt::WA_DeleteOnClose, false);
-    box->exec();
-    std::string result = clickedTitle(box, buttons);
-    delete box;
-    return result;
-}
+namespace {
 
-std::string Alerts::run(QWidget* parent, const kn::Alert& alert, QWidget* accessory) {
-    if (!accessory) return run(parent, alert);
-    const auto buttons = buttonTitles(alert);
-    QMessageBox* box = makeBox(parent, alert, buttons);
+// Shows the alert as a dialog of its own event loop. A hook records it and may answer it, which
+// clicks the button; the popovers open meanwhile outlive the dialog.
+std::string runAlertBox(QWidget* parent, const kn::Alert& alert, QWidget* accessory) {
+    const auto buttons = Alerts::buttonTitles(alert);
+    ModalSession session;
+    // On the heap: a parent that goes while the alert runs takes the alert with it.
+    QPointer<QMessageBox> box = makeBox(parent, alert, buttons);
     box->setAttribute(Qt::WA_DeleteOnClose, false);
-    placeAccessory(box, accessory);
+    if (accessory) placeAccessory(box, accessory);
     auto answer = std::make_shared<std::optional<std::string>>();
     if (auto hook = installedHook()) {
-        QPointer<QMessageBox> guarded(box);
-        auto pending = std::make_shared<PendingAlert>(alert, parent, [answer, guarded](const std::string& button) {
+        auto pending = std::make_shared<PendingAlert>(alert, parent, [answer, box](const std::string& button) {
             *answer = button;
-            if (!guarded) return;
-            for (QAbstractButton* each : guarded->buttons()) {
-                if (each->text() == QString::fromStdString(button)) each->click();
+            if (!box) return;
+            for (QAbstractButton* each : box->buttons()) {
+                if (each->text() == QString::fromStdString(button)) {
+                    each->click();
+                    return;
+                }
             }
         });
         // An answer given in the dialog itself settles the recorded alert too.
-        QObject::connect(box, &QMessageBox::finished, box, [box, buttons, pending] { pending->answer(clickedTitle(box, buttons)); });
+        QMessageBox* shown = box.data();
+        QObject::connect(shown, &QMessageBox::finished, shown, [shown, buttons, pending] { pending->answer(clickedTitle(shown, buttons)); });
         hook(pending);
     }
-    if (!answer->has_value()) box->exec();
+    if (!answer->has_value() && box) box->exec();
+    if (!box) return answer->value_or(escapeTitle(buttons));
     std::string result = answer->value_or(clickedTitle(box, buttons));
-    delete box;
+    delete box.data();
     return result;
 }
 
-void Alerts::open(QWidget* parent, const kn::Alert& alert, std::function<void(const std::string&)> callback) {
-    if (auto hook = installedHook()) {
-        hook(std::make_shared<PendingAlert>(alert, parent, std::move(callback)));
-        return;
-    }
-    const auto buttons = buttonTitles(alert);
+// Shows the alert on the parent's window and returns; the callback gets the button clicked, in
+// the dialog or through the hook's answer.
+void openAlertBox(QWidget* parent, const kn::Alert& alert, QWidget* accessory, std::function<void(const std::string&)> callback) {
+    const auto buttons = Alerts::buttonTitles(alert);
+    auto session = std::make_shared<ModalSession>();
     QMessageBox* box = makeBox(parent, alert, buttons);
-    QObject::connect(box, &QMessageBox::finished, box, [box, buttons, callback = std::move(callback)] {
-        if (callback) callback(clickedTitle(box, buttons));
-    });
-    box->open();
-}
-
-void Alerts::open(QWidget* parent, const kn::Alert& alert, QWidget* accessory,
-                  std::function<void(const std::string&)> callback) {
-    if (!accessory) {
-        open(parent, alert, std::move(callback));
-        return;
-    }
-    const auto buttons = buttonTitles(alert);
-    QMessageBox* box = makeBox(parent, alert, buttons);
-    placeAccessory(box, accessory);
+    if (accessory) placeAccessory(box, accessory);
     QPointer<QMessageBox> guarded(box);
-    // A click in the dialog settles the recorded alert, whose answer then finds the dialog closed.
+    // A click in the dialog settles the recorded alert, whose answer then finds the dialog done.
     auto pending = std::make_shared<PendingAlert>(alert, parent, [guarded](const std::string& button) {
-        if (!guarded || !guarded->isVisible()) return;
+        if (!guarded || guarded->clickedButton()) return;
         for (QAbstractButton* each : guarded->buttons()) {
-            if (each->text() == QString::fromStdString(button)) each->click();
+            if (each->text() == QString::fromStdString(button)) {
+                each->click();
+                return;
+            }
         }
     });
     auto called = std::make_shared<bool>(false);
-    QObject::connect(box, &QMessageBox::finished, box, [box, buttons, pending, called, callback = std::move(callback)] {
+    QObject::connect(box, &QMessageBox::finished, box, [box, buttons, pending, called, session, callback = std::move(callback)]() mutable {
         if (*called) return;
         *called = true;
         const std::string title = clickedTitle(box, buttons);
         pending->answer(title);
+        session.reset();
         if (callback) callback(title);
     });
     if (auto hook = installedHook()) hook(pending);
+    if (!guarded) return;
+    if (*called) {
+        // Answered before it showed.
+        guarded->deleteLater();
+        return;
+    }
     box->open();
+}
+
+}  // namespace
+
+std::string Alerts::run(QWidget* parent, const kn::Alert& alert) { return runAlertBox(parent, alert, nullptr); }
+
+std::string Alerts::run(QWidget* parent, const kn::Alert& alert, QWidget* accessory) {
+    return runAlertBox(parent, alert, accessory);
+}
+
+void Alerts::open(QWidget* parent, const kn::Alert& alert, std::function<void(const std::string&)> callback) {
+    openAlertBox(parent, alert, nullptr, std::move(callback));
+}
+
+void Alerts::open(QWidget* parent, const kn::Alert& alert, QWidget* accessory,
+                  std::function<void(const std::string&)> callback) {
+    openAlertBox(parent, alert, accessory, std::move(callback));
 }
 
 void Alerts::install() {

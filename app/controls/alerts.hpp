@@ -1,8 +1,9 @@
 #pragma once
 // Alerts of the interface: run() asks and waits (in a nested event loop) for the button clicked;
 // open() shows the alert on its window and calls back with the button. install() makes them the
-// presenter of kn::showAlert. A hook (the knui driver, tests) can take every alert instead of a
-// dialog: it records it and answers it, at once or later.
+// presenter of kn::showAlert. Every alert shows as a dialog ("alert"); a hook (the knui driver,
+// tests) sees each one and may answer it, at once or later, which clicks its button. The popovers
+// open while an alert shows outlive it (ModalSession).
 #include <QPointer>
 #include <QWidget>
 
@@ -40,23 +41,21 @@ private:
 
 class Alerts {
 public:
-    // Takes every alert instead of a dialog; nullptr goes back to dialogs.
+    // Sees every alert as it shows; nullptr removes it.
     using Hook = std::function<void(const std::shared_ptr<PendingAlert>&)>;
     static void setHook(Hook hook);
     static bool hasHook();
 
     // Shows the alert and returns the title of the button clicked (Escape gives "Cancel" when
-    // there is such a button, else the last one). With a hook, waits until the hook answers.
+    // there is such a button, else the last one), or the hook's answer.
     static std::string run(QWidget* parent, const kn::Alert& alert);
-    // The same with an accessory widget (a form) below the texts; the alert owns it. The dialog is
-    // shown also when a hook is installed, so that the form can be used; the hook still records the
-    // alert and may answer it.
+    // The same with an accessory widget (a form) below the texts; the alert owns it.
     static std::string run(QWidget* parent, const kn::Alert& alert, QWidget* accessory);
     // Shows the alert on the parent's window and returns at once; the callback (optional) gets the
     // title of the button clicked.
     static void open(QWidget* parent, const kn::Alert& alert, std::function<void(const std::string&)> callback = {});
-    // The same with an accessory widget below the texts (the alert owns it). As with run(), the
-    // dialog is shown also when a hook is installed; an answer from either settles both.
+    // The same with an accessory widget below the texts (the alert owns it); an answer from the
+    // dialog or the hook settles both.
     static void open(QWidget* parent, const kn::Alert& alert, QWidget* accessory,
                      std::function<void(const std::string&)> callback);
     // Installs open() (on the active window) as the presenter of kn::showAlert.

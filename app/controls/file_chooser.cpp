@@ -6,13 +6,15 @@
 #include <QGridLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 
 #include <algorithm>
+#include <memory>
 #include <system_error>
 
-#include "app/controls/knui_hooks.hpp"
+#include "app/controls/modal_session.hpp"
 
 namespace kn::ui {
 
@@ -132,14 +134,17 @@ std::vector<std::filesystem::path> OpenPanel::chosenPaths() const {
     return paths;
 }
 
-std::optional<std::vector<std::filesystem::path>> runOpenPanel(const OpenPanelOptions& options, QWidget* parent) {
-    if (auto answer = knui::takeChooserAnswer()) {
-        if (answer->empty()) return std::nullopt;
-        return answer;
-    }
-    OpenPanel panel(options, parent);
-    if (panel.exec() != QDialog::Accepted) return std::nullopt;
-    return panel.chosenPaths();
+std::optional<std::vector<std::filesystem::path>> runOpenPanel(const OpenPanelOptions& options, QWidget* parent,
+                                                               const QString& objectName) {
+    ModalSession session;
+    // On the heap: a parent that goes while the panel runs takes the panel with it.
+    QPointer<OpenPanel> panel = new OpenPanel(options, parent);
+    if (!objectName.isEmpty()) panel->setObjectName(objectName);
+    const int result = panel->exec();
+    if (!panel) return std::nullopt;
+    const std::unique_ptr<OpenPanel> owned(panel.data());
+    if (result != QDialog::Accepted) return std::nullopt;
+    return owned->chosenPaths();
 }
 
 OpenPanelOptions fontFilesPanelOptions() {

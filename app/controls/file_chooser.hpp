@@ -2,8 +2,8 @@
 // The open panel: a modal chooser of files and folders with a message above the file list, a
 // prompt on its confirming button and a filter of content types. Unlike a plain file dialog it
 // can choose files and folders at once: the confirming button takes the selection as it stands,
-// folders included, while a double click still opens a folder. Under the knui driver an answer
-// left by a {"chooseFiles"} step is taken instead of showing the panel.
+// folders included, while a double click still opens a folder. The popovers open while it runs
+// outlive it (ModalSession).
 #include <QFileDialog>
 
 #include <filesystem>
@@ -43,8 +43,10 @@ private:
     std::optional<std::vector<std::filesystem::path>> chosen_;
 };
 
-// Runs the panel modally: the chosen paths, or none when the user cancels.
-std::optional<std::vector<std::filesystem::path>> runOpenPanel(const OpenPanelOptions& options, QWidget* parent = nullptr);
+// Runs the panel modally: the chosen paths, or none when the user cancels or the parent's window
+// closes under it. The panel's window carries the object name, when one is given.
+std::optional<std::vector<std::filesystem::path>> runOpenPanel(const OpenPanelOptions& options, QWidget* parent = nullptr,
+                                                               const QString& objectName = {});
 
 // The panel of the font pickers: several fonts or folders of fonts, only font files listed.
 OpenPanelOptions fontFilesPanelOptions();

@@ -1,6 +1,5 @@
 #include "app/controls/file_picker.hpp"
 
-#include "app/controls/knui_hooks.hpp"
 
 namespace kn::ui {
 
@@ -21,15 +20,8 @@ void FilePicker::setCurrent(std::shared_ptr<FilePicker> picker) {
 
 std::optional<std::vector<std::filesystem::path>> OpenPanelFilePicker::choose(const OpenPanelOptions& options,
                                                                               QWidget* parent) {
-    if (auto answer = knui::takeChooserAnswer()) {
-        if (answer->empty()) return std::nullopt;
-        return answer;
-    }
-    OpenPanel panel(options, parent);
-    panel.setObjectName(QStringLiteral("filePicker"));
-    if (panel.exec() != QDialog::Accepted) return std::nullopt;
-    auto chosen = panel.chosenPaths();
-    if (chosen.empty()) return std::nullopt;
+    auto chosen = runOpenPanel(options, parent, QStringLiteral("filePicker"));
+    if (!chosen || chosen->empty()) return std::nullopt;
     return chosen;
 }
 

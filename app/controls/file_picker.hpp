@@ -1,7 +1,6 @@
 #pragma once
 // The file picker of the linked-file buttons: an interface, so that tests and the knui driver can
-// drive or replace it. The default one runs the open panel (a window named "filePicker") and takes
-// an answer left by the knui driver instead when there is one.
+// replace it. The default one runs the open panel (a window named "filePicker").
 #include <QWidget>
 
 #include <filesystem>

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -22,16 +21,6 @@ std::map<std::string, Opener>& windows() {
 std::vector<GallerySection::Entry>& sections() {
     static std::vector<GallerySection::Entry> table;
     return table;
-}
-
-struct Chooser {
-    std::mutex mutex;
-    std::optional<std::vector<std::filesystem::path>> answer;
-};
-
-Chooser& chooser() {
-    static Chooser state;
-    return state;
 }
 
 bool& driven() {
@@ -75,21 +64,6 @@ std::vector<GallerySection::Entry> GallerySection::all() {
         return std::tie(a.order, a.title) < std::tie(b.order, b.title);
     });
     return list;
-}
-
-void setChooserAnswer(std::vector<std::filesystem::path> paths) {
-    std::lock_guard lock(chooser().mutex);
-    chooser().answer = std::move(paths);
-}
-
-std::optional<std::vector<std::filesystem::path>> takeChooserAnswer() {
-    std::lock_guard lock(chooser().mutex);
-    return std::exchange(chooser().answer, std::nullopt);
-}
-
-bool hasChooserAnswer() {
-    std::lock_guard lock(chooser().mutex);
-    return chooser().answer.has_value();
 }
 
 namespace {

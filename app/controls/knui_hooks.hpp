@@ -89,13 +89,6 @@ public:
     static std::vector<Entry> all();
 };
 
-// The answers for file and folder choosers: an interface runtime chooser asks takeChooserAnswer()
-// before it shows a dialog; under knui a {"chooseFiles"} step may have left the paths to choose
-// (an empty list cancels). Outside knui there is never an answer.
-void setChooserAnswer(std::vector<std::filesystem::path> paths);
-std::optional<std::vector<std::filesystem::path>> takeChooserAnswer();
-bool hasChooserAnswer();
-
 // The files a script names for the gallery ("files"), which its sections link; set by the gallery's
 // opener before the sections are built.
 void setGalleryFiles(std::vector<std::filesystem::path> files);

@@ -435,8 +435,10 @@ void PluvoFileButton::chooseFile() {
     } else if (const auto start = Environment::get(this, keys::filePickerStartFolder)) {
         options.directory = *start;
     }
-    auto chosen = FilePicker::current().choose(options, window());
+    // The chooser runs its own event loop: the button is checked afterwards before it is used.
     QPointer<PluvoFileButton> self(this);
+    auto chosen = FilePicker::current().choose(options, window());
+    if (!self) return;
     QTimer::singleShot(0, this, [self, chosen = std::move(chosen)] {
         if (!self) return;
         if (chosen && !chosen->empty()) self->selectedURL_.set(chosen->front());

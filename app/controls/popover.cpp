@@ -97,13 +97,68 @@ void Popover::resizeEvent(QResizeEvent* event) {
     if (isVisible()) place();
 }
 
-void Popover::dismiss() { close(); }
+void Popover::dismiss() {
+    if (modalHolds_ > 0) {
+        dismissAfterModal_ = true;
+        hide();
+        return;
+    }
+    close();
+}
+
+void Popover::holdForModal() {
+    if (modalHolds_++ == 0) {
+        hiddenForModal_ = false;
+        dismissAfterModal_ = false;
+        focusBeforeModal_ = focusWidget();
+        // Qt's close for the modal window only hides it.
+        deletesOnClose_ = testAttribute(Qt::WA_DeleteOnClose);
+        setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+}
+
+void Popover::releaseAfterModal() {
+    if (modalHolds_ == 0 || --modalHolds_ > 0) return;
+    setAttribute(Qt::WA_DeleteOnClose, deletesOnClose_);
+    if (deleteAfterModal_) {
+        deleteAfterModal_ = false;
+        deleteLater();
+        return;
+    }
+    if (dismissAfterModal_) {
+        dismissAfterModal_ = false;
+        hiddenForModal_ = false;
+        if (!dismissedSent_) {
+            dismissedSent_ = true;
+            emit dismissed();
+        }
+        // Closed as dismiss() closes it.
+        if (deletesOnClose_) deleteLater();
+        return;
+    }
+    if (!hiddenForModal_) return;
+    hiddenForModal_ = false;
+    show();
+    raise();
+    activateWindow();
+    if (QWidget* focus = focusBeforeModal_ ? focusBeforeModal_.data() : content_.data()) focus->setFocus(Qt::PopupFocusReason);
+}
 
 Popover* Popover::enclosing(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
         if (auto* popover = qobject_cast<Popover*>(const_cast<QWidget*>(w))) return popover;
     }
     return nullptr;
+}
+
+bool Popover::event(QEvent* event) {
+    // A deferred delete that comes while a modal session holds the popover (its opener is still
+    // on the stack) waits until the session has ended.
+    if (event->type() == QEvent::DeferredDelete && modalHolds_ > 0) {
+        deleteAfterModal_ = true;
+        return true;
+    }
+    return QFrame::event(event);
 }
 
 void Popover::keyPressEvent(QKeyEvent* event) {
@@ -117,6 +172,11 @@ void Popover::keyPressEvent(QKeyEvent* event) {
 
 void Popover::hideEvent(QHideEvent* event) {
     QFrame::hideEvent(event);
+    // Closed by Qt because a modal window showed: hidden until the session ends.
+    if (modalHolds_ > 0) {
+        hiddenForModal_ = true;
+        return;
+    }
     if (!dismissedSent_) {
         dismissedSent_ = true;
         emit dismissed();

@@ -23,7 +23,7 @@ public:
     // takes the size its content asks for, and is placed again whenever that size changes.
     void present(Edge edge = Edge::bottom);
     Edge edge() const { return edge_; }
-    // Closes the popover.
+    // Closes the popover; while a modal session holds it, once the session has ended.
     void dismiss();
 
     // The popover that holds the widget; none outside popovers.
@@ -37,6 +37,7 @@ signals:
     void dismissed();
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -44,11 +45,22 @@ protected:
 private:
     // Moves the popover to the anchor's edge, flipped or shifted to stay on the screen.
     void place();
+    friend class ModalSession;
+    // A modal session began: a close until it ends only hides the popover.
+    void holdForModal();
+    // A modal session ended: the popover shows again, or closes if dismiss() was asked for.
+    void releaseAfterModal();
 
     QPointer<QWidget> anchor_;
     QPointer<QWidget> content_;
     Edge edge_ = Edge::bottom;
     bool dismissedSent_ = false;
+    int modalHolds_ = 0;
+    bool hiddenForModal_ = false;
+    bool dismissAfterModal_ = false;
+    bool deleteAfterModal_ = false;
+    bool deletesOnClose_ = false;
+    QPointer<QWidget> focusBeforeModal_;
 };
 
 }  // namespace kn::ui

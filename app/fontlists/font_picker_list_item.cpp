@@ -176,8 +176,8 @@ ui::Notice* FontPickerListItem::notOpenNotice() {
     if (notOpen_) return notOpen_;
     notOpen_ = new ui::Notice(QString::fromUtf8(font_list_row::projectNotOpenTitle), rowNoticeOptions(ui::StandardColor::purple),
                               details_);
-    notOpen_->setObjectName(name("fontNotOpenNotice"));
     notOpen_->setToolTip(QString::fromUtf8(font_list_row::projectNotOpenToolTip));
+    notOpen_->setProperty("text", QString::fromUtf8(font_list_row::projectNotOpenTitle));
     static_cast<QVBoxLayout*>(details_->layout())->addWidget(notOpen_, 0, Qt::AlignLeft);
     return notOpen_;
 }
@@ -212,9 +212,12 @@ void FontPickerListItem::showFont(const ProofFont& font, const font_list_row::Ro
         notice->label()->setText(qt(row_.notice->title));
         notice->setToolTip(qt(row_.notice->message));
         notice->setProperty("text", qt(row_.notice->title));
+        notice->setObjectName(name("fontNotice"));
         notice->updateGeometry();
     } else if (notice_) {
         notice_->hide();
+        // The row's notice is the one that shows: the hidden one goes unnamed.
+        notice_->setObjectName(QString());
     }
     details_->setVisible(row_.showsDetails);
     axes_->setVisible(row_.axisLine.has_value());
@@ -236,8 +239,10 @@ void FontPickerListItem::showFont(const ProofFont& font, const font_list_row::Ro
     file_->setFont(ui::font_style::font(FontStyle::highlyLegible, row_.file.neverSaved ? TextStyle::caption2 : TextStyle::caption));
     if (row_.showsProjectNotOpenNotice) {
         notOpenNotice()->setVisible(true);
+        notOpen_->setObjectName(name(row_.notice ? "fontNotOpenNotice" : "fontNotice"));
     } else if (notOpen_) {
         notOpen_->hide();
+        notOpen_->setObjectName(QString());
     }
     badge_->setVisible(row_.showsDefaultBadge);
     refreshOpenButton();

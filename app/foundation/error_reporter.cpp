@@ -1,5 +1,7 @@
 #include "app/foundation/error_reporter.hpp"
 
+#include "app/foundation/console.hpp"
+
 #include <cstdio>
 
 namespace kn {
@@ -63,11 +65,20 @@ void ErrorReporter::record(ErrorReport entry) noexcept {
     try {
         entry.context = {{"warningLevel", std::string(reportLevelName(entry.level))}, {"description", entry.description}};
         Sink sink;
+        std::FILE* stream = nullptr;
         {
             std::lock_guard lock(mutex_);
-            std::FILE* console = console_ ? console_ : stdout;
-            std::fputs((entry.description + "\n").c_str(), console);
-            std::fflush(console);
+            stream = console_;
+        }
+        // The console's lines, unless a stream of its own was set.
+        if (stream) {
+            std::fputs((entry.description + "\n").c_str(), stream);
+            std::fflush(stream);
+        } else {
+            console::printLine(entry.description);
+        }
+        {
+            std::lock_guard lock(mutex_);
             reports_.push_back(entry);
             ++signalCounts_[entry.signal()];
             sink = sink_;

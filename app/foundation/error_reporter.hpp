@@ -60,7 +60,7 @@ public:
     // The process's reporter.
     static ErrorReporter& shared();
 
-    // Prints the message on standard output, records the report and counts its signal.
+    // Prints the message as a console line, records the report and counts its signal.
     // Never throws.
     void report(const Error& error, ReportLevel level, const ReportInfo& additionalInfo = {}) noexcept;
     void report(const std::system_error& error, ReportLevel level, const ReportInfo& additionalInfo = {}) noexcept;
@@ -71,8 +71,8 @@ public:
     // Forgets the recorded reports and signal counts (for tests).
     void clear();
 
-    // Where descriptions are printed: standard output unless set (command-line tools whose
-    // standard output carries data print them on standard error).
+    // Where descriptions are printed: as console lines (kn::console) unless a stream is set
+    // (command-line tools whose standard output carries data print them on standard error).
     void setConsole(std::FILE* stream);
 
     // Receives every report after it has been recorded (the crash reporter, analytics).

@@ -2,13 +2,16 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QPointer>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "app/controls/alerts.hpp"
-#include "app/controls/knui_hooks.hpp"
+#include "app/controls/modal_session.hpp"
 #include "app/export/proof_gen_job.hpp"
 #include "app/export/ui/export_pdf_command.hpp"
 #include "app/foundation/url_extensions.hpp"
@@ -29,10 +32,22 @@ QString quoted(const QString& name) { return QStringLiteral("\u201C") + name + Q
 
 const QString proofFilter = QStringLiteral("Kerniva Proof (*.knproof)");
 
-// The paths a chooser returns: the driver's answer, else the dialog's.
-std::optional<std::vector<std::filesystem::path>> chooserAnswer() {
-    if (auto answer = knui::takeChooserAnswer()) return answer;
-    return std::nullopt;
+// Runs a file dialog of proofs (Qt's own, so that it looks and works the same everywhere): the
+// files chosen, or none when it is cancelled or its window closes under it.
+std::optional<QStringList> runProofDialog(QWidget* parent, const QString& title, QFileDialog::AcceptMode mode,
+                                          const QString& suggested, const QString& objectName) {
+    ui::ModalSession session;
+    QPointer<QFileDialog> dialog = new QFileDialog(parent, title, QString(), proofFilter);
+    dialog->setObjectName(objectName);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(mode);
+    dialog->setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFiles);
+    if (!suggested.isEmpty()) dialog->selectFile(suggested);
+    const int result = dialog->exec();
+    if (!dialog) return std::nullopt;
+    const std::unique_ptr<QFileDialog> owned(dialog.data());
+    if (result != QDialog::Accepted || owned->selectedFiles().isEmpty()) return std::nullopt;
+    return owned->selectedFiles();
 }
 
 std::filesystem::path withProofExtension(std::filesystem::path file) {
@@ -114,14 +129,10 @@ ProofDocument* DocumentController::openCopy(const std::filesystem::path& file, c
 }
 
 void DocumentController::openWithChooser(QWidget* parent) {
-    std::vector<std::filesystem::path> files;
-    if (auto answer = chooserAnswer()) {
-        files = *answer;
-    } else {
-        const QStringList chosen = QFileDialog::getOpenFileNames(parent, tr("Open"), QString(), proofFilter);
-        for (const QString& each : chosen) files.emplace_back(each.toStdString());
-    }
-    for (const auto& file : files) openDocument(file);
+    QPointer<DocumentController> self(this);
+    const auto chosen = runProofDialog(parent, tr("Open"), QFileDialog::AcceptOpen, QString(), QStringLiteral("openDialog"));
+    if (!self || !chosen) return;
+    for (const QString& each : *chosen) openDocument(std::filesystem::path(each.toStdString()));
 }
 
 ProofDocument* DocumentController::present(ProofDocument* document) {
@@ -170,17 +181,15 @@ bool DocumentController::save(ProofDocument* document) {
 
 bool DocumentController::saveAs(ProofDocument* document) {
     if (!document) return false;
-    std::optional<std::filesystem::path> target;
-    if (auto answer = chooserAnswer()) {
-        if (!answer->empty()) target = answer->front();
-    } else {
-        const QString suggested = document->fileURL() ? QString::fromStdString(document->fileURL()->string())
-                                                      : document->displayName() + QStringLiteral(".knproof");
-        const QString chosen = QFileDialog::getSaveFileName(windowOf(document), tr("Save As"), suggested, proofFilter);
-        if (!chosen.isEmpty()) target = chosen.toStdString();
-    }
-    if (!target) return false;
-    return saveTo(document, withProofExtension(std::filesystem::absolute(*target)));
+    const QString suggested = document->fileURL() ? QString::fromStdString(document->fileURL()->string())
+                                                  : document->displayName() + QStringLiteral(".knproof");
+    QPointer<DocumentController> self(this);
+    QPointer<ProofDocument> saved(document);
+    const auto chosen = runProofDialog(windowOf(document), tr("Save As"), QFileDialog::AcceptSave, suggested,
+                                       QStringLiteral("saveDialog"));
+    // The document may have closed while the dialog ran.
+    if (!self || !saved || !chosen) return false;
+    return saveTo(document, withProofExtension(std::filesystem::absolute(chosen->front().toStdString())));
 }
 
 bool DocumentController::saveTo(ProofDocument* document, const std::filesystem::path& file) {
@@ -231,17 +240,23 @@ std::string DocumentController::askToSave(ProofDocument* document) {
 bool DocumentController::close(ProofDocument* document) {
     if (!document) return true;
     if (document->isModified()) {
+        // The question runs its own event loop, in which the document may close.
+        QPointer<ProofDocument> asked(document);
         const std::string answer = askToSave(document);
+        if (!asked) return true;
         if (answer == cancelButton) return false;
         if (answer == saveButton && !save(document)) return false;
+        if (!asked) return true;
     }
     if (DocumentWindow* window = windowOf(document)) window->closeWithoutQuestion();
     return true;
 }
 
 bool DocumentController::closeAll() {
-    for (ProofDocument* document : documents()) {
-        if (!close(document)) return false;
+    std::vector<QPointer<ProofDocument>> open;
+    for (ProofDocument* document : documents()) open.emplace_back(document);
+    for (const auto& document : open) {
+        if (document && !close(document)) return false;
     }
     return true;
 }

@@ -224,3 +224,17 @@ def testPlugInWindowsAreNamedAndDescribed(tmp_path):
                                  "answer": str(tmp_path / "Proof.proof")}]
     assert output["alerts"] == [{"title": "Saved", "text": str(tmp_path / "Proof.proof"), "buttons": ["OK"]}]
     assert output["host"]["fileMenu"][:3] == ["New", "New Proof", "Open..."] and output["console"] == ["started"]
+
+
+@pytest.mark.parametrize("font, expected", [
+    (None, None),
+    (type("Font", (), {"familyName": "Quire"})(), "Quire"),
+    # A family name "" is a picked font all the same: null would say there is none.
+    (type("Font", (), {"familyName": ""})(), ""),
+    (type("Font", (), {"familyName": None, "info": type("Info", (), {"familyName": "Sans"})()})(), "Sans"),
+])
+def testTheDescribedThisFontIsNullOnlyWithoutAFont(font, expected):
+    from kn_generator import windowrun
+
+    owner = type("Owner", (), {"proofData": {"temp": {"thisFont": font}}})()
+    assert windowrun.WindowRun._temp(None, owner)["thisFont"] == expected

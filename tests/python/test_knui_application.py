@@ -186,7 +186,9 @@ def test_proof_files_open_in_their_windows_and_newer_ones_are_refused(home):
     newer.write_text('{"info": {"version": "6.0.0"}}')
     document = output(knui(home, {"open": "launch", "files": [str(proof), str(newer), str(proof)],
                                   "steps": [{"wait": 300}]}))
-    assert [(w["title"], w["modified"]) for w in document["windows"]] == [("Specimen", False)]
+    # The alert about the newer file is still shown.
+    assert [(w["name"], w["title"], w.get("modified")) for w in document["windows"]] == [
+        ("documentWindow", "Specimen", False), ("alert", "", None)]
     assert [a["title"] for a in document["alerts"]] == ["The document \u201cNewer.knproof\u201d could not be opened."]
     assert "newer version of Kerniva" in document["alerts"][0]["text"]
     assert document["settings"]["recentDocuments"] == [str(proof)]

@@ -102,8 +102,9 @@ def test_row_states_on_fixture_proofs(fontlist, fonts, tmp_path):
     assert found["fontListView"]["value"] == 740
     assert found["fontNotice:0"]["text"] == "Cannot find file:\u2002DejaVuSans-Bold.ttf"
     assert found["fontNotice:1"]["text"] == "Font project is missing"
-    assert "fontNotice:2" not in found or not found["fontNotice:2"]["visible"]
-    assert found["fontNotOpenNotice:2"]["visible"]
+    # A closed project's notice is the row's notice, named and titled as the others.
+    assert found["fontNotice:2"]["visible"] and found["fontNotice:2"]["text"] == "Font project isn\u2019t open"
+    assert "fontNotOpenNotice:2" not in found
     assert found["fontName:2"]["text"] == "Closed\u2002Bold" and found["fontName:2"]["value"] == 0.6
     assert found["fontOpenButton:2"]["visible"], "the Open button shows while the pointer is over the row"
     assert found["fontFile:2"]["text"] == "Closed.glyphs"

@@ -16,6 +16,7 @@
 
 #include "app/controls/animations.hpp"
 #include "app/controls/knui_hooks.hpp"
+#include "app/controls/qt_main_queue.hpp"
 #include "app/foundation/console.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "tools/knui/runner.hpp"
@@ -158,9 +159,12 @@ int main(int argc, char** argv) {
     }
     kn::ui::Animations::setEnabled(false);
     kn::knui::setDriven(true);
-    // Standard output carries the document.
+    // Every window runs with the application's main queue, as in the application.
+    kn::ui::QtMainQueue::install();
+    // A run whose last window closes ("Close the Proof") still plays its steps and prints.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // Standard output carries the document; the error reporter's lines are console lines.
     kn::console::setOutput(stderr);
-    kn::ErrorReporter::shared().setConsole(stderr);
 
     int status = 1;
     {

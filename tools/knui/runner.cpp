@@ -5,13 +5,16 @@
 #include <QAbstractSlider>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMetaMethod>
@@ -44,6 +47,8 @@ namespace {
 
 constexpr int targetWaitMilliseconds = 1000;
 constexpr int pollMilliseconds = 10;
+// A chooser reads its folder in a thread of its own.
+constexpr int chooserWaitMilliseconds = 5000;
 
 int eventClock = 1000;
 
@@ -63,9 +68,10 @@ void mouse(QWindow* window, QPoint position, Qt::MouseButtons state, Qt::MouseBu
     qt_handleMouseEvent(window, position, global, state, button, type, Qt::NoModifier, nextTimestamp());
 }
 
-// The text a key produces without modifiers beyond Shift.
+// The text a key produces, as the X11 platform gives it: Ctrl turns the characters from "@" to "~"
+// and the space into control characters (Ctrl+Space is NUL, Ctrl+A is 0x01); Alt and Meta leave
+// the text as it is.
 QString keyText(int key, Qt::KeyboardModifiers modifiers) {
-    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return {};
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -78,17 +84,18 @@ QString keyText(int key, Qt::KeyboardModifiers modifiers) {
         return QStringLiteral("\x1b");
     case Qt::Key_Delete:
         return QStringLiteral("\x7f");
-    case Qt::Key_Space:
-        return QStringLiteral(" ");
     default:
         break;
     }
-    if (key >= 0x20 && key < 0x01000000) {
-        const char32_t character = char32_t(key);
-        const QString text = QString::fromUcs4(&character, 1);
-        return modifiers & Qt::ShiftModifier ? text.toUpper() : text.toLower();
+    if (key < 0x20 || key >= 0x01000000) return {};
+    const char32_t character = char32_t(key);
+    QString text = QString::fromUcs4(&character, 1);
+    text = modifiers & Qt::ShiftModifier ? text.toUpper() : text.toLower();
+    if (modifiers & Qt::ControlModifier) {
+        const char16_t code = text.at(0).unicode();
+        if ((code >= u'@' && code < 0x7f) || code == u' ') return QString(QChar(char16_t(code & 0x1f)));
     }
-    return {};
+    return text;
 }
 
 void sendKey(QWindow* window, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
@@ -585,19 +592,30 @@ void Runner::runDrop(const Step& step) {
 void Runner::runDrag(const Step& step) {
     const size_t index = size_t(step.number);
     awaitTarget(step, step.target("drag"), [this, step, index](const Hit& from) {
-        auto fromWidget = QPointer<QWidget>(from.window());
-        const QPoint start = from.centreInWindow();
-        awaitTarget(step, step.target("to"), [this, step, index, fromWidget, start](const Hit& to) {
-            QPointer<QWindow> window = handleOf(step, fromWidget);
-            const QPoint end = fromWidget->mapFromGlobal(to.window()->mapToGlobal(to.centreInWindow()));
+        awaitTarget(step, step.target("to"), [this, step, index, from](const Hit& to) {
+            QPointer<QWidget> fromWindow = from.window();
+            QPointer<QWindow> window = handleOf(step, fromWindow);
+            auto start = std::make_shared<QPoint>();
+            auto end = std::make_shared<QPoint>();
             std::vector<Action> actions;
-            actions.push_back([=] { mouse(window, start, Qt::NoButton, Qt::NoButton, QEvent::MouseMove); });
-            actions.push_back([=] { mouse(window, start, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress); });
+            // Where both are once in view ("to" first, so that the press is where "from" is then).
+            actions.push_back([=] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                to.reveal();
+                from.reveal();
+                if (!fromWindow || !to.window()) throw ScriptError(step.number, step.kind, "the target closed");
+                *start = from.centreInWindow();
+                *end = fromWindow->mapFromGlobal(to.window()->mapToGlobal(to.centreInWindow()));
+                mouse(window, *start, Qt::NoButton, Qt::NoButton, QEvent::MouseMove);
+            });
+            actions.push_back([=] { mouse(window, *start, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress); });
             for (int move = 1; move <= 10; ++move) {
-                const QPoint position = start + (end - start) * move / 10;
-                actions.push_back([=] { mouse(window, position, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove); });
+                actions.push_back([=] {
+                    const QPoint position = *start + (*end - *start) * move / 10;
+                    mouse(window, position, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
+                });
             }
-            actions.push_back([=] { mouse(window, end, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease); });
+            actions.push_back([=] { mouse(window, *end, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease); });
             actions.push_back([] { nextTimestamp(1000); });
             sequence(step, std::move(actions), [this, index] { QTimer::singleShot(0, this, [this, index] { runStep(index); }); });
         });
@@ -645,48 +663,114 @@ void Runner::runChooseFiles(const Step& step) {
         if (auto* dialog = qobject_cast<QFileDialog*>(window); dialog && dialog->isVisible()) shown = dialog;
     }
     if (shown) {
-        QPointer<QFileDialog> dialog = shown;
-        sequence(step, {[this, dialog, paths] { if (dialog) answerFileDialog(dialog, paths); }},
-                 [this, index] { QTimer::singleShot(0, this, [this, index] { runStep(index); }); });
+        chooserAnswer_.reset();
+        answerFileDialog(step, shown, paths, [this, index] { QTimer::singleShot(0, this, [this, index] { runStep(index); }); });
         return;
     }
-    // The next chooser takes it: one of the interface runtime, or a file dialog.
-    std::vector<std::filesystem::path> list(paths.begin(), paths.end());
-    setChooserAnswer(list);
-    chooserAnswer_ = paths;
+    // The next chooser that opens takes it.
+    chooserAnswer_ = PendingChooser{step, paths};
     QTimer::singleShot(0, this, [this, index] { runStep(index); });
 }
 
-void Runner::answerFileDialog(QFileDialog* dialog, const std::vector<std::string>& paths) {
-    chooserAnswer_.reset();
-    takeChooserAnswer();
-    if (paths.empty()) {
-        dialog->reject();
+void Runner::answerFileDialog(const Step& step, QPointer<QFileDialog> dialog, std::vector<std::string> paths, Action then,
+                              int attempt) {
+    if (stopped_) return;
+    if (!dialog || !dialog->isVisible()) {
+        failLater(step, "the chooser closed");
         return;
     }
-    const QFileInfo first(QString::fromStdString(paths.front()));
-    dialog->setDirectory(first.absolutePath());
-    if (paths.size() == 1) {
-        dialog->selectFile(first.absoluteFilePath());
-    } else {
-        QStringList names;
-        for (const auto& path : paths) names << QLatin1Char('"') + QFileInfo(QString::fromStdString(path)).fileName() + QLatin1Char('"');
-        dialog->selectFile(names.join(QLatin1Char(' ')));
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    if (paths.empty()) {
+        QPushButton* cancel = buttons ? buttons->button(QDialogButtonBox::Cancel) : nullptr;
+        sequence(step, {[dialog, cancel] {
+                     if (cancel) {
+                         cancel->click();
+                     } else if (dialog) {
+                         dialog->reject();
+                     }
+                 }},
+                 then);
+        return;
     }
-    static_cast<QDialog*>(dialog)->accept();
+    QStringList absolute;
+    for (const auto& path : paths) absolute << QFileInfo(QString::fromStdString(path)).absoluteFilePath();
+    const QString folder = QFileInfo(absolute.front()).absolutePath();
+    for (const QString& path : absolute) {
+        if (QFileInfo(path).absolutePath() != folder) {
+            failLater(step, "the chosen paths are not in one folder, as a chooser's selection is");
+            return;
+        }
+    }
+    if (attempt == 0) dialog->setDirectory(folder);
+    const bool saving = dialog->acceptMode() == QFileDialog::AcceptSave;
+    QPushButton* confirm = buttons ? buttons->button(saving ? QDialogButtonBox::Save : QDialogButtonBox::Open) : nullptr;
+    if (!confirm) {
+        failLater(step, "the chooser has no confirming button");
+        return;
+    }
+    if (saving) {
+        // The name typed into the name field.
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!name) {
+            failLater(step, "the save chooser has no name field");
+            return;
+        }
+        name->setText(QFileInfo(absolute.front()).fileName());
+    } else {
+        // The rows selected in the list the chooser shows, once it has read the folder.
+        QAbstractItemView* view = nullptr;
+        for (auto* each : dialog->findChildren<QAbstractItemView*>()) {
+            const bool fileList = each->objectName() == QStringLiteral("listView") || each->objectName() == QStringLiteral("treeView");
+            if (fileList && each->isVisible()) view = each;
+        }
+        if (!view || !view->model() || !view->selectionModel()) {
+            failLater(step, "the chooser shows no file list");
+            return;
+        }
+        std::vector<QModelIndex> rows;
+        QString missing;
+        for (const QString& path : absolute) {
+            QModelIndex found;
+            for (int row = 0; row < view->model()->rowCount(view->rootIndex()) && !found.isValid(); ++row) {
+                const QModelIndex each = view->model()->index(row, 0, view->rootIndex());
+                if (QFileInfo(each.data(QFileSystemModel::FilePathRole).toString()).absoluteFilePath() == path) found = each;
+            }
+            if (!found.isValid()) {
+                missing = path;
+                break;
+            }
+            rows.push_back(found);
+        }
+        if (!missing.isEmpty()) {
+            if (attempt * pollMilliseconds >= chooserWaitMilliseconds) {
+                failLater(step, "the chooser does not list " + missing.toStdString());
+                return;
+            }
+            QTimer::singleShot(pollMilliseconds, this, [=, this] { answerFileDialog(step, dialog, paths, then, attempt + 1); });
+            return;
+        }
+        view->selectionModel()->clearSelection();
+        view->selectionModel()->setCurrentIndex(rows.front(), QItemSelectionModel::NoUpdate);
+        for (const QModelIndex& row : rows) view->selectionModel()->select(row, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    QPointer<QPushButton> button = confirm;
+    // Pressing it may ask a question of its own (a file to replace): the script goes on in that loop.
+    sequence(step, {[this, step, button] {
+                 if (!button) return;
+                 if (!button->isEnabled()) fail(step, "the chooser's \"" + withoutMnemonic(button->text()).toStdString() + "\" button is disabled");
+                 button->click();
+             }},
+             then);
 }
 
 bool Runner::eventFilter(QObject* watched, QEvent* event) {
-    // An interface runtime chooser that took the answer leaves none for a later dialog.
-    if (event->type() == QEvent::Show && chooserAnswer_ && !hasChooserAnswer()) chooserAnswer_.reset();
     if (event->type() == QEvent::Show && chooserAnswer_) {
-        if (auto* dialog = qobject_cast<QFileDialog*>(watched)) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(watched); dialog && dialog->isWindow()) {
             QPointer<QFileDialog> shown = dialog;
-            const auto paths = *chooserAnswer_;
+            PendingChooser pending = std::move(*chooserAnswer_);
             chooserAnswer_.reset();
-            QTimer::singleShot(0, this, [this, shown, paths] {
-                if (shown) answerFileDialog(shown, paths);
-            });
+            // From inside the chooser's own loop.
+            QTimer::singleShot(0, this, [this, shown, pending] { answerFileDialog(pending.step, shown, pending.paths, [] {}); });
         }
     }
     return false;

@@ -55,13 +55,21 @@ private:
     void runDump(const Step& step);
     void runSave(const Step& step);
 
-    void answerFileDialog(QFileDialog* dialog, const std::vector<std::string>& paths);
+    // Answers the file dialog as its user would: goes to the folder of the paths, selects their
+    // rows once the list shows them (or types the name into a save dialog) and presses the
+    // confirming button; no paths press Cancel. `then` follows.
+    void answerFileDialog(const Step& step, QPointer<QFileDialog> dialog, std::vector<std::string> paths, Action then,
+                          int attempt = 0);
 
     Script script_;
     Session& session_;
     bool stopped_ = false;
-    // A chooseFiles answer for the next file dialog that opens.
-    std::optional<std::vector<std::string>> chooserAnswer_;
+    // A chooseFiles answer for the next file dialog that opens, with its step.
+    struct PendingChooser {
+        Step step;
+        std::vector<std::string> paths;
+    };
+    std::optional<PendingChooser> chooserAnswer_;
 };
 
 }  // namespace kn::knui

@@ -62,9 +62,16 @@ Session::Session() {
         alerts_.push_back({{"title", alert->alert().message}, {"text", alert->alert().informativeText}, {"buttons", buttons}});
         pending_.push_back(alert);
     });
-    console::setLineSink([this](std::string_view line) {
+    // One entry a line: a print of several lines is several entries.
+    console::setLineSink([this](std::string_view text) {
         std::lock_guard lock(recordMutex);
-        console_.push_back(std::string(line));
+        size_t start = 0;
+        while (true) {
+            const size_t end = text.find('\n', start);
+            console_.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+            if (end == std::string_view::npos) break;
+            start = end + 1;
+        }
     });
     defaultsObservation_ = UserDefaults::standard().observeAll(
         [this](const std::string& key, const std::optional<DefaultsValue>& value) {

@@ -126,6 +126,8 @@ nlohmann::ordered_json itemsOf(const QWidget* widget, nlohmann::ordered_json& cu
         }
         if (box->currentIndex() >= 0) current = box->currentText().toStdString();
     } else if (QMenu* menu = menuOf(widget)) {
+        // Built as it would be if it opened now (menus are built each time they open).
+        if (!menu->isVisible()) emit menu->aboutToShow();
         for (QAction* action : menu->actions()) {
             if (!action->isVisible()) continue;
             if (action->isSeparator()) {
@@ -204,6 +206,10 @@ nlohmann::ordered_json describeMenuWindow(QMenu* menu) {
 
 QMenuBar* menuBarOf(const WindowOrder& windows) {
     QWidget* window = QApplication::activeWindow();
+    // A dialog or popover without a menu bar of its own shows that of the window it belongs to.
+    for (QWidget* each = window; each && !qobject_cast<QMenu*>(each); each = each->parentWidget() ? each->parentWidget()->window() : nullptr) {
+        if (auto* bar = each->findChild<QMenuBar*>()) return bar;
+    }
     if (!window || qobject_cast<QMenu*>(window)) {
         const auto list = windows.visibleWindows();
         for (auto it = list.rbegin(); it != list.rend(); ++it) {
@@ -283,11 +289,24 @@ QPoint Hit::centreInWindow() const {
 }
 
 void Hit::reveal() const {
-    if (!widget) return;
-    if (auto* view = qobject_cast<QAbstractItemView*>(widget.data()); view && row.isValid()) view->scrollTo(row);
-    for (QWidget* ancestor = widget->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
-        if (auto* area = qobject_cast<QScrollArea*>(ancestor); area && area->widget() && area->widget()->isAncestorOf(widget)) {
-            area->ensureWidgetVisible(widget, 8, 8);
+    if (!widget || action) return;
+    // The part to bring into view: the row, else the widget (its centre, when it is taller or
+    // wider than the scrolled area's view).
+    QWidget* holder = widget;
+    QRect part = widget->rect();
+    if (auto* view = qobject_cast<QAbstractItemView*>(widget.data()); view && row.isValid()) {
+        view->scrollTo(row);
+        holder = view->viewport();
+        part = view->visualRect(row);
+    }
+    for (QWidget* ancestor = holder->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(ancestor);
+        if (area && area->widget() && area->widget()->isAncestorOf(holder)) {
+            const QRect inContent(holder->mapTo(area->widget(), part.topLeft()), part.size());
+            const QSize room = area->viewport()->size();
+            const int xMargin = std::min(inContent.width() / 2 + 8, std::max(0, room.width() / 2 - 1));
+            const int yMargin = std::min(inContent.height() / 2 + 8, std::max(0, room.height() / 2 - 1));
+            area->ensureVisible(inContent.center().x(), inContent.center().y(), xMargin, yMargin);
         }
         if (ancestor->isWindow()) break;
     }

@@ -475,8 +475,10 @@ void ImageFileButton::openFilePicker() {
     options.message = std::string(button::panelMessage);
     options.prompt = "Choose";
     if (const auto file = imageFile_.get()) options.directory = std::filesystem::path(url::plainPath(*file)).parent_path();
-    auto chosen = ui::FilePicker::current().choose(options, window());
+    // The chooser runs its own event loop: the button is checked afterwards before it is used.
     QPointer<ImageFileButton> self(this);
+    auto chosen = ui::FilePicker::current().choose(options, window());
+    if (!self) return;
     ui::later(this, [self, chosen = std::move(chosen)] {
         if (!self) return;
         if (chosen && !chosen->empty()) self->imageFile_.set(chosen->front());

@@ -1,9 +1,10 @@
 // The open panel: the font files panel's list, its message and prompt, files and folders chosen
-// together, cancelling, and the answers of the knui driver.
+// together, cancelling, and the popover that opens it.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -16,7 +17,7 @@
 #include <set>
 
 #include "app/controls/file_chooser.hpp"
-#include "app/controls/knui_hooks.hpp"
+#include "app/controls/popover.hpp"
 #include "platform/native/core/uuid.hpp"
 
 namespace kn::ui {
@@ -133,22 +134,51 @@ TEST(OpenPanel, CancellingChoosesNothing) {
     EXPECT_EQ(runOpenPanel(options), std::nullopt);
 }
 
-TEST(OpenPanel, TakesTheDriversAnswerWithoutShowingThePanel) {
-    bool shown = false;
-    QTimer guard;
-    QObject::connect(&guard, &QTimer::timeout, [&] {
-        if (auto* panel = shownPanel()) {
-            shown = true;
+// The popover that opens the panel (its owner deletes it when it is dismissed, as owners do) hides
+// while the panel runs and shows again after it; a dismissal asked for meanwhile closes it once the
+// opener's call has returned.
+TEST(OpenPanel, ThePopoverThatOpensThePanelOutlivesIt) {
+    QWidget window;
+    auto* anchor = new QPushButton("Anchor", &window);
+    window.resize(300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    FontFolder folder;
+    auto options = fontFilesPanelOptions();
+    options.directory = folder.root();
+
+    for (const bool dismissMeanwhile : {false, true}) {
+        SCOPED_TRACE(dismissMeanwhile ? "dismissed while the panel runs" : "left open");
+        auto* content = new QPushButton("Choose");
+        QPointer<Popover> popover = new Popover(anchor, content);
+        int dismissals = 0;
+        QObject::connect(popover, &Popover::dismissed, popover, [&dismissals, popover] {
+            ++dismissals;
+            popover->deleteLater();
+        });
+        popover->present();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popover));
+        bool hiddenMeanwhile = false;
+        whenPanelShows([&](OpenPanel* panel) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            hiddenMeanwhile = popover && !popover->isVisible() && dismissals == 0;
+            if (dismissMeanwhile && popover) popover->dismiss();
             panel->reject();
+        });
+        EXPECT_EQ(runOpenPanel(options, popover), std::nullopt);
+        ASSERT_TRUE(popover) << "deleted under the call that opened the panel";
+        EXPECT_TRUE(hiddenMeanwhile);
+        EXPECT_EQ(dismissals, 0);
+        if (dismissMeanwhile) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return popover.isNull(); }, 5000));
+            EXPECT_EQ(dismissals, 1);
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return popover->isVisible(); }, 5000));
+            EXPECT_EQ(dismissals, 0);
+            EXPECT_EQ(QApplication::activePopupWidget(), popover.data());
+            delete popover.data();
         }
-    });
-    guard.start(10);
-    knui::setChooserAnswer({"/fonts/A.otf", "/fonts/Family"});
-    EXPECT_EQ(chooseFontFiles(), (std::vector<fs::path>{"/fonts/A.otf", "/fonts/Family"}));
-    knui::setChooserAnswer({});
-    EXPECT_EQ(chooseFontFiles(), std::nullopt);
-    EXPECT_FALSE(knui::hasChooserAnswer());
-    EXPECT_FALSE(shown);
+    }
 }
 
 }  // namespace

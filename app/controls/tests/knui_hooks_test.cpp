@@ -64,16 +64,6 @@ TEST(GallerySection, SectionsComeByOrderThenTitle) {
     EXPECT_EQ(titles, (std::vector<std::string>{"knui test a", "knui test b", "knui test later"}));
 }
 
-TEST(ChooserAnswer, IsTakenOnce) {
-    EXPECT_FALSE(knui::takeChooserAnswer());
-    knui::setChooserAnswer({});
-    EXPECT_TRUE(knui::hasChooserAnswer());
-    auto answer = knui::takeChooserAnswer();
-    ASSERT_TRUE(answer);
-    EXPECT_TRUE(answer->empty());  // a cancel is an answer too
-    EXPECT_FALSE(knui::takeChooserAnswer());
-}
-
 class Gallery : public ::testing::Test {
 protected:
     ScopedStandardUserDefaults defaults;

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/foundation/console.hpp"
+
 namespace kn {
 namespace {
 
@@ -34,6 +40,26 @@ TEST(ErrorReporter, PrintsRecordsAndCounts) {
     reporter.setSink(nullptr);
     reporter.clear();
     EXPECT_TRUE(reporter.reports().empty());
+}
+
+class TwoLineError : public Error {
+public:
+    TwoLineError() : Error("TwoLineError", 1, "The sample failed:\n\tbecause.") {}
+};
+
+// The description is a console line: where the console writes, and to its sink.
+TEST(ErrorReporter, PrintsAsConsoleLines) {
+    auto& reporter = ErrorReporter::shared();
+    std::vector<std::string> lines;
+    console::setLineSink([&](std::string_view line) { lines.emplace_back(line); });
+    testing::internal::CaptureStderr();
+    console::setOutput(stderr);
+    report(TwoLineError(), ReportLevel::warning);
+    console::setOutput(nullptr);
+    console::setLineSink(nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "The sample failed:\n\tbecause.\n");
+    EXPECT_EQ(lines, (std::vector<std::string>{"The sample failed:\n\tbecause."}));
+    reporter.clear();
 }
 
 TEST(ErrorReporter, LevelNames) {

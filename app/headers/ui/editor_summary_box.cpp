@@ -70,6 +70,11 @@ EditorSummaryBox::EditorSummaryBox(const QString& name, const QString& popoverTi
     ui::refreshOn(this, showEditorPopover_, [this] { followState(); });
 }
 
+void EditorSummaryBox::setHelpText(const QString& text) {
+    box_->setToolTip(text);
+    summary_->setToolTip(text);
+}
+
 void EditorSummaryBox::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
         toggleEditor();

@@ -52,6 +52,8 @@ public:
     QPushButton* editButton() const { return edit_; }
     ui::Box* box() const { return box_; }
     ui::Popover* popover() const { return popover_.data(); }
+    // The help text, shown over the whole box and read from the summary text.
+    void setHelpText(const QString& text);
 
     bool showsEditor() const { return showEditorPopover_->get(); }
     void setShowsEditor(bool shown) { showEditorPopover_->set(shown); }

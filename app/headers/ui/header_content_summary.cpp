@@ -24,7 +24,7 @@ HeaderContentSummary::HeaderContentSummary(ui::Binding<HeaderSettings> headerSet
     summaryText()->setFont(text);
     summaryText()->setContentsMargins(5, 0, 5, 0);
     summaryText()->setTextOpacity(0.8);
-    box()->setToolTip(QStringLiteral("Choose what information to include in the header."));
+    setHelpText(QStringLiteral("Choose what information to include in the header."));
     ui::refreshOn(this, settings_, [this] { refresh(); });
 }
 

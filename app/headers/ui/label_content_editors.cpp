@@ -267,7 +267,7 @@ void LabelContentSettingsSummary::refresh() {
     summaryText()->setText(QString::fromStdString(text));
     summaryText()->setTextOpacity(any ? 0.8 : 0.8 * ui::Appearance::foregroundOpacity(ui::ForegroundLevel::secondary));
     summaryText()->setProperty("knValue", summaryText()->textOpacity());
-    box()->setToolTip(QString::fromStdString(current.tooltip()));
+    setHelpText(QString::fromStdString(current.tooltip()));
 }
 
 }  // namespace kn

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleOptionButton>
 #include <QWidgetAction>
 
@@ -169,8 +170,9 @@ void DefaultPDFExportFolderEditor::chooseFolder() {
     options.canCreateDirectories = true;
     options.allowedContentTypes = {ContentType::folder()};
     options.message = message_.toStdString();
+    QPointer<DefaultPDFExportFolderEditor> self(this);
     const auto chosen = runOpenPanel(options, window());
-    if (!chosen || chosen->empty()) return;
+    if (!self || !chosen || chosen->empty()) return;
     if (folder_.get() != std::optional<url::Url>(chosen->front())) folder_.set(chosen->front());
     refresh();
 }

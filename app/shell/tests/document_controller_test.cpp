@@ -14,7 +14,6 @@
 
 #include "app/controls/alerts.hpp"
 #include "app/controls/edit_history.hpp"
-#include "app/controls/knui_hooks.hpp"
 #include "app/controls/qt_main_queue.hpp"
 #include "app/projects/companion_folders.hpp"
 #include "app/projects/font_project_manager.hpp"
@@ -25,6 +24,7 @@
 #include "platform/native/settings/user_defaults.hpp"
 #include "platform/native/tasks/main_queue.hpp"
 #include "app/shell/tests/shell_test_support.hpp"
+#include "tests/support/file_dialog_answer.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace kn::shell {
@@ -186,7 +186,7 @@ TEST(DocumentController, UntitledDocumentsAndCopies) {
     EXPECT_EQ(controller.documents()[3]->displayName(), "Waterfall");
 
     // Saving names the window after the file.
-    knui::setChooserAnswer({home.home / "Named"});
+    test::answerNextFileDialog(home.home / "Named");
     EXPECT_TRUE(controller.save(copy));
     EXPECT_EQ(copy->fileURL(), home.home / "Named.knproof");
     EXPECT_EQ(controller.windowOf(copy)->windowTitle(), "Named[*]");

@@ -7,13 +7,13 @@
 
 #include <filesystem>
 
-#include "app/controls/knui_hooks.hpp"
 #include "app/controls/menu_button.hpp"
 #include "app/controls/toggle_switch.hpp"
 #include "app/headers/exported_file_settings.hpp"
 #include "app/preferences/ui/default_pdf_export_folder_editor.hpp"
 #include "app/preferences/ui/settings_window.hpp"
 #include "platform/native/settings/user_defaults.hpp"
+#include "tests/support/file_dialog_answer.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace kn::ui {
@@ -113,7 +113,7 @@ TEST_F(GeneralSettingsTest, ControlsFollowChangesMadeElsewhereAndWriteTheirOwn) 
 TEST_F(GeneralSettingsTest, TheFolderIsStoredAsLinkedFileDataAndAskingRemovesIt) {
     GeneralSettings tab;
     auto& defaults = UserDefaults::standard();
-    knui::setChooserAnswer({folder_ / "My.Proofs"});
+    test::answerNextFileDialog(folder_ / "My.Proofs");
     tab.exportFolderEditor()->chooseFolder();
     const auto data = defaults.data("exportFolder");
     ASSERT_TRUE(data.has_value());
@@ -124,7 +124,7 @@ TEST_F(GeneralSettingsTest, TheFolderIsStoredAsLinkedFileDataAndAskingRemovesIt)
               QString::fromUtf8(general_settings::openDialogMessage) + "\n\n" + QString::fromStdString((folder_ / "My.Proofs").string()));
 
     // A cancelled panel changes nothing.
-    knui::setChooserAnswer({});
+    test::answerNextFileDialog(std::nullopt);
     tab.exportFolderEditor()->chooseFolder();
     EXPECT_TRUE(defaults.data("exportFolder").has_value());
 
