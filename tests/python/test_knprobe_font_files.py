@@ -101,8 +101,8 @@ def test_files_that_are_no_fonts_are_left_out_and_said_by_both_engines(tmp_path,
 
 
 def test_labels_not_installed_are_set_in_the_default_label_font_whatever_fontconfig_prefers(tmp_path, fixtures):
-    """A configuration whose sans-serif is a fixture font: a label font that is not installed is
-    replaced by DejaVu Sans in both engines, not by fontconfig's choice."""
+    """A fontconfig setup with preferences of its own (a fixture font first): a label font that is
+    not installed is replaced by DejaVu Sans in both engines, not by fontconfig's best match."""
     conf = tmp_path / "fonts.conf"
     conf.write_text("""<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
