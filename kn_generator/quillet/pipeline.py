@@ -935,6 +935,8 @@ class _Fonts:
         self.usedFontDicts = {}
         # Active fonts whose file is missing, said once and reported with every PDF's errors.
         self.leftOut = []
+        # The paths of fonts whose file is there but gives no font, in the order met.
+        self.refused = []
 
     def leaveOut(self, path):
         message = "The font file %s is missing; the font is left out of the proof." % (path,)
@@ -951,6 +953,8 @@ class _Fonts:
         problem = Q.charsets.fontFileProblem(os.path.expanduser(path))
         if problem is None:
             return True
+        if path not in self.refused:
+            self.refused.append(path)
         message = "The font file \u201c%s\u201d: %s; the font is left out of the proof." % (os.path.basename(path), problem)
         if message not in self.leftOut:
             print(message)
@@ -1126,7 +1130,7 @@ def generateProofWithoutUI(proofJSON, supplementalJSON):
     if not fonts.pathsOfFontsThatGetTheirOwnPDF:
         print("There is no font file to make a proof with.")
         result.record["sectionGenerationErrors"] = list(fonts.leftOut)
-        return result.failed("issueCreatingFontBinaryLexicon")
+        return result.failed("issueCreatingFontBinaryLexicon", fonts.refused[0] if fonts.refused else None)
 
     Q.setTempData(proofData, "activeFontBinaryPaths", fonts.pathsOfActiveFontsThatExist)
     Q.setTempData(proofData, "activeFontVariations", fonts.variationsOfActiveFontsThatExist)
