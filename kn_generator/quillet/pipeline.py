@@ -276,10 +276,13 @@ def installedOrDefaultLabelsFont(name):
         return _labelsFontSubstitutes[name]
     chosen = name
     try:
-        import drawBot
+        # The drawing library's own answer (a stand-in drawing may give it on the engine module).
+        substitute = getattr(Q, "fontSubstitute", None)
+        if substitute is None:
+            import drawBot
 
-        expanded = os.path.expanduser(name)
-        if not os.path.isfile(expanded) and drawBot._core.resolveFont(name) is not None:
+            substitute = drawBot.fontSubstitute
+        if substitute(os.path.expanduser(name)) is not None:
             chosen = DEFAULT_LABELS_FONT
             print("The label font %s is not installed; labels are set in DejaVu Sans." % (name,))
     except Exception:

@@ -13,7 +13,7 @@ linesExtendPastBy = 0
 overlayGray = 0.7
 defaultFontSize = 16
 glyphLabelMaxLines = 3
-defaultLabelsFont = "DejaVuSans"  # the project's default label font
+defaultLabelsFont = "Avenir Next"
 _LINE_SWITCHES = ("ascenderDescender", "leftRightSideBearings", "baseline", "xHeight", "capHeight")
 
 
