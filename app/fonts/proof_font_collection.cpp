@@ -296,7 +296,8 @@ int64_t ProofFontCollection::distinctFontSourceCount() const {
     int64_t withoutSource = 0;
     for (const auto& font : styles_) {
         if (font.binaryURL) {
-            if (!url::fileExists(*font.binaryURL) &&
+            // A file that gives no font counts with the missing ones: the button warns of both.
+            if ((!url::fileExists(*font.binaryURL) || hasUnusableFile(font)) &&
                 std::find(missingFiles.begin(), missingFiles.end(), *font.binaryURL) == missingFiles.end()) {
                 missingFiles.push_back(*font.binaryURL);
             }

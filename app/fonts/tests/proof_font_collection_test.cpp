@@ -96,6 +96,7 @@ TEST_F(ProofFontCollectionTest, FilesThatGiveNoFontAreNotAvailable) {
     EXPECT_EQ(collection.defaultStyle()->binaryURL->filename(), "A.otf");
     EXPECT_TRUE(ProofFontCollection::hasUnusableFile(collection.styles()[2]));
     EXPECT_FALSE(ProofFontCollection::hasUnusableFile(collection.styles()[1]));
+    EXPECT_EQ(collection.distinctFontSourceCount(), 2);  // the font list button warns of both
     collection.setStyles({file("Cut.ttf")});
     EXPECT_EQ(collection.defaultStyle()->binaryURL->filename(), "Cut.ttf");
 }
