@@ -1,4 +1,5 @@
 """Facts of one font file, read once with fontTools and kept as plain values."""
+import os
 import traceback
 
 from AppKit import NSLocale
@@ -112,10 +113,12 @@ def fontFileProblem(path):
         return "not a font file"
     try:
         with open(path, "rb") as handle:
-            data = handle.read()
+            size = os.fstat(handle.fileno()).st_size
+            # The table directory is at the start: the rest of the file is not read here.
+            data = handle.read(65536)
     except OSError:
         return "the file cannot be read"
-    if not data:
+    if not size:
         return "the file is empty"
     if data[:4] not in _FONT_FILE_TAGS:
         return "not a font file"
@@ -133,7 +136,7 @@ def fontFileProblem(path):
         record = offset + 12 + 16 * index
         tag = data[record:record + 4].decode("latin-1").rstrip()
         tableOffset, length = struct.unpack(">II", data[record + 8:record + 16])
-        if tableOffset + length > len(data):
+        if tableOffset + length > size:
             return "the font file is damaged: the %s table runs past the end of the file" % (tag,)
     try:
         with TTFont(path, fontNumber=0, lazy=True) as font:
