@@ -158,7 +158,8 @@ HeaderLabelSection::HeaderLabelSection(ui::Binding<ProofSettings> settings, QWid
 
 void HeaderLabelSection::refresh() {
     const LabelSettings labels = labels_.get();
-    const QString name = QString::fromStdString(labels.fontName.displayName);
+    // The stored name is kept (other programs read it); the button says what is really drawn.
+    const QString name = QString::fromStdString(rules::labelFontButtonText(labels.fontName, labels.substituteFontName()));
     static_cast<LabelFontButton*>(fontButton_)->setName(name);
     fontButton_->setAccessibleName(name);
     fontButton_->setToolTip(QString::fromStdString(rules::labelFontHelpText(labels.fontName)));

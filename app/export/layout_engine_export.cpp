@@ -9,6 +9,7 @@
 #include "app/design/attributes/layout_lexicon.hpp"
 #include "app/export/export_destination.hpp"
 #include "app/export/proof_engine_route.hpp"
+#include "app/fonts/font_file_check.hpp"
 #include "app/fonts/proof_font_collection.hpp"
 #include "app/foundation/application_information.hpp"
 #include "app/foundation/console.hpp"
@@ -77,13 +78,32 @@ public:
         notes_.push_back(std::move(note));
     }
 
+    // A note about the whole proof rather than one section.
+    void add(const std::string& note) {
+        if (std::find(notes_.begin(), notes_.end(), note) != notes_.end()) return;
+        console::printLine(note);
+        notes_.push_back(note);
+    }
+
 private:
     std::vector<std::string>& notes_;
 };
 
+// The proof's active fonts whose files are there but do not read as fonts (not a font file, a
+// damaged one): they are left out, never drawn in a substitute, and the result says so.
+void noteUnusableFontFiles(const Proof& proof, LeftOutNotes& notes) {
+    for (const auto& font : ProofFontCollection::activeFonts(proof.fonts.styles())) {
+        if (!font.binaryURL) continue;
+        if (const auto problem = font_file_check::problem(*font.binaryURL)) {
+            notes.add("The font file " + font_file_check::describe(*font.binaryURL, *problem) +
+                      "; the font is left out of the proof.");
+        }
+    }
+}
+
 std::string fontName(const ProofFont& font) {
     const std::string family = font.familyName().value_or("");
-    const std::string style = font.styleName().value_or("");
+    const std::string style = font.displayStyleName().value_or("");
     if (family.empty()) return font.binaryURL ? "\u201c" + font.binaryURL->filename().string() + "\u201d" : style;
     return style.empty() ? family : family + " " + style;
 }
@@ -101,7 +121,9 @@ void noteWhatTheTextLeavesOut(const ProofSection& section, const ProofFont& defa
     const std::vector<ProofFont> fonts = comparison ? activeFonts : std::vector<ProofFont>{defaultStyle};
     for (const auto& font : fonts) {
         const auto descriptor = ilr::fontStyleDescriptor(font, pointSize, {});
-        if (descriptor && !descriptor->createCTFont()) {
+        // Asked of the cache the pages are drawn from: a file changed since its font was read is
+        // still drawn from what was read, and its text is then not left out.
+        if (descriptor && !FontCache::shared().font(*descriptor)) {
             notes.add(section, "the font " + fontName(font) + " cannot be read; " +
                                    (comparison ? "it is left out of the comparison." : "the text is left out."));
             continue;
@@ -170,12 +192,15 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
     for (size_t proofIndex = 0; proofIndex < proofs.size(); ++proofIndex) {
         if (options.stop.stop_requested()) break;
         const Proof& proof = proofs[proofIndex];
+        LeftOutNotes notes(result.leftOut);
+        noteUnusableFontFiles(proof, notes);
         const auto defaultStyle = proof.fonts.defaultStyle();
         if (!defaultStyle) {
             result.fail("Missing default font. Skipping this proof.");
             continue;
         }
-        if (defaultStyle->binaryURL && !defaultStyle->info() && !defaultStyle->ctFontFromBinary(12)) {
+        if (defaultStyle->binaryURL && (ProofFontCollection::hasUnusableFile(*defaultStyle) ||
+                                        (!defaultStyle->info() && !defaultStyle->ctFontFromBinary(12)))) {
             // A file that is no font (or a font its reader refuses) would be set in a substitute. A
             // binary exported moments ago has no stored information yet but reads as a font.
             result.fail("The font file \u201c" + defaultStyle->binaryURL->filename().string() +
@@ -214,7 +239,6 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
             multiLine, headerTexts, proofIndex);
         const ExportPageContext context{*document, pageSize, settings, header};
 
-        LeftOutNotes notes(result.leftOut);
         int64_t pageNumber = 1;
         for (const auto& section : proof.sections.activeSections()) {
             // A section that cannot be drawn (its image unreadable midway, a value no page can hold)
@@ -230,10 +254,15 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
                         pageNumber += pages;
                         break;
                     }
-                    case LayoutType::glyphGrid:
-                        pageNumber += drawGlyphGridPages(context, section, *defaultStyle, proof.fonts.slantOrigin,
-                                                         pageNumber, options.stop);
+                    case LayoutType::glyphGrid: {
+                        const int64_t pages = drawGlyphGridPages(context, section, *defaultStyle, proof.fonts.slantOrigin,
+                                                                 pageNumber, options.stop);
+                        if (pages == 0 && !options.stop.stop_requested()) {
+                            notes.add(section, "the font information could not be read; the section is left out.");
+                        }
+                        pageNumber += pages;
                         break;
+                    }
                     default:
                         pageNumber += drawTextPages(context, section, *defaultStyle, activeFonts, coordinator, pageNumber,
                                                     notes);

@@ -233,10 +233,16 @@ FontPickerListItem* FontPicker::row(int index) const {
 void FontPicker::startFontInfoRefresh(std::vector<ProofFont> fonts, bool announce) {
     if (!services_.background || !services_.mainQueue || fonts.empty()) return;
     // Merged into the fonts as they are when the information arrives: edits made meanwhile stay.
+    // A refresh that changes no information still redraws the rows: a file put back, damaged or
+    // mended since they were drawn changes what they show.
+    QPointer<FontPicker> self(this);
     refreshFontInfo(std::move(fonts), *services_.background, *services_.mainQueue,
-                    [chosenFonts = chosenFonts_, announce](std::vector<ProofFont> refreshed) {
+                    [self, chosenFonts = chosenFonts_, announce](std::vector<ProofFont> refreshed) {
                         auto current = chosenFonts.get();
-                        if (!font_picker::applyRefreshedFonts(current, refreshed)) return;
+                        if (!font_picker::applyRefreshedFonts(current, refreshed)) {
+                            if (self) self->refresh();
+                            return;
+                        }
                         if (announce) console::printLine("refreshing font info...");
                         chosenFonts.set(current);
                     });

@@ -30,6 +30,7 @@
 #include "app/fontlists/font_project_menu_items.hpp"
 #include "app/fontlists/models/font_list_editing.hpp"
 #include "app/fonts/proof_font_transfer.hpp"
+#include "app/foundation/alert.hpp"
 #include "app/foundation/console.hpp"
 #include "app/projects/companion_plugin_bundle.hpp"
 #include "app/projects/font_project_manager.hpp"
@@ -230,14 +231,21 @@ void FontPicker::chooseAndAddFontFiles() {
         if (reopen) reopen();
         return;
     }
+    // Files that do not read as fonts are refused at once, with the reason; the others are added.
+    const auto files = editing::sortChosenFontFiles(urlsOf(*chosen));
+    if (const auto alert = editing::refusedFontFilesAlert(files.refused)) showAlert(*alert);
+    if (files.usable.empty()) {
+        if (reopen) reopen();
+        return;
+    }
     if (self) {
-        self->addFontFiles(urlsOf(*chosen));
+        self->addFontFiles(files.usable);
         return;
     }
     // The popover closed while the chooser was open: the fonts are added all the same, and the
     // list that opens again reads their information.
     auto fonts = fontsBinding.get();
-    fonts.addFonts(urlsOf(*chosen));
+    fonts.addFonts(files.usable);
     fontsBinding.set(fonts);
     if (reopen) reopen();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "app/fonts/font_file_check.hpp"
 #include "app/fonts/proof_font_sorting.hpp"
 #include "app/foundation/coding/coding.hpp"
 #include "app/foundation/collection_extensions.hpp"
@@ -151,7 +152,9 @@ std::optional<ProofFont> ProofFontCollection::defaultStyle() const {
     auto available = activeAvailableFonts(styles_);
     if (available.size() == 1) return available.front();
     const ProofFont* font = fontWithID(styles_, defaultID);
-    if (font && font->sourceIsAvailable()) return *font;
+    if (font && font->sourceIsAvailable() && (!hasUnusableFile(*font) || available.empty())) return *font;
+    // A default whose file gives no font yields to a font that can be drawn.
+    if (font && font->sourceIsAvailable() && !available.empty()) return available.front();
     return firstAvailableStyle();
 }
 
@@ -190,9 +193,13 @@ SlantedSideBearingOrigin ProofFontCollection::effectiveSlantOrigin() const {
 std::vector<ProofFont> ProofFontCollection::activeAvailableFonts(const std::vector<ProofFont>& fonts) {
     std::vector<ProofFont> result;
     for (const auto& font : fonts) {
-        if (font.active && font.sourceIsAvailable()) result.push_back(font);
+        if (font.active && font.sourceIsAvailable() && !hasUnusableFile(font)) result.push_back(font);
     }
     return result;
+}
+
+bool ProofFontCollection::hasUnusableFile(const ProofFont& font) {
+    return font.binaryURL && font_file_check::problem(*font.binaryURL).has_value();
 }
 
 std::vector<ProofFont> ProofFontCollection::activeFonts(const std::vector<ProofFont>& fonts) {
@@ -289,7 +296,8 @@ int64_t ProofFontCollection::distinctFontSourceCount() const {
     int64_t withoutSource = 0;
     for (const auto& font : styles_) {
         if (font.binaryURL) {
-            if (!url::fileExists(*font.binaryURL) &&
+            // A file that gives no font counts with the missing ones: the button warns of both.
+            if ((!url::fileExists(*font.binaryURL) || hasUnusableFile(font)) &&
                 std::find(missingFiles.begin(), missingFiles.end(), *font.binaryURL) == missingFiles.end()) {
                 missingFiles.push_back(*font.binaryURL);
             }

@@ -63,6 +63,9 @@ public:
     // --- Queries.
     static std::vector<ProofFont> activeAvailableFonts(const std::vector<ProofFont>& fonts);
     static std::vector<ProofFont> activeFonts(const std::vector<ProofFont>& fonts);
+    // Whether the font's file is there but does not read as a font (a text file, a damaged font):
+    // such a font is left out of the active available fonts, and drawn nowhere.
+    static bool hasUnusableFile(const ProofFont& font);
     bool containsProjectStyles() const;
     bool containsGlyphsProjectStyles() const;
     bool containsUFOProjectStyles() const;

@@ -14,6 +14,7 @@
 #include "platform/native/core/hashing.hpp"
 #include "platform/native/files/paths.hpp"
 #include "platform/native/fonts/font_file.hpp"
+#include "platform/native/fonts/installed_faces.hpp"
 #include "platform/native/tasks/main_queue.hpp"
 
 namespace kn {
@@ -350,7 +351,11 @@ VariantLevelFontData ProofFontManager::loadVariantLevelData(const url::Url& file
             return static_cast<int64_t>(candidate.faceIndex) == variant.fontCollectionIndex;
         });
     if (descriptor == descriptors.end()) descriptor = descriptors.begin();
-    Font font = descriptor->font().withVariation(variant.variableAxisValues).atUnitsPerEmSize();
+    // A variable font's descriptors are its named instances, the first of which need not be its
+    // default: without axis values the font is what it draws, its default location (named by its
+    // own names), as the drawing's font is.
+    const Font face = installed_faces::atDefaultLocation(descriptor->font());
+    Font font = face.withVariation(variant.variableAxisValues).atUnitsPerEmSize();
     return VariantLevelFontData{FontInfo(font, file), {}};
 }
 

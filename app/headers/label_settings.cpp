@@ -46,14 +46,34 @@ LabelSettings LabelSettings::defaultSettings(GraphicLengthUnit unit) {
     return settings;
 }
 
+namespace {
+
+// The font in place of a label font that is not installed: Avenir Next where there is one, else
+// the one fixed default, else (without DejaVu Sans) the system's sans-serif.
+std::optional<Font> substituteLabelFont(double size) {
+    std::optional<Font> font = SystemFonts::fontWithPostScriptName("AvenirNext-Regular", size);
+    if (!font) font = SystemFonts::fontWithPostScriptName(LabelSettings::fallbackPostScriptName, size);
+    if (!font) font = systemFont(size);
+    return font;
+}
+
+}  // namespace
+
 std::optional<Font> LabelSettings::makeFont(bool plain) const {
     if (currentFont) return std::nullopt;
     const double size = fontSize.valueInPoints();
     std::optional<Font> font = SystemFonts::fontWithPostScriptName(fontName.postScriptName, size);
-    if (!font) font = SystemFonts::fontWithPostScriptName("AvenirNext-Regular", size);
-    if (!font) font = systemFont(size);
+    if (!font) font = substituteLabelFont(size);
     if (!font || plain) return font;
     return font->withFeatures({"tnum"}, {});
+}
+
+std::optional<std::string> LabelSettings::substituteFontName() const {
+    if (SystemFonts::fontWithPostScriptName(fontName.postScriptName, 10)) return std::nullopt;
+    const auto font = substituteLabelFont(10);
+    if (!font) return std::nullopt;
+    if (auto full = font->name(FontNameKey::full)) return full;
+    return font->familyName();
 }
 
 void LabelSettings::encode(Encoder& encoder) const {

@@ -26,9 +26,17 @@ struct LabelSettings {
     // The defaults of a new proof in the unit.
     static LabelSettings defaultSettings(GraphicLengthUnit unit = GraphicLengthUnit::points);
 
+    // The font labels are set in when the named one is not installed: the project's default label
+    // font, DejaVu Sans (fonts-dejavu-core), whatever fontconfig would prefer on the machine.
+    static constexpr const char* fallbackPostScriptName = "DejaVuSans";
+
     // None with currentFont. Else the named installed font at the size in points, else
-    // "AvenirNext-Regular", else the system's sans-serif; plain false turns tabular figures on.
+    // "AvenirNext-Regular", else DejaVu Sans, else the system's sans-serif (only where DejaVu Sans
+    // is missing too); plain false turns tabular figures on.
     std::optional<Font> makeFont(bool plain) const;
+    // The name of the font drawn in place of the named one when that is not installed (as "DejaVu
+    // Sans"); none when it is installed, or when no font at all can be found.
+    std::optional<std::string> substituteFontName() const;
 
     // {"fontSize": points, "font": ..., "currentFont": ..., "content": ...}; "content" optional
     // when read, the size read as points.

@@ -82,7 +82,8 @@ std::string makeText(const HeaderSettings& settings, const ProofFont* font, cons
                 break;
             case Component::fontFileName: text += multipleFiles ? "(Multiple Font Files)" : fontFileName(*font); break;
             case Component::familyName: text += multipleFamilies ? "(Multiple Font Families)" : info->familyName; break;
-            case Component::styleName: text += info->styleName; break;
+            // A font at axis values is named by its named instance there, or "Custom".
+            case Component::styleName: text += font->displayStyleName().value_or(info->styleName); break;
             case Component::version: text += "v" + info->version.description(); break;
             case Component::designerName:
                 text += (i == 0 || afterProofName ? "Designed by " : ", designed by ") + *info->designerName;

@@ -82,7 +82,7 @@ std::string exportFileName(const Proof& proof, int64_t pdfIndex, bool singlePDF,
     if (suffix) pieces.push_back(fileName);
     if (!singlePDF && files.addPDFNumber.value_or(true)) pieces.push_back(std::to_string(pdfIndex + 1));
     if (files.addFamilyName && font) pieces.push_back(font->familyName());
-    if (files.addStyleName && font) pieces.push_back(font->styleName());
+    if (files.addStyleName && font) pieces.push_back(font->displayStyleName());
     pieces.push_back(exportDateText(proof, date));
     if (!suffix) pieces.push_back(fileName);
     std::string joined;

@@ -56,7 +56,7 @@ void addStyleComparisons(const Proof& proof, const std::vector<const ProofSectio
 
     const bool sameFiles = allAgree(fonts, [](const ProofFont& font) { return font.fileNameDescription(); });
     const bool sameFamilies = allAgree(fonts, [](const ProofFont& font) { return font.familyName(); });
-    const bool sameStyles = allAgree(fonts, [](const ProofFont& font) { return font.styleName(); });
+    const bool sameStyles = allAgree(fonts, [](const ProofFont& font) { return font.displayStyleName(); });
     const bool sameDesigners =
         allAgree(fonts, [&](const ProofFont& font) { return infoOf(font) ? infoOf(font)->designerName : std::nullopt; }) &&
         infos.front() && infos.front()->designerName;

@@ -26,6 +26,7 @@
 #include "app/controls/focused_values.hpp"
 #include "app/controls/font_style.hpp"
 #include "app/controls/mnemonic_text.hpp"
+#include "app/controls/observable.hpp"
 #include "app/controls/popover.hpp"
 #include "app/controls/proof_environment_keys.hpp"
 #include "app/editors/proof_settings_editor.hpp"
@@ -227,6 +228,14 @@ void DocumentWindow::buildContent(QWidget* content) {
     };
     services.background = &ThreadPool::shared();
     services.mainQueue = hasMainQueue() ? &mainQueue() : nullptr;
+    // A font file that changes, goes or comes back (the file monitor's events) redraws the font
+    // list's rows, which follow their files.
+    auto* fontFileChanges = new ui::Observable(this);
+    connect(&DocumentTrackingEvents::shared(), &DocumentTrackingEvents::externalFileEventPublished, fontFileChanges,
+            [fontFileChanges](const ExternalFileEvent& event) {
+                if (event.kind == WatchedFileKind::fontBinary) fontFileChanges->notifyChanged();
+            });
+    services.fontDataChanges = fontFileChanges;
     const ui::Binding<Proof> proofBinding = *proof;
     auto* fontPicker = new FontPickerButton(
         proofBinding.member(&Proof::fonts),

@@ -1,4 +1,5 @@
 """Facts of one font file, read once with fontTools and kept as plain values."""
+import os
 import traceback
 
 from AppKit import NSLocale
@@ -6,7 +7,7 @@ from fontTools.ttLib import TTFont
 
 from . import namesets, validate
 
-__all__ = ["DavuvirOzizUzeduz", "parseVersionString", "getOpenTypeFeaturesFromFontToolsTTFont", "namedInstanceVariations"]
+__all__ = ["DavuvirOzizUzeduz", "fontFileProblem", "locationStyleName", "parseVersionString", "getOpenTypeFeaturesFromFontToolsTTFont", "namedInstanceVariations"]
 
 _DIGITS = "0123456789"
 _MOST_VERSION_DIGITS = 5
@@ -99,6 +100,101 @@ def namedInstanceVariations(path, fontNumber=0):
     return instances
 
 
+_FONT_FILE_TAGS = (b"\x00\x01\x00\x00", b"OTTO", b"true", b"ttcf", b"typ1")
+
+
+def fontFileProblem(path):
+    """Why an existing file cannot be used as a font ("not a font file", "the file is empty", "the
+    font file is damaged: ..."), or None when it reads as one. A file that is no font, or a damaged
+    one, is left out: nothing is drawn in another font in its place."""
+    import struct
+
+    if validate.regularFilePath(path) is None:
+        return "not a font file"
+    try:
+        with open(path, "rb") as handle:
+            size = os.fstat(handle.fileno()).st_size
+            # The table directory is at the start: the rest of the file is not read here.
+            data = handle.read(65536)
+    except OSError:
+        return "the file cannot be read"
+    if not size:
+        return "the file is empty"
+    if data[:4] not in _FONT_FILE_TAGS:
+        return "not a font file"
+    offset = 0
+    if data[:4] == b"ttcf":
+        if len(data) < 16:
+            return "the font file is damaged: its list of fonts cannot be read"
+        offset = struct.unpack(">I", data[12:16])[0]
+    if len(data) < offset + 12:
+        return "the font file is damaged: its list of tables cannot be read"
+    count = struct.unpack(">H", data[offset + 4:offset + 6])[0]
+    if count == 0 or len(data) < offset + 12 + 16 * count:
+        return "the font file is damaged: its list of tables cannot be read"
+    for index in range(count):
+        record = offset + 12 + 16 * index
+        tag = data[record:record + 4].decode("latin-1").rstrip()
+        tableOffset, length = struct.unpack(">II", data[record + 8:record + 16])
+        if tableOffset + length > size:
+            return "the font file is damaged: the %s table runs past the end of the file" % (tag,)
+    try:
+        with TTFont(path, fontNumber=0, lazy=True) as font:
+            for tag in ("head", "maxp"):
+                if tag not in font:
+                    return "the font file is damaged: no %s table" % (tag,)
+                font[tag]
+    except Exception as error:
+        return "the font file is damaged: %s" % (str(error) or type(error).__name__,)
+    return None
+
+
+def _parsedAxisText(text):
+    """The axis text form ("wght 700 wdth 87.5", commas allowed): tag to value; empty when any
+    pair is unusable."""
+    if not isinstance(text, str):
+        return {}
+    pieces = [piece for piece in text.replace(",", " ").split() if piece]
+    if not pieces or len(pieces) % 2:
+        return {}
+    values = {}
+    for tag, value in zip(pieces[0::2], pieces[1::2]):
+        if len(tag) != 4:
+            return {}
+        try:
+            values[tag] = float(value)
+        except ValueError:
+            return {}
+    return values
+
+
+def locationStyleName(font, proofFont):
+    """The style name of a proof font that stands for a location of its variable font file: its
+    named instance, the named instance at its axis values, or "Custom" for axis values that no
+    named instance has. None for a font at the file's default, which is named by the file's own
+    names (those of its default instance, what it draws)."""
+    if not proofFont or "fvar" not in font:
+        return None
+    fvar = font["fvar"]
+    values = _parsedAxisText(proofFont.get("axisValues"))
+    if values:
+        target = {}
+        for axis in fvar.axes:
+            value = values.get(axis.axisTag, axis.defaultValue)
+            target[axis.axisTag] = min(max(value, axis.minValue), axis.maxValue)
+        for instance in fvar.instances:
+            coordinates = {axis.axisTag: instance.coordinates.get(axis.axisTag, axis.defaultValue) for axis in fvar.axes}
+            if all(abs(coordinates[tag] - target[tag]) < 1e-9 for tag in target):
+                name = font["name"].getDebugName(instance.subfamilyNameID)
+                if name:
+                    return name
+        return "Custom"
+    name = proofFont.get("namedInstance")
+    if isinstance(name, str) and name:
+        return name
+    return None
+
+
 class DavuvirOzizUzeduz:
     """What the engine needs to know about one font file: read once, then only looked up."""
 
@@ -108,6 +204,7 @@ class DavuvirOzizUzeduz:
         self.complete = False
         self._validatedPath = validate.regularFilePath(filePath) if isinstance(filePath, str) else None
         self._measuredGlyphs = set()
+        self._proofFont = proofFont if isinstance(proofFont, dict) else None
         if self._validatedPath is None:
             print("Invalid font file path")
             return
@@ -146,6 +243,9 @@ class DavuvirOzizUzeduz:
         self.familyName = fromStyleInfo("familyName", lambda: font["name"].getBestFamilyName())
         styleName = fromStyleInfo("styleName", lambda: font["name"].getBestSubFamilyName())
         self.styleName = styleName if _usable(styleName) else ""
+        located = locationStyleName(font, self._proofFont)
+        if located is not None:
+            self.styleName = located
         if isProjectSource:
             self.styleName = "%s (Master)" % (self.styleName,)
         parsedVersion = parseVersionString(fromStyleInfo("version", lambda: font["name"].getDebugName(5)))

@@ -262,12 +262,41 @@ def PROOF_setFont(proofData=None):
         Q.font(fallbackFontName, 60)
 
 
+# The font labels are set in when the chosen one is not installed: the project's default label
+# font, the same as the application's, not whatever the machine's fontconfig prefers.
+DEFAULT_LABELS_FONT = "DejaVuSans"
+_labelsFontSubstitutes = {}
+
+
+def installedOrDefaultLabelsFont(name):
+    """The label font by its name when it is installed (or a font file); else the default label font."""
+    if not isinstance(name, str) or not name:
+        return DEFAULT_LABELS_FONT
+    if name in _labelsFontSubstitutes:
+        return _labelsFontSubstitutes[name]
+    chosen = name
+    try:
+        # The drawing library's own answer (a stand-in drawing may give it on the engine module).
+        substitute = getattr(Q, "fontSubstitute", None)
+        if substitute is None:
+            import drawBot
+
+            substitute = drawBot.fontSubstitute
+        if substitute(os.path.expanduser(name)) is not None:
+            chosen = DEFAULT_LABELS_FONT
+            print("The label font %s is not installed; labels are set in DejaVu Sans." % (name,))
+    except Exception:
+        chosen = name
+    _labelsFontSubstitutes[name] = chosen
+    return chosen
+
+
 def PROOF_getPreferredLabelsFontPath(proofData):
     labelsCurrentFont = Q.getProofSetting(proofData, "labelsCurrentFont")
     labelsFont = Q.getProofSetting(proofData, "labelsFont")
     fontPath = Q.getTempData(proofData, "currentFontBinaryFilePath")
     if not labelsCurrentFont:
-        return labelsFont
+        return installedOrDefaultLabelsFont(labelsFont)
     if fontPath is None:
         print("Issue getting the preferred label font, because there isn't a current font set at this point.")
         return None
@@ -909,12 +938,31 @@ class _Fonts:
         self.usedFontDicts = {}
         # Active fonts whose file is missing, said once and reported with every PDF's errors.
         self.leftOut = []
+        # The paths of fonts whose file is there but gives no font, in the order met.
+        self.refused = []
 
     def leaveOut(self, path):
         message = "The font file %s is missing; the font is left out of the proof." % (path,)
         if message not in self.leftOut:
             print(message)
             self.leftOut.append(message)
+
+    def usable(self, path):
+        """Whether the font's file is there and reads as a font; a missing, damaged or non-font
+        file is left out and said once."""
+        if not Q.validate.fileOrFolderPath(path):
+            self.leaveOut(path)
+            return False
+        problem = Q.charsets.fontFileProblem(os.path.expanduser(path))
+        if problem is None:
+            return True
+        if path not in self.refused:
+            self.refused.append(path)
+        message = "The font file \u201c%s\u201d: %s; the font is left out of the proof." % (os.path.basename(path), problem)
+        if message not in self.leftOut:
+            print(message)
+            self.leftOut.append(message)
+        return False
 
 
 def _parsedAxisValues(text):
@@ -963,23 +1011,20 @@ def _collateFonts(proofData, styleComparisonSections):
         allActiveProofFonts = Q.subsetListOfDicts(allProofFonts, "active", True)
         if multiplePDFs:
             for entry in allActiveProofFonts:
-                if not Q.validate.fileOrFolderPath(entry["filePath"]):
-                    fonts.leaveOut(entry["filePath"])
-                else:
+                if fonts.usable(entry["filePath"]):
                     fonts.pathsOfFontsThatGetTheirOwnPDF.append(entry["filePath"])
                     fonts.variationsOfFontsThatGetTheirOwnPDF.append(fontVariationsOfProofFont(entry["filePath"], entry))
                     fonts.usedFontDicts[entry["filePath"]] = entry
         else:
             defaultProofFontDict = allProofFonts[proofFontsData["default"]]
             defaultProofFontPath = defaultProofFontDict["filePath"]
-            fonts.pathsOfFontsThatGetTheirOwnPDF = [defaultProofFontPath]
-            fonts.variationsOfFontsThatGetTheirOwnPDF = [fontVariationsOfProofFont(defaultProofFontPath, defaultProofFontDict)]
-            fonts.usedFontDicts[defaultProofFontPath] = defaultProofFontDict
+            if fonts.usable(defaultProofFontPath):
+                fonts.pathsOfFontsThatGetTheirOwnPDF = [defaultProofFontPath]
+                fonts.variationsOfFontsThatGetTheirOwnPDF = [fontVariationsOfProofFont(defaultProofFontPath, defaultProofFontDict)]
+                fonts.usedFontDicts[defaultProofFontPath] = defaultProofFontDict
         if styleComparisonSections:
             for entry in allActiveProofFonts:
-                if not Q.validate.fileOrFolderPath(entry["filePath"]):
-                    fonts.leaveOut(entry["filePath"])
-                else:
+                if fonts.usable(entry["filePath"]):
                     fonts.pathsOfActiveFontsThatExist.append(entry["filePath"])
                     fonts.variationsOfActiveFontsThatExist.append(fontVariationsOfProofFont(entry["filePath"], entry))
                     if entry["filePath"] not in fonts.usedFontDicts:
@@ -1087,7 +1132,8 @@ def generateProofWithoutUI(proofJSON, supplementalJSON):
         return result.failed("issueCreatingFontBinaryLexicon")
     if not fonts.pathsOfFontsThatGetTheirOwnPDF:
         print("There is no font file to make a proof with.")
-        return result.failed("issueCreatingFontBinaryLexicon")
+        result.record["sectionGenerationErrors"] = list(fonts.leftOut)
+        return result.failed("issueCreatingFontBinaryLexicon", fonts.refused[0] if fonts.refused else None)
 
     Q.setTempData(proofData, "activeFontBinaryPaths", fonts.pathsOfActiveFontsThatExist)
     Q.setTempData(proofData, "activeFontVariations", fonts.variationsOfActiveFontsThatExist)

@@ -4,7 +4,8 @@ The drawings themselves are checked with the real library in the end-to-end test
 import contextlib
 
 NAMES = [
-    "newDrawing", "endDrawing", "newPage", "fill", "savedState", "font", "fallbackFont", "setFontSize", "lineHeight",
+    "newDrawing", "endDrawing", "newPage", "fill", "savedState", "font", "fallbackFont", "fontSubstitute", "setFontSize",
+    "lineHeight",
     "tracking", "hyphenation", "setLanguage", "tabs", "openTypeFeatures", "listOpenTypeFeatures", "textSize",
     "textBox", "rect", "BezierPath", "drawPath", "saveImage", "text", "textOverflow", "FormattedString",
 ]
@@ -105,6 +106,10 @@ class FakeDrawing:
         self._record("font", name, size)
         if size is not None:
             self.size = size
+
+    def fontSubstitute(self, name):
+        # Every font named is taken as installed.
+        return None
 
     def fallbackFont(self, name):
         self._record("fallbackFont", name)

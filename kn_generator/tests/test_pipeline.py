@@ -568,7 +568,10 @@ def testFontFailures(drawing, tmp_path, fontFolder, capsys):
     broken = tmp_path / "Broken.ttf"
     broken.write_bytes(b"not a font")
     _, answer = generate(P.proof(str(tmp_path), [P.fontEntry(str(broken))], sections), P.supplemental(sections))
-    assert answer == {"didEncodeResult": True, "exportedFilePaths": [], "sectionGenerationErrors": [],
+    # A file that gives no font is refused before it is read as a font, and the result says why.
+    assert answer == {"didEncodeResult": True, "exportedFilePaths": [],
+                      "sectionGenerationErrors": ["The font file \u201cBroken.ttf\u201d: not a font file; the font is left out "
+                                                  "of the proof."],
                       "type": {"failure": {"error": "issueCreatingFontBinaryLexicon"}}, "problematicFontBinary": str(broken)}
     # Nothing collated: no active font exists, or the proof does not say how many PDFs to make.
     missing = P.proof(str(tmp_path), [P.fontEntry(str(tmp_path / "gone.ttf"))], sections, multiplePDFs=True)

@@ -143,3 +143,14 @@ def test_empty_proof_invites_a_choice(fontlist):
     assert found["fontPickerButton"]["text"] == "Choose a Font\u2026"
     assert found["emptyListHint"]["visible"]
     assert not found["defaultStylePicker"]["enabled"]
+
+
+def test_a_variable_font_is_named_by_its_default_once_its_information_is_read(fontlist, fixtures):
+    """The fixture's first named instance is Thin, its default Regular: the button, the row and the
+    proof's stored information name it Regular after the font data has loaded, never Thin."""
+    document = fontlist([fileStyle(fixtures / "kn-variable-thin-first.ttf")], [{"wait": 1500}])
+    found = widgets(document)
+    assert found["fontPickerButton"]["text"] == "Kerniva Variable Regular"
+    assert found["fontName:0"]["text"] == "Kerniva Variable\u2002Regular"
+    info = document["proof"]["fonts"]["styles"][0]["info"]
+    assert (info["styleName"], info["fontWeight"]) == ("Regular", 400)

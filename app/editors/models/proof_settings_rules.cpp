@@ -55,6 +55,12 @@ std::string labelFontHelpText(const InstalledFonts::SavedFontName& fontName) {
     return fontName.displayName + "\n\nPostScript Name:\n" + fontName.postScriptName;
 }
 
+std::string labelFontButtonText(const InstalledFonts::SavedFontName& fontName,
+                                const std::optional<std::string>& substitute) {
+    if (!substitute) return fontName.displayName;
+    return fontName.displayName + " \u2014 not installed, using " + *substitute;
+}
+
 std::string labelFontSizePlaceholder(GraphicLengthUnit unit) {
     return MultiUnitMeasurement::fontSize10()[unit].formattedValue();
 }

@@ -73,6 +73,10 @@ private:
 // The font button's help text: the display name, and when the PostScript name differs, an empty
 // line, "PostScript Name:" and the PostScript name.
 std::string labelFontHelpText(const InstalledFonts::SavedFontName& fontName);
+// The font button's label: the stored display name, and when that font is not installed the font
+// labels are really set in ("Avenir Next Regular — not installed, using DejaVu Sans").
+std::string labelFontButtonText(const InstalledFonts::SavedFontName& fontName,
+                                const std::optional<std::string>& substitute);
 // The placeholder of the size field: the default label size (10 pt, 0.14 in, 3.5 mm) in the unit.
 std::string labelFontSizePlaceholder(GraphicLengthUnit unit);
 // The accessory of the size field: the unit's abbreviated font-size symbol ("pt", "in", "mm", "Q").

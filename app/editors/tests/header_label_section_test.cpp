@@ -30,10 +30,16 @@ protected:
 };
 
 TEST_F(HeaderLabelSectionTest, TheFontButtonNamesTheFontAndItsPostScriptName) {
+    // A font that is not installed (the tests see DejaVu alone): the stored name, and the font the
+    // labels are really set in.
     settings.value.labels.fontName = {"Inter-Bold", "Inter Bold"};
     open();
-    EXPECT_EQ(section->fontButton()->text(), "Inter Bold");
+    EXPECT_EQ(section->fontButton()->text(), "Inter Bold \u2014 not installed, using DejaVu Sans");
     EXPECT_EQ(section->fontButton()->toolTip(), "Inter Bold\n\nPostScript Name:\nInter-Bold");
+    EXPECT_EQ(settings.value.labels.fontName.displayName, "Inter Bold");
+    settings.value.labels.fontName = {"DejaVuSerif-Bold", "DejaVu Serif Bold"};
+    open();
+    EXPECT_EQ(section->fontButton()->text(), "DejaVu Serif Bold");
     EXPECT_TRUE(section->fontButton()->isEnabled());
     EXPECT_TRUE(section->findChild<QWidget*>("headerContentSummary"));
     EXPECT_TRUE(section->findChild<QWidget*>("labelContentSummary"));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/export/proof_export_run.hpp"
@@ -164,6 +165,64 @@ TEST_F(ProofExportRunTest, TheExportCopy) {
         EXPECT_EQ(document.fonts.styles()[0].familyName(), "DejaVu Sans");
         EXPECT_TRUE(document.fonts.styles()[0].storedInfo);
         EXPECT_FALSE(fontsBefore[0].storedInfo);
+    }
+}
+
+// A font file damaged while its proof is open, after its information and glyphs were read: the
+// export draws nothing from what was read before and says so. Alone, the font is refused and no
+// PDF is made; beside a sound font, it is left out of the style comparison and the PDF is made.
+TEST_F(ProofExportRunTest, AFontDamagedAfterItWasReadIsLeftOutAndSaid) {
+    const fs::path out = root_ / "out";
+    const fs::path damaged = root_ / "F.ttf";
+    fs::copy_file(test::dejaVuPath("DejaVuSansMono.ttf"), damaged);
+    const auto comparison = [] {
+        auto section = textSection("Hamburg");
+        section.setLayout(LayoutType::styleComparison);
+        return section;
+    }();
+    struct Case {
+        const char* name;
+        bool withSoundFont;
+        bool exports;
+    };
+    for (const auto& c : {Case{"alone", false, false}, Case{"beside a sound font", true, true}}) {
+        SCOPED_TRACE(c.name);
+        CurrentProofGenJob::shared().clear();
+        for (const auto& entry : fs::directory_iterator(out)) fs::remove(entry.path());
+        fs::copy_file(test::dejaVuPath("DejaVuSansMono.ttf"), damaged, fs::copy_options::overwrite_existing);
+        auto font = ProofFont::file(damaged);
+        font.refreshInfoFromBinary();
+        ASSERT_TRUE(font.storedInfo.has_value());
+        ASSERT_TRUE(font.ctFontFromBinary(12));  // its glyphs are in the font cache
+        std::vector<ProofFont> styles{font};
+        if (c.withSoundFont) styles.push_back(ProofFont::file(test::dejaVuPath("DejaVuSerif.ttf")));
+        ProofFontCollection fonts;
+        fonts.setStyles(styles);
+        fonts.defaultID = font.id;
+        Proof proof(ProofSectionList({textSection("Hamburg"), comparison}), std::nullopt, std::nullopt, fonts);
+        proof.settings.exportedFiles.exportFolder = LinkedFile{out};
+        test::writeFile(damaged, test::readFile(damaged).substr(0, 30000));
+
+        ExportRunOptions options;
+        options.engine = ExportEngine::app;
+        testing::internal::CaptureStdout();
+        const auto outcome = runExport(proof, options);
+        testing::internal::GetCapturedStdout();
+        const std::string note = "The font file \u201cF.ttf\u201d: the font file is damaged: the ";
+        EXPECT_TRUE(std::ranges::any_of(outcome.leftOut, [&](const std::string& line) {
+            return line.starts_with(note) && line.ends_with(" table runs past the end of the file; the font is left out "
+                                                            "of the proof.");
+        })) << testing::PrintToString(outcome.leftOut);
+        if (!c.exports) {
+            EXPECT_NE(outcome.status, ProofGenJob::Status::completedSuccessfully);
+            EXPECT_TRUE(outcome.exportedFiles.empty());
+            EXPECT_TRUE(fs::is_empty(out));
+            continue;
+        }
+        EXPECT_EQ(outcome.status, ProofGenJob::Status::completedSuccessfully);
+        ASSERT_EQ(outcome.exportedFiles.size(), 1u);
+        // Nothing else is said to be left out: the sound font draws every section.
+        EXPECT_EQ(outcome.leftOut.size(), 1u) << testing::PrintToString(outcome.leftOut);
     }
 }
 

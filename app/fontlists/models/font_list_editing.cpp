@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "app/fonts/font_file_check.hpp"
 #include "app/foundation/special_characters.hpp"
 #include "app/projects/font_project_directory.hpp"
 #include "app/typography/font_variation.hpp"
@@ -268,6 +269,35 @@ std::set<Uuid> stylesOfFiles(const std::vector<ProofFont>& styles, const std::ve
         if (font.binaryURL && canonical.contains(url::canonicalPath(*font.binaryURL))) ids.insert(font.id);
     }
     return ids;
+}
+
+ChosenFontFiles sortChosenFontFiles(const std::vector<url::Url>& chosen) {
+    ChosenFontFiles result;
+    for (const auto& file : url::expandingFolders(chosen, {ContentType::font()}, true, false)) {
+        if (auto problem = font_file_check::problem(file)) {
+            result.refused.push_back({file, std::move(*problem)});
+        } else {
+            result.usable.push_back(file);
+        }
+    }
+    return result;
+}
+
+std::optional<Alert> refusedFontFilesAlert(const std::vector<RefusedFontFile>& refused) {
+    if (refused.empty()) return std::nullopt;
+    Alert alert;
+    alert.style = AlertStyle::warning;
+    if (refused.size() == 1) {
+        alert.message = "The file \u201c" + url::Url(url::plainPath(refused.front().file)).filename().string() +
+                        "\u201d cannot be added to the proof";
+    } else {
+        alert.message = std::to_string(refused.size()) + " files cannot be added to the proof";
+    }
+    for (const auto& entry : refused) {
+        if (!alert.informativeText.empty()) alert.informativeText += "\n";
+        alert.informativeText += font_file_check::describe(entry.file, entry.problem) + ".";
+    }
+    return alert;
 }
 
 }  // namespace kn::font_list_editing

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/fonts/proof_font.hpp"
+#include "app/foundation/alert.hpp"
 #include "app/fonts/proof_font_collection.hpp"
 #include "app/projects/active_companion_plugin.hpp"
 #include "app/projects/font_editor.hpp"
@@ -120,5 +121,20 @@ std::set<Uuid> pasteFonts(ProofFontCollection& fonts, const std::vector<ProofFon
 std::vector<ProofFont> cutSelection(ProofFontCollection& fonts, const std::set<Uuid>& selection);
 // The styles whose file is one of the dropped files, in list order.
 std::set<Uuid> stylesOfFiles(const std::vector<ProofFont>& styles, const std::vector<url::Url>& files);
+
+// The files chosen with the "+" button, folders replaced by their fonts: those that read as fonts,
+// which are added, and those refused with the reason (not a font file, a damaged font file).
+struct RefusedFontFile {
+    url::Url file;
+    std::string problem;
+};
+struct ChosenFontFiles {
+    std::vector<url::Url> usable;
+    std::vector<RefusedFontFile> refused;
+};
+ChosenFontFiles sortChosenFontFiles(const std::vector<url::Url>& chosen);
+
+// The alert that names each refused file and why; none when nothing is refused.
+std::optional<Alert> refusedFontFilesAlert(const std::vector<RefusedFontFile>& refused);
 
 }  // namespace kn::font_list_editing

@@ -1,6 +1,9 @@
 #include "app/fontlists/models/font_list_row.hpp"
 
+#include <cctype>
+
 #include "app/fontlists/models/font_picker_rules.hpp"
+#include "app/fonts/font_file_check.hpp"
 #include "app/foundation/special_characters.hpp"
 #include "app/foundation/url_extensions.hpp"
 
@@ -10,6 +13,7 @@ namespace {
 
 RowState stateOf(const ProofFont& font, const std::optional<FontProject>& project) {
     if (font.binaryURL && !url::fileExists(*font.binaryURL)) return RowState::missingFile;
+    if (font.binaryURL && font_file_check::problem(*font.binaryURL)) return RowState::unusableFile;
     if (font.associatedFontProjectStyle && !project) return RowState::projectUnknown;
     if (font.projectFileIsMissing()) return RowState::projectFileMissing;
     if (project && !font.projectIsOpen()) return RowState::projectNotOpen;
@@ -104,6 +108,16 @@ Row makeRow(const ProofFont& font, const RowContext& context) {
             row.notice = missingFileNotice("Cannot find file", "The font binary file might have been moved or deleted.",
                                            font.fileURL());
             break;
+        case RowState::unusableFile: {
+            // Flagged as a missing file is, with the reason: the font is not drawn at all.
+            const auto problem = font_file_check::problem(*font.binaryURL).value_or("");
+            std::string reason = problem;
+            if (!reason.empty()) reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+            row.notice = Notice{"Cannot use file:" + string::enSpace + url::Url(url::plainPath(*font.binaryURL)).filename().string(),
+                                reason + ". The font is left out of the preview and the exported proof until its file "
+                                         "reads as a font again:\n\n" + url::tildeAbbreviatedPath(*font.binaryURL)};
+            break;
+        }
         case RowState::projectUnknown:
             row.notice = Notice{"Font project is missing",
                                 "Something went wrong while keeping track of this font project. The project may have been "

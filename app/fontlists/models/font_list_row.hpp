@@ -15,6 +15,7 @@ namespace kn::font_list_row {
 // The state below the name line, in the order in which the tests are made.
 enum class RowState {
     missingFile = 1,      // the binary is gone
+    unusableFile,         // the binary is there but does not read as a font (not a font, damaged)
     projectUnknown,       // a project style whose project nobody knows
     projectFileMissing,   // the project's file is gone
     projectNotOpen,       // details, with the purple notice for a saved Glyphs project

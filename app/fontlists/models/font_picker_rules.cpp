@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "app/fonts/font_file_check.hpp"
 #include "app/foundation/special_characters.hpp"
 #include "app/foundation/url_extensions.hpp"
 
@@ -48,6 +49,7 @@ std::string lowerCasedKind(std::string kind) {
 
 StyleProblem styleProblem(const ProofFont& font) {
     if (font.binaryURL && !url::fileExists(*font.binaryURL)) return {true, "Cannot find file"};
+    if (font.binaryURL && font_file_check::problem(*font.binaryURL)) return {true, "Cannot use file"};
     if (font.associatedFontProjectStyle) {
         const auto project = font.fontProject();
         if (!project) return {true, "Cannot find project"};

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/controls/file_picker.hpp"
 #include "app/controls/notice.hpp"
 #include "app/controls/popover.hpp"
 #include "app/controls/qt_main_queue.hpp"
@@ -16,6 +17,7 @@
 #include "app/fontlists/font_picker_button.hpp"
 #include "app/fontlists/font_picker_list_item.hpp"
 #include "app/fontlists/models/tests/font_list_support.hpp"
+#include "app/foundation/alert.hpp"
 #include "platform/native/tasks/main_queue.hpp"
 #include "platform/native/tasks/thread_pool.hpp"
 
@@ -171,6 +173,87 @@ TEST_F(FontListViews, StartUpRefreshWritesOnlyChangedInformation) {
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(writes, 1);
+}
+
+// The file chooser of the "+" button, answering with the files given.
+class ChoosingPicker : public ui::FilePicker {
+public:
+    explicit ChoosingPicker(std::vector<std::filesystem::path> files) : files_(std::move(files)) {}
+    std::optional<std::vector<std::filesystem::path>> choose(const ui::OpenPanelOptions&, QWidget*) override {
+        return files_;
+    }
+
+private:
+    std::vector<std::filesystem::path> files_;
+};
+
+// Files that do not read as fonts are refused when chosen, with an alert naming each and why; the
+// fonts chosen with them are added.
+TEST_F(FontListViews, ChosenFilesThatAreNoFontsAreRefusedWithTheirReasons) {
+    std::vector<Alert> alerts;
+    setAlertPresenter([&](const Alert& alert) { alerts.push_back(alert); });
+    fonts.set(collectionOf({}));
+    FontPicker picker(fontsBinding(), multiplePDFs.binding(), {}, 540, [] { return std::nullopt; }, {});
+    picker.show();
+
+    ui::FilePicker::setCurrent(std::make_shared<ChoosingPicker>(
+        std::vector<std::filesystem::path>{fontFile(), textFile("garbage.ttf"), truncatedFile("Cut.ttf")}));
+    picker.chooseAndAddFontFiles();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts.empty(); }));
+    ASSERT_EQ(fonts.get().styles().size(), 1u);
+    EXPECT_EQ(fonts.get().styles()[0].binaryURL->filename(), "DejaVuSans.ttf");
+    EXPECT_EQ(alerts[0].message, "2 files cannot be added to the proof");
+    EXPECT_EQ(alerts[0].informativeText,
+              "\u201cgarbage.ttf\u201d: not a font file.\n"
+              "\u201cCut.ttf\u201d: the font file is damaged: the GPOS table runs past the end of the file.");
+
+    // One refused file alone: named in the message; nothing is added.
+    ui::FilePicker::setCurrent(std::make_shared<ChoosingPicker>(std::vector<std::filesystem::path>{textFile("notes.otf")}));
+    picker.chooseAndAddFontFiles();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.size() == 2; }));
+    EXPECT_EQ(alerts[1].message, "The file \u201cnotes.otf\u201d cannot be added to the proof");
+    EXPECT_EQ(alerts[1].informativeText, "\u201cnotes.otf\u201d: not a font file.");
+    EXPECT_EQ(fonts.get().styles().size(), 1u);
+    ui::FilePicker::setCurrent(nullptr);
+    setAlertPresenter(nullptr);
+}
+
+// A file damaged or put back while the list is open: the row follows it at the next refresh of the
+// font information, though the information itself is unchanged.
+TEST_F(FontListViews, RowsFollowTheirFilesAtARefresh) {
+    auto book = file();
+    book.refreshInfoFromBinary();
+    ASSERT_TRUE(book.storedInfo.has_value());
+    fonts.set(collectionOf({book}));
+    const auto path = *book.binaryURL;
+    const auto saved = test::readFile(path);
+    std::filesystem::remove(path);
+    {
+    ThreadPool background(2);
+    FontListServices services;
+    services.background = &background;
+    services.mainQueue = &mainQueue();
+    FontPicker picker(fontsBinding(), multiplePDFs.binding(), services, 540, [] { return std::nullopt; }, {});
+    picker.show();
+    const auto state = [&] { return picker.row(0) ? picker.row(0)->row().state : font_list_row::RowState::details; };
+    ASSERT_EQ(state(), font_list_row::RowState::missingFile);
+
+    test::writeFile(path, saved);
+    picker.refreshAllFontInfo();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state() == font_list_row::RowState::details; }));
+    const auto* notice = picker.findChild<ui::Notice*>(QStringLiteral("fontNotice:0"));
+    EXPECT_TRUE(notice == nullptr || !notice->isVisible());
+
+    test::writeFile(path, "no longer a font");
+    picker.refreshAllFontInfo();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state() == font_list_row::RowState::unusableFile; }));
+    notice = picker.findChild<ui::Notice*>(QStringLiteral("fontNotice:0"));
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->label()->text(), QStringLiteral("Cannot use file:\u2002DejaVuSans.ttf"));
+    }
+    // The pool finishes its reads before it is destroyed; the main queue then runs what they handed back.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
 }
 
 TEST_F(FontListViews, ButtonSummarisesWarnsAndOpensTheList) {

@@ -13,10 +13,10 @@ using StyleType = FontProject::StyleType;
 
 class ProofFontCollectionTest : public ::testing::Test {
 protected:
+    // Font files that read as fonts: a file that does not is never an available font.
     ProofFontCollectionTest() {
-        test::writeFile(folder / "A.otf", "a");
-        test::writeFile(folder / "B.otf", "b");
-        test::writeFile(folder / "C.otf", "c");
+        const auto font = test::readFile(test::fixturePath("kn-static.ttf"));
+        for (const char* name : {"A.otf", "B.otf", "C.otf"}) test::writeFile(folder / name, font);
     }
     void TearDown() override { FontProjectDirectory::shared().reset(); }
 
@@ -79,6 +79,26 @@ TEST_F(ProofFontCollectionTest, StylesSetterKeepsTheDefaultAndTheSlantOrigin) {
     EXPECT_EQ(ufoOnly.slantOrigin, SlantedSideBearingOrigin::baseline);
     ufoOnly.addStyles({glyphs.styles[0]});
     EXPECT_EQ(ufoOnly.slantOrigin, SlantedSideBearingOrigin::baseline) << "never changed once set";
+}
+
+// A file that is there but gives no font (a text file, a truncated font) is no active available
+// font; a default of that kind yields to a usable font, and stays only when there is none, so that
+// the export refuses it and says why.
+TEST_F(ProofFontCollectionTest, FilesThatGiveNoFontAreNotAvailable) {
+    test::writeFile(folder / "garbage.ttf", "This is not a font.\n");
+    test::writeFile(folder / "Cut.ttf", test::readFile(test::fixturePath("kn-static.ttf")).substr(0, 900));
+    ProofFontCollection collection;
+    collection.setStyles({file("garbage.ttf"), file("A.otf"), file("Cut.ttf")});
+    const auto available = ProofFontCollection::activeAvailableFonts(collection.styles());
+    ASSERT_EQ(available.size(), 1u);
+    EXPECT_EQ(available[0].binaryURL->filename(), "A.otf");
+    collection.defaultID = collection.styles()[0].id;
+    EXPECT_EQ(collection.defaultStyle()->binaryURL->filename(), "A.otf");
+    EXPECT_TRUE(ProofFontCollection::hasUnusableFile(collection.styles()[2]));
+    EXPECT_FALSE(ProofFontCollection::hasUnusableFile(collection.styles()[1]));
+    EXPECT_EQ(collection.distinctFontSourceCount(), 2);  // the font list button warns of both
+    collection.setStyles({file("Cut.ttf")});
+    EXPECT_EQ(collection.defaultStyle()->binaryURL->filename(), "Cut.ttf");
 }
 
 TEST_F(ProofFontCollectionTest, SortingThroughTheSetters) {

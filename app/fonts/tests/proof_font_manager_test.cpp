@@ -55,6 +55,24 @@ TEST_F(ProofFontManagerTest, FacesOfACollectionShareTheSourceAndNameTheirOwnFace
     EXPECT_EQ(FontDataCache::shared().variantInfo(beyond)->styleName, "Regular");
 }
 
+// A variable font whose first named instance (Thin) is not its default (Regular): without axis
+// values its information is that of what it draws, its default; with them, of that location.
+TEST_F(ProofFontManagerTest, VariableFontWithoutAxisValuesIsNamedByItsDefault) {
+    const auto file = test::fixturePath("kn-variable-thin-first.ttf");
+    const auto plain = variant(file);
+    const auto thin = variant(file, 0, {{"wght", 100}});
+    const auto bold = variant(file, 0, {{"wght", 700}});
+    manager->registerBinaryVariants({{plain, file}, {thin, file}, {bold, file}}, proofA);
+    settle();
+    const auto info = FontDataCache::shared().variantInfo(plain);
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->familyName, "Kerniva Variable");
+    EXPECT_EQ(info->styleName, "Regular");
+    EXPECT_EQ(info->weightValue(), 400);
+    EXPECT_EQ(FontDataCache::shared().variantInfo(thin)->styleName, "Thin");
+    EXPECT_EQ(FontDataCache::shared().variantInfo(bold)->styleName, "Bold");
+}
+
 TEST_F(ProofFontManagerTest, MissingFileFailsAndLoadsAtTheNextRegistration) {
     const fs::path file = folder / "Missing.ttf";
     const auto key = variant(file);

@@ -182,5 +182,18 @@ TEST(LabelSettingsTest, CodingEqualityAndFont) {
     EXPECT_FALSE(current.makeFont(true));
 }
 
+// A label font that is not installed: the stored name stays, the labels are set in the project's
+// default label font, and the name of that font is what the settings show beside the stored one.
+TEST(LabelSettingsTest, AFontNotInstalledIsReplacedByTheDefaultLabelFont) {
+    LabelSettings settings;
+    EXPECT_EQ(settings.fontName.displayName, "Avenir Next Regular");
+    EXPECT_EQ(settings.makeFont(true)->postScriptName(), "DejaVuSans");
+    EXPECT_EQ(settings.substituteFontName(), "DejaVu Sans");
+    LabelSettings installed = settings;
+    installed.fontName = {"DejaVuSerif", "DejaVu Serif"};
+    EXPECT_EQ(installed.makeFont(true)->postScriptName(), "DejaVuSerif");
+    EXPECT_EQ(installed.substituteFontName(), std::nullopt);
+}
+
 }  // namespace
 }  // namespace kn

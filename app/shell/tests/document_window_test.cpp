@@ -4,10 +4,12 @@
 // step, and the section visibility commands of the window in front.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
 #include <QToolBar>
 
 #include <algorithm>
@@ -21,11 +23,14 @@
 #include "app/editors/proof_settings_editor.hpp"
 #include "app/editors/proof_settings_units_section.hpp"
 #include "app/export/ui/core_controls.hpp"
+#include "app/fontlists/font_picker.hpp"
+#include "app/fontlists/font_picker_list_item.hpp"
 #include "app/foundation/application_information.hpp"
 #include "app/proof/tests/point_units.hpp"
 #include "app/sections/section_list_view.hpp"
 #include "app/shell/document_controller.hpp"
 #include "app/shell/document_window.hpp"
+#include "app/shell/document_tracking.hpp"
 #include "app/shell/document_window_rules.hpp"
 #include "app/shell/focused_document_values.hpp"
 #include "app/shell/pin_window_button.hpp"
@@ -138,6 +143,47 @@ TEST(DocumentWindow, ANewProofWithoutFontsOpensUnderTheChooserWhichTakesTheConte
     DocumentWindow& fonts = *controller.windowOf(controller.newDocument(withFonts));
     EXPECT_FALSE(fonts.state().showNewFileFontPicker.get());
     EXPECT_TRUE(fonts.sectionList()->isEnabled());
+}
+
+// The font list of the window follows its files as the file monitor reports them: a file that goes
+// is flagged at once, and the row shows the font again when the file comes back, without the list
+// being opened again.
+TEST(DocumentWindow, TheFontListFollowsItsFilesAsTheFileMonitorReportsThem) {
+    DocumentsHome home;
+    const fs::path font = home.home / "F.ttf";
+    fs::copy_file(test::dejaVuPath("DejaVuSans.ttf"), font);
+    Proof proof;
+    proof.fonts.addFonts({font});
+    const fs::path file = home.home / "Fonts.knproof";
+    proof_document::write(proof, file);
+    DocumentController controller;
+    DocumentWindow& window = *controller.windowOf(controller.openDocument(file));
+    window.show();
+    window.state().fontPickerIsVisible.set(true);
+    FontPicker* picker = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if ((picker = top->findChild<FontPicker*>())) return picker->row(0) != nullptr;
+        }
+        return false;
+    }));
+    const auto state = [&] { return picker->row(0)->row().state; };
+    ASSERT_EQ(state(), font_list_row::RowState::details);
+    const auto announce = [&](ExternalFileChangeType::Case change) {
+        DocumentTrackingEvents::shared().publishExternalFileEvent({font, WatchedFileKind::fontBinary, {change, {}}});
+    };
+
+    const std::string saved = test::readFile(font);
+    fs::remove(font);
+    announce(ExternalFileChangeType::Case::deleted);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state() == font_list_row::RowState::missingFile; }));
+    test::writeFile(font, saved);
+    announce(ExternalFileChangeType::Case::modified);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state() == font_list_row::RowState::details; }));
+    test::writeFile(font, "not a font any more");
+    announce(ExternalFileChangeType::Case::modified);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state() == font_list_row::RowState::unusableFile; }));
+    window.state().fontPickerIsVisible.set(false);
 }
 
 TEST(NewerFileFormat, WarnsFor54AndLaterWithinMajorVersion5) {

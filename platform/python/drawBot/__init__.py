@@ -288,6 +288,13 @@ def font(fontNameOrPath, fontSize=None):
     return _core.fontInfo()["postScriptName"]
 
 
+def fontSubstitute(fontNameOrPath):
+    """The family drawn in place of a font name that no installed font carries (the best match), or
+    None when the name is installed or is a font file. Not among the names `import *` gives, which
+    are the drawing library's own."""
+    return _core.resolveFont(_fontArgument(fontNameOrPath))
+
+
 def _optionalFloat(value):
     return None if value is None else float(value)
 

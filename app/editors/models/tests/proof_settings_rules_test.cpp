@@ -140,6 +140,9 @@ TEST_F(ProofSettingsRulesTest, LabelFontRow) {
 
     EXPECT_EQ(rules::labelFontHelpText({"Inter", "Inter"}), "Inter");
     EXPECT_EQ(rules::labelFontHelpText({"Inter-Bold", "Inter Bold"}), "Inter Bold\n\nPostScript Name:\nInter-Bold");
+    EXPECT_EQ(rules::labelFontButtonText({"AvenirNext-Regular", "Avenir Next Regular"}, "DejaVu Sans"),
+              "Avenir Next Regular \u2014 not installed, using DejaVu Sans");
+    EXPECT_EQ(rules::labelFontButtonText({"DejaVuSans", "DejaVu Sans"}, std::nullopt), "DejaVu Sans");
 }
 
 TEST_F(ProofSettingsRulesTest, PageSizeMenuGroupsInBothLocaleOrders) {

@@ -12,7 +12,7 @@ using StyleType = FontProject::StyleType;
 
 class FontListRows : public test::FontListFixture {};
 
-TEST_F(FontListRows, SevenStatesWithTheirNotices) {
+TEST_F(FontListRows, EachStateWithItsNotice) {
     test::ScopedEnvironment home("HOME", folder.path().string());
     auto& directory = FontProjectDirectory::shared();
     const auto open = project(Type::GlyphsFormat3);
@@ -38,6 +38,14 @@ TEST_F(FontListRows, SevenStatesWithTheirNotices) {
         {"deleted file", deletedFile("DejaVuSans-Bold.ttf"), RowState::missingFile,
          "Cannot find file:\u2002DejaVuSans-Bold.ttf",
          "The font binary file might have been moved or deleted. Expected to find it here:\n\n~/DejaVuSans-Bold.ttf"},
+        {"text file named as a font", ProofFont::file(textFile("garbage.ttf")), RowState::unusableFile,
+         "Cannot use file:\u2002garbage.ttf",
+         "Not a font file. The font is left out of the preview and the exported proof until its file reads as a font "
+         "again:\n\n~/garbage.ttf"},
+        {"truncated font", ProofFont::file(truncatedFile("Cut.ttf")), RowState::unusableFile,
+         "Cannot use file:\u2002Cut.ttf",
+         "The font file is damaged: the GPOS table runs past the end of the file. The font is left out of the preview "
+         "and the exported proof until its file reads as a font again:\n\n~/Cut.ttf"},
         {"unknown project", styleOf(project(Type::UFO), StyleType::source), RowState::projectUnknown,
          "Font project is missing",
          "Something went wrong while keeping track of this font project. The project may have been deleted without "

@@ -27,6 +27,16 @@ protected:
     }
     ProofFont file(const std::string& name = "DejaVuSans.ttf") { return ProofFont::file(fontFile(name)); }
     ProofFont deletedFile(const std::string& name = "Gone.ttf") { return ProofFont::file(folder / name); }
+    // A text file with a font's name, and the first bytes of a DejaVu font (a damaged font file).
+    std::filesystem::path textFile(const std::string& name = "garbage.ttf") {
+        kn::test::writeFile(folder / name, "This is not a font, only some text.\n");
+        return folder / name;
+    }
+    std::filesystem::path truncatedFile(const std::string& name = "Cut.ttf", size_t bytes = 20000) {
+        const auto whole = kn::test::readFile(dejaVuPath("DejaVuSans.ttf"));
+        kn::test::writeFile(folder / name, whole.substr(0, bytes));
+        return folder / name;
+    }
 
     // A project with one style of each type, saved to a file in the folder unless `saved` is false.
     FontProject project(FontProject::FontProjectType type, bool saved = true, bool writeFile = true) {

@@ -1,0 +1,116 @@
+#include "app/fonts/font_file_check.hpp"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/native/fonts/font_file.hpp"
+
+namespace kn::font_file_check {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Answer {
+    uintmax_t size = 0;
+    fs::file_time_type modified;
+    std::optional<std::string> problem;
+};
+
+std::mutex& answersMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::unordered_map<std::string, Answer>& answers() {
+    static std::unordered_map<std::string, Answer> map;
+    return map;
+}
+
+// Whether the file starts as an OpenType, TrueType or collection file does.
+bool startsAsFontFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::array<char, 4> tag{};
+    if (!in.read(tag.data(), tag.size())) return false;
+    const std::string text(tag.begin(), tag.end());
+    return text == std::string("\0\1\0\0", 4) || text == "OTTO" || text == "true" || text == "ttcf" || text == "typ1";
+}
+
+uint32_t bigEndian(const std::string& bytes, size_t at, size_t width) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < width; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// The first table of the (first) font's table directory that claims bytes past the end of the
+// file, as a truncated file has: "the GPOS table runs past the end of the file".
+std::optional<std::string> tablePastEnd(const fs::path& path, uintmax_t size) {
+    std::ifstream in(path, std::ios::binary);
+    std::string head(65536, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+    size_t directory = 0;
+    if (head.size() >= 16 && head.compare(0, 4, "ttcf") == 0) directory = bigEndian(head, 12, 4);
+    if (directory + 12 > head.size()) return "its list of tables cannot be read";
+    const size_t count = bigEndian(head, directory + 4, 2);
+    if (count == 0 || directory + 12 + 16 * count > head.size()) return "its list of tables cannot be read";
+    for (size_t i = 0; i < count; ++i) {
+        const size_t record = directory + 12 + 16 * i;
+        const uint64_t offset = bigEndian(head, record + 8, 4);
+        const uint64_t length = bigEndian(head, record + 12, 4);
+        if (offset + length > size) {
+            std::string tag = head.substr(record, 4);
+            while (!tag.empty() && tag.back() == ' ') tag.pop_back();
+            return "the " + tag + " table runs past the end of the file";
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> read(const fs::path& path, uintmax_t size) {
+    if (size == 0) return "the file is empty";
+    if (!startsAsFontFile(path)) return "not a font file";
+    if (auto truncated = tablePastEnd(path, size)) return "the font file is damaged: " + *truncated;
+    std::string reading;
+    const auto file = FontFile::open(path, reading);
+    if (!file) return reading.empty() ? std::optional<std::string>("the file cannot be read") : reading;
+    if (file->descriptorCount() > 0) return std::nullopt;
+    const std::string& problem = file->problem();
+    if (problem == "no font") return "the font file is damaged: its list of tables cannot be read";
+    return "the font file is damaged: " + problem;
+}
+
+}  // namespace
+
+std::optional<std::string> problem(const url::Url& file) {
+    std::error_code error;
+    const fs::path path = url::plainPath(file);
+    if (!fs::exists(path, error)) return std::nullopt;
+    if (!fs::is_regular_file(path, error)) return "not a font file";
+    const auto size = fs::file_size(path, error);
+    if (error) return "the file cannot be read";
+    const auto modified = fs::last_write_time(path, error);
+    if (error) return "the file cannot be read";
+    const std::string key = path.string();
+    {
+        std::lock_guard lock(answersMutex());
+        const auto found = answers().find(key);
+        if (found != answers().end() && found->second.size == size && found->second.modified == modified) {
+            return found->second.problem;
+        }
+    }
+    auto answer = read(path, size);
+    std::lock_guard lock(answersMutex());
+    answers().insert_or_assign(key, Answer{size, modified, answer});
+    return answer;
+}
+
+std::string describe(const url::Url& file, const std::string& problem) {
+    return "\u201c" + url::Url(url::plainPath(file)).filename().string() + "\u201d: " + problem;
+}
+
+}  // namespace kn::font_file_check
