@@ -16,6 +16,7 @@
 
 #include "app/controls/animations.hpp"
 #include "app/controls/knui_hooks.hpp"
+#include "app/controls/plain_text_defaults.hpp"
 #include "app/foundation/console.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "tools/knui/runner.hpp"
@@ -157,6 +158,7 @@ int main(int argc, char** argv) {
         QApplication::setEffectEnabled(effect, false);
     }
     kn::ui::Animations::setEnabled(false);
+    const kn::ui::PlainTextDefaults plainText;
     kn::knui::setDriven(true);
     // Standard output carries the document.
     kn::console::setOutput(stderr);
