@@ -286,10 +286,14 @@ void FontProjectManager::loadOpenProjectsRecord(const fs::path& file, const Host
 
 void FontProjectManager::loadOpenProjectsRecordInBackground(const fs::path& file) {
     std::weak_ptr<FontProjectManager*> alive = alive_;
-    recordReader_->post([file, alive, main = mainHandle_] {
+    // One change of a record comes as several events: only the reading of the last one is taken.
+    const uint64_t generation = ++recordGenerations_[file.string()];
+    recordReader_->post([file, alive, generation, main = mainHandle_] {
         auto reading = std::make_shared<OpenProjectsReading>(readOpenProjects(file));
-        main->post([file, alive, reading] {
-            if (auto self = alive.lock()) (*self)->takeOpenProjectsRecord(file, std::move(*reading));
+        main->post([file, alive, generation, reading] {
+            auto self = alive.lock();
+            if (!self || (*self)->recordGenerations_[file.string()] != generation) return;
+            (*self)->takeOpenProjectsRecord(file, std::move(*reading));
         });
     });
 }

@@ -176,6 +176,8 @@ private:
     // queue through the handle, which the manager closes when it goes.
     std::unique_ptr<Executor> recordReader_;
     std::shared_ptr<MainQueueHandle> mainHandle_;
+    // The latest change seen of each record, on the main queue.
+    std::map<std::string, uint64_t> recordGenerations_;
 };
 
 // The export format of requests: "ttf" when the user default "fontExportFormat" is exactly that.

@@ -50,6 +50,22 @@ bool answers(const QString& name) {
 
 }  // namespace
 
+// Hands the outcome of work done off the main thread back to the instance, unless it has gone.
+struct SingleInstance::Relay {
+    std::mutex mutex;
+    QObject* target = nullptr;
+
+    void deliver(std::function<void()> job) {
+        std::lock_guard lock(mutex);
+        // A queued call to an object deleted before it runs is dropped by Qt.
+        if (target) QMetaObject::invokeMethod(target, std::move(job), Qt::QueuedConnection);
+    }
+    void close() {
+        std::lock_guard lock(mutex);
+        target = nullptr;
+    }
+};
+
 std::filesystem::path SingleInstance::socketPath() {
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime && runtime[0] == '/') {
         return std::filesystem::path(runtime) / "kerniva-instance";
@@ -113,22 +129,6 @@ bool SingleInstance::forward(const std::vector<std::filesystem::path>& files, in
     connection.disconnectFromServer();
     return instance_message::isOkReply(answer.left(answer.indexOf('\n') + 1).toStdString());
 }
-
-// Hands the outcome of work done off the main thread back to the instance, unless it has gone.
-struct SingleInstance::Relay {
-    std::mutex mutex;
-    QObject* target = nullptr;
-
-    void deliver(std::function<void()> job) {
-        std::lock_guard lock(mutex);
-        // A queued call to an object deleted before it runs is dropped by Qt.
-        if (target) QMetaObject::invokeMethod(target, std::move(job), Qt::QueuedConnection);
-    }
-    void close() {
-        std::lock_guard lock(mutex);
-        target = nullptr;
-    }
-};
 
 void SingleInstance::accept() {
     while (QLocalSocket* connection = server_ ? server_->nextPendingConnection() : nullptr) {

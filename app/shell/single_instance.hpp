@@ -51,13 +51,13 @@ public:
     // answer; true when it answered ok.
     bool forward(const std::vector<std::filesystem::path>& files, int timeoutMilliseconds = 5000);
 
-signals:
-    // The running copy received files from a later start (none: bring the application forward).
-    void openRequested(const std::vector<std::filesystem::path>& files);
-
     // The connections now waiting for their request, and the bytes they hold.
     int waitingConnections() const { return int(waiting_.size()); }
     size_t pendingBytes() const;
+
+signals:
+    // The running copy received files from a later start (none: bring the application forward).
+    void openRequested(const std::vector<std::filesystem::path>& files);
 
 private:
     struct Relay;

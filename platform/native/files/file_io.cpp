@@ -89,7 +89,7 @@ Bytes readWholeRegularFile(const std::filesystem::path& path, uint64_t maxBytes)
     while (true) {
         const uint64_t room = maxBytes - bytes.size();
         // One byte more than the bound is asked for, so that a file that grew is told apart.
-        const size_t ask = static_cast<size_t>(std::min<uint64_t>(chunk, room + 1));
+        const size_t ask = room >= chunk ? chunk : static_cast<size_t>(room + 1);
         if (!reader.readMore(bytes, ask)) break;
         if (bytes.size() > maxBytes) throw FileError(FileError::Code::tooLarge);
     }

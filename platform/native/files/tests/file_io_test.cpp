@@ -40,6 +40,7 @@ TEST(RegularFileReading, ReadsRegularFilesWithinTheBoundAndRefusesEverythingElse
     };
     const Case cases[] = {
         {folder / "four.txt", 4, std::nullopt},
+        {folder / "four.txt", UINT64_MAX, std::nullopt},
         {folder / "link.txt", 4, std::nullopt},
         {folder / "four.txt", 3, Code::tooLarge},
         {folder / "big", uint64_t(1) << 30, Code::tooLarge},
@@ -50,6 +51,7 @@ TEST(RegularFileReading, ReadsRegularFilesWithinTheBoundAndRefusesEverythingElse
     };
     for (const auto& c : cases) EXPECT_EQ(readFailure(c.path, c.maxBytes), c.failure) << c.path;
     EXPECT_EQ(files::readRegularFile(folder / "link.txt", 4), "abcd");
+    EXPECT_EQ(files::readRegularFile(folder / "four.txt", UINT64_MAX), "abcd");
     EXPECT_EQ(files::readRegularFileBytes(folder / "four.txt", 4).size(), 4u);
     EXPECT_EQ(files::readRegularFileStart(folder / "four.txt", 2), "ab");
     EXPECT_EQ(files::readRegularFileStart(folder / "four.txt", 10), "abcd");
