@@ -11,7 +11,7 @@ from test_knui_start_window import home, knui, makeEditor, proofs, registerRunni
 # The images name nothing that exists: a regression shows as wrong text, not as a hang. A file name
 # cannot hold "/" (and the start window elides long names), so its markup is short.
 MARKUP = '<b>Bold</b> <img src="/nonexistent/kn.png"> &amp;'
-FILE_MARKUP = "<b>B</b><img src=nothing>"
+FILE_MARKUP = "<i>B<img src=nothing>"
 
 
 def test_a_recent_proof_named_with_markup_is_listed_by_its_name(home):
