@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QLabel>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -44,8 +46,11 @@ QMessageBox* makeBox(QWidget* parent, const kn::Alert& alert, const std::vector<
     box->setObjectName("alert");
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setIcon(iconOf(alert.style));
+    // Alerts quote names of files, fonts, projects and versions from feeds: never read as HTML.
+    box->setTextFormat(Qt::PlainText);
     box->setText(QString::fromStdString(alert.message));
     box->setInformativeText(QString::fromStdString(alert.informativeText));
+    for (auto* label : box->findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
     const std::string escape = escapeTitle(buttons);
     for (size_t i = 0; i < buttons.size(); ++i) {
         const QString title = QString::fromStdString(buttons[i]);

@@ -57,7 +57,7 @@ void printSent(const CompanionRequest& request) {
 // The answer as UTF-8 text; none when it cannot be read or is not UTF-8.
 std::optional<std::string> readAnswer(const fs::path& file) {
     try {
-        std::string text = files::readFile(file);
+        std::string text = companion_folders::readRecord(file);
         if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return std::nullopt;
         return text;
     } catch (const std::exception&) {

@@ -279,7 +279,11 @@ std::vector<CrashEvent> CrashReporter::collectEndedRuns() {
                              {"build", record.at("build").get<std::string>()},
                              {"exceptions", OrderedJson::array({{{"type", event.exceptions->front().type},
                                                                  {"value", event.exceptions->front().value}}})}};
-            events_.append(line.dump());
+            {
+                // Nothing of a crash leaves before the user has answered the question about it.
+                std::lock_guard lock(heldMutex_);
+                heldCrashLines_.push_back(line.dump());
+            }
             found.push_back({time, std::move(event)});
         } catch (const std::exception& failure) {
             console::printLine("An unreadable crash record was dropped: " + std::string(failure.what()));
@@ -289,6 +293,21 @@ std::vector<CrashEvent> CrashReporter::collectEndedRuns() {
     std::vector<CrashEvent> events;
     for (auto& each : found) events.push_back(std::move(each.event));
     return events;
+}
+
+void CrashReporter::settleCrashEvents(bool send) noexcept {
+    std::vector<std::string> lines;
+    {
+        std::lock_guard lock(heldMutex_);
+        lines.swap(heldCrashLines_);
+    }
+    if (!send) return;
+    for (const auto& line : lines) events_.append(line);
+}
+
+size_t CrashReporter::heldCrashEventCount() const {
+    std::lock_guard lock(heldMutex_);
+    return heldCrashLines_.size();
 }
 
 std::string CrashReporter::captureError(const ErrorReport& report) noexcept {

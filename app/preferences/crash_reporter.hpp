@@ -8,7 +8,9 @@
 // identifier, the signal's name and description, the build) and the time into a file opened at
 // start, then lets the signal take its default action; a second fault while handling ends the
 // process. The next start turns each record of a run that has ended into a crash event and calls
-// the crashed-last-run callback once, with the newest.
+// the crashed-last-run callback once, with the newest. Those crash events are held back, neither
+// kept nor sent, until the user answers the question about the crash (settleCrashEvents): "Send"
+// lets them go with the feedback, "Cancel" drops them.
 //
 //   {"kind": "error", "id", "time", "level", "domain", "code", "message",
 //    "contexts": {"errorInfo": {...}, "additionalInfo": {...}?}}
@@ -17,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,6 +80,11 @@ public:
     void start(const std::function<void(CrashReporterOptions&)>& configure);
     const CrashReporterOptions& options() const { return options_; }
 
+    // The crash events of the ended runs found at start, held until the user answers: kept (and
+    // delivered) when `send`, else dropped. Later calls do nothing.
+    void settleCrashEvents(bool send) noexcept;
+    size_t heldCrashEventCount() const;
+
     // Keeps an error event and returns its identifier; one append, from any thread.
     std::string captureError(const ErrorReport& report) noexcept;
     void captureFeedback(const UserFeedback& feedback) noexcept;
@@ -100,6 +108,8 @@ private:
     ReportSpool events_;
     std::unique_ptr<ReportSender> sender_;
     CrashReporterOptions options_;
+    mutable std::mutex heldMutex_;
+    std::vector<std::string> heldCrashLines_;
 };
 
 }  // namespace kn

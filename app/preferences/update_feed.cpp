@@ -32,6 +32,16 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
 
 bool isWebAddress(std::string_view address) { return startsWithIgnoringCase(address, "http://") || startsWithIgnoringCase(address, "https://"); }
 
+// The text cut to at most `maximumBytes` bytes at a character's start, with "…" when cut.
+std::string capped(std::string text, size_t maximumBytes) {
+    if (text.size() <= maximumBytes) return text;
+    const std::string ellipsis = "\u2026";
+    size_t end = maximumBytes - ellipsis.size();
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text.resize(end);
+    return text + ellipsis;
+}
+
 // A system bound holds when both versions read as version numbers and compare as asked.
 bool systemBoundHolds(const std::optional<std::string>& bound, const std::optional<std::string>& system, bool isMinimum) {
     if (!bound) return true;
@@ -49,21 +59,30 @@ bool isHigherBuild(const std::string& build, const std::string& other) {
     return build > other;
 }
 
+std::optional<std::string> cappedIfPresent(const Decoder& decoder, const char* key, size_t maximumBytes) {
+    auto text = decoder.decodeIfPresent<std::string>(key);
+    if (text) *text = capped(*text, maximumBytes);
+    return text;
+}
+
 UpdateItem decodeItem(const Decoder& decoder, const std::optional<std::string>& system) {
     UpdateItem item;
-    item.buildVersion = decoder.decode<std::string>("buildVersion");
-    item.version = decoder.decode<std::string>("version");
-    item.title = decoder.decodeIfPresent<std::string>("title");
+    item.buildVersion = capped(decoder.decode<std::string>("buildVersion"), maximumVersionBytes);
+    item.version = capped(decoder.decode<std::string>("version"), maximumVersionBytes);
+    item.title = cappedIfPresent(decoder, "title", maximumTitleBytes);
     if (const auto date = decoder.decodeIfPresent<std::string>("date")) item.date = parseISO8601Date(*date);
-    item.minimumSystemVersion = decoder.decodeIfPresent<std::string>("minimumSystemVersion");
-    item.maximumSystemVersion = decoder.decodeIfPresent<std::string>("maximumSystemVersion");
+    item.minimumSystemVersion = cappedIfPresent(decoder, "minimumSystemVersion", maximumVersionBytes);
+    item.maximumSystemVersion = cappedIfPresent(decoder, "maximumSystemVersion", maximumVersionBytes);
     item.minimumOperatingSystemVersionIsOK = systemBoundHolds(item.minimumSystemVersion, system, true);
     item.maximumOperatingSystemVersionIsOK = systemBoundHolds(item.maximumSystemVersion, system, false);
-    item.channel = decoder.decodeIfPresent<std::string>("channel");
+    item.channel = cappedIfPresent(decoder, "channel", maximumVersionBytes);
     item.isCriticalUpdate = decoder.decodeIfPresent<bool>("critical").value_or(false);
-    // Links leave the application only for the browser, and only as web addresses.
+    // Links leave the application only for the browser, and only as web addresses; a cut address
+    // would lead elsewhere, so a longer one is dropped.
     for (auto [key, link] : {std::pair{"notesURL", &item.notesURL}, std::pair{"downloadURL", &item.downloadURL}}) {
-        if (auto address = decoder.decodeIfPresent<std::string>(key); address && isWebAddress(*address)) *link = address;
+        if (auto address = decoder.decodeIfPresent<std::string>(key);
+            address && isWebAddress(*address) && address->size() <= maximumAddressBytes)
+            *link = address;
     }
     return item;
 }

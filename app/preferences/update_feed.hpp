@@ -30,6 +30,12 @@ namespace update_feed {
 
 inline constexpr const char* feedURLKey = "updateFeedURL";
 inline constexpr size_t maximumSize = size_t(1) << 20;
+// What an item's texts may hold once read, in bytes of UTF-8, so that no window is handed a huge
+// text: titles 4 KiB, versions, system versions and channels 48 bytes (cut with "…"); links of
+// more than 2 KiB are dropped.
+inline constexpr size_t maximumTitleBytes = 4096;
+inline constexpr size_t maximumVersionBytes = 48;
+inline constexpr size_t maximumAddressBytes = 2048;
 inline constexpr auto readTimeout = std::chrono::seconds(10);
 
 // The user default when it holds a non-empty text, else the build's address; none when both are empty.

@@ -3,10 +3,11 @@
 #include <string>
 #include <system_error>
 
-#include <glib.h>
-
+#include "app/foundation/coding/coding_error.hpp"
 #include "app/foundation/console.hpp"
 #include "app/foundation/url_extensions.hpp"
+#include "platform/native/files/content_type.hpp"
+#include "platform/native/files/file_error.hpp"
 #include "platform/native/files/file_io.hpp"
 #include "platform/native/files/paths.hpp"
 
@@ -36,24 +37,26 @@ std::optional<std::vector<std::filesystem::path>> jsonRecords(const std::filesys
     return records;
 }
 
-std::string recordText(const std::filesystem::path& file) {
-    std::string bytes;
+std::string readRecord(const std::filesystem::path& file) { return files::readRegularFile(file, maximumRecordSize); }
+
+std::string recordContentsSummary(const std::filesystem::path& file) {
     try {
-        bytes = files::readFile(file);
+        return "Contents not reported; the first bytes are " + sniffContentType(files::readRegularFileStart(file, 512)).identifier() +
+               ".";
     } catch (const std::exception&) {
         return "Could not decode open projects file to a string.";
     }
-    if (g_utf8_validate(bytes.data(), static_cast<gssize>(bytes.size()), nullptr)) return bytes;
-    std::string latin1;
-    for (unsigned char c : bytes) {
-        if (c < 0x80) {
-            latin1 += static_cast<char>(c);
-        } else {
-            latin1 += static_cast<char>(0xC0 | (c >> 6));
-            latin1 += static_cast<char>(0x80 | (c & 0x3F));
-        }
+}
+
+std::string failureWithoutContents(const std::exception& error) {
+    if (const auto* decoding = dynamic_cast<const DecodingError*>(&error)) {
+        using Kind = DecodingError::Kind;
+        const bool missing = decoding->kind() == Kind::keyNotFound || decoding->kind() == Kind::valueNotFound;
+        return missing ? "The data couldn\u2019t be read because it is missing."
+                       : "The data couldn\u2019t be read because it isn\u2019t in the correct format.";
     }
-    return latin1;
+    if (dynamic_cast<const FileError*>(&error)) return error.what();
+    return "The operation couldn\u2019t be completed.";
 }
 
 std::vector<std::filesystem::path> subfolders() {

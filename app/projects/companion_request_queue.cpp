@@ -58,7 +58,7 @@ fs::path requestTemporaryUFOSnapshot(const FontProject::Style& style, const Acti
             if (url::fileExists(answer)) {
                 std::string text;
                 try {
-                    text = trimmed(files::readFile(answer));
+                    text = trimmed(companion_folders::readRecord(answer));
                 } catch (const std::exception&) {
                 }
                 if (!url::fileExists(snapshot)) throw TemporaryUFOSnapshotError::snapshotMissing(style.styleName, text);

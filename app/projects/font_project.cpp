@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 
 #include "app/foundation/coding/coding.hpp"
 #include "app/foundation/tolerant_decoding.hpp"
 #include "app/proof/values/linked_file.hpp"
 #include "platform/native/desktop/open_with.hpp"
+#include "platform/native/files/file_io.hpp"
 
 namespace kn {
 
@@ -161,12 +161,14 @@ void FontProject::openInFontEditor() const {
 }
 
 std::optional<int64_t> FontProject::appVersion(const std::filesystem::path& glyphsFile) {
-    std::ifstream stream(glyphsFile, std::ios::binary);
-    if (!stream) return std::nullopt;
-    std::string head(1024, '\0');
-    stream.read(head.data(), static_cast<std::streamsize>(head.size()));
-    const bool filled = static_cast<size_t>(stream.gcount()) == head.size();
-    head.resize(static_cast<size_t>(stream.gcount()));
+    std::string head;
+    try {
+        // A project file is named by the plug-in's record: a pipe in its place is never waited on.
+        head = files::readRegularFileStart(glyphsFile, 1024);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    const bool filled = head.size() == 1024;
     // Only the 1024 bytes are read, so the last character may be cut in two.
     if (filled) dropCutTrailingSequence(head);
     if (head.empty() || !isValidUTF8(head)) return std::nullopt;

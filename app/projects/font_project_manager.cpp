@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <system_error>
 
@@ -16,6 +17,7 @@
 #include "platform/native/files/file_io.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "platform/native/tasks/main_queue.hpp"
+#include "platform/native/tasks/serial_queue.hpp"
 
 namespace kn {
 
@@ -71,8 +73,24 @@ FontProjectManager& FontProjectManager::shared() {
     return *manager;
 }
 
+struct FontProjectManager::MainQueueHandle {
+    std::mutex mutex;
+    Executor* queue = nullptr;
+
+    void post(Job job) {
+        std::lock_guard lock(mutex);
+        if (queue) queue->post(std::move(job));
+    }
+    void close() {
+        std::lock_guard lock(mutex);
+        queue = nullptr;
+    }
+};
+
 FontProjectManager::FontProjectManager(Executor& mainQueue, FontProjectDirectory& directory, Options options)
-    : mainQueue_(mainQueue), directory_(directory), alive_(std::make_shared<FontProjectManager*>(this)) {
+    : mainQueue_(mainQueue), directory_(directory), alive_(std::make_shared<FontProjectManager*>(this)),
+      recordReader_(std::make_unique<SerialQueue>()), mainHandle_(std::make_shared<MainQueueHandle>()) {
+    mainHandle_->queue = &mainQueue_;
     startWatchingOpenProjects();
     reloadOpenProjects();
     if (options.observeTerminations) {
@@ -96,6 +114,7 @@ FontProjectManager::FontProjectManager(Executor& mainQueue, FontProjectDirectory
 
 FontProjectManager::~FontProjectManager() {
     alive_.reset();
+    mainHandle_->close();
     if (watchlist_) watchlist_->stop();
     if (newProjectsWatch_) newProjectsWatch_->stop();
     if (terminations_) terminations_->stop();
@@ -215,7 +234,7 @@ void FontProjectManager::startWatchingOpenProjects() {
         if (event.file.extension() != ".json") return;
         console::printLine("open projects updated");
         if (url::fileExists(event.file)) {
-            (*self)->loadOpenProjectsRecord(event.file);
+            (*self)->loadOpenProjectsRecordInBackground(event.file);
         } else {
             console::printLine("font editor closed; open projects connection ended.");
         }
@@ -262,8 +281,33 @@ void FontProjectManager::loadOpenProjectsRecord(const fs::path& file, const Host
         return;
     }
     auto decoded = decodeOpenProjects(file, *plugin);
-    if (!decoded) return;
-    std::vector<FontProject>& projects = *decoded;
+    if (decoded) applyOpenProjects(pluginID, *plugin, std::move(*decoded));
+}
+
+void FontProjectManager::loadOpenProjectsRecordInBackground(const fs::path& file) {
+    std::weak_ptr<FontProjectManager*> alive = alive_;
+    // One change of a record comes as several events: only the reading of the last one is taken.
+    const uint64_t generation = ++recordGenerations_[file.string()];
+    recordReader_->post([file, alive, generation, main = mainHandle_] {
+        auto reading = std::make_shared<OpenProjectsReading>(readOpenProjects(file));
+        main->post([file, alive, generation, reading] {
+            auto self = alive.lock();
+            if (!self || (*self)->recordGenerations_[file.string()] != generation) return;
+            (*self)->takeOpenProjectsRecord(file, std::move(*reading));
+        });
+    });
+}
+
+void FontProjectManager::takeOpenProjectsRecord(const fs::path& file, OpenProjectsReading reading) {
+    const std::string pluginID = file.stem().string();
+    const auto plugin = companionPlugin(pluginID);
+    if (!plugin) return;
+    auto projects = takeOpenProjects(std::move(reading), *plugin);
+    if (projects) applyOpenProjects(pluginID, *plugin, std::move(*projects));
+}
+
+void FontProjectManager::applyOpenProjects(const std::string& pluginID, const ActiveCompanionPlugin& plugin,
+                                           std::vector<FontProject> projects) {
 
     const auto previous = openProjects_.find(pluginID);
     const std::vector<FontProject>* previousProjects = previous == openProjects_.end() ? nullptr : &previous->second;
@@ -299,7 +343,7 @@ void FontProjectManager::loadOpenProjectsRecord(const fs::path& file, const Host
     openProjects_[pluginID] = std::move(projects);
     directory_.setOtherProjects(std::move(others));
     publishOpenProjects();
-    const bool newPlugin = companionPlugins_.emplace(pluginID, *plugin).second;
+    const bool newPlugin = companionPlugins_.emplace(pluginID, plugin).second;
 
     notify(Published::openProjects);
     if (idsChanged) {
@@ -313,25 +357,32 @@ void FontProjectManager::loadOpenProjectsRecord(const fs::path& file, const Host
     if (newPlugin) notify(Published::companionPlugins);
 }
 
-std::optional<std::vector<FontProject>> FontProjectManager::decodeOpenProjects(const fs::path& file,
-                                                                                const ActiveCompanionPlugin& plugin) {
+FontProjectManager::OpenProjectsReading FontProjectManager::readOpenProjects(const fs::path& file) {
     std::string failure;
-    try {
-        const std::string bytes = files::readFile(file);
-        if (bytes.empty()) return std::nullopt;
-        return sharedJSONDecoder().decode<std::vector<FontProject>>(bytes);
-    } catch (const std::exception& error) {
-        failure = error.what();
-    }
     std::string dataDescription = "Could not decode open projects file data.";
     try {
-        dataDescription = std::to_string(files::readFile(file).size()) + " bytes";
-    } catch (const std::exception&) {
+        const std::string bytes = companion_folders::readRecord(file);
+        if (bytes.empty()) return {};
+        dataDescription = std::to_string(bytes.size()) + " bytes";
+        return {sharedJSONDecoder().decode<std::vector<FontProject>>(bytes), std::nullopt};
+    } catch (const std::exception& error) {
+        failure = companion_folders::failureWithoutContents(error);
     }
-    const std::string text = companion_folders::recordText(file);
-    report(FontProjectManagerError::failedToDecodeOpenProjects(failure + "\n" + file.filename().string(),
-                                                               dataDescription + "\n" + dashes + "\n" + text),
-           ReportLevel::error);
+    // The report names the failure and the record, never what the record holds.
+    return {std::nullopt, FontProjectManagerError::failedToDecodeOpenProjects(
+                              failure + "\n" + file.filename().string(),
+                              dataDescription + "\n" + dashes + "\n" + companion_folders::recordContentsSummary(file))};
+}
+
+std::optional<std::vector<FontProject>> FontProjectManager::decodeOpenProjects(const fs::path& file,
+                                                                                const ActiveCompanionPlugin& plugin) {
+    return takeOpenProjects(readOpenProjects(file), plugin);
+}
+
+std::optional<std::vector<FontProject>> FontProjectManager::takeOpenProjects(OpenProjectsReading reading,
+                                                                              const ActiveCompanionPlugin& plugin) {
+    if (!reading.failure) return std::move(reading.projects);
+    report(*reading.failure, ReportLevel::error);
     removeOpenProjects(plugin);
     return std::nullopt;
 }

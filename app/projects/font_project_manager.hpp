@@ -47,6 +47,7 @@ public:
     // Records that cannot be read and an exports folder that cannot be emptied.
     class FontProjectManagerError : public Error {
     public:
+        // `fileContents` describes the record (its size, the kind of its first bytes), never its text.
         static FontProjectManagerError failedToDecodeOpenProjects(const std::string& message, const std::string& fileContents);
         static FontProjectManagerError failedToDecodeNewProjects(const std::string& message, const std::string& fileContents);
         static FontProjectManagerError failedToClearExportFolder(const std::string& message);
@@ -116,6 +117,17 @@ public:
     // The known plug-in with the ID, else the one parsed from it (none, with a printed line, for an
     // ID that does not parse).
     std::optional<ActiveCompanionPlugin> companionPlugin(const std::string& pluginID) const;
+    // Reads one record off the main queue (a record may be a pipe, a device or huge: it is read as
+    // the companion reads, a regular file of at most 16 MiB) and takes it in on the main queue.
+    void loadOpenProjectsRecordInBackground(const std::filesystem::path& file);
+    // What reading a record gave: its projects (none for an empty record), or the report of why it
+    // could not be read or decoded, which holds none of its text.
+    struct OpenProjectsReading {
+        std::optional<std::vector<FontProject>> projects;
+        std::optional<FontProjectManagerError> failure;
+    };
+    // Reads and decodes a record; on any thread.
+    static OpenProjectsReading readOpenProjects(const std::filesystem::path& file);
     // The projects of a record; none for an empty record, or after a failure (reported, and the
     // plug-in forgotten with its record).
     std::optional<std::vector<FontProject>> decodeOpenProjects(const std::filesystem::path& file,
@@ -140,6 +152,10 @@ public:
     static void clearPluginExportsFolder();
 
 private:
+    struct MainQueueHandle;
+    std::optional<std::vector<FontProject>> takeOpenProjects(OpenProjectsReading reading, const ActiveCompanionPlugin& plugin);
+    void takeOpenProjectsRecord(const std::filesystem::path& file, OpenProjectsReading reading);
+    void applyOpenProjects(const std::string& pluginID, const ActiveCompanionPlugin& plugin, std::vector<FontProject> projects);
     void changeOtherProjects(const std::function<void(std::vector<FontProject>&)>& change);
     void publishOpenProjects();
     void notify(Published property);
@@ -156,6 +172,12 @@ private:
     std::shared_ptr<desktop::ApplicationTerminationObserver> terminations_;
     // Tells the folder event handlers that the manager is gone.
     std::shared_ptr<FontProjectManager*> alive_;
+    // Records are read here, in the order their changes came; what is read goes back to the main
+    // queue through the handle, which the manager closes when it goes.
+    std::unique_ptr<Executor> recordReader_;
+    std::shared_ptr<MainQueueHandle> mainHandle_;
+    // The latest change seen of each record, on the main queue.
+    std::map<std::string, uint64_t> recordGenerations_;
 };
 
 // The export format of requests: "ttf" when the user default "fontExportFormat" is exactly that.

@@ -7,7 +7,6 @@
 #include "app/foundation/url_extensions.hpp"
 #include "app/projects/companion_folders.hpp"
 #include "app/projects/font_project_manager.hpp"
-#include "platform/native/files/file_io.hpp"
 
 namespace kn {
 
@@ -23,12 +22,14 @@ std::map<Uuid, std::string> readNewProjectRecords() {
     std::map<Uuid, std::string> result;
     for (const auto& file : *records) {
         try {
-            const auto decoded = sharedJSONDecoder().decode<LossyDecodableDictionary<Uuid, std::string>>(files::readFile(file));
+            const auto decoded =
+                sharedJSONDecoder().decode<LossyDecodableDictionary<Uuid, std::string>>(companion_folders::readRecord(file));
             // The first file that names a UUID keeps it.
             result.insert(decoded.elements.begin(), decoded.elements.end());
         } catch (const std::exception& error) {
             report(FontProjectManager::FontProjectManagerError::failedToDecodeNewProjects(
-                       std::string(error.what()) + "\n" + file.filename().string(), companion_folders::recordText(file)),
+                       companion_folders::failureWithoutContents(error) + "\n" + file.filename().string(),
+                       companion_folders::recordContentsSummary(file)),
                    ReportLevel::error);
         }
     }

@@ -1,6 +1,7 @@
 #include "app/proof/proof.hpp"
 
 #include <memory>
+#include <limits>
 #include <mutex>
 #include <system_error>
 
@@ -11,6 +12,7 @@
 #include "app/proof/linked_file_permissions.hpp"
 #include "app/proof/values/coding_user_info.hpp"
 #include "app/proof/values/linked_file.hpp"
+#include "platform/native/files/file_error.hpp"
 #include "platform/native/files/file_io.hpp"
 
 namespace kn {
@@ -175,7 +177,14 @@ const JSONEncoder& fileEncoder() {
 Proof read(const std::filesystem::path& path) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) throw ProofDocumentError(ProofDocumentError::Code::corruptFile);
-    const std::string text = files::readFile(path);
+    std::string text;
+    try {
+        // Read through one descriptor checked again once open: what was swapped for a pipe since is refused.
+        text = files::readRegularFile(path, std::numeric_limits<uint64_t>::max());
+    } catch (const FileError& failure) {
+        if (failure.code() == FileError::Code::notRegularFile) throw ProofDocumentError(ProofDocumentError::Code::corruptFile);
+        throw;
+    }
     if (text.empty()) throw ProofDocumentError(ProofDocumentError::Code::corruptFile);
     JSONDecoder decoder;
     decoder.userInfo[coding_user_info::proofFileFormatVersionKey] = std::make_shared<ProofVersion>();

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/foundation/console.hpp"
+#include "platform/native/files/file_io.hpp"
 
 namespace kn::shell::instance_message {
 
@@ -24,7 +25,16 @@ bool isOpenablePath(const std::string& text) {
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     if (error) return false;
-    return std::filesystem::is_regular_file(status) || std::filesystem::is_directory(status);
+    if (std::filesystem::is_directory(status)) return true;
+    if (!std::filesystem::is_regular_file(status)) return false;
+    // What is opened is looked into (its kind is told from its first bytes): a file that passes for
+    // a regular one but would make its reader wait (a system file) is not.
+    try {
+        files::readRegularFileStart(path, 512);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace

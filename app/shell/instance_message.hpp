@@ -24,8 +24,9 @@ bool isOkReply(std::string_view line);
 
 // The files of a request line (its line feed optional). None for anything but an object with the
 // one key "open" holding texts (or a message over maximumSize); a console line says why. Paths
-// that are not absolute, not normal, or not an existing regular file or folder are dropped, each
-// with a console line, and counted in `dropped`.
+// that are not absolute, not normal, or not an existing folder or regular file whose first bytes
+// can be read without waiting are dropped, each with a console line, and counted in `dropped`.
+// It looks at the file system: the running copy calls it off the main thread.
 std::optional<std::vector<std::filesystem::path>> parseOpenRequest(std::string_view line, size_t* dropped = nullptr);
 
 }  // namespace kn::shell::instance_message

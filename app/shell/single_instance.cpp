@@ -3,8 +3,12 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QTimer>
 
 #include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -13,6 +17,7 @@
 
 #include "app/foundation/console.hpp"
 #include "app/shell/instance_message.hpp"
+#include "platform/native/tasks/thread_pool.hpp"
 
 namespace kn::shell {
 
@@ -45,6 +50,22 @@ bool answers(const QString& name) {
 
 }  // namespace
 
+// Hands the outcome of work done off the main thread back to the instance, unless it has gone.
+struct SingleInstance::Relay {
+    std::mutex mutex;
+    QObject* target = nullptr;
+
+    void deliver(std::function<void()> job) {
+        std::lock_guard lock(mutex);
+        // A queued call to an object deleted before it runs is dropped by Qt.
+        if (target) QMetaObject::invokeMethod(target, std::move(job), Qt::QueuedConnection);
+    }
+    void close() {
+        std::lock_guard lock(mutex);
+        target = nullptr;
+    }
+};
+
 std::filesystem::path SingleInstance::socketPath() {
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime && runtime[0] == '/') {
         return std::filesystem::path(runtime) / "kerniva-instance";
@@ -56,6 +77,7 @@ SingleInstance::SingleInstance(std::filesystem::path socket, QObject* parent)
     : QObject(parent), socket_(std::move(socket)) {}
 
 SingleInstance::~SingleInstance() {
+    if (relay_) relay_->close();
     if (server_) server_->close();
 }
 
@@ -110,10 +132,34 @@ bool SingleInstance::forward(const std::vector<std::filesystem::path>& files, in
 
 void SingleInstance::accept() {
     while (QLocalSocket* connection = server_ ? server_->nextPendingConnection() : nullptr) {
+        std::erase_if(waiting_, [](const QPointer<QLocalSocket>& each) { return each.isNull(); });
+        // The oldest waiting connection makes room: a start that sends its request at once always
+        // gets through, however many connections stand idle.
+        while (int(waiting_.size()) >= maximumConnections) drop(waiting_.front());
+        waiting_.emplace_back(connection);
         connect(connection, &QLocalSocket::disconnected, connection, &QObject::deleteLater);
         connect(connection, &QLocalSocket::readyRead, this, [this, connection] { read(connection); });
+        QTimer::singleShot(idleTimeoutMilliseconds, connection, [this, connection] {
+            if (!connection->property("knDone").toBool()) drop(connection);
+        });
         if (connection->bytesAvailable() > 0) read(connection);
     }
+}
+
+void SingleInstance::drop(QLocalSocket* connection) {
+    std::erase_if(waiting_, [connection](const QPointer<QLocalSocket>& each) { return each.isNull() || each == connection; });
+    connection->setProperty("knDone", true);
+    connection->setProperty("knBuffer", QByteArray());
+    connection->abort();
+    connection->deleteLater();
+}
+
+size_t SingleInstance::pendingBytes() const {
+    size_t total = 0;
+    for (const auto& each : waiting_) {
+        if (each) total += size_t(each->property("knBuffer").toByteArray().size());
+    }
+    return total;
 }
 
 void SingleInstance::read(QLocalSocket* connection) {
@@ -128,6 +174,7 @@ void SingleInstance::read(QLocalSocket* connection) {
     if (end < 0) {
         if (size_t(buffer.size()) > instance_message::maximumSize) {
             instance_message::parseOpenRequest(std::string_view(buffer.constData(), size_t(buffer.size())));
+            std::erase_if(waiting_, [connection](const QPointer<QLocalSocket>& each) { return each.isNull() || each == connection; });
             connection->setProperty("knDone", true);
             connection->setProperty("knBuffer", QByteArray());
             connection->write(QByteArray::fromStdString(instance_message::reply(false)));
@@ -135,17 +182,41 @@ void SingleInstance::read(QLocalSocket* connection) {
             return;
         }
         connection->setProperty("knBuffer", buffer);
+        // What all waiting connections hold stays bounded: the oldest go first.
+        while (pendingBytes() > maximumPendingBytes && !waiting_.empty()) drop(waiting_.front());
         return;
     }
+    std::erase_if(waiting_, [connection](const QPointer<QLocalSocket>& each) { return each.isNull() || each == connection; });
     connection->setProperty("knBuffer", QByteArray());
     connection->setProperty("knDone", true);
-    size_t dropped = 0;
-    const auto files = instance_message::parseOpenRequest(std::string_view(buffer.constData(), size_t(end + 1)), &dropped);
-    connection->write(QByteArray::fromStdString(instance_message::reply(files.has_value())));
-    connection->flush();
-    connection->disconnectFromServer();
-    // A request whose every path was dropped opens nothing (and brings nothing forward).
-    if (files && (!files->empty() || dropped == 0)) emit openRequested(*files);
+    answer(connection, std::string(buffer.constData(), size_t(end + 1)));
+}
+
+void SingleInstance::answer(QPointer<QLocalSocket> connection, std::string request) {
+    if (!relay_) {
+        relay_ = std::make_shared<Relay>();
+        relay_->target = this;
+    }
+    struct Outcome {
+        std::optional<std::vector<std::filesystem::path>> files;
+        size_t dropped = 0;
+    };
+    // The paths are checked and the files looked into off the main thread: a path may name a file
+    // that makes its reader wait.
+    ThreadPool::shared().post([relay = relay_, connection, request = std::move(request), this] {
+        auto outcome = std::make_shared<Outcome>();
+        outcome->files = instance_message::parseOpenRequest(request, &outcome->dropped);
+        relay->deliver([this, connection, outcome] {
+            if (connection) {
+                connection->write(QByteArray::fromStdString(instance_message::reply(outcome->files.has_value())));
+                connection->flush();
+                connection->disconnectFromServer();
+            }
+            // A request whose every path was dropped opens nothing (and brings nothing forward).
+            const auto& files = outcome->files;
+            if (files && (!files->empty() || outcome->dropped == 0)) emit openRequested(*files);
+        });
+    });
 }
 
 }  // namespace kn::shell

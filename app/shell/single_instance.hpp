@@ -4,6 +4,12 @@
 // folder ($XDG_RUNTIME_DIR/kerniva-instance, else /tmp/kerniva-<uid>/instance in a folder only the
 // user may enter); a lock file beside it keeps two starts at once from both listening, and a
 // socket left by a copy that crashed is removed.
+//
+// The socket is open to every process of the user, so the running copy keeps what it holds for it
+// small: at most maximumConnections at once (a new one takes the place of the oldest unanswered
+// one, so that a real start always gets through), at most maximumPendingBytes waiting in all, and a
+// connection that has not sent its request within idleTimeout is dropped. The paths of a request
+// are checked, and the files read as far as telling what they are, off the main thread.
 #include <QObject>
 #include <QPointer>
 
@@ -29,6 +35,10 @@ public:
     // The socket of the user's running copy.
     static std::filesystem::path socketPath();
 
+    static constexpr int maximumConnections = 8;
+    static constexpr size_t maximumPendingBytes = size_t(4) << 20;
+    static constexpr int idleTimeoutMilliseconds = 5000;
+
     explicit SingleInstance(std::filesystem::path socket = socketPath(), QObject* parent = nullptr);
     ~SingleInstance() override;
 
@@ -41,17 +51,27 @@ public:
     // answer; true when it answered ok.
     bool forward(const std::vector<std::filesystem::path>& files, int timeoutMilliseconds = 5000);
 
+    // The connections now waiting for their request, and the bytes they hold.
+    int waitingConnections() const { return int(waiting_.size()); }
+    size_t pendingBytes() const;
+
 signals:
     // The running copy received files from a later start (none: bring the application forward).
     void openRequested(const std::vector<std::filesystem::path>& files);
 
 private:
+    struct Relay;
     void accept();
     void read(QLocalSocket* connection);
+    void drop(QLocalSocket* connection);
+    void answer(QPointer<QLocalSocket> connection, std::string request);
 
     std::filesystem::path socket_;
     Role role_ = Role::alone;
     QPointer<QLocalServer> server_;
+    // Oldest first.
+    std::vector<QPointer<QLocalSocket>> waiting_;
+    std::shared_ptr<Relay> relay_;
 };
 
 }  // namespace kn::shell

@@ -113,11 +113,13 @@ QWidget* makeRecentDocumentRow(const fs::path& file, QWidget* parent) {
     texts_->setSpacing(0);
     texts_->setContentsMargins(0, 2, 0, 0);
     auto* name = new QLabel(row);
+    name->setTextFormat(Qt::PlainText);  // a file's name and folder, as they are
     name->setObjectName(QStringLiteral("recentDocumentName"));
     name->setFont(ui::font_style::font(ui::FontStyle::highlyLegible, ui::TextStyle::body));
     name->setText(name->fontMetrics().elidedText(QString::fromStdString(texts.name), Qt::ElideMiddle, 208));
     texts_->addWidget(name);
     auto* path = new QLabel(row);
+    path->setTextFormat(Qt::PlainText);  // a file's name and folder, as they are
     path->setObjectName(QStringLiteral("recentDocumentPath"));
     path->setFont(ui::font_style::font(ui::FontStyle::highlyLegible, ui::TextStyle::caption));
     path->setText(path->fontMetrics().elidedText(QString::fromStdString(texts.path), Qt::ElideMiddle, 208));

@@ -5,7 +5,6 @@ PDF and folder rows, font row and sections list.
 only inside an editor. Host branches read `GL`, `RF` and the editors' names from the engine module
 at call time (`Q`), Glyphs first."""
 import copy
-import json
 import traceback
 
 from AppKit import (NSColor, NSFont, NSImage, NSImageLeft, NSImageOnly, NSImageScaleProportionallyDown, NSLineBreakByTruncatingMiddle,
@@ -905,7 +904,7 @@ class QuilletWindow(object):
             print(traceback.format_exc())
             return
         try:
-            proofData = json.loads(text)
+            proofData = prooffiles.parseProofText(text)
             if not isinstance(proofData, dict):
                 raise ValueError("the file holds a %s, not a proof" % type(proofData).__name__)
             if not isinstance(proofData.get("sections"), list):

@@ -7,6 +7,39 @@ import os
 import tempfile
 
 PROOF_EXTENSIONS = (".proof", ".json")
+# As the application reads proofs: arrays and objects nested deeper than this are not valid JSON.
+MAXIMUM_NESTING = 256
+TOO_DEEP = "The given data was not valid JSON. Arrays and objects nest deeper than %d levels." % MAXIMUM_NESTING
+
+
+def _nestsTooDeeply(value):
+    """Whether arrays and objects in the value nest deeper than MAXIMUM_NESTING (the value itself is
+    level 1), walked without recursion."""
+    pending = [(value, 1)]
+    while pending:
+        item, depth = pending.pop()
+        if isinstance(item, dict):
+            children = item.values()
+        elif isinstance(item, list):
+            children = item
+        else:
+            continue
+        if depth > MAXIMUM_NESTING:
+            return True
+        pending.extend((child, depth + 1) for child in children if isinstance(child, (dict, list)))
+    return False
+
+
+def parseProofText(text):
+    """The JSON value of a proof file's text; ValueError for text that is not JSON or that nests
+    deeper than the application reads."""
+    try:
+        value = json.loads(text)
+    except RecursionError:
+        raise ValueError(TOO_DEEP) from None
+    if _nestsTooDeeply(value):
+        raise ValueError(TOO_DEEP)
+    return value
 
 
 def proofFileText(value):

@@ -105,3 +105,16 @@ def testANewProofIsSavedFromTheEditorsStart(run, tmp_path):
 def testClosingEndsTheRegistrations(run):
     output = run("glyphs", [{"close": 0}])
     assert output["windows"] == [] and output["host"]["registrations"] == []
+
+
+@pytest.mark.parametrize("depth, opens", [(256, True), (500, False)])
+def testAProofNestedTooDeeplyIsRefusedAsTheApplicationRefusesIt(run, depth, opens):
+    proof = dict(THREE_SECTIONS, sections=[dict(THREE_SECTIONS["sections"][0], design={"deep": []})])
+    # The section is nested three deep; its design value takes the rest.
+    proof["sections"][0]["design"]["deep"] = json.loads("[" * (depth - 4) + "]" * (depth - 4))
+    output = run("glyphs", [], proof=proof)
+    names = [entry["name"] for entry in output["windows"]]
+    assert ("quillet:0" in names) == opens, names
+    refusal = ("Error while converting from the file format:",
+               "\tThe given data was not valid JSON. Arrays and objects nest deeper than 256 levels.")
+    assert (refusal[0] in output["console"] and refusal[1] in output["console"]) == (not opens), output["console"]

@@ -17,6 +17,7 @@
 #include "app/controls/animations.hpp"
 #include "app/controls/knui_hooks.hpp"
 #include "app/controls/qt_main_queue.hpp"
+#include "app/controls/plain_text_defaults.hpp"
 #include "app/foundation/console.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "tools/knui/runner.hpp"
@@ -158,6 +159,7 @@ int main(int argc, char** argv) {
         QApplication::setEffectEnabled(effect, false);
     }
     kn::ui::Animations::setEnabled(false);
+    const kn::ui::PlainTextDefaults plainText;
     kn::knui::setDriven(true);
     // Every window runs with the application's main queue, as in the application.
     kn::ui::QtMainQueue::install();

@@ -119,6 +119,55 @@ TEST(UpdateFeed, RefusesFeedsThatAreNotFeeds) {
     EXPECT_EQ(items[0].date, std::nullopt);
 }
 
+// Whether the UTF-8 text ends no character halfway.
+bool wholeCharacters(const std::string& text) {
+    size_t at = 0;
+    while (at < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+        if (length == 0 || at + length > text.size()) return false;
+        at += length;
+    }
+    return true;
+}
+
+TEST(UpdateFeed, EveryTextOfAnItemIsCappedBeforeAnyWindowSeesIt) {
+    // "é" is two bytes: the cuts fall inside them, and must not split one.
+    const std::string longTitle(900000, 'W');
+    std::string accents;
+    for (int i = 0; i < 3000; ++i) accents += "\u00e9";
+    const std::string longAddress = "https://example.invalid/" + std::string(3000, 'a');
+    const std::string extra = R"("title": ")" + longTitle + R"(", "channel": ")" + accents + R"(", "notesURL": ")" + longAddress +
+                              R"(", "downloadURL": "https://example.invalid/get", "minimumSystemVersion": ")" + accents + R"(")";
+    const auto items = update_feed::parse(feedOf({feedItem(accents, accents, extra)}), "12");
+    ASSERT_EQ(items.size(), 1u);
+    const UpdateItem& item = items[0];
+    const std::string ellipsis = "\u2026";
+    struct Capped {
+        const char* field;
+        std::string text;
+        size_t most;
+    };
+    const Capped fields[] = {{"title", item.title.value_or(""), update_feed::maximumTitleBytes},
+                             {"version", item.version, update_feed::maximumVersionBytes},
+                             {"buildVersion", item.buildVersion, update_feed::maximumVersionBytes},
+                             {"channel", item.channel.value_or(""), update_feed::maximumVersionBytes},
+                             {"minimumSystemVersion", item.minimumSystemVersion.value_or(""), update_feed::maximumVersionBytes}};
+    for (const auto& c : fields) {
+        EXPECT_LE(c.text.size(), c.most) << c.field;
+        EXPECT_GT(c.text.size(), c.most - 8) << c.field;
+        EXPECT_TRUE(c.text.ends_with(ellipsis)) << c.field;
+        EXPECT_TRUE(wholeCharacters(c.text)) << c.field << " is cut inside a character";
+    }
+    // A cut address would lead elsewhere: it is dropped; a short one stays.
+    EXPECT_EQ(item.notesURL, std::nullopt);
+    EXPECT_EQ(item.downloadURL, "https://example.invalid/get");
+    // Texts within the caps are kept as they are.
+    const auto plain = update_feed::parse(feedOf({feedItem("242", "2.5", R"("title": "A new version")")}), "12");
+    EXPECT_EQ(plain[0].version, "2.5");
+    EXPECT_EQ(plain[0].title, "A new version");
+}
+
 TEST(UpdateFeed, ReadsISO8601Dates) {
     const std::pair<const char*, std::optional<double>> cases[] = {
         {"2026-12-17", 1797465600},

@@ -15,13 +15,15 @@ namespace {
 
 using Exceptions = std::vector<CrashEvent::Exception>;
 
-// Starts a reporter in the folder and returns the crash events it handed to its callback.
+// Starts a reporter in the folder and returns the crash events it handed to its callback; the
+// user answers "Send".
 std::vector<CrashEvent> startIn(const std::filesystem::path& folder) {
     std::vector<CrashEvent> crashes;
     CrashReporter reporter(folder);
     reporter.start([&](CrashReporterOptions& options) {
         options.onCrashedLastRun = [&](const CrashEvent& event) { crashes.push_back(event); };
     });
+    reporter.settleCrashEvents(true);
     return crashes;
 }
 
@@ -82,6 +84,36 @@ TEST(CrashReporter, ARunThatEndedNormallyOrStillRunsIsNoCrash) {
     size_t records = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path())) records += entry.path().extension() == ".crash";
     EXPECT_EQ(records, 1u);
+}
+
+TEST(CrashReporter, TheCrashEventWaitsForTheUsersAnswerAndGoesOnlyWithSend) {
+    // The record a crashed run leaves: its first line, written by the handler.
+    const auto crashedRun = [](const std::filesystem::path& folder, const std::string& id) {
+        test::writeFile(folder / (id + ".crash"),
+                        R"({"id":")" + id + R"(","type":"SIGSEGV","value":"Segmentation fault","build":"1.0","time":1700000000})" "\n");
+    };
+    for (const bool send : {false, true}) {
+        test::TemporaryFolder folder;
+        crashedRun(folder.path(), "RUN-1");
+        std::vector<CrashEvent> asked;
+        CrashReporter reporter(folder.path());
+        reporter.start([&](CrashReporterOptions& options) {
+            options.onCrashedLastRun = [&](const CrashEvent& event) { asked.push_back(event); };
+        });
+        ASSERT_EQ(asked.size(), 1u);
+        // While the question is open nothing of the crash is in the spool that the sender reads.
+        EXPECT_EQ(reporter.heldCrashEventCount(), 1u);
+        EXPECT_TRUE(test::ReportingHome::read(folder / "events.jsonl").empty());
+        reporter.settleCrashEvents(send);
+        const auto events = test::ReportingHome::read(folder / "events.jsonl");
+        ASSERT_EQ(events.size(), send ? 1u : 0u) << "send " << send;
+        if (send) {
+            EXPECT_EQ(events[0]["id"], "RUN-1");
+        }
+        // The answer is given once: a later one changes nothing.
+        reporter.settleCrashEvents(true);
+        EXPECT_EQ(test::ReportingHome::read(folder / "events.jsonl").size(), events.size());
+    }
 }
 
 TEST(CrashFeedback, NamesTheExceptionsAndTheUser) {

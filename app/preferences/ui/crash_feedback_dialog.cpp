@@ -128,7 +128,10 @@ bool showCrashReportAlert(QWidget* parent) {
 }
 
 void offerCrashFeedback(const CrashEvent& event) {
-    if (!showCrashReportAlert()) return;
+    // The answer covers the crash event itself: it is sent with "Send" only.
+    const bool send = showCrashReportAlert();
+    CrashReporter::shared().settleCrashEvents(send);
+    if (!send) return;
     mainQueue().postAfter(std::chrono::seconds(1), [event] { reporting::sendCrashFeedback(event); });
 }
 

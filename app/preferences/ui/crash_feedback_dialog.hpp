@@ -3,7 +3,8 @@
 // accessory is a small form (CrashReportView): a read-only "To:" field that shows the
 // application's name as a chip, an optional "From:" e-mail field and the message editor, which has
 // the focus when the alert opens. "Send" waits one second and then sends the feedback and its
-// signal (reporting::sendCrashFeedback); "Cancel" sends nothing. What the user typed is kept in
+// signal (reporting::sendCrashFeedback); "Cancel" sends nothing. The answer settles the crash
+// events that the reporter holds back: they go with "Send" and are dropped with "Cancel". What the user typed is kept in
 // UserCrashReport::shared() for the run.
 #include <QLineEdit>
 #include <QWidget>

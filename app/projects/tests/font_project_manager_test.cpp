@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/foundation/application_information.hpp"
@@ -130,8 +132,53 @@ TEST_F(Manager, StaleRecordsAtStartUpAndRecordUpdatesWhileWatching) {
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].level, ReportLevel::error);
     EXPECT_EQ(reports[0].description.rfind("Error decoding open projects JSON.\n", 0), 0u);
-    EXPECT_NE(reports[0].description.find("\nG.json\n\u2014 \u2014 \u2014\n11 bytes\n\u2014 \u2014 \u2014\n[{\"id\": 1}]\n\u2014 \u2014 \u2014"),
+    // The report tells the record's size and the kind of its first bytes, never its text.
+    EXPECT_NE(reports[0].description.find("\nG.json\n\u2014 \u2014 \u2014\n11 bytes\n\u2014 \u2014 \u2014\n"
+                                          "Contents not reported; the first bytes are public.plain-text.\n\u2014 \u2014 \u2014"),
               std::string::npos) << reports[0].description;
+    EXPECT_EQ(reports[0].description.find("\"id\""), std::string::npos) << reports[0].description;
+}
+
+TEST_F(Manager, RecordsThatAreNoRegularFileTooLargeOrSecretAreReportedWithoutTheirContents) {
+    auto manager = make();
+    const std::string secret = "-----BEGIN OPENSSH PRIVATE KEY-----\nFAKE-KEY-0123456789abcdef\n";
+    test::writeFile(home_ / "id_rsa", secret);
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        std::string reason;
+    };
+    const Case cases[] = {
+        // A pipe with no writer would block its reader for good.
+        {"a pipe", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, "The item is not a regular file."},
+        // Sparse: the size alone refuses it, nothing is read.
+        {"a record over 16 MiB",
+         [](const fs::path& at) {
+             test::writeFile(at, "");
+             fs::resize_file(at, companion_folders::maximumRecordSize + 1);
+         },
+         "The file is too large."},
+        {"a link to a private key", [this](const fs::path& at) { fs::create_hard_link(home_ / "id_rsa", at); },
+         "The data couldn\u2019t be read because it isn\u2019t in the correct format."},
+    };
+    for (const auto& c : cases) {
+        ErrorReporter::shared().clear();
+        write("G", {projectJson(first, "/fonts/A.glyphs", {})});
+        ASSERT_TRUE(waitFor([&] { return manager->companionPlugins().count("G") == 1; })) << c.what;
+        testing::internal::CaptureStdout();
+        // The record is replaced while the manager watches: it is read off the main queue.
+        const fs::path made = home_ / "made.json";
+        c.make(made);
+        fs::rename(made, record("G"));
+        const bool forgotten = waitFor([&] { return manager->companionPlugins().empty(); });
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(forgotten) << c.what;
+        const auto reports = ErrorReporter::shared().reports();
+        ASSERT_EQ(reports.size(), 1u) << c.what;
+        EXPECT_NE(reports[0].description.find(c.reason + "\nG.json\n"), std::string::npos) << c.what << reports[0].description;
+        EXPECT_EQ(reports[0].description.find("FAKE-KEY"), std::string::npos) << c.what;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(record("G")))) << c.what;
+    }
 }
 
 TEST_F(Manager, EditorQuitLookupsAndRequests) {

@@ -104,10 +104,12 @@ FontProjectListItem::FontProjectListItem(FontProject project, AddFontAction addF
     stack->setContentsMargins(list_metrics::backgroundOverhangX + list_metrics::rowLeadingInset, list_metrics::backgroundOverhangY,
                               list_metrics::backgroundOverhangX, list_metrics::backgroundOverhangY);
     family_ = new QLabel(this);
+    family_->setTextFormat(Qt::PlainText);  // names from the font editor's files
     family_->setObjectName(QStringLiteral("fontProjectFamily"));
     family_->setFont(font_style::font(FontStyle::highlyLegible, TextStyle::body));
     stack->addWidget(family_);
     summary_ = new QLabel(this);
+    summary_->setTextFormat(Qt::PlainText);  // names from the font editor's files
     summary_->setObjectName(QStringLiteral("fontProjectSummary"));
     summary_->setFont(font_style::font(FontStyle::highlyLegible, TextStyle::caption2));
     setProjectLabelColour(summary_, Appearance::foreground(this, ForegroundLevel::secondary));
@@ -121,6 +123,7 @@ FontProjectListItem::FontProjectListItem(FontProject project, AddFontAction addF
     fileIcon_->setAlignment(Qt::AlignCenter);
     fileLine->addWidget(fileIcon_);
     file_ = new QLabel(this);
+    file_->setTextFormat(Qt::PlainText);  // names from the font editor's files
     file_->setObjectName(QStringLiteral("fontProjectFile"));
     file_->setFont(font_style::font(FontStyle::highlyLegible, TextStyle::caption2));
     fileLine->addWidget(file_);
@@ -247,6 +250,7 @@ FontProjectList::FontProjectList(ActiveCompanionPlugin pluginInfo, Binding<std::
         }
     }
     auto* title = new QLabel(QString::fromStdString(font_project_list::headerText(pluginInfo_)), this);
+    title->setTextFormat(Qt::PlainText);  // the editor's name from its bundle
     title->setObjectName(QStringLiteral("fontProjectListHeader"));
     title->setFont(font_style::font(FontStyle::system, TextStyle::title3));
     QColor titleColour = palette().color(QPalette::WindowText);

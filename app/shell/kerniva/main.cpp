@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/controls/alerts.hpp"
+#include "app/controls/plain_text_defaults.hpp"
 #include "app/controls/qt_main_queue.hpp"
 #include "app/foundation/application_information.hpp"
 #include "app/shell/application.hpp"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     kn::ui::QtMainQueue::install();
     kn::ui::Alerts::install();
+    const kn::ui::PlainTextDefaults plainText;
 
     kn::shell::Application::Options options;
     options.exit = [](int status) { QCoreApplication::exit(status); };

@@ -6,7 +6,9 @@
 #include <QLocalSocket>
 #include <QThread>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <future>
 #include <string>
 #include <thread>
@@ -121,6 +123,68 @@ TEST(SingleInstance, SecondStartHandsItsFilesToTheFirst) {
     QCoreApplication::processEvents();
     EXPECT_EQ(received.size(), 2u);
     EXPECT_EQ(console.lines.size(), 3u);
+}
+
+TEST(SingleInstance, IdleConnectionsAreFewBoundedAndDroppedWhileARealStartGetsThrough) {
+    test::TemporaryFolder runtime;
+    const fs::path socket = runtime / "kerniva-instance";
+    const fs::path file = runtime / "A.ttf";
+    test::writeFile(file, "x");
+    SingleInstance first(socket);
+    ASSERT_EQ(first.start(), SingleInstance::Role::primary);
+    std::vector<std::vector<fs::path>> received;
+    QObject::connect(&first, &SingleInstance::openRequested, [&](const std::vector<fs::path>& files) { received.push_back(files); });
+
+    // Another process of the user opens 20 connections that send 1 MiB - 1 bytes and no line feed.
+    constexpr int idle = 20;
+    std::promise<void> release;
+    auto held = std::async(std::launch::async, [&, done = release.get_future()]() mutable {
+        std::vector<std::unique_ptr<QLocalSocket>> connections;
+        const QByteArray bytes(qsizetype(instance_message::maximumSize - 1), '[');
+        int opened = 0;
+        for (int i = 0; i < idle; ++i) {
+            auto connection = std::make_unique<QLocalSocket>();
+            connection->connectToServer(QString::fromStdString(socket.string()));
+            if (!connection->waitForConnected(5000)) continue;
+            connection->write(bytes);
+            connection->waitForBytesWritten(2000);
+            connections.push_back(std::move(connection));
+            ++opened;
+        }
+        done.wait();
+        return opened;
+    });
+    QElapsedTimer timer;
+    timer.start();
+    size_t mostHeld = 0;
+    int mostWaiting = 0;
+    while (held.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready && timer.elapsed() < 3000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        mostHeld = std::max(mostHeld, first.pendingBytes());
+        mostWaiting = std::max(mostWaiting, first.waitingConnections());
+        if (first.waitingConnections() == SingleInstance::maximumConnections) break;
+    }
+    EXPECT_LE(mostWaiting, SingleInstance::maximumConnections);
+    EXPECT_LE(mostHeld, SingleInstance::maximumPendingBytes);
+
+    // A real start still gets its files through.
+    SingleInstance second(socket);
+    auto forwarded = std::async(std::launch::async, [&] { return second.forward({file}); });
+    EXPECT_TRUE(await(forwarded));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(received, (std::vector<std::vector<fs::path>>{{file}}));
+
+    // Connections that send no request are dropped after a few seconds.
+    timer.restart();
+    while (first.waitingConnections() > 0 && timer.elapsed() < 3 * SingleInstance::idleTimeoutMilliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        mostHeld = std::max(mostHeld, first.pendingBytes());
+    }
+    EXPECT_EQ(first.waitingConnections(), 0);
+    EXPECT_EQ(first.pendingBytes(), 0u);
+    EXPECT_LE(mostHeld, SingleInstance::maximumPendingBytes);
+    release.set_value();
+    EXPECT_GT(await(held), 0);
 }
 
 TEST(SingleInstance, SocketLiesInTheRuntimeFolderElseInAPrivateOne) {

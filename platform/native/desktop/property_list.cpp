@@ -164,7 +164,8 @@ PropertyList parse(std::string_view xml) {
 
 std::optional<PropertyList> readFile(const std::filesystem::path& path) {
     try {
-        return parse(files::readFile(path));
+        // Bundles come from anywhere: a pipe or a device in their place is never read.
+        return parse(files::readRegularFile(path, uint64_t(16) << 20));
     } catch (const std::exception&) {
         return std::nullopt;
     }

@@ -53,7 +53,7 @@ std::optional<pid_t> pidOfEntryName(const std::string& name) {
 
 std::optional<RunningApplication> readEntry(const fs::path& path) {
     try {
-        const auto entry = nlohmann::json::parse(files::readFile(path));
+        const auto entry = nlohmann::json::parse(files::readRegularFile(path, uint64_t(1) << 20));
         if (!entry.is_object()) return std::nullopt;
         const auto& pid = entry.value("pid", nlohmann::json());
         const auto& startTime = entry.value("startTime", nlohmann::json());

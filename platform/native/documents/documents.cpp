@@ -5,10 +5,11 @@
 #include <unicode/utf8.h>
 
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <system_error>
 
+#include "platform/native/files/file_error.hpp"
+#include "platform/native/files/file_io.hpp"
 #include "platform/native/process/process.hpp"
 
 namespace kn::documents {
@@ -81,16 +82,11 @@ std::string cannotOpenMessage(std::string_view fileName) {
 }
 
 std::optional<std::string> readFileBytes(const fs::path& path, std::size_t maxBytes) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return std::nullopt;
-    const auto size = fs::file_size(path, ec);
-    if (ec || size > maxBytes) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string data(static_cast<std::size_t>(size), '\0');
-    in.read(data.data(), static_cast<std::streamsize>(size));
-    data.resize(static_cast<std::size_t>(in.gcount()));
-    return data;
+    try {
+        return files::readRegularFile(path, maxBytes);
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
 }
 
 std::optional<std::string> decodeBytes(std::string_view data, const char* charset) {
@@ -169,10 +165,13 @@ ReadResult readRichDocument(const fs::path& path) {
         if (!data || !startsWith(*data, "{\\rtf")) return ReadResult::failure(cannotOpenMessage(name));
         return readRtf(*data);
     }
-    std::ifstream in(path, std::ios::binary);
-    char head[8] = {};
-    in.read(head, sizeof head);
-    const std::string_view start(head, static_cast<std::size_t>(in.gcount()));
+    std::string head;
+    try {
+        head = files::readRegularFileStart(path, 8);
+    } catch (const FileError&) {
+        return ReadResult::failure(cannotOpenMessage(name));
+    }
+    const std::string_view start(head);
     if (startsWith(start, "{\\rtf")) {
         auto data = readFileBytes(path, kMaxDocumentBytes);
         if (!data) return ReadResult::failure(cannotOpenMessage(name));

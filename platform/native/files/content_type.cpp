@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <cctype>
+
+#include "platform/native/files/file_error.hpp"
+#include "platform/native/files/file_io.hpp"
 
 namespace kn {
 
@@ -269,11 +271,11 @@ std::optional<ContentType> contentTypeOfFile(const std::filesystem::path& path) 
     }
     if (!S_ISREG(info.st_mode)) return ContentType::item();
     if (!extension.empty()) return ContentType::forFilenameExtension(extension);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    char buffer[512];
-    in.read(buffer, sizeof buffer);
-    return sniffContentType(std::string_view(buffer, static_cast<size_t>(in.gcount())));
+    try {
+        return sniffContentType(files::readRegularFileStart(path, 512));
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace kn

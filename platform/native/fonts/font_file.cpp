@@ -4,10 +4,11 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <limits>
 #include <system_error>
 
+#include "platform/native/files/file_error.hpp"
+#include "platform/native/files/file_io.hpp"
 #include "platform/native/fonts/font_internals.hpp"
 
 namespace kn {
@@ -449,10 +450,13 @@ std::shared_ptr<const FontFile> FontFile::open(const std::filesystem::path& path
             return existing;
         }
     }
-    std::ifstream in(canonical, std::ios::binary);
-    std::vector<uint8_t> bytes(size);
-    if (!in || (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))) {
-        problem = "the file cannot be read";
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = files::readRegularFileBytes(canonical, maximumFileSize);
+    } catch (const FileError& failure) {
+        problem = failure.code() == FileError::Code::tooLarge     ? tooLargeText()
+                  : failure.code() == FileError::Code::notRegularFile ? "not a regular file"
+                                                                      : "the file cannot be read";
         return nullptr;
     }
     auto file = fromData(std::move(bytes), path);

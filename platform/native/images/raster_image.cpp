@@ -4,13 +4,14 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <QImageReader>
 
+#include "platform/native/files/file_error.hpp"
+#include "platform/native/files/file_io.hpp"
 #include "platform/native/images/heif_image.hpp"
 
 namespace kn {
@@ -79,12 +80,11 @@ RasterImage RasterImage::load(const std::filesystem::path& path) { return decode
 std::vector<uint8_t> RasterImage::readFile(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) throw ImageError(ImageErrorCode::fileNotFound);
-    if (std::filesystem::is_directory(path, ec)) throw ImageError(ImageErrorCode::unreadableFile);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ImageError(ImageErrorCode::unreadableFile);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw ImageError(ImageErrorCode::unreadableFile);
-    return bytes;
+    try {
+        return files::readRegularFileBytes(path, maximumFileSize);
+    } catch (const FileError&) {
+        throw ImageError(ImageErrorCode::unreadableFile);
+    }
 }
 
 std::optional<std::array<int, 2>> RasterImage::pixelSizeOfFile(const std::filesystem::path& path) {

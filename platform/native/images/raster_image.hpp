@@ -39,8 +39,10 @@ public:
     // kept and never enlarged; its resolution follows, so that its size in points is the file's.
     // A large JPEG is decoded at the reduced size. Errors as load.
     static RasterImage loadFitting(const std::filesystem::path& path, int maxPixelWidth, int maxPixelHeight);
-    // The bytes of an image file, with the errors of load for a missing or unreadable file.
+    // The bytes of an image file, with the errors of load for a missing or unreadable file: only a
+    // regular file of at most maximumFileSize bytes is read (a pipe or a device is refused at once).
     static std::vector<uint8_t> readFile(const std::filesystem::path& path);
+    static constexpr uint64_t maximumFileSize = uint64_t{2} << 30;
     static RasterImage decode(const std::vector<uint8_t>& bytes);
     // An image of the given pixels (premultiplied native ARGB32, rows of bytesPerLine bytes), copied.
     static RasterImage fromPixels(int width, int height, const uint8_t* pixels, int bytesPerLine,

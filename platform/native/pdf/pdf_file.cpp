@@ -1,7 +1,6 @@
 #include "platform/native/pdf/pdf_file.hpp"
 
 #include <cmath>
-#include <fstream>
 #include <mutex>
 #include <string_view>
 
@@ -10,6 +9,9 @@
 #include <cpp/poppler-global.h>
 #include <cpp/poppler-page.h>
 #include <glib/poppler.h>
+
+#include "platform/native/files/file_error.hpp"
+#include "platform/native/files/file_io.hpp"
 
 namespace kn {
 
@@ -111,18 +113,12 @@ PdfFile::~PdfFile() = default;
 std::shared_ptr<const PdfFile> PdfFile::open(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) throw PdfError(PdfErrorCode::fileNotFound);
-    // Folders, pipes and devices are refused before they are opened.
-    if (!std::filesystem::is_regular_file(path, ec)) throw PdfError(PdfErrorCode::unreadableFile);
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) throw PdfError(PdfErrorCode::unreadableFile);
-    if (size > maximumFileSize) throw PdfError(PdfErrorCode::fileTooLarge);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw PdfError(PdfErrorCode::unreadableFile);
-    std::vector<uint8_t> bytes(size);
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
-        throw PdfError(PdfErrorCode::unreadableFile);
+    // Folders, pipes and devices are refused before anything is read from them.
+    try {
+        return fromData(files::readRegularFileBytes(path, maximumFileSize));
+    } catch (const FileError& error) {
+        throw PdfError(error.code() == FileError::Code::tooLarge ? PdfErrorCode::fileTooLarge : PdfErrorCode::unreadableFile);
     }
-    return fromData(std::move(bytes));
 }
 
 std::shared_ptr<const PdfFile> PdfFile::fromData(std::vector<uint8_t> bytes) {

@@ -34,6 +34,14 @@ protected:
             });
         });
     }
+    // The previous run crashed: the shared reporter starts and holds its crash event back.
+    void SetUp() override {
+        std::filesystem::create_directories(home_.crashes());
+        test::writeFile(home_.crashes() / "EVENT-7.crash",
+                        R"({"id":"EVENT-7","type":"SIGSEGV","value":"Segmentation fault","build":"1.0","time":1700000000})" "\n");
+        CrashReporter::shared().start(nullptr);
+        ASSERT_EQ(CrashReporter::shared().heldCrashEventCount(), 1u);
+    }
     void TearDown() override {
         Alerts::setHook(nullptr);
         ErrorReporter::shared().setSink(nullptr);
@@ -67,14 +75,16 @@ TEST_F(CrashFeedbackDialog, SendWaitsASecondThenRecordsTheFeedbackAndTheSignal) 
     EXPECT_EQ(recorded_[0].buttons, (std::vector<std::string>{"Send", "Cancel"}));
     EXPECT_TRUE(messageHadFocus);
 
+    // "Send" lets the crash event go at once; the feedback follows a second later.
     loop_.advance(seconds(0.9));
-    EXPECT_TRUE(home_.eventLines().empty());
+    ASSERT_EQ(home_.eventLines().size(), 1u);
+    EXPECT_EQ(home_.eventLines()[0]["kind"], "crash");
     loop_.advance(seconds(0.1));
     const auto events = home_.eventLines();
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0]["kind"], "feedback");
-    EXPECT_EQ(events[0]["eventID"], "EVENT-7");
-    EXPECT_EQ(events[0]["message"], "It froze");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1]["kind"], "feedback");
+    EXPECT_EQ(events[1]["eventID"], "EVENT-7");
+    EXPECT_EQ(events[1]["message"], "It froze");
     const auto sent = home_.signalLines();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0]["id"], "Crash: SIGSEGV");
@@ -88,7 +98,9 @@ TEST_F(CrashFeedbackDialog, CancelRecordsNothingButKeepsWhatWasTyped) {
     });
     offerCrashFeedback(event_);
     loop_.advance(seconds(5));
+    // Nothing of the crash is kept or sent: its event is dropped with the question.
     EXPECT_TRUE(home_.eventLines().empty());
+    EXPECT_EQ(CrashReporter::shared().heldCrashEventCount(), 0u);
     EXPECT_TRUE(home_.signalLines().empty());
     EXPECT_EQ(reporting::UserCrashReport::shared().email, "ada@example.com");
     EXPECT_EQ(reporting::UserCrashReport::shared().message, "Never mind");
