@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/accessibility.hpp"
 #include "app/controls/alerts.hpp"
 #include "app/controls/qt_main_queue.hpp"
 #include "app/foundation/application_information.hpp"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     kn::ui::QtMainQueue::install();
     kn::ui::Alerts::install();
+    kn::ui::accessibility::install();
 
     kn::shell::Application::Options options;
     options.exit = [](int status) { QCoreApplication::exit(status); };
