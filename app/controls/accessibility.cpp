@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -75,10 +76,28 @@ public:
     }
 };
 
-// A widget of the application's own, read with the role it was given or as the window it is.
+// A widget of the application's own, read with the role it was given or as the window it is. A
+// button of its own is pressed as the keyboard presses it: with the space bar.
 class AccessibleOwnWidget : public QAccessibleWidget {
 public:
     using QAccessibleWidget::QAccessibleWidget;
+
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (role() == QAccessible::Button && widget()->isEnabled()) names.prepend(pressAction());
+        return names;
+    }
+
+    void doAction(const QString& action) override {
+        if (action != pressAction() || role() != QAccessible::Button) {
+            QAccessibleWidget::doAction(action);
+            return;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QCoreApplication::sendEvent(widget(), &press);
+        QCoreApplication::sendEvent(widget(), &release);
+    }
 };
 
 // The role a shown window that is a plain widget (not a main window, dialog or menu, which Qt reads

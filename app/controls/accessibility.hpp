@@ -23,7 +23,8 @@ void install();
 // of its window.
 QString popoverName(const Popover& popover);
 
-// Reads the widget (a control Qt knows only as a widget) with that role.
+// Reads the widget (a control Qt knows only as a widget) with that role. A widget read as a button
+// offers the press action, which it takes as the space bar.
 void setRole(QWidget* widget, QAccessible::Role role);
 
 }  // namespace accessibility

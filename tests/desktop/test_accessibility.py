@@ -50,7 +50,8 @@ def faults(window):
         # A check box tells its state when it says it is checkable or offers Qt's Toggle action
         # (the bridge reads "checked" from either); a toggle read as a plain button does not.
         toggles = state.contains(Atspi.StateType.CHECKABLE) or "Toggle" in acting
-        if role in CHECKING_ROLES and not toggles:
+        # (Qt offers no action on a control that is off.)
+        if role in CHECKING_ROLES and not toggles and state.contains(Atspi.StateType.ENABLED):
             found.append(f"{where}: does not tell whether it is on")
         if role == "push button" and "Toggle" in acting:
             found.append(f"{where}: a toggle read as a plain button")
