@@ -332,24 +332,32 @@ class Program:
         """Answers the real file chooser now shown as a user does: the folder typed into its file
         name field and Return, then the names (quoted when there are several) and Return; the
         chooser closes."""
+        def name_field(window):
+            # Qt's chooser labels its field "File name:", or "Directory:" when it chooses a folder.
+            return first(window, "text", "File name:") or first(window, "text", "Directory:")
+
         dialog = wait_until(lambda: next((window for window in children(self.app())
                                           if window.get_role_name() == "dialog" and showing(window)
-                                          and first(window, "text", "File name:")), None),
+                                          and name_field(window)), None),
                             30, "the file chooser", program=self)
-        field = self.find(dialog, "text", "File name:", state=Atspi.StateType.FOCUSED)
+        field = wait_until(lambda: (lambda field: field if has_state(field, Atspi.StateType.FOCUSED) else None)(
+            name_field(dialog)), DEFAULT_TIMEOUT, "the chooser's name field to take the focus", program=self)
+        look_in = first(dialog, "combo box")
+        # A save chooser proposes a name: what is typed replaces it.
+        self.desktop.key("ctrl+a")
         self.desktop.type(str(folder) + "/")
         self.desktop.key("Return")
-        look_in = first(dialog, "combo box")
 
         def in_folder():
             if not _alive_and_showing(dialog) or dialog not in children(self.app()):
                 return "chosen"  # a folder chooser takes the folder typed
-            return (look_in.get_name() or "").rstrip("/") == str(folder).rstrip("/") and not text_of(field)
+            return (look_in.get_name() or "").rstrip("/") == str(folder).rstrip("/")
 
         if wait_until(in_folder, DEFAULT_TIMEOUT, f"the chooser to show {folder}", program=self) == "chosen":
             assert not names, "the chooser closed on its folder"
             return
         if names:
+            self.desktop.key("ctrl+a")
             self.desktop.type(" ".join(f'"{name}"' for name in names) if len(names) > 1 else names[0])
         self.desktop.key("Return")
         self.gone(dialog, 30)

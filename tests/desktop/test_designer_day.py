@@ -30,6 +30,7 @@ class Day:
         self.saved = user.documents / "Day.knproof"
         self.program = None
         self.window = None
+        self.simple = None  # the row of the simple section the scenarios design
 
     def rows(self):
         return self.program.rows(self.window)
@@ -59,8 +60,8 @@ def test_a_new_proof_with_two_fonts_from_the_chooser(day):
     day.window = program.window("Untitled", role="frame", timeout=30)
     day.desktop.click(program.find(day.window, "push button", "Choose…"))
     program.choose_files(day.fonts[0].parent, [font.name for font in day.fonts])
-    # The fonts are the proof's: the font picker names them, the chooser's place is gone.
-    wait_until(lambda: first(day.window, contains="DejaVu Sans"), 30, "the chosen fonts", program=program)
+    # The fonts are the proof's: the font picker sums them up, the chooser's place is gone.
+    wait_until(lambda: first(day.window, "label", "2 Families, Book"), 30, "the chosen fonts", program=program)
     assert first(day.window, "label", "Choose a font to proof…") is None
 
 
@@ -76,12 +77,22 @@ def test_one_section_of_each_layout_and_a_designed_simple_section(day):
         program.popover("Edit Section")
     assert len(day.rows()) == before + len(LAYOUTS)
 
-    editor = day.editor(0)
-    text = program.find(editor, "text", "Text")
+    # The first section added is the simple one.
+    day.simple = before
+    editor = day.editor(day.simple)
+    text = program.find(editor, "text", "Content")
     day.desktop.click(text)
     day.desktop.key("ctrl+a")
     day.desktop.type(TYPED)
     wait_until(lambda: TYPED in (text_of(text) or ""), 20, "the typed text", program=program)
+    # Line height and tracking are not among a simple section's first rows: they come from the
+    # design editor's add menu.
+    for attribute in ("Line Height", "Tracking"):
+        day.desktop.click(program.find(editor, "push button", "Add a Design Attribute"))
+        menu = program.shown("popup menu")
+        day.desktop.click(program.find(menu, "menu item", attribute))
+        program.gone(menu)
+        program.find(editor, "text", attribute)
 
     preview = program.find(editor, name="Section Preview")
     drawn = day.desktop.settled_picture(preview)
@@ -102,16 +113,21 @@ def test_export_with_ctrl_e(day):
     pdf = wait_until(lambda: next(iter(day.exports.glob("*.pdf")), None), 90, "the exported PDF", program=program)
     wait_until(lambda: subprocess.run(["pdfinfo", str(pdf)], capture_output=True).returncode == 0, 30,
                "a complete PDF")
-    text = subprocess.run(["pdftotext", "-layout", str(pdf), "-"], capture_output=True, text=True).stdout
+    text = " ".join(subprocess.run(["pdftotext", str(pdf), "-"], capture_output=True, text=True).stdout.split())
+    # The typed text (wrapped as the section's width wants), in the proof's two fonts.
     assert TYPED in text
+    assert "DejaVu Sans" in text and "DejaVu Serif" in text
     pages = pdf_pages(pdf)
     assert pages >= len(day.rows())
     # Every page has ink on it.
-    for page in range(1, pages + 1):
-        image = subprocess.run(["pdftoppm", "-gray", "-r", "20", "-f", str(page), "-l", str(page), str(pdf)],
-                               capture_output=True).stdout
-        pixels = image[image.index(b"255\n") + 4:]
-        assert min(pixels) < 128, f"page {page} is blank"
+    pictures = pdf.parent / "pages"
+    pictures.mkdir()
+    subprocess.run(["pdftoppm", "-gray", "-r", "12", str(pdf), str(pictures / "page")], check=True)
+    rendered = sorted(pictures.glob("page-*.pgm"))
+    assert len(rendered) == pages
+    for picture in rendered:
+        data = picture.read_bytes()
+        assert min(data[data.index(b"255\n") + 4:]) < 128, f"{picture.name} is blank"
 
 
 def test_save_quit_and_start_again(day):
@@ -122,8 +138,8 @@ def test_save_quit_and_start_again(day):
     wait_until(lambda: day.saved.exists(), 30, "the saved proof", program=program)
     program.window("Day", role="frame", timeout=30)
     saved = json.loads(day.saved.read_text())
-    assert [section["layout"] for section in saved["sections"]] == ["simple"] + [layout for layout, _ in LAYOUTS]
-    design = saved["sections"][0]["design"]
+    assert [section["layout"] for section in saved["sections"]][day.simple:] == [layout for layout, _ in LAYOUTS]
+    design = saved["sections"][day.simple]["design"]
     assert (design["fontSize"], design["tracking"]) == (64, 20)
     assert [pathlib.Path(style["filePath"]).name for style in saved["fonts"]["styles"]] == \
         ["DejaVuSans.ttf", "DejaVuSerif.ttf"]
@@ -134,18 +150,18 @@ def test_save_quit_and_start_again(day):
 
     day.program = program = Program(day.desktop, day.user, day.saved, name="again")
     day.window = program.window("Day", role="frame", timeout=60)
-    wait_until(lambda: len(day.rows()) == len(LAYOUTS) + 1, 30, "every section", program=program)
-    editor = day.editor(0)
-    assert TYPED in text_of(program.find(editor, "text", "Text"))
+    wait_until(lambda: len(day.rows()) == len(saved["sections"]), 30, "every section", program=program)
+    editor = day.editor(day.simple)
+    assert TYPED in text_of(program.find(editor, "text", "Content"))
     assert text_of(program.find(editor, "text", "Font Size")).startswith("64")
     assert text_of(program.find(editor, "text", "Tracking")).startswith("20")
     program.close(editor)
-    assert first(day.window, contains="DejaVu Sans") is not None
+    assert first(day.window, "label", "2 Families, Book") is not None
 
 
 def test_undo_and_redo_then_delete_a_section_from_the_keyboard(day):
     program = day.program
-    editor = day.editor(0)
+    editor = day.editor(day.simple)
     before = text_of(program.find(editor, "text", "Section Name"))
     name = program.set_field(editor, "Section Name", NAME)
     wait_until(lambda: text_of(name) == NAME, 20, "the typed name", program=program)
@@ -154,7 +170,7 @@ def test_undo_and_redo_then_delete_a_section_from_the_keyboard(day):
     program.close(editor)
 
     def size_reads(value):
-        editor = day.editor(0)
+        editor = day.editor(day.simple)
         wait_until(lambda: text_of(program.find(editor, "text", "Font Size")).startswith(value), 20,
                    f"the size to read {value}", program=program)
         program.close(editor)
