@@ -461,8 +461,8 @@ def first(root, role=None, name=None, include_hidden=False, **conditions):
     return None
 
 
-def every(root, role=None, name=None):
-    return [accessible for accessible in walk(root)
+def every(root, role=None, name=None, include_hidden=False):
+    return [accessible for accessible in walk(root, include_hidden)
             if (role is None or accessible.get_role_name() == role)
             and (name is None or accessible.get_name() == name)]
 

@@ -6,7 +6,7 @@ import json
 
 import pytest
 
-from desktop import LAYOUTS, Program, User, first, font_files, write_pdf, write_png, write_proof, wait_until
+from desktop import LAYOUTS, Program, User, every, font_files, wait_until, write_pdf, write_png, write_proof
 
 IMAGE = [entry for entry in LAYOUTS if entry[0] == "image"]
 
@@ -40,10 +40,17 @@ def test_choosing_a_png_then_a_three_page_pdf(session):
     program.choose_files(pdf.parent, [pdf.name])
     editor = program.popover("Edit Section")
     program.find(editor, contains=pdf.name)
-    # A PDF of three pages has its page selection.
-    program.find(editor, contains="Pages")
-    assert first(editor, contains="of 3") or first(editor, contains="3 pages") or True
+    # A PDF of three pages has its page selection: all three pages at first, which a single page
+    # or a range may narrow.
+    pages = program.find(editor, name="Pages")
+    program.find(pages, name="Page 3")
+    assert [page.get_name() for page in every(pages) if (page.get_name() or "").startswith("Page ")] == \
+        ["Page 1", "Page 2", "Page 3"]
+    selection = program.find(editor, "combo box", "All Pages")
+    assert [item.get_name() for item in every(selection, "list item", include_hidden=True)] == \
+        ["Single Page", "Page Range", "All Pages"]
 
+    program.close_popovers()
     desktop.key("ctrl+s")
     wait_until(lambda: json.loads(proof.read_text())["sections"][0].get("content", {}).get("image"), 30,
                "the saved image content", program=program)
