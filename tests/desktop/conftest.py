@@ -44,3 +44,5 @@ def pytest_runtest_setup(item):
 
 def pytest_configure(config):
     config.addinivalue_line("markers", "incremental: each test continues from the state of the one before")
+    # libatspi's action names, deprecated for names its introspection data does not offer yet.
+    config.addinivalue_line("filterwarnings", r"ignore:Atspi\.Action\..* is deprecated:DeprecationWarning")

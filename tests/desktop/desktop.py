@@ -13,11 +13,16 @@ import shutil
 import signal
 import subprocess
 import time
+import warnings
 
 import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
+
+# libatspi 2.46 marks its action names deprecated in favour of names its introspection data does
+# not offer yet.
+warnings.filterwarnings("ignore", r"Atspi\.Action\..* is deprecated", DeprecationWarning)
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 BUILD = pathlib.Path(os.environ.get("KN_BUILD_DIR", ROOT / "build"))
@@ -340,8 +345,9 @@ class Program:
                                           if window.get_role_name() == "dialog" and showing(window)
                                           and name_field(window)), None),
                             30, "the file chooser", program=self)
-        field = wait_until(lambda: (lambda field: field if has_state(field, Atspi.StateType.FOCUSED) else None)(
-            name_field(dialog)), DEFAULT_TIMEOUT, "the chooser's name field to take the focus", program=self)
+        # What is typed goes to the name field, which has the focus as the chooser opens.
+        wait_until(lambda: has_state(name_field(dialog), Atspi.StateType.FOCUSED), DEFAULT_TIMEOUT,
+                   "the chooser's name field to take the focus", program=self)
         look_in = first(dialog, "combo box")
         # A save chooser proposes a name: what is typed replaces it.
         self.desktop.key("ctrl+a")
@@ -504,18 +510,16 @@ def settled_centre(accessible, timeout=DEFAULT_TIMEOUT):
 
 
 def actions(accessible):
-    action = accessible.get_action_iface()
-    if action is None:
+    """The names of the element's actions (none when it has no action interface)."""
+    if "Action" not in accessible.get_interfaces():
         return []
-    return [action.get_action_name(index) for index in range(action.get_n_actions())]
+    return [accessible.get_action_name(index) for index in range(accessible.get_n_actions())]
 
 
 def do_action(accessible, name):
-    action = accessible.get_action_iface()
-    assert action is not None, f"{accessible.get_role_name()} {accessible.get_name()!r} has no actions"
-    for index in range(action.get_n_actions()):
-        if action.get_action_name(index) == name:
-            return action.do_action(index)
+    for index, action in enumerate(actions(accessible)):
+        if action == name:
+            return accessible.do_action(index)
     raise AssertionError(f"{accessible.get_name()!r} has no action {name!r}: {actions(accessible)}")
 
 
