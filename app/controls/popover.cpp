@@ -97,11 +97,20 @@ void Popover::holdForModal() {
         hiddenForModal_ = false;
         dismissAfterModal_ = false;
         focusBeforeModal_ = focusWidget();
+        // Qt's close for the modal window only hides it.
+        deletesOnClose_ = testAttribute(Qt::WA_DeleteOnClose);
+        setAttribute(Qt::WA_DeleteOnClose, false);
     }
 }
 
 void Popover::releaseAfterModal() {
     if (modalHolds_ == 0 || --modalHolds_ > 0) return;
+    setAttribute(Qt::WA_DeleteOnClose, deletesOnClose_);
+    if (deleteAfterModal_) {
+        deleteAfterModal_ = false;
+        deleteLater();
+        return;
+    }
     if (dismissAfterModal_) {
         dismissAfterModal_ = false;
         hiddenForModal_ = false;
@@ -109,6 +118,8 @@ void Popover::releaseAfterModal() {
             dismissedSent_ = true;
             emit dismissed();
         }
+        // Closed as dismiss() closes it.
+        if (deletesOnClose_) deleteLater();
         return;
     }
     if (!hiddenForModal_) return;
@@ -124,6 +135,16 @@ Popover* Popover::enclosing(const QWidget* widget) {
         if (auto* popover = qobject_cast<Popover*>(const_cast<QWidget*>(w))) return popover;
     }
     return nullptr;
+}
+
+bool Popover::event(QEvent* event) {
+    // A deferred delete that comes while a modal session holds the popover (its opener is still
+    // on the stack) waits until the session has ended.
+    if (event->type() == QEvent::DeferredDelete && modalHolds_ > 0) {
+        deleteAfterModal_ = true;
+        return true;
+    }
+    return QFrame::event(event);
 }
 
 void Popover::keyPressEvent(QKeyEvent* event) {

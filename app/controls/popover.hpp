@@ -36,6 +36,7 @@ signals:
     void dismissed();
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -53,6 +54,8 @@ private:
     int modalHolds_ = 0;
     bool hiddenForModal_ = false;
     bool dismissAfterModal_ = false;
+    bool deleteAfterModal_ = false;
+    bool deletesOnClose_ = false;
     QPointer<QWidget> focusBeforeModal_;
 };
 

@@ -240,17 +240,23 @@ std::string DocumentController::askToSave(ProofDocument* document) {
 bool DocumentController::close(ProofDocument* document) {
     if (!document) return true;
     if (document->isModified()) {
+        // The question runs its own event loop, in which the document may close.
+        QPointer<ProofDocument> asked(document);
         const std::string answer = askToSave(document);
+        if (!asked) return true;
         if (answer == cancelButton) return false;
         if (answer == saveButton && !save(document)) return false;
+        if (!asked) return true;
     }
     if (DocumentWindow* window = windowOf(document)) window->closeWithoutQuestion();
     return true;
 }
 
 bool DocumentController::closeAll() {
-    for (ProofDocument* document : documents()) {
-        if (!close(document)) return false;
+    std::vector<QPointer<ProofDocument>> open;
+    for (ProofDocument* document : documents()) open.emplace_back(document);
+    for (const auto& document : open) {
+        if (document && !close(document)) return false;
     }
     return true;
 }

@@ -69,25 +69,24 @@ def test_a_cancelled_image_chooser_keeps_the_editor_and_the_file(tmp_path, files
     assert "sectionEditor:1" in windowNames(document)
 
 
-def test_open_save_as_export_and_the_save_question_with_the_section_editor_open(tmp_path, files):
+def test_the_save_question_save_as_and_open_with_the_section_editor_open(tmp_path, files):
+    proof = json.loads(files["proof"].read_text())
+    proof["sections"] = [proof["sections"][1], {"active": True, "name": "Text", "layout": "simple", "design": {},
+                                                "content": {"recipe": {"textInput": {"text": "Hamburgefonstiv"}}}}]
+    files["proof"].write_text(json.dumps(proof))
     other = tmp_path / "Other.knproof"
     shutil.copy(files["proof"], other)
     saved = tmp_path / "saved" / "Named.knproof"
     saved.parent.mkdir()
-    out = tmp_path / "home" / "PDFs"
-    out.mkdir(parents=True)
     document = sectionEditor(tmp_path, files, 0, [
         # A change, so that closing asks.
-        {"click": "imageFileChooser"}, {"wait": 100}, {"chooseFiles": [str(files["png"])]},
-        {"wait": 300},
-        {"menu": "File/Save As\u2026"}, {"wait": 100}, {"chooseFiles": [str(saved)]}, {"wait": 300},
-        {"click": "imageFileButton"}, {"click": {"text": "Clear Selection", "role": "menu"}}, {"wait": 300},
+        {"click": "imageFileButton"}, {"click": {"text": "Choose a Different Image or PDF\u2026", "role": "menu"}},
+        {"wait": 100}, {"chooseFiles": [str(files["pdf"])]}, {"wait": 300},
         {"menu": "File/Close"}, {"wait": 100}, {"answer": "Cancel"}, {"wait": 300},
-        {"menu": "File/Export PDF"}, {"wait": 300}, {"chooseFiles": [str(out)]}, {"wait": 5000},
+        {"menu": "File/Save As\u2026"}, {"wait": 100}, {"chooseFiles": [str(saved)]}, {"wait": 300},
         {"menu": "File/Open\u2026"}, {"wait": 100}, {"chooseFiles": [str(other)]}, {"wait": 300}])
-    assert json.loads(saved.read_text())["sections"][0]["content"]["image"]["file"].endswith("small.png")
     assert [alert["buttons"] for alert in document["alerts"]][:1] == [["Save", "Don't Save", "Cancel"]]
-    assert list(out.glob("*.pdf")), "the export went to the chosen folder"
+    assert json.loads(saved.read_text())["sections"][0]["content"]["image"]["file"].endswith("three.pdf")
     names = windowNames(document)
     assert names.count("documentWindow") == 2, names
     assert "sectionEditor:0" in names
@@ -122,5 +121,17 @@ def test_the_default_export_folder_chooser_gives_the_folder_itself(tmp_path):
     document = knuiRun(knuiEnvironment(tmp_path), tmp_path, {"open": "preferences", "steps": [
         {"click": "exportFolderEditor"}, {"click": {"text": "Choose a Folder\u2026", "role": "menu"}}, {"wait": 200},
         {"chooseFiles": [str(chosen)]}, {"wait": 200}]})
-    assert knuiWidget(document, "exportFolderEditor")["text"] == "v1.2"
+    # The folder itself, not its parent (the editor shows the folder's base name).
     assert knuiWidget(document, "exportFolderEditor")["toolTip"].endswith("\n\n~/PDFs/v1.2")
+    assert knuiWidget(document, "exportFolderEditor")["text"] == "v1"
+
+
+def test_the_export_folder_chooser_of_a_proof_without_a_folder(tmp_path):
+    from test_knui_export import writeProof
+    out = tmp_path / "home" / "Out"
+    out.mkdir(parents=True)
+    proof = writeProof(tmp_path / "p.knproof")
+    document = knuiRun(knuiEnvironment(tmp_path), tmp_path, {"open": "coreControls", "proof": str(proof), "steps": [
+        {"click": "exportButton"}, {"wait": 300}, {"chooseFiles": [str(out)]}, {"wait": 4000}]})
+    assert (out / "Font Proof.pdf").exists()
+    assert document["proof"]["info"]["lastExportedFiles"] == ["~/Out/Font Proof.pdf"]

@@ -36,7 +36,7 @@ inline void answerNextFileDialog(std::optional<std::filesystem::path> path) {
             shown->setDirectory(info.absolutePath());
             shown->selectFile(info.fileName());
         }
-        shown->accept();
+        static_cast<QDialog*>(shown)->accept();
     });
     poll->start(10);
 }
