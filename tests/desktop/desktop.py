@@ -474,15 +474,14 @@ def every(root, role=None, name=None, include_hidden=False):
 
 
 def text_of(accessible):
-    text = accessible.get_text_iface()
-    if text is None:
+    """The text of an element with a text interface (a field, a text view), else None."""
+    if "Text" not in accessible.get_interfaces():
         return None
-    return text.get_text(0, text.get_character_count())
+    return accessible.get_text(0, accessible.get_character_count())
 
 
-def value_of(accessible):
-    value = accessible.get_value_iface()
-    return None if value is None else value.get_current_value()
+def has_value(accessible):
+    return "Value" in accessible.get_interfaces()
 
 
 def centre(accessible):

@@ -8,8 +8,8 @@ the font list, the proof settings, the preferences and the about window from the
 menus."""
 import pytest
 
-from desktop import (LAYOUTS, Atspi, Program, User, actions, children, describe, do_action, first,
-                     font_files, showing, wait_until, walk, write_proof)  # noqa: F401
+from desktop import (LAYOUTS, Atspi, Program, User, actions, children, describe, do_action, first, font_files,
+                     has_value, showing, wait_until, walk, write_proof)
 
 WINDOW_ROLES = {"frame", "dialog", "window", "alert", "file chooser"}
 # Roles that say nothing of what a control does: a focusable or acting element read as one of
@@ -55,7 +55,7 @@ def faults(window):
             found.append(f"{where}: does not tell whether it is on")
         if role == "push button" and "Toggle" in acting:
             found.append(f"{where}: a toggle read as a plain button")
-        if role in VALUE_ROLES and element.get_value_iface() is None:
+        if role in VALUE_ROLES and not has_value(element):
             found.append(f"{where}: has no value")
     return found
 
