@@ -545,6 +545,62 @@ def describe(root, depth=0, limit=6):
     return "\n".join(lines)
 
 
+# What a screen reader cannot read.
+
+WINDOW_ROLES = {"frame", "dialog", "window", "alert", "file chooser"}
+# Roles that say nothing of what a control does: a focusable or acting element read as one of
+# these is a control a screen reader cannot tell.
+VAGUE_ROLES = {"filler", "panel", "unknown", "invalid", "redundant object", "frame", "layered pane", "section",
+               "viewport"}
+CHECKING_ROLES = {"check box", "toggle button", "radio button", "check menu item", "radio menu item", "switch"}
+VALUE_ROLES = {"slider", "spin button", "scroll bar", "progress bar"}
+# Items whose name is their text, read as part of the list they are in; an empty one is empty data
+# (a blank cell), not a control without a name.
+DATA_ROLES = {"table cell", "table column header", "table row header"}
+
+
+def readability_faults(window):
+    """What a screen reader cannot read in the window: one line for each fault."""
+    found = []
+    role, name = window.get_role_name(), window.get_name()
+    if role not in WINDOW_ROLES and role != "popup menu":
+        found.append(f"the window {name!r} is read as {role!r}")
+    if role != "popup menu" and not (name or "").strip():
+        found.append(f"a {role} without a name")
+    for element in walk(window):
+        if element is window:
+            continue
+        role = element.get_role_name()
+        name = (element.get_name() or "").strip()
+        state = element.get_state_set()
+        acting = [action for action in actions(element) if action != "SetFocus"]
+        if not (state.contains(Atspi.StateType.FOCUSABLE) or acting):
+            continue
+        if role in DATA_ROLES:
+            continue
+        where = f"{role} {name!r} (actions {acting})"
+        if role in VAGUE_ROLES:
+            found.append(f"{where}: focusable or acting, read as {role!r}")
+        if not name:
+            found.append(f"{where}: no name")
+        # A check box tells its state when it says it is checkable or offers Qt's Toggle action
+        # (the bridge reads "checked" from either); a toggle read as a plain button does not.
+        toggles = state.contains(Atspi.StateType.CHECKABLE) or "Toggle" in acting
+        # (Qt offers no action on a control that is off.)
+        if role in CHECKING_ROLES and not toggles and state.contains(Atspi.StateType.ENABLED):
+            found.append(f"{where}: does not tell whether it is on")
+        if role == "push button" and "Toggle" in acting:
+            found.append(f"{where}: a toggle read as a plain button")
+        if role in VALUE_ROLES and not has_value(element):
+            found.append(f"{where}: has no value")
+    return found
+
+
+def assert_readable(window, what):
+    found = readability_faults(window)
+    assert not found, f"{what}:\n  " + "\n  ".join(found) + "\n\n" + describe(window, limit=40)
+
+
 # What a designer brings: font files and proofs.
 
 DEJAVU = pathlib.Path("/usr/share/fonts/truetype/dejavu")

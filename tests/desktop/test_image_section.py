@@ -6,7 +6,7 @@ import json
 
 import pytest
 
-from desktop import LAYOUTS, Program, User, every, font_files, wait_until, write_pdf, write_png, write_proof
+from desktop import LAYOUTS, Program, User, assert_readable, every, font_files, wait_until, write_pdf, write_png, write_proof
 
 IMAGE = [entry for entry in LAYOUTS if entry[0] == "image"]
 
@@ -49,6 +49,8 @@ def test_choosing_a_png_then_a_three_page_pdf(session):
     selection = program.find(editor, "combo box", "All Pages")
     assert [item.get_name() for item in every(selection, "list item", include_hidden=True)] == \
         ["Single Page", "Page Range", "All Pages"]
+    # The editor as it is now, with the pages of a PDF, is as readable as the empty one.
+    assert_readable(editor, "the image section's editor with a PDF")
 
     program.close_popovers()
     desktop.key("ctrl+s")
