@@ -45,6 +45,8 @@ AdaptiveScrollView::AdaptiveScrollView(bool extendIntoPopoverArrow, bool support
       extendIntoPopoverArrow_(extendIntoPopoverArrow),
       supportsNonClippingScrollView_(supportsNonClippingScrollView) {
     setFrameShape(QFrame::NoFrame);
+    // The controls inside take the focus (and scroll into view); the view itself is no stop of its own.
+    setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The view sizes the content itself: as wide as the viewport and never lower than the content

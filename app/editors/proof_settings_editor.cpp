@@ -87,6 +87,7 @@ void ProofSettingsPopoverButton::showPopover() {
     scroll->setFixedWidth(ProofSettingsEditor::width);
     popover_ = new ui::Popover(this, scroll);
     popover_->setObjectName("proofSettings");
+    popover_->setAccessibleName(tr("Proof Settings"));
     setChecked(true);
     // The button takes no clicks while its popover shows.
     setAttribute(Qt::WA_TransparentForMouseEvents, true);

@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "app/controls/accent_contrast_detector.hpp"
+#include "app/controls/accessibility.hpp"
 #include "app/controls/animations.hpp"
 #include "app/controls/appearance.hpp"
 #include "app/controls/control_size.hpp"
@@ -118,6 +119,7 @@ public:
         setObjectName(QStringLiteral("sortLabel"));
         setAccessibleName(QStringLiteral("Sort"));
         setProperty("knRole", QStringLiteral("button"));
+        ui::accessibility::setRole(this, QAccessible::Button);
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_Hover);
         auto* row = new QHBoxLayout(this);

@@ -522,7 +522,7 @@ void SectionListView::showEditor(const Uuid& sectionID) {
 
     auto* popover = new ui::Popover(editorAnchor_, content);
     popover->setObjectName(QStringLiteral("sectionEditor:%1").arg(row));
-    popover->setAccessibleName(tr("Section Editor"));
+    popover->setAccessibleName(tr("Edit Section"));
     ui::Environment::set(popover, ui::keys::backgroundMaterial, ui::BackgroundMaterialType::translucent);
     ui::Environment::set(popover, ui::keys::reopenSectionEditorAction,
                          std::optional<ui::ReopenSectionEditorAction>(ui::ReopenSectionEditorAction{

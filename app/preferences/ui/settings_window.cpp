@@ -22,6 +22,8 @@ GlobalSettingsView::GlobalSettingsView(QWidget* parent)
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("settingsTabs"));
     tabs_->setAccessibleName(tr("Preferences"));
+    // The tab bar takes the focus; the tab widget itself is no stop of its own.
+    tabs_->setFocusPolicy(Qt::NoFocus);
     tabs_->setDocumentMode(true);
     general_ = new GeneralSettings;
     auto* page = new QWidget;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/controls/accessibility.hpp"
 #include "app/controls/appearance.hpp"
 #include "app/controls/font_style.hpp"
 #include "app/controls/pdf_page_image.hpp"
@@ -126,6 +127,7 @@ PDFThumbnail::PDFThumbnail(std::shared_ptr<const PdfFile> document, int64_t page
     : QWidget(parent), document_(std::move(document)), pageNumber_(pageNumber), thumbnailSize_(thumbnailSize) {
     setObjectName(QStringLiteral("pdfThumbnail:") + QString::number(pageNumber));
     setAccessibleName(QStringLiteral("Page ") + QString::number(pageNumber));
+    accessibility::setRole(this, QAccessible::Graphic);
     // Thumbnails keep their size: a strip narrower than its row scrolls instead of squeezing them
     // (the column sets no minimum of its own, which would be the page number's width).
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -275,6 +277,8 @@ PDFThumbnailScrollView::PDFThumbnailScrollView(Binding<std::shared_ptr<const Pdf
     : QScrollArea(parent), document_(std::move(pdfDocument)), pages_(std::move(pages)), thumbnailSize_(thumbnailSize), gutter_(gutter) {
     setObjectName(QStringLiteral("pdfThumbnails"));
     setAccessibleName(QStringLiteral("Pages"));
+    // A strip of pages that the arrow keys scroll: a list of page pictures to a screen reader.
+    accessibility::setRole(this, QAccessible::List);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/controls/accessibility.hpp"
 #include "app/controls/animations.hpp"
 #include "app/controls/appearance.hpp"
 #include "app/controls/resize_handle.hpp"
@@ -318,6 +319,7 @@ SectionPreviewCanvasView::SectionPreviewCanvasView(double paddingBottom, QWidget
       previewHeight_(canvas::initialPreviewHeight(storedPreviewPageHeight())) {
     setObjectName(QStringLiteral("sectionPreviewCanvas"));
     setAccessibleName(tr("Section Preview"));
+    ui::accessibility::setRole(this, QAccessible::Canvas);
     setToolTip(tr("Click to peek at the second page"));
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

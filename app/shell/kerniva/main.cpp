@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/accessibility.hpp"
 #include "app/controls/alerts.hpp"
 #include "app/controls/plain_text_defaults.hpp"
 #include "app/controls/qt_main_queue.hpp"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     kn::ui::QtMainQueue::install();
     kn::ui::Alerts::install();
     const kn::ui::PlainTextDefaults plainText;
+    kn::ui::accessibility::install();
 
     kn::shell::Application::Options options;
     options.exit = [](int status) { QCoreApplication::exit(status); };

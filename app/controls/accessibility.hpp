@@ -1,0 +1,32 @@
+#pragma once
+// What a screen reader finds of the application through the platform's accessibility bridge.
+// Qt lists only the windows that are not popups under the application, so a shown popover or menu,
+// and every control in it, was not in the tree at all; and it reads a window that is a plain widget
+// as a "client" area. install() mends both: while shown, every popover and menu is a child of the
+// application (and says so as it shows and hides), a popover a dialog named by its header, a plain
+// window a window. setRole() gives a custom control the role that says what it is.
+#include <QAccessible>
+#include <QString>
+
+class QWidget;
+
+namespace kn::ui {
+
+class Popover;
+
+namespace accessibility {
+
+// Once, after the application object is made and before the first window shows.
+void install();
+
+// The name a popover is read by: its accessible name, else the title of its header, else the title
+// of its window.
+QString popoverName(const Popover& popover);
+
+// Reads the widget (a control Qt knows only as a widget) with that role. A widget read as a button
+// offers the press action, which it takes as the space bar.
+void setRole(QWidget* widget, QAccessible::Role role);
+
+}  // namespace accessibility
+
+}  // namespace kn::ui
