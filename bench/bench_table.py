@@ -2,7 +2,8 @@
 
 Rows that carry a reference ("ours", "reference", "ratio", "target" counters) are judged by their
 ratio; memory rows ("bytesPerChar" with "bytesPerCharTarget") by bytes per character; layout sizes
-by the time per character at 1,000,000 characters against 10,000 (at most 1.5 times). Rows without
+by the time per character at 1,000,000 characters against 10,000 (at most 1.5 times); glyph charts
+also by their PDF bytes per glyph against the reference's and by their peak memory. Rows without
 a reference show our time only.
 """
 import json
@@ -50,6 +51,18 @@ def main(paths):
                              "" if target is None else ("ok" if ratio <= target else "over")))
             else:
                 rows.append((name + f" ({entry['time_unit']})", entry["real_time"], None, None, None, ""))
+            if "bytesPerGlyph" in entry:
+                ours, theirs = entry["bytesPerGlyph"], entry.get("referenceBytesPerGlyph")
+                target = entry.get("bytesPerGlyphRatioTarget")
+                ratio = ours / theirs if theirs else None
+                rows.append((f"{name} PDF bytes per glyph", ours, theirs, ratio,
+                             None if target is None else f"≤ {target:g}×",
+                             "" if target is None or ratio is None else ("ok" if ratio <= target else "over")))
+            if "peakMB" in entry:
+                limit = entry.get("peakMBTarget")
+                rows.append((f"{name} peak memory (MB)", entry["peakMB"], entry.get("referencePeakMB"), None,
+                             None if limit is None else f"≤ {limit:g} MB",
+                             "" if limit is None else ("ok" if entry["peakMB"] <= limit else "over")))
             if "bytesPerChar" in entry:
                 target = entry.get("bytesPerCharTarget")
                 for key, label in (("bytesPerChar", "kept"), ("peakBytesPerChar", "peak")):

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/foundation/context_drawing.hpp"
 #include "app/foundation/context_text_drawing.hpp"
@@ -76,6 +77,92 @@ void drawDebugFrame(const Glyph& glyph, Canvas& canvas) {
     canvas.restoreGState();
 }
 
+// The metric lines of a cell as filled shapes: each line the outline of its stroke (a rectangle for
+// butt caps, a rectangle with half circles for round caps, one shape per dash), all wound clockwise
+// and filled at once with the winding rule. The fill covers the union of the lines, so that where
+// they cross the grey is the grey of a single line, as a transparency layer around strokes would
+// show it, but without a group of its own for every cell in a PDF.
+class MetricLineShapes {
+public:
+    MetricLineShapes(double width, bool dashed) : radius_(width / 2), width_(width), dashed_(dashed) {}
+
+    void setRoundCaps(bool round) { round_ = round; }
+
+    void add(Point from, Point to) {
+        const double dx = to.x - from.x, dy = to.y - from.y;
+        const double length = std::hypot(dx, dy);
+        if (!std::isfinite(length)) return;
+        if (!dashed_) {
+            addSegment(from, dx, dy, length, 0, length);
+            return;
+        }
+        // Dashes of 2w on and 6w off from the start of every line, as a stroke with that pattern draws them.
+        const double on = 2 * width_, period = 8 * width_;
+        if (!(period > 0)) return;
+        for (double start = 0; start < length || (start == 0 && length == 0); start += period) {
+            addSegment(from, dx, dy, length, start, std::min(start + on, length));
+            if (length == 0) break;
+        }
+    }
+
+    // Fills the shapes with the canvas's fill colour and alpha.
+    void fill(Canvas& canvas) const {
+        if (path_.empty()) return;
+        canvas.beginPath();
+        for (const Element& e : path_) {
+            switch (e.kind) {
+            case Kind::move: canvas.moveTo(e.point); break;
+            case Kind::line: canvas.addLineTo(e.point); break;
+            case Kind::arc: canvas.addArc(e.point, radius_, e.start, e.end, true); break;
+            case Kind::close: canvas.closePath(); break;
+            }
+        }
+        canvas.fillPath(FillRule::winding);
+    }
+
+private:
+    // The stroke of the part [start, end] of the line from `origin` along (dx, dy) of the given length.
+    void addSegment(Point origin, double dx, double dy, double length, double start, double end) {
+        if (length == 0) {
+            // A line without length shows a dot with round caps and nothing with butt caps.
+            if (!round_) return;
+            path_.push_back({Kind::move, {origin.x + radius_, origin.y}, 0, 0});
+            path_.push_back({Kind::arc, origin, 0, -2 * pi});
+            return;
+        }
+        const double ux = dx / length, uy = dy / length;
+        const Point p{origin.x + ux * start, origin.y + uy * start};
+        const Point q{origin.x + ux * end, origin.y + uy * end};
+        const double nx = -uy * radius_, ny = ux * radius_;  // the line's direction turned a quarter to the left
+        const double normal = std::atan2(ny, nx);
+        path_.push_back({Kind::move, {p.x + nx, p.y + ny}, 0, 0});
+        path_.push_back({Kind::line, {q.x + nx, q.y + ny}, 0, 0});
+        if (round_) {
+            path_.push_back({Kind::arc, q, normal, normal - pi});
+        } else {
+            path_.push_back({Kind::line, {q.x - nx, q.y - ny}, 0, 0});
+        }
+        path_.push_back({Kind::line, {p.x - nx, p.y - ny}, 0, 0});
+        if (round_) path_.push_back({Kind::arc, p, normal + pi, normal});
+        path_.push_back({Kind::close, {}, 0, 0});
+    }
+
+private:
+    static constexpr double pi = 3.14159265358979323846;
+    enum class Kind { move, line, arc, close };
+    struct Element {
+        Kind kind;
+        Point point;
+        double start;
+        double end;
+    };
+    std::vector<Element> path_;
+    double radius_;
+    double width_;
+    bool dashed_;
+    bool round_ = true;
+};
+
 void drawMetricLines(const Glyph& glyph, const CellGeometry& cell, Canvas& canvas, const Configuration& options) {
     const GlyphOverlays& overlays = options.glyphOverlays;
     const AlignableBox& box = glyph.reservedSpace;
@@ -87,31 +174,17 @@ void drawMetricLines(const Glyph& glyph, const CellGeometry& cell, Canvas& canva
     const double sl = std::fabs(slant.descender < 0 ? slant.descender : slant.ascender);
     const double sr = std::fabs(slant.descender < 0 ? slant.ascender : slant.descender);
 
-    canvas.saveGState();
-    canvas.setAlpha(Configuration::metricLineOpacity);
-    const double layerWidthExtra = nl + nr + sl + sr;
-    if (options.ignoreEmBox) {
-        const double w = options.layoutArea.width, h = options.layoutArea.height;
-        canvas.beginTransparencyLayer(Rect(-w - 2 - nl - sl, -h - 2, 2 * w + 4 + layerWidthExtra, 2 * h + 4));
-    } else {
-        canvas.beginTransparencyLayer(
-            Rect(glyph.position->x - 2 - nl - sl, -2, box.width + 4 + layerWidthExtra, box.height + 4));
-    }
-    canvas.setStrokeColor(Color::rgb(0.67, 0.67, 0.67, 1));
     const double w = options.fontSize / 600 + 0.2;
-    canvas.setLineWidth(w);
-    if (glyph.isMissing) canvas.setLineDash(0, {2 * w, 6 * w});
-    canvas.setLineCap(LineCap::round);
-
+    MetricLineShapes lines(w, glyph.isMissing);
     const double q = cell.q;
     if (overlays.leftRightSideBearings) {
         const double top = cell.y0 + cell.height;
-        strokeLine(canvas, {cell.x0 + q * slant.descender, cell.y0}, {cell.x0 + q * slant.ascender, top});
+        lines.add({cell.x0 + q * slant.descender, cell.y0}, {cell.x0 + q * slant.ascender, top});
         if (cell.width != 0) {
-            strokeLine(canvas, {cell.x0 + cell.width + q * slant.descender, cell.y0},
-                       {cell.x0 + cell.width + q * slant.ascender, top});
+            lines.add({cell.x0 + cell.width + q * slant.descender, cell.y0},
+                      {cell.x0 + cell.width + q * slant.ascender, top});
         }
-        if (!glyph.isMissing) canvas.setLineCap(LineCap::butt);
+        if (!glyph.isMissing) lines.setRoundCaps(false);
     }
 
     double left = 0, right = 0;
@@ -122,7 +195,8 @@ void drawMetricLines(const Glyph& glyph, const CellGeometry& cell, Canvas& canva
     if (cell.width != 0 || left != 0 || right != 0) {
         const double length = cell.width + left + right;
         const auto horizontal = [&](double y, double shift) {
-            strokeHorizontalLine(canvas, cell.x0 - left + q * shift, y, length);
+            const double x = cell.x0 - left + q * shift;
+            lines.add({x, y}, {x + length, y});
         };
         if (overlays.ascenderDescender) {
             horizontal(cell.y0 + cell.height, slant.ascender);
@@ -132,7 +206,19 @@ void drawMetricLines(const Glyph& glyph, const CellGeometry& cell, Canvas& canva
         if (overlays.xHeight) horizontal(cell.baseline + glyph.verticalMetrics.xHeight, slant.xHeight);
         if (overlays.capHeight) horizontal(cell.baseline + glyph.verticalMetrics.capHeight, slant.capHeight);
     }
-    canvas.endTransparencyLayer();
+
+    canvas.saveGState();
+    // The bounds the lines' layer is clipped to.
+    const double layerWidthExtra = nl + nr + sl + sr;
+    if (options.ignoreEmBox) {
+        const double aw = options.layoutArea.width, ah = options.layoutArea.height;
+        canvas.clipToRect(Rect(-aw - 2 - nl - sl, -ah - 2, 2 * aw + 4 + layerWidthExtra, 2 * ah + 4));
+    } else {
+        canvas.clipToRect(Rect(glyph.position->x - 2 - nl - sl, -2, box.width + 4 + layerWidthExtra, box.height + 4));
+    }
+    canvas.setAlpha(Configuration::metricLineOpacity);
+    canvas.setFillColor(Color::rgb(0.67, 0.67, 0.67, 1));
+    lines.fill(canvas);
     canvas.restoreGState();
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -10,7 +12,9 @@
 #include "app/glyphgrid/grid_drawing.hpp"
 #include "app/glyphgrid/tests/grid_test_support.hpp"
 #include "platform/native/graphics/canvas.hpp"
+#include "platform/native/graphics/pdf_document.hpp"
 #include "platform/native/graphics/raster_surface.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace kn::GridLayout {
 namespace {
@@ -96,6 +100,27 @@ TEST_F(GridDrawing, OutlinesAndMetricLines) {
             ASSERT_TRUE(pixel == white || pixel == (std::array<int, 4>{0, 0, 0, 255})) << x << " " << y;
         }
     }
+}
+
+TEST_F(GridDrawing, APdfPageKeepsItsMetricLinesInThePageItself) {
+    // The lines of every cell share the page's content: no form object (transparency group) per
+    // cell, which made a chart of a few thousand glyphs several megabytes.
+    const test::TemporaryFolder folder;
+    const auto path = folder.path() / "grid.pdf";
+    testing::internal::CaptureStdout();
+    const auto data = createGlyphGridPages(items(U"AHAH\nЖA"), Configuration(arguments()), *lexicon_).value();
+    {
+        PdfDocument document(path);
+        Canvas& canvas = document.beginPage({300, 300});
+        canvas.translateBy(0, 300);
+        renderGlyphCells(data.pages.at(0), data.config, *lexicon_, data.glyphCount, canvas);
+        document.close();
+    }
+    testing::internal::GetCapturedStdout();
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(bytes.find("/Form"), std::string::npos);
+    EXPECT_NE(bytes.find("/ca 0.65"), std::string::npos);  // the lines' opacity
 }
 
 TEST_F(GridDrawing, MissingGlyphsShowDashedLinesAndNoOutline) {
