@@ -22,8 +22,10 @@
 #include "app/rendering/export_page_drawing.hpp"
 #include "app/rendering/page_header_drawing.hpp"
 #include "app/rendering/section_layout_dispatcher.hpp"
+#include "app/rendering/section_left_out.hpp"
 #include "app/rendering/section_text_content.hpp"
 #include "platform/native/core/unicode.hpp"
+#include "platform/native/files/paths.hpp"
 #include "platform/native/graphics/pdf_document.hpp"
 
 namespace kn {
@@ -68,56 +70,20 @@ std::pair<HeaderContentsBySection, bool> headerContents(const Proof& proof,
 // What the export leaves out, said on the console and kept for the result, once per text.
 class LeftOutNotes {
 public:
-    explicit LeftOutNotes(std::vector<std::string>& notes) : notes_(notes) {}
+    explicit LeftOutNotes(LayoutEngineExportResult& result) : result_(result) {}
 
-    void add(const ProofSection& section, const std::string& what) {
-        std::string note = "Section “" + section.name + "”: " + what;
-        if (std::find(notes_.begin(), notes_.end(), note) != notes_.end()) return;
+    void add(const ProofSection& section, const std::string& what) { add(section, section_left_out::Note{what}); }
+    void add(const ProofSection& section, const section_left_out::Note& fact) {
+        std::string note = section_left_out::sectionLine(section, fact);
+        if (std::find(result_.leftOut.begin(), result_.leftOut.end(), note) != result_.leftOut.end()) return;
         console::printLine(note);
-        notes_.push_back(std::move(note));
+        result_.leftOut.push_back(std::move(note));
+        result_.leftOutFacts.push_back(fact);
     }
 
 private:
-    std::vector<std::string>& notes_;
+    LayoutEngineExportResult& result_;
 };
-
-std::string fontName(const ProofFont& font) {
-    const std::string family = font.familyName().value_or("");
-    const std::string style = font.styleName().value_or("");
-    if (family.empty()) return font.binaryURL ? "\u201c" + font.binaryURL->filename().string() + "\u201d" : style;
-    return style.empty() ? family : family + " " + style;
-}
-
-// The characters a text section's fonts cannot show, which its pages leave out, the fonts of a
-// style comparison that have none of the text's characters, which it leaves out whole, and fonts
-// whose file gives no font, whose text is not drawn.
-void noteWhatTheTextLeavesOut(const ProofSection& section, const ProofFont& defaultStyle,
-                           const std::vector<ProofFont>& activeFonts, LeftOutNotes& notes) {
-    const std::u16string text = ilr::displayText(section);
-    if (text.empty()) return;
-    const auto sizes = section.fontSizeValues();
-    const double pointSize = sizes.empty() ? 12 : sizes.front();
-    const bool comparison = section.layout() == LayoutType::styleComparison;
-    const std::vector<ProofFont> fonts = comparison ? activeFonts : std::vector<ProofFont>{defaultStyle};
-    for (const auto& font : fonts) {
-        const auto descriptor = ilr::fontStyleDescriptor(font, pointSize, {});
-        if (descriptor && !descriptor->createCTFont()) {
-            notes.add(section, "the font " + fontName(font) + " cannot be read; " +
-                                   (comparison ? "it is left out of the comparison." : "the text is left out."));
-            continue;
-        }
-        const auto dropped = ilr::droppedCharacters(text, font, section.removesEmptyGlyphs(), pointSize);
-        if (dropped.characters.empty()) continue;
-        if (comparison && dropped.nothingLeft) {
-            notes.add(section, "the font " + fontName(font) +
-                                   " has none of the text’s characters and is left out of the comparison.");
-            continue;
-        }
-        std::string characters;
-        for (const char32_t c : dropped.characters) characters += (characters.empty() ? "" : " ") + unicode::utf8(c);
-        notes.add(section, "characters the font " + fontName(font) + " cannot show are left out: " + characters);
-    }
-}
 
 int64_t drawTextPages(const ExportPageContext& context, const ProofSection& section, const ProofFont& defaultStyle,
                       const std::vector<ProofFont>& activeFonts, TextLayoutCoordinator& coordinator,
@@ -134,10 +100,18 @@ int64_t drawTextPages(const ExportPageContext& context, const ProofSection& sect
         notes.add(section, "the section could not be laid out and is left out.");
         return 0;
     }
-    noteWhatTheTextLeavesOut(section, defaultStyle, activeFonts, notes);
+    const auto facts = section_left_out::whatTheTextLeavesOut(section, defaultStyle, activeFonts);
+    for (const auto& fact : facts) notes.add(section, fact);
     const auto result = coordinator.perform([&](TextLayoutCoordinator& on) {
         return on.layoutSynchronously(request->first, request->second);
     });
+    const bool textLeftOutWhole = std::any_of(facts.begin(), facts.end(), [&](const auto& fact) {
+        return fact.wholeFont && section.layout() != LayoutType::styleComparison;
+    });
+    if (!textLeftOutWhole && section_left_out::showsText(ilr::displayText(section)) &&
+        section_left_out::pagesShowNoText(result.pages)) {
+        notes.add(section, section_left_out::cannotFitNote());
+    }
     int64_t pageNumber = firstPageNumber;
     // The section's pages and their headers share their fonts: each is looked up once.
     const FontCache::LookupScope fonts(FontCache::shared());
@@ -149,6 +123,14 @@ int64_t drawTextPages(const ExportPageContext& context, const ProofSection& sect
         ++pageNumber;
     }
     return pageNumber - firstPageNumber;
+}
+
+// Where a PDF goes that cannot reach its export folder: beside the proof, else the home folder.
+std::vector<fs::path> keptFolders(const LayoutEngineExportOptions& options) {
+    std::vector<fs::path> folders;
+    if (options.proofDocumentFile) folders.push_back(options.proofDocumentFile->parent_path());
+    folders.push_back(paths::homeFolder());
+    return folders;
 }
 
 }  // namespace
@@ -167,14 +149,17 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
         const auto defaultStyle = proof.fonts.defaultStyle();
         if (!defaultStyle) {
             console::printLine("Missing default font. Skipping this proof.");
+            result.failures.push_back("The proof has no font to export with.");
             result.allSucceeded = false;
             continue;
         }
         if (defaultStyle->binaryURL && !defaultStyle->info() && !defaultStyle->ctFontFromBinary(12)) {
             // A file that is no font (or a font its reader refuses) would be set in a substitute. A
             // binary exported moments ago has no stored information yet but reads as a font.
-            console::printLine("The font file \u201c" + defaultStyle->binaryURL->filename().string() +
-                               "\u201d cannot be read as a font. Skipping this proof.");
+            const std::string reason = "The font file \u201c" + defaultStyle->binaryURL->filename().string() +
+                                       "\u201d cannot be read as a font.";
+            console::printLine(reason + " Skipping this proof.");
+            result.failures.push_back(reason);
             result.allSucceeded = false;
             continue;
         }
@@ -183,8 +168,10 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
         if (!PdfDocument::isValidPageSize(pageSize)) {
             std::ostringstream size;
             size << pageSize.width << " \u00D7 " << pageSize.height;
-            console::printLine("The page size " + size.str() +
-                               " pt is not valid for drawing: pages are 1 to 14,400 points a side. Skipping this proof.");
+            const std::string reason =
+                "The page size " + size.str() + " pt is not valid for drawing: pages are 1 to 14,400 points a side.";
+            console::printLine(reason + " Skipping this proof.");
+            result.failures.push_back(reason);
             result.allSucceeded = false;
             continue;
         }
@@ -197,8 +184,9 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
         std::optional<PdfDocument> document;
         try {
             document.emplace(temporary, PdfDocumentOptions{pdfCreatorInfo(), fileName, true, pageSize});
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             console::printLine("Failed to create PDF context.");
+            result.failures.push_back(std::string("The PDF could not be started: ") + error.what());
             result.allSucceeded = false;
             continue;
         }
@@ -212,7 +200,7 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
             multiLine, headerTexts, proofIndex);
         const ExportPageContext context{*document, pageSize, settings, header};
 
-        LeftOutNotes notes(result.leftOut);
+        LeftOutNotes notes(result);
         int64_t pageNumber = 1;
         for (const auto& section : proof.sections.activeSections()) {
             // A section that cannot be drawn (its image unreadable midway, a value no page can hold)
@@ -249,6 +237,7 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
             document->close();
         } catch (const std::exception& error) {
             console::printLine(std::string("Failed to create PDF context. ") + error.what());
+            result.failures.push_back(std::string("The PDF could not be written: ") + error.what());
             // The unfinished PDF is of no use to anyone.
             std::error_code removal;
             fs::remove(temporary, removal);
@@ -258,19 +247,30 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
 
         std::string problem;
         if (!export_destination::isUsableFolder(folder)) {
-            problem = "The export folder “" + folder.string() + "” is missing.";
+            problem = "The export folder \u201c" + paths::tildeAbbreviated(folder.string()) + "\u201d is missing.";
         } else if (export_destination::placeFinishedFile(temporary, finalPath, &problem)) {
             result.exportedFiles.push_back(finalPath);
             result.pageCounts.push_back(pages);
             continue;
+        } else {
+            problem = "The PDF could not be placed in \u201c" + paths::tildeAbbreviated(folder.string()) + "\u201d: " +
+                      problem;
         }
         console::printLine("Failed to move PDF to export folder: " + problem);
-        std::error_code error;
-        if (fs::exists(temporary, error)) {
-            result.exportedFiles.push_back(temporary);
-            result.pageCounts.push_back(pages);
-        }
         result.allSucceeded = false;
+        // The finished PDF is kept where the user finds it; the temporary file never stays.
+        if (const auto kept = export_destination::keepElsewhere(temporary, fileName, keptFolders(options))) {
+            result.exportedFiles.push_back(*kept);
+            result.pageCounts.push_back(pages);
+            result.keptElsewhere.push_back(*kept);
+            problem += " The PDF was saved as \u201c" + paths::tildeAbbreviated(kept->string()) + "\u201d instead.";
+            console::printLine("The PDF was kept at " + kept->string());
+        } else {
+            std::error_code removal;
+            fs::remove(temporary, removal);
+            problem += " The PDF could not be kept anywhere else either.";
+        }
+        result.failures.push_back(problem);
     }
     return result;
 }

@@ -108,12 +108,16 @@ ExportRunOutcome runExport(Proof& proof, const ExportRunOptions& options) {
         } catch (const std::exception& error) {
             // Whatever stops the export ends it as a failure, never midway without a status.
             console::printLine(std::string("The export failed: ") + error.what());
+            result.failures.push_back(std::string("The export failed: ") + error.what());
             result.allSucceeded = false;
         }
         end.succeeded = result.allSucceeded;
         end.exportedFiles = result.exportedFiles;
         outcome.pageCounts = result.pageCounts;
         outcome.leftOut = result.leftOut;
+        outcome.leftOutFacts = result.leftOutFacts;
+        outcome.keptElsewhere = result.keptElsewhere;
+        end.failures = result.failures;
     };
     if (options.fontExportRoutes && options.divideProjectStyles && exportCopy.fonts.containsProjectStyles()) {
         runOnMain(hop, [] { CurrentProofGenJob::shared().update([](ProofGenJob& current) { return current.beginFontExport(); }); });
@@ -154,6 +158,7 @@ ExportRunOutcome runExport(Proof& proof, const ExportRunOptions& options) {
     outcome.completion = finishExport(end, environment);
     runOnMain(hop, [&] { outcome.status = CurrentProofGenJob::shared().status(); });
     outcome.exportedFiles = end.exportedFiles;
+    outcome.failures = end.failures;
     return outcome;
 }
 

@@ -65,3 +65,54 @@ def test_both_engines_show_the_same(tmp_path, fixtures):
         if others or comparison["pages"][0] != comparison["pages"][1]:
             unintended[name] = comparison
     assert not unintended, json.dumps(unintended, indent=1, ensure_ascii=False)[:4000]
+
+
+# Right-to-left text, and a style comparison beside fonts without the text's script.
+NOTO = pathlib.Path("/usr/share/fonts/truetype/noto")
+ARABIC_FONT = NOTO / "NotoSansArabic-Regular.ttf"
+DEVANAGARI_FONT = NOTO / "NotoSansDevanagari-Regular.ttf"
+ARABIC_TEXT = "\u0627\u0644\u0633\u0644\u0627\u0645 \u0639\u0644\u064a\u0643\u0645 \u0648\u0631\u062d\u0645\u0629 \u0627\u0644\u0644\u0647"
+DEVANAGARI_TEXT = "\u0928\u092e\u0938\u094d\u0924\u0947 \u0926\u0941\u0928\u093f\u092f\u093e"
+# What the engines are meant to do differently there, by proof, with the Part that intends it.
+INTENDED_IN_SCRIPTS = {
+    "right to left": (),
+    "without the script": (),
+}
+# Where a right-to-left line may end apart in the two engines (points), and why.
+RTL_RIGHT_EDGE_APART = None
+
+
+def script_proofs(folder, fixtures):
+    static = {"active": True, "filePath": str(fixtures / "kn-static.ttf")}
+    return {
+        "right to left": write_proof(folder / "rtl.knproof", [section("Arabic", "simple", ARABIC_TEXT)],
+                                     [{"active": True, "filePath": str(ARABIC_FONT)}]),
+        "without the script": write_proof(
+            folder / "devanagari.knproof", [section("Devanagari", "styleComparison", DEVANAGARI_TEXT)],
+            [{"active": True, "filePath": str(DEVANAGARI_FONT)}, {"active": True, "filePath": DEJAVU}, static]),
+    }
+
+
+@pytest.mark.skipif(not (ARABIC_FONT.exists() and DEVANAGARI_FONT.exists()), reason="fonts-noto-core is not installed")
+def test_right_to_left_text_and_fonts_without_the_script(tmp_path, fixtures):
+    from pdf_ink import Raster, rows
+    probe = isolatedProbe(tmp_path / "home")
+    unintended, edges = {}, {}
+    for name, proof in script_proofs(tmp_path, fixtures).items():
+        folder = tmp_path / name.replace(" ", "-")
+        pdfs = {}
+        for engine in ("app", "python"):
+            result = ok(probe("export", proof, folder / engine, "--engine", engine, extra_env=FIXED_DATE))
+            assert result["status"] == "completedSuccessfully", (name, engine, result)
+            pdfs[engine] = pathlib.Path(result["exportedFiles"][0])
+        comparison = compare_engines(pdfs["app"], pdfs["python"], folder / "pages", INTENDED + INTENDED_IN_SCRIPTS[name])
+        if [d for d in comparison["differences"] if d["intended"] is None] or comparison["pages"][0] != comparison["pages"][1]:
+            unintended[name] = comparison
+        if name == "right to left":
+            for engine, pdf in pdfs.items():
+                lines = rows(pdf, 1, Raster(pdf, 1, folder / engine))
+                edges[engine] = [box[2] for text, box in lines if box and "\u0627" in text]
+    assert not unintended, json.dumps(unintended, indent=1, ensure_ascii=False)[:4000]
+    assert edges["app"] and edges["python"], edges
+    if RTL_RIGHT_EDGE_APART is None:
+        assert abs(edges["app"][0] - edges["python"][0]) <= 3, edges

@@ -104,6 +104,10 @@ int exportCommand(const std::vector<std::string>& raw) {
         for (const auto& result : outcome.results) results.push_back(sharedJSONEncoder().encodeToJson(result));
         answer["results"] = std::move(results);
     }
+    Json failures = Json::array();
+    for (const auto& line : outcome.failures) failures.push_back(line);
+    answer["failures"] = std::move(failures);
+    if (!outcome.keptElsewhere.empty()) answer["keptElsewhere"] = paths(outcome.keptElsewhere);
     if (auto step = fontExport.json()) answer["fontExport"] = std::move(*step);
     printJson(answer);
     if (!outcome.status) {

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionButton>
+#include <QVariantMap>
 
 #include "app/controls/environment.hpp"
 #include "app/controls/environment_keys.hpp"
@@ -137,6 +138,12 @@ void ExportButton::setState(const ExportState& state, const std::optional<Cannot
     refresh();
 }
 
+void ExportButton::setNotice(const QString& notice) {
+    if (notice == notice_) return;
+    notice_ = notice;
+    refresh();
+}
+
 void ExportButton::refresh() {
     if (!button_ || !cancel_) return;
     contrast_->setExplicitEnabledStatus(canStart());
@@ -144,7 +151,11 @@ void ExportButton::refresh() {
     const QString help = QString::fromStdString(export_button::help(state_, reason_));
     button_->setText(label);
     button_->setAccessibleName(label);
+    button_->setAccessibleDescription(notice_);
     button_->setToolTip(help);
+    button_->setProperty("knValue", QVariantMap{{QStringLiteral("state"), QString::fromStdString(export_button::stateName(state_))},
+                                                {QStringLiteral("text"), label},
+                                                {QStringLiteral("notice"), notice_.isEmpty() ? QVariant() : QVariant(notice_)}});
     button_->setEnabled(canStart());
     const QColor textColor = context_.controlTextColor.isValid() ? context_.controlTextColor : QColor(Qt::white);
     QPalette palette = text_->palette();

@@ -11,6 +11,7 @@
 
 #include "app/controls/file_chooser.hpp"
 #include "app/controls/workspace.hpp"
+#include "app/export/export_report.hpp"
 #include "app/foundation/console.hpp"
 #include "platform/native/desktop/desktop_applications.hpp"
 #include "platform/native/tasks/main_queue.hpp"
@@ -205,14 +206,23 @@ void ProofExporter::runExport() const {
         std::lock_guard guard(running.lock);
         ++running.count;
     }
-    std::thread([run, options = std::move(options), runner = std::move(runner), hop] {
+    // The window's word on the last export stays until this one has ended.
+    const Uuid proofID = run->working.id;
+    ExportReports::shared().dismiss(proofID);
+    std::thread([run, options = std::move(options), runner = std::move(runner), hop, proofID] {
+        std::optional<ExportReport> report;
         try {
-            runner(run->working, options);
+            report = ExportReport::of(runner(run->working, options));
         } catch (const std::exception& error) {
             console::printLine(std::string("The export failed: ") + error.what());
+            report = ExportReport{ExportReport::Kind::failed, std::string("Export failed: ") + error.what(),
+                                  {std::string("The export failed: ") + error.what()}, {}};
         }
         try {
-            hop([run] { run->applyChanges(); });
+            hop([run, proofID, report = std::move(report)]() mutable {
+                run->applyChanges();
+                ExportReports::shared().set(proofID, std::move(report));
+            });
         } catch (const std::exception&) {
         }
         auto& ended = runningExports();
