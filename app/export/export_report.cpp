@@ -13,7 +13,12 @@ void addOnce(std::vector<std::string>& lines, const std::string& line) {
     if (!line.empty() && std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
 }
 
-std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+// The first sentence of the first line: the cause, without what was done about it.
+std::string firstSentence(const std::string& text) {
+    const std::string line = text.substr(0, text.find('\n'));
+    const auto end = line.find(". ");
+    return end == std::string::npos ? line : line.substr(0, end + 1);
+}
 
 std::string counted(size_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
@@ -62,7 +67,7 @@ std::optional<ExportReport> ExportReport::of(const ExportRunOutcome& outcome) {
     }
     report.kind = Kind::failed;
     if (!outcome.failures.empty()) {
-        report.summary = "Export failed: " + firstLine(outcome.failures.front());
+        report.summary = "Export failed: " + firstSentence(outcome.failures.front());
     } else if (outcome.exportedFiles.empty()) {
         report.summary = "Export failed: no PDF was made.";
         addOnce(report.details, "No PDF was made.");

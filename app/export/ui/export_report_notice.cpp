@@ -3,6 +3,9 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
+
+#include <algorithm>
 #include <QToolButton>
 #include <QVariantMap>
 
@@ -18,6 +21,7 @@ namespace kn {
 namespace {
 constexpr const char* detailsTitle = "Details";
 constexpr const char* showKeptTitle = "Show in Folder";
+constexpr int minimumNoticeWidth = 120;
 }  // namespace
 
 ExportReportNotice::ExportReportNotice(const Uuid& proofID, QWidget* parent) : QWidget(parent), proofID_(proofID) {
@@ -64,6 +68,7 @@ void ExportReportNotice::refresh() {
     if (!report) {
         notice_->setProperty("knValue", QVariant());
         notice_->label()->clear();
+        summary_.clear();
         hide();
         emit changed();
         return;
@@ -86,7 +91,9 @@ void ExportReportNotice::refresh() {
         delete notice_;
         notice_ = replacement;
     }
-    notice_->label()->setText(summary);
+    summary_ = summary;
+    notice_->setMinimumWidth(minimumNoticeWidth);
+    fitText();
     notice_->setToolTip(summary);
     notice_->setAccessibleName(summary);
     notice_->updateGeometry();
@@ -100,6 +107,18 @@ void ExportReportNotice::refresh() {
                                                 {QStringLiteral("keptFiles"), kept}});
     show();
     emit changed();
+}
+
+void ExportReportNotice::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitText();
+}
+
+void ExportReportNotice::fitText() {
+    const int room = notice_->labelRoom(width() - dismiss_->sizeHint().width() - layout()->spacing());
+    notice_->label()->setText(ui::wrappedText(summary_, notice_->label()->font(), std::max(room, 40)));
+    notice_->updateGeometry();
+    notice_->update();
 }
 
 void ExportReportNotice::showDetails() {

@@ -2,7 +2,10 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "app/controls/environment.hpp"
 #include "app/controls/environment_keys.hpp"
@@ -120,11 +123,24 @@ void SectionPreviewView::showRender() {
     });
     canvas_->setRenderCount(renders_);
     const QString notice = QString::fromStdString(previewNoticeText(preview->rendered()));
-    notice_->label()->setText(notice);
+    noticeText_ = notice;
+    fitNotice();
     notice_->setAccessibleName(notice);
     notice_->setProperty("knValue", notice.isEmpty() ? QVariant() : QVariant(notice));
     notice_->updateGeometry();
     notice_->setVisible(!notice.isEmpty());
+}
+
+void SectionPreviewView::fitNotice() {
+    const int room = notice_->labelRoom(width() - 2 * padding);
+    notice_->label()->setText(ui::wrappedText(noticeText_, notice_->label()->font(), std::max(room, 40)));
+    notice_->setMinimumWidth(std::min(notice_->sizeHint().width(), std::max(width() - 2 * padding, 40)));
+    notice_->updateGeometry();
+}
+
+void SectionPreviewView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitNotice();
 }
 
 void SectionPreviewView::showEvent(QShowEvent* event) {

@@ -80,8 +80,11 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The notice's text broken into lines to the view's width.
+    void fitNotice();
     SectionLivePreviewInputs withDocumentFile(SectionLivePreviewInputs inputs) const;
     void showRender();
 
@@ -89,6 +92,7 @@ private:
     std::unique_ptr<SectionLivePreview> preview_;
     SectionPreviewCanvasView* canvas_ = nullptr;
     ui::Notice* notice_ = nullptr;
+    QString noticeText_;
     int renders_ = 0;
     uint64_t showings_ = 0;  // raised by every show and hide
 };
