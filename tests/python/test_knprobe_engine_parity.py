@@ -73,13 +73,20 @@ ARABIC_FONT = NOTO / "NotoSansArabic-Regular.ttf"
 DEVANAGARI_FONT = NOTO / "NotoSansDevanagari-Regular.ttf"
 ARABIC_TEXT = "\u0627\u0644\u0633\u0644\u0627\u0645 \u0639\u0644\u064a\u0643\u0645 \u0648\u0631\u062d\u0645\u0629 \u0627\u0644\u0644\u0647"
 DEVANAGARI_TEXT = "\u0928\u092e\u0938\u094d\u0924\u0947 \u0926\u0941\u0928\u093f\u092f\u093e"
-# What the engines are meant to do differently there, by proof, with the Part that intends it.
+# What the engines are meant to do differently there, by proof, with the Part that intends it: the
+# ink, text and page counts agree; a style without Devanagari keeps its labelled row, blank, in both
+# (16.104 makes a record for every style).
 INTENDED_IN_SCRIPTS = {
     "right to left": (),
     "without the script": (),
 }
-# Where a right-to-left line may end apart in the two engines (points), and why.
-RTL_RIGHT_EDGE_APART = None
+# Where the engines set a right-to-left line, by the Part that intends it. Script-based alignment
+# is natural alignment in the application's engine (the line ends at the right margin) and becomes
+# "left" when a section is prepared for the proof engine (21.101, prepareForExport step 3), so
+# there the line starts at the left margin. Not intended by any Part, and left for a later look:
+# the proof engine sets the first line of a font with a deep descender (Noto Sans Arabic) higher,
+# its ink reaching up to the header's labels; the positions are not compared in height.
+RTL_MARGINS = {"app": ("right", 576), "python": ("left", 36)}
 
 
 def script_proofs(folder, fixtures):
@@ -95,9 +102,9 @@ def script_proofs(folder, fixtures):
 
 @pytest.mark.skipif(not (ARABIC_FONT.exists() and DEVANAGARI_FONT.exists()), reason="fonts-noto-core is not installed")
 def test_right_to_left_text_and_fonts_without_the_script(tmp_path, fixtures):
-    from pdf_ink import Raster, rows
+    from pdf_ink import Raster, rows, text
     probe = isolatedProbe(tmp_path / "home")
-    unintended, edges = {}, {}
+    unintended, lines = {}, {}
     for name, proof in script_proofs(tmp_path, fixtures).items():
         folder = tmp_path / name.replace(" ", "-")
         pdfs = {}
@@ -108,11 +115,15 @@ def test_right_to_left_text_and_fonts_without_the_script(tmp_path, fixtures):
         comparison = compare_engines(pdfs["app"], pdfs["python"], folder / "pages", INTENDED + INTENDED_IN_SCRIPTS[name])
         if [d for d in comparison["differences"] if d["intended"] is None] or comparison["pages"][0] != comparison["pages"][1]:
             unintended[name] = comparison
-        if name == "right to left":
-            for engine, pdf in pdfs.items():
-                lines = rows(pdf, 1, Raster(pdf, 1, folder / engine))
-                edges[engine] = [box[2] for text, box in lines if box and "\u0627" in text]
+        for engine, pdf in pdfs.items():
+            if name == "right to left":
+                lines[engine] = [box for words, box in rows(pdf, 1, Raster(pdf, 1, folder / engine)) if box and "\u0627" in words]
+            else:
+                # Every style's label, the ones without Devanagari too.
+                shown = text(pdf, 1)
+                assert "DejaVu Sans" in shown and "Kerniva Static" in shown, (engine, shown)
     assert not unintended, json.dumps(unintended, indent=1, ensure_ascii=False)[:4000]
-    assert edges["app"] and edges["python"], edges
-    if RTL_RIGHT_EDGE_APART is None:
-        assert abs(edges["app"][0] - edges["python"][0]) <= 3, edges
+    for engine, (side, margin) in RTL_MARGINS.items():
+        assert lines[engine], (engine, lines)
+        edge = lines[engine][0][2] if side == "right" else lines[engine][0][0]
+        assert abs(edge - margin) <= 6, (engine, side, lines[engine])
