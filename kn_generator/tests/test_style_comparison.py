@@ -220,7 +220,7 @@ def testStylesWithoutAnyCharacterOfTheTextGetABlankLabelledRowAndAreSaid(tmp_pat
     assert result.returncode == 0, result.stderr
     answer = json.loads(result.stdout)
     assert answer["type"] == {"success": {}}
-    assert [error for error in answer["sectionGenerationErrors"] if "left out" in error] == [
+    assert [error for error in answer["sectionGenerationErrors"] if "left out" in error or "blank" in error] == [
         "Scripts: The font Kerniva Test Regular has none of the text's characters; its row is blank.",
         "The font file %s is missing; the font is left out of the proof." % (tmp_path / "Missing.ttf")]
     assert sorted(answer["removedGlyphs"][0]["missingCharacters"]) == [ord(c) for c in "ehlo"]
