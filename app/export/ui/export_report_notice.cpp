@@ -37,7 +37,8 @@ ExportReportNotice::ExportReportNotice(const Uuid& proofID, QWidget* parent) : Q
     details->setObjectName(QStringLiteral("exportNoticeDetails"));
     details->setAccessibleName(tr(detailsTitle));
     connect(details, &QPushButton::clicked, this, &ExportReportNotice::showDetails);
-    row->addWidget(notice_, 1);
+    row->addWidget(notice_, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    row->addStretch(1);
 
     dismiss_ = new QToolButton(this);
     dismiss_->setObjectName(QStringLiteral("exportNoticeDismiss"));
