@@ -87,7 +87,7 @@ private:
 
 int64_t drawTextPages(const ExportPageContext& context, const ProofSection& section, const ProofFont& defaultStyle,
                       const std::vector<ProofFont>& activeFonts, TextLayoutCoordinator& coordinator,
-                      int64_t firstPageNumber, LeftOutNotes& notes) {
+                      int64_t firstPageNumber, LeftOutNotes& notes, std::stop_token stop) {
     static const std::vector<std::string> noLabels;
     const auto entry = context.header.contents.find(section.id);
     const auto& fontInfoLabels = entry != context.header.contents.end() ? entry->second.fontInfoLabels : noLabels;
@@ -103,8 +103,9 @@ int64_t drawTextPages(const ExportPageContext& context, const ProofSection& sect
     const auto facts = section_left_out::whatTheTextLeavesOut(section, defaultStyle, activeFonts);
     for (const auto& fact : facts) notes.add(section, fact);
     const auto result = coordinator.perform([&](TextLayoutCoordinator& on) {
-        return on.layoutSynchronously(request->first, request->second);
+        return on.layoutSynchronously(request->first, request->second, stop);
     });
+    if (stop.stop_requested()) return 0;
     const bool textLeftOutWhole = std::any_of(facts.begin(), facts.end(), [&](const auto& fact) {
         return fact.wholeFont && section.layout() != LayoutType::styleComparison;
     });
@@ -222,7 +223,7 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
                         break;
                     default:
                         pageNumber += drawTextPages(context, section, *defaultStyle, activeFonts, coordinator, pageNumber,
-                                                    notes);
+                                                    notes, options.stop);
                         break;
                 }
             } catch (const std::exception& error) {
@@ -230,6 +231,16 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
                 if (document->hasOpenPage()) document->endPage();
                 pageNumber = document->pageCount() + 1;
             }
+        }
+        if (options.stop.stop_requested()) {
+            // A stopped export leaves nothing behind: the unfinished PDF goes.
+            try {
+                document->close();
+            } catch (const std::exception&) {
+            }
+            std::error_code removal;
+            fs::remove(temporary, removal);
+            break;
         }
         // A proof whose sections give no page gets one blank page of its size.
         const int64_t pages = std::max(document->pageCount(), 1);

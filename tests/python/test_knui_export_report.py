@@ -128,3 +128,13 @@ def test_a_pdf_the_desktop_cannot_open_is_an_alert_naming_it(tmp_path):
     assert document["alerts"][0]["text"] == "No application on this desktop opens files of this kind."
     # A clean export says nothing more.
     assert notice(document)["visible"] is False
+
+
+def test_quitting_during_an_export_leaves_no_temporary_file(tmp_path):
+    out = tmp_path / "out"
+    out.mkdir()
+    proof = writeProof(tmp_path / "p.knproof", out, "Sphinx of black quartz, judge my vow. " * 20000)
+    knuiRun(environment(tmp_path), tmp_path, {"open": "coreControls", "proof": str(proof),
+                                              "steps": [{"click": "exportButton"}, {"wait": 500}]})
+    # Stopped when the application quit, or finished before: never a file left in TMPDIR.
+    assert list((tmp_path / "tmp").iterdir()) == []

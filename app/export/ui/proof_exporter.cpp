@@ -1,6 +1,7 @@
 #include "app/export/ui/proof_exporter.hpp"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <condition_variable>
@@ -114,6 +115,18 @@ void ProofExporter::waitForRunningExports() {
     running.ended.wait(guard, [&] { return running.count == 0; });
 }
 
+void ProofExporter::stopRunningExports(std::chrono::milliseconds patience) {
+    if (runningExportCount() == 0) return;
+    CurrentProofGenJob::shared().update([](ProofGenJob& job) { return job.cancel(); });
+    QElapsedTimer waited;
+    waited.start();
+    while (runningExportCount() > 0 && waited.elapsed() < patience.count()) {
+        // The exports hop to the main queue for their job and document changes.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
 MainHop ProofExporter::mainQueueHop() {
     return [](std::function<void()> work) {
         if (isMainThread()) {
@@ -205,6 +218,11 @@ void ProofExporter::runExport() const {
     {
         std::lock_guard guard(running.lock);
         ++running.count;
+    }
+    static bool stopsOnQuit = false;
+    if (!stopsOnQuit && qApp) {
+        stopsOnQuit = true;
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { stopRunningExports(std::chrono::seconds(10)); });
     }
     // The window's word on the last export stays until this one has ended.
     const Uuid proofID = run->working.id;
