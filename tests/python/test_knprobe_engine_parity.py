@@ -80,13 +80,17 @@ INTENDED_IN_SCRIPTS = {
     "right to left": (),
     "without the script": (),
 }
-# Where the engines set a right-to-left line, by the Part that intends it. Script-based alignment
-# is natural alignment in the application's engine (the line ends at the right margin) and becomes
-# "left" when a section is prepared for the proof engine (21.101, prepareForExport step 3), so
-# there the line starts at the left margin. Not intended by any Part, and left for a later look:
-# the proof engine sets the first line of a font with a deep descender (Noto Sans Arabic) higher,
-# its ink reaching up to the header's labels; the positions are not compared in height.
+# Where the engines set a right-to-left line, by the Part that intends it:
+# - across: script-based alignment is natural alignment in the application's engine (the line ends
+#   at the right margin) and becomes "left" when a section is prepared for the proof engine (21.101,
+#   prepareForExport step 3), so there the line starts at the left margin;
+# - down: the application's page renderer shifts a text box with a fixed line height by
+#   (ascent + descent - line height) / 2 (8.107 TextKit2BaselineFix, 8.108 drawTextBox step 4); the
+#   proof engine's text box has no such shift (15.103). Noto Sans Arabic at 48 pt is 101 pt from
+#   ascent to descent, so the application's lines sit 26.7 pt lower, and the proof engine's first
+#   line reaches up to the header's labels.
 RTL_MARGINS = {"app": ("right", 576), "python": ("left", 36)}
+RTL_DROP = (101.4 - 48) / 2  # points the application's lines sit lower (8.108 step 4)
 
 
 def script_proofs(folder, fixtures):
@@ -123,7 +127,12 @@ def test_right_to_left_text_and_fonts_without_the_script(tmp_path, fixtures):
                 shown = text(pdf, 1)
                 assert "DejaVu Sans" in shown and "Kerniva Static" in shown, (engine, shown)
     assert not unintended, json.dumps(unintended, indent=1, ensure_ascii=False)[:4000]
+    assert lines["app"] and lines["python"], lines
+    # The line is as wide in both; it ends at the right margin in one and starts at the left in the other.
+    width = lines["app"][0][2] - lines["app"][0][0]
+    ends = {"right": lambda box: box[2], "left": lambda box: box[2] - width}
     for engine, (side, margin) in RTL_MARGINS.items():
-        assert lines[engine], (engine, lines)
-        edge = lines[engine][0][2] if side == "right" else lines[engine][0][0]
-        assert abs(edge - margin) <= 6, (engine, side, lines[engine])
+        assert abs(ends[side](lines[engine][0]) - margin) <= 6, (engine, side, lines[engine])
+    # The line pitch is the same; the first line is lower in the application's engine by the shift.
+    drop = lines["app"][-1][3] - lines["python"][-1][3]
+    assert abs(drop - RTL_DROP) <= 3, (drop, lines)
