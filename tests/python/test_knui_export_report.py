@@ -98,6 +98,21 @@ def test_the_pdf_and_the_preview_say_which_characters_are_left_out(tmp_path):
     assert preview["value"] == "Characters the font Noto Sans Arabic Regular cannot show are left out: O f i c e / a n"
 
 
+def test_an_unreadable_font_and_a_font_without_the_script_are_said(tmp_path, fixtures):
+    out = tmp_path / "out"
+    out.mkdir()
+    damaged = writeProof(tmp_path / "d.knproof", out, font=str(fixtures / "kn-not-a-font.ttf"))
+    value = notice(export(tmp_path, damaged))["value"]
+    assert value["kind"] == "failed"
+    assert value["text"] == "Export failed: The font file \u201ckn-not-a-font.ttf\u201d cannot be read as a font."
+    # Arabic in a font without Arabic: a blank page, and the preview says why.
+    arabic = writeProof(tmp_path / "a.knproof", out, "\u0627\u0644\u0633\u0644\u0627\u0645", str(fixtures / "kn-static.ttf"))
+    edited = knuiRun(environment(tmp_path), tmp_path, {"open": "sectionEditor:0", "proof": str(arabic),
+                                                        "steps": [{"wait": 1000}]})
+    shown = knuiWidget(edited, "previewNotice")["value"]
+    assert shown.startswith("The font Kerniva Static") and shown.endswith(" has none of the text\u2019s characters; the text is left out."), shown
+
+
 def test_text_too_large_for_a_page_is_said_in_the_preview_and_the_result(tmp_path):
     out = tmp_path / "out"
     out.mkdir()
