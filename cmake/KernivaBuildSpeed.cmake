@@ -3,6 +3,10 @@
 option(KN_PCH "Precompile the heavy third-party headers (standard library, nlohmann/json, fmt, GoogleTest, Qt)" ON)
 option(KN_UNITY_BUILD "Compile the project's libraries and tests in small unity batches" ON)
 set(KN_UNITY_BATCH_SIZE 4 CACHE STRING "Source files per unity batch")
+# Targets whose sources are heavier than batches of four can hold under the 20 CPU-s a unit aimed at
+# (scripts/build-time): TARGET COUNT pairs, the number of batches the target compiles in.
+set(KN_UNITY_BATCHES knui 3 kn_sections 4 kn_sections_tests 3 kn_rendering_tests 4 kn_editors 9
+  kn_fonts_tests 4)
 option(KN_FAST_LINKER "Link with mold when present, else lld" ON)
 
 if(KN_FAST_LINKER)
@@ -90,14 +94,73 @@ function(kn_build_fast target kind)
     target_precompile_headers(${target} REUSE_FROM ${group})
   endif()
   if(KN_UNITY_BUILD)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
-      UNITY_BUILD_BATCH_SIZE ${KN_UNITY_BATCH_SIZE})
+    kn_unity_groups(${target})
     # A file's own types in an anonymous namespace may be members of its classes; in a batch the
     # file is no longer the main file, which GCC would take for a header's fault.
     # GCC 12 takes values moved into place (std::variant, std::stop_source) for uninitialised once a
     # batch inlines more of them, a known false alarm of that compiler; -Wuninitialized stays on.
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage -Wno-maybe-uninitialized)
   endif()
+endfunction()
+
+# kn_unity_groups(TARGET): the target's unity batches: of KN_UNITY_BATCH_SIZE files taken in the
+# order of their names, or, for a target KN_UNITY_BATCHES names, as many batches as it gives with the
+# files spread over them by size, the largest first into the batch with the fewest bytes so far.
+# Batches in the order of names put a folder's heavy files (a window and its editors, the tests of
+# one subject) into one unit that took twice as long as its neighbours.
+function(kn_unity_groups target)
+  if(NOT target IN_LIST KN_UNITY_BATCHES)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+      UNITY_BUILD_BATCH_SIZE ${KN_UNITY_BATCH_SIZE})
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(folder ${target} SOURCE_DIR)
+  set(entries "")
+  foreach(source IN LISTS sources)
+    if(NOT source MATCHES "\\.(cpp|cxx|cc)$")
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${folder} OUTPUT_VARIABLE path)
+    if(NOT EXISTS ${path})
+      continue()
+    endif()
+    file(SIZE ${path} size)
+    string(LENGTH "${size}" digits)
+    math(EXPR padding "12 - ${digits}")
+    string(REPEAT "0" ${padding} zeros)
+    list(APPEND entries "${zeros}${size}|${source}")
+  endforeach()
+  list(FIND KN_UNITY_BATCHES ${target} at)
+  math(EXPR at "${at} + 1")
+  list(GET KN_UNITY_BATCHES ${at} batches)
+  list(SORT entries ORDER DESCENDING)
+  set(totals "")
+  foreach(batch RANGE 1 ${batches})
+    list(APPEND totals 0)
+  endforeach()
+  math(EXPR last "${batches} - 1")
+  foreach(entry IN LISTS entries)
+    string(REGEX MATCH "^([0-9]+)\\|(.*)$" _ "${entry}")
+    math(EXPR size "${CMAKE_MATCH_1}")
+    set(source "${CMAKE_MATCH_2}")
+    set(lightest 0)
+    list(GET totals 0 lightest_total)
+    if(last GREATER 0)
+      foreach(batch RANGE 1 ${last})
+        list(GET totals ${batch} total)
+        if(total LESS lightest_total)
+          set(lightest ${batch})
+          set(lightest_total ${total})
+        endif()
+      endforeach()
+    endif()
+    math(EXPR lightest_total "${lightest_total} + ${size}")
+    list(REMOVE_AT totals ${lightest})
+    list(INSERT totals ${lightest} ${lightest_total})
+    set_property(SOURCE ${source} TARGET_DIRECTORY ${target} PROPERTY UNITY_GROUP "${target}_${lightest}")
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endfunction()
 
 # In Debug builds a test program's own code compiles without optimisation: the optimiser over

@@ -98,6 +98,10 @@ void ContentStep::setDocumentFile(std::optional<LinkedFile> file) {
     }
 }
 
+void ContentStep::allowDocumentFile() {
+    if (auto doc = std::get_if<DocumentContent>(&value_)) doc->fileAllowed = true;
+}
+
 void ContentStep::setArchivedText(std::optional<std::string> text) {
     if (auto doc = std::get_if<DocumentContent>(&value_)) doc->archivedText = std::move(text);
 }

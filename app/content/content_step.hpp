@@ -84,7 +84,11 @@ public:
     // A document recipe links the location (none: no file) and forgets keepLineBreaks; the
     // identifier, reading and archived text stay. Other recipes stay unchanged.
     void setDocumentFileURL(const std::optional<url::Url>& location);
+    // Whether the file may be read stays as it was: a link that moved with its file is still the
+    // link the proof came with.
     void setDocumentFile(std::optional<LinkedFile> file);
+    // A document recipe may read its file from now on (the user chose or allowed it).
+    void allowDocumentFile();
     // A document recipe's archived text; other recipes stay unchanged.
     void setArchivedText(std::optional<std::string> text);
     bool isEmptyTextInput() const;

@@ -19,7 +19,7 @@ const std::vector<ContentType>& DocumentContent::supportedFileTypes() {
 }
 
 SharedText DocumentContent::documentText() const {
-    if (file) {
+    if (file && fileAllowed) {
         if (auto text = content::documentText(file->url)) return text;
     }
     if (!archivedText) return nullptr;
@@ -39,6 +39,9 @@ DocumentContent DocumentContent::decode(const Decoder& decoder) {
         content.file = decoder.decodeIfPresent<LinkedFile>("file");
     } catch (const DecodingError&) {
         content.file.reset();
+    }
+    if (content.file) {
+        if (const auto access = linked_file::access(decoder)) content.fileAllowed = access->allows(content.file->url);
     }
     const Json& object = decoder.json();
     if (auto it = object.find("interpretation"); it != object.end() && it->is_string()) {

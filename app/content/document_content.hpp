@@ -25,19 +25,29 @@ struct DocumentContent {
     std::optional<std::string> archivedText;
     // Whether line breaks start new lines; unset counts as true.
     std::optional<bool> keepLineBreaks;
+    // Never stored: whether the linked file may be read. A proof read from a file or a pasted
+    // section that names a file outside the proof's folder, which the user did not allow for the
+    // proof, gets false; until the user allows it (`allowFile`), the file is not read and the
+    // section has only the archived text.
+    bool fileAllowed = true;
 
     // Any text type, Word documents in Office Open XML, Word 97 to 2003 documents: in this order.
     static const std::vector<ContentType>& supportedFileTypes();
 
     // The text: the text cache's, else the missing-file store's, else the archived text. Without a
-    // file, the archived text.
+    // file, or with a file not allowed, the archived text.
     SharedText documentText() const;
 
     // {"file" only when set, "interpretation", "keepLineBreaks": false only when false}. The
     // archived text is written by the section's content, not here.
     void encode(Encoder& encoder) const;
-    // An object; an unreadable "file", "interpretation" or "keepLineBreaks" takes its default.
+    // An object; an unreadable "file", "interpretation" or "keepLineBreaks" takes its default. With
+    // access rules in the user information (linked_file::accessKey), the file is allowed only when
+    // they allow it.
     static DocumentContent decode(const Decoder& decoder);
+
+    // Whether the section names a file that it may not read yet.
+    bool awaitsPermission() const { return file && !fileAllowed; }
 
     DistilledContent distilledContent(CaseTransformationType caseTransformation,
                                       const std::optional<Locale>& locale) const;

@@ -11,6 +11,10 @@ inline constexpr const char* replaceCTA = "Choose a Different Text Document\u202
 inline constexpr const char* message = "Choose a text document file.";
 inline constexpr const char* interpretationPickerTitle = "Interpret the document content as:";
 inline constexpr const char* copyButtonTitle = "Copy Content to Text Input";
+// A linked file that the proof may not read yet: "%1" is the file's name.
+inline constexpr const char* permissionNotice =
+    "\u201c%1\u201d is not read until you allow it: the proof or this section came from elsewhere.";
+inline constexpr const char* allowButtonTitle = "Allow";
 
 // Whether the menu offers how the document is read: the layout supports two or more readings.
 bool showsInterpretationSection(LayoutType layout);

@@ -15,7 +15,9 @@ namespace kn::ui {
 
 std::optional<double> AdaptiveScrollMetrics::maxHeight() const {
     if (!screenHeight) return std::nullopt;
-    return std::floor(*screenHeight * maxPercentageOfScreenSpace - safeAreaInsets.top() - safeAreaInsets.bottom());
+    const double share = std::floor(*screenHeight * maxPercentageOfScreenSpace - safeAreaInsets.top() - safeAreaInsets.bottom());
+    if (!roomHeight) return share;
+    return std::min(share, std::max(0.0, std::floor(*roomHeight)));
 }
 
 std::optional<double> AdaptiveScrollMetrics::frameHeight() const {
@@ -45,7 +47,9 @@ AdaptiveScrollView::AdaptiveScrollView(bool extendIntoPopoverArrow, bool support
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setWidgetResizable(true);
+    // The view sizes the content itself: as wide as the viewport and never lower than the content
+    // asks, so that a taller content scrolls instead of being squeezed to its minimum.
+    setWidgetResizable(false);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setWidget(content);
     content->installEventFilter(this);
@@ -55,6 +59,11 @@ AdaptiveScrollView::AdaptiveScrollView(bool extendIntoPopoverArrow, bool support
 }
 
 void AdaptiveScrollView::watchWindow(QWidget* window) {
+    if (window_ != window) {
+        if (window_) window_->removeEventFilter(this);
+        // What the rest of the window needs changes with its layout.
+        if (window && window != this) window->installEventFilter(this);
+    }
     window_ = window;
     QObject::disconnect(screenConnection_);
     if (QWindow* handle = window ? window->windowHandle() : nullptr) {
@@ -76,6 +85,7 @@ void AdaptiveScrollView::refreshScreen() {
     const std::optional<double> height = screen ? std::optional<double>(screen->availableGeometry().height()) : std::nullopt;
     if (height == metrics_.screenHeight) return;
     metrics_.screenHeight = height;
+    metrics_.roomHeight = room();
     applyHeight();
 }
 
@@ -88,9 +98,21 @@ void AdaptiveScrollView::refreshContent() {
         if (wanted < 0) wanted = content->minimumSizeHint().height();
         height = double(std::min(std::max(wanted, content->minimumHeight()), std::max(content->minimumHeight(), content->maximumHeight())));
     }
-    if (height == metrics_.contentHeight) return;
+    const std::optional<double> roomHeight = room();
+    if (height == metrics_.contentHeight && roomHeight == metrics_.roomHeight) return;
     metrics_.contentHeight = height;
+    metrics_.roomHeight = roomHeight;
     applyHeight();
+}
+
+std::optional<double> AdaptiveScrollView::room() const {
+    QWidget* window = window_.data();
+    if (!window || window == this || !metrics_.screenHeight || !window->layout()) return std::nullopt;
+    // The height the window's layout asks for, less the view's own part of it.
+    const int own = sizeHint().expandedTo(minimumSize()).boundedTo(maximumSize()).height();
+    const int others = window->sizeHint().height() - own;
+    const int frame = window->isWindow() ? window->frameGeometry().height() - window->height() : 0;
+    return *metrics_.screenHeight - std::max(0, frame) - std::max(0, others);
 }
 
 void AdaptiveScrollView::reportSafeAreaInsets(const QMarginsF& insets) {
@@ -107,25 +129,42 @@ void AdaptiveScrollView::applyHeight() {
         setMinimumHeight(0);
         setMaximumHeight(QWIDGETSIZE_MAX);
     }
+    fitContent();
     // Scrolling is off while the content fits.
     verticalScrollBar()->setEnabled(!metrics_.contentFits());
     emit metricsChanged();
 }
 
+void AdaptiveScrollView::fitContent() {
+    QWidget* content = widget();
+    if (!content) return;
+    const int wanted = metrics_.contentHeight ? int(std::ceil(*metrics_.contentHeight)) : content->sizeHint().height();
+    const QSize size(viewport()->width(), std::max(wanted, viewport()->height()));
+    if (content->size() != size) content->resize(size);
+}
+
+void AdaptiveScrollView::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    fitContent();
+}
+
 bool AdaptiveScrollView::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == widget() || watched == viewport()) &&
-        (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize) && !measurePending_) {
-        // Measured once the content has taken its new constraints, on the next turn.
-        measurePending_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                measurePending_ = false;
-                refreshContent();
-            },
-            Qt::QueuedConnection);
-    }
+    const bool measured = watched == widget() || watched == viewport() || (window_ && watched == window_.data());
+    if (measured && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)) measureLater();
     return QScrollArea::eventFilter(watched, event);
+}
+
+void AdaptiveScrollView::measureLater() {
+    if (measurePending_) return;
+    // Measured once the content has taken its new constraints, on the next turn.
+    measurePending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            measurePending_ = false;
+            refreshContent();
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace kn::ui

@@ -2,7 +2,8 @@
 // A vertical scroll view exactly as tall as its content until the content would take more than
 // 90 % of the visible height of its window's screen; from there on it keeps that height and
 // scrolls. The screen is read when the view is shown and when its window or the window's screen
-// changes. Linux reports no safe-area insets; insets that a caller reports count against the
+// changes. The view also leaves its window room to fit on the screen's visible height: it takes no
+// more than that height less what the rest of the window needs (a popover's header and margins). Linux reports no safe-area insets; insets that a caller reports count against the
 // height, taken over only when the top or bottom one moves by more than 20 px.
 //
 // The content cannot be drawn outside a scroll area here, so extendIntoPopoverArrow is accepted
@@ -23,8 +24,11 @@ struct AdaptiveScrollMetrics {
     std::optional<double> screenHeight;
     std::optional<double> contentHeight;
     QMarginsF safeAreaInsets;
+    // The height the view's window leaves it on the screen's visible height, when known.
+    std::optional<double> roomHeight;
 
-    // floor(screen height × 0.9 − top inset − bottom inset), when the screen is known.
+    // floor(screen height × 0.9 − top inset − bottom inset), when the screen is known, and no more
+    // than the room.
     std::optional<double> maxHeight() const;
     // The smaller of the maximum and the content height, when both are known.
     std::optional<double> frameHeight() const;
@@ -56,10 +60,16 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void applyHeight();
     void watchWindow(QWidget* window);
+    void measureLater();
+    // Gives the content the viewport's width and its own height (at least the viewport's).
+    void fitContent();
+    // The visible height of the window's screen less what the window needs besides the view.
+    std::optional<double> room() const;
 
     bool extendIntoPopoverArrow_;
     bool supportsNonClippingScrollView_;

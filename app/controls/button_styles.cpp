@@ -12,6 +12,7 @@
 #include "app/controls/animations.hpp"
 #include "app/controls/appearance.hpp"
 #include "app/controls/environment_keys.hpp"
+#include "app/controls/return_key_press.hpp"
 #include "app/controls/springs.hpp"
 
 namespace kn::ui {
@@ -48,6 +49,7 @@ StyledButton::StyledButton(std::shared_ptr<const ButtonStyle> style, QWidget* pa
     : QAbstractButton(parent), style_(std::move(style)) {
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
+    pressOnReturn(this);
     animation_ = new QVariantAnimation(this);
     connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         shown_ = value.toDouble();
@@ -62,6 +64,12 @@ StyledButton::StyledButton(std::shared_ptr<const ButtonStyle> style, QWidget* pa
         refreshValue(ButtonChange::press);
     });
     shown_ = style_->value(*this);
+    // Styles size the button by the control size of its surroundings, which may change later.
+    Environment::onChange(this, keys::controlSize, this, [this](const ControlSize&) {
+        updateGeometry();
+        placeLabel();
+        update();
+    });
 }
 
 StyledButton::~StyledButton() = default;

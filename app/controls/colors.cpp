@@ -115,6 +115,37 @@ std::optional<double> contrastRatio(const QColor& color, const QColor& other) {
     return (std::max(*a, *b) + 0.05) / (std::min(*a, *b) + 0.05);
 }
 
+QColor readableTextColor(const QColor& preferred, const QColor& background) {
+    if (contrastRatio(preferred, background).value_or(0) >= readableTextContrast + 0.3) return preferred;
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return contrastRatio(black, background).value_or(0) >= contrastRatio(white, background).value_or(0) ? black : white;
+}
+
+QColor fillWithTextContrast(const QColor& fill, const QColor& text) {
+    const auto textLuminance = relativeLuminance(text);
+    const auto fillLuminance = relativeLuminance(fill);
+    if (!textLuminance || !fillLuminance) return fill;
+    const bool darken = *textLuminance > *fillLuminance;
+    // A little beyond the bare ratio: the antialiased strokes of small text never reach their full colour.
+    const double target = readableTextContrast + 0.3;
+    QColor result = fill;
+    for (int step = 0; step < 60 && contrastRatio(text, result).value_or(0) < target; ++step) {
+        result = darken ? result.darker(104) : result.lighter(104);
+        // lighter() stops at white for saturated colours: blend towards white instead.
+        if (!darken && step > 30) result = composited(Qt::white, 0.1, result);
+    }
+    return result;
+}
+
+QColor composited(const QColor& color, double opacity, const QColor& background) {
+    const QColor top = color.toRgb();
+    const QColor bottom = background.toRgb();
+    const double a = std::clamp(opacity * top.alphaF(), 0.0, 1.0);
+    return QColor::fromRgbF(float(top.redF() * a + bottom.redF() * (1 - a)), float(top.greenF() * a + bottom.greenF() * (1 - a)),
+                            float(top.blueF() * a + bottom.blueF() * (1 - a)));
+}
+
 std::optional<bool> prefersBlackText(const QColor& color) {
     const auto againstBlack = contrastRatio(color, Qt::black);
     if (!againstBlack) return std::nullopt;

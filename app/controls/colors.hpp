@@ -44,6 +44,17 @@ std::optional<double> contrastRatio(const QColor& color, const QColor& other);
 // 10.7 (a luminance above about 0.5697); none when either ratio cannot be worked out.
 std::optional<bool> prefersBlackText(const QColor& color);
 
+// The contrast that text keeps against its background in every state of a control (WCAG AA).
+inline constexpr double readableTextContrast = 4.5;
+// The preferred text colour when it reaches that contrast on the (opaque) background, else black
+// or white, whichever contrasts more.
+QColor readableTextColor(const QColor& preferred, const QColor& background);
+// The fill, darkened (for lighter text) or lightened (for darker text) in small steps until the
+// text reaches that contrast on it.
+QColor fillWithTextContrast(const QColor& fill, const QColor& text);
+// The colour over the background at the opacity, as one opaque colour.
+QColor composited(const QColor& color, double opacity, const QColor& background);
+
 // The fixed window grey of a scheme: "#F2F2F2" light, "#1F1F1F" dark.
 QColor windowBackground(ColorScheme scheme);
 // The system's window colour (the palette's).

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "app/controls/icons.hpp"
+#include "app/controls/mnemonic_text.hpp"
 #include "app/controls/workspace.hpp"
 
 namespace kn::ui {
@@ -139,7 +140,7 @@ QMenu* FileOpenWithMenu::addTo(QMenu* menu) const {
     submenu->setObjectName(QStringLiteral("openWithMenu"));
     const url::Url file = *selectedURL_;
     const auto addRow = [submenu, file, this](const desktop::DesktopApplication& application, const QString& note) {
-        QAction* action = submenu->addAction(rowTitle(application, note));
+        QAction* action = submenu->addAction(literalMnemonicText(rowTitle(application, note)));
         if (const auto icon = FileIcon::applicationIcon(application)) action->setIcon(QIcon(*icon));
         QObject::connect(action, &QAction::triggered, submenu, [file, application] { openFiles({file}, application); });
     };

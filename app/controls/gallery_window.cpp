@@ -10,10 +10,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScreen>
 #include <QPushButton>
 #include <QStyle>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "app/controls/adaptive_opacity.hpp"
 #include "app/controls/alerts.hpp"
@@ -507,6 +510,17 @@ knui::OpenedWindow showDriverHost(QWidget* host, QBoxLayout* layout, const knui:
     addDarkAppearanceSwitch(host, layout);
     host->resize(request.size.value_or(size));
     host->show();
+    // A host of its own size stays on a smaller screen, frame included.
+    const QScreen* screen = host->screen();
+    if (!request.size && screen) {
+        const QRect area = screen->availableGeometry();
+        const QRect frame = host->frameGeometry();
+        const QSize excess(std::max(0, frame.width() - area.width()), std::max(0, frame.height() - area.height()));
+        if (excess.width() > 0 || excess.height() > 0 || !area.contains(frame)) {
+            host->resize(host->size() - excess);
+            host->move(host->pos() + area.topLeft() - frame.topLeft());
+        }
+    }
     knui::OpenedWindow opened;
     opened.window = host;
     return opened;

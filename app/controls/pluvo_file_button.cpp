@@ -26,8 +26,10 @@
 #include "app/controls/file_picker.hpp"
 #include "app/controls/font_style.hpp"
 #include "app/controls/icons.hpp"
+#include "app/controls/menu_button.hpp"
 #include "app/controls/notice.hpp"
 #include "app/controls/quick_preview.hpp"
+#include "app/controls/return_key_press.hpp"
 #include "app/controls/system_ui.hpp"
 #include "app/controls/widget_bindings.hpp"
 #include "app/controls/workspace.hpp"
@@ -179,6 +181,14 @@ protected:
         painter.setFont(font);
         painter.setPen(textColor);
         painter.drawText(QRectF(x, 0, row.right() - x + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, name);
+
+        if (showsKeyboardFocus(this)) {
+            // The focus ring, on the button's shape.
+            const double radius = std::min(height() * 0.2 + 6, height() / 2.0);
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+            painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), radius, radius);
+        }
     }
 
 private:
@@ -207,6 +217,7 @@ PluvoFileButton::PluvoFileButton(Binding<std::optional<url::Url>> selectedURL, s
     stack->setSpacing(fileButtonStackSpacing);
 
     face_ = new FileButtonFace(this);
+    pressOnReturn(face_);
     face_->setFocusPolicy(Qt::StrongFocus);
     connect(face_, &QPushButton::clicked, this, [this] { clicked(); });
     if (boxStyle_) {

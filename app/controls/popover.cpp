@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -22,6 +23,8 @@ Popover::Popover(QWidget* anchor, QWidget* content)
     setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 10, 12, 12);
+    // As large as the content asks, growing and shrinking with it.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     Environment::setLogicalParent(this, anchor);
     if (content) setContent(content);
 }
@@ -55,6 +58,13 @@ void Popover::present(Edge edge) {
     edge_ = edge;
     dismissedSent_ = false;
     adjustSize();
+    place();
+    show();
+    if (content_) content_->setFocus(Qt::PopupFocusReason);
+}
+
+void Popover::place() {
+    const Edge edge = edge_;
     QRect anchorRect;
     QScreen* screen = nullptr;
     if (anchor_) {
@@ -79,8 +89,12 @@ void Popover::present(Edge edge) {
         position.setY(std::clamp(position.y(), area.top(), std::max(area.top(), area.bottom() + 1 - height())));
     }
     move(position);
-    show();
-    if (content_) content_->setFocus(Qt::PopupFocusReason);
+}
+
+void Popover::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    // Content that grows or shrinks while shown keeps the popover beside its anchor and on screen.
+    if (isVisible()) place();
 }
 
 void Popover::dismiss() { close(); }

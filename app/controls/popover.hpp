@@ -19,7 +19,8 @@ public:
     void setContent(QWidget* content);
     QWidget* content() const { return content_.data(); }
 
-    // Places the popover at the edge of the anchor (kept on the anchor's screen) and shows it.
+    // Places the popover at the edge of the anchor (kept on the anchor's screen) and shows it. It
+    // takes the size its content asks for, and is placed again whenever that size changes.
     void present(Edge edge = Edge::bottom);
     Edge edge() const { return edge_; }
     // Closes the popover.
@@ -38,8 +39,12 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Moves the popover to the anchor's edge, flipped or shifted to stay on the screen.
+    void place();
+
     QPointer<QWidget> anchor_;
     QPointer<QWidget> content_;
     Edge edge_ = Edge::bottom;

@@ -11,6 +11,7 @@
 #include "app/controls/binding.hpp"
 #include "app/controls/environment.hpp"
 #include "app/headers/label_content_settings.hpp"
+#include "app/proof/linked_file_permissions.hpp"
 #include "app/proof/proof.hpp"
 #include "app/typography/units/unit_settings.hpp"
 #include "platform/native/core/uuid.hpp"
@@ -41,6 +42,16 @@ struct ReopenSectionEditorAction {
     void operator()() const { editingSectionID.set(sectionID); }
 };
 
+// Lets every section of the window's proof that names a document the user allowed read it.
+struct AllowLinkedDocumentAction {
+    Binding<Proof> proof;
+
+    void operator()(const url::Url& document) const {
+        Proof edited = proof.get();
+        if (linked_file_permissions::allowInProof(edited, document)) proof.set(edited);
+    }
+};
+
 }  // namespace kn::ui
 
 namespace kn::ui::keys {
@@ -48,6 +59,9 @@ namespace kn::ui::keys {
 // Set by the document window for its whole content; absent by default.
 inline const EnvironmentKey<std::optional<AddProofSectionAction>> addProofSectionAction{"addProofSectionAction",
                                                                                          std::nullopt};
+// Set by the document window for its whole content; absent by default.
+inline const EnvironmentKey<std::optional<AllowLinkedDocumentAction>> allowLinkedDocumentAction{
+    "allowLinkedDocumentAction", std::nullopt};
 // Set by the section list around each section editor; absent by default.
 inline const EnvironmentKey<std::optional<ReopenSectionEditorAction>> reopenSectionEditorAction{
     "reopenSectionEditorAction", std::nullopt};

@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "app/controls/adaptive_opacity.hpp"
+#include "app/controls/edit_history.hpp"
 #include "app/controls/environment_keys.hpp"
 #include "app/controls/system_ui.hpp"
 #include "app/controls/widget_bindings.hpp"
@@ -195,6 +196,8 @@ void StepperTextField::endEditing() {
     std::optional<QString> shown;
     {
         RoutingGuard guard(routing_);
+        // The tidied text joins the step of the typing it ends.
+        EditHistory::Scope scope(EditHistory::merging(FocusSessionKey::of(this)));
         shown = coordinator_->textDidEndEditing(text());
     }
     if (shown) showText(*shown);
@@ -203,6 +206,8 @@ void StepperTextField::endEditing() {
 void StepperTextField::userEdited(const QString& text) {
     if (applyingEdit_) return;
     RoutingGuard guard(routing_);
+    // The typing of one focus is one undo step, as in the platform's text fields.
+    EditHistory::Scope scope(EditHistory::merging(FocusSessionKey::of(this)));
     coordinator_->textDidChange(text);
 }
 

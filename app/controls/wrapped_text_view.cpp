@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "app/controls/edit_history.hpp"
 #include "app/controls/environment_keys.hpp"
 #include "app/controls/widget_bindings.hpp"
 #include "app/foundation/user_defaults_extensions.hpp"
@@ -93,6 +94,8 @@ WrappedTextView::WrappedTextView(Binding<std::string> value, QWidget* parent)
         const std::string* before = written_;
         written_ = &typed;
         const QPointer<WrappedTextView> self(this);
+        // The typing of one focus is one undo step, as in the platform's text views.
+        EditHistory::Scope scope(hasFocus() ? EditHistory::merging(FocusSessionKey::of(this)) : EditHistory::step());
         value_.set(typed);
         if (self) written_ = before;
     });

@@ -3,12 +3,16 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/controls/environment.hpp"
+#include "app/controls/menu_button.hpp"
+#include "app/controls/mnemonic_text.hpp"
 #include "app/controls/pluvo_text_field.hpp"
 #include "app/controls/popover.hpp"
+#include "app/controls/return_key_press.hpp"
 #include "app/controls/stepper_text_field.hpp"
 #include "app/controls/widget_bindings.hpp"
 #include "app/editors/models/proof_settings_rules.hpp"
@@ -19,6 +23,70 @@
 #include "app/headers/ui/label_content_editors.hpp"
 
 namespace kn {
+
+namespace {
+
+// The label font button: the font's name filling the width, leading-aligned in one line, with the
+// paddings of a borderless button (8 leading, 23 trailing, 2 above and below), highlighted while
+// its picker shows; faded while the labels use the current font.
+class LabelFontButton : public QToolButton {
+public:
+    explicit LabelFontButton(QWidget* parent) : QToolButton(parent) { setAttribute(Qt::WA_Hover); }
+
+    void setName(const QString& name) {
+        name_ = name;
+        setText(ui::literalMnemonicText(name));
+        updateGeometry();
+        update();
+    }
+    void setPickerShown(bool shown) {
+        pickerShown_ = shown;
+        update();
+    }
+    bool pickerShown() const { return pickerShown_; }
+
+    QSize sizeHint() const override {
+        const QFontMetrics metrics(font());
+        return {leading + trailing + metrics.horizontalAdvance(name_), metrics.height() + 2 * vertical};
+    }
+    QSize minimumSizeHint() const override { return {leading + trailing, sizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor text = palette().color(QPalette::Active, QPalette::WindowText);
+        const double radius = 5;
+        if (pickerShown_ || isDown() || (underMouse() && isEnabled())) {
+            QColor fill = text;
+            fill.setAlphaF(pickerShown_ || isDown() ? 0.1f : 0.05f);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(fill);
+            painter.drawRoundedRect(QRectF(rect()), radius, radius);
+        }
+        painter.setOpacity(isEnabled() ? 1 : 0.5);
+        painter.setPen(text);
+        painter.setFont(font());
+        const QRectF room = QRectF(rect()).adjusted(leading, vertical - 0.5, -trailing, -vertical - 0.5);
+        const QString shown = fontMetrics().elidedText(name_, Qt::ElideRight, int(room.width()));
+        painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+        painter.setOpacity(1);
+        if (ui::showsKeyboardFocus(this)) {
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+            painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), radius, radius);
+        }
+    }
+
+private:
+    static constexpr int leading = 8;
+    static constexpr int trailing = 23;
+    static constexpr int vertical = 2;
+    QString name_;
+    bool pickerShown_ = false;
+};
+
+}  // namespace
 
 namespace rules = proof_settings_rules;
 
@@ -51,11 +119,10 @@ HeaderLabelSection::HeaderLabelSection(ui::Binding<ProofSettings> settings, QWid
     auto* fontColumn = new QVBoxLayout;
     auto* controls = new QHBoxLayout;
 
-    fontButton_ = new QToolButton(this);
+    fontButton_ = new LabelFontButton(this);
     fontButton_->setObjectName("labelFontButton");
-    fontButton_->setPopupMode(QToolButton::InstantPopup);
-    fontButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     fontButton_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    ui::pressOnReturn(fontButton_);
     connect(fontButton_, &QToolButton::clicked, this, [this] { showInstalledFontPicker(); });
     controls->addWidget(fontButton_, 1);
 
@@ -92,7 +159,7 @@ HeaderLabelSection::HeaderLabelSection(ui::Binding<ProofSettings> settings, QWid
 void HeaderLabelSection::refresh() {
     const LabelSettings labels = labels_.get();
     const QString name = QString::fromStdString(labels.fontName.displayName);
-    fontButton_->setText(name);
+    static_cast<LabelFontButton*>(fontButton_)->setName(name);
     fontButton_->setAccessibleName(name);
     fontButton_->setToolTip(QString::fromStdString(rules::labelFontHelpText(labels.fontName)));
     fontButton_->setEnabled(!labels.currentFont);
@@ -121,10 +188,12 @@ void HeaderLabelSection::showInstalledFontPicker() {
         });
     picker->setFixedSize(400, 340);
     picker_ = new ui::Popover(fontButton_, picker);
-    // The button takes no clicks while its picker shows.
+    // The button takes no clicks while its picker shows, and is highlighted meanwhile.
     fontButton_->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    static_cast<LabelFontButton*>(fontButton_)->setPickerShown(true);
     connect(picker_, &ui::Popover::dismissed, this, [this] {
         fontButton_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        static_cast<LabelFontButton*>(fontButton_)->setPickerShown(false);
         if (picker_) picker_->deleteLater();
         picker_ = nullptr;
     });

@@ -89,7 +89,8 @@ FontSizeEditor::FontSizeEditor(ui::Binding<MultipleValues<Measurement>> value, u
             tr("Font Size"), fromStd(DesignAttributeValue::defaultFontSizes().front()[current].formattedValue()),
             design_field::unitSymbol(current, Usage::fontSize), 56,
             [unit](const double& typed) -> std::optional<double> {
-                if (Measurement(typed, unit.get()) < minimumFontSize()[unit.get()]) return std::nullopt;
+                const Measurement size(typed, unit.get());
+                if (size < minimumFontSize()[unit.get()] || isBeyondLargestFontSize(size)) return std::nullopt;
                 return typed;
             }};
         single_ = makeDesignNumberField<double>(first, spec, this);

@@ -3,10 +3,15 @@
 #include <QEvent>
 #include <QHBoxLayout>
 
+#include <charconv>
+#include <cmath>
+#include <limits>
+
 #include "app/controls/edit_history.hpp"
 #include "app/controls/pluvo_text_field.hpp"
 #include "app/editors/design_number_field.hpp"
 #include "app/foundation/number_list_format.hpp"
+#include "platform/native/core/unicode.hpp"
 
 namespace kn {
 
@@ -56,8 +61,62 @@ QString ValidatedMeasurementListEditor::formatted(const std::vector<Measurement>
     return QString::fromStdString(NumberListFormat::measurementList().string(numbers));
 }
 
+namespace {
+
+// The exponent written right after a number at character position `at` ("e5", "E-3", "e+12"), as
+// its digits with their sign, and the position of the token that holds them; none when the
+// characters there are no exponent.
+std::optional<std::string> writtenExponent(const std::vector<std::string>& characters, int64_t at,
+                                           const NumberListToken& next) {
+    const auto count = static_cast<int64_t>(characters.size());
+    if (at >= count || (characters[size_t(at)] != "e" && characters[size_t(at)] != "E")) return std::nullopt;
+    int64_t start = at + 1;
+    if (start < count && characters[size_t(start)] == "+") ++start;
+    if (next.range.start != start) return std::nullopt;
+    std::string exponent;
+    for (int64_t i = start; i < next.range.end; ++i) {
+        const std::string& c = characters[size_t(i)];
+        if (i == start && (c == "-" || c == "\u2212")) {
+            exponent += '-';
+        } else if (c.size() == 1 && c[0] >= '0' && c[0] <= '9') {
+            exponent += c;
+        } else {
+            return std::nullopt;  // a fraction or grouped digits: two numbers after all
+        }
+    }
+    if (exponent.empty() || exponent == "-") return std::nullopt;
+    return exponent;
+}
+
+}  // namespace
+
 std::vector<Measurement> ValidatedMeasurementListEditor::parsed(const QString& text, GraphicLengthUnit unit) {
-    return array::measurements(NumberListFormat::measurementList().decimals(text.toStdString()), unit);
+    // The list format reads "1e308" as 1 and 308. A list of lengths reads a number written with
+    // its exponent as that one number, so that the validators judge the length meant; a number
+    // beyond the range of a double is no length and is skipped.
+    const std::string bytes = text.toStdString();
+    const auto tokens = NumberListFormat::measurementList().tokens(bytes);
+    const auto characters = unicode::graphemeClusters(bytes);
+    std::vector<double> numbers;
+    numbers.reserve(tokens.size());
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        double value = tokens[i].value;
+        if (i + 1 < tokens.size()) {
+            if (auto exponent = writtenExponent(characters, tokens[i].range.end, tokens[i + 1])) {
+                char mantissa[64];
+                const auto written = std::to_chars(mantissa, mantissa + sizeof mantissa, value);
+                const std::string number = std::string(mantissa, written.ptr) + "e" + *exponent;
+                const auto read = std::from_chars(number.data(), number.data() + number.size(), value);
+                if (read.ec == std::errc::result_out_of_range) {
+                    // Too small is zero, too large no number at all.
+                    value = exponent->front() == '-' ? 0.0 : std::numeric_limits<double>::infinity();
+                }
+                ++i;
+            }
+        }
+        if (std::isfinite(value)) numbers.push_back(value);
+    }
+    return array::measurements(numbers, unit);
 }
 
 bool ValidatedMeasurementListEditor::sameLengths(const std::vector<Measurement>& a, const std::vector<Measurement>& b) {

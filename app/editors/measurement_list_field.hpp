@@ -7,7 +7,8 @@
 // (a refused list writes nothing), the text staying as typed; when the focus leaves, the text is
 // rewritten from the list (a refused text gives way to the last accepted list). A change of the
 // list made elsewhere rewrites the text only while the field has no focus. A change of the unit
-// converts the list into the new unit and writes it. Text that is no number only separates numbers.
+// converts the list into the new unit and writes it. Text that is no number only separates numbers;
+// a number written with its exponent ("1e3") is one number.
 #include <QPointer>
 #include <QWidget>
 

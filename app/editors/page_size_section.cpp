@@ -10,12 +10,14 @@
 
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
+#include "app/controls/mnemonic_text.hpp"
 #include "app/controls/stepper_text_field.hpp"
 #include "app/controls/widget_bindings.hpp"
 #include "app/editors/models/proof_settings_rules.hpp"
 #include "app/editors/size_measurement_editor.hpp"
 #include "app/foundation/link_constants.hpp"
 #include "app/foundation/validation.hpp"
+#include "app/headers/ui/caption_menu_style.hpp"
 
 namespace kn {
 
@@ -90,13 +92,15 @@ void PageSizeSection::refresh() {
 }
 
 void PageSizeSection::fillPageSizeMenu(QMenu* menu) {
+    if (!qobject_cast<CaptionMenuStyle*>(menu->style())) CaptionMenuStyle::apply(menu);
     const SizeMeasurement size = pageSize_.get();
     const auto matching = size.matchingPreset();
     const auto groups = rules::pageSizeMenuGroups();
     auto addPreset = [this, &size, &matching](QMenu* into, const PageSizePreset& preset) {
         const QString description =
             QString::fromStdString(rules::presetSizeForPage(preset, size).formattedDescription());
-        auto* action = into->addAction(tr(preset.name().c_str()) + QLatin1Char('\t') + description);
+        // The name, and below it the size in the caption font and the secondary colour.
+        auto* action = into->addAction(ui::literalMnemonicText(tr(preset.name().c_str())) + QLatin1Char('\n') + description);
         action->setObjectName(QString::fromStdString("pageSize:" + preset.codeName()));
         action->setCheckable(true);
         action->setChecked(matching && *matching == preset);
@@ -119,6 +123,7 @@ void PageSizeSection::fillPageSizeMenu(QMenu* menu) {
     menu->addSeparator();
     auto* others = menu->addMenu(tr("Other Sizes"));
     others->setObjectName("pageSizeOtherSizes");
+    CaptionMenuStyle::apply(others);
     for (const auto& preset : groups.otherSizes) addPreset(others, preset);
 }
 

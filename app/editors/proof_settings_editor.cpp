@@ -9,6 +9,7 @@
 #include "app/controls/adaptive_scroll_view.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/popover.hpp"
+#include "app/controls/return_key_press.hpp"
 #include "app/editors/default_proof_settings_button.hpp"
 #include "app/editors/export_file_name_section.hpp"
 #include "app/editors/header_label_section.hpp"
@@ -72,6 +73,7 @@ ProofSettingsPopoverButton::ProofSettingsPopoverButton(ui::Binding<ProofSettings
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     setToolTip(tr(proof_settings_rules::help::proofSettingsButton));
     setCheckable(true);
+    ui::pressOnReturn(this);
     connect(this, &QToolButton::clicked, this, [this] { showPopover(); });
 }
 
@@ -94,7 +96,8 @@ void ProofSettingsPopoverButton::showPopover() {
         if (popover_) popover_->deleteLater();
         popover_ = nullptr;
     });
-    popover_->present(ui::Popover::Edge::bottom);
+    // The arrow on the button's trailing edge.
+    popover_->present(ui::Popover::Edge::trailing);
 }
 
 }  // namespace kn

@@ -136,6 +136,12 @@ std::vector<fs::path> keptFolders(const LayoutEngineExportOptions& options) {
 
 }  // namespace
 
+void LayoutEngineExportResult::fail(std::string reason) {
+    console::printLine(reason);
+    allSucceeded = false;
+    failures.push_back(std::move(reason));
+}
+
 LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const LayoutEngineExportOptions& options) {
     console::printLine("Exporting the PDF with the application's layout engine...");
     LayoutEngineExportResult result;
@@ -149,19 +155,14 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
         const Proof& proof = proofs[proofIndex];
         const auto defaultStyle = proof.fonts.defaultStyle();
         if (!defaultStyle) {
-            console::printLine("Missing default font. Skipping this proof.");
-            result.failures.push_back("The proof has no font to export with.");
-            result.allSucceeded = false;
+            result.fail("The proof has no font to export with.");
             continue;
         }
         if (defaultStyle->binaryURL && !defaultStyle->info() && !defaultStyle->ctFontFromBinary(12)) {
             // A file that is no font (or a font its reader refuses) would be set in a substitute. A
             // binary exported moments ago has no stored information yet but reads as a font.
-            const std::string reason = "The font file \u201c" + defaultStyle->binaryURL->filename().string() +
-                                       "\u201d cannot be read as a font.";
-            console::printLine(reason + " Skipping this proof.");
-            result.failures.push_back(reason);
-            result.allSucceeded = false;
+            result.fail("The font file \u201c" + defaultStyle->binaryURL->filename().string() +
+                        "\u201d cannot be read as a font.");
             continue;
         }
         const auto points = proof.settings.pageSize.sizeInPoints();
@@ -169,11 +170,8 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
         if (!PdfDocument::isValidPageSize(pageSize)) {
             std::ostringstream size;
             size << pageSize.width << " \u00D7 " << pageSize.height;
-            const std::string reason =
-                "The page size " + size.str() + " pt is not valid for drawing: pages are 1 to 14,400 points a side.";
-            console::printLine(reason + " Skipping this proof.");
-            result.failures.push_back(reason);
-            result.allSucceeded = false;
+            result.fail("The page size " + size.str() +
+                        " pt is not valid for drawing: pages are 1 to 14,400 points a side.");
             continue;
         }
         const std::string fileName =
@@ -186,9 +184,7 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
         try {
             document.emplace(temporary, PdfDocumentOptions{pdfCreatorInfo(), fileName, true, pageSize});
         } catch (const std::exception& error) {
-            console::printLine("Failed to create PDF context.");
-            result.failures.push_back(std::string("The PDF could not be started: ") + error.what());
-            result.allSucceeded = false;
+            result.fail(std::string("The PDF could not be started: ") + error.what());
             continue;
         }
 
@@ -247,12 +243,10 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
         try {
             document->close();
         } catch (const std::exception& error) {
-            console::printLine(std::string("Failed to create PDF context. ") + error.what());
-            result.failures.push_back(std::string("The PDF could not be written: ") + error.what());
+            result.fail(std::string("The PDF could not be written: ") + error.what());
             // The unfinished PDF is of no use to anyone.
             std::error_code removal;
             fs::remove(temporary, removal);
-            result.allSucceeded = false;
             continue;
         }
 
@@ -267,21 +261,19 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
             problem = "The PDF could not be placed in \u201c" + paths::tildeAbbreviated(folder.string()) + "\u201d: " +
                       problem;
         }
-        console::printLine("Failed to move PDF to export folder: " + problem);
-        result.allSucceeded = false;
+        console::printLine("Failed to move PDF to export folder.");
         // The finished PDF is kept where the user finds it; the temporary file never stays.
         if (const auto kept = export_destination::keepElsewhere(temporary, fileName, keptFolders(options))) {
             result.exportedFiles.push_back(*kept);
             result.pageCounts.push_back(pages);
             result.keptElsewhere.push_back(*kept);
             problem += " The PDF was saved as \u201c" + paths::tildeAbbreviated(kept->string()) + "\u201d instead.";
-            console::printLine("The PDF was kept at " + kept->string());
         } else {
             std::error_code removal;
             fs::remove(temporary, removal);
             problem += " The PDF could not be kept anywhere else either.";
         }
-        result.failures.push_back(problem);
+        result.fail(problem);
     }
     return result;
 }

@@ -36,10 +36,15 @@ struct LayoutEngineExportResult {
     // naming its section, as printed while exporting.
     std::vector<std::string> leftOut;
     std::vector<section_left_out::Note> leftOutFacts;  // the same, one a line, without the section names
-    // Why a PDF was not made or did not reach the export folder, one line each, as printed.
+    // Why a PDF was not made or not placed (a page size no PDF holds, an unreadable default font,
+    // a file that could not be written or moved, an export folder gone), one line each, as printed
+    // while exporting. An export that did not succeed always says why here.
     std::vector<std::string> failures;
     // PDFs that could not reach the export folder and were kept elsewhere instead.
     std::vector<url::Url> keptElsewhere;
+
+    // Prints the reason, keeps it and marks the export as not all succeeded.
+    void fail(std::string reason);
 };
 
 // "Kerniva <short version>", made once.

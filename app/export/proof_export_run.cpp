@@ -107,9 +107,7 @@ ExportRunOutcome runExport(Proof& proof, const ExportRunOptions& options) {
             result = exportWithLayoutEngine(working, exportOptions);
         } catch (const std::exception& error) {
             // Whatever stops the export ends it as a failure, never midway without a status.
-            console::printLine(std::string("The export failed: ") + error.what());
-            result.failures.push_back(std::string("The export failed: ") + error.what());
-            result.allSucceeded = false;
+            result.fail(std::string("The export failed: ") + error.what());
         }
         end.succeeded = result.allSucceeded;
         end.exportedFiles = result.exportedFiles;

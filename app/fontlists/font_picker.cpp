@@ -10,7 +10,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -501,9 +503,27 @@ void FontPicker::growIfNeeded(size_t count) {
 
 void FontPicker::setPopoverHeight(double height) {
     popoverHeight_ = height;
-    setFixedHeight(static_cast<int>(height));
+    // The design's height, as far as the screen holds it with the rest of the popover.
+    const auto room = roomOnScreen();
+    setFixedHeight(room ? std::min(static_cast<int>(height), *room) : static_cast<int>(height));
     setProperty("knValue", height);
     if (QWidget* window = this->window(); window && window != this) window->adjustSize();
+}
+
+std::optional<int> FontPicker::roomOnScreen() const {
+    const QWidget* top = window();
+    if (!top || top == this || !top->screen()) return std::nullopt;
+    const int others = std::max(0, top->sizeHint().height() - height());
+    return std::max(0, top->screen()->availableGeometry().height() - others);
+}
+
+void FontPicker::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // In its popover now: the height is fitted to the screen.
+    QPointer<FontPicker> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self) self->setPopoverHeight(self->popoverHeight_);
+    });
 }
 
 }  // namespace kn

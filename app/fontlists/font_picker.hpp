@@ -118,6 +118,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 signals:
     // The Open button of a row whose project is not open.
@@ -155,6 +156,8 @@ private:
     void selectionChanged();
     void growIfNeeded(size_t count);
     void setPopoverHeight(double height);
+    // The height the list's window leaves it on the visible height of its screen.
+    std::optional<int> roomOnScreen() const;
 
     ui::Binding<ProofFontCollection> chosenFonts_;
     ui::Binding<bool> multiplePDFs_;

@@ -4,7 +4,10 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -14,8 +17,10 @@
 #include "app/controls/environment_keys.hpp"
 #include "app/controls/font_style.hpp"
 #include "app/controls/icons.hpp"
+#include "app/controls/menu_button.hpp"
 #include "app/controls/named_colors.hpp"
 #include "app/controls/popover.hpp"
+#include "app/controls/return_key_press.hpp"
 #include "app/controls/widget_bindings.hpp"
 #include "app/fontlists/models/font_picker_rules.hpp"
 
@@ -89,6 +94,7 @@ FontPickerButton::FontPickerButton(ui::Binding<ProofFontCollection> fonts, ui::B
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (!fontPickerIsVisible_.get()) fontPickerIsVisible_.set(true);
     });
+    ui::pressOnReturn(this);
     ui::refreshOn(this, fonts_, [this] { refresh(); });
     // Names arrive with the font data.
     if (services_.fontDataChanges) ui::refreshOn(this, services_.fontDataChanges.data(), [this] { refresh(); });
@@ -145,8 +151,40 @@ void FontPickerButton::followVisibility() {
     const bool visible = fontPickerIsVisible_.get();
     // Clicks do not reach the button while its popover is shown.
     setAttribute(Qt::WA_TransparentForMouseEvents, visible);
-    if (visible && !popover_) openPopover();
+    if (visible && !popover_) openWhenWindowIsReady();
     if (!visible && popover_) popover_->dismiss();
+}
+
+void FontPickerButton::openWhenWindowIsReady() {
+    QWidget* top = window();
+    if (top != this && isVisible() && top->isActiveWindow()) {
+        if (awaitedWindow_) awaitedWindow_->removeEventFilter(this);
+        awaitedWindow_.clear();
+        openPopover();
+        return;
+    }
+    // Tried again when the button is shown and when its window becomes active.
+    if (top != this && awaitedWindow_ != top) {
+        if (awaitedWindow_) awaitedWindow_->removeEventFilter(this);
+        awaitedWindow_ = top;
+        top->installEventFilter(this);
+    }
+}
+
+void FontPickerButton::showEvent(QShowEvent* event) {
+    QAbstractButton::showEvent(event);
+    if (fontPickerIsVisible_.get() && !popover_) openWhenWindowIsReady();
+}
+
+bool FontPickerButton::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == awaitedWindow_.data() && (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)) {
+        // After the window has finished showing or activating.
+        QPointer<FontPickerButton> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self && self->fontPickerIsVisible_.get() && !self->popover_) self->openWhenWindowIsReady();
+        });
+    }
+    return QAbstractButton::eventFilter(watched, event);
 }
 
 void FontPickerButton::openPopover() {
@@ -170,7 +208,13 @@ void FontPickerButton::openPopover() {
 }
 
 void FontPickerButton::paintEvent(QPaintEvent*) {
-    // The face is drawn by the children; the box behind the button draws its background.
+    // The face is drawn by the children; the box behind the button draws its background. The
+    // focus ring goes round the face.
+    if (!ui::showsKeyboardFocus(this)) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
 }
 
 void FontPickerButton::changeEvent(QEvent* event) {

@@ -43,10 +43,15 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refresh();
     void followVisibility();
+    // Opens the popover once the button's window is shown and active: a popover opened before
+    // would close at once, and write false into the flag.
+    void openWhenWindowIsReady();
     void openPopover();
 
     ui::Binding<ProofFontCollection> fonts_;
@@ -57,6 +62,7 @@ private:
     FontListServices services_;
     font_picker_button::Face face_;
     QPointer<ui::Popover> popover_;
+    QPointer<QWidget> awaitedWindow_;
 
     QLabel* warning_ = nullptr;
     QLabel* invitationMark_ = nullptr;

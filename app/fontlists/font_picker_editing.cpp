@@ -23,6 +23,7 @@
 #include "app/controls/drag_drop_overlay.hpp"
 #include "app/controls/file_picker.hpp"
 #include "app/controls/icons.hpp"
+#include "app/controls/mnemonic_text.hpp"
 #include "app/controls/workspace.hpp"
 #include "app/fontlists/font_picker.hpp"
 #include "app/headers/ui/caption_menu_style.hpp"
@@ -184,7 +185,7 @@ void FontPicker::rebuildAddMenu() {
     for (const auto& section : model.projectSections) {
         addMenu_->addSeparator();
         const auto icon = ui::FileIcon::icon(section.editorApplication);
-        QAction* header = addMenu_->addAction(icon ? QIcon(*icon) : QIcon(), QString::fromStdString(section.header));
+        QAction* header = addMenu_->addAction(icon ? QIcon(*icon) : QIcon(), ui::literalMnemonicText(QString::fromStdString(section.header)));
         header->setObjectName(QStringLiteral("projectSection:") + QString::fromStdString(section.pluginID));
         QFont bold = header->font();
         bold.setPointSizeF(12);
@@ -212,7 +213,7 @@ void FontPicker::rebuildAddMenu() {
                                                              : ui::Icons::icon(appIcon.image.name);
                                  }()
                                : ui::Icons::icon("powerplug", ui::Appearance::foreground(this, ui::ForegroundLevel::primary));
-        QAction* connectItem = addMenu_->addAction(icon, QString::fromStdString(model.connect->text));
+        QAction* connectItem = addMenu_->addAction(icon, ui::literalMnemonicText(QString::fromStdString(model.connect->text)));
         connectItem->setObjectName(QStringLiteral("connectEditorItem"));
         connect(connectItem, &QAction::triggered, this, [] { ui::PluginManagerWindow::show(); });
     }
@@ -315,7 +316,7 @@ QMenu* FontPicker::makeRowMenu(int index) {
     for (const auto& entry : entries) {
         const bool destructive = entry.action == editing::RowAction::remove;
         QAction* action = menu->addAction(ui::Icons::icon(entry.symbol, destructive ? QColor(0xE0, 0x3A, 0x3A) : colour),
-                                          QString::fromStdString(entry.title));
+                                          ui::literalMnemonicText(QString::fromStdString(entry.title)));
         action->setObjectName(QString::fromStdString(entry.name));
         action->setEnabled(entry.enabled);
         std::function<void()> run;

@@ -26,6 +26,7 @@
 #include "app/controls/font_style.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
+#include "app/controls/mnemonic_text.hpp"
 #include "app/controls/qt_main_queue.hpp"
 #include "app/controls/toggle_switch.hpp"
 #include "app/controls/widget_bindings.hpp"
@@ -513,17 +514,17 @@ void FontPickerSortArea::fillAttributeMenu(QMenu* menu, bool turnOnSorting) {
         if (s > 0) menu->addSeparator();
         for (const auto& entry : sections[s]) {
             if (!entry.submenu.empty()) {
-                QMenu* formats = menu->addMenu(sortAreaText(entry.title));
+                QMenu* formats = menu->addMenu(ui::literalMnemonicText(sortAreaText(entry.title)));
                 formats->menuAction()->setObjectName(sortAreaText(entry.objectName));
                 for (const auto& item : entry.submenu) {
-                    QAction* action = formats->addAction(sortAreaText(item.title));
+                    QAction* action = formats->addAction(ui::literalMnemonicText(sortAreaText(item.title)));
                     action->setObjectName(sortAreaText(item.objectName));
                     action->setEnabled(item.enabled);
                     connect(action, &QAction::triggered, menu, [add, attribute = item.attribute] { add(attribute); });
                 }
                 continue;
             }
-            QAction* action = menu->addAction(sortAreaText(entry.title));
+            QAction* action = menu->addAction(ui::literalMnemonicText(sortAreaText(entry.title)));
             action->setObjectName(sortAreaText(entry.objectName));
             action->setEnabled(entry.enabled);
             connect(action, &QAction::triggered, menu, [add, attribute = entry.attribute] { add(attribute); });

@@ -9,6 +9,7 @@
 #include "app/controls/control_size.hpp"
 #include "app/controls/font_style.hpp"
 #include "app/controls/icons.hpp"
+#include "app/controls/mnemonic_text.hpp"
 #include "app/controls/workspace.hpp"
 #include "app/headers/ui/caption_menu_style.hpp"
 
@@ -41,7 +42,7 @@ QString groupName(EntryKind kind, const QString& key, bool overAllProjects) {
 }
 
 QAction* addEntry(QMenu* menu, const Entry& entry, const QString& name, const AddStyles& add) {
-    QAction* action = menu->addAction(qText(entry.text()));
+    QAction* action = menu->addAction(ui::literalMnemonicText(qText(entry.text())));
     action->setObjectName(name);
     action->setFont(entryFont());
     action->setEnabled(entry.enabled);
@@ -57,9 +58,10 @@ QAction* addEntry(QMenu* menu, const Entry& entry, const QString& name, const Ad
     return action;
 }
 
-// The project's label on one line: family, the summary of its styles, its file.
+// The project's label on three lines: family, the summary of its styles, its file (the menu's
+// caption style sets the second and third smaller and fainter).
 QString projectTitle(const ProjectLabel& label) {
-    return qText(label.familyName + "\u2003" + label.summary + "\u2003" + label.fileName);
+    return ui::literalMnemonicText(qText(label.familyName + "\n" + label.summary + "\n" + label.fileName));
 }
 
 // The check mark of the project row, or its blank room (9 × 10 points).
@@ -98,7 +100,7 @@ void fillFontProjectMenu(QMenu* menu, const FontProject& project, const StyleIsI
     const QString key = projectKey(project);
     for (const auto& section : model.sections) {
         if (!menu->actions().isEmpty() || !section.heading.empty()) {
-            menu->addSection(qText(section.heading));
+            menu->addSection(ui::literalMnemonicText(qText(section.heading)));
         }
         for (const auto& entry : section.entries) {
             const QString name = entry.kind == EntryKind::style ? QStringLiteral("addStyle:%1/%2").arg(key, qText(entry.styleID))

@@ -15,6 +15,7 @@
 #include "app/controls/gallery_window.hpp"
 #include "app/controls/knui_hooks.hpp"
 #include "app/controls/knui_stored_document.hpp"
+#include "app/controls/mnemonic_text.hpp"
 #include "app/controls/observable.hpp"
 #include "app/controls/popover.hpp"
 #include "app/controls/qt_main_queue.hpp"
@@ -56,7 +57,7 @@ knui::OpenedWindow openInstalledFontPicker(const knui::OpenRequest& request) {
     button->setObjectName(QStringLiteral("labelFontButton"));
     auto showName = [button, hosted] {
         const QString name = QString::fromStdString(hosted->get().settings.labels.fontName.displayName);
-        button->setText(name);
+        button->setText(ui::literalMnemonicText(name));
         button->setAccessibleName(name);
     };
     showName();

@@ -14,6 +14,7 @@
 #include "app/controls/font_style.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
+#include "app/controls/mnemonic_text.hpp"
 #include "app/controls/pluvo_text_field.hpp"
 #include "app/controls/widget_bindings.hpp"
 #include "app/fontlists/models/sort_area_rules.hpp"
@@ -212,18 +213,18 @@ void SortCriteriaListItem::buildAttributeMenu(QMenu* menu) {
         if (s > 0) menu->addSeparator();
         for (const auto& entry : sections[s]) {
             if (!entry.submenu.empty()) {
-                QMenu* formats = menu->addMenu(menuMark(entry.marked), criterionRowText(entry.title));
+                QMenu* formats = menu->addMenu(menuMark(entry.marked), ui::literalMnemonicText(criterionRowText(entry.title)));
                 formats->menuAction()->setObjectName(criterionRowText(entry.objectName));
                 formats->setFont(ui::font_style::font(ui::FontStyle::system, ui::control_size::systemFontSize(ui::ControlSize::small)));
                 for (const auto& item : entry.submenu) {
-                    QAction* action = formats->addAction(menuMark(item.marked), criterionRowText(item.title));
+                    QAction* action = formats->addAction(menuMark(item.marked), ui::literalMnemonicText(criterionRowText(item.title)));
                     action->setObjectName(criterionRowText(item.objectName));
                     action->setEnabled(item.enabled);
                     connect(action, &QAction::triggered, this, [this, attribute = item.attribute] { choose(attribute); });
                 }
                 continue;
             }
-            QAction* action = menu->addAction(menuMark(entry.marked), criterionRowText(entry.title));
+            QAction* action = menu->addAction(menuMark(entry.marked), ui::literalMnemonicText(criterionRowText(entry.title)));
             action->setObjectName(criterionRowText(entry.objectName));
             action->setEnabled(entry.enabled);
             connect(action, &QAction::triggered, this, [this, attribute = entry.attribute] { choose(attribute); });
@@ -245,7 +246,7 @@ void SortCriteriaListItem::buildMissingValuesMenu(QMenu* menu) {
     menu->addSeparator();
     const auto line = sort_area::missingValuesLine(actions_.missingValuesCount ? actions_.missingValuesCount() : std::nullopt,
                                                    criterion.attribute);
-    QAction* last = menu->addAction(criterionRowText(line.text));
+    QAction* last = menu->addAction(ui::literalMnemonicText(criterionRowText(line.text)));
     last->setFont(ui::font_style::font(ui::FontStyle::highlyLegible, ui::control_size::systemFontSize(ui::ControlSize::small)));
     if (line.isButton) {
         last->setObjectName(QStringLiteral("selectStylesMissingValue"));

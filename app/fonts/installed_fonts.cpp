@@ -222,12 +222,14 @@ void InstalledFonts::refresh() {
     auto families = deduplicatedFontFamilies();
     publish(families, false);
     console::printLine("\tInstalled Fonts: Basic Info Done");
+    // One listing for all the fonts: a lookup by name lists every font again.
+    const auto places = SystemFonts::locationsByPostScriptName();
     for (auto& family : families) {
         for (auto& style : family.styles) {
             if (style.fullFontName) continue;
-            if (auto font = SystemFonts::fontWithPostScriptName(style.postScriptName)) {
-                style.fullFontName = font->nameRecord(4);
-            }
+            const auto place = places.find(style.postScriptName);
+            if (place == places.end()) continue;
+            if (auto font = SystemFonts::fontAt(place->second)) style.fullFontName = font->nameRecord(4);
         }
     }
     publish(std::move(families), true);

@@ -25,6 +25,8 @@ std::vector<Measurement> withoutValuesBelow(const std::vector<Measurement>& valu
 
 }  // namespace
 
+bool isBeyondLargestFontSize(const Measurement& size) { return !(size.valueInPoints() <= maximumFontSizeInPoints); }
+
 const MultiUnitMeasurement& minimumFontSize() {
     static const MultiUnitMeasurement limit{Measurement::points(0.1), Measurement::inches(0.1),
                                             Measurement::millimeters(0.1), Measurement::quarterMillimeters(0.1)};
@@ -47,13 +49,14 @@ std::vector<Measurement> validatedColumnGutters(const std::vector<Measurement>& 
 
 std::optional<std::vector<Measurement>> validatedFontSizes(const std::vector<Measurement>& sizes) {
     std::vector<Measurement> kept = withoutValuesBelow(sizes, minimumFontSize());
+    std::erase_if(kept, isBeyondLargestFontSize);
     if (kept.empty()) return std::nullopt;
     return firstValues(std::move(kept));
 }
 
 std::optional<Measurement> validatedFontSize(const Measurement& size) {
     const MultiUnitMeasurement minimum{Measurement::points(3), Measurement::inches(0.5), Measurement::millimeters(1)};
-    if (isBelow(size, minimum)) return std::nullopt;
+    if (isBelow(size, minimum) || isBeyondLargestFontSize(size)) return std::nullopt;
     return size;
 }
 
@@ -82,7 +85,9 @@ std::vector<int64_t> validatedTrackingValues(const std::vector<int64_t>& values)
 
 std::optional<SizeMeasurement> validatedPageSize(const SizeMeasurement& size) {
     const Measurement smallest = Measurement::points(36);
-    if (size.width > smallest && size.height > smallest) return size;
+    // Compared in points as the export compares them, so that every accepted page can be drawn.
+    const auto fits = [](const Measurement& side) { return side.valueInPoints() <= maximumPageSideInPoints; };
+    if (size.width > smallest && size.height > smallest && fits(size.width) && fits(size.height)) return size;
     return std::nullopt;
 }
 

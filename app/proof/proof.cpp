@@ -1,5 +1,6 @@
 #include "app/proof/proof.hpp"
 
+#include <memory>
 #include <mutex>
 #include <system_error>
 
@@ -7,7 +8,9 @@
 #include "app/foundation/coding/coding.hpp"
 #include "app/foundation/console.hpp"
 #include "app/foundation/error_reporter.hpp"
+#include "app/proof/linked_file_permissions.hpp"
 #include "app/proof/values/coding_user_info.hpp"
+#include "app/proof/values/linked_file.hpp"
 #include "platform/native/files/file_io.hpp"
 
 namespace kn {
@@ -143,6 +146,8 @@ void Proof::openACopy(const std::optional<std::string>& name) const {
         report(ProofDocumentError::Code::savingTempFile, error.what());
         return;
     }
+    // The copy reads the documents this proof may read, and no others.
+    linked_file_permissions::rememberReadableFiles(*this, file);
     proof_document::DocumentOpener open;
     {
         std::lock_guard lock(openerMutex);
@@ -154,6 +159,7 @@ void Proof::openACopy(const std::optional<std::string>& name) const {
     } catch (const std::exception& error) {
         report(ProofDocumentError::Code::openingTempFile, error.what());
     }
+    linked_file_permissions::forget(file);
     std::error_code removeError;
     std::filesystem::remove(file, removeError);
     if (removeError) report(ProofDocumentError::Code::deletingTempFile, removeError.message());
@@ -173,7 +179,14 @@ Proof read(const std::filesystem::path& path) {
     if (text.empty()) throw ProofDocumentError(ProofDocumentError::Code::corruptFile);
     JSONDecoder decoder;
     decoder.userInfo[coding_user_info::proofFileFormatVersionKey] = std::make_shared<ProofVersion>();
-    decoder.userInfo[coding_user_info::documentFolderKey] = std::filesystem::absolute(path, error).parent_path();
+    const auto folder = std::filesystem::absolute(path, error).parent_path();
+    decoder.userInfo[coding_user_info::documentFolderKey] = folder;
+    // The proof may come from anyone: it reads the documents of its own folder, and others only
+    // once the user allowed them for this file.
+    auto access = std::make_shared<LinkedFileAccess>();
+    access->proofFolder = folder;
+    access->allowedFiles = linked_file_permissions::allowedFiles(path);
+    decoder.userInfo[linked_file::accessKey] = std::shared_ptr<const LinkedFileAccess>(std::move(access));
     Proof proof = decoder.decode<Proof>(text);
 
     const auto units = proof.settings.units;
@@ -187,7 +200,10 @@ Proof read(const std::filesystem::path& path) {
 
 std::string fileText(const Proof& proof) { return fileEncoder().encode(proof); }
 
-void write(const Proof& proof, const std::filesystem::path& path) { files::writeFileAtomically(path, fileText(proof)); }
+void write(const Proof& proof, const std::filesystem::path& path) {
+    files::writeFileAtomically(path, fileText(proof));
+    linked_file_permissions::rememberReadableFiles(proof, path);
+}
 
 std::string transferData(const Proof& proof) { return JSONEncoder{}.encode(proof); }
 

@@ -17,6 +17,9 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
+#include <filesystem>
+#include <system_error>
+
 #include "app/controls/after.hpp"
 #include "app/controls/environment.hpp"
 #include "app/controls/environment_keys.hpp"
@@ -29,6 +32,7 @@
 #include "app/controls/widget_bindings.hpp"
 #include "app/design/attributes/layout_lexicon.hpp"
 #include "app/foundation/breadcrumbs.hpp"
+#include "app/proof/linked_file_permissions.hpp"
 #include "app/sections/section_clipboard.hpp"
 #include "app/sections/section_list_model.hpp"
 #include "app/sections/section_list_rules.hpp"
@@ -662,10 +666,17 @@ void SectionListView::deleteSelectedSections() {
     }
     auto state = bindings_.uiState.get();
     const auto doomed = state.selectedSectionIDs;
+    auto sections = bindings_.allSections.get();
+    // The neighbour is selected, so that the keyboard goes on from there.
+    const auto neighbour = selectionAfterDeleting(sections, doomed);
     state.selectedSectionIDs.clear();
     bindings_.uiState.set(state);
-    auto sections = bindings_.allSections.get();
     if (!removeSections(sections, doomed).empty()) bindings_.allSections.set(std::move(sections));
+    if (neighbour) {
+        auto after = bindings_.uiState.get();
+        after.selectedSectionIDs = {*neighbour};
+        bindings_.uiState.set(after);
+    }
 }
 
 void SectionListView::deleteSectionFromEditor(const Uuid& sectionID) {
@@ -794,7 +805,19 @@ void SectionListView::loadSections(std::vector<transfer::PayloadProvider> provid
     transfer::loadProofSections(
         std::move(providers),
         [self, insert = std::move(insert)](std::vector<ProofSection> sections) {
-            if (self) insert(*self->operations_, std::move(sections));
+            if (!self) return;
+            // The documents the user allowed for this proof's file before are read at once.
+            if (const auto file = ui::Environment::get(self.data(), ui::keys::documentFileURL)) {
+                const auto allowed = linked_file_permissions::allowedFiles(*file);
+                for (auto& section : sections) {
+                    const auto* document = section.content.recipe.document();
+                    if (!document || !document->awaitsPermission()) continue;
+                    std::error_code error;
+                    const auto resolved = std::filesystem::weakly_canonical(document->file->url, error);
+                    if (!error && allowed.contains(resolved.string())) section.content.recipe.allowDocumentFile();
+                }
+            }
+            insert(*self->operations_, std::move(sections));
         },
         mainQueue());
 }

@@ -18,9 +18,13 @@ std::vector<ProofSection> decode(std::string_view payload) {
         // One parse, which refuses text nested too deeply as it reads.
         const ParsedJSON document(payload, maxPayloadNesting);
         const Json& root = document.json();
-        const auto read = [&sections](const Json& entry) {
+        // Sections from another program, or from another proof: no document they name is read
+        // until the user allows it for the proof they join.
+        UserInfo userInfo;
+        userInfo[linked_file::accessKey] = std::make_shared<const LinkedFileAccess>();
+        const auto read = [&sections, &userInfo](const Json& entry) {
             try {
-                sections.push_back(Decoder(entry).decode<ProofSection>());
+                sections.push_back(Decoder(entry, userInfo).decode<ProofSection>());
             } catch (const std::exception&) {
                 // An entry that is not a section is skipped.
             }

@@ -26,7 +26,8 @@ inline constexpr std::size_t maxPayloadNesting = 64;
 std::string encode(const std::vector<ProofSection>& sections);
 
 // The sections of a payload, in order, each with a new id; entries that do not decode are
-// skipped. Nothing for a payload that is too large, nested too deeply, not JSON, or neither an
+// skipped. The documents they link are not read until the user allows them (an empty
+// LinkedFileAccess). Nothing for a payload that is too large, nested too deeply, not JSON, or neither an
 // array nor an object.
 std::vector<ProofSection> decode(std::string_view payload);
 

@@ -25,6 +25,8 @@
 #include "app/controls/environment_keys.hpp"
 #include "app/controls/focused_values.hpp"
 #include "app/controls/font_style.hpp"
+#include "app/controls/mnemonic_text.hpp"
+#include "app/controls/popover.hpp"
 #include "app/controls/proof_environment_keys.hpp"
 #include "app/editors/proof_settings_editor.hpp"
 #include "app/export/ui/core_controls.hpp"
@@ -136,6 +138,8 @@ DocumentWindow::DocumentWindow(DocumentController& controller, ProofDocument& do
     connect(&document, &ProofDocument::displayNameChanged, this, &DocumentWindow::refreshTitle);
     connect(&document, &ProofDocument::displayNameChanged, this, &DocumentWindow::publishDocumentFileURL);
     connect(&controller, &DocumentController::recentDocumentsChanged, this, &DocumentWindow::refreshRecentMenu);
+    // The menu commands also work while one of the window's popovers holds the keyboard.
+    qApp->installEventFilter(this);
 }
 
 DocumentWindow::~DocumentWindow() {
@@ -196,6 +200,8 @@ void DocumentWindow::buildContent(QWidget* content) {
     ui::Environment::set(content, ui::keys::addProofSectionAction,
                          std::optional<ui::AddProofSectionAction>(ui::AddProofSectionAction{
                              *proof, state_.sectionUIState.binding().member(&SectionListUIState::selectedSectionIDs)}));
+    ui::Environment::set(content, ui::keys::allowLinkedDocumentAction,
+                         std::optional<ui::AllowLinkedDocumentAction>(ui::AllowLinkedDocumentAction{*proof}));
     refreshEnvironment();
     connect(&proofChanges_, &ui::Observable::changed, this, &DocumentWindow::refreshEnvironment);
     connect(document_, &ProofDocument::displayNameChanged, this, &DocumentWindow::refreshEnvironment);
@@ -337,7 +343,37 @@ void DocumentWindow::refreshEnvironment() {
 
 bool DocumentWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == content_ && event->type() == QEvent::Resize && chooserPlace_) chooserPlace_->setGeometry(content_->rect());
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        // A key that no control of this window's popover took reaches the popover itself: the
+        // popover holds the keyboard, so the window's menu commands are offered it there.
+        auto* popover = qobject_cast<ui::Popover*>(watched);
+        if (popover && popover->anchor() && popover->anchor()->window() == this &&
+            triggerMenuShortcut(*static_cast<QKeyEvent*>(event))) {
+            return true;
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool DocumentWindow::triggerMenuShortcut(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    if (!(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) return false;
+    const QKeySequence pressed(QKeyCombination(modifiers, Qt::Key(event.key())));
+    QList<QAction*> pending = menuBar()->actions();
+    while (!pending.isEmpty()) {
+        QAction* action = pending.takeFirst();
+        if (QMenu* menu = action->menu()) {
+            pending += menu->actions();
+            continue;
+        }
+        for (const QKeySequence& shortcut : action->shortcuts()) {
+            if (shortcut.matches(pressed) != QKeySequence::ExactMatch) continue;
+            if (!action->isEnabled()) return false;
+            action->trigger();
+            return true;
+        }
+    }
+    return false;
 }
 
 // Files dragged over the window show the drop overlay; dropped files become fonts and sections.
@@ -583,7 +619,7 @@ void DocumentWindow::refreshRecentMenu() {
     const auto recents = controller_.recentDocuments();
     int index = 0;
     for (const auto& file : recents) {
-        QAction* action = recentMenu_->addAction(QString::fromStdString(file.filename().string()));
+        QAction* action = recentMenu_->addAction(ui::literalMnemonicText(QString::fromStdString(file.filename().string())));
         action->setObjectName(QStringLiteral("openRecent%1").arg(index++));
         action->setToolTip(QString::fromStdString(file.string()));
         connect(action, &QAction::triggered, this, [this, file] { controller_.openDocument(file); });

@@ -13,6 +13,7 @@
 // user opened a copy or chose to close it. While shown it keeps its proof's fonts and linked files
 // current (DocumentTracking), takes dropped files (DocumentDrops) and folds into a compact layout
 // of its core controls (CompactWindow).
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -106,6 +107,8 @@ private:
     void buildContent(QWidget* content);
     QWidget* makeChooserPlace(QWidget* content);
     void followSettingsPopover();
+    // Runs the enabled menu command whose shortcut the key is; false when there is none.
+    bool triggerMenuShortcut(const QKeyEvent& event);
     void refreshChooser();
     void refreshEnvironment();
     void publishDocumentFileURL();

@@ -274,7 +274,9 @@ def _addDesignAttrRow(self, box, key, layoutName, sectionIndex, y):
         height = 20
     elif kind in _COMPOUND_KINDS:
         # Inset from the box's edge like the other rows: flush with it, a check box title or unit is cut.
-        common = dict(callback=callback, valueName=key, x=_CONTROL_LEFT, y=y - _REMOVE_VERTICAL_PADDING / 2, width=-_GAP,
+        # Raised by half its padding, but never above the box's top: a negative top counts from the
+        # box's bottom edge, which would put a first-row control outside the box.
+        common = dict(callback=callback, valueName=key, x=_CONTROL_LEFT, y=max(0, y - _REMOVE_VERTICAL_PADDING / 2), width=-_GAP,
                       autoPosSize=False, sizeStyle="small")
         if kind == "pluvoSizePair":
             if unitType is None:

@@ -50,6 +50,19 @@ def testWaterfallSizesAreCleanedAndSurviveALayoutRoundTrip(run, host):
     assert main["temp"]["unsavedChanges"] is True
 
 
+@pytest.mark.parametrize("host", ["glyphs", "robofont"])
+def testACompoundControlInTheFirstRowStaysInsideItsBox(run, host, tmp_path):
+    # The waterfall's first design row is the rows control (a text input with an "Auto" check box).
+    output = run(host, [{"doubleClick": "w.sectionsList", "row": 1},
+                        {"screenshot": str(tmp_path / "waterfall-editor.png")}], proof=TWO_SECTIONS)
+    assert (tmp_path / "waterfall-editor.png").exists()
+    _, widgets = popover(output, host)
+    rows = widgets["editSectionUI.designUI.rowQuantity"]
+    box = widgets["editSectionUI.designUI"]
+    top = rows["posSize"][1]
+    assert 0 <= top < box["posSize"][3], (rows["posSize"], box["posSize"])
+
+
 EVERY_LAYOUT = {
     "info": {"version": 4.0, "compactUI": False},
     "settings": {"units": {"layout": "mm", "typography": "pt"}, "pageSize": {"width": 841.89, "height": 595.28}},

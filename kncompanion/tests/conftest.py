@@ -7,6 +7,8 @@ import time
 import pytest
 
 _repository = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+# The project's own fonts only (DejaVu): fonts installed on the machine change nothing.
+os.environ["FONTCONFIG_FILE"] = os.path.join(_repository, "tests", "fontconfig", "fonts.conf")
 for _path in (os.path.join(_repository, "platform", "python"), _repository):
     if _path not in sys.path:
         sys.path.insert(0, _path)

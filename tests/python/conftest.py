@@ -9,6 +9,29 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 # The project's own fonts only (DejaVu): fonts installed on the machine change nothing.
 os.environ["FONTCONFIG_FILE"] = str(ROOT / "tests" / "fontconfig" / "fonts.conf")
 BUILD = pathlib.Path(os.environ.get("KN_BUILD_DIR", ROOT / "build"))
+NAMED_FONTS = ROOT / "tests" / "fontconfig" / "named-fonts.txt"
+
+
+def named_fonts():
+    """The machine's fonts that tests may read by file: path → Debian package (a folder ends with "/")."""
+    found = {}
+    for line in NAMED_FONTS.read_text().splitlines():
+        if line.strip() and not line.startswith("#"):
+            path, package = line.split()
+            found[path] = package
+    return found
+
+
+def machine_font(path):
+    """A font of the machine that a test reads by file, as a path; the test fails, naming the Debian
+    package, when it is not installed. Only fonts listed in tests/fontconfig/named-fonts.txt."""
+    path = str(path)
+    package = next((p for listed, p in named_fonts().items()
+                    if path == listed or (listed.endswith("/") and path.startswith(listed))), None)
+    assert package is not None, "%s is not in %s: list it with its Debian package" % (path, NAMED_FONTS)
+    if not os.path.exists(path):
+        pytest.fail("this test needs %s, of the Debian package %s (scripts/bootstrap installs it)" % (path, package))
+    return pathlib.Path(path)
 
 
 @pytest.fixture(scope="session")

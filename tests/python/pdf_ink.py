@@ -1,5 +1,6 @@
 """What an exported PDF shows, read with poppler's tools: page counts, words with their boxes, and
 the ink inside a box of a rendered page."""
+import math
 import re
 import subprocess
 from html import unescape
@@ -72,7 +73,11 @@ def row_ink(pdf, page, sample, folder):
 
 def rows(pdf, page, raster, tolerance=2.0):
     """The lines of words of a page, top to bottom: each (text, ink box) where the ink box is the
-    dark pixels' bounding box inside the words' boxes (None without ink)."""
+    dark pixels' bounding box inside the words' boxes (None without ink), leaving out the pixel
+    rows the line's box shares with the box of a line above or below it. A word's box spans the
+    font's ascender and descender, so in fonts with a tall line box (Inter: 1.21 em) it reaches
+    into the neighbouring line, and whether that line's descenders fall on a shared pixel row
+    would otherwise change the ink box by the rounding of the rows' positions."""
     lines = []
     for word, x0, y0, x1, y1 in sorted(words(pdf, page), key=lambda w: (round(w[2]), w[1])):
         if lines and abs(lines[-1]["top"] - y0) <= tolerance:
@@ -81,7 +86,23 @@ def rows(pdf, page, raster, tolerance=2.0):
             line["box"] = (min(line["box"][0], x0), min(line["box"][1], y0), max(line["box"][2], x1), max(line["box"][3], y1))
         else:
             lines.append({"top": y0, "words": [word], "box": (x0, y0, x1, y1)})
-    return [(" ".join(line["words"]), raster.ink_bounds(line["box"])) for line in lines]
+    return [(" ".join(line["words"]), raster.ink_bounds(_own_rows(line["box"], [o["box"] for o in lines if o is not line])))
+            for line in lines]
+
+
+def _own_rows(box, others):
+    """The box without the pixel rows it shares with the other boxes above or below it that
+    overlap it (a pixel row y covers y to y + 1)."""
+    x0, y0, x1, y1 = box
+    top, bottom = y0, y1
+    for ox0, oy0, ox1, oy1 in others:
+        if ox0 >= x1 or ox1 <= x0 or oy0 >= y1 or oy1 <= y0:
+            continue
+        if oy0 < y0:
+            top = max(top, math.ceil(oy1))
+        elif oy1 > y1:
+            bottom = min(bottom, math.ceil(oy0) - 1)
+    return (x0, top, x1, bottom) if top <= bottom else box
 
 
 def compare_engines(app_pdf, python_pdf, folder, intended=()):

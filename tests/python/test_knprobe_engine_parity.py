@@ -6,7 +6,7 @@ import pathlib
 
 import pytest
 
-from conftest import BUILD, isolatedProbe, ok
+from conftest import BUILD, isolatedProbe, machine_font, ok
 from pdf_ink import compare_engines
 from test_knprobe_export_honesty import (INTER, image_section, instances, section, write_pdf, write_proof)
 
@@ -38,9 +38,10 @@ def proofs(folder, fixtures):
         found["sample"].write_text(json.dumps(document))
     found["scripts"] = write_proof(folder / "scripts.knproof", [section("Scripts", "styleComparison", "Hello")],
                                    [{"active": True, "filePath": DEJAVU}, {"active": True, "filePath": str(fixtures / "kn-static.ttf")}])
-    variable = instances(fixtures / "kn-variable.ttf", ["Regular", "Bold", "SemiBold Condensed"])
-    if INTER.exists():
-        variable += instances(INTER, ["Regular", "Bold", "Black"])
+    # A fixture font and Debian's Inter, whose named instances and tall line box (ascender and
+    # descender 1.21 em) both engines must draw alike.
+    variable = (instances(fixtures / "kn-variable.ttf", ["Regular", "Bold", "SemiBold Condensed"])
+                + instances(machine_font(INTER), ["Regular", "Bold", "Black"]))
     found["instances"] = write_proof(folder / "instances.knproof", [section("Styles", "styleComparison", "HoHo")], variable)
     found["pdf pages"] = write_proof(folder / "pictures.knproof", [
         image_section(write_pdf(folder / "one.pdf", [180])),

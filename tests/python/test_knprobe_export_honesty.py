@@ -6,7 +6,7 @@ import pathlib
 import pytest
 from fontTools.ttLib import TTFont
 
-from conftest import isolatedProbe, ok
+from conftest import isolatedProbe, machine_font, ok
 from pdf_ink import Raster, page_count, row_ink
 
 INTER = pathlib.Path("/usr/share/fonts/truetype/inter-vf/Inter.var.ttf")
@@ -58,10 +58,8 @@ def bold_first_copy(source, target):
 
 
 def variable_fonts(fixtures):
-    fonts = [(fixtures / "kn-variable.ttf", ["Regular", "Bold", "SemiBold Condensed"], 1.3)]
-    if INTER.exists():
-        fonts.append((INTER, ["Regular", "Bold", "Black", "Thin"], 1.3))
-    return fonts
+    return [(fixtures / "kn-variable.ttf", ["Regular", "Bold", "SemiBold Condensed"], 1.3),
+            (machine_font(INTER), ["Regular", "Bold", "Black", "Thin"], 1.3)]
 
 
 def test_named_instances_of_a_style_comparison_keep_their_weights(tmp_path, fixtures):

@@ -8,7 +8,7 @@ import subprocess
 
 import pytest
 
-from conftest import BUILD, ROOT
+from conftest import BUILD, ROOT, machine_font
 
 REPRODUCERS = ROOT / "fuzz" / "reproducers"
 LINE = "fi AB \u00e1 a\u0301 \u0627\u0628\u0628 \U0001F600 xH\u200f\u202e"
@@ -140,9 +140,10 @@ def replayed(arguments, damaged):
     """A saved knprobe argument list with its fonts taken from the fixtures, as bytes."""
     fonts = {"../seeds/small.otf": damaged / "small.otf", "../seeds/small.ttf": damaged / "small.ttf",
              "../seeds/var.ttf": damaged / "var.ttf", "../seeds/var2.otf": damaged / "var2.otf"}
-    inter = "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf"
-    if not os.path.exists(inter):
-        fonts[inter] = damaged / "var.ttf"  # another variable font where Inter is not installed
+    # Fonts of the machine the saved runs name (Debian's Inter) must be there.
+    for option, value in zip(arguments, arguments[1:]):
+        if option == "--font" and value.startswith("/usr/"):
+            machine_font(value)
     return [str(fonts.get(a, a)).encode("utf-8", "surrogateescape") for a in arguments]
 
 

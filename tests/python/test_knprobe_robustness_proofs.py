@@ -113,10 +113,13 @@ def test_a_proof_reads_no_file_that_is_hidden_or_not_a_document(home, tmp_path):
     elsewhere = tmp_path / "elsewhere"
     elsewhere.mkdir()
     (elsewhere / "words.txt").write_text(secret + " beside the working folder\n")
+    (home / "Documents").mkdir()
+    (home / "Documents" / "passwords.txt").write_text(secret + " in a visible text file\n")
     received = write(folder / "received.knproof", proof([
         linking("Key", "~/.ssh/id_rsa"), linking("Notes", "~/.private/notes.txt"),
         linking("Plain", str(home / "secret")), linking("Hidden", "~/.secret.txt"),
-        linking("Climbing", "../home/.ssh/id_rsa"), linking("Own", "words.txt")]))
+        linking("Climbing", "../home/.ssh/id_rsa"), linking("Own", "words.txt"),
+        linking("Visible", "~/Documents/passwords.txt")]))
 
     # Opened and saved, from another working folder.
     saved = folder / "saved.knproof"
@@ -180,6 +183,8 @@ def test_a_page_size_no_pdf_can_have_ends_the_export_as_a_failure(home, tmp_path
     answer = json.loads(result.stdout)
     assert answer["status"] == "completeFailure" and answer["exportedFiles"] == [], answer
     assert "is not valid for drawing" in result.stderr
+    # The failure carries its reason for the window that reports it.
+    assert len(answer["failures"]) == 1 and "is not valid for drawing" in answer["failures"][0], answer
     assert result.stderr.splitlines()[-1] == "knprobe: export ended with completeFailure"
 
 

@@ -71,3 +71,50 @@ def test_closing_the_file_picker_reopens_the_section_editor(tmp_path, proof):
         {"chooseFiles": [str(notes)]}, {"click": "documentFileButton"}, {"wait": 200}]})
     assert document["console"].count("reopen section editor 3") == 2
     assert knuiWidget(document, "documentFileButton")["text"] == "notes.txt"
+
+
+def test_a_document_outside_a_received_proofs_folder_is_read_once_allowed(tmp_path):
+    env = knuiEnvironment(tmp_path)
+    documents = tmp_path / "home" / "Documents"
+    documents.mkdir(parents=True)
+    (documents / "passwords.txt").write_text("FAKE-SECRET-passwords-txt\n")
+    received = tmp_path / "received"
+    received.mkdir()
+    (received / "own.txt").write_text("Words of the proof's own folder\n")
+    document = pointsProofDocument()
+    linking = lambda name, path: {"active": True, "name": name, "layout": "simple", "design": {},
+                                  "content": {"recipe": {"document": {"file": path, "interpretation": "text"}}}}
+    document["sections"] = [linking("Notes", "~/Documents/passwords.txt"), linking("Own", "own.txt"),
+                            linking("Again", str(documents / "passwords.txt"))]
+    proof = received / "proof.knproof"
+    proof.write_text(json.dumps(document))
+    (received / "other.knproof").write_text(json.dumps(document))
+
+    def results(output):
+        return [section["content"].get("result") for section in output["proof"]["sections"]]
+
+    # Until allowed: the section shows the file as not yet allowed, and neither the proof nor its
+    # saved file hold the text.
+    saved = received / "saved.knproof"
+    output = knuiRun(env, tmp_path, {"open": "contentEditor:0", "proof": str(proof), "steps": [
+        {"wait": 300}, {"save": str(saved)}]})
+    notice = knuiWidget(output, "documentPermissionNotice")
+    assert notice["visible"] is True
+    assert notice["text"] == ("\u201cpasswords.txt\u201d is not read until you allow it: the proof or this section "
+                              "came from elsewhere.")
+    assert results(output) == [None, "Words of the proof's own folder\n", None]
+    assert "FAKE-SECRET" not in saved.read_text()
+
+    # Allowed in the section editor: every section of the proof that names the file reads it.
+    output = knuiRun(env, tmp_path, {"open": "contentEditor:0", "proof": str(proof), "steps": [
+        {"click": "allowDocumentButton"}, {"wait": 300}]})
+    assert knuiWidget(output, "documentPermissionNotice")["visible"] is False
+    assert results(output)[0] == results(output)[2] == "FAKE-SECRET-passwords-txt\n"
+
+    # Once per file and proof: the same proof file reads it from then on, another one does not.
+    output = knuiRun(env, tmp_path, {"open": "contentEditor:2", "proof": str(proof), "steps": [{"wait": 300}]})
+    assert results(output)[2] == "FAKE-SECRET-passwords-txt\n"
+    output = knuiRun(env, tmp_path, {"open": "contentEditor:0", "proof": str(received / "other.knproof"),
+                                     "steps": [{"wait": 300}]})
+    assert results(output) == [None, "Words of the proof's own folder\n", None]
+    assert knuiWidget(output, "documentPermissionNotice")["visible"] is True

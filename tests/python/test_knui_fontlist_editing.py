@@ -154,13 +154,13 @@ def test_the_add_menu_lists_a_running_editors_projects_and_adds_their_styles(hom
                                         ("i1", "Light", "staticInstance", True),
                                         ("i2", "Black", "staticInstance", False),
                                         ("v1", "Sans VF", "variableInstance", True)])
-    icons = glyphsProject(home, "Icons", [("g", "Icons", "generic", True)], saved=False)
+    icons = glyphsProject(home, "Icons & Arrows", [("g", "Icons", "generic", True)], saved=False)
     pluginID = runningEditor(GLYPHS3, glyphs, "G", [sans, icons])
     already = {"active": True, "associatedFontProjectStyle": projectStyle("m2", "Bold", sans["id"])}
     sansKey, iconsKey = sans["id"], icons["id"]
 
-    document = run(home, [{"click": "addFontButton"}, {"wait": 300}, {"click": "projectItem:" + sansKey},
-                          {"wait": 600}], styles=[already])
+    document = run(home, [{"click": "addFontButton"}, {"wait": 300}, {"screenshot": str(home / "project-menu.png")},
+                          {"click": "projectItem:" + sansKey}, {"wait": 600}], styles=[already])
     found = widgets(document)
     assert found["addFontButton"]["toolTip"] == "Choose a font to proof\u2026"
     entries = menuEntries(document)
@@ -172,6 +172,10 @@ def test_the_add_menu_lists_a_running_editors_projects_and_adds_their_styles(hom
     assert texts["chooseFontFileItem"] == "Choose a Font File\u2026"
     assert texts["projectSection:" + pluginID] == "\u2002Open in Glyphs 3:"
     assert texts["connectEditorItem"] == "Connect to a Font Editor\u2026"
+    # A project on three lines: family, summary of its styles, file; an "&" of a name as written.
+    sansLines = texts["projectItem:" + sansKey].split("\n")
+    assert len(sansLines) == 3 and sansLines[0] == "Sans" and sansLines[2].endswith("Sans.glyphs"), sansLines
+    assert texts["projectItem:" + iconsKey].split("\n")[0] == "Icons & Arrows"
     assert found["projectItem:" + sansKey]["checked"] is True, "one of the project's styles is in the proof"
     # The project's submenu: masters, exports (the variable one disabled, with its note) and the groups.
     enabled = {name: on for name, _, on in entries}

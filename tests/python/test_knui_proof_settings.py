@@ -46,3 +46,18 @@ def test_layout_unit_converts_the_page(tmp_path):
     assert during["proof"]["settings"]["units"]["layout"] == "mm"
     assert knuiWidget(during, "pageWidthField")["text"] == "215.9"
     assert knuiWidget(during, "pageSizeMenu")["text"] == "US Letter"
+
+
+def test_sizes_beyond_what_the_export_draws_are_refused(tmp_path):
+    env = knuiEnvironment(tmp_path)
+    proof = writeProof(tmp_path / "p.knproof", {
+        "units": {"layout": "pt", "typography": "pt"}, "pageSize": {"width": 612, "height": 792}})
+    steps = []
+    for field, typed in (("pageWidthField", "99999999"), ("pageHeightField", "1" + "0" * 400),
+                         ("labelFontSizeField", "1e308"), ("labelFontSizeField", "99999999")):
+        steps += [{"doubleClick": field}, {"key": "Ctrl+A"}, {"type": typed, "into": field}, {"key": "Return"}]
+    document = knuiRun(env, tmp_path, {"open": "proofSettings", "proof": str(proof), "steps": steps})
+    settings = document["proof"]["settings"]
+    # Each field keeps the last value the typing passed that the export can draw.
+    assert settings["pageSize"] == {"width": 9999, "height": 10000}
+    assert settings["labels"]["fontSize"] == 999999

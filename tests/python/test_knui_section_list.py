@@ -70,7 +70,8 @@ def test_the_delete_key_asks_before_the_selected_sections_go(tmp_path, proof):
     assert knuiWidget(question, "deleteConfirmationText")["text"] == "Permanently delete this section?"
     assert "deleteConfirmation" in [window["name"] for window in question["windows"]]
     assert sectionNames(document) == ["A", "B"]
-    assert listValue(document)["selected"] == []
+    # The last section went: the one before it is selected, for the next Delete.
+    assert listValue(document)["selected"] == [1]
 
 
 def test_a_double_click_and_the_registered_name_open_a_rows_editor(tmp_path, proof):

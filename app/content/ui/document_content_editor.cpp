@@ -11,11 +11,13 @@
 #include "app/controls/environment_keys.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
+#include "app/controls/notice.hpp"
 #include "app/controls/pluvo_file_button.hpp"
 #include "app/controls/proof_environment_keys.hpp"
 #include "app/controls/widget_bindings.hpp"
 #include "app/design/content_kinds.hpp"
 #include "app/editors/content_flow_editors.hpp"
+#include "app/proof/linked_file_permissions.hpp"
 
 namespace kn::content {
 
@@ -32,6 +34,7 @@ DocumentContentEditor::DocumentContentEditor(ui::Binding<ContentContainer> secti
         [content = content_](const std::optional<url::Url>& location) {
             ContentContainer edited = content.get();
             edited.recipe.setDocumentFileURL(location);
+            edited.recipe.allowDocumentFile();  // chosen here
             content.set(edited);
         },
         content_.source());
@@ -44,12 +47,49 @@ DocumentContentEditor::DocumentContentEditor(ui::Binding<ContentContainer> secti
     ui::Environment::set(button_, ui::keys::controlSize, ui::ControlSize::large);
     column->addWidget(button_);
 
+    permission_ = new ui::Notice(QString(), ui::NoticeOptions{.color = ui::StandardColor::orange}, this);
+    permission_->setObjectName(QStringLiteral("documentPermissionNotice"));
+    permission_->label()->setWordWrap(true);
+    QPushButton* allow = permission_->setTrailingButton(tr(document_editor::allowButtonTitle));
+    allow->setObjectName(QStringLiteral("allowDocumentButton"));
+    connect(allow, &QPushButton::clicked, this, [this] { allowFile(); });
+    column->addSpacing(6);
+    column->addWidget(permission_);
+
     ui::refreshOn(this, content_, [this] { refresh(); });
 }
 
 void DocumentContentEditor::refresh() {
     // The driver reads the button's text: the file's name, else the call to action.
     button_->setProperty("text", button_->shownName());
+    const ContentContainer content = content_.get();
+    const auto* document = content.recipe.document();
+    const bool waiting = document && document->awaitsPermission();
+    if (waiting) {
+        const QString name = QString::fromStdString(document->file->url.filename().string());
+        const QString text = tr(document_editor::permissionNotice).arg(name);
+        permission_->label()->setText(text);
+        permission_->setAccessibleName(text);
+        permission_->setProperty("text", text);
+    }
+    permission_->setVisible(waiting);
+}
+
+void DocumentContentEditor::allowFile() {
+    const ContentContainer content = content_.get();
+    const auto* document = content.recipe.document();
+    if (!document || !document->awaitsPermission()) return;
+    const url::Url file = document->file->url;
+    if (const auto proofFile = ui::Environment::get(this, ui::keys::documentFileURL)) {
+        linked_file_permissions::remember(*proofFile, file);
+    }
+    // Every section of the proof that names the file; without a proof at hand, this one.
+    if (const auto action = ui::Environment::get(this, ui::keys::allowLinkedDocumentAction)) (*action)(file);
+    ContentContainer edited = content_.get();
+    if (const auto* still = edited.recipe.document(); still && still->awaitsPermission()) {
+        edited.recipe.allowDocumentFile();
+        content_.set(edited);
+    }
 }
 
 namespace {

@@ -5,6 +5,10 @@
 // the file picker (with a file chosen or not) reopens the section editor that the modal picker
 // closed, through the environment's reopen action.
 //
+// A linked file that the proof may not read yet (it came with a proof from elsewhere or a pasted
+// section) shows a notice under the button with "Allow" (`allowFile`), which lets every section of
+// the proof that names the file read it and remembers that for the proof's file.
+//
 // The editor keeps no state of its own: it reads and writes the section's content through its
 // binding.
 #include <QWidget>
@@ -15,6 +19,7 @@
 class QMenu;
 
 namespace kn::ui {
+class Notice;
 class PluvoFileButton;
 }
 
@@ -30,6 +35,10 @@ public:
     void addMenuItems(QMenu* menu);
     // The picker has closed: the environment's reopen action, when there is one.
     void reopenSectionEditor();
+    // The notice of a file not yet allowed (hidden otherwise).
+    ui::Notice* permissionNotice() const { return permission_; }
+    // The user allows the proof to read the linked file.
+    void allowFile();
 
 private:
     void refresh();
@@ -37,6 +46,7 @@ private:
     ui::Binding<ContentContainer> content_;
     LayoutType layout_;
     ui::PluvoFileButton* button_ = nullptr;
+    ui::Notice* permission_ = nullptr;
 };
 
 }  // namespace kn::content

@@ -30,6 +30,7 @@
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
 #include "app/controls/menu_overlay.hpp"
+#include "app/controls/mnemonic_text.hpp"
 #include "app/controls/pluvo_file_button.hpp"
 #include "app/controls/workspace.hpp"
 #include "app/foundation/application_information.hpp"
@@ -333,7 +334,7 @@ void ImageFileButton::refresh() {
     setToolTip(QString::fromStdString(button::tooltip(file)));
     title_->setText(titleText);
     title_->setAlignment(file ? Qt::AlignLeft : Qt::AlignHCenter);
-    chooseButton_->setText(titleText);
+    chooseButton_->setText(ui::literalMnemonicText(titleText));
     chooseButton_->setAccessibleName(titleText);
     chooseButton_->setToolTip(toolTip());
     overlay_->setAccessibleName(titleText);

@@ -48,6 +48,8 @@ knui::OpenedWindow openContentEditor(const knui::OpenRequest& request) {
     ui::Environment::set(window, ui::keys::unitSettings, std::optional(hosted->get().settings.units));
     ui::Environment::set(window, ui::keys::addProofSectionAction,
                          std::optional(ui::AddProofSectionAction{hosted->binding(), selection->binding()}));
+    ui::Environment::set(window, ui::keys::allowLinkedDocumentAction,
+                         std::optional(ui::AllowLinkedDocumentAction{hosted->binding()}));
     ui::Binding<std::optional<Uuid>> editing([] { return std::optional<Uuid>(); },
                                              [index](const std::optional<Uuid>&) {
                                                  console::printLine("reopen section editor " + std::to_string(index));

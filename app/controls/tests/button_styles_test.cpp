@@ -10,6 +10,7 @@
 
 #include "app/controls/button_styles.hpp"
 #include "app/controls/double_click.hpp"
+#include "app/controls/environment.hpp"
 #include "app/controls/environment_keys.hpp"
 #include "app/controls/remove_button_overlay.hpp"
 #include "app/controls/shapes.hpp"
@@ -99,6 +100,35 @@ TEST(SubtleHoverButtonStyle, PaddingsAndRadiiByControlSizeAndShape) {
     EXPECT_EQ(SubtleHoverButtonStyle::fillOpacity(true, false), 0.08);
     EXPECT_EQ(SubtleHoverButtonStyle::fillOpacity(true, true), 0.08);
     EXPECT_EQ(clampedCornerRadius(QRectF(0, 0, 40, 12), 10000), 6);
+}
+
+TEST(StyledButton, ReturnAndSpacePressTheFocusedButton) {
+    auto* button = new StyledButton(std::make_shared<SubtleHoverButtonStyle>(false));
+    button->setText(QStringLiteral("Add"));
+    ButtonStage stage{button};
+    int clicks = 0;
+    QObject::connect(button, &QAbstractButton::clicked, [&] { ++clicks; });
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, Qt::Key_Space);
+    EXPECT_EQ(clicks, 1);
+    QTest::keyClick(button, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clicks == 2; }, 1000));
+    QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clicks == 3; }, 1000));
+}
+
+TEST(SubtleHoverButtonStyle, TakesANewSizeWhenTheControlSizeChanges) {
+    auto* button = new StyledButton(std::make_shared<SubtleHoverButtonStyle>(false));
+    auto* label = new QLabel;
+    label->setFixedSize(30, 12);
+    button->setLabelWidget(label);
+    ButtonStage stage{button};
+    EXPECT_EQ(button->size(), QSize(30 + 12, 12 + 10));
+    // Set on the surroundings after the button was built: large paddings (8, 6).
+    Environment::set(&stage.window, keys::controlSize, ControlSize::large);
+    QApplication::processEvents();
+    EXPECT_EQ(button->sizeHint(), QSize(30 + 16, 12 + 12));
+    EXPECT_EQ(button->size(), QSize(30 + 16, 12 + 12));
 }
 
 TEST(SubtleHoverButtonStyle, FillFollowsHoverAndPressAroundAPaddedLabelWidget) {

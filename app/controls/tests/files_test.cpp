@@ -5,6 +5,7 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -124,6 +125,29 @@ TEST_F(FileButtonTest, NothingLinkedShowsTheCallToActionAndOpensThePicker) {
     // With an item linked the picker starts in its folder, whatever the start folder says.
     watched->chooseFile();
     EXPECT_EQ(picker->asked.back().directory, folder.path());
+}
+
+TEST_F(FileButtonTest, KeyboardFocusShowsARingAndReturnPresses) {
+    auto* before = new QPushButton(QStringLiteral("Before"), &window);
+    before->move(0, 0);
+    auto* button = makeButton({ContentType::folder()});
+    button->move(0, 40);
+    button->resize(200, button->sizeHint().height());
+    window.resize(240, 120);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    before->setFocus();
+    const QImage plain = button->face()->grab().toImage();
+    // Tab, as a keyboard user moves the focus: the face draws its focus ring.
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(button->face()->hasFocus());
+    EXPECT_NE(button->face()->grab().toImage(), plain);
+    // Return presses the focused face as Space does: the picker opens.
+    QTest::keyClick(button->face(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picker->asked.size() == 1; }, 1000));
+    QTest::keyClick(button->face(), Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picker->asked.size() == 2; }, 1000));
+    settleFiles();
 }
 
 TEST_F(FileButtonTest, PickerChoosesFilesFoldersOrBothByTheAllowedTypes) {

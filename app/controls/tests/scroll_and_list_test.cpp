@@ -2,6 +2,7 @@
 // that never ends up without a selected row.
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -11,6 +12,7 @@
 #include <optional>
 
 #include "app/controls/adaptive_scroll_view.hpp"
+#include "app/controls/popover.hpp"
 #include "app/controls/single_selection_list.hpp"
 #include "app/controls/state.hpp"
 #include "app/controls/tests/pointer_support.hpp"
@@ -84,6 +86,50 @@ TEST(AdaptiveScrollView, FollowsItsContentUpToTheScreensShare) {
     EXPECT_EQ(view->height(), maximum);
     EXPECT_TRUE(view->verticalScrollBar()->isEnabled());
     EXPECT_EQ(view->verticalScrollBar()->maximum(), 500);
+}
+
+TEST(AdaptiveScrollView, LeavesRoomForTheRestOfItsWindow) {
+    // The room caps the screen's share: a popover with a preview above the view.
+    EXPECT_EQ((AdaptiveScrollMetrics{1000, 1200, {}, 640.5}.maxHeight()), 640);
+    EXPECT_EQ((AdaptiveScrollMetrics{1000, 1200, {}, 950}.maxHeight()), 900);
+    EXPECT_EQ((AdaptiveScrollMetrics{1000, 300, {}, -20}.frameHeight()), 0);
+
+    // A popover whose anchor sits at the screen's top, with a fixed part above the view: as the
+    // content grows past the screen, the popover stays on the screen and the view scrolls.
+    QWidget window;
+    auto* anchor = new QPushButton(QStringLiteral("Anchor"), &window);
+    window.move(0, 0);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* preview = new QLabel(QStringLiteral("Preview"));
+    preview->setFixedHeight(200);
+    column->addWidget(preview);
+    auto* content = new QLabel(QStringLiteral("Rows"));
+    content->setFixedHeight(100);
+    auto* view = new AdaptiveScrollView(true, false, content);
+    column->addWidget(view);
+    Popover popover(anchor, body);
+    popover.present(Popover::Edge::bottom);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popover));
+    QApplication::processEvents();
+    const QRect area = popover.screen()->availableGeometry();
+    EXPECT_EQ(view->height(), 100);
+    const int shortHeight = popover.height();
+
+    content->setFixedHeight(area.height() * 2);
+    for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+    EXPECT_TRUE(area.contains(popover.geometry())) << popover.geometry().y() << "+" << popover.height();
+    EXPECT_GT(popover.height(), shortHeight);
+    EXPECT_TRUE(view->verticalScrollBar()->isEnabled());
+    EXPECT_GT(view->verticalScrollBar()->maximum(), 0);
+
+    // And it shrinks again with its content.
+    content->setFixedHeight(100);
+    for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+    EXPECT_EQ(popover.height(), shortHeight);
 }
 
 TEST(SingleSelectionList, KeepsExactlyOneRowSelected) {

@@ -64,7 +64,8 @@ std::string labelFontSizeAccessory(GraphicLengthUnit unit) {
 }
 
 std::optional<double> validatedLabelFontSize(double value, GraphicLengthUnit unit) {
-    if (Measurement(value, unit) < minimumFontSize()[unit]) return std::nullopt;
+    const Measurement size(value, unit);
+    if (size < minimumFontSize()[unit] || isBeyondLargestFontSize(size)) return std::nullopt;
     return value;
 }
 

@@ -77,7 +77,8 @@ std::string labelFontHelpText(const InstalledFonts::SavedFontName& fontName);
 std::string labelFontSizePlaceholder(GraphicLengthUnit unit);
 // The accessory of the size field: the unit's abbreviated font-size symbol ("pt", "in", "mm", "Q").
 std::string labelFontSizeAccessory(GraphicLengthUnit unit);
-// A typed size in the unit is kept unless it is smaller than 0.1 of the unit.
+// A typed size in the unit is kept unless it is smaller than 0.1 of the unit or larger than the
+// largest font size (1,000,000 pt).
 std::optional<double> validatedLabelFontSize(double value, GraphicLengthUnit unit);
 
 // --- Page size.

@@ -152,6 +152,20 @@ TEST(MeasurementListField, ARefusedListIsNotWrittenAndLeavingRestoresTheText) {
     EXPECT_EQ(editor->field()->text(), "48" + figureSpace + "36");
 }
 
+TEST(MeasurementListField, ANumberWithItsExponentIsOneLength) {
+    struct Case {
+        const char* typed;
+        std::vector<double> lengths;
+    };
+    for (const Case& c : {Case{"1e308", {1e308}}, Case{"1.5e2 3E-1", {150, 0.3}}, Case{"2e+3", {2000}},
+                          Case{"-1e2", {-100}}, Case{"1e400 12", {12}}, Case{"1e-400", {0}},
+                          // No exponent: a fraction or grouped digits after "e", or a space before them.
+                          Case{"1e1.5", {1, 1.5}}, Case{"1e1,000", {1, 1000}}, Case{"12 e3", {12, 3}},
+                          Case{"4e", {4}}}) {
+        EXPECT_EQ(numbers(ValidatedMeasurementListEditor::parsed(c.typed, pt)), c.lengths) << c.typed;
+    }
+}
+
 TEST(MeasurementListField, AChangeOfUnitConvertsTheList) {
     Held<std::vector<Measurement>> list({Measurement::points(72), Measurement::points(36)});
     State<GraphicLengthUnit> unit(pt);
@@ -187,7 +201,10 @@ TEST(FontSizeEditor, TheListKeepsSizesFromOneTenthAndAtMostTwenty) {
     };
     std::vector<double> twenty;
     for (int i = 1; i <= 20; ++i) twenty.push_back(i);
-    for (const Case& c : {Case{"0 12 24", {12, 24}}, Case{"0", {12, 24}}, Case{listOf(25, 1), twenty}}) {
+    // Sizes the export cannot set are refused like those below a tenth, and the list keeps the last
+    // one the typing passed: "1e308" is one such size (passing 1e3), not the sizes 1 and 308.
+    for (const Case& c : {Case{"0 12 24", {12, 24}}, Case{"0", {12, 24}}, Case{"99999999", {999999}},
+                          Case{"1e308", {1000}}, Case{"24 99999999 36", {24, 36}}, Case{listOf(25, 1), twenty}}) {
         host.typeAndLeave(field, c.typed);
         EXPECT_EQ(numbers(sizes.value.values), c.stored) << c.typed.toStdString();
     }
@@ -222,6 +239,10 @@ TEST(FontSizeEditor, TheSingleSizeIsTheFirstOfTheList) {
         EXPECT_EQ(numbers(sizes.value.values), (std::vector<double>{10, 8, 7})) << typed.toStdString();
     }
     EXPECT_EQ(field->text(), "10");
+    // Nor beyond the largest size: the size stays the last one the typing passed.
+    host.typeAndLeave(field, "99999999");
+    EXPECT_EQ(sizes.value.values.front(), Measurement::millimeters(99999));
+    EXPECT_LE(sizes.value.values.front().valueInPoints(), maximumFontSizeInPoints);
     unit.set(qHa);
     QApplication::processEvents();
     EXPECT_EQ(field->property("knTrailingText").toString(), "Q");

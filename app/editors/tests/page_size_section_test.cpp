@@ -90,6 +90,11 @@ TEST_F(PageSizeSectionTest, MenuEntriesInOrderWithTheLinkAndOtherSizes) {
     // Entries show the preset in its own units, turned to the page.
     EXPECT_TRUE(menu->findChild<QAction*>("pageSize:a4")->text().endsWith(QString::fromUtf8("210\u202Fmm × 297\u202Fmm")))
         << menu->findChild<QAction*>("pageSize:a4")->text().toStdString();
+    // The name above the size (no shortcut column), and an "&" of a name shown as written.
+    const QStringList lines = menu->findChild<QAction*>("pageSize:globalRegular")->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("Regular: A4 && US Letter"));
+    EXPECT_FALSE(lines[1].contains(QLatin1Char('\t')));
 }
 
 TEST_F(PageSizeSectionTest, ChoosingPresetsAndOrientations) {

@@ -55,5 +55,22 @@ TEST_F(ProofSettingsEditorTest, TheGearButtonTakesNoClicksWhileItsPopoverShows) 
     EXPECT_FALSE(button.testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 
+TEST_F(ProofSettingsEditorTest, ReturnAndSpacePressTheFocusedGearButton) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        QWidget window;
+        ProofSettingsPopoverButton button(settings.binding(), {}, {}, &window);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        button.setFocus(Qt::TabFocusReason);
+        QTest::keyClick(&button, key);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return button.popoverIsVisible(); }, 1000)) << QKeySequence(key).toString().toStdString();
+        if (!button.popoverIsVisible()) continue;
+        EXPECT_TRUE(button.isChecked());
+        button.popover()->dismiss();
+        QApplication::processEvents();
+    }
+}
+
 }  // namespace
 }  // namespace kn

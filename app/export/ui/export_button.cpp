@@ -8,6 +8,7 @@
 #include <QStyleOptionButton>
 #include <QVariantMap>
 
+#include "app/controls/colors.hpp"
 #include "app/controls/environment.hpp"
 #include "app/controls/environment_keys.hpp"
 #include "app/controls/icons.hpp"
@@ -24,33 +25,66 @@ using ButtonStateKind = ExportState::Kind;
 constexpr int exportButtonSymbolSide = 16;
 
 // The bordered prominent look: the accent colour in a rounded rectangle, fainter while disabled,
-// darker while pressed; the label is drawn by child labels.
+// darker while pressed; the label is drawn by child labels, in a colour that stays readable on the
+// fill of every state.
 class ProminentButtonFace : public QPushButton {
 public:
     explicit ProminentButtonFace(QWidget* parent) : QPushButton(parent) {}
+
+    void setPreferredTextColor(const QColor& color) {
+        preferred_ = color;
+        update();
+    }
+    // The opaque fill of the current state: the accent darkened as far as the preferred text
+    // needs; while disabled, the accent at 0.42 over the window.
+    QColor fillColor() const {
+        QColor fill = palette().color(QPalette::Active, QPalette::Highlight);
+        if (!isEnabled()) return ui::composited(fill, 0.42, palette().color(QPalette::Active, QPalette::Window));
+        if (isDown()) {
+            fill = fill.darker(118);
+        } else if (underMouse()) {
+            fill = fill.lighter(106);
+        }
+        return ui::fillWithTextContrast(fill, ui::composited(preferred_, 1, fill));
+    }
+    // Opaque: a translucent preferred colour as it shows on the fill.
+    QColor textColor() const {
+        const QColor fill = fillColor();
+        return ui::readableTextColor(ui::composited(preferred_, 1, fill), fill);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QColor fill = palette().color(QPalette::Active, QPalette::Highlight);
-        if (!isEnabled()) {
-            fill.setAlphaF(0.42f);
-        } else if (isDown()) {
-            fill = fill.darker(118);
-        } else if (underMouse()) {
-            fill = fill.lighter(106);
-        }
         const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         QPainterPath path;
         const double radius = ui::SystemUI::CornerRadius::control();
         path.addRoundedRect(frame, radius, radius);
-        painter.fillPath(path, fill);
+        painter.fillPath(path, fillColor());
         if (hasFocus()) {
             QPen ring(palette().color(QPalette::Highlight).lighter(140), 2);
             painter.setPen(ring);
             painter.drawRoundedRect(frame.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
         }
+    }
+
+private:
+    QColor preferred_ = Qt::white;
+};
+
+// The face's text: drawn in its own colour in every state (the platform fades the text of a
+// disabled label, which the face's colour already takes care of).
+class FaceLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::Active, QPalette::WindowText));
+        painter.drawText(contentsRect(), int(alignment()), text());
     }
 };
 
@@ -91,7 +125,7 @@ ExportButton::ExportButton(std::function<void()> runExport, std::function<void()
                                                                                    : ui::IndeterminateSpinner::ColorSetting::light,
                                                     button_);
             ui::Environment::set<ui::ControlSize>(spinner_, ui::keys::controlSize, ui::ControlSize::small);
-            text_ = new QLabel(button_);
+            text_ = new FaceLabel(button_);
             QFont font = text_->font();
             font.setPixelSize(int(ui::control_size::systemFontSize(ui::ControlSize::large)) - 2);
             font.setWeight(QFont::DemiBold);
@@ -157,7 +191,9 @@ void ExportButton::refresh() {
                                                 {QStringLiteral("text"), label},
                                                 {QStringLiteral("notice"), notice_.isEmpty() ? QVariant() : QVariant(notice_)}});
     button_->setEnabled(canStart());
-    const QColor textColor = context_.controlTextColor.isValid() ? context_.controlTextColor : QColor(Qt::white);
+    auto* face = static_cast<ProminentButtonFace*>(button_);
+    face->setPreferredTextColor(context_.controlTextColor.isValid() ? context_.controlTextColor : QColor(Qt::white));
+    const QColor textColor = face->textColor();
     QPalette palette = text_->palette();
     palette.setColor(QPalette::WindowText, textColor);
     text_->setPalette(palette);
@@ -178,7 +214,8 @@ void ExportButton::refresh() {
     cancel_->setVisible(cancelShown);
     if (cancelShown) {
         QPalette cancelPalette = cancel_->palette();
-        const QColor cancelColor = context_.useBlackTextOnAControl ? QColor(Qt::black) : QColor(Qt::white);
+        const QColor cancelColor = ui::readableTextColor(context_.useBlackTextOnAControl ? QColor(Qt::black) : QColor(Qt::white),
+                                                         face->fillColor());
         cancelPalette.setColor(QPalette::ButtonText, cancelColor);
         cancel_->setPalette(cancelPalette);
         cancel_->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; font-weight: 600; color: %1; }")
@@ -203,6 +240,8 @@ void ExportButton::setHovered(bool hovered) {
 
 bool ExportButton::event(QEvent* event) {
     if (event->type() == QEvent::EnabledChange) refresh();
+    // The label's colour follows the fill, which follows the palette: once the face has its new one.
+    if (event->type() == QEvent::PaletteChange) QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
     return QWidget::event(event);
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
+#include "app/controls/mnemonic_text.hpp"
 #include "app/controls/system_ui.hpp"
 #include "app/controls/workspace.hpp"
 #include "app/export/ui/proof_exporter.hpp"
@@ -86,7 +87,7 @@ void PDFActionButton::refresh() {
     const PDFActionOption action = currentAction();
     const bool countsAsPreview = pdf_action::defaultPDFAppCountsAsPreview(defaultApp_, defaultApp_);
     const QString name = QString::fromStdString(pdf_action::name(action));
-    setText(name);
+    setText(ui::literalMnemonicText(name));
     setAccessibleName(name);
     setToolTip(QString::fromStdString(pdf_action::buttonHelp(action, countsAsPreview, defaultApp_)));
     setIcon(pdf_action_view::icon(action, defaultApp_));
@@ -98,7 +99,7 @@ void PDFActionButton::fillMenu() {
     ui::addMenuSectionHeader(menu_, tr("For the last exported PDF:"));
     const bool countsAsPreview = pdf_action::defaultPDFAppCountsAsPreview(defaultApp_, defaultApp_);
     for (const PDFActionOption action : pdf_action::buttonMenuActions(countsAsPreview)) {
-        QAction* entry = menu_->addAction(pdf_action_view::icon(action, defaultApp_), pdf_action_view::entryTitle(action, defaultApp_));
+        QAction* entry = menu_->addAction(pdf_action_view::icon(action, defaultApp_), ui::literalMnemonicText(pdf_action_view::entryTitle(action, defaultApp_)));
         entry->setObjectName(QString::fromUtf8(rawValue(action).data(), qsizetype(rawValue(action).size())));
         connect(entry, &QAction::triggered, this, [this, action] { perform(action); });
     }

@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QListWidget>
 #include <QTest>
 
@@ -181,6 +182,9 @@ TEST_F(FontListViews, ButtonSummarisesWarnsAndOpensTheList) {
     FontPickerButton button(fontsBinding(), multiplePDFs.binding(), visible.binding(),
                             [&] { return ProofFont::SmartDescription(fonts.get().styles()); }, 12, {}, &window);
     window.show();
+    // The popover opens over the active window only (a click comes from there).
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     EXPECT_EQ(button.text(), QStringLiteral("DejaVu Sans\nBook &&\u00A0Bold"));
     EXPECT_TRUE(button.toolTip().endsWith(QStringLiteral("\u26A0 Cannot find 1 font")));
     EXPECT_TRUE(button.findChild<QLabel*>(QStringLiteral("fontPickerWarning"))->isVisible());
@@ -200,6 +204,36 @@ TEST_F(FontListViews, ButtonSummarisesWarnsAndOpensTheList) {
     QCoreApplication::processEvents();
     EXPECT_EQ(button.text(), QStringLiteral("Choose a Font\u2026"));
     EXPECT_EQ(button.toolTip(), QStringLiteral("Choose one or more fonts to proof\u2026"));
+}
+
+TEST_F(FontListViews, ARememberedOpenListWaitsForItsWindowAndShowsFocus) {
+    fonts.set(collectionOf({named(file(), "DejaVu Sans", "Book")}));
+    // Restored with the window: the flag is true before the window shows.
+    ui::State<bool> visible(true);
+    QWidget window;
+    auto* before = new QPushButton(QStringLiteral("Before"), &window);
+    auto* button = new FontPickerButton(fontsBinding(), multiplePDFs.binding(), visible.binding(),
+                                        [&] { return ProofFont::SmartDescription(fonts.get().styles()); }, 12, {}, &window);
+    button->setGeometry(0, 40, 200, FontPickerButton::height);
+    EXPECT_EQ(button->popover(), nullptr);
+    window.resize(220, 100);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->popover() && button->popover()->isVisible(); }, 1000));
+    EXPECT_TRUE(visible.get()) << "the remembered state stays";
+    button->popover()->dismiss();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(visible.get());
+
+    // Tabbed to, the button draws a focus ring; Return opens the list.
+    before->setFocus();
+    const QImage plain = button->grab().toImage();
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(button->hasFocus());
+    EXPECT_NE(button->grab().toImage(), plain);
+    QTest::keyClick(button, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return visible.get(); }, 1000));
 }
 
 }  // namespace

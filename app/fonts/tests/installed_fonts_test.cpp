@@ -90,6 +90,9 @@ TEST(InstalledFonts, ListsTheFamiliesOfFontconfigInOrder) {
     EXPECT_EQ(bold->fullFontName, "DejaVu Sans Bold");
     EXPECT_EQ(bold->searchText(), "DejaVu Sans Bold DejaVuSans-Bold DejaVu Sans Bold");
     EXPECT_FALSE(installed.fontStyle("Nothing"));
+    for (const auto& family : installed.allFontNames()) {
+        for (const auto& style : family.styles) EXPECT_TRUE(style.fullFontName) << style.postScriptName;
+    }
     installed.refresh();
     EXPECT_EQ(published, 2) << "nothing changed: nothing is published, and a removed observer hears nothing";
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -39,6 +40,11 @@ TEST(ValidationTest, FontSizes) {
     EXPECT_EQ(validatedFontSizes({M::quarterMillimeters(0.1), M::quarterMillimeters(0.09), M::inches(0.1)}),
               (std::vector{M::quarterMillimeters(0.1), M::inches(0.1)}));
     EXPECT_EQ(validatedFontSizes(points(30, 12))->size(), 20u);
+    // Sizes the export cannot set are dropped like the ones below the minimum: at most 1,000,000 pt
+    // in any unit, and never a size that is no number.
+    EXPECT_EQ(validatedFontSizes({M::points(1'000'000), M::points(1'000'000.5), M::points(99'999'999), M::points(1e308)}),
+              std::vector{M::points(1'000'000)});
+    EXPECT_EQ(validatedFontSizes({M::inches(20'000), M::points(std::nan(""))}), std::nullopt);
 }
 
 TEST(ValidationTest, SingleFontSize) {
@@ -48,7 +54,8 @@ TEST(ValidationTest, SingleFontSize) {
     };
     for (const Case& c : {Case{M::points(2.9), false}, Case{M::points(3), true}, Case{M::inches(0.4), false},
                           Case{M::inches(0.5), true}, Case{M::millimeters(0.99), false}, Case{M::millimeters(1), true},
-                          Case{M::quarterMillimeters(3.9), false}, Case{M::quarterMillimeters(4), true}}) {
+                          Case{M::quarterMillimeters(3.9), false}, Case{M::quarterMillimeters(4), true},
+                          Case{M::points(1'000'000), true}, Case{M::points(1e308), false}, Case{M::inches(14'000), false}}) {
         const auto result = validatedFontSize(c.size);
         EXPECT_EQ(result.has_value(), c.accepted) << c.size.value << " " << c.size.unit.symbol();
         if (result) {
@@ -107,6 +114,16 @@ TEST(ValidationTest, PageSize) {
     EXPECT_EQ(validatedPageSize(small), small);
     EXPECT_EQ(validatedPageSize({M::millimeters(12.8), M::millimeters(12.8)}),
               (SizeMeasurement{M::millimeters(12.8), M::millimeters(12.8)}));
+    // The longest side a PDF page has, 14,400 pt (200 in), and nothing beyond it in any unit.
+    const SizeMeasurement largest{M::inches(200), M::points(14'400)};
+    EXPECT_EQ(validatedPageSize(largest), largest);
+    for (const SizeMeasurement& beyond : {SizeMeasurement{99'999'999, 612, GraphicLengthUnit::points},
+                                          SizeMeasurement{612, 1e308, GraphicLengthUnit::points},
+                                          SizeMeasurement{M::inches(200.01), M::inches(2)},
+                                          SizeMeasurement{M::millimeters(5081), M::millimeters(100)},
+                                          SizeMeasurement{std::nan(""), 612, GraphicLengthUnit::points}}) {
+        EXPECT_EQ(validatedPageSize(beyond), std::nullopt) << beyond.width.value << " x " << beyond.height.value;
+    }
 }
 
 TEST(ValidationTest, Limits) {

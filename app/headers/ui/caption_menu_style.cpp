@@ -15,7 +15,9 @@ namespace {
 constexpr int captionGap = 1;
 
 bool hasCaption(const QStyleOptionMenuItem* item) {
-    return item && item->menuItemType == QStyleOptionMenuItem::Normal && item->text.contains(QLatin1Char('\n'));
+    return item &&
+           (item->menuItemType == QStyleOptionMenuItem::Normal || item->menuItemType == QStyleOptionMenuItem::SubMenu) &&
+           item->text.contains(QLatin1Char('\n'));
 }
 
 }  // namespace
@@ -48,10 +50,13 @@ QSize CaptionMenuStyle::sizeFromContents(ContentsType type, const QStyleOption* 
     const QFontMetrics small(captionFont(item->font));
     QStyleOptionMenuItem single = *item;
     single.text = first;
-    const int textWidth = std::max(entry.horizontalAdvance(first), small.horizontalAdvance(caption));
+    // Each further line feed starts another caption line.
+    const QStringList captions = caption.split(QLatin1Char('\n'));
+    int textWidth = entry.horizontalAdvance(first);
+    for (const QString& line : captions) textWidth = std::max(textWidth, small.horizontalAdvance(line));
     const int extra = size.width() - entry.horizontalAdvance(item->text);
     QSize result = QProxyStyle::sizeFromContents(type, &single, QSize(textWidth + std::max(extra, 0), entry.height()), widget);
-    result.setHeight(result.height() + small.height() + captionGap);
+    result.setHeight(result.height() + int(captions.size()) * (small.height() + captionGap));
     return result;
 }
 
@@ -71,11 +76,16 @@ void CaptionMenuStyle::drawControl(ControlElement element, const QStyleOption* o
     const QString first = item->text.section(QLatin1Char('\n'), 0, 0);
     const QString caption = item->text.section(QLatin1Char('\n'), 1);
     const QFont small = captionFont(item->font);
-    const int captionHeight = QFontMetrics(small).height() + captionGap;
+    const QStringList captions = caption.split(QLatin1Char('\n'));
+    const int lineHeight = QFontMetrics(small).height() + captionGap;
+    const int captionHeight = lineHeight * int(captions.size());
 
     // The entry's background, highlight and check mark over the whole height.
     QStyleOptionMenuItem frame = *item;
     frame.text.clear();
+    // The check mark goes with the first line, the submenu arrow once for the whole entry.
+    frame.checked = false;
+    frame.checkType = QStyleOptionMenuItem::NotCheckable;
     QProxyStyle::drawControl(element, &frame, painter, widget);
 
     // Each line where the style puts an entry's text, in a band of its own.
@@ -83,14 +93,15 @@ void CaptionMenuStyle::drawControl(ControlElement element, const QStyleOption* o
     const bool enabled = item->state & State_Enabled;
     QColor textColor = selected ? item->palette.color(QPalette::HighlightedText) : item->palette.color(QPalette::Text);
     if (!enabled) textColor = item->palette.color(QPalette::Disabled, QPalette::Text);
-    auto drawLine = [&](const QString& text, const QRect& band, const QFont& font, const QColor& color) {
+    auto drawLine = [&](const QString& text, const QRect& band, const QFont& font, const QColor& color, bool first = false) {
         QStyleOptionMenuItem line = *item;
         line.rect = band;
         line.text = text;
         line.font = font;
         line.state &= ~State_Selected;
-        line.checkType = QStyleOptionMenuItem::NotCheckable;
-        line.checked = false;
+        line.menuItemType = QStyleOptionMenuItem::Normal;
+        line.checked = first && item->checked;
+        if (!line.checked) line.checkType = QStyleOptionMenuItem::NotCheckable;
         line.icon = QIcon();
         for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
             line.palette.setColor(QPalette::Active, role, color);
@@ -101,13 +112,16 @@ void CaptionMenuStyle::drawControl(ControlElement element, const QStyleOption* o
     };
     QRect top = item->rect;
     top.setBottom(item->rect.bottom() - captionHeight + 1);
-    QRect bottom = item->rect;
-    bottom.setTop(top.bottom() - captionHeight / 2 - 1);
-    bottom.setBottom(item->rect.bottom() - 2);
-    drawLine(first, top.adjusted(0, 1, 0, 0), item->font, textColor);
+    drawLine(first, top.adjusted(0, 1, 0, 0), item->font, textColor, true);
     QColor faint = textColor;
     faint.setAlphaF(selected ? 0.8f : 0.55f);
-    drawLine(caption, bottom, small, faint);
+    // The caption lines below, one band each, the first drawn up into the title's band as before.
+    for (qsizetype i = 0; i < captions.size(); ++i) {
+        QRect band = item->rect;
+        band.setTop(top.bottom() + int(i) * lineHeight - lineHeight / 2 - 1);
+        band.setBottom(top.bottom() + int(i + 1) * lineHeight - 2);
+        drawLine(captions[i], band, small, faint);
+    }
 }
 
 }  // namespace kn

@@ -18,6 +18,7 @@
 #include "app/controls/font_style.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
+#include "app/controls/mnemonic_text.hpp"
 #include "app/controls/popover_header.hpp"
 #include "app/controls/section_editor_heading.hpp"
 #include "app/controls/widget_bindings.hpp"
@@ -157,7 +158,7 @@ void DesignAttributeLabelsEditor::buildMenu(DesignAttributeType kind, QMenu* men
         for (const auto& option : row.options) {
             const QString text = option ? visibilityName(*option) + QLatin1Char('\n') +
                                               QString::fromUtf8(design_attribute_label_visibility::explanation(*option).data())
-                                        : QString::fromStdString(current.automaticOptionText(row));
+                                        : ui::literalMnemonicText(QString::fromStdString(current.automaticOptionText(row)));
             QAction* action = menu->addAction(text);
             action->setObjectName(QStringLiteral("visibility:") +
                                   (option ? QString::fromLatin1(rawValue(*option).data()) : QStringLiteral("automatic")));

@@ -14,6 +14,7 @@
 #include "app/controls/font_style.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
+#include "app/controls/mnemonic_text.hpp"
 #include "app/controls/named_colors.hpp"
 #include "app/controls/workspace.hpp"
 #include "app/foundation/special_characters.hpp"
@@ -110,7 +111,7 @@ void DefaultPDFExportFolderEditor::fillMenu(QMenu* menu) {
         const QString first = entry.text.section(QLatin1Char('\n'), 0, 0);
         switch (entry.kind) {
             case Kind::showInFolder: {
-                QAction* show = menu->addAction(Icons::icon("folder"), entry.text);
+                QAction* show = menu->addAction(Icons::icon("folder"), literalMnemonicText(entry.text));
                 show->setObjectName(QStringLiteral("showExportFolder"));
                 const url::Url shown = *folder;
                 connect(show, &QAction::triggered, this, [shown] { revealInFileManager({shown}); });

@@ -16,6 +16,7 @@
 #include "app/controls/appearance.hpp"
 #include "app/controls/font_style.hpp"
 #include "app/controls/icons.hpp"
+#include "app/controls/mnemonic_text.hpp"
 #include "app/controls/widget_bindings.hpp"
 #include "app/controls/workspace.hpp"
 
@@ -74,7 +75,7 @@ QWidget* makeStyleMenuButton(const FontProject& project, std::function<void(cons
         menu->setObjectName(QStringLiteral("fontProjectStyles"));
         menu->setAttribute(Qt::WA_DeleteOnClose);
         for (size_t i = 0; i < styles.size(); ++i) {
-            QAction* item = menu->addAction(QString::fromStdString(styles[i].styleName));
+            QAction* item = menu->addAction(ui::literalMnemonicText(QString::fromStdString(styles[i].styleName)));
             item->setObjectName(QStringLiteral("fontProjectStyle:%1").arg(i));
             const FontProject::Style style = styles[i];
             QObject::connect(item, &QAction::triggered, button, [choose, style] { choose({style}); });

@@ -4,7 +4,9 @@
 #include <fstream>
 
 #include "app/foundation/coding/coding.hpp"
+#include "app/foundation/coding/json.hpp"
 #include "app/foundation/error_reporter.hpp"
+#include "app/proof/linked_file_permissions.hpp"
 #include "app/proof/proof.hpp"
 #include "platform/native/core/locale.hpp"
 #include "platform/native/files/content_type.hpp"
@@ -161,6 +163,75 @@ TEST_F(ProofDocumentTest, OpeningACopy) {
     const auto reports = ErrorReporter::shared().reports();
     ASSERT_EQ(reports.size(), 1u);
     ErrorReporter::shared().clear();
+}
+
+
+// A document section's text as the proof shows and saves it.
+std::string shownText(const Proof& proof, size_t index) {
+    const auto text = proof.sections.items.at(index).content.contentText();
+    return text ? *text : std::string("(none)");
+}
+
+TEST_F(ProofDocumentTest, DocumentsOutsideTheProofsFolderAreReadOnlyOnceAllowed) {
+    fs::create_directories(folder / "received" / "notes");
+    fs::create_directories(folder / "elsewhere");
+    fs::create_directories(folder / "receivedness");
+    file("received/own.txt", "own words");
+    file("received/notes/deeper.txt", "deeper words");
+    file("elsewhere/passwords.txt", "SECRET one");
+    file("receivedness/beside.txt", "SECRET two");
+    fs::create_symlink(folder / "elsewhere" / "passwords.txt", folder / "received" / "link.txt");
+    const auto linking = [](const std::string& name, const std::string& path) {
+        return R"({"active":true,"name":")" + name + R"(","layout":"simple","design":{},"content":{"recipe":{"document":{"file":")" +
+               path + R"(","interpretation":"text"}},"result":"as sent"}})";
+    };
+    const std::string outside = (folder / "elsewhere" / "passwords.txt").string();
+    const fs::path received = file(
+        "received/proof.knproof",
+        R"({"info":{"version":"5.3.1"},"sections":[)" + linking("Own", "own.txt") + "," + linking("Deeper", "notes/deeper.txt") +
+            "," + linking("Outside", outside) + "," + linking("Climbing", "../elsewhere/passwords.txt") + "," +
+            linking("Beside", (folder / "receivedness" / "beside.txt").string()) + "," + linking("Link", "link.txt") + "," +
+            linking("Again", outside) + "]}");
+    Proof proof = proof_document::read(received);
+    // The proof's folder and below it are read; elsewhere (a folder whose name only begins like
+    // it, the way up, a link out of it) the proof keeps the text it came with.
+    for (const auto& [index, shown] : std::vector<std::pair<size_t, std::string>>{
+             {0, "own words"}, {1, "deeper words"}, {2, "as sent"}, {3, "as sent"}, {4, "as sent"}, {5, "as sent"}, {6, "as sent"}}) {
+        EXPECT_EQ(shownText(proof, index), shown) << proof.sections.items[index].name;
+    }
+    EXPECT_TRUE(proof.sections.items[2].content.recipe.document()->awaitsPermission());
+    EXPECT_FALSE(proof.sections.items[0].content.recipe.document()->awaitsPermission());
+    // Saved as it stands: nothing of the files outside.
+    proof_document::write(proof, folder / "received" / "saved.knproof");
+    EXPECT_EQ(files::readFile(folder / "received" / "saved.knproof").find("SECRET"), std::string::npos);
+    EXPECT_TRUE(linked_file_permissions::allowedFiles(folder / "received" / "saved.knproof").empty());
+
+    // Allowed once: every section naming the file reads it, and the file remembers it.
+    EXPECT_TRUE(linked_file_permissions::allowInProof(proof, outside));
+    EXPECT_EQ(shownText(proof, 2), "SECRET one");
+    EXPECT_EQ(shownText(proof, 6), "SECRET one");
+    EXPECT_EQ(shownText(proof, 4), "as sent");
+    EXPECT_FALSE(linked_file_permissions::allowInProof(proof, outside)) << "nothing left to allow";
+    proof_document::write(proof, received);
+    const Proof again = proof_document::read(received);
+    EXPECT_EQ(shownText(again, 2), "SECRET one");
+    EXPECT_EQ(shownText(again, 5), "SECRET one") << "a link to an allowed file";
+    EXPECT_EQ(shownText(again, 4), "as sent");
+    // The permission belongs to that proof file, not to another one naming the same document.
+    fs::copy_file(received, folder / "received" / "other.knproof");
+    // (Its stored text is what the allowed proof saved.)
+    EXPECT_TRUE(proof_document::read(folder / "received" / "other.knproof")
+                    .sections.items[2]
+                    .content.recipe.document()
+                    ->awaitsPermission());
+
+    // Sections from the clipboard read no document until allowed, wherever it is.
+    const std::string payload = "[" + linking("Pasted", (folder / "received" / "own.txt").string()) + "]";
+    const auto pasted = Decoder(Json::parse(payload)[0], {{linked_file::accessKey, std::make_shared<const LinkedFileAccess>()}})
+                            .decode<ProofSection>();
+    EXPECT_TRUE(pasted.content.recipe.document()->awaitsPermission());
+    // Values made in this program read their documents.
+    EXPECT_FALSE(Decoder(Json::parse(payload)[0]).decode<ProofSection>().content.recipe.document()->awaitsPermission());
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "app/proof/values/linked_file.hpp"
 
+#include <iterator>
+#include <system_error>
+
 #include "app/foundation/coding/coding.hpp"
 #include "app/proof/values/coding_user_info.hpp"
 
@@ -24,7 +27,35 @@ LinkedFile LinkedFile::decode(const Decoder& decoder) {
     return LinkedFile{std::move(location)};
 }
 
+namespace {
+
+bool liesWithin(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    auto inner = path.begin();
+    for (auto outer = folder.begin(); outer != folder.end(); ++outer, ++inner) {
+        if (outer->empty() && std::next(outer) == folder.end()) break;  // a trailing separator
+        if (inner == path.end() || *inner != *outer) return false;
+    }
+    return inner != path.end();
+}
+
+}  // namespace
+
+bool LinkedFileAccess::allows(const url::Url& file) const {
+    std::error_code error;
+    const auto resolved = std::filesystem::weakly_canonical(file, error);
+    if (error) return false;
+    if (allowedFiles.contains(resolved.string())) return true;
+    if (!proofFolder) return false;
+    const auto folder = std::filesystem::weakly_canonical(*proofFolder, error);
+    if (error) return false;
+    return liesWithin(file.lexically_normal(), proofFolder->lexically_normal()) && liesWithin(resolved, folder);
+}
+
 namespace linked_file {
+
+std::shared_ptr<const LinkedFileAccess> access(const Decoder& decoder) {
+    return decoder.userInfoValue<std::shared_ptr<const LinkedFileAccess>>(accessKey).value_or(nullptr);
+}
 
 std::optional<url::Url> url(const std::optional<LinkedFile>& file) {
     if (!file) return std::nullopt;

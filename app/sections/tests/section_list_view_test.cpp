@@ -257,11 +257,20 @@ TEST_F(SectionListViewTest, TheDeleteKeyAsksFirstAndReturnDeletes) {
     list->confirmDeletion();
     QTest::keyClick(list->deleteConfirmation()->findChild<QPushButton*>("confirmSectionDeletion"), Qt::Key_Return);
     EXPECT_EQ(names(), std::vector<std::string>{"B"});
-    EXPECT_TRUE(state.get().selectedSectionIDs.empty());
+    EXPECT_EQ(state.get().selectedSectionIDs, std::set<Uuid>{id(0)}) << "the neighbour is selected";
 
     compact.set(true);
     select({0});
     EXPECT_FALSE(list->deleteSectionButton()->isEnabled()) << "compact";
+    compact.set(false);
+    queue.runUntilIdle();
+
+    // The selected neighbour lets the next Delete and Return go on, down to an empty list.
+    QTest::keyClick(rows, Qt::Key_Delete);
+    ASSERT_NE(list->deleteConfirmation(), nullptr);
+    QTest::keyClick(list->deleteConfirmation()->findChild<QPushButton*>("confirmSectionDeletion"), Qt::Key_Return);
+    EXPECT_TRUE(names().empty());
+    EXPECT_TRUE(state.get().selectedSectionIDs.empty());
 }
 
 TEST_F(SectionListViewTest, DeletingFromTheEditorClosesItFirstAHundredTimesInARow) {

@@ -53,6 +53,15 @@ TEST(SectionTransfer, APayloadIsAnArrayOfTheSectionsOwnObjects) {
     EXPECT_EQ(transferNames(transfer::decode(document[1].dump())), (std::vector<std::string>{"B"}));
 }
 
+TEST(SectionTransfer, APastedSectionReadsNoDocumentUntilAllowed) {
+    const std::string payload =
+        R"([{"active":true,"name":"D","layout":"simple","design":{},"content":{"recipe":{"document":{"file":"/etc/hostname.txt","interpretation":"text"}},"result":"as copied"}}])";
+    const auto read = transfer::decode(payload);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_TRUE(read[0].content.recipe.document()->awaitsPermission());
+    EXPECT_EQ(*read[0].content.contentText(), "as copied");
+}
+
 TEST(SectionTransfer, ReadingSkipsWhatIsNoSectionAndRefusesOutsizedPayloads) {
     const std::string a = transfer::encode({transferSection("A")});
     const std::string entryA = a.substr(1, a.size() - 2);

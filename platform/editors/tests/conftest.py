@@ -8,6 +8,8 @@ import pytest
 from .harness import EDITORS, HOST, HostProcess, makeFakeEditor, makePluginBundle  # noqa: F401
 
 REPOSITORY = os.path.dirname(os.path.dirname(EDITORS))
+# The project's own fonts only (DejaVu): fonts installed on the machine change nothing.
+os.environ["FONTCONFIG_FILE"] = os.path.join(REPOSITORY, "tests", "fontconfig", "fonts.conf")
 
 for _path in (os.path.join(REPOSITORY, "platform", "python"), os.path.join(EDITORS, "shared"),
               os.path.join(EDITORS, "robofont"), os.path.join(EDITORS, "glyphs")):

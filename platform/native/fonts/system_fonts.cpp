@@ -113,6 +113,26 @@ std::optional<Font> SystemFonts::fontWithPostScriptName(const std::string& postS
     return descriptor->font(size);
 }
 
+std::unordered_map<std::string, SystemFonts::Location> SystemFonts::locationsByPostScriptName() {
+    FcPattern* pattern = FcPatternCreate();
+    auto listed = list(pattern);
+    FcPatternDestroy(pattern);
+    std::unordered_map<std::string, Location> table;
+    table.reserve(listed.size());
+    for (auto& location : listed) {
+        if (location.postScriptName.empty()) continue;
+        std::string name = location.postScriptName;
+        table.try_emplace(std::move(name), std::move(location));
+    }
+    return table;
+}
+
+std::optional<Font> SystemFonts::fontAt(const Location& location, double size) {
+    auto descriptor = descriptorAt(location);
+    if (!descriptor) return std::nullopt;
+    return descriptor->font(size);
+}
+
 std::vector<SystemFonts::Location> SystemFonts::installedFonts() {
     FcPattern* pattern = FcPatternCreate();
     auto result = list(pattern);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/native/fonts/font.hpp"
@@ -30,6 +31,12 @@ public:
     static std::optional<Location> locationOf(const std::string& postScriptName);
     static std::optional<FontDescriptor> descriptorWithPostScriptName(const std::string& postScriptName);
     static std::optional<Font> fontWithPostScriptName(const std::string& postScriptName, double size = 0);
+    // Every installed font by its PostScript name, from one listing (of fonts that share a name,
+    // the one fontconfig lists first, as locationOf finds it; fonts without a name are left out).
+    // For looking many fonts up at once: each locationOf lists the fonts anew.
+    static std::unordered_map<std::string, Location> locationsByPostScriptName();
+    // The font at an installed font's place.
+    static std::optional<Font> fontAt(const Location& location, double size = 0);
 
     // Every installed font (one entry per face and named instance), sorted by family, then style.
     static std::vector<Location> installedFonts();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -127,7 +128,12 @@ TEST_F(ProofSettingsRulesTest, LabelFontRow) {
         EXPECT_EQ(rules::validatedLabelFontSize(c.refused, c.unit), std::nullopt) << symbol;
         EXPECT_EQ(rules::validatedLabelFontSize(c.accepted, c.unit), c.accepted) << symbol;
         EXPECT_EQ(rules::validatedLabelFontSize(12, c.unit), 12) << symbol;
+        // Nothing the export cannot set: 1e308 of any unit, and no number.
+        EXPECT_EQ(rules::validatedLabelFontSize(1e308, c.unit), std::nullopt) << symbol;
+        EXPECT_EQ(rules::validatedLabelFontSize(std::nan(""), c.unit), std::nullopt) << symbol;
     }
+    EXPECT_EQ(rules::validatedLabelFontSize(1'000'000, Unit::points), 1'000'000);
+    EXPECT_EQ(rules::validatedLabelFontSize(1'000'001, Unit::points), std::nullopt);
     EXPECT_EQ(rules::labelFontSizePlaceholder(Unit::points), "10");
     EXPECT_EQ(rules::labelFontSizePlaceholder(Unit::inches), "0.14");
     EXPECT_EQ(rules::labelFontSizePlaceholder(Unit::millimeters), "3.5");

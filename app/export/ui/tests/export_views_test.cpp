@@ -13,7 +13,9 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <future>
 #include <thread>
 
@@ -21,6 +23,8 @@
 #include "app/controls/environment.hpp"
 #include "app/controls/environment_keys.hpp"
 #include "app/controls/box.hpp"
+#include "app/controls/colors.hpp"
+#include "app/controls/gallery_window.hpp"
 #include "app/controls/pluvo_file_button.hpp"
 #include "app/controls/pluvo_form_label.hpp"
 #include "app/controls/pop_effect.hpp"
@@ -143,6 +147,73 @@ protected:
     ScopedStandardUserDefaults defaults_;
     test::TemporaryFolder folder_;
 };
+
+// The lowest contrast the label of the export button's face keeps with its fill, from the pixels:
+// the fill is the face's most frequent colour, the text the label's pixel farthest from it.
+double labelContrast(ExportButton* button) {
+    QLabel* text = nullptr;
+    for (auto* label : button->button()->findChildren<QLabel*>()) {
+        if (!label->text().isEmpty()) text = label;
+    }
+    if (!text) return 0;
+    const QImage face = button->button()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < face.height(); ++y) {
+        for (int x = 0; x < face.width(); ++x) ++counts[face.pixel(x, y)];
+    }
+    const QRgb fill = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    const QRect area(text->mapTo(button->button(), QPoint(0, 0)), text->size());
+    double best = 1;
+    for (int y = std::max(0, area.top()); y <= std::min(face.height() - 1, area.bottom()); ++y) {
+        for (int x = std::max(0, area.left()); x <= std::min(face.width() - 1, area.right()); ++x) {
+            best = std::max(best, ui::contrastRatio(QColor(face.pixel(x, y)), QColor(fill)).value_or(1));
+        }
+    }
+    return best;
+}
+
+TEST(ExportButtonView, theLabelStaysReadableInEveryStateAndScheme) {
+    const QPalette original = QApplication::palette();
+    QWidget window;
+    auto* button = new ExportButton([] {}, [] {}, &window);
+    window.resize(300, 60);
+    button->resize(280, 40);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The same button in both schemes: the scheme changes while it is shown.
+    for (const bool dark : {false, true}) {
+        QApplication::setPalette(dark ? ui::galleryDarkPalette() : original);
+        QApplication::processEvents();
+        auto exporting = ProofGenJob::started(Uuid::random(), systemClock().now());
+        exporting.status = S::generatingPDF;
+        const Uuid own = exporting.proofID;
+        struct Case {
+            const char* name;
+            ExportState state;
+            std::optional<CannotGenerateReason> reason;
+        };
+        for (const Case& c : {Case{"idle", ExportState::of(K::idle), std::nullopt},
+                              Case{"disabled", ExportState::of(K::idle), CannotGenerateReason::noSections},
+                              Case{"busy", exportStateFor(exporting, own), std::nullopt},
+                              Case{"failed", ExportState::of(K::exportJustFailed), std::nullopt}}) {
+            button->setState(c.state, c.reason);
+            QApplication::processEvents();
+            const std::string name = std::string(c.name) + (dark ? " dark" : " light");
+            EXPECT_GE(labelContrast(button), ui::readableTextContrast) << name;
+            // Hovered: the pointer over the row and over the face.
+            hover(button, true);
+            button->button()->setAttribute(Qt::WA_UnderMouse, true);
+            EXPECT_GE(labelContrast(button), ui::readableTextContrast) << name << " hovered";
+            button->button()->setAttribute(Qt::WA_UnderMouse, false);
+            hover(button, false);
+        }
+        button->setState(ExportState::of(K::idle), std::nullopt);
+        QTest::mousePress(button->button(), Qt::LeftButton);
+        EXPECT_GE(labelContrast(button), ui::readableTextContrast) << (dark ? "pressed dark" : "pressed light");
+        QTest::mouseRelease(button->button(), Qt::LeftButton);
+    }
+    QApplication::setPalette(original);
+}
 
 TEST_F(ExportViewsTest, theDestinationRowShowsThePDFButtonWhileAnExportedFileExists) {
     std::ofstream(folder_ / "Font Proof.pdf") << "%PDF-1.4";

@@ -62,5 +62,21 @@ TEST(SystemFonts, FindsDejaVuByExactPostScriptName) {
     EXPECT_FALSE(SystemFonts::locationOf("NoSuchFont-Regular"));
 }
 
+TEST(SystemFonts, OneListingFindsWhatEachLookupFinds) {
+    const auto table = SystemFonts::locationsByPostScriptName();
+    const auto installed = SystemFonts::installedFonts();
+    ASSERT_FALSE(installed.empty());
+    for (const auto& location : installed) {
+        const auto entry = table.find(location.postScriptName);
+        ASSERT_NE(entry, table.end()) << location.postScriptName;
+        EXPECT_EQ(entry->second, SystemFonts::locationOf(location.postScriptName)) << location.postScriptName;
+    }
+    EXPECT_FALSE(table.contains("dejavusans-bold"));
+    const auto bold = SystemFonts::fontAt(table.at("DejaVuSans-Bold"), 20);
+    ASSERT_TRUE(bold);
+    EXPECT_EQ(bold->postScriptName(), "DejaVuSans-Bold");
+    EXPECT_EQ(bold->size(), 20);
+}
+
 }  // namespace
 }  // namespace kn
