@@ -126,6 +126,32 @@ ControlSize Notice::effectiveControlSize() const {
     return options_.customControlSize.value_or(Environment::get(this, keys::controlSize));
 }
 
+QString wrappedText(const QString& text, const QFont& font, int width) {
+    const QFontMetrics metrics(font);
+    QStringList lines;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QString line;
+        for (const QString& word : paragraph.split(QLatin1Char(' '))) {
+            const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+                lines.push_back(line);
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+        lines.push_back(line);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+int Notice::labelRoom(int width) const {
+    const NoticeMetrics m = metrics();
+    int room = width - wholePixels(m.contentPadding.width()) - wholePixels(m.trailingPadding);
+    if (button_) room -= button_->sizeHint().width() + wholePixels(m.spacing);
+    return room;
+}
+
 NoticeMetrics Notice::metrics() const {
     return NoticeMetrics::make(effectiveControlSize(), options_.customPadding, options_.customRadius, button_ != nullptr);
 }

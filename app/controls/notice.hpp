@@ -48,6 +48,10 @@ struct NoticeOptions {
     double neutralBackgroundBelow = 0;
 };
 
+// The text broken into lines at spaces so that no line is wider than the width in the font (a word
+// wider than the width stands on a line of its own); line breaks of the text are kept.
+QString wrappedText(const QString& text, const QFont& font, int width);
+
 class Notice : public QWidget {
     Q_OBJECT
 public:
@@ -64,6 +68,8 @@ public:
     DynamicColor backgroundColor() const { return background_; }
     ControlSize effectiveControlSize() const;
     NoticeMetrics metrics() const;
+    // The room for the label in a notice of this width: less the paddings and the button.
+    int labelRoom(int width) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 
+#include "app/foundation/alert.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "platform/native/desktop/handoff.hpp"
 
@@ -54,6 +55,14 @@ std::vector<url::Url> existingFiles(const std::vector<url::Url>& urls) {
         if (url::fileExists(url)) present.push_back(url);
     }
     return present;
+}
+
+// Tells the user that the desktop did not open the files, naming them.
+void tellCannotOpen(const std::vector<url::Url>& files, const std::string& why) {
+    std::string names;
+    for (const auto& file : files) names += (names.empty() ? "\u201c" : ", \u201c") + file.filename().string() + "\u201d";
+    kn::showAlert((files.size() == 1 ? "The file " : "The files ") + names + " could not be opened.", why,
+                  AlertStyle::warning);
 }
 
 QSizeF iconPointSize(std::optional<QSizeF> size) { return size.value_or(QSizeF(16, 16)); }
@@ -150,16 +159,23 @@ void revealInFileManager(const std::vector<url::Url>& urls) {
     if (!desktop::revealFiles(present, &problem)) {
         qWarning().noquote() << "Cannot show" << QString::fromStdString(url::plainPath(present.front()))
                              << "in the file manager:" << QString::fromStdString(problem);
+        std::string names;
+        for (const auto& file : present) names += (names.empty() ? "\u201c" : ", \u201c") + file.filename().string() + "\u201d";
+        kn::showAlert(names + " could not be shown in the file manager.", problem + ".", AlertStyle::warning);
         kn::report(DesktopHandoffError(DesktopHandoffError::revealFailed), ReportLevel::error, {{"problem", problem}});
     }
 }
 
 void openFiles(const std::vector<url::Url>& urls, const std::optional<desktop::DesktopApplication>& application) {
-    if (!application) return;
     const auto present = existingFiles(urls);
     if (present.empty()) return;
+    if (!application) {
+        tellCannotOpen(present, "No application on this desktop opens files of this kind.");
+        return;
+    }
     std::string problem;
     if (!desktop::openWith(*application, present, &problem)) {
+        tellCannotOpen(present, "The desktop could not open them with " + application->name + ": " + problem + ".");
         qWarning().noquote() << "Cannot open" << QString::fromStdString(url::plainPath(present.front())) << "with"
                              << QString::fromStdString(application->name) << ":" << QString::fromStdString(problem);
         kn::report(DesktopHandoffError(DesktopHandoffError::openFailed), ReportLevel::error,

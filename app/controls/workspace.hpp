@@ -44,11 +44,13 @@ const QPixmap& sharedFolderImage();
 const std::optional<desktop::DesktopApplication>& defaultPDFApplication();
 
 // Shows the files that exist among the locations in the file manager; nothing when none exists.
-// A failure is logged and reported.
+// A failure is logged, reported and told in an alert that names the files.
 void revealInFileManager(const std::vector<url::Url>& urls);
 
 // Opens the files that exist among the locations with the application in one launch; nothing
-// without an application or when no file exists. A failure is logged and reported.
+// when no file exists. Without an application (the desktop has no handler for their type), or
+// when the application cannot be found or started, an alert names the files; a failed launch is
+// also logged and reported.
 void openFiles(const std::vector<url::Url>& urls, const std::optional<desktop::DesktopApplication>& application);
 
 // The local files of dropped data, in drop order: items whose content type conforms to one of

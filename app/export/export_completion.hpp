@@ -47,6 +47,7 @@ struct ExportEnd {
     bool succeeded = false;
     std::vector<url::Url> exportedFiles;
     std::vector<url::Url> temporaryPDFs;  // empty on the layout-engine route
+    std::vector<std::string> failures;    // why the export failed, one line each, for the window
 };
 
 // What the completion works with; the defaults are the application's own.

@@ -1,5 +1,9 @@
 #include "app/export/export_destination.hpp"
 
+#include <unistd.h>
+
+#include <cerrno>
+
 namespace kn::export_destination {
 
 namespace fs = std::filesystem;
@@ -56,6 +60,43 @@ bool placeFinishedFile(const fs::path& temporary, const fs::path& final, std::st
     }
     if (error && problem) *problem = error.message();
     return !error;
+}
+
+namespace {
+
+// Moves the file to a path where nothing is yet, never replacing what is there.
+bool moveToNewPath(const fs::path& from, const fs::path& to) {
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        std::error_code error;
+        fs::remove(from, error);
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    // Another file system, or one without hard links: copy without replacing, then remove.
+    std::error_code error;
+    if (!fs::copy_file(from, to, fs::copy_options::none, error) || error) return false;
+    fs::remove(from, error);
+    return true;
+}
+
+}  // namespace
+
+std::optional<fs::path> keepElsewhere(const fs::path& temporary, std::string_view name,
+                                      const std::vector<fs::path>& folders) {
+    const std::string base = safeFileName(name, " 1000.pdf");
+    for (const auto& folder : folders) {
+        if (folder.empty() || !isUsableFolder(folder)) continue;
+        for (int number = 1; number <= keptNameAttempts; ++number) {
+            const fs::path candidate =
+                folder / (base + (number == 1 ? std::string() : " " + std::to_string(number)) + ".pdf");
+            std::error_code error;
+            if (fs::symlink_status(candidate, error).type() != fs::file_type::not_found) continue;
+            if (moveToNewPath(temporary, candidate)) return candidate;
+            std::error_code exists;
+            if (fs::symlink_status(candidate, exists).type() == fs::file_type::not_found) break;  // the folder refuses
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace kn::export_destination

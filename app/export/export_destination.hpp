@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kn::export_destination {
 
@@ -28,5 +29,12 @@ std::filesystem::path pdfPath(const std::filesystem::path& folder, std::string_v
 // file, when a folder or symbolic link is in the way.
 bool placeFinishedFile(const std::filesystem::path& temporary, const std::filesystem::path& final,
                        std::string* problem = nullptr);
+
+// Moves a finished temporary PDF that cannot reach its export folder into the first of the folders
+// that takes it, as "<name>.pdf", else "<name> 2.pdf" and so on, never replacing a file; none when
+// no folder takes it (the temporary file is then left for the caller to remove).
+inline constexpr int keptNameAttempts = 999;
+std::optional<std::filesystem::path> keepElsewhere(const std::filesystem::path& temporary, std::string_view name,
+                                                   const std::vector<std::filesystem::path>& folders);
 
 }  // namespace kn::export_destination

@@ -23,8 +23,10 @@
 #include "app/rendering/export_page_drawing.hpp"
 #include "app/rendering/page_header_drawing.hpp"
 #include "app/rendering/section_layout_dispatcher.hpp"
+#include "app/rendering/section_left_out.hpp"
 #include "app/rendering/section_text_content.hpp"
 #include "platform/native/core/unicode.hpp"
+#include "platform/native/files/paths.hpp"
 #include "platform/native/graphics/pdf_document.hpp"
 
 namespace kn {
@@ -69,81 +71,32 @@ std::pair<HeaderContentsBySection, bool> headerContents(const Proof& proof,
 // What the export leaves out, said on the console and kept for the result, once per text.
 class LeftOutNotes {
 public:
-    explicit LeftOutNotes(std::vector<std::string>& notes) : notes_(notes) {}
+    explicit LeftOutNotes(LayoutEngineExportResult& result) : result_(result) {}
 
-    void add(const ProofSection& section, const std::string& what) {
-        std::string note = "Section “" + section.name + "”: " + what;
-        if (std::find(notes_.begin(), notes_.end(), note) != notes_.end()) return;
+    void add(const ProofSection& section, const std::string& what) { add(section, section_left_out::Note{what}); }
+    void add(const ProofSection& section, const section_left_out::Note& fact) {
+        std::string note = section_left_out::sectionLine(section, fact);
+        if (std::find(result_.leftOut.begin(), result_.leftOut.end(), note) != result_.leftOut.end()) return;
         console::printLine(note);
-        notes_.push_back(std::move(note));
+        result_.leftOut.push_back(std::move(note));
+        result_.leftOutFacts.push_back(fact);
     }
 
-    // A note about the whole proof rather than one section.
+    // A note about the whole proof rather than one section: a font it leaves out.
     void add(const std::string& note) {
-        if (std::find(notes_.begin(), notes_.end(), note) != notes_.end()) return;
+        if (std::find(result_.leftOut.begin(), result_.leftOut.end(), note) != result_.leftOut.end()) return;
         console::printLine(note);
-        notes_.push_back(note);
+        result_.leftOut.push_back(note);
+        result_.leftOutFacts.push_back({note, 0, true, false});
     }
 
 private:
-    std::vector<std::string>& notes_;
+    LayoutEngineExportResult& result_;
 };
-
-// The proof's active fonts whose files are there but do not read as fonts (not a font file, a
-// damaged one): they are left out, never drawn in a substitute, and the result says so.
-void noteUnusableFontFiles(const Proof& proof, LeftOutNotes& notes) {
-    for (const auto& font : ProofFontCollection::activeFonts(proof.fonts.styles())) {
-        if (!font.binaryURL) continue;
-        if (const auto problem = font_file_check::problem(*font.binaryURL)) {
-            notes.add("The font file " + font_file_check::describe(*font.binaryURL, *problem) +
-                      "; the font is left out of the proof.");
-        }
-    }
-}
-
-std::string fontName(const ProofFont& font) {
-    const std::string family = font.familyName().value_or("");
-    const std::string style = font.displayStyleName().value_or("");
-    if (family.empty()) return font.binaryURL ? "\u201c" + font.binaryURL->filename().string() + "\u201d" : style;
-    return style.empty() ? family : family + " " + style;
-}
-
-// The characters a text section's fonts cannot show, which its pages leave out, the fonts of a
-// style comparison that have none of the text's characters, which it leaves out whole, and fonts
-// whose file gives no font, whose text is not drawn.
-void noteWhatTheTextLeavesOut(const ProofSection& section, const ProofFont& defaultStyle,
-                           const std::vector<ProofFont>& activeFonts, LeftOutNotes& notes) {
-    const std::u16string text = ilr::displayText(section);
-    if (text.empty()) return;
-    const auto sizes = section.fontSizeValues();
-    const double pointSize = sizes.empty() ? 12 : sizes.front();
-    const bool comparison = section.layout() == LayoutType::styleComparison;
-    const std::vector<ProofFont> fonts = comparison ? activeFonts : std::vector<ProofFont>{defaultStyle};
-    for (const auto& font : fonts) {
-        const auto descriptor = ilr::fontStyleDescriptor(font, pointSize, {});
-        // Asked of the cache the pages are drawn from: a file changed since its font was read is
-        // still drawn from what was read, and its text is then not left out.
-        if (descriptor && !FontCache::shared().font(*descriptor)) {
-            notes.add(section, "the font " + fontName(font) + " cannot be read; " +
-                                   (comparison ? "it is left out of the comparison." : "the text is left out."));
-            continue;
-        }
-        const auto dropped = ilr::droppedCharacters(text, font, section.removesEmptyGlyphs(), pointSize);
-        if (dropped.characters.empty()) continue;
-        if (comparison && dropped.nothingLeft) {
-            notes.add(section, "the font " + fontName(font) +
-                                   " has none of the text’s characters and is left out of the comparison.");
-            continue;
-        }
-        std::string characters;
-        for (const char32_t c : dropped.characters) characters += (characters.empty() ? "" : " ") + unicode::utf8(c);
-        notes.add(section, "characters the font " + fontName(font) + " cannot show are left out: " + characters);
-    }
-}
 
 int64_t drawTextPages(const ExportPageContext& context, const ProofSection& section, const ProofFont& defaultStyle,
                       const std::vector<ProofFont>& activeFonts, TextLayoutCoordinator& coordinator,
-                      int64_t firstPageNumber, LeftOutNotes& notes) {
+                      int64_t firstPageNumber, LeftOutNotes& notes, std::stop_token stop) {
     static const std::vector<std::string> noLabels;
     const auto entry = context.header.contents.find(section.id);
     const auto& fontInfoLabels = entry != context.header.contents.end() ? entry->second.fontInfoLabels : noLabels;
@@ -156,10 +109,19 @@ int64_t drawTextPages(const ExportPageContext& context, const ProofSection& sect
         notes.add(section, "the section could not be laid out and is left out.");
         return 0;
     }
-    noteWhatTheTextLeavesOut(section, defaultStyle, activeFonts, notes);
+    const auto facts = section_left_out::whatTheTextLeavesOut(section, defaultStyle, activeFonts);
+    for (const auto& fact : facts) notes.add(section, fact);
     const auto result = coordinator.perform([&](TextLayoutCoordinator& on) {
-        return on.layoutSynchronously(request->first, request->second);
+        return on.layoutSynchronously(request->first, request->second, stop);
     });
+    if (stop.stop_requested()) return 0;
+    const bool textLeftOutWhole = std::any_of(facts.begin(), facts.end(), [&](const auto& fact) {
+        return fact.wholeFont && section.layout() != LayoutType::styleComparison;
+    });
+    if (!textLeftOutWhole && section_left_out::showsText(ilr::displayText(section)) &&
+        section_left_out::pagesShowNoText(result.pages)) {
+        notes.add(section, section_left_out::cannotFitNote());
+    }
     int64_t pageNumber = firstPageNumber;
     // The section's pages and their headers share their fonts: each is looked up once.
     const FontCache::LookupScope fonts(FontCache::shared());
@@ -171,6 +133,14 @@ int64_t drawTextPages(const ExportPageContext& context, const ProofSection& sect
         ++pageNumber;
     }
     return pageNumber - firstPageNumber;
+}
+
+// Where a PDF goes that cannot reach its export folder: beside the proof, else the home folder.
+std::vector<fs::path> keptFolders(const LayoutEngineExportOptions& options) {
+    std::vector<fs::path> folders;
+    if (options.proofDocumentFile) folders.push_back(options.proofDocumentFile->parent_path());
+    folders.push_back(paths::homeFolder());
+    return folders;
 }
 
 }  // namespace
@@ -192,11 +162,11 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
     for (size_t proofIndex = 0; proofIndex < proofs.size(); ++proofIndex) {
         if (options.stop.stop_requested()) break;
         const Proof& proof = proofs[proofIndex];
-        LeftOutNotes notes(result.leftOut);
+        LeftOutNotes notes(result);
         noteUnusableFontFiles(proof, notes);
         const auto defaultStyle = proof.fonts.defaultStyle();
         if (!defaultStyle) {
-            result.fail("Missing default font. Skipping this proof.");
+            result.fail("The proof has no font to export with.");
             continue;
         }
         if (defaultStyle->binaryURL && (ProofFontCollection::hasUnusableFile(*defaultStyle) ||
@@ -204,7 +174,7 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
             // A file that is no font (or a font its reader refuses) would be set in a substitute. A
             // binary exported moments ago has no stored information yet but reads as a font.
             result.fail("The font file \u201c" + defaultStyle->binaryURL->filename().string() +
-                        "\u201d cannot be read as a font. Skipping this proof.");
+                        "\u201d cannot be read as a font.");
             continue;
         }
         const auto points = proof.settings.pageSize.sizeInPoints();
@@ -213,7 +183,7 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
             std::ostringstream size;
             size << pageSize.width << " \u00D7 " << pageSize.height;
             result.fail("The page size " + size.str() +
-                        " pt is not valid for drawing: pages are 1 to 14,400 points a side. Skipping this proof.");
+                        " pt is not valid for drawing: pages are 1 to 14,400 points a side.");
             continue;
         }
         const std::string fileName =
@@ -226,7 +196,7 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
         try {
             document.emplace(temporary, PdfDocumentOptions{pdfCreatorInfo(), fileName, true, pageSize});
         } catch (const std::exception& error) {
-            result.fail(std::string("Failed to create PDF context. ") + error.what());
+            result.fail(std::string("The PDF could not be started: ") + error.what());
             continue;
         }
 
@@ -265,7 +235,7 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
                     }
                     default:
                         pageNumber += drawTextPages(context, section, *defaultStyle, activeFonts, coordinator, pageNumber,
-                                                    notes);
+                                                    notes, options.stop);
                         break;
                 }
             } catch (const std::exception& error) {
@@ -274,12 +244,22 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
                 pageNumber = document->pageCount() + 1;
             }
         }
+        if (options.stop.stop_requested()) {
+            // A stopped export leaves nothing behind: the unfinished PDF goes.
+            try {
+                document->close();
+            } catch (const std::exception&) {
+            }
+            std::error_code removal;
+            fs::remove(temporary, removal);
+            break;
+        }
         // A proof whose sections give no page gets one blank page of its size.
         const int64_t pages = std::max(document->pageCount(), 1);
         try {
             document->close();
         } catch (const std::exception& error) {
-            result.fail(std::string("Failed to create PDF context. ") + error.what());
+            result.fail(std::string("The PDF could not be written: ") + error.what());
             // The unfinished PDF is of no use to anyone.
             std::error_code removal;
             fs::remove(temporary, removal);
@@ -288,18 +268,28 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
 
         std::string problem;
         if (!export_destination::isUsableFolder(folder)) {
-            problem = "The export folder “" + folder.string() + "” is missing.";
+            problem = "The export folder \u201c" + paths::tildeAbbreviated(folder.string()) + "\u201d is missing.";
         } else if (export_destination::placeFinishedFile(temporary, finalPath, &problem)) {
             result.exportedFiles.push_back(finalPath);
             result.pageCounts.push_back(pages);
             continue;
+        } else {
+            problem = "The PDF could not be placed in \u201c" + paths::tildeAbbreviated(folder.string()) + "\u201d: " +
+                      problem;
         }
-        result.fail("Failed to move PDF to export folder: " + problem);
-        std::error_code error;
-        if (fs::exists(temporary, error)) {
-            result.exportedFiles.push_back(temporary);
+        console::printLine("Failed to move PDF to export folder.");
+        // The finished PDF is kept where the user finds it; the temporary file never stays.
+        if (const auto kept = export_destination::keepElsewhere(temporary, fileName, keptFolders(options))) {
+            result.exportedFiles.push_back(*kept);
             result.pageCounts.push_back(pages);
+            result.keptElsewhere.push_back(*kept);
+            problem += " The PDF was saved as \u201c" + paths::tildeAbbreviated(kept->string()) + "\u201d instead.";
+        } else {
+            std::error_code removal;
+            fs::remove(temporary, removal);
+            problem += " The PDF could not be kept anywhere else either.";
         }
+        result.fail(problem);
     }
     return result;
 }

@@ -3,7 +3,9 @@
 // when the proof asks for several, each drawn page by page (text sections through the layout
 // coordinator and the page renderer, image and glyph grid sections directly), every page with
 // its header, written to a temporary file and then moved into the export folder. Problems are
-// printed on the console; the affected PDF or section is skipped.
+// printed on the console and kept in the result; the affected PDF or section is skipped. A PDF that
+// cannot reach the export folder (removed or not writable) is kept beside the proof, else in the
+// home folder, and the temporary file never stays behind.
 #include <cstdint>
 #include <optional>
 #include <stop_token>
@@ -12,6 +14,7 @@
 
 #include "app/foundation/url_extensions.hpp"
 #include "app/foundation/date_helpers.hpp"
+#include "app/rendering/section_left_out.hpp"
 
 namespace kn {
 
@@ -32,10 +35,13 @@ struct LayoutEngineExportResult {
     // without any of a text's characters, sections without their image or layout), one line each
     // naming its section, as printed while exporting.
     std::vector<std::string> leftOut;
+    std::vector<section_left_out::Note> leftOutFacts;  // the same, one a line, without the section names
     // Why a PDF was not made or not placed (a page size no PDF holds, an unreadable default font,
-    // a file that could not be written or moved), one line each, as printed while exporting. An
-    // export that did not succeed always says why here.
+    // a file that could not be written or moved, an export folder gone), one line each, as printed
+    // while exporting. An export that did not succeed always says why here.
     std::vector<std::string> failures;
+    // PDFs that could not reach the export folder and were kept elsewhere instead.
+    std::vector<url::Url> keptElsewhere;
 
     // Prints the reason, keeps it and marks the export as not all succeeded.
     void fail(std::string reason);

@@ -73,6 +73,16 @@ Proof exportedProof(const Proof& exportCopy, const RouteOptions& options) {
     return proof;
 }
 
+// The proof engine's failure in words: its step and what it said about the sections.
+std::string engineFailure(const ProofGenResult& result) {
+    std::string text = "The proof engine failed";
+    if (const auto& error = result.type.error()) text += " (" + std::string(rawValue(*error)) + ")";
+    if (result.problematicFontBinary) text += " with the font \u201c" + *result.problematicFontBinary + "\u201d";
+    text += ".";
+    for (const auto& line : result.sectionGenerationErrors) text += "\n" + line;
+    return text;
+}
+
 }  // namespace
 
 ExportEnd run(const Proof& exportCopy, const RouteOptions& options) {
@@ -107,11 +117,17 @@ ExportEnd run(const Proof& exportCopy, const RouteOptions& options) {
         if (const auto* error = std::get_if<ProofGenerator::ResultError>(&outcome)) {
             console::printLine("Failed to generate:");
             ErrorReporter::shared().report(ProofGenResult::Failed::failedAndIncomplete(*error), ReportLevel::error);
+            end.failures.push_back(std::string("The proof engine did not make the PDF: ") + error->errorDescription());
             end.succeeded = false;
             continue;
         }
         auto& result = std::get<ProofGenResult>(outcome);
         const auto files = exportedFileURLs(result);
+        if (!result.type.isSuccess()) {
+            end.failures.push_back(engineFailure(result));
+        } else if (files.empty()) {
+            end.failures.push_back("The proof engine reported a PDF that is not there.");
+        }
         end.results.push_back(std::move(result));
         if (files.empty()) {
             end.succeeded = false;

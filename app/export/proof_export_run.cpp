@@ -113,7 +113,9 @@ ExportRunOutcome runExport(Proof& proof, const ExportRunOptions& options) {
         end.exportedFiles = result.exportedFiles;
         outcome.pageCounts = result.pageCounts;
         outcome.leftOut = result.leftOut;
-        outcome.failures = result.failures;
+        outcome.leftOutFacts = result.leftOutFacts;
+        outcome.keptElsewhere = result.keptElsewhere;
+        end.failures = result.failures;
     };
     if (options.fontExportRoutes && options.divideProjectStyles && exportCopy.fonts.containsProjectStyles()) {
         runOnMain(hop, [] { CurrentProofGenJob::shared().update([](ProofGenJob& current) { return current.beginFontExport(); }); });
@@ -154,6 +156,7 @@ ExportRunOutcome runExport(Proof& proof, const ExportRunOptions& options) {
     outcome.completion = finishExport(end, environment);
     runOnMain(hop, [&] { outcome.status = CurrentProofGenJob::shared().status(); });
     outcome.exportedFiles = end.exportedFiles;
+    outcome.failures = end.failures;
     return outcome;
 }
 

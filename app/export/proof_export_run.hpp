@@ -15,6 +15,7 @@
 #include "app/export/proof_gen_job.hpp"
 #include "app/foundation/url_extensions.hpp"
 #include "app/proof/proof_export.hpp"
+#include "app/rendering/section_left_out.hpp"
 
 namespace kn {
 
@@ -63,7 +64,9 @@ struct ExportRunOutcome {
     std::vector<int64_t> pageCounts;
     std::vector<ProofGenResult> results;  // the proof engine's, in order
     std::vector<std::string> leftOut;      // the application's engine: what its PDFs leave out
-    std::vector<std::string> failures;     // the application's engine: why PDFs were not made
+    std::vector<section_left_out::Note> leftOutFacts;  // the same facts, one a line
+    std::vector<std::string> failures;     // why the export failed, one line each
+    std::vector<url::Url> keptElsewhere;   // PDFs kept outside the unusable export folder
     ExportCompletion completion;
 };
 

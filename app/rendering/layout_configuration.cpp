@@ -103,7 +103,8 @@ LayoutRequest finish(TextLayoutConfig config, Slots slots, const ProofSection& s
     std::u16string text = displayText(section);
     LayoutContent content =
         continuous ? continuousContent(std::move(text), slots.entries, section.removesEmptyGlyphs(), pointSize)
-                   : repeatedContent(std::move(text), slots.entries, section.removesEmptyGlyphs(), pointSize);
+                   : repeatedContent(std::move(text), slots.entries, section.removesEmptyGlyphs(), pointSize,
+                                     section.layout() == LayoutType::styleComparison);
     return {std::move(config), std::move(content)};
 }
 

@@ -11,6 +11,7 @@
 #include "app/proof/section_label_contents.hpp"
 #include "app/rendering/page_header_drawing.hpp"
 #include "app/rendering/section_page_geometry.hpp"
+#include "app/rendering/section_text_content.hpp"
 #include "app/typography/units/multi_unit_margins.hpp"
 #include "app/glyphgrid/grid_drawing.hpp"
 #include "app/layout/font_cache.hpp"
@@ -135,17 +136,38 @@ void SectionLivePreview::render(const SectionLivePreviewInputs& inputs, std::sto
     std::shared_ptr<TextLayoutCoordinator> coordinator = coordinator_;
     auto shared = std::make_shared<ilr::LayoutRequest>(std::move(*request));
     // A superseded layout stops early through the render's token; its outcome is dropped anyway.
+    const ProofSection section = inputs.section;
+    const ProofFont font = *defaultFont;
     Task::spawn(ThreadPool::shared(), [=, &mainQueue, header = std::move(header)](std::stop_token) {
         LayoutResult result = coordinator->perform([&](TextLayoutCoordinator& c) {
             return c.layoutSynchronously(shared->first, shared->second, stop);
         });
         std::optional<RenderedPreview> outcome;
-        if (!result.pages.empty()) {
+        if (!result.pages.empty() && !stop.stop_requested()) {
+            auto leftOut = section_left_out::whatTheTextLeavesOut(section, font, available);
+            const bool textLeftOutWhole = std::any_of(leftOut.begin(), leftOut.end(), [&](const auto& note) {
+                return note.wholeFont && section.layout() != LayoutType::styleComparison;
+            });
+            if (!textLeftOutWhole && section_left_out::showsText(ilr::displayText(section)) &&
+                section_left_out::pagesShowNoText(result.pages)) {
+                leftOut.push_back(section_left_out::cannotFitNote());
+            }
             outcome = RenderedPreview{PreviewLayoutEnginePages{firstPages(std::move(result.pages)), shared->first},
-                                      pageSize, header};
+                                      pageSize, header, std::move(leftOut)};
         }
         mainQueue.post([done, outcome = std::move(outcome)]() mutable { done(std::move(outcome)); });
     });
+}
+
+std::string previewNoticeText(const std::optional<RenderedPreview>& rendered) {
+    std::string text;
+    if (!rendered) return text;
+    for (const auto& note : rendered->leftOut) {
+        std::string line = note.text;
+        if (!line.empty() && line[0] >= 'a' && line[0] <= 'z') line[0] = char(line[0] - 'a' + 'A');
+        text += (text.empty() ? "" : "\n") + line;
+    }
+    return text;
 }
 
 std::optional<RenderedPreview> SectionLivePreview::renderGlyphGrid(const SectionLivePreviewInputs& inputs,

@@ -28,6 +28,7 @@
 #include "app/rendering/image_layout_rendering_images.hpp"
 #include "app/rendering/live_preview_render_loop.hpp"
 #include "app/rendering/section_layout_dispatcher.hpp"
+#include "app/rendering/section_left_out.hpp"
 #include "app/typography/units/size_measurement.hpp"
 #include "platform/native/graphics/canvas.hpp"
 #include "platform/native/tasks/executor.hpp"
@@ -80,7 +81,12 @@ struct RenderedPreview {
     PreviewContent content;
     SizeMeasurement::Points pageSize;  // points, at the time of the render
     std::optional<PreviewHeaderInfo> header;
+    // What the section's pages leave out, as its export says it (text sections only).
+    std::vector<section_left_out::Note> leftOut = {};
 };
+
+// The notice of a render: its notes, one a line, each starting with a capital; empty for none.
+std::string previewNoticeText(const std::optional<RenderedPreview>& rendered);
 
 // The pages the preview shows: those of the render, one empty page without one.
 size_t previewPageCount(const std::optional<RenderedPreview>& rendered);

@@ -202,7 +202,7 @@ ProcessedContent styledContent(const ProcessedText& processed, const TextBoxStyl
 }  // namespace
 
 LayoutContent repeatedContent(std::u16string text, const std::vector<ContentEntry>& entries, bool removeEmptyGlyphs,
-                              double pointSize) {
+                              double pointSize, bool keepEmptyRows) {
     std::unordered_map<Uuid, ProcessedText> byFont;
     ProcessedTable table;
     const DistilledContent characters = charactersOf(text);
@@ -210,7 +210,10 @@ LayoutContent repeatedContent(std::u16string text, const std::vector<ContentEntr
         auto found = byFont.find(entry.font.id);
         if (found == byFont.end()) {
             const auto lexicon = lexiconOf(entry.font, pointSize, characters);
-            found = byFont.emplace(entry.font.id, processText(text, lexicon.get(), removeEmptyGlyphs)).first;
+            ProcessedText processed = processText(text, lexicon.get(), removeEmptyGlyphs);
+            // A font with none of the text's characters keeps its row, blank (one space).
+            if (keepEmptyRows && processed.text.empty() && !text.empty()) processed = ProcessedText{u" ", {0}};
+            found = byFont.emplace(entry.font.id, std::move(processed)).first;
         }
         ProcessedContent content = styledContent(found->second, &entry.style, entry.fontStyleID);
         auto same = std::find_if(table.begin(), table.end(), [&](const auto& item) { return item.first == entry.fontStyleID; });
@@ -248,6 +251,7 @@ DroppedCharacters droppedCharacters(std::u16string_view text, const ProofFont& f
             scalar = 0x10000 + ((scalar - 0xD800) << 10) + (text[offset + 1] - 0xDC00);
             ++offset;
         }
+        ++dropped.occurrences;
         if (dropped.characters.find(scalar) == std::u32string::npos) dropped.characters.push_back(scalar);
     }
     dropped.nothingLeft = !dropped.characters.empty() && showsSomething(text) && !showsSomething(processed.text);

@@ -63,14 +63,17 @@ struct ProcessedText {
 // glyphs when asked (null glyphs and whitespace stay). Without a lexicon, the text unchanged.
 ProcessedText processText(std::u16string_view text, const FontLexicon* lexicon, bool removeEmptyGlyphs);
 
-// Every entry's text box shows the whole text; each distinct font's text is processed once.
+// Every entry's text box shows the whole text; each distinct font's text is processed once. With
+// keepEmptyRows (a style comparison), a font that shows nothing of the text gets one space, so that
+// its row is there, blank, under its label.
 LayoutContent repeatedContent(std::u16string text, const std::vector<ContentEntry>& entries, bool removeEmptyGlyphs,
-                              double pointSize);
+                              double pointSize, bool keepEmptyRows = false);
 // What processing a text for a font leaves out: each character dropped, once, in text order, and
 // whether nothing but white space remains of a text that had more. Empty when the font gives no
 // lexicon (its text is then shown unchanged).
 struct DroppedCharacters {
     std::u32string characters;
+    size_t occurrences = 0;  // how many characters of the text are dropped, repeats counted
     bool nothingLeft = false;
 };
 DroppedCharacters droppedCharacters(std::u16string_view text, const ProofFont& font, bool removeEmptyGlyphs,

@@ -51,9 +51,9 @@ def _additionalLeading(fontLexicon, absoluteFontPath, design, variations=None):
 
 
 def newConfigs(content, design, labels, sectionIndex, proofData, showInlineLabels):
-    """One configuration record a style with a non-empty path, except styles whose font has none of
-    the text's characters, which are left out and said; None when a style's font has no character,
-    or every style is left out (the section ends)."""
+    """One configuration record a style with a non-empty path; a style whose font has none of the
+    text's characters gets a blank row under its label, and is said. None when a style's font has
+    no character (the section ends)."""
     fontPaths = Q.getTempData(proofData, "activeFontBinaryPaths") or []
     fontInfoInlineLabels = []
     if showInlineLabels:
@@ -66,7 +66,6 @@ def newConfigs(content, design, labels, sectionIndex, proofData, showInlineLabel
     fontBinaries = Q.getTempData(proofData, "fontBinaries") or {}
     fontVariations = Q.getTempData(proofData, "activeFontVariations") or []
     configs = []
-    leftOut = 0
     for thisIndex, thisFontPath in enumerate(fontPaths):
         thisConfig = {"completed": False}
         thisFontLexicon = fontBinaries.get(thisFontPath)
@@ -85,11 +84,13 @@ def newConfigs(content, design, labels, sectionIndex, proofData, showInlineLabel
         Q.setTempDataAddSetToSet(proofData, "removedMissingCharacters", removedMissingCharacters)
         Q.setTempDataAddSetToSet(proofData, "removedInvalidlyEmptyCharacters", removedInvalidlyEmptyCharacters)
         if not remainingContentIsValid(processedContent) and remainingContentIsValid(content):
-            # A font without any character of the text (another script): no row to draw.
-            Q.noteLeftOut(proofData, "The font %s %s has none of the text's characters and is left out of the comparison."
+            # A font without any character of the text (another script) keeps its labelled row,
+            # blank, as every style of the comparison has one; the row holds one space so that it
+            # is drawn like a row whose text is only white space.
+            Q.noteLeftOut(proofData, "The font %s %s has none of the text's characters; its row is blank."
                           % (thisFontLexicon.familyName, thisFontLexicon.styleName))
-            leftOut += 1
-            continue
+            if not processedContent:
+                processedContent = " "
         thisConfig["processedContent"] = processedContent
         additionalLeading = _additionalLeading(thisFontLexicon, absoluteFontPath, design, thisConfig["fontVariations"])
         if additionalLeading is None:
@@ -97,8 +98,6 @@ def newConfigs(content, design, labels, sectionIndex, proofData, showInlineLabel
             return None
         thisConfig["additionalLeading"] = additionalLeading
         configs.append(thisConfig)
-    if leftOut and not configs:
-        return None  # every style was left out: the section ends
     return configs
 
 

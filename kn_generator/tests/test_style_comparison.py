@@ -207,7 +207,7 @@ def testColumnSettings(drawing, quantity, columns, gutter):
 
 
 @pytest.mark.skipif(enginerun.drawingLibraryMissing() is not None, reason=str(enginerun.drawingLibraryMissing()))
-def testStylesWithoutAnyCharacterOfTheTextAreLeftOutAndSaid(tmp_path):
+def testStylesWithoutAnyCharacterOfTheTextGetABlankLabelledRowAndAreSaid(tmp_path):
     # Capitals only: none of the text's characters.
     capitals = L.letterFont(tmp_path / "capitals.ttf")
     fonts = ["/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", capitals, str(tmp_path / "Missing.ttf")]
@@ -220,9 +220,9 @@ def testStylesWithoutAnyCharacterOfTheTextAreLeftOutAndSaid(tmp_path):
     assert result.returncode == 0, result.stderr
     answer = json.loads(result.stdout)
     assert answer["type"] == {"success": {}}
-    assert [error for error in answer["sectionGenerationErrors"] if "left out" in error] == [
-        "Scripts: The font Kerniva Test Regular has none of the text's characters and is left out of the comparison.",
+    assert [error for error in answer["sectionGenerationErrors"] if "left out" in error or "blank" in error] == [
+        "Scripts: The font Kerniva Test Regular has none of the text's characters; its row is blank.",
         "The font file %s is missing; the font is left out of the proof." % (tmp_path / "Missing.ttf")]
     assert sorted(answer["removedGlyphs"][0]["missingCharacters"]) == [ord(c) for c in "ehlo"]
     text = pdfText(home / "Proofs" / "Font Proof.pdf")
-    assert "hello" in text and "Sans" in text and "too large" not in text
+    assert "hello" in text and "Sans" in text and "Caps" in text and "too large" not in text

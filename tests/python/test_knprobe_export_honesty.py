@@ -157,7 +157,7 @@ def test_what_a_proof_leaves_out_is_said_by_both_engines(tmp_path, fixtures):
     notes = app["leftOut"]
     assert any(n.startswith("Section \u201cPlain\u201d: characters the font Kerniva Static") and n.endswith(": e l")
                for n in notes), notes
-    assert any(n.startswith("Section \u201cScripts\u201d: the font Kerniva Static") and "left out of the comparison" in n
+    assert any(n.startswith("Section \u201cScripts\u201d: the font Kerniva Static") and n.endswith("; its row is blank.")
                for n in notes), notes
     assert "Section \u201cPicture\u201d: the image file is missing or cannot be read; the section is left out." in notes
     assert not any("DejaVu" in n for n in notes), notes
@@ -166,7 +166,7 @@ def test_what_a_proof_leaves_out_is_said_by_both_engines(tmp_path, fixtures):
     result = python["results"][0]
     assert result["type"] == {"success": {}}
     assert sorted(result["removedGlyphs"][0]["missingCharacters"]) == [ord("e"), ord("l")]
-    assert any(e.startswith("Scripts: The font Kerniva Static") and "left out of the comparison" in e
+    assert any(e.startswith("Scripts: The font Kerniva Static") and e.endswith("; its row is blank.")
                for e in result["sectionGenerationErrors"]), result
     assert "Picture: The image file is missing or cannot be read; the section shows no image." in result["sectionGenerationErrors"]
     # A default font whose file gives no font: no PDF in a substitute font; the export fails and

@@ -99,14 +99,15 @@ int exportCommand(const std::vector<std::string>& raw) {
         Json leftOut = Json::array();
         for (const auto& note : outcome.leftOut) leftOut.push_back(note);
         answer["leftOut"] = std::move(leftOut);
-        Json failures = Json::array();
-        for (const auto& reason : outcome.failures) failures.push_back(reason);
-        answer["failures"] = std::move(failures);
     } else {
         Json results = Json::array();
         for (const auto& result : outcome.results) results.push_back(sharedJSONEncoder().encodeToJson(result));
         answer["results"] = std::move(results);
     }
+    Json failures = Json::array();
+    for (const auto& line : outcome.failures) failures.push_back(line);
+    answer["failures"] = std::move(failures);
+    if (!outcome.keptElsewhere.empty()) answer["keptElsewhere"] = paths(outcome.keptElsewhere);
     if (auto step = fontExport.json()) answer["fontExport"] = std::move(*step);
     printJson(answer);
     if (!outcome.status) {

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
+#include "app/export/layout_engine_export.hpp"
 #include "app/export/proof_export_run.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "tests/support/test_support.hpp"
@@ -223,6 +225,43 @@ TEST_F(ProofExportRunTest, AFontDamagedAfterItWasReadIsLeftOutAndSaid) {
         ASSERT_EQ(outcome.exportedFiles.size(), 1u);
         // Nothing else is said to be left out: the sound font draws every section.
         EXPECT_EQ(outcome.leftOut.size(), 1u) << testing::PrintToString(outcome.leftOut);
+// A PDF that cannot reach its export folder (the folder removed meanwhile, a folder where the PDF
+// goes) is kept beside the proof under a name no file has, the failure says where, and the
+// temporary folder keeps nothing.
+TEST_F(ProofExportRunTest, APdfThatCannotReachItsFolderIsKeptBesideTheProof) {
+    struct Case {
+        const char* name;
+        std::function<fs::path(const fs::path&)> folder;  // made in the case's root
+        const char* problem;
+    };
+    const std::vector<Case> cases{
+        {"removed", [](const fs::path& root) { return root / "gone"; }, "The export folder \u201c"},
+        {"taken", [](const fs::path& root) {
+             fs::create_directories(root / "out" / "Font Proof.pdf");
+             return root / "out";
+         }, "The PDF could not be placed in \u201c"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const fs::path root = root_ / each.name;
+        fs::create_directories(root / "tmp");
+        fs::create_directories(root / "proof");
+        test::writeFile(root / "proof" / "Font Proof.pdf", "an older PDF");
+        const test::ScopedEnvironment tmp("TMPDIR", (root / "tmp").string());
+        LayoutEngineExportOptions options;
+        options.exportFolder = each.folder(root);
+        options.proofDocumentFile = root / "proof" / "p.knproof";
+        const auto result = exportWithLayoutEngine(sampleProof(), options);
+        EXPECT_FALSE(result.allSucceeded);
+        const fs::path kept = root / "proof" / "Font Proof 2.pdf";
+        EXPECT_EQ(result.keptElsewhere, std::vector<url::Url>{kept});
+        EXPECT_EQ(result.exportedFiles, std::vector<url::Url>{kept});
+        EXPECT_TRUE(fs::is_regular_file(kept));
+        EXPECT_EQ(test::readFile(root / "proof" / "Font Proof.pdf"), "an older PDF");
+        ASSERT_EQ(result.failures.size(), 1u);
+        EXPECT_EQ(result.failures[0].rfind(each.problem, 0), 0u) << result.failures[0];
+        EXPECT_NE(result.failures[0].find("Font Proof 2.pdf\u201d instead."), std::string::npos) << result.failures[0];
+        EXPECT_TRUE(fs::is_empty(root / "tmp"));
     }
 }
 

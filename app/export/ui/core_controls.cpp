@@ -9,6 +9,7 @@
 #include "app/export/cannot_generate_reason.hpp"
 #include "app/export/pdf_action.hpp"
 #include "app/export/ui/export_button.hpp"
+#include "app/export/ui/export_report_notice.hpp"
 #include "app/export/ui/exported_proof_controls.hpp"
 #include "app/export/ui/proof_exporter.hpp"
 
@@ -36,6 +37,11 @@ CoreControls::CoreControls(ui::Binding<Proof> proof, CurrentProofGenJob& jobs, L
     exportRow->setContentsMargins(0, 0, 0, int(exportRowBottomPadding));
     exportRow->addWidget(exportButton_, 1);
     stack->addLayout(exportRow);
+    // The word on the last export stays under the button until the next export or a dismissal.
+    report_ = new ExportReportNotice(proof_.get().id, this);
+    stack->addWidget(report_);
+    connect(report_, &ExportReportNotice::changed, this, [this] { exportButton_->setNotice(report_->text()); });
+    exportButton_->setNotice(report_->text());
 
     const auto document = proof_;
     ui::Binding<std::optional<LinkedFile>> exportFolder(

@@ -1,6 +1,7 @@
 #pragma once
 // The block of controls with which the user exports the proof of a document window and chooses its
-// fonts, from top to bottom: the export button, the export destination row and the fonts row. It
+// fonts, from top to bottom: the export button, the word on the last export (why it failed or
+// what its PDF leaves out, while there is one), the export destination row and the fonts row. It
 // follows the application's current export: the button's state comes from that job (this proof's
 // own, or another proof's), a finished job of this proof is cleared 2 s after it ended, and each
 // successful export of this proof pops the button of the last exported PDFs.
@@ -26,6 +27,7 @@ class PluvoFormLabel;
 namespace kn {
 
 class ExportButton;
+class ExportReportNotice;
 class ExportedProofControls;
 
 class CoreControls : public QWidget {
@@ -53,6 +55,7 @@ public:
 
     ExportButton* exportButton() const { return exportButton_; }
     ExportedProofControls* destination() const { return destination_; }
+    ExportReportNotice* report() const { return report_; }
     ui::PluvoFormLabel* fontsLabel() const { return fontsLabel_; }
     QWidget* fontPickerButton() const { return fontPickerButton_; }
 
@@ -70,6 +73,7 @@ private:
     std::function<void()> starter_;
 
     ExportButton* exportButton_ = nullptr;
+    ExportReportNotice* report_ = nullptr;
     ExportedProofControls* destination_ = nullptr;
     ui::PluvoFormLabel* fontsLabel_ = nullptr;
     QPointer<QWidget> fontPickerButton_;

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionButton>
+#include <QVariantMap>
 
 #include "app/controls/colors.hpp"
 #include "app/controls/environment.hpp"
@@ -171,6 +172,12 @@ void ExportButton::setState(const ExportState& state, const std::optional<Cannot
     refresh();
 }
 
+void ExportButton::setNotice(const QString& notice) {
+    if (notice == notice_) return;
+    notice_ = notice;
+    refresh();
+}
+
 void ExportButton::refresh() {
     if (!button_ || !cancel_) return;
     contrast_->setExplicitEnabledStatus(canStart());
@@ -178,7 +185,11 @@ void ExportButton::refresh() {
     const QString help = QString::fromStdString(export_button::help(state_, reason_));
     button_->setText(label);
     button_->setAccessibleName(label);
+    button_->setAccessibleDescription(notice_);
     button_->setToolTip(help);
+    button_->setProperty("knValue", QVariantMap{{QStringLiteral("state"), QString::fromStdString(export_button::stateName(state_))},
+                                                {QStringLiteral("text"), label},
+                                                {QStringLiteral("notice"), notice_.isEmpty() ? QVariant() : QVariant(notice_)}});
     button_->setEnabled(canStart());
     auto* face = static_cast<ProminentButtonFace*>(button_);
     face->setPreferredTextColor(context_.controlTextColor.isValid() ? context_.controlTextColor : QColor(Qt::white));

@@ -28,6 +28,10 @@ public:
     ExportButton(std::function<void()> runExport, std::function<void()> cancelExport, QWidget* parent = nullptr);
 
     void setState(const ExportState& state, const std::optional<CannotGenerateReason>& reason);
+    // The word on the proof's last export that the controls show under the button (empty: none);
+    // it is part of the button's value for checks and screen readers.
+    void setNotice(const QString& notice);
+    const QString& notice() const { return notice_; }
     const ExportState& state() const { return state_; }
     const std::optional<CannotGenerateReason>& cannotExportReason() const { return reason_; }
     bool isHovered() const { return hovered_; }
@@ -56,6 +60,7 @@ private:
     ExportState state_;
     std::optional<CannotGenerateReason> reason_;
     bool hovered_ = false;
+    QString notice_;
 
     ui::AccentContrastDetector* contrast_ = nullptr;
     QPushButton* button_ = nullptr;

@@ -1,6 +1,7 @@
 #include "app/export/ui/proof_exporter.hpp"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <condition_variable>
@@ -11,6 +12,7 @@
 
 #include "app/controls/file_chooser.hpp"
 #include "app/controls/workspace.hpp"
+#include "app/export/export_report.hpp"
 #include "app/foundation/console.hpp"
 #include "platform/native/desktop/desktop_applications.hpp"
 #include "platform/native/tasks/main_queue.hpp"
@@ -113,6 +115,18 @@ void ProofExporter::waitForRunningExports() {
     running.ended.wait(guard, [&] { return running.count == 0; });
 }
 
+void ProofExporter::stopRunningExports(std::chrono::milliseconds patience) {
+    if (runningExportCount() == 0) return;
+    CurrentProofGenJob::shared().update([](ProofGenJob& job) { return job.cancel(); });
+    QElapsedTimer waited;
+    waited.start();
+    while (runningExportCount() > 0 && waited.elapsed() < patience.count()) {
+        // The exports hop to the main queue for their job and document changes.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
 MainHop ProofExporter::mainQueueHop() {
     return [](std::function<void()> work) {
         if (isMainThread()) {
@@ -205,14 +219,28 @@ void ProofExporter::runExport() const {
         std::lock_guard guard(running.lock);
         ++running.count;
     }
-    std::thread([run, options = std::move(options), runner = std::move(runner), hop] {
+    static bool stopsOnQuit = false;
+    if (!stopsOnQuit && qApp) {
+        stopsOnQuit = true;
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { stopRunningExports(std::chrono::seconds(10)); });
+    }
+    // The window's word on the last export stays until this one has ended.
+    const Uuid proofID = run->working.id;
+    ExportReports::shared().dismiss(proofID);
+    std::thread([run, options = std::move(options), runner = std::move(runner), hop, proofID] {
+        std::optional<ExportReport> report;
         try {
-            runner(run->working, options);
+            report = ExportReport::of(runner(run->working, options));
         } catch (const std::exception& error) {
             console::printLine(std::string("The export failed: ") + error.what());
+            report = ExportReport{ExportReport::Kind::failed, std::string("Export failed: ") + error.what(),
+                                  {std::string("The export failed: ") + error.what()}, {}};
         }
         try {
-            hop([run] { run->applyChanges(); });
+            hop([run, proofID, report = std::move(report)]() mutable {
+                run->applyChanges();
+                ExportReports::shared().set(proofID, std::move(report));
+            });
         } catch (const std::exception&) {
         }
         auto& ended = runningExports();

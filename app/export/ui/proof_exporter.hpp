@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -44,6 +45,10 @@ public:
 
     // Exports whose thread has not ended yet.
     static size_t runningExportCount();
+    // Cancels the current export and lets the event loop run until every export has ended or the
+    // patience is over; the application does so when it quits, so that no export is cut off while
+    // it writes (its temporary file would stay behind).
+    static void stopRunningExports(std::chrono::milliseconds patience);
     // Blocks until every export started so far has ended (its thread must not need the caller's
     // thread: the main queue must keep running elsewhere or the runs must not hop to it).
     static void waitForRunningExports();

@@ -1,10 +1,15 @@
 #include "app/rendering/ui/section_preview_view.hpp"
 
+#include <QHBoxLayout>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "app/controls/environment.hpp"
 #include "app/controls/environment_keys.hpp"
+#include "app/controls/notice.hpp"
 #include "app/controls/widget_bindings.hpp"
 #include "app/fonts/font_data_log.hpp"
 #include "app/fonts/proof_font_manager.hpp"
@@ -56,9 +61,23 @@ SectionPreviewView::SectionPreviewView(SectionLivePreviewInputs inputs, Executor
     setObjectName(QStringLiteral("sectionPreview"));
     preview_ = std::make_unique<SectionLivePreview>(mainQueue, std::move(inputs), std::move(renderer));
     canvas_ = new SectionPreviewCanvasView(paddingBottom, this);
+    ui::NoticeOptions noticeOptions;
+    noticeOptions.color = ui::StandardColor::orange;
+    noticeOptions.opacity = 0.14;
+    noticeOptions.customControlSize = ui::ControlSize::small;
+    notice_ = new ui::Notice(QString(), noticeOptions, this);
+    notice_->setObjectName(QStringLiteral("previewNotice"));
+    notice_->setProperty("knRole", QStringLiteral("label"));
+    notice_->hide();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(canvas_);
+    layout->setSpacing(6);
+    auto* noticeRow = new QHBoxLayout;
+    noticeRow->setContentsMargins(padding, 6, padding, 0);
+    noticeRow->addWidget(notice_, 0);
+    noticeRow->addStretch(1);
+    layout->addLayout(noticeRow);
+    layout->addWidget(canvas_, 1);
 
     preview_->setRenderStored([this] {
         ++renders_;
@@ -103,6 +122,25 @@ void SectionPreviewView::showRender() {
                                     : PreviewPageSource::Draw(),
     });
     canvas_->setRenderCount(renders_);
+    const QString notice = QString::fromStdString(previewNoticeText(preview->rendered()));
+    noticeText_ = notice;
+    fitNotice();
+    notice_->setAccessibleName(notice);
+    notice_->setProperty("knValue", notice.isEmpty() ? QVariant() : QVariant(notice));
+    notice_->updateGeometry();
+    notice_->setVisible(!notice.isEmpty());
+}
+
+void SectionPreviewView::fitNotice() {
+    const int room = notice_->labelRoom(width() - 2 * padding);
+    notice_->label()->setText(ui::wrappedText(noticeText_, notice_->label()->font(), std::max(room, 40)));
+    notice_->setMinimumWidth(std::min(notice_->sizeHint().width(), std::max(width() - 2 * padding, 40)));
+    notice_->updateGeometry();
+}
+
+void SectionPreviewView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitNotice();
 }
 
 void SectionPreviewView::showEvent(QShowEvent* event) {

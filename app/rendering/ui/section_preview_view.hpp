@@ -25,6 +25,10 @@ namespace kn {
 class ProofFontManager;
 }
 
+namespace kn::ui {
+class Notice;
+}
+
 namespace kn::rendering_ui {
 
 class SectionPreviewCanvasView;
@@ -68,20 +72,27 @@ public:
 
     SectionLivePreview& preview() { return *preview_; }
     SectionPreviewCanvasView* canvas() const { return canvas_; }
+    // Above the pages: what they leave out of the section ("previewNotice"), hidden when nothing.
+    ui::Notice* notice() const { return notice_; }
     // Renders stored since the view was made.
     int renderCount() const { return renders_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The notice's text broken into lines to the view's width.
+    void fitNotice();
     SectionLivePreviewInputs withDocumentFile(SectionLivePreviewInputs inputs) const;
     void showRender();
 
     Executor& mainQueue_;
     std::unique_ptr<SectionLivePreview> preview_;
     SectionPreviewCanvasView* canvas_ = nullptr;
+    ui::Notice* notice_ = nullptr;
+    QString noticeText_;
     int renders_ = 0;
     uint64_t showings_ = 0;  // raised by every show and hide
 };

@@ -143,6 +143,13 @@ bool launchWith(const DesktopApplication& application, const std::vector<fs::pat
 }  // namespace
 
 bool openWith(const DesktopApplication& application, const std::vector<fs::path>& files, std::string* problem) {
+    // The application's entry is looked up first, also when handoffs are only noted: an
+    // application removed since it was chosen is a failure the caller tells the user about.
+    if (GObjectPointer<GDesktopAppInfo> info(g_desktop_app_info_new(application.id.c_str())); !info) {
+        setProblem(problem, (application.name.empty() ? application.id : application.name + " (" + application.id + ")") +
+                                " is not installed");
+        return false;
+    }
     if (!noteHandoff({.kind = Handoff::Kind::openWith, .target = application.id, .files = files})) return true;
     return launchWith(application, files, problem);
 }

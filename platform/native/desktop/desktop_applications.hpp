@@ -36,8 +36,9 @@ std::vector<DesktopApplication> applications(const std::string& mimeType);
 // The application of a desktop file ID; none when no such entry is installed.
 std::optional<DesktopApplication> application(const std::string& id);
 
-// Launches the application once with all the files. False (with the reason) when it could not be
-// started. Noted as a handoff; while handoffs are noted only, nothing is launched.
+// Launches the application once with all the files. False (with the reason) when its entry is no
+// longer installed or it could not be started. Noted as a handoff once its entry is found; while
+// handoffs are noted only, nothing is launched.
 bool openWith(const DesktopApplication& application, const std::vector<std::filesystem::path>& files,
               std::string* problem = nullptr);
 

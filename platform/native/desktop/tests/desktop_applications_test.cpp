@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/native/desktop/desktop_applications.hpp"
+#include "platform/native/desktop/handoff.hpp"
 #include "platform/native/desktop/tests/desktop_entries_fixture.hpp"
 #include "tests/support/test_support.hpp"
 
@@ -94,6 +95,14 @@ TEST(DesktopApplications, FailedLaunchesSaySo) {
     std::string problem;
     EXPECT_FALSE(desktop::openWith({"kn-missing.desktop", "Missing", ""}, {folder / "a.txt"}, &problem));
     EXPECT_NE(problem.find("kn-missing.desktop"), std::string::npos);
+    // Also while handoffs are only noted: the entry is looked up first, and nothing is noted.
+    desktop::clearHandoffs();
+    desktop::setHandoffsNotedOnly(true);
+    problem.clear();
+    EXPECT_FALSE(desktop::openWith({"kn-missing.desktop", "Missing", ""}, {folder / "a.txt"}, &problem));
+    EXPECT_EQ(problem, "Missing (kn-missing.desktop) is not installed");
+    EXPECT_TRUE(desktop::handoffs().empty());
+    desktop::setHandoffsNotedOnly(false);
     // An entry whose program is not installed is no application.
     EXPECT_EQ(desktop::application("kn-broken.desktop"), std::nullopt);
 }

@@ -1,0 +1,116 @@
+#include "app/export/export_report.hpp"
+
+#include <algorithm>
+
+#include "app/export/export_completion.hpp"
+#include "platform/native/core/unicode.hpp"
+
+namespace kn {
+
+namespace {
+
+void addOnce(std::vector<std::string>& lines, const std::string& line) {
+    if (!line.empty() && std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+}
+
+// The first sentence of the first line: the cause, without what was done about it.
+std::string firstSentence(const std::string& text) {
+    const std::string line = text.substr(0, text.find('\n'));
+    const auto end = line.find(". ");
+    return end == std::string::npos ? line : line.substr(0, end + 1);
+}
+
+std::string counted(size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// What the proof engine's PDFs leave out: its section errors, and the characters it removed.
+std::string engineLeftOutSummary(const std::vector<ProofGenResult>& results, std::vector<std::string>& details) {
+    std::vector<RemovedGlyphs> removed;
+    for (const auto& result : results) {
+        for (const auto& line : result.sectionGenerationErrors) addOnce(details, line);
+        if (result.removedGlyphs) removed.insert(removed.end(), result.removedGlyphs->begin(), result.removedGlyphs->end());
+    }
+    const auto merged = export_completion::merged(removed);
+    const size_t characters = merged.missingCharacters.size() + merged.invalidlyEmptyCharacters.size();
+    if (characters) {
+        std::string list;
+        for (const auto code : merged.missingCharacters) list += (list.empty() ? "" : " ") + unicode::utf8(static_cast<char32_t>(code));
+        if (!list.empty()) addOnce(details, "Characters the fonts cannot show are left out: " + list);
+        return counted(characters, "character", "characters") + " left out";
+    }
+    if (!details.empty()) return counted(details.size(), "note", "notes") + " on what is left out";
+    return {};
+}
+
+}  // namespace
+
+std::optional<ExportReport> ExportReport::of(const ExportRunOutcome& outcome) {
+    if (!outcome.status) return std::nullopt;
+    const auto status = *outcome.status;
+    if (status == ProofGenJob::Status::stoppedByUser) return std::nullopt;
+    ExportReport report;
+    for (const auto& line : outcome.failures) addOnce(report.details, line);
+    report.keptFiles = outcome.keptElsewhere;
+    std::string leftOut;
+    if (outcome.engine == ExportEngine::app) {
+        for (const auto& line : outcome.leftOut) addOnce(report.details, line);
+        leftOut = section_left_out::summary(outcome.leftOutFacts);
+    } else {
+        leftOut = engineLeftOutSummary(outcome.results, report.details);
+    }
+    if (status == ProofGenJob::Status::completedSuccessfully) {
+        if (leftOut.empty()) return std::nullopt;
+        report.kind = Kind::leftOut;
+        report.summary = "Exported \u2014 " + leftOut;
+        return report;
+    }
+    report.kind = Kind::failed;
+    if (!outcome.failures.empty()) {
+        report.summary = "Export failed: " + firstSentence(outcome.failures.front());
+    } else if (outcome.exportedFiles.empty()) {
+        report.summary = "Export failed: no PDF was made.";
+        addOnce(report.details, "No PDF was made.");
+    } else {
+        report.summary = "Export failed: not every PDF was made.";
+        addOnce(report.details, "Not every PDF was made.");
+    }
+    return report;
+}
+
+std::string ExportReport::detailsTitle() const {
+    return kind == Kind::failed ? "The export failed" : "What the PDF leaves out";
+}
+
+ExportReports& ExportReports::shared() {
+    static ExportReports reports;
+    return reports;
+}
+
+const ExportReport* ExportReports::report(const Uuid& proofID) const {
+    const auto found = reports_.find(proofID);
+    return found == reports_.end() ? nullptr : &found->second;
+}
+
+void ExportReports::set(const Uuid& proofID, std::optional<ExportReport> report) {
+    const auto found = reports_.find(proofID);
+    if (!report && found == reports_.end()) return;
+    if (report && found != reports_.end() && found->second == *report) return;
+    if (report) {
+        reports_[proofID] = std::move(*report);
+    } else {
+        reports_.erase(found);
+    }
+    // An observer may remove itself while it is told.
+    const auto observers = observers_;
+    for (const auto& [id, observer] : observers) observer(proofID);
+}
+
+int ExportReports::observe(Observer observer) {
+    observers_[++nextObserver_] = std::move(observer);
+    return nextObserver_;
+}
+
+void ExportReports::removeObserver(int id) { observers_.erase(id); }
+
+}  // namespace kn

@@ -1,0 +1,99 @@
+// The word of the window on an ended export, made from the run's outcome: nothing for a clean or
+// stopped export, what the PDFs leave out after a success, why it failed (and where a PDF was kept)
+// after a failure, with either engine.
+#include <gtest/gtest.h>
+
+#include "app/export/export_report.hpp"
+
+namespace kn {
+namespace {
+
+using Status = ProofGenJob::Status;
+using Note = section_left_out::Note;
+
+ExportRunOutcome appOutcome(Status status, std::vector<Note> facts = {}, std::vector<std::string> failures = {}) {
+    ExportRunOutcome outcome;
+    outcome.engine = ExportEngine::app;
+    outcome.status = status;
+    for (const auto& fact : facts) outcome.leftOut.push_back("Section \u201cS\u201d: " + fact.text);
+    outcome.leftOutFacts = std::move(facts);
+    outcome.failures = std::move(failures);
+    return outcome;
+}
+
+TEST(ExportReport, SaysWhatThePdfLeavesOutOrWhyTheExportFailed) {
+    const Note characters{"characters the font F cannot show are left out: a b", 14, false, false};
+    const Note oneMore{"characters the font G cannot show are left out: c", 1, false, false};
+    const Note wholeFont{"the font G has none of the text\u2019s characters; its row is blank.", 5, true, false};
+    const Note noRoom = section_left_out::cannotFitNote();
+    struct Case {
+        const char* name;
+        ExportRunOutcome outcome;
+        std::optional<std::string> summary;  // none: no report
+    };
+    ExportRunOutcome notStarted;
+    const std::vector<Case> cases{
+        {"clean", appOutcome(Status::completedSuccessfully), std::nullopt},
+        {"not started", notStarted, std::nullopt},
+        {"stopped", appOutcome(Status::stoppedByUser, {characters}), std::nullopt},
+        {"characters", appOutcome(Status::completedSuccessfully, {characters, oneMore}),
+         "Exported \u2014 15 characters left out"},
+        {"every kind", appOutcome(Status::completedSuccessfully, {characters, wholeFont, noRoom}),
+         "Exported \u2014 14 characters left out, 1 font shows none of the text, text too large for the page"},
+        {"failed", appOutcome(Status::completeFailure, {characters}, {"The export folder \u201c~/x\u201d is missing. The PDF was saved as \u201c~/Font Proof.pdf\u201d instead."}),
+         "Export failed: The export folder \u201c~/x\u201d is missing."},
+        {"failed without a cause", appOutcome(Status::completeFailure), "Export failed: no PDF was made."},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const auto report = ExportReport::of(each.outcome);
+        ASSERT_EQ(report.has_value(), each.summary.has_value());
+        if (!report) continue;
+        EXPECT_EQ(report->summary, *each.summary);
+        EXPECT_EQ(report->kind, each.outcome.status == Status::completeFailure ? ExportReport::Kind::failed
+                                                                               : ExportReport::Kind::leftOut);
+        // The failures first, whole, then every left-out line.
+        std::vector<std::string> expected = each.outcome.failures;
+        expected.insert(expected.end(), each.outcome.leftOut.begin(), each.outcome.leftOut.end());
+        if (expected.empty()) expected.push_back("No PDF was made.");
+        EXPECT_EQ(report->details, expected);
+    }
+}
+
+TEST(ExportReport, TheProofEnginesResultsGiveTheirSectionErrorsAndCharacters) {
+    ExportRunOutcome outcome;
+    outcome.engine = ExportEngine::python;
+    outcome.status = Status::completedSuccessfully;
+    ProofGenResult result;
+    result.sectionGenerationErrors = {"Plain: the font file is missing"};
+    RemovedGlyphs removed;
+    removed.missingCharacters = {'e', 'l'};
+    result.removedGlyphs = std::vector<RemovedGlyphs>{removed};
+    outcome.results = {result, result};
+    const auto report = ExportReport::of(outcome);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->summary, "Exported \u2014 2 characters left out");
+    EXPECT_EQ(report->details, (std::vector<std::string>{"Plain: the font file is missing",
+                                                         "Characters the fonts cannot show are left out: e l"}));
+}
+
+TEST(ExportReports, KeepOneReportAProofAndTellTheirObservers) {
+    ExportReports reports;
+    const Uuid a = Uuid::random(), b = Uuid::random();
+    std::vector<Uuid> told;
+    const int id = reports.observe([&](const Uuid& proof) { told.push_back(proof); });
+    reports.set(a, ExportReport{ExportReport::Kind::failed, "Export failed: x", {"x"}, {}});
+    reports.set(a, ExportReport{ExportReport::Kind::failed, "Export failed: x", {"x"}, {}});  // the same: no news
+    reports.set(b, ExportReport{});
+    reports.dismiss(a);
+    reports.dismiss(a);  // none left: no news
+    EXPECT_EQ(told, (std::vector<Uuid>{a, b, a}));
+    EXPECT_EQ(reports.report(a), nullptr);
+    ASSERT_NE(reports.report(b), nullptr);
+    reports.removeObserver(id);
+    reports.dismiss(b);
+    EXPECT_EQ(told.size(), 3u);
+}
+
+}  // namespace
+}  // namespace kn
