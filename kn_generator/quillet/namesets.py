@@ -16,6 +16,23 @@ def measureGlyphShapeBounds(glyphSet, glyphName):
     return (xMin, yMax, xMax - xMin, yMax - yMin)
 
 
+def _reversedUnicodeCmap(cmapTable):
+    """Glyph name to the set of its code points over every Unicode subtable of the cmap (what
+    fontTools' `buildReversed` gives); a code point that several subtables map alike counts once."""
+    pairs = set()
+    for subtable in cmapTable.tables:
+        if subtable.isUnicode():
+            pairs.update(subtable.cmap.items())
+    reversedCmap = {}
+    for codePoint, glyphName in pairs:
+        codePoints = reversedCmap.get(glyphName)
+        if codePoints is None:
+            reversedCmap[glyphName] = {codePoint}
+        else:
+            codePoints.add(codePoint)
+    return reversedCmap
+
+
 def buildDictOfNamesets(TTFontObj, charactersUsed, allGlyphsUsed, measuredGlyphs=None):
     """(glyph records by name in glyph order, names of the glyphs without measured bounds).
 
@@ -24,21 +41,26 @@ def buildDictOfNamesets(TTFontObj, charactersUsed, allGlyphsUsed, measuredGlyphs
     records = {}
     emptyGlyphs = set()
     codePointsUsed = {ord(character) for character in charactersUsed}
-    glyphSet = TTFontObj.getGlyphSet()
     glyphOrder = TTFontObj.getGlyphOrder()
-    reversedCmap = TTFontObj.get("cmap").buildReversed()
+    reversedCmap = _reversedUnicodeCmap(TTFontObj["cmap"])
     metrics = TTFontObj["hmtx"]
+    widths = getattr(metrics, "metrics", None)
+    if not isinstance(widths, dict):
+        widths = {glyphName: metrics[glyphName] for glyphName in glyphOrder}
+    glyphSet = None
     for glyphID, glyphName in enumerate(glyphOrder):
         unicodeValues = reversedCmap.get(glyphName) or set()
         shapeBounds = None
         if allGlyphsUsed or not codePointsUsed.isdisjoint(unicodeValues):
+            if glyphSet is None:
+                glyphSet = TTFontObj.getGlyphSet()
             shapeBounds = measureGlyphShapeBounds(glyphSet, glyphName)
             if measuredGlyphs is not None:
                 measuredGlyphs.add(glyphName)
         records[glyphName] = {
             "glyphID": glyphID,
             "unicodeValues": unicodeValues,
-            "width": metrics[glyphName][0],
+            "width": widths[glyphName][0],
             "shapeBounds": shapeBounds,
         }
         if shapeBounds is None:
