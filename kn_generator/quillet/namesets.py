@@ -47,11 +47,15 @@ def buildDictOfNamesets(TTFontObj, charactersUsed, allGlyphsUsed, measuredGlyphs
     widths = getattr(metrics, "metrics", None)
     if not isinstance(widths, dict):
         widths = {glyphName: metrics[glyphName] for glyphName in glyphOrder}
+    if allGlyphsUsed:
+        glyphsToMeasure = None
+    else:
+        glyphsToMeasure = {glyphName for glyphName, codePoints in reversedCmap.items() if not codePointsUsed.isdisjoint(codePoints)}
     glyphSet = None
     for glyphID, glyphName in enumerate(glyphOrder):
         unicodeValues = reversedCmap.get(glyphName) or set()
         shapeBounds = None
-        if allGlyphsUsed or not codePointsUsed.isdisjoint(unicodeValues):
+        if glyphsToMeasure is None or glyphName in glyphsToMeasure:
             if glyphSet is None:
                 glyphSet = TTFontObj.getGlyphSet()
             shapeBounds = measureGlyphShapeBounds(glyphSet, glyphName)
