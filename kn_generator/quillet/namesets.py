@@ -18,18 +18,28 @@ def measureGlyphShapeBounds(glyphSet, glyphName):
 
 def _reversedUnicodeCmap(cmapTable):
     """Glyph name to the set of its code points over every Unicode subtable of the cmap (what
-    fontTools' `buildReversed` gives); a code point that several subtables map alike counts once."""
-    pairs = set()
+    fontTools' `buildReversed` gives). Subtables mostly repeat one another (fontTools shares one
+    map between subtables at the same offset, and a font's BMP map is mostly part of its full
+    one), so the largest map is walked once and the others only for what they add."""
+    maps = []
+    seen = set()
     for subtable in cmapTable.tables:
-        if subtable.isUnicode():
-            pairs.update(subtable.cmap.items())
+        if subtable.isUnicode() and id(subtable.cmap) not in seen:
+            seen.add(id(subtable.cmap))
+            maps.append(subtable.cmap)
     reversedCmap = {}
-    for codePoint, glyphName in pairs:
-        codePoints = reversedCmap.get(glyphName)
-        if codePoints is None:
-            reversedCmap[glyphName] = {codePoint}
-        else:
-            codePoints.add(codePoint)
+    if not maps:
+        return reversedCmap
+    maps.sort(key=len, reverse=True)
+    largest = maps[0]
+    pairs = [largest.items()] + [codeMap.items() - largest.items() for codeMap in maps[1:]]
+    for items in pairs:
+        for codePoint, glyphName in items:
+            codePoints = reversedCmap.get(glyphName)
+            if codePoints is None:
+                reversedCmap[glyphName] = {codePoint}
+            else:
+                codePoints.add(codePoint)
     return reversedCmap
 
 
