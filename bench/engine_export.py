@@ -4,8 +4,8 @@ with KN_BUILD_DIR naming a build whose drawing library core is built).
 
 Rows: one `python3 -m kn_generator export` of a proof of about 50 pages (simple, waterfall, columns,
 control-characters, image, glyph grid and style comparison sections in DejaVu Sans, repeated, with
-lengthened texts), in pages per second. The application's engine has no export command to compare with
-yet; the target is the proof engine within 3x of it. And a glyph grid of a 3,000-glyph font to the PDF
+lengthened texts), in pages per second; the comparison with the application's engine, whole processes of
+`knprobe export`, is the row of bench/engine_export_bench.cpp (target 2.5x). And a glyph grid of a 3,000-glyph font to the PDF
 (target: under 5 s; the glyphs are measured once per section)."""
 import json
 import os
@@ -85,7 +85,7 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         seconds, pages = timedExport(*proofOfAboutFiftyPages(folder))
         print("%-44s %8.3f s   %4d pages   %6.1f pages/s" % ("proof engine export", seconds, pages, pages / seconds))
-        print("application engine: not compared")
+        print("application engine: compared by engine_export_bench")
         seconds, pages = timedExport(*largeFontGrid(folder))
         print("%-44s %8.3f s   %4d pages   target < 5 s" % ("glyph grid of a 3,000-glyph font", seconds, pages))
 

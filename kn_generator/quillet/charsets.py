@@ -1,5 +1,6 @@
 """Facts of one font file, read once with fontTools and kept as plain values."""
 import os
+import struct
 import traceback
 
 from AppKit import NSLocale
@@ -52,16 +53,31 @@ def parseVersionString(versionString):
     return (major, minor)
 
 
+def _featureListTags(data):
+    """The feature tags of a GSUB or GPOS table's feature list, read from the table's bytes: the
+    tags are all that is needed, and decompiling the lookups of a large font costs far more than
+    the rest of its facts together. ValueError for a feature list that lies outside the table."""
+    if len(data) < 10:
+        raise ValueError("the layout table is %d bytes long, too short for its header" % len(data))
+    (featureListOffset,) = struct.unpack_from(">H", data, 6)
+    if featureListOffset == 0:
+        return []
+    if featureListOffset + 2 > len(data):
+        raise ValueError("the feature list lies outside the layout table")
+    (count,) = struct.unpack_from(">H", data, featureListOffset)
+    start = featureListOffset + 2
+    if start + 6 * count > len(data):
+        raise ValueError("the feature records run past the end of the layout table")
+    return [data[offset:offset + 4].decode("latin-1") for offset in range(start, start + 6 * count, 6)]
+
+
 def getOpenTypeFeaturesFromFontToolsTTFont(TTFontObj):
     """The feature tags that the font's GPOS, GSUB and AAT feat tables offer, sorted."""
     tags = set()
     try:
         for tableTag in ("GPOS", "GSUB"):
             if tableTag in TTFontObj:
-                featureList = TTFontObj[tableTag].table.FeatureList
-                if featureList is not None:
-                    for record in featureList.FeatureRecord:
-                        tags.add(record.FeatureTag)
+                tags.update(_featureListTags(TTFontObj.getTableData(tableTag)))
         if "feat" in TTFontObj:
             reversedFeatureMap = _sfntLayoutTypes().reversedFeatureMap
             for featureName in TTFontObj["feat"].table.FeatureNames.FeatureName:

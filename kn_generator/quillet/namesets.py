@@ -16,6 +16,33 @@ def measureGlyphShapeBounds(glyphSet, glyphName):
     return (xMin, yMax, xMax - xMin, yMax - yMin)
 
 
+def _reversedUnicodeCmap(cmapTable):
+    """Glyph name to the set of its code points over every Unicode subtable of the cmap (what
+    fontTools' `buildReversed` gives). Subtables mostly repeat one another (fontTools shares one
+    map between subtables at the same offset, and a font's BMP map is mostly part of its full
+    one), so the largest map is walked once and the others only for what they add."""
+    maps = []
+    seen = set()
+    for subtable in cmapTable.tables:
+        if subtable.isUnicode() and id(subtable.cmap) not in seen:
+            seen.add(id(subtable.cmap))
+            maps.append(subtable.cmap)
+    reversedCmap = {}
+    if not maps:
+        return reversedCmap
+    maps.sort(key=len, reverse=True)
+    largest = maps[0]
+    pairs = [largest.items()] + [codeMap.items() - largest.items() for codeMap in maps[1:]]
+    for items in pairs:
+        for codePoint, glyphName in items:
+            codePoints = reversedCmap.get(glyphName)
+            if codePoints is None:
+                reversedCmap[glyphName] = {codePoint}
+            else:
+                codePoints.add(codePoint)
+    return reversedCmap
+
+
 def buildDictOfNamesets(TTFontObj, charactersUsed, allGlyphsUsed, measuredGlyphs=None):
     """(glyph records by name in glyph order, names of the glyphs without measured bounds).
 
@@ -24,21 +51,30 @@ def buildDictOfNamesets(TTFontObj, charactersUsed, allGlyphsUsed, measuredGlyphs
     records = {}
     emptyGlyphs = set()
     codePointsUsed = {ord(character) for character in charactersUsed}
-    glyphSet = TTFontObj.getGlyphSet()
     glyphOrder = TTFontObj.getGlyphOrder()
-    reversedCmap = TTFontObj.get("cmap").buildReversed()
+    reversedCmap = _reversedUnicodeCmap(TTFontObj["cmap"])
     metrics = TTFontObj["hmtx"]
+    widths = getattr(metrics, "metrics", None)
+    if not isinstance(widths, dict):
+        widths = {glyphName: metrics[glyphName] for glyphName in glyphOrder}
+    if allGlyphsUsed:
+        glyphsToMeasure = None
+    else:
+        glyphsToMeasure = {glyphName for glyphName, codePoints in reversedCmap.items() if not codePointsUsed.isdisjoint(codePoints)}
+    glyphSet = None
     for glyphID, glyphName in enumerate(glyphOrder):
         unicodeValues = reversedCmap.get(glyphName) or set()
         shapeBounds = None
-        if allGlyphsUsed or not codePointsUsed.isdisjoint(unicodeValues):
+        if glyphsToMeasure is None or glyphName in glyphsToMeasure:
+            if glyphSet is None:
+                glyphSet = TTFontObj.getGlyphSet()
             shapeBounds = measureGlyphShapeBounds(glyphSet, glyphName)
             if measuredGlyphs is not None:
                 measuredGlyphs.add(glyphName)
         records[glyphName] = {
             "glyphID": glyphID,
             "unicodeValues": unicodeValues,
-            "width": metrics[glyphName][0],
+            "width": widths[glyphName][0],
             "shapeBounds": shapeBounds,
         }
         if shapeBounds is None:

@@ -1,11 +1,13 @@
 """Font facts read once from a font file, glyph facts, and the removal of missing and empty
 characters and glyphs; checked against what fontTools reads from the same files."""
 import os
+import struct
 import types
 
 import pytest
 from fontTools.pens.boundsPen import ControlBoundsPen
 from fontTools.ttLib import TTFont
+from fontTools.ttLib.tables.DefaultTable import DefaultTable
 
 import enginefonts
 from quillet import blankstrip, charsets, namesets
@@ -40,6 +42,10 @@ def fontToolsFacts(path):
             if pen.bounds is None:
                 empty.add(name)
         order = [cp for name in font.getGlyphOrder() for cp in sorted(reversed_.get(name, ()))]
+        features = set()
+        for tag in ("GSUB", "GPOS"):
+            if tag in font and font[tag].table.FeatureList is not None:
+                features.update(record.FeatureTag for record in font[tag].table.FeatureList.FeatureRecord)
         return {
             "upm": font["head"].unitsPerEm,
             "glyphOrder": font.getGlyphOrder(),
@@ -48,6 +54,7 @@ def fontToolsFacts(path):
             "characterOrder": order,
             "family": font["name"].getBestFamilyName(),
             "style": font["name"].getBestSubFamilyName(),
+            "features": sorted(features),
         }
 
 
@@ -62,6 +69,7 @@ def testFactsMatchFontTools(fonts, path):
     assert facts.emptyGlyphs == expected["empty"]
     assert facts.characterOrder == expected["characterOrder"]
     assert (facts.familyName, facts.styleName) == (expected["family"], expected["style"])
+    assert facts.openTypeFeatures == expected["features"]
     assert list(facts.glyphs) == facts.glyphOrder
     assert [record["glyphID"] for record in facts.glyphs.values()] == list(range(len(facts.glyphOrder)))
 
@@ -120,6 +128,23 @@ def testIncompleteFacts(fonts, tmp_path, monkeypatch, capsys):
     # A folder, like a pipe or a device, is never opened as a font.
     assert DavuvirOzizUzeduz(os.path.dirname(fonts["regular"])).complete is False
     assert capsys.readouterr().out == "Invalid font file path\n"
+
+
+@pytest.mark.parametrize("cut", ["header", "featureList", "featureRecords"])
+def testALayoutTableCutShort(fonts, tmp_path, capsys, cut):
+    # The feature tags are read from the table's bytes: a feature list that runs past the end of
+    # the table is reported and leaves the other table's tags and the rest of the facts.
+    with TTFont(fonts["regular"]) as font:
+        data = font.getTableData("GSUB")
+        (featureListOffset,) = struct.unpack_from(">H", data, 6)
+        length = {"header": 8, "featureList": featureListOffset + 1, "featureRecords": featureListOffset + 4}[cut]
+        table = DefaultTable("GSUB")
+        table.data = data[:length]
+        font["GSUB"] = table
+        font.save(tmp_path / "Cut.ttf")
+    facts = DavuvirOzizUzeduz(str(tmp_path / "Cut.ttf"))
+    assert facts.complete and facts.openTypeFeatures == ["kern"]
+    assert capsys.readouterr().out.startswith("Something went wrong when getting OpenType features from the font\nTraceback")
 
 
 def testAVersionThatDoesNotParse(fonts):
