@@ -1,10 +1,14 @@
 """The desktop suite: the real program on Xvfb with openbox, found through AT-SPI. One desktop for
 each pytest process (each xdist worker), since libatspi connects once a process; every module starts
 its own program as its own user."""
+import os
 import sys
 import pathlib
 
 import pytest
+
+# Every program the suite starts sees the project's own fonts only.
+os.environ["FONTCONFIG_FILE"] = str(pathlib.Path(__file__).resolve().parents[2] / "tests" / "fontconfig" / "fonts.conf")
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 

@@ -7,6 +7,7 @@ reader finds them, through AT-SPI (libatspi through GObject introspection), by r
 name; the suite acts on them with real X input (xdotool) or their AT-SPI actions. Every wait polls
 AT-SPI or the file system against a deadline; nothing sleeps to let time pass.
 """
+import json
 import os
 import pathlib
 import shutil
@@ -220,6 +221,12 @@ class User:
         self.runtime.mkdir(mode=0o700, exist_ok=True)
         self.documents = self.home / "Documents"
         self.documents.mkdir(exist_ok=True)
+        # An export opens nothing afterwards: the suite's desktop has no PDF viewer, and a machine
+        # that has one would start it.
+        settings = self.folder / "config" / "Kerniva" / "settings.json"
+        if not settings.exists():
+            settings.parent.mkdir(parents=True, exist_ok=True)
+            settings.write_text(json.dumps({"afterPDFExportAction": {"string": "doNothing"}}))
 
     def env(self, desktop):
         # Qt's bridge finds the accessibility bus through the session bus; given its address

@@ -69,9 +69,8 @@ def test_both_engines_show_the_same(tmp_path, fixtures):
 
 
 # Right-to-left text, and a style comparison beside fonts without the text's script.
-NOTO = pathlib.Path("/usr/share/fonts/truetype/noto")
-ARABIC_FONT = NOTO / "NotoSansArabic-Regular.ttf"
-DEVANAGARI_FONT = NOTO / "NotoSansDevanagari-Regular.ttf"
+ARABIC_FONT = pathlib.Path("/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf")
+DEVANAGARI_FONT = pathlib.Path("/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf")
 ARABIC_TEXT = "\u0627\u0644\u0633\u0644\u0627\u0645 \u0639\u0644\u064a\u0643\u0645 \u0648\u0631\u062d\u0645\u0629 \u0627\u0644\u0644\u0647"
 DEVANAGARI_TEXT = "\u0928\u092e\u0938\u094d\u0924\u0947 \u0926\u0941\u0928\u093f\u092f\u093e"
 # What the engines are meant to do differently there, by proof, with the Part that intends it: the
@@ -105,8 +104,8 @@ def script_proofs(folder, fixtures):
     }
 
 
-@pytest.mark.skipif(not (ARABIC_FONT.exists() and DEVANAGARI_FONT.exists()), reason="fonts-noto-core is not installed")
 def test_right_to_left_text_and_fonts_without_the_script(tmp_path, fixtures):
+    machine_font(ARABIC_FONT), machine_font(DEVANAGARI_FONT)
     from pdf_ink import Raster, rows, text
     probe = isolatedProbe(tmp_path / "home")
     unintended, lines = {}, {}

@@ -4,9 +4,8 @@ carries the same text); the section editor's live preview says what the section'
 out; the desktop's failure to open a PDF is an alert naming the file."""
 import json
 
-import pytest
 
-from conftest import knuiEnvironment, knuiRun, knuiWidget
+from conftest import knuiEnvironment, knuiRun, knuiWidget, machine_font
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 ARABIC = "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf"
@@ -76,11 +75,10 @@ def test_a_failed_export_says_why_keeps_the_pdf_and_stays_until_dismissed(tmp_pa
     assert knuiWidget(document, "exportButton")["value"]["notice"] is None
 
 
-@pytest.mark.skipif(not __import__("os").path.exists(ARABIC), reason="Noto Sans Arabic is not installed")
 def test_the_pdf_and_the_preview_say_which_characters_are_left_out(tmp_path):
     out = tmp_path / "out"
     out.mkdir()
-    proof = writeProof(tmp_path / "p.knproof", out, LATIN_IN_ARABIC, ARABIC)
+    proof = writeProof(tmp_path / "p.knproof", out, LATIN_IN_ARABIC, str(machine_font(ARABIC)))
     settings(tmp_path, {"afterPDFExportAction": {"string": "doNothing"}})
     document = export(tmp_path, proof)
     value = notice(document)["value"]
