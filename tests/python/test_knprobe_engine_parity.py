@@ -51,19 +51,29 @@ def proofs(folder, fixtures):
     return found
 
 
+def export_with_both(probe, name, proof, folder, intended):
+    """The proof exported by each engine, and what differs between their pages."""
+    pdfs = {}
+    for engine in ("app", "python"):
+        result = ok(probe("export", proof, folder / engine, "--engine", engine, extra_env=FIXED_DATE))
+        assert result["status"] == "completedSuccessfully", (name, engine, result)
+        pdfs[engine] = pathlib.Path(result["exportedFiles"][0])
+    return pdfs, compare_engines(pdfs["app"], pdfs["python"], folder / "pages", intended)
+
+
+def matches(comparison):
+    """Only intended differences, and as many pages in both."""
+    others = [d for d in comparison["differences"] if d["intended"] is None]
+    return not others and comparison["pages"][0] == comparison["pages"][1]
+
+
 def test_both_engines_show_the_same(tmp_path, fixtures):
     probe = isolatedProbe(tmp_path / "home")
     unintended = {}
     for name, proof in proofs(tmp_path, fixtures).items():
         folder = tmp_path / name.replace(" ", "-")
-        pdfs = {}
-        for engine in ("app", "python"):
-            result = ok(probe("export", proof, folder / engine, "--engine", engine, extra_env=FIXED_DATE))
-            assert result["status"] == "completedSuccessfully", (name, engine, result)
-            pdfs[engine] = pathlib.Path(result["exportedFiles"][0])
-        comparison = compare_engines(pdfs["app"], pdfs["python"], folder / "pages", INTENDED + INTENDED_IN.get(name, ()))
-        others = [d for d in comparison["differences"] if d["intended"] is None]
-        if others or comparison["pages"][0] != comparison["pages"][1]:
+        pdfs, comparison = export_with_both(probe, name, proof, folder, INTENDED + INTENDED_IN.get(name, ()))
+        if not matches(comparison):
             unintended[name] = comparison
     assert not unintended, json.dumps(unintended, indent=1, ensure_ascii=False)[:4000]
 
@@ -111,13 +121,8 @@ def test_right_to_left_text_and_fonts_without_the_script(tmp_path, fixtures):
     unintended, lines = {}, {}
     for name, proof in script_proofs(tmp_path, fixtures).items():
         folder = tmp_path / name.replace(" ", "-")
-        pdfs = {}
-        for engine in ("app", "python"):
-            result = ok(probe("export", proof, folder / engine, "--engine", engine, extra_env=FIXED_DATE))
-            assert result["status"] == "completedSuccessfully", (name, engine, result)
-            pdfs[engine] = pathlib.Path(result["exportedFiles"][0])
-        comparison = compare_engines(pdfs["app"], pdfs["python"], folder / "pages", INTENDED + INTENDED_IN_SCRIPTS[name])
-        if [d for d in comparison["differences"] if d["intended"] is None] or comparison["pages"][0] != comparison["pages"][1]:
+        pdfs, comparison = export_with_both(probe, name, proof, folder, INTENDED + INTENDED_IN_SCRIPTS[name])
+        if not matches(comparison):
             unintended[name] = comparison
         for engine, pdf in pdfs.items():
             if name == "right to left":
