@@ -94,6 +94,18 @@ private:
     LayoutEngineExportResult& result_;
 };
 
+// The proof's active fonts whose files are there but do not read as fonts (not a font file, a
+// damaged one): they are left out, never drawn in a substitute, and the result says so.
+void noteUnusableFontFiles(const Proof& proof, LeftOutNotes& notes) {
+    for (const auto& font : ProofFontCollection::activeFonts(proof.fonts.styles())) {
+        if (!font.binaryURL) continue;
+        if (const auto problem = font_file_check::problem(*font.binaryURL)) {
+            notes.add("The font file " + font_file_check::describe(*font.binaryURL, *problem) +
+                      "; the font is left out of the proof.");
+        }
+    }
+}
+
 int64_t drawTextPages(const ExportPageContext& context, const ProofSection& section, const ProofFont& defaultStyle,
                       const std::vector<ProofFont>& activeFonts, TextLayoutCoordinator& coordinator,
                       int64_t firstPageNumber, LeftOutNotes& notes, std::stop_token stop) {

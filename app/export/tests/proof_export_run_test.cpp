@@ -225,6 +225,9 @@ TEST_F(ProofExportRunTest, AFontDamagedAfterItWasReadIsLeftOutAndSaid) {
         ASSERT_EQ(outcome.exportedFiles.size(), 1u);
         // Nothing else is said to be left out: the sound font draws every section.
         EXPECT_EQ(outcome.leftOut.size(), 1u) << testing::PrintToString(outcome.leftOut);
+    }
+}
+
 // A PDF that cannot reach its export folder (the folder removed meanwhile, a folder where the PDF
 // goes) is kept beside the proof under a name no file has, the failure says where, and the
 // temporary folder keeps nothing.
