@@ -5,7 +5,7 @@ option(KN_UNITY_BUILD "Compile the project's libraries and tests in small unity 
 set(KN_UNITY_BATCH_SIZE 4 CACHE STRING "Source files per unity batch")
 # Targets whose sources are heavier than batches of four can hold under the 20 CPU-s a unit aimed at
 # (scripts/build-time): TARGET COUNT pairs, the number of batches the target compiles in.
-set(KN_UNITY_BATCHES knui 3 kn_sections 4 kn_sections_tests 3 kn_rendering_tests 4 kn_editors 9
+set(KN_UNITY_BATCHES kn_sections 4 kn_sections_tests 3 kn_rendering_tests 4 kn_editors 9
   kn_fonts_tests 4)
 option(KN_FAST_LINKER "Link with mold when present, else lld" ON)
 

@@ -1,7 +1,8 @@
 #pragma once
 // Plays a script: opens the window, then runs each step from a timer. A step that enters a nested
 // event loop (a modal alert, a menu, a chooser) does not hold up the script: the next action runs
-// inside that loop.
+// inside that loop. The steps are made in runner_*.cpp by subject (pointer, keys, controls, alerts and
+// choosers, output).
 #include <QObject>
 #include <QPointer>
 
@@ -40,6 +41,8 @@ private:
     // Runs the actions one after another, each from the event loop; an action that blocks in a
     // nested loop lets the next one run there. `then` follows the last.
     void sequence(const Step& step, std::vector<Action> actions, Action then);
+    // Runs the step of that index from the event loop (what follows a step's last action).
+    Action resumeAt(size_t index);
 
     void runClick(const Step& step);
     void runType(const Step& step);

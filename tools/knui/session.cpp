@@ -31,7 +31,7 @@ nlohmann::ordered_json defaultsJson(const std::optional<DefaultsValue>& value) {
                 }
                 return nlohmann::ordered_json{{"data", hex}};
             } else if constexpr (std::is_same_v<T, nlohmann::json>) {
-                return nlohmann::ordered_json::parse(each.dump());
+                return nlohmann::ordered_json(each);  // the same values, the keys in their sorted order
             } else {
                 return each;
             }

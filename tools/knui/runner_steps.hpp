@@ -1,0 +1,32 @@
+#pragma once
+// What the runner's step files share: the waits, the event clock and the window a step acts in.
+// Private to the runner (runner.cpp and its runner_*.cpp step files).
+#include <QWindow>
+
+#include <string>
+
+#include "tools/knui/script.hpp"
+
+class QWidget;
+
+namespace kn::knui {
+
+class WindowOrder;
+
+namespace runner_steps {
+
+// How long a step waits for its target, an alert or a menu entry to show, and how often it looks.
+inline constexpr int targetWaitMilliseconds = 1000;
+inline constexpr int pollMilliseconds = 10;
+// A chooser reads its folder in a thread of its own.
+inline constexpr int chooserWaitMilliseconds = 5000;
+
+// The time stamp of the next synthetic event, `step` milliseconds after the last.
+int nextTimestamp(int step = 1);
+// The native window of the step's target window; fails the step when it is not shown.
+QWindow* handleOf(const Step& step, QWidget* window);
+// The window that takes typed keys: an open popup, else a modal window, else the front window.
+QWidget* focusWindowWidget(const WindowOrder& windows);
+
+}  // namespace runner_steps
+}  // namespace kn::knui
