@@ -6,14 +6,6 @@
 
 #include "tools/knui/runner_steps.hpp"
 
-// The synthetic input entry points of Qt GUI (as Qt Test uses them, without its event processing).
-QT_BEGIN_NAMESPACE
-Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global, Qt::MouseButtons state,
-                                      Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
-Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers mods,
-                                    const QString& text, bool autorep, ushort count);
-QT_END_NAMESPACE
-
 namespace kn::knui {
 
 using namespace runner_steps;

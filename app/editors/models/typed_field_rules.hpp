@@ -85,7 +85,7 @@ inline constexpr const char* fieldHelp =
 inline constexpr const char* defaultsTitle = "Enable default features";
 inline constexpr const char* defaultsHelp =
     "Enable features that should be turned on by default, like common ligatures (liga) and contextual alternates "
-    "(calt).\n\nThe OpenType specification dictates if a feature should be active by default.";
+    "(calt).\n\nThe OpenType feature registry sets which features are active by default.";
 // "List the " + link + " to turn on", the link as rich text to the page of supported features.
 std::string captionHTML(const std::string& linkColor);
 }  // namespace open_type_editor
