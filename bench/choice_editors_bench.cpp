@@ -12,9 +12,9 @@
 #include <optional>
 #include <vector>
 
-#include "app/foundation/coding/json.hpp"  // the design values' coding templates read it
-#include "app/controls/binding.hpp"
-#include "app/controls/state.hpp"
+#include "app/coding/json.hpp"  // the design values' coding templates read it
+#include "app/runtime/binding.hpp"
+#include "app/runtime/state.hpp"
 #include "app/design/language_tag.hpp"
 #include "app/editors/header_language_editors.hpp"
 #include "app/editors/models/content_flow_rules.hpp"

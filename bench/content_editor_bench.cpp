@@ -21,9 +21,9 @@
 
 #include "app/content/ui/content_editor.hpp"
 #include "app/content/ui/text_input_content_editor.hpp"
-#include "app/controls/observable.hpp"
+#include "app/runtime/observable.hpp"
 #include "app/controls/pluvo_text_editor.hpp"
-#include "app/controls/qt_main_queue.hpp"
+#include "app/runtime/qt_main_queue.hpp"
 #include "app/controls/wrapped_text_view.hpp"
 #include "bench/bench_application.hpp"
 #include "bench/bench_reference.hpp"

@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/controls/environment_keys.hpp"
-#include "app/controls/state.hpp"
-#include "app/controls/widget_bindings.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/state.hpp"
+#include "app/runtime/widget_bindings.hpp"
 #include "bench/bench_application.hpp"
 #include "bench/bench_reference.hpp"
 

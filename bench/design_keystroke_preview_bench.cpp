@@ -20,9 +20,9 @@
 #include <optional>
 #include <vector>
 
-#include "app/controls/observable.hpp"
-#include "app/controls/qt_main_queue.hpp"
-#include "app/controls/state.hpp"
+#include "app/runtime/observable.hpp"
+#include "app/runtime/qt_main_queue.hpp"
+#include "app/runtime/state.hpp"
 #include "app/controls/stepper_text_field.hpp"
 #include "app/rendering/section_live_preview.hpp"
 #include "app/rendering/ui/section_preview_canvas_view.hpp"

@@ -14,9 +14,9 @@
 #include <optional>
 #include <vector>
 
-#include "app/controls/binding.hpp"
-#include "app/controls/observable.hpp"
-#include "app/foundation/coding/json.hpp"  // the stored values' templates need the complete type
+#include "app/runtime/binding.hpp"
+#include "app/runtime/observable.hpp"
+#include "app/coding/json.hpp"  // the stored values' templates need the complete type
 #include "app/editors/design_editor.hpp"
 #include "bench/bench_application.hpp"
 #include "bench/bench_reference.hpp"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/proof/proof_section_list.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 

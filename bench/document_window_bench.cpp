@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/controls/qt_main_queue.hpp"
+#include "app/runtime/qt_main_queue.hpp"
 #include "app/proof/proof.hpp"
 #include "app/shell/document_controller.hpp"
 #include "app/shell/document_window.hpp"

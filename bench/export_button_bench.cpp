@@ -16,8 +16,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/controls/qt_main_queue.hpp"
-#include "app/controls/observable.hpp"
+#include "app/runtime/qt_main_queue.hpp"
+#include "app/runtime/observable.hpp"
 #include "app/export/pdf_action.hpp"
 #include "app/export/proof_export_run.hpp"
 #include "app/export/ui/core_controls.hpp"

@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "app/controls/file_open_with_menu.hpp"
-#include "app/controls/workspace.hpp"
+#include "app/runtime/workspace.hpp"
 #include "bench/bench_application.hpp"
 #include "bench/bench_reference.hpp"
 

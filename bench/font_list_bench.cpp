@@ -14,8 +14,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/controls/qt_main_queue.hpp"
-#include "app/controls/state.hpp"
+#include "app/runtime/qt_main_queue.hpp"
+#include "app/runtime/state.hpp"
 #include "app/fontlists/font_picker.hpp"
 #include "app/fontlists/models/font_info_refresh.hpp"
 #include "app/fonts/font_data_cache.hpp"

@@ -16,8 +16,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/controls/qt_main_queue.hpp"
-#include "app/controls/state.hpp"
+#include "app/runtime/qt_main_queue.hpp"
+#include "app/runtime/state.hpp"
 #include "app/fontlists/font_picker.hpp"
 #include "bench/bench_application.hpp"
 #include "bench/bench_reference.hpp"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/controls/qt_main_queue.hpp"
-#include "app/controls/state.hpp"
+#include "app/runtime/qt_main_queue.hpp"
+#include "app/runtime/state.hpp"
 #include "app/fontlists/font_picker.hpp"
 #include "app/fontlists/font_picker_sort_area.hpp"
 #include "app/fonts/proof_font_sorting.hpp"

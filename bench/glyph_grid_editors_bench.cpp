@@ -16,9 +16,9 @@
 #include <memory>
 #include <optional>
 
-#include "app/controls/binding.hpp"
-#include "app/controls/observable.hpp"
-#include "app/foundation/coding/json.hpp"  // the stored values' templates need the complete type
+#include "app/runtime/binding.hpp"
+#include "app/runtime/observable.hpp"
+#include "app/coding/json.hpp"  // the stored values' templates need the complete type
 #include "app/editors/design_editor.hpp"
 #include "app/editors/glyph_display_editors.hpp"
 #include "bench/bench_application.hpp"

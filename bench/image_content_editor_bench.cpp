@@ -19,7 +19,7 @@
 #include <unistd.h>
 
 #include "app/content/ui/image_content_editor.hpp"
-#include "app/controls/state.hpp"
+#include "app/runtime/state.hpp"
 #include "bench/bench_application.hpp"
 #include "bench/bench_reference.hpp"
 #include "platform/native/graphics/canvas.hpp"

@@ -21,7 +21,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/controls/environment_keys.hpp"
+#include "app/runtime/environment_keys.hpp"
 #include "app/controls/menu_button.hpp"
 #include "app/controls/remove_button_overlay.hpp"
 #include "bench/bench_application.hpp"

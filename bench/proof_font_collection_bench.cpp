@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/fonts/proof_font_collection.hpp"
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <memory>
 #include <set>
 
-#include "app/controls/state.hpp"
-#include "app/foundation/coding/json.hpp"
-#include "app/foundation/coding/json_coder.hpp"
+#include "app/runtime/state.hpp"
+#include "app/coding/json.hpp"
+#include "app/coding/json_coder.hpp"
 #include "app/proof/proof_section_list.hpp"
 #include "app/sections/section_clipboard.hpp"
 #include "app/sections/section_list_view.hpp"

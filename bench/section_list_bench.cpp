@@ -12,8 +12,8 @@
 #include <memory>
 #include <set>
 
-#include "app/controls/focused_values.hpp"
-#include "app/controls/state.hpp"
+#include "app/runtime/focused_values.hpp"
+#include "app/runtime/state.hpp"
 #include "app/proof/proof_section_list.hpp"
 #include "app/sections/section_list_model.hpp"
 #include "app/sections/section_list_view.hpp"

@@ -23,8 +23,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/controls/observable.hpp"
-#include "app/controls/state.hpp"
+#include "app/runtime/observable.hpp"
+#include "app/runtime/state.hpp"
 #include "app/rendering/section_live_preview.hpp"
 #include "app/rendering/section_preview_canvas.hpp"
 #include "app/rendering/ui/section_preview_canvas_view.hpp"

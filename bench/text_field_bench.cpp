@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/controls/pluvo_text_field.hpp"
-#include "app/controls/state.hpp"
+#include "app/runtime/state.hpp"
 #include "bench/bench_application.hpp"
 #include "bench/bench_reference.hpp"
 

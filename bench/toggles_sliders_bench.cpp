@@ -15,10 +15,10 @@
 
 #include <cstdint>
 
-#include "app/controls/environment_keys.hpp"
+#include "app/runtime/environment_keys.hpp"
 #include "app/controls/pluvo_text_field.hpp"
 #include "app/controls/pluvo_toggle_element.hpp"
-#include "app/controls/state.hpp"
+#include "app/runtime/state.hpp"
 #include "app/controls/vertical_slider.hpp"
 #include "bench/bench_application.hpp"
 #include "bench/bench_reference.hpp"

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "app/controls/state.hpp"
+#include "app/runtime/state.hpp"
 #include "app/controls/wrapped_text_view.hpp"
 #include "bench/bench_application.hpp"
 #include "bench/bench_reference.hpp"

@@ -2,11 +2,11 @@
 // JSON text and writes what decodes back out. Input: one byte choosing the form, the JSON text.
 #include <cstdio>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/foundation/content_overflow_options.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "app/foundation/tolerant_decoding.hpp"
-#include "app/typography/units/size_measurement.hpp"
+#include "app/units/size_measurement.hpp"
 #include "fuzz/fuzz_support.hpp"
 
 namespace {

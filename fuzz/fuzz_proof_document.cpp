@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/foundation/error_reporter.hpp"
-#include "app/proof/engine/proof_engine_json.hpp"
+#include "app/rendering/proof_engine_json.hpp"
 #include "app/proof/proof.hpp"
 #include "app/proof/proof_header_data.hpp"
 #include "app/proof/section_label_contents.hpp"

@@ -1,11 +1,11 @@
 #include "app/content/content_container.hpp"
 
-#include "app/design/attributes/layout_lexicon.hpp"
+#include "app/attributes/layout_lexicon.hpp"
 #include "app/foundation/alert.hpp"
-#include "app/foundation/coding/coding.hpp"
-#include "app/foundation/coding/json.hpp"
+#include "app/coding/coding.hpp"
+#include "app/coding/json.hpp"
 #include "app/foundation/error_reporter.hpp"
-#include "app/proof/values/coding_user_info.hpp"
+#include "app/values/coding_user_info.hpp"
 
 namespace kn::content {
 

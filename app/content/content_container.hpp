@@ -18,7 +18,7 @@
 #include "app/content/content_step.hpp"
 #include "app/design/layout_type.hpp"
 #include "app/design/missing_glyph_options.hpp"
-#include "app/proof/values/single_image_content.hpp"
+#include "app/values/single_image_content.hpp"
 
 namespace kn::content {
 

@@ -1,6 +1,6 @@
 #include "app/content/content_editor_model.hpp"
 
-#include "app/design/attributes/layout_lexicon.hpp"
+#include "app/attributes/layout_lexicon.hpp"
 #include "app/foundation/application_information.hpp"
 #include "app/foundation/console.hpp"
 #include "platform/native/tasks/main_queue.hpp"

@@ -1,6 +1,6 @@
 #include "app/content/content_step.hpp"
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 
 namespace kn::content {
 

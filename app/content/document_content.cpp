@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "app/content/text_input_content.hpp"
-#include "app/foundation/coding/coding.hpp"
-#include "app/foundation/coding/json.hpp"
+#include "app/coding/coding.hpp"
+#include "app/coding/json.hpp"
 #include "app/foundation/console.hpp"
 #include "platform/native/documents/documents.hpp"
 

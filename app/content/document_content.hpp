@@ -8,7 +8,7 @@
 #include "app/design/content_kinds.hpp"
 #include "app/content/text_caches.hpp"
 #include "app/foundation/url_extensions.hpp"
-#include "app/proof/values/linked_file.hpp"
+#include "app/values/linked_file.hpp"
 #include "app/typography/case_transformation_options.hpp"
 #include "app/typography/distilled_content.hpp"
 #include "platform/native/core/locale.hpp"

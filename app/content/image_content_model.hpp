@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "app/foundation/url_extensions.hpp"
-#include "app/proof/values/page_selection.hpp"
-#include "app/proof/values/single_image_content.hpp"
+#include "app/values/page_selection.hpp"
+#include "app/values/single_image_content.hpp"
 #include "platform/native/core/geometry.hpp"
 #include "platform/native/images/raster_image.hpp"
 #include "platform/native/pdf/pdf_file.hpp"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "app/proof/values/page_selection.hpp"
+#include "app/values/page_selection.hpp"
 #include "platform/native/tasks/clock.hpp"
 
 namespace kn::content {

@@ -2,8 +2,8 @@
 
 #include <unicode/locid.h>
 
-#include "app/foundation/coding/coding.hpp"
-#include "app/foundation/coding/json.hpp"
+#include "app/coding/coding.hpp"
+#include "app/coding/json.hpp"
 #include "app/typography/glyph_name_rules.hpp"
 #include "platform/native/core/unicode.hpp"
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/design/attributes/layout_lexicon.hpp"
+#include "app/attributes/layout_lexicon.hpp"
 #include "app/foundation/user_defaults_extensions.hpp"
 #include "app/typography/glyph_name_rules.hpp"
-#include "app/typography/units/multi_unit_measurement.hpp"
+#include "app/units/multi_unit_measurement.hpp"
 #include "platform/native/tasks/main_queue.hpp"
 
 namespace kn::content::text_input_editor {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "app/content/content_container.hpp"
-#include "app/design/attributes/design_attribute_container.hpp"
-#include "app/typography/units/unit_settings.hpp"
+#include "app/attributes/design_attribute_container.hpp"
+#include "app/units/unit_settings.hpp"
 #include "platform/native/tasks/executor.hpp"
 
 namespace kn::content::text_input_editor {

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/controls/colors.hpp"
-#include "app/controls/environment_keys.hpp"
+#include "app/runtime/environment_keys.hpp"
 
 namespace kn::ui {
 

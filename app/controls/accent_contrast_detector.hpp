@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/controls/appearance.hpp"
+#include "app/runtime/appearance.hpp"
 
 namespace kn::ui {
 

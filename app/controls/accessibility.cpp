@@ -12,7 +12,7 @@
 
 #include <optional>
 
-#include "app/controls/popover.hpp"
+#include "app/runtime/popover.hpp"
 #include "app/controls/popover_header.hpp"
 
 namespace kn::ui::accessibility {

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "app/controls/environment_keys.hpp"
+#include "app/runtime/environment_keys.hpp"
 
 namespace kn::ui {
 

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "app/controls/appearance.hpp"
+#include "app/runtime/appearance.hpp"
 
 namespace kn::ui {
 

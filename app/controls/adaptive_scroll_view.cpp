@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/controls/window_observer.hpp"
+#include "app/runtime/window_observer.hpp"
 
 namespace kn::ui {
 

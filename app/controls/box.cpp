@@ -11,8 +11,8 @@
 
 #include <cmath>
 
-#include "app/controls/animations.hpp"
-#include "app/controls/environment_keys.hpp"
+#include "app/runtime/animations.hpp"
+#include "app/runtime/environment_keys.hpp"
 #include "app/controls/system_ui.hpp"
 
 namespace kn::ui {

@@ -10,9 +10,9 @@
 #include <array>
 #include <optional>
 
-#include "app/controls/appearance.hpp"
-#include "app/controls/box_style.hpp"
-#include "app/controls/control_size.hpp"
+#include "app/runtime/appearance.hpp"
+#include "app/runtime/box_style.hpp"
+#include "app/runtime/control_size.hpp"
 #include "app/controls/insettable_shape.hpp"
 
 class QPainter;

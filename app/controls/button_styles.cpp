@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/controls/animations.hpp"
-#include "app/controls/appearance.hpp"
-#include "app/controls/environment_keys.hpp"
+#include "app/runtime/animations.hpp"
+#include "app/runtime/appearance.hpp"
+#include "app/runtime/environment_keys.hpp"
 #include "app/controls/return_key_press.hpp"
 #include "app/controls/springs.hpp"
 

@@ -15,7 +15,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/controls/control_size.hpp"
+#include "app/runtime/control_size.hpp"
 
 class QPainter;
 class QVariantAnimation;

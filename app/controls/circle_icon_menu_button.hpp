@@ -7,8 +7,8 @@
 #include <QSizeF>
 #include <QToolButton>
 
-#include "app/controls/appearance.hpp"
-#include "app/controls/control_size.hpp"
+#include "app/runtime/appearance.hpp"
+#include "app/runtime/control_size.hpp"
 #include "app/controls/menu_button.hpp"
 
 namespace kn::ui {

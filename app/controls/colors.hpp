@@ -11,7 +11,7 @@
 #include <string_view>
 #include <variant>
 
-#include "app/controls/appearance.hpp"
+#include "app/runtime/appearance.hpp"
 #include "app/controls/named_colors.hpp"
 #include "app/foundation/system_colors.hpp"
 

@@ -3,8 +3,8 @@
 #include <QEvent>
 #include <QPainter>
 
-#include "app/controls/animations.hpp"
-#include "app/controls/widget_bindings.hpp"
+#include "app/runtime/animations.hpp"
+#include "app/runtime/widget_bindings.hpp"
 
 namespace kn::ui {
 

@@ -4,7 +4,7 @@
 // parent, follows its size, lets every click through and draws nothing while no drag is over.
 #include <QWidget>
 
-#include "app/controls/binding.hpp"
+#include "app/runtime/binding.hpp"
 
 namespace kn::ui {
 

@@ -6,8 +6,8 @@
 #include <map>
 
 #include "app/controls/icons.hpp"
-#include "app/controls/mnemonic_text.hpp"
-#include "app/controls/workspace.hpp"
+#include "app/runtime/mnemonic_text.hpp"
+#include "app/runtime/workspace.hpp"
 
 namespace kn::ui {
 

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/controls/animations.hpp"
-#include "app/controls/appearance.hpp"
-#include "app/controls/environment_keys.hpp"
+#include "app/runtime/animations.hpp"
+#include "app/runtime/appearance.hpp"
+#include "app/runtime/environment_keys.hpp"
 
 namespace kn::ui {
 

@@ -5,7 +5,7 @@
 #include <QBasicTimer>
 #include <QWidget>
 
-#include "app/controls/control_size.hpp"
+#include "app/runtime/control_size.hpp"
 
 namespace kn::ui {
 

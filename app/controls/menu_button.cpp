@@ -12,10 +12,10 @@
 
 #include <cmath>
 
-#include "app/controls/animations.hpp"
-#include "app/controls/appearance.hpp"
+#include "app/runtime/animations.hpp"
+#include "app/runtime/appearance.hpp"
 #include "app/controls/button_styles.hpp"
-#include "app/controls/font_style.hpp"
+#include "app/runtime/font_style.hpp"
 
 namespace kn::ui {
 

@@ -12,8 +12,8 @@
 
 #include <functional>
 
-#include "app/controls/control_size.hpp"
-#include "app/controls/environment_keys.hpp"
+#include "app/runtime/control_size.hpp"
+#include "app/runtime/environment_keys.hpp"
 
 class QPainter;
 class QVariantAnimation;

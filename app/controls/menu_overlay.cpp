@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "app/controls/appearance.hpp"
+#include "app/runtime/appearance.hpp"
 
 namespace kn::ui {
 

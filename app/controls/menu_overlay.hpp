@@ -9,8 +9,8 @@
 #include <QPointer>
 #include <QToolButton>
 
-#include "app/controls/control_size.hpp"
-#include "app/controls/environment_keys.hpp"
+#include "app/runtime/control_size.hpp"
+#include "app/runtime/environment_keys.hpp"
 #include "app/controls/menu_button.hpp"
 
 class QHBoxLayout;

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/controls/appearance.hpp"
+#include "app/runtime/appearance.hpp"
 
 namespace kn::ui {
 

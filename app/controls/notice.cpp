@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/controls/environment_keys.hpp"
-#include "app/controls/font_style.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/font_style.hpp"
 #include "app/controls/system_ui.hpp"
 
 namespace kn::ui {

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "app/controls/colors.hpp"
-#include "app/controls/control_size.hpp"
+#include "app/runtime/control_size.hpp"
 
 namespace kn::ui {
 

@@ -20,19 +20,19 @@
 
 #include "app/controls/box.hpp"
 #include "app/controls/colors.hpp"
-#include "app/controls/environment.hpp"
-#include "app/controls/environment_keys.hpp"
+#include "app/runtime/environment.hpp"
+#include "app/runtime/environment_keys.hpp"
 #include "app/controls/file_open_with_menu.hpp"
-#include "app/controls/file_picker.hpp"
-#include "app/controls/font_style.hpp"
+#include "app/runtime/file_picker.hpp"
+#include "app/runtime/font_style.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
 #include "app/controls/notice.hpp"
 #include "app/controls/quick_preview.hpp"
 #include "app/controls/return_key_press.hpp"
 #include "app/controls/system_ui.hpp"
-#include "app/controls/widget_bindings.hpp"
-#include "app/controls/workspace.hpp"
+#include "app/runtime/widget_bindings.hpp"
+#include "app/runtime/workspace.hpp"
 
 namespace kn::ui {
 

@@ -19,9 +19,9 @@
 #include <optional>
 #include <vector>
 
-#include "app/controls/binding.hpp"
-#include "app/controls/control_size.hpp"
-#include "app/controls/state.hpp"
+#include "app/runtime/binding.hpp"
+#include "app/runtime/control_size.hpp"
+#include "app/runtime/state.hpp"
 #include "app/foundation/url_extensions.hpp"
 
 class QMenu;

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/controls/environment_keys.hpp"
-#include "app/controls/font_style.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/font_style.hpp"
 
 namespace kn::ui {
 

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "app/controls/control_size.hpp"
+#include "app/runtime/control_size.hpp"
 
 namespace kn::ui {
 

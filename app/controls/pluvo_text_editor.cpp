@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/controls/appearance.hpp"
-#include "app/controls/environment_keys.hpp"
-#include "app/controls/widget_bindings.hpp"
+#include "app/runtime/appearance.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/widget_bindings.hpp"
 
 namespace kn::ui {
 

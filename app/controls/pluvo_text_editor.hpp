@@ -23,7 +23,7 @@
 #include <optional>
 #include <string>
 
-#include "app/controls/binding.hpp"
+#include "app/runtime/binding.hpp"
 #include "app/controls/wrapped_text_view.hpp"
 
 class QGraphicsOpacityEffect;

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "app/controls/font_style.hpp"
+#include "app/runtime/font_style.hpp"
 #include "app/controls/icons.hpp"
 
 namespace kn::ui {

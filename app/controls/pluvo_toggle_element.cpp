@@ -6,10 +6,10 @@
 #include <QLabel>
 #include <QPointer>
 
-#include "app/controls/control_size.hpp"
-#include "app/controls/environment_keys.hpp"
+#include "app/runtime/control_size.hpp"
+#include "app/runtime/environment_keys.hpp"
 #include "app/controls/toggle_switch.hpp"
-#include "app/controls/widget_bindings.hpp"
+#include "app/runtime/widget_bindings.hpp"
 
 namespace kn::ui {
 

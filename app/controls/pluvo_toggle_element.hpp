@@ -23,9 +23,9 @@
 #include <optional>
 #include <utility>
 
-#include "app/controls/after.hpp"
-#include "app/controls/binding.hpp"
-#include "app/controls/observable.hpp"
+#include "app/runtime/after.hpp"
+#include "app/runtime/binding.hpp"
+#include "app/runtime/observable.hpp"
 
 class QHBoxLayout;
 class QLabel;

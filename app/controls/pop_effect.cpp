@@ -7,7 +7,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/controls/animations.hpp"
+#include "app/runtime/animations.hpp"
 
 namespace kn::ui {
 

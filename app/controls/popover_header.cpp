@@ -10,9 +10,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "app/controls/environment_keys.hpp"
-#include "app/controls/font_style.hpp"
-#include "app/controls/popover.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/font_style.hpp"
+#include "app/runtime/popover.hpp"
 #include "app/controls/system_ui.hpp"
 
 namespace kn::ui {

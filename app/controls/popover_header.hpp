@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "app/controls/control_size.hpp"
+#include "app/runtime/control_size.hpp"
 
 class QLabel;
 class QPushButton;

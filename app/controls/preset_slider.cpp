@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "app/controls/widget_bindings.hpp"
+#include "app/runtime/widget_bindings.hpp"
 
 namespace kn::ui {
 

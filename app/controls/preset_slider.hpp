@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "app/controls/binding.hpp"
+#include "app/runtime/binding.hpp"
 
 namespace kn::ui {
 

@@ -11,7 +11,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "app/controls/workspace.hpp"
+#include "app/runtime/workspace.hpp"
 
 namespace kn::ui {
 

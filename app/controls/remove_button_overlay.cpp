@@ -15,8 +15,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/controls/animations.hpp"
-#include "app/controls/appearance.hpp"
+#include "app/runtime/animations.hpp"
+#include "app/runtime/appearance.hpp"
 #include "app/controls/button_styles.hpp"
 #include "app/controls/springs.hpp"
 

@@ -18,7 +18,7 @@
 #include <optional>
 
 #include "app/controls/button_styles.hpp"
-#include "app/controls/environment_keys.hpp"
+#include "app/runtime/environment_keys.hpp"
 
 class QGraphicsEffect;
 class QVariantAnimation;

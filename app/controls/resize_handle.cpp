@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "app/controls/animations.hpp"
+#include "app/runtime/animations.hpp"
 
 namespace kn::ui {
 

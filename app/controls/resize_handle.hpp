@@ -17,7 +17,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/controls/binding.hpp"
+#include "app/runtime/binding.hpp"
 
 namespace kn::ui {
 

@@ -1,6 +1,6 @@
 #include "app/controls/section_editor_heading.hpp"
 
-#include "app/controls/font_style.hpp"
+#include "app/runtime/font_style.hpp"
 
 namespace kn::ui {
 

@@ -2,7 +2,7 @@
 
 #include <QItemSelectionModel>
 
-#include "app/controls/widget_bindings.hpp"
+#include "app/runtime/widget_bindings.hpp"
 
 namespace kn::ui {
 

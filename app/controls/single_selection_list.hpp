@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/controls/binding.hpp"
+#include "app/runtime/binding.hpp"
 
 namespace kn::ui {
 

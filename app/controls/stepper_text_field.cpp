@@ -16,10 +16,10 @@
 #include <cmath>
 
 #include "app/controls/adaptive_opacity.hpp"
-#include "app/controls/edit_history.hpp"
-#include "app/controls/environment_keys.hpp"
+#include "app/runtime/edit_history.hpp"
+#include "app/runtime/environment_keys.hpp"
 #include "app/controls/system_ui.hpp"
-#include "app/controls/widget_bindings.hpp"
+#include "app/runtime/widget_bindings.hpp"
 
 namespace kn::ui {
 

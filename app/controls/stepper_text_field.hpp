@@ -15,7 +15,7 @@
 #include <optional>
 #include <utility>
 
-#include "app/controls/control_size.hpp"
+#include "app/runtime/control_size.hpp"
 #include "app/controls/stepper_text_field_delegate.hpp"
 
 class QMenu;

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/controls/binding.hpp"
+#include "app/runtime/binding.hpp"
 #include "app/controls/stepper_text_field_values.hpp"
 #include "app/foundation/number_list_format.hpp"
 

@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "app/controls/control_size.hpp"
+#include "app/runtime/control_size.hpp"
 #include "platform/native/core/number_format.hpp"
 
 namespace kn::ui {

@@ -5,7 +5,7 @@
 #include <QSizeF>
 #include <Qt>
 
-#include "app/controls/control_size.hpp"
+#include "app/runtime/control_size.hpp"
 
 namespace kn::ui::SystemUI {
 

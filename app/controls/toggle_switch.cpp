@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "app/controls/appearance.hpp"
-#include "app/controls/environment_keys.hpp"
+#include "app/runtime/appearance.hpp"
+#include "app/runtime/environment_keys.hpp"
 
 namespace kn::ui {
 

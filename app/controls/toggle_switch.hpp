@@ -4,7 +4,7 @@
 #include <QAbstractButton>
 #include <QSize>
 
-#include "app/controls/control_size.hpp"
+#include "app/runtime/control_size.hpp"
 
 namespace kn::ui {
 

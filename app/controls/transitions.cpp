@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/controls/animations.hpp"
+#include "app/runtime/animations.hpp"
 
 namespace kn::ui {
 

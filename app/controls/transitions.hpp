@@ -12,7 +12,7 @@
 #include <QGraphicsEffect>
 #include <QPointF>
 
-#include "app/controls/animations.hpp"
+#include "app/runtime/animations.hpp"
 
 namespace kn::ui {
 

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
-#include "app/controls/font_style.hpp"
+#include "app/runtime/font_style.hpp"
 #include "app/controls/icons.hpp"
 
 namespace kn::ui {

@@ -9,8 +9,8 @@
 #include <cmath>
 
 #include "app/controls/colors.hpp"
-#include "app/controls/environment_keys.hpp"
-#include "app/controls/widget_bindings.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/widget_bindings.hpp"
 
 namespace kn::ui {
 

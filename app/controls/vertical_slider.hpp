@@ -17,9 +17,9 @@
 #include <functional>
 #include <optional>
 
-#include "app/controls/appearance.hpp"
-#include "app/controls/binding.hpp"
-#include "app/controls/control_size.hpp"
+#include "app/runtime/appearance.hpp"
+#include "app/runtime/binding.hpp"
+#include "app/runtime/control_size.hpp"
 
 namespace kn::ui {
 

@@ -29,7 +29,7 @@
 
 #include <string>
 
-#include "app/controls/binding.hpp"
+#include "app/runtime/binding.hpp"
 #include "app/foundation/alignment.hpp"
 
 class QMenu;

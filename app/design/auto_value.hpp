@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "platform/native/core/hashing.hpp"
 
 namespace kn {

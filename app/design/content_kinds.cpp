@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 
 namespace kn {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "app/foundation/coding/raw_value.hpp"
+#include "app/coding/raw_value.hpp"
 
 namespace kn {
 

@@ -1,6 +1,6 @@
 #include "app/design/glyph_sizing.hpp"
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 
 namespace kn {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string_view>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/foundation/console.hpp"
-#include "app/proof/values/coding_user_info.hpp"
+#include "app/values/coding_user_info.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 
 namespace kn {

@@ -1,14 +1,14 @@
 #pragma once
 // The layout of a section. Everything a layout decides (the attributes it offers and requires, the
 // values a new section starts with, the content it accepts) is in its lexicon
-// (app/design/attributes/layout_lexicon.hpp); this is only the enumeration, its coding and the
+// (app/attributes/layout_lexicon.hpp); this is only the enumeration, its coding and the
 // layout chosen for new sections.
 #include <array>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "app/foundation/coding/raw_value.hpp"
+#include "app/coding/raw_value.hpp"
 
 namespace kn {
 

@@ -1,7 +1,7 @@
 #include "app/design/missing_glyph_options.hpp"
 
-#include "app/foundation/coding/coding.hpp"
-#include "app/proof/values/coding_user_info.hpp"
+#include "app/coding/coding.hpp"
+#include "app/values/coding_user_info.hpp"
 
 namespace kn {
 

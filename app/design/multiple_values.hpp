@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/foundation/coding/coding.hpp"
-#include "app/proof/values/coding_user_info.hpp"
+#include "app/coding/coding.hpp"
+#include "app/values/coding_user_info.hpp"
 #include "platform/native/core/hashing.hpp"
 
 namespace kn {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "platform/native/core/hashing.hpp"
 
 namespace kn {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/design/open_type_feature_tag.hpp"
+#include "app/typography/open_type_feature_tag.hpp"
 
 namespace kn {
 

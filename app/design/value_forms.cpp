@@ -5,7 +5,7 @@
 
 #include "app/design/auto_value.hpp"
 #include "app/design/multiple_values.hpp"
-#include "app/foundation/coding/json.hpp"
+#include "app/coding/json.hpp"
 
 namespace kn {
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/controls/binding.hpp"
+#include "app/runtime/binding.hpp"
 #include "app/editors/design_attribute_editors.hpp"
 #include "app/editors/models/content_flow_rules.hpp"
 #include "app/foundation/content_overflow_options.hpp"

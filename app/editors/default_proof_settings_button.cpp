@@ -10,9 +10,9 @@
 
 #include <chrono>
 
-#include "app/controls/font_style.hpp"
-#include "app/controls/after.hpp"
-#include "app/controls/appearance.hpp"
+#include "app/runtime/font_style.hpp"
+#include "app/runtime/after.hpp"
+#include "app/runtime/appearance.hpp"
 #include "app/controls/icons.hpp"
 #include "app/editors/models/proof_settings_rules.hpp"
 

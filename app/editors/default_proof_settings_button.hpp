@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "app/controls/binding.hpp"
+#include "app/runtime/binding.hpp"
 #include "app/proof/proof_settings.hpp"
 
 class QLabel;

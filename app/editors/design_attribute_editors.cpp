@@ -17,14 +17,14 @@
 #include <memory>
 #include <vector>
 
-#include "app/controls/environment_keys.hpp"
-#include "app/controls/font_style.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/font_style.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
 #include "app/controls/pluvo_form_label.hpp"
 #include "app/controls/remove_button_overlay.hpp"
 #include "app/controls/toggle_switch.hpp"
-#include "app/controls/widget_bindings.hpp"
+#include "app/runtime/widget_bindings.hpp"
 #include "app/editors/models/design_editor_rules.hpp"
 
 namespace kn {

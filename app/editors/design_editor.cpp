@@ -10,15 +10,15 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
-#include "app/controls/animations.hpp"
+#include "app/runtime/animations.hpp"
 #include "app/controls/circle_icon_menu_button.hpp"
-#include "app/controls/environment_keys.hpp"
+#include "app/runtime/environment_keys.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/pluvo_form_label.hpp"
 #include "app/controls/section_editor_heading.hpp"
 #include "app/controls/toggle_switch.hpp"
-#include "app/controls/user_default.hpp"
-#include "app/controls/widget_bindings.hpp"
+#include "app/runtime/user_default.hpp"
+#include "app/runtime/widget_bindings.hpp"
 #include "app/editors/design_attribute_editors.hpp"
 #include "app/editors/number_row_editors.hpp"
 #include "app/editors/text_row_editors.hpp"

@@ -15,11 +15,11 @@
 #include <map>
 #include <optional>
 
-#include "app/controls/binding.hpp"
+#include "app/runtime/binding.hpp"
 #include "app/editors/models/design_editor_rules.hpp"
 #include "app/typography/slanted_side_bearing_origin.hpp"
-#include "app/typography/units/size_measurement.hpp"
-#include "app/typography/units/unit_settings.hpp"
+#include "app/units/size_measurement.hpp"
+#include "app/units/unit_settings.hpp"
 
 class QLabel;
 class QMenu;

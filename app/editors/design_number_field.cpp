@@ -2,7 +2,7 @@
 
 #include <QHBoxLayout>
 
-#include "app/controls/environment_keys.hpp"
+#include "app/runtime/environment_keys.hpp"
 #include "app/controls/pluvo_form_label.hpp"
 
 namespace kn {

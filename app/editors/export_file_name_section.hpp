@@ -4,7 +4,7 @@
 // the date and time help.
 #include <QWidget>
 
-#include "app/controls/binding.hpp"
+#include "app/runtime/binding.hpp"
 #include "app/proof/proof_settings.hpp"
 
 class QCheckBox;

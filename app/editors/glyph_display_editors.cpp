@@ -15,11 +15,11 @@
 #include <cmath>
 #include <optional>
 
-#include "app/controls/after.hpp"
-#include "app/controls/appearance.hpp"
+#include "app/runtime/after.hpp"
+#include "app/runtime/appearance.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
-#include "app/controls/widget_bindings.hpp"
+#include "app/runtime/widget_bindings.hpp"
 
 namespace kn {
 

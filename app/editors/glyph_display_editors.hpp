@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QSizeF>
 
-#include "app/controls/binding.hpp"
+#include "app/runtime/binding.hpp"
 #include "app/design/glyph_sizing.hpp"
 #include "app/editors/design_attribute_editors.hpp"
 #include "app/glyphgrid/glyph_labels.hpp"

@@ -7,13 +7,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/controls/environment_keys.hpp"
-#include "app/controls/font_style.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/font_style.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/pluvo_toggle_element.hpp"
 #include "app/controls/pluvo_form_label.hpp"
-#include "app/controls/popover.hpp"
-#include "app/controls/widget_bindings.hpp"
+#include "app/runtime/popover.hpp"
+#include "app/runtime/widget_bindings.hpp"
 #include "app/editors/design_number_field.hpp"
 #include "app/editors/models/glyph_grid_editor_rules.hpp"
 #include "app/editors/row_alignment_editor.hpp"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "app/controls/binding.hpp"
+#include "app/runtime/binding.hpp"
 #include "app/editors/design_attribute_editors.hpp"
 #include "app/foundation/alignment.hpp"
 #include "app/glyphgrid/grid_option_types.hpp"

@@ -7,14 +7,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/controls/environment.hpp"
+#include "app/runtime/environment.hpp"
 #include "app/controls/menu_button.hpp"
-#include "app/controls/mnemonic_text.hpp"
+#include "app/runtime/mnemonic_text.hpp"
 #include "app/controls/pluvo_text_field.hpp"
-#include "app/controls/popover.hpp"
+#include "app/runtime/popover.hpp"
 #include "app/controls/return_key_press.hpp"
 #include "app/controls/stepper_text_field.hpp"
-#include "app/controls/widget_bindings.hpp"
+#include "app/runtime/widget_bindings.hpp"
 #include "app/editors/models/proof_settings_rules.hpp"
 #include "app/fontlists/installed_font_picker.hpp"
 #include "app/foundation/console.hpp"

@@ -5,7 +5,7 @@
 // instead.
 #include <QWidget>
 
-#include "app/controls/binding.hpp"
+#include "app/runtime/binding.hpp"
 #include "app/proof/proof_settings.hpp"
 
 class QCheckBox;

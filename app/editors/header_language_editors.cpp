@@ -10,11 +10,11 @@
 
 #include <algorithm>
 
-#include "app/controls/environment_keys.hpp"
-#include "app/controls/font_style.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/font_style.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/pluvo_form_label.hpp"
-#include "app/controls/widget_bindings.hpp"
+#include "app/runtime/widget_bindings.hpp"
 #include "app/editors/content_flow_editors.hpp"
 #include "app/editors/models/content_flow_rules.hpp"
 #include "app/headers/ui/label_content_editors.hpp"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/controls/binding.hpp"
+#include "app/runtime/binding.hpp"
 #include "app/design/language_tag.hpp"
 #include "app/design/layout_type.hpp"
 #include "app/editors/design_attribute_editors.hpp"

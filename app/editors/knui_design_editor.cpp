@@ -10,11 +10,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/controls/gallery_window.hpp"
-#include "app/controls/knui_hooks.hpp"
-#include "app/controls/knui_stored_document.hpp"
-#include "app/controls/observable.hpp"
-#include "app/controls/workspace.hpp"
+#include "app/runtime/knui_driver_host.hpp"
+#include "app/runtime/knui_hooks.hpp"
+#include "app/runtime/knui_stored_document.hpp"
+#include "app/runtime/observable.hpp"
+#include "app/runtime/workspace.hpp"
 #include "app/editors/design_editor.hpp"
 #include "app/proof/proof.hpp"
 

@@ -11,12 +11,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/controls/gallery_window.hpp"
-#include "app/controls/knui_hooks.hpp"
-#include "app/controls/knui_stored_document.hpp"
-#include "app/controls/observable.hpp"
-#include "app/controls/popover.hpp"
-#include "app/controls/state.hpp"
+#include "app/runtime/knui_driver_host.hpp"
+#include "app/runtime/knui_hooks.hpp"
+#include "app/runtime/knui_stored_document.hpp"
+#include "app/runtime/observable.hpp"
+#include "app/runtime/popover.hpp"
+#include "app/runtime/state.hpp"
 #include "app/editors/proof_settings_editor.hpp"
 #include "app/proof/proof.hpp"
 

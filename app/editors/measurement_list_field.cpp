@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/controls/edit_history.hpp"
+#include "app/runtime/edit_history.hpp"
 #include "app/controls/pluvo_text_field.hpp"
 #include "app/editors/design_number_field.hpp"
 #include "app/foundation/number_list_format.hpp"

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "app/controls/binding.hpp"
-#include "app/controls/observable.hpp"
-#include "app/typography/units/measurement.hpp"
+#include "app/runtime/binding.hpp"
+#include "app/runtime/observable.hpp"
+#include "app/units/measurement.hpp"
 
 namespace kn {
 

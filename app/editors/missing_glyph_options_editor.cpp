@@ -9,13 +9,13 @@
 
 #include <cmath>
 
-#include "app/controls/animations.hpp"
-#include "app/controls/environment_keys.hpp"
-#include "app/controls/font_style.hpp"
+#include "app/runtime/animations.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/font_style.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
 #include "app/controls/system_ui.hpp"
-#include "app/controls/widget_bindings.hpp"
+#include "app/runtime/widget_bindings.hpp"
 #include "app/editors/design_attribute_editors.hpp"
 #include "app/editors/models/typed_field_rules.hpp"
 

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "app/controls/binding.hpp"
+#include "app/runtime/binding.hpp"
 #include "app/design/content_kinds.hpp"
 #include "app/design/layout_type.hpp"
 #include "app/design/missing_glyph_options.hpp"

@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "app/controls/widget_bindings.hpp"
+#include "app/runtime/widget_bindings.hpp"
 #include "app/editors/design_editor.hpp"
 #include "app/editors/length_editors.hpp"
 #include "app/editors/quantity_editors.hpp"

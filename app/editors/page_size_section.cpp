@@ -10,9 +10,9 @@
 
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
-#include "app/controls/mnemonic_text.hpp"
+#include "app/runtime/mnemonic_text.hpp"
 #include "app/controls/stepper_text_field.hpp"
-#include "app/controls/widget_bindings.hpp"
+#include "app/runtime/widget_bindings.hpp"
 #include "app/editors/models/proof_settings_rules.hpp"
 #include "app/editors/size_measurement_editor.hpp"
 #include "app/foundation/link_constants.hpp"

@@ -4,7 +4,7 @@
 // and height. Everything is derived from the page size each time it changes.
 #include <QWidget>
 
-#include "app/controls/binding.hpp"
+#include "app/runtime/binding.hpp"
 #include "app/proof/proof_settings.hpp"
 
 class QMenu;

@@ -8,7 +8,7 @@
 
 #include "app/controls/adaptive_scroll_view.hpp"
 #include "app/controls/icons.hpp"
-#include "app/controls/popover.hpp"
+#include "app/runtime/popover.hpp"
 #include "app/controls/return_key_press.hpp"
 #include "app/editors/default_proof_settings_button.hpp"
 #include "app/editors/export_file_name_section.hpp"

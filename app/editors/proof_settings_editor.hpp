@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "app/controls/binding.hpp"
+#include "app/runtime/binding.hpp"
 #include "app/proof/proof_settings.hpp"
 
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <span>
 
-#include "app/controls/widget_bindings.hpp"
+#include "app/runtime/widget_bindings.hpp"
 
 namespace kn {
 

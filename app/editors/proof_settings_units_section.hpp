@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/controls/binding.hpp"
+#include "app/runtime/binding.hpp"
 #include "app/editors/models/proof_settings_rules.hpp"
 #include "app/proof/proof_settings.hpp"
 

@@ -11,14 +11,14 @@
 
 #include <array>
 
-#include "app/controls/after.hpp"
-#include "app/controls/appearance.hpp"
-#include "app/controls/edit_history.hpp"
-#include "app/controls/font_style.hpp"
+#include "app/runtime/after.hpp"
+#include "app/runtime/appearance.hpp"
+#include "app/runtime/edit_history.hpp"
+#include "app/runtime/font_style.hpp"
 #include "app/controls/notice.hpp"
 #include "app/controls/preset_slider.hpp"
 #include "app/controls/stepper_text_field.hpp"
-#include "app/controls/widget_bindings.hpp"
+#include "app/runtime/widget_bindings.hpp"
 
 namespace kn {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "app/controls/binding.hpp"
+#include "app/runtime/binding.hpp"
 #include "app/design/layout_type.hpp"
 #include "app/design/row_spacing_preset.hpp"
 #include "app/editors/design_number_field.hpp"

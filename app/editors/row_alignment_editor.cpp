@@ -15,12 +15,12 @@
 #include <array>
 #include <cmath>
 
-#include "app/controls/appearance.hpp"
-#include "app/controls/environment_keys.hpp"
-#include "app/controls/font_style.hpp"
+#include "app/runtime/appearance.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/font_style.hpp"
 #include "app/controls/popover_header.hpp"
 #include "app/controls/vertical_slider.hpp"
-#include "app/controls/widget_bindings.hpp"
+#include "app/runtime/widget_bindings.hpp"
 #include "app/editors/models/glyph_grid_editor_rules.hpp"
 
 namespace kn {

@@ -6,7 +6,7 @@
 #include <QDoubleSpinBox>
 #include <QWidget>
 
-#include "app/controls/binding.hpp"
+#include "app/runtime/binding.hpp"
 
 class QLabel;
 

@@ -3,7 +3,7 @@
 #include <QFrame>
 #include <QVBoxLayout>
 
-#include "app/controls/appearance.hpp"
+#include "app/runtime/appearance.hpp"
 #include "app/controls/section_editor_heading.hpp"
 
 namespace kn {

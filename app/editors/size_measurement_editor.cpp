@@ -4,7 +4,7 @@
 #include <QLabel>
 
 #include "app/controls/pluvo_text_field.hpp"
-#include "app/controls/widget_bindings.hpp"
+#include "app/runtime/widget_bindings.hpp"
 
 namespace kn {
 

@@ -8,8 +8,8 @@
 #include <functional>
 #include <optional>
 
-#include "app/controls/binding.hpp"
-#include "app/typography/units/size_measurement.hpp"
+#include "app/runtime/binding.hpp"
+#include "app/units/size_measurement.hpp"
 
 namespace kn {
 

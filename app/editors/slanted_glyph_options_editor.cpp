@@ -6,10 +6,10 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
-#include "app/controls/font_style.hpp"
+#include "app/runtime/font_style.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
-#include "app/controls/widget_bindings.hpp"
+#include "app/runtime/widget_bindings.hpp"
 #include "app/editors/content_flow_editors.hpp"
 
 namespace kn {

@@ -10,13 +10,13 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include "app/controls/environment_keys.hpp"
-#include "app/controls/font_style.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/font_style.hpp"
 #include "app/controls/menu_button.hpp"
 #include "app/controls/pluvo_form_label.hpp"
 #include "app/controls/pluvo_text_field.hpp"
 #include "app/controls/pluvo_toggle_element.hpp"
-#include "app/controls/widget_bindings.hpp"
+#include "app/runtime/widget_bindings.hpp"
 #include "app/editors/design_number_field.hpp"
 #include "app/editors/models/typed_field_rules.hpp"
 #include "app/editors/typed_list_fields.hpp"

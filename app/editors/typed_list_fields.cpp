@@ -4,7 +4,7 @@
 #include <QHBoxLayout>
 #include <QPointer>
 
-#include "app/controls/environment_keys.hpp"
+#include "app/runtime/environment_keys.hpp"
 #include "app/controls/pluvo_text_field.hpp"
 
 namespace kn {

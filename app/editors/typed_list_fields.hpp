@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/controls/binding.hpp"
-#include "app/controls/observable.hpp"
+#include "app/runtime/binding.hpp"
+#include "app/runtime/observable.hpp"
 #include "app/controls/stepper_text_field.hpp"
 #include "app/editors/models/typed_field_rules.hpp"
 

@@ -13,7 +13,7 @@
 #include "app/export/cannot_generate_reason.hpp"
 #include "app/export/proof_gen_job.hpp"
 #include "app/foundation/url_extensions.hpp"
-#include "app/proof/values/linked_file.hpp"
+#include "app/values/linked_file.hpp"
 
 namespace kn {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/foundation/coding/raw_value.hpp"
+#include "app/coding/raw_value.hpp"
 #include "app/fonts/proof_font.hpp"
 #include "app/foundation/url_extensions.hpp"
 #include "app/projects/companion_request.hpp"

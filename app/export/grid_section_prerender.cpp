@@ -4,13 +4,13 @@
 #include <memory>
 #include <optional>
 
-#include "app/design/attributes/layout_lexicon.hpp"
+#include "app/attributes/layout_lexicon.hpp"
 #include "app/foundation/console.hpp"
 #include "app/foundation/proof_header.hpp"
 #include "app/glyphgrid/glyph_grid_pages.hpp"
 #include "app/glyphgrid/grid_drawing.hpp"
 #include "app/proof/proof_export.hpp"
-#include "app/typography/units/multi_unit_margins.hpp"
+#include "app/units/multi_unit_margins.hpp"
 #include "platform/native/graphics/pdf_document.hpp"
 #include "platform/native/tasks/channel.hpp"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/design/attributes/layout_lexicon.hpp"
+#include "app/attributes/layout_lexicon.hpp"
 #include "app/export/export_destination.hpp"
 #include "app/export/proof_engine_route.hpp"
 #include "app/fonts/font_file_check.hpp"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/foundation/coding/raw_value.hpp"
+#include "app/coding/raw_value.hpp"
 #include "app/foundation/url_extensions.hpp"
 #include "platform/native/desktop/desktop_applications.hpp"
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <utility>
 
-#include "app/foundation/coding/raw_value.hpp"
+#include "app/coding/raw_value.hpp"
 #include "platform/native/core/uuid.hpp"
 #include "platform/native/tasks/clock.hpp"
 

@@ -22,14 +22,14 @@
 #include <cmath>
 #include <variant>
 
-#include "app/controls/appearance.hpp"
-#include "app/controls/control_size.hpp"
-#include "app/controls/environment.hpp"
-#include "app/controls/environment_keys.hpp"
-#include "app/controls/font_style.hpp"
+#include "app/runtime/appearance.hpp"
+#include "app/runtime/control_size.hpp"
+#include "app/runtime/environment.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/font_style.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/named_colors.hpp"
-#include "app/controls/widget_bindings.hpp"
+#include "app/runtime/widget_bindings.hpp"
 #include "app/fontlists/font_picker_list_item.hpp"
 #include "app/fontlists/font_picker_sort_area.hpp"
 #include "app/fontlists/models/font_info_refresh.hpp"

@@ -16,8 +16,8 @@
 #include <set>
 #include <vector>
 
-#include "app/controls/binding.hpp"
-#include "app/controls/state.hpp"
+#include "app/runtime/binding.hpp"
+#include "app/runtime/state.hpp"
 #include "app/fontlists/models/font_list_row.hpp"
 #include "app/fontlists/models/font_picker_rules.hpp"
 #include "app/fonts/proof_font_collection.hpp"

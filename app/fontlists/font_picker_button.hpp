@@ -9,8 +9,8 @@
 #include <functional>
 #include <optional>
 
-#include "app/controls/binding.hpp"
-#include "app/controls/popover.hpp"
+#include "app/runtime/binding.hpp"
+#include "app/runtime/popover.hpp"
 #include "app/fontlists/font_picker.hpp"
 #include "app/fontlists/models/font_picker_face.hpp"
 

@@ -19,12 +19,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/controls/appearance.hpp"
+#include "app/runtime/appearance.hpp"
 #include "app/controls/drag_drop_overlay.hpp"
-#include "app/controls/file_picker.hpp"
+#include "app/runtime/file_picker.hpp"
 #include "app/controls/icons.hpp"
-#include "app/controls/mnemonic_text.hpp"
-#include "app/controls/workspace.hpp"
+#include "app/runtime/mnemonic_text.hpp"
+#include "app/runtime/workspace.hpp"
 #include "app/fontlists/font_picker.hpp"
 #include "app/headers/ui/caption_menu_style.hpp"
 #include "app/fontlists/font_project_menu_items.hpp"

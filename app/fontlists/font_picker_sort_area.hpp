@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/controls/binding.hpp"
+#include "app/runtime/binding.hpp"
 #include "app/fonts/proof_font_collection.hpp"
 
 class QGraphicsOpacityEffect;

@@ -5,12 +5,12 @@
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
-#include "app/controls/appearance.hpp"
-#include "app/controls/control_size.hpp"
-#include "app/controls/font_style.hpp"
+#include "app/runtime/appearance.hpp"
+#include "app/runtime/control_size.hpp"
+#include "app/runtime/font_style.hpp"
 #include "app/controls/icons.hpp"
-#include "app/controls/mnemonic_text.hpp"
-#include "app/controls/workspace.hpp"
+#include "app/runtime/mnemonic_text.hpp"
+#include "app/runtime/workspace.hpp"
 #include "app/headers/ui/caption_menu_style.hpp"
 
 namespace kn::font_project_menu_items {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/controls/binding.hpp"
+#include "app/runtime/binding.hpp"
 #include "app/fontlists/models/installed_font_picker_model.hpp"
 
 class QLabel;

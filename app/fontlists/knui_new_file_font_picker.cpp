@@ -9,12 +9,12 @@
 #include <QVBoxLayout>
 
 #include "app/controls/box.hpp"
-#include "app/controls/gallery_window.hpp"
-#include "app/controls/knui_hooks.hpp"
-#include "app/controls/knui_stored_document.hpp"
-#include "app/controls/qt_main_queue.hpp"
-#include "app/controls/state.hpp"
-#include "app/controls/workspace.hpp"
+#include "app/runtime/knui_driver_host.hpp"
+#include "app/runtime/knui_hooks.hpp"
+#include "app/runtime/knui_stored_document.hpp"
+#include "app/runtime/qt_main_queue.hpp"
+#include "app/runtime/state.hpp"
+#include "app/runtime/workspace.hpp"
 #include "app/fontlists/font_picker_button.hpp"
 #include "app/fontlists/new_file_font_picker.hpp"
 #include "app/proof/proof.hpp"

@@ -17,15 +17,15 @@
 
 #include <algorithm>
 
-#include "app/controls/animations.hpp"
-#include "app/controls/appearance.hpp"
+#include "app/runtime/animations.hpp"
+#include "app/runtime/appearance.hpp"
 #include "app/controls/box.hpp"
-#include "app/controls/file_picker.hpp"
-#include "app/controls/font_style.hpp"
+#include "app/runtime/file_picker.hpp"
+#include "app/runtime/font_style.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/springs.hpp"
-#include "app/controls/widget_bindings.hpp"
-#include "app/controls/workspace.hpp"
+#include "app/runtime/widget_bindings.hpp"
+#include "app/runtime/workspace.hpp"
 #include "app/fontlists/font_project_menu_items.hpp"
 #include "app/fontlists/models/font_info_refresh.hpp"
 #include "app/fontlists/models/font_picker_rules.hpp"

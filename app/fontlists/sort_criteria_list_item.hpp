@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/controls/binding.hpp"
+#include "app/runtime/binding.hpp"
 #include "app/fonts/sort_attribute.hpp"
 
 class QMenu;

@@ -1,7 +1,7 @@
 #include "app/fonts/fallback_font_info.hpp"
 
-#include "app/foundation/coding/coding.hpp"
-#include "app/foundation/coding/json.hpp"
+#include "app/coding/coding.hpp"
+#include "app/coding/json.hpp"
 #include "app/typography/font_info.hpp"
 #include "platform/native/core/hashing.hpp"
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/foundation/coding/coding.hpp"
-#include "app/foundation/coding/json.hpp"
+#include "app/coding/coding.hpp"
+#include "app/coding/json.hpp"
 #include "app/typography/axis_tag.hpp"
 #include "platform/native/core/hashing.hpp"
 

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/foundation/coding/raw_value.hpp"
+#include "app/coding/raw_value.hpp"
 #include "app/typography/slanted_side_bearing_origin.hpp"
 
 namespace kn {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/fonts/font_identities.hpp"
-#include "app/foundation/coding/raw_value.hpp"
+#include "app/coding/raw_value.hpp"
 #include "app/foundation/url_extensions.hpp"
 #include "app/projects/companion_request.hpp"
 #include "app/projects/font_project.hpp"

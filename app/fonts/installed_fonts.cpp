@@ -10,7 +10,7 @@
 #include <set>
 #include <tuple>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/foundation/console.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "app/foundation/string_extensions.hpp"

@@ -4,9 +4,9 @@
 
 #include "app/fonts/font_data_cache.hpp"
 #include "app/typography/font_variation.hpp"
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/foundation/tolerant_decoding.hpp"
-#include "app/proof/values/coding_user_info.hpp"
+#include "app/values/coding_user_info.hpp"
 #include "app/projects/font_project_directory.hpp"
 
 namespace kn {

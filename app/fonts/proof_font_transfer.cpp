@@ -1,6 +1,6 @@
 #include "app/fonts/proof_font_transfer.hpp"
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 
 namespace kn::proof_font_transfer {
 

@@ -1,6 +1,6 @@
 #include "app/fonts/sort_attribute.hpp"
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/typography/axis_tag.hpp"
 #include "platform/native/core/hashing.hpp"
 #include "platform/native/core/unicode.hpp"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "app/foundation/build_information.hpp"
-#include "app/foundation/coding/coding_key.hpp"
+#include "app/coding/coding_key.hpp"
 #include "app/foundation/special_characters.hpp"
 #include "app/foundation/user_defaults_extensions.hpp"
 

@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/foundation/version_number.hpp"
-#include "app/typography/units/multi_unit_margins.hpp"
+#include "app/units/multi_unit_margins.hpp"
 #include "platform/native/files/content_type.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 

@@ -1,6 +1,6 @@
 #include "app/foundation/content_overflow_options.hpp"
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 
 namespace kn {
 

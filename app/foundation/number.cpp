@@ -5,8 +5,8 @@
 #include <limits>
 #include <string>
 
-#include "app/foundation/coding/coding.hpp"
-#include "app/foundation/coding/json.hpp"
+#include "app/coding/coding.hpp"
+#include "app/coding/json.hpp"
 #include "platform/native/core/hashing.hpp"
 
 namespace kn {

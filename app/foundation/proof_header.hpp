@@ -1,7 +1,7 @@
 #pragma once
 // Constants of the page header and labels. The header and label code adds its own types to this
 // namespace.
-#include "app/typography/units/multi_unit_measurement.hpp"
+#include "app/units/multi_unit_measurement.hpp"
 
 namespace kn::ProofHeader {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/foundation/error_reporter.hpp"
 
 namespace kn {

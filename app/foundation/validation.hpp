@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "app/typography/units/measurement.hpp"
-#include "app/typography/units/multi_unit_measurement.hpp"
-#include "app/typography/units/size_measurement.hpp"
+#include "app/units/measurement.hpp"
+#include "app/units/multi_unit_measurement.hpp"
+#include "app/units/size_measurement.hpp"
 
 namespace kn {
 

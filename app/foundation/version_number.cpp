@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/foundation/coding/coding.hpp"
-#include "app/foundation/coding/json.hpp"
+#include "app/coding/coding.hpp"
+#include "app/coding/json.hpp"
 #include "platform/native/core/unicode.hpp"
 
 namespace kn {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/foundation/text_attribute_dictionaries.hpp"
 #include "app/typography/alignable_box.hpp"
 #include "platform/native/core/hashing.hpp"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/foundation/proof_header.hpp"
 #include "app/foundation/console.hpp"
 #include "app/typography/font_lexicon.hpp"

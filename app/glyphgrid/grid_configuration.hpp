@@ -17,8 +17,8 @@
 #include "app/typography/side_bearings.hpp"
 #include "app/typography/slant_offsets.hpp"
 #include "app/typography/slanted_side_bearing_origin.hpp"
-#include "app/typography/units/multi_unit_measurement.hpp"
-#include "app/typography/units/unit_settings.hpp"
+#include "app/units/multi_unit_measurement.hpp"
+#include "app/units/unit_settings.hpp"
 #include "platform/native/core/geometry.hpp"
 #include "platform/native/fonts/font.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <variant>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/foundation/console.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 

@@ -15,7 +15,7 @@
 #include "app/typography/font_lexicon.hpp"
 #include "app/typography/slant_offsets.hpp"
 #include "app/typography/slanted_side_bearing_origin.hpp"
-#include "app/typography/units/measurement.hpp"
+#include "app/units/measurement.hpp"
 #include "platform/native/core/unicode.hpp"
 #include "platform/native/graphics/canvas.hpp"
 #include "platform/native/graphics/glyph_run.hpp"

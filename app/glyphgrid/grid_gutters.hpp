@@ -9,9 +9,9 @@
 #include <optional>
 
 #include "app/foundation/alignment.hpp"
-#include "app/typography/units/graphic_length_unit.hpp"
-#include "app/typography/units/multi_unit_measurement.hpp"
-#include "app/typography/units/size_measurement.hpp"
+#include "app/units/graphic_length_unit.hpp"
+#include "app/units/multi_unit_measurement.hpp"
+#include "app/units/size_measurement.hpp"
 
 namespace kn {
 

@@ -1,7 +1,7 @@
 #include "app/glyphgrid/grid_option_types.hpp"
 
-#include "app/foundation/coding/coding.hpp"
-#include "app/foundation/coding/json.hpp"
+#include "app/coding/coding.hpp"
+#include "app/coding/json.hpp"
 #include "platform/native/core/hashing.hpp"
 
 namespace kn {

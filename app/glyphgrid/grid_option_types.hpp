@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "app/foundation/alignment.hpp"
-#include "app/foundation/coding/raw_value.hpp"
+#include "app/coding/raw_value.hpp"
 
 namespace kn {
 

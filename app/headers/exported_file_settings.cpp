@@ -1,6 +1,6 @@
 #include "app/headers/exported_file_settings.hpp"
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/foundation/console.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "platform/native/settings/user_defaults.hpp"

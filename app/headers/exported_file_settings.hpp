@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "app/foundation/coding/raw_value.hpp"
-#include "app/proof/values/linked_file.hpp"
+#include "app/coding/raw_value.hpp"
+#include "app/values/linked_file.hpp"
 
 namespace kn {
 

@@ -3,8 +3,8 @@
 #include <mutex>
 #include <vector>
 
-#include "app/foundation/coding/coding.hpp"
-#include "app/proof/values/coding_user_info.hpp"
+#include "app/coding/coding.hpp"
+#include "app/values/coding_user_info.hpp"
 
 namespace kn {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/foundation/coding/coding.hpp"
-#include "app/foundation/coding/json.hpp"
+#include "app/coding/coding.hpp"
+#include "app/coding/json.hpp"
 
 namespace kn {
 

@@ -11,7 +11,7 @@
 
 #include "app/design/design_attribute_type.hpp"
 #include "app/design/open_type_feature_configuration.hpp"
-#include "app/foundation/coding/raw_value.hpp"
+#include "app/coding/raw_value.hpp"
 
 namespace kn {
 

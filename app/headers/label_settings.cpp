@@ -2,8 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include "app/foundation/coding/coding.hpp"
-#include "app/typography/units/stored_points.hpp"
+#include "app/coding/coding.hpp"
+#include "app/units/stored_points.hpp"
 #include "platform/native/fonts/system_fonts.hpp"
 
 namespace kn {

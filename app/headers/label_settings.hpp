@@ -6,8 +6,8 @@
 
 #include "app/fonts/installed_fonts.hpp"
 #include "app/headers/label_content_settings.hpp"
-#include "app/typography/units/measurement.hpp"
-#include "app/typography/units/multi_unit_measurement.hpp"
+#include "app/units/measurement.hpp"
+#include "app/units/multi_unit_measurement.hpp"
 #include "platform/native/fonts/font.hpp"
 
 namespace kn {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/foundation/coding/raw_value.hpp"
+#include "app/coding/raw_value.hpp"
 #include "app/foundation/proof_header.hpp"
 #include "app/headers/header_settings.hpp"
 #include "app/foundation/error_reporter.hpp"

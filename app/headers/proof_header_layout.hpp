@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "app/foundation/coding/raw_value.hpp"
+#include "app/coding/raw_value.hpp"
 #include "app/foundation/proof_header.hpp"
 
 namespace kn::ProofHeader {

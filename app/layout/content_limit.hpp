@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "app/foundation/coding/raw_value.hpp"
+#include "app/coding/raw_value.hpp"
 #include "app/layout/layout_options.hpp"
 
 namespace kn {

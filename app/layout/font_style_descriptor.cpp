@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/foundation/coding/json.hpp"
-#include "app/foundation/coding/uuid_coding.hpp"
+#include "app/coding/json.hpp"
+#include "app/coding/uuid_coding.hpp"
 #include "platform/native/files/paths.hpp"
 #include "platform/native/fonts/system_fonts.hpp"
 

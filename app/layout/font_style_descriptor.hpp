@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/layout/hasher.hpp"
 #include "platform/native/core/uuid.hpp"
 #include "platform/native/fonts/font.hpp"

@@ -1,7 +1,7 @@
 #include "app/layout/layout_options.hpp"
 
-#include "app/foundation/coding/json.hpp"
-#include "app/foundation/coding/uuid_coding.hpp"
+#include "app/coding/json.hpp"
+#include "app/coding/uuid_coding.hpp"
 
 namespace kn {
 

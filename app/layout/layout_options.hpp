@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/layout/hasher.hpp"
 #include "platform/native/core/uuid.hpp"
 

@@ -10,8 +10,8 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "app/foundation/coding/coding.hpp"
-#include "app/foundation/coding/json_coder.hpp"
+#include "app/coding/coding.hpp"
+#include "app/coding/json_coder.hpp"
 #include "app/foundation/url_extensions.hpp"
 #include "app/foundation/user_defaults_extensions.hpp"
 #include "platform/native/settings/user_defaults.hpp"

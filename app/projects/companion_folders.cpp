@@ -3,7 +3,7 @@
 #include <string>
 #include <system_error>
 
-#include "app/foundation/coding/coding_error.hpp"
+#include "app/coding/coding_error.hpp"
 #include "app/foundation/console.hpp"
 #include "app/foundation/url_extensions.hpp"
 #include "platform/native/files/content_type.hpp"

@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "app/foundation/application_information.hpp"
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/projects/companion_folders.hpp"
 #include "platform/native/files/file_io.hpp"
 

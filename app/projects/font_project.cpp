@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/foundation/tolerant_decoding.hpp"
-#include "app/proof/values/linked_file.hpp"
+#include "app/values/linked_file.hpp"
 #include "platform/native/desktop/open_with.hpp"
 #include "platform/native/files/file_io.hpp"
 

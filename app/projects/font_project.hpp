@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/foundation/coding/raw_value.hpp"
+#include "app/coding/raw_value.hpp"
 #include "app/foundation/url_extensions.hpp"
 #include "app/projects/font_editor.hpp"
 #include "app/typography/font_info.hpp"

@@ -1,6 +1,6 @@
 #include "app/projects/font_project_info.hpp"
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/foundation/console.hpp"
 #include "app/projects/font_project_directory.hpp"
 

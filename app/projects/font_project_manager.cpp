@@ -6,7 +6,7 @@
 #include <set>
 #include <system_error>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/foundation/console.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "app/foundation/folder_monitor.hpp"

@@ -1,6 +1,6 @@
 #include "app/projects/new_project_records.hpp"
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/foundation/console.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "app/foundation/tolerant_decoding.hpp"

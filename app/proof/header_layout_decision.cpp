@@ -3,7 +3,7 @@
 #include "app/headers/page_header_text.hpp"
 #include "app/headers/string_size.hpp"
 #include "app/layout/font_cache.hpp"
-#include "app/typography/units/multi_unit_margins.hpp"
+#include "app/units/multi_unit_margins.hpp"
 #include "platform/native/core/locale.hpp"
 
 namespace kn::header_layout {

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "app/foundation/coding/json.hpp"
+#include "app/coding/json.hpp"
 #include "app/proof/proof.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 

@@ -6,12 +6,12 @@
 #include <system_error>
 
 #include "app/foundation/application_information.hpp"
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/foundation/console.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "app/proof/linked_file_permissions.hpp"
-#include "app/proof/values/coding_user_info.hpp"
-#include "app/proof/values/linked_file.hpp"
+#include "app/values/coding_user_info.hpp"
+#include "app/values/linked_file.hpp"
 #include "platform/native/files/file_error.hpp"
 #include "platform/native/files/file_io.hpp"
 

@@ -11,7 +11,7 @@
 #include "app/fonts/proof_font_collection.hpp"
 #include "app/proof/proof_section_list.hpp"
 #include "app/proof/proof_settings.hpp"
-#include "app/proof/values/proof_version.hpp"
+#include "app/values/proof_version.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "platform/native/core/error.hpp"
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/foundation/validation.hpp"
 #include "app/proof/proof_settings.hpp"
-#include "app/proof/values/coding_user_info.hpp"
-#include "app/proof/values/proof_version.hpp"
+#include "app/values/coding_user_info.hpp"
+#include "app/values/proof_version.hpp"
 #include "platform/native/core/unicode.hpp"
 
 namespace kn {

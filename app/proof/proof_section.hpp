@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/content/content_container.hpp"
-#include "app/design/attributes/design_attribute_container.hpp"
-#include "app/design/attributes/layout_lexicon.hpp"
+#include "app/attributes/design_attribute_container.hpp"
+#include "app/attributes/layout_lexicon.hpp"
 #include "platform/native/core/uuid.hpp"
 
 namespace kn {

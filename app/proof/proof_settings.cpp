@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <locale.h>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/foundation/console.hpp"
-#include "app/proof/values/coding_user_info.hpp"
-#include "app/typography/units/page_size_preset.hpp"
+#include "app/values/coding_user_info.hpp"
+#include "app/units/page_size_preset.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 
 namespace kn {

@@ -11,8 +11,8 @@
 #include "app/headers/exported_file_settings.hpp"
 #include "app/headers/header_settings.hpp"
 #include "app/headers/label_settings.hpp"
-#include "app/typography/units/size_measurement.hpp"
-#include "app/typography/units/unit_settings.hpp"
+#include "app/units/size_measurement.hpp"
+#include "app/units/unit_settings.hpp"
 
 namespace kn {
 

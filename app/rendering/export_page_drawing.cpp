@@ -1,6 +1,6 @@
 #include "app/rendering/export_page_drawing.hpp"
 
-#include "app/design/attributes/layout_lexicon.hpp"
+#include "app/attributes/layout_lexicon.hpp"
 #include "app/fonts/proof_font.hpp"
 #include "app/foundation/application_information.hpp"
 #include "app/foundation/console.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/rendering/section_page_geometry.hpp"
-#include "app/typography/units/multi_unit_margins.hpp"
+#include "app/units/multi_unit_margins.hpp"
 #include "platform/native/images/raster_image.hpp"
 
 namespace kn::image_layout_rendering {

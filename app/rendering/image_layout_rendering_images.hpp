@@ -10,7 +10,7 @@
 
 #include "app/foundation/url_extensions.hpp"
 #include "app/proof/proof_section.hpp"
-#include "app/proof/values/page_selection.hpp"
+#include "app/values/page_selection.hpp"
 #include "platform/native/pdf/pdf_file.hpp"
 
 namespace kn::image_layout_rendering {

@@ -1,7 +1,7 @@
 #include "app/rendering/proof_gen_result.hpp"
 
-#include "app/foundation/coding/coding.hpp"
-#include "app/foundation/coding/json.hpp"
+#include "app/coding/coding.hpp"
+#include "app/coding/json.hpp"
 
 namespace kn {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/foundation/coding/raw_value.hpp"
-#include "app/proof/values/removed_glyphs.hpp"
+#include "app/coding/raw_value.hpp"
+#include "app/values/removed_glyphs.hpp"
 #include "platform/native/core/error.hpp"
 
 namespace kn {

@@ -6,9 +6,9 @@
 #include <mutex>
 
 #include "app/foundation/alert.hpp"
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/foundation/console.hpp"
-#include "app/proof/values/coding_user_info.hpp"
+#include "app/values/coding_user_info.hpp"
 #include "platform/native/python/interpreter.hpp"
 #include "platform/native/tasks/main_queue.hpp"
 

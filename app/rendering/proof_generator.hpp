@@ -10,7 +10,7 @@
 #include <string>
 #include <variant>
 
-#include "app/foundation/coding/json_coder.hpp"
+#include "app/coding/json_coder.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "app/rendering/proof_gen_result.hpp"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/design/attributes/layout_lexicon.hpp"
+#include "app/attributes/layout_lexicon.hpp"
 #include "app/foundation/proof_header.hpp"
 #include "app/headers/page_header_text.hpp"
 #include "app/proof/proof.hpp"
@@ -12,7 +12,7 @@
 #include "app/rendering/page_header_drawing.hpp"
 #include "app/rendering/section_page_geometry.hpp"
 #include "app/rendering/section_text_content.hpp"
-#include "app/typography/units/multi_unit_margins.hpp"
+#include "app/units/multi_unit_margins.hpp"
 #include "app/glyphgrid/grid_drawing.hpp"
 #include "app/layout/font_cache.hpp"
 #include "app/layout/page_renderer.hpp"

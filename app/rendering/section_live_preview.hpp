@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/design/attributes/design_attribute_container.hpp"
+#include "app/attributes/design_attribute_container.hpp"
 #include "app/fonts/font_identities.hpp"
 #include "app/fonts/proof_font.hpp"
 #include "app/fonts/proof_font_collection.hpp"
@@ -29,7 +29,7 @@
 #include "app/rendering/live_preview_render_loop.hpp"
 #include "app/rendering/section_layout_dispatcher.hpp"
 #include "app/rendering/section_left_out.hpp"
-#include "app/typography/units/size_measurement.hpp"
+#include "app/units/size_measurement.hpp"
 #include "platform/native/graphics/canvas.hpp"
 #include "platform/native/tasks/executor.hpp"
 

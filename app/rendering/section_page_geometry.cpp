@@ -4,7 +4,7 @@
 
 #include "app/foundation/proof_header.hpp"
 #include "app/headers/page_header_text.hpp"
-#include "app/typography/units/multi_unit_margins.hpp"
+#include "app/units/multi_unit_margins.hpp"
 
 namespace kn::image_layout_rendering {
 

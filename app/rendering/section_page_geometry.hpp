@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/design/attributes/design_attribute_container.hpp"
+#include "app/attributes/design_attribute_container.hpp"
 #include "app/design/row_spacing_preset.hpp"
 #include "app/proof/proof_section.hpp"
 #include "app/proof/proof_settings.hpp"

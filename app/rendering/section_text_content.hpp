@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/design/attributes/design_attribute_container.hpp"
+#include "app/attributes/design_attribute_container.hpp"
 #include "app/fonts/proof_font.hpp"
 #include "app/layout/layout_content.hpp"
 #include "app/layout/text_box_style.hpp"

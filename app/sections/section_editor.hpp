@@ -8,12 +8,12 @@
 #include <functional>
 #include <optional>
 
-#include "app/controls/binding.hpp"
+#include "app/runtime/binding.hpp"
 #include "app/fonts/proof_font_collection.hpp"
 #include "app/proof/proof_section.hpp"
 #include "app/proof/proof_settings.hpp"
 #include "app/sections/section_list_rules.hpp"
-#include "app/typography/units/unit_settings.hpp"
+#include "app/units/unit_settings.hpp"
 
 class QComboBox;
 class QLabel;

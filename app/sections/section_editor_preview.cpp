@@ -2,7 +2,7 @@
 #include <memory>
 #include <set>
 
-#include "app/controls/widget_bindings.hpp"
+#include "app/runtime/widget_bindings.hpp"
 #include "app/proof/proof.hpp"
 #include "app/proof/proof_export.hpp"
 #include "app/rendering/ui/section_preview_view.hpp"

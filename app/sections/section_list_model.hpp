@@ -10,7 +10,7 @@
 #include <set>
 #include <vector>
 
-#include "app/controls/binding.hpp"
+#include "app/runtime/binding.hpp"
 #include "app/proof/proof_section_list.hpp"
 
 namespace kn::sections {

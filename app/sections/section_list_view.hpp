@@ -12,14 +12,14 @@
 #include <memory>
 #include <optional>
 
-#include "app/controls/binding.hpp"
-#include "app/controls/popover.hpp"
+#include "app/runtime/binding.hpp"
+#include "app/runtime/popover.hpp"
 #include "app/proof/proof_section_list.hpp"
 #include "app/sections/section_editor.hpp"
 #include "app/sections/section_list_ui_state.hpp"
 #include "app/sections/section_operations.hpp"
 #include "app/sections/section_transfer.hpp"
-#include "app/typography/units/unit_settings.hpp"
+#include "app/units/unit_settings.hpp"
 #include "platform/native/tasks/clock.hpp"
 
 class QFrame;

@@ -14,11 +14,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/controls/after.hpp"
-#include "app/controls/environment.hpp"
-#include "app/controls/environment_keys.hpp"
+#include "app/runtime/after.hpp"
+#include "app/runtime/environment.hpp"
+#include "app/runtime/environment_keys.hpp"
 #include "app/controls/icons.hpp"
-#include "app/controls/popover.hpp"
+#include "app/runtime/popover.hpp"
 #include "app/controls/two_line_menu_entry.hpp"
 #include "app/proof/linked_file_permissions.hpp"
 #include "app/sections/section_clipboard.hpp"

@@ -2,11 +2,11 @@
 // flag that the window's menu and toolbar read.
 #include "app/sections/section_list_view.hpp"
 
-#include "app/controls/after.hpp"
-#include "app/controls/environment.hpp"
-#include "app/controls/environment_keys.hpp"
-#include "app/controls/popover.hpp"
-#include "app/controls/proof_environment_keys.hpp"
+#include "app/runtime/after.hpp"
+#include "app/runtime/environment.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/popover.hpp"
+#include "app/runtime/proof_environment_keys.hpp"
 #include "app/foundation/breadcrumbs.hpp"
 #include "app/sections/section_list_model.hpp"
 #include "app/sections/section_list_rules.hpp"

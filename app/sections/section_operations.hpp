@@ -15,7 +15,7 @@
 
 #include "app/proof/proof_section_list.hpp"
 #include "app/sections/section_list_ui_state.hpp"
-#include "app/typography/units/unit_settings.hpp"
+#include "app/units/unit_settings.hpp"
 #include "platform/native/tasks/executor.hpp"
 
 namespace kn::sections {

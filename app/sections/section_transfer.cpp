@@ -4,8 +4,8 @@
 #include <memory>
 #include <mutex>
 
-#include "app/foundation/coding/json.hpp"
-#include "app/foundation/coding/json_coder.hpp"
+#include "app/coding/json.hpp"
+#include "app/coding/json_coder.hpp"
 
 namespace kn::sections::transfer {
 

@@ -5,7 +5,7 @@
 #include <QPainterPath>
 
 #include "app/controls/menu_button.hpp"
-#include "app/controls/widget_bindings.hpp"
+#include "app/runtime/widget_bindings.hpp"
 #include "app/sections/section_list_rules.hpp"
 
 namespace kn::sections {

@@ -4,7 +4,7 @@
 // collapsed. A faint rounded fill lights up under the pointer; a click flips the bound value.
 #include <QAbstractButton>
 
-#include "app/controls/binding.hpp"
+#include "app/runtime/binding.hpp"
 
 namespace kn::sections {
 

@@ -15,9 +15,9 @@
 
 #include <filesystem>
 
-#include "app/controls/appearance.hpp"
-#include "app/controls/control_size.hpp"
-#include "app/controls/font_style.hpp"
+#include "app/runtime/appearance.hpp"
+#include "app/runtime/control_size.hpp"
+#include "app/runtime/font_style.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
 #include "app/foundation/application_information.hpp"

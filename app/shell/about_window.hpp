@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/controls/binding.hpp"
+#include "app/runtime/binding.hpp"
 
 class QMenu;
 

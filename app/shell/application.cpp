@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <system_error>
 
-#include "app/controls/alerts.hpp"
-#include "app/controls/qt_main_queue.hpp"
+#include "app/runtime/alerts.hpp"
+#include "app/runtime/qt_main_queue.hpp"
 #include "app/export/font_export_routes.hpp"
 #include "app/export/ui/failed_font_export_alert.hpp"
 #include "app/export/ui/proof_exporter.hpp"

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "app/controls/focused_values.hpp"
+#include "app/runtime/focused_values.hpp"
 #include "app/controls/icons.hpp"
 #include "app/foundation/application_information.hpp"
 #include "app/foundation/console.hpp"

@@ -18,9 +18,9 @@
 #include <map>
 #include <vector>
 
-#include "app/controls/binding.hpp"
-#include "app/controls/command.hpp"
-#include "app/controls/focused_values.hpp"
+#include "app/runtime/binding.hpp"
+#include "app/runtime/command.hpp"
+#include "app/runtime/focused_values.hpp"
 
 class QMenu;
 class QMenuBar;

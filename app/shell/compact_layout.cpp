@@ -8,8 +8,8 @@
 
 #include <cmath>
 
-#include "app/controls/after.hpp"
-#include "app/controls/animations.hpp"
+#include "app/runtime/after.hpp"
+#include "app/runtime/animations.hpp"
 #include "app/shell/document_window_state.hpp"
 
 namespace kn::shell {

@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/controls/alerts.hpp"
-#include "app/controls/modal_session.hpp"
+#include "app/runtime/alerts.hpp"
+#include "app/runtime/modal_session.hpp"
 #include "app/export/proof_gen_job.hpp"
 #include "app/export/ui/export_pdf_command.hpp"
 #include "app/foundation/url_extensions.hpp"

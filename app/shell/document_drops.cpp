@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/controls/alerts.hpp"
-#include "app/controls/qt_main_queue.hpp"
+#include "app/runtime/alerts.hpp"
+#include "app/runtime/qt_main_queue.hpp"
 #include "app/fontlists/models/font_picker_rules.hpp"
 #include "app/proof/opened_files.hpp"
 #include "app/proof/proof.hpp"

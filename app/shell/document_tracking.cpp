@@ -1,7 +1,7 @@
 #include "app/shell/document_tracking.hpp"
 
 #include "app/content/text_caches.hpp"
-#include "app/controls/qt_main_queue.hpp"
+#include "app/runtime/qt_main_queue.hpp"
 #include "app/fontlists/models/font_picker_rules.hpp"
 #include "app/projects/open_documents_manager.hpp"
 #include "app/proof/proof.hpp"

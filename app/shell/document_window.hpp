@@ -19,10 +19,10 @@
 
 #include <functional>
 
-#include "app/controls/binding.hpp"
-#include "app/typography/units/graphic_length_unit.hpp"
+#include "app/runtime/binding.hpp"
+#include "app/units/graphic_length_unit.hpp"
 
-#include "app/controls/observable.hpp"
+#include "app/runtime/observable.hpp"
 #include "app/shell/document_window_state.hpp"
 
 class QMenu;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/controls/shapes.hpp"
-#include "app/controls/state.hpp"
+#include "app/runtime/state.hpp"
 #include "app/foundation/url_extensions.hpp"
 #include "app/sections/section_list_ui_state.hpp"
 #include "platform/native/core/uuid.hpp"

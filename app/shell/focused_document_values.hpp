@@ -8,8 +8,8 @@
 #include <set>
 #include <variant>
 
-#include "app/controls/binding.hpp"
-#include "app/controls/focused_values.hpp"
+#include "app/runtime/binding.hpp"
+#include "app/runtime/focused_values.hpp"
 #include "app/proof/proof.hpp"
 #include "app/proof/proof_section_list.hpp"
 #include "platform/native/core/uuid.hpp"

@@ -1,6 +1,6 @@
 #include "app/shell/font_project_changes.hpp"
 
-#include "app/controls/after.hpp"
+#include "app/runtime/after.hpp"
 #include "app/fonts/proof_font_manager.hpp"
 #include "app/projects/font_project_directory.hpp"
 #include "app/shell/proof_document.hpp"

@@ -10,8 +10,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/controls/gallery_window.hpp"
-#include "app/controls/knui_hooks.hpp"
+#include "app/runtime/knui_driver_host.hpp"
+#include "app/runtime/knui_hooks.hpp"
 #include "app/sections/section_clipboard.hpp"
 #include "app/sections/section_list_model.hpp"
 #include "app/sections/section_list_view.hpp"

@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/controls/focused_values.hpp"
-#include "app/controls/gallery_window.hpp"
-#include "app/controls/knui_hooks.hpp"
-#include "app/controls/qt_main_queue.hpp"
+#include "app/runtime/focused_values.hpp"
+#include "app/runtime/knui_driver_host.hpp"
+#include "app/runtime/knui_hooks.hpp"
+#include "app/runtime/qt_main_queue.hpp"
 #include "app/proof/proof.hpp"
 #include "app/sections/section_list_model.hpp"
 #include "app/sections/section_list_view.hpp"

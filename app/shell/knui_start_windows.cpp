@@ -9,12 +9,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/controls/gallery_window.hpp"
-#include "app/controls/knui_hooks.hpp"
-#include "app/controls/knui_stored_document.hpp"
-#include "app/controls/qt_main_queue.hpp"
-#include "app/controls/state.hpp"
-#include "app/controls/workspace.hpp"
+#include "app/runtime/knui_driver_host.hpp"
+#include "app/runtime/knui_hooks.hpp"
+#include "app/runtime/knui_stored_document.hpp"
+#include "app/runtime/qt_main_queue.hpp"
+#include "app/runtime/state.hpp"
+#include "app/runtime/workspace.hpp"
 #include "app/proof/proof.hpp"
 #include "app/projects/font_project_manager.hpp"
 #include "app/projects/ui/font_project_list.hpp"

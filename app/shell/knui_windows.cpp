@@ -9,10 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/controls/gallery_window.hpp"
-#include "app/controls/knui_hooks.hpp"
-#include "app/controls/qt_main_queue.hpp"
-#include "app/controls/workspace.hpp"
+#include "app/runtime/knui_driver_host.hpp"
+#include "app/runtime/knui_hooks.hpp"
+#include "app/runtime/qt_main_queue.hpp"
+#include "app/runtime/workspace.hpp"
 #include "app/proof/proof.hpp"
 #include "app/shell/application.hpp"
 #include "app/shell/document_controller.hpp"

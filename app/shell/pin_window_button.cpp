@@ -4,7 +4,7 @@
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 
-#include "app/controls/after.hpp"
+#include "app/runtime/after.hpp"
 #include "app/controls/icons.hpp"
 
 namespace kn::shell {

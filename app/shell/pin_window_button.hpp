@@ -7,7 +7,7 @@
 
 #include <chrono>
 
-#include "app/controls/state.hpp"
+#include "app/runtime/state.hpp"
 
 namespace kn::shell {
 

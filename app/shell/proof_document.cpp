@@ -2,7 +2,7 @@
 
 #include <QUndoCommand>
 
-#include "app/controls/edit_history.hpp"
+#include "app/runtime/edit_history.hpp"
 
 
 namespace kn::shell {

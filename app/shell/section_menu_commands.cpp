@@ -3,9 +3,9 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/controls/after.hpp"
-#include "app/controls/command.hpp"
-#include "app/controls/focused_values.hpp"
+#include "app/runtime/after.hpp"
+#include "app/runtime/command.hpp"
+#include "app/runtime/focused_values.hpp"
 #include "app/controls/icons.hpp"
 #include "app/design/layout_type.hpp"
 #include "app/sections/section_list_rules.hpp"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <set>
 
-#include "app/controls/binding.hpp"
+#include "app/runtime/binding.hpp"
 #include "app/proof/proof_section_list.hpp"
 #include "platform/native/core/uuid.hpp"
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/controls/command.hpp"
-#include "app/controls/focused_values.hpp"
+#include "app/runtime/command.hpp"
+#include "app/runtime/focused_values.hpp"
 #include "app/controls/icons.hpp"
 #include "app/shell/focused_document_values.hpp"
 

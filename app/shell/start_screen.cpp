@@ -14,16 +14,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/controls/after.hpp"
-#include "app/controls/alerts.hpp"
-#include "app/controls/appearance.hpp"
+#include "app/runtime/after.hpp"
+#include "app/runtime/alerts.hpp"
+#include "app/runtime/appearance.hpp"
 #include "app/controls/button_styles.hpp"
 #include "app/controls/colors.hpp"
-#include "app/controls/control_size.hpp"
-#include "app/controls/font_style.hpp"
+#include "app/runtime/control_size.hpp"
+#include "app/runtime/font_style.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/named_colors.hpp"
-#include "app/controls/workspace.hpp"
+#include "app/runtime/workspace.hpp"
 #include "app/foundation/application_information.hpp"
 #include "app/foundation/console.hpp"
 #include "app/foundation/link_constants.hpp"

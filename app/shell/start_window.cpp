@@ -11,8 +11,8 @@
 #include <QVariantAnimation>
 #include <QWindow>
 
-#include "app/controls/after.hpp"
-#include "app/controls/animations.hpp"
+#include "app/runtime/after.hpp"
+#include "app/runtime/animations.hpp"
 #include "app/preferences/app_updater.hpp"
 #include "app/preferences/ui/network.hpp"
 #include "app/preferences/ui/update_interface.hpp"

@@ -9,7 +9,7 @@
 #include <functional>
 #include <system_error>
 
-#include "app/controls/appearance.hpp"
+#include "app/runtime/appearance.hpp"
 #include "app/controls/icons.hpp"
 #include "app/foundation/console.hpp"
 #include "app/foundation/link_constants.hpp"

@@ -3,7 +3,7 @@
 #include <unicode/stringoptions.h>
 #include <unicode/unistr.h>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "platform/native/core/hashing.hpp"
 
 namespace kn {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/foundation/coding/raw_value.hpp"
+#include "app/coding/raw_value.hpp"
 #include "platform/native/core/locale.hpp"
 
 namespace kn {

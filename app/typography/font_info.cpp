@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/foundation/byte_reader.hpp"
-#include "app/foundation/coding/coding.hpp"
-#include "app/foundation/coding/json.hpp"
+#include "app/coding/coding.hpp"
+#include "app/coding/json.hpp"
 #include "app/foundation/number.hpp"
 #include "app/foundation/special_characters.hpp"
 #include "app/foundation/string_extensions.hpp"

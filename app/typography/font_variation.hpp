@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/design/open_type_feature_tag.hpp"
+#include "app/typography/open_type_feature_tag.hpp"
 #include "platform/native/fonts/font.hpp"
 
 namespace kn {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "platform/native/core/locale.hpp"
 
 namespace kn {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/typography/glyph_character_map.hpp"
-#include "app/typography/units/split_character_combos.hpp"
+#include "app/units/split_character_combos.hpp"
 
 namespace kn {
 

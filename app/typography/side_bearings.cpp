@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/foundation/numeric_extensions.hpp"
 #include "platform/native/core/hashing.hpp"
 #include "platform/native/core/number_format.hpp"

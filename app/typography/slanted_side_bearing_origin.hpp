@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/foundation/coding/raw_value.hpp"
+#include "app/coding/raw_value.hpp"
 
 namespace kn {
 

@@ -1,6 +1,6 @@
 #include "app/typography/variable_font_axis.hpp"
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "platform/native/core/hashing.hpp"
 
 namespace kn {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/typography/font_readers.hpp"
 #include "platform/native/core/hashing.hpp"
 #include "app/typography/slant_offsets.hpp"

@@ -8,7 +8,7 @@
 
 #include <chrono>
 
-#include "app/controls/animations.hpp"
+#include "app/runtime/animations.hpp"
 
 namespace kn::test {
 

@@ -1,7 +1,7 @@
 // knprobe commands of the companion link: companion-folders, plugin-id, font-projects, companion-send.
 #include <iostream>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/projects/active_companion_plugin.hpp"
 #include "app/projects/companion_folders.hpp"
 #include "app/projects/companion_request.hpp"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <thread>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/foundation/console.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "app/projects/font_editor.hpp"

@@ -4,7 +4,7 @@
 #include <future>
 #include <string>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/foundation/console.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "platform/native/files/file_io.hpp"

@@ -4,12 +4,12 @@
 
 #include "app/content/content_container.hpp"
 #include "app/content/text_caches.hpp"
-#include "app/design/attributes/layout_lexicon.hpp"
+#include "app/attributes/layout_lexicon.hpp"
 #include "app/foundation/alert.hpp"
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/foundation/console.hpp"
 #include "app/foundation/error_reporter.hpp"
-#include "app/proof/values/coding_user_info.hpp"
+#include "app/values/coding_user_info.hpp"
 #include "tools/knprobe/content_lines_report.hpp"
 #include "tools/knprobe/knprobe.hpp"
 

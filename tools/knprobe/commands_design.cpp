@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "app/design/attributes/design_attribute_container.hpp"
-#include "app/design/attributes/layout_lexicon.hpp"
-#include "app/foundation/coding/coding.hpp"
-#include "app/proof/values/coding_user_info.hpp"
-#include "app/proof/values/proof_version.hpp"
+#include "app/attributes/design_attribute_container.hpp"
+#include "app/attributes/layout_lexicon.hpp"
+#include "app/coding/coding.hpp"
+#include "app/values/coding_user_info.hpp"
+#include "app/values/proof_version.hpp"
 #include "tools/knprobe/commands_design.hpp"
 #include "tools/knprobe/knprobe.hpp"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/design/attributes/design_attribute_container.hpp"
-#include "app/foundation/coding/json_coder.hpp"
+#include "app/attributes/design_attribute_container.hpp"
+#include "app/coding/json_coder.hpp"
 #include "tools/knprobe/knprobe.hpp"
 
 namespace kn::probe {

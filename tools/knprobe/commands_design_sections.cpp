@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/proof/proof_section_list.hpp"
 #include "app/proof/proof_settings.hpp"
-#include "app/proof/values/coding_user_info.hpp"
-#include "app/proof/values/proof_version.hpp"
+#include "app/values/coding_user_info.hpp"
+#include "app/values/proof_version.hpp"
 #include "platform/native/core/locale.hpp"
 #include "tools/knprobe/commands_design.hpp"
 #include "tools/knprobe/knprobe.hpp"

@@ -9,11 +9,11 @@
 #include "app/export/export_result.hpp"
 #include "app/export/pdf_action.hpp"
 #include "app/fonts/proof_font.hpp"
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "app/headers/page_header_text.hpp"
 #include "app/proof/proof.hpp"
-#include "app/proof/values/coding_user_info.hpp"
+#include "app/values/coding_user_info.hpp"
 #include "tools/knprobe/knprobe.hpp"
 #include "tools/knprobe/probe_projects.hpp"
 

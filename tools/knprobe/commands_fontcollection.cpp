@@ -8,7 +8,7 @@
 
 #include "app/fonts/proof_font_collection.hpp"
 #include "app/fonts/sort_attribute.hpp"
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/foundation/console.hpp"
 #include "app/projects/font_project_directory.hpp"
 #include "tools/knprobe/commands_fontcollection.hpp"

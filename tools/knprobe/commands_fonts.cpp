@@ -1,5 +1,5 @@
 // knprobe commands of the font layer and the typography kit: faces, fontinfo, stat, case.
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/typography/case_transformation_options.hpp"
 #include "app/typography/font_info.hpp"
 #include "app/typography/font_readers.hpp"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/foundation/content_overflow_options.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "app/foundation/number_formatters.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/foundation/numeric_extensions.hpp"
 #include "app/glyphgrid/glyph_labels.hpp"
 #include "app/glyphgrid/glyph_overlays.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/glyphgrid/glyph_grid_pages.hpp"
 #include "app/glyphgrid/grid_clusters.hpp"
 #include "app/glyphgrid/grid_drawing.hpp"

@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/foundation/console.hpp"
 #include "app/foundation/url_extensions.hpp"
 #include "app/headers/date_format_settings.hpp"
@@ -19,7 +19,7 @@
 #include "app/headers/label_content_editor_model.hpp"
 #include "app/headers/label_settings.hpp"
 #include "app/headers/string_size.hpp"
-#include "app/proof/values/coding_user_info.hpp"
+#include "app/values/coding_user_info.hpp"
 #include "app/typography/font_lexicon.hpp"
 #include "app/typography/glyph_emptiness.hpp"
 #include "platform/native/settings/user_defaults.hpp"

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/layout/font_cache.hpp"
 #include "app/layout/label_layout_context.hpp"
 #include "app/layout/layout_content.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/proof/proof.hpp"
 #include "app/rendering/image_layout_rendering_images.hpp"
 #include "app/rendering/layout_configuration.hpp"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <set>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/foundation/console.hpp"
 #include "app/layout/coordinator/text_layout_coordinator.hpp"
 #include "app/layout/fixed_advance_engine.hpp"

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "app/foundation/coding/coding.hpp"
-#include "app/typography/units/graphic_length_unit.hpp"
-#include "app/typography/units/measurement.hpp"
-#include "app/typography/units/page_size_preset.hpp"
-#include "app/typography/units/size_measurement.hpp"
-#include "app/typography/units/unit_settings.hpp"
+#include "app/coding/coding.hpp"
+#include "app/units/graphic_length_unit.hpp"
+#include "app/units/measurement.hpp"
+#include "app/units/page_size_preset.hpp"
+#include "app/units/size_measurement.hpp"
+#include "app/units/unit_settings.hpp"
 #include "platform/native/core/locale.hpp"
 #include "tools/knprobe/knprobe.hpp"
 

@@ -1,6 +1,6 @@
 #include "tools/knprobe/headers_layouts.hpp"
 
-#include "app/design/attributes/layout_lexicon.hpp"
+#include "app/attributes/layout_lexicon.hpp"
 
 namespace kn::probe::headers_layouts {
 

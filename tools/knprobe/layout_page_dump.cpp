@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/layout/font_cache.hpp"
 #include "app/layout/page_renderer.hpp"
 #include "app/layout/typesetting_engine.hpp"

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/projects/font_project_directory.hpp"
 
 namespace kn::probe {

@@ -14,10 +14,10 @@
 #include <sstream>
 #include <string>
 
-#include "app/controls/animations.hpp"
-#include "app/controls/knui_hooks.hpp"
-#include "app/controls/qt_main_queue.hpp"
-#include "app/controls/plain_text_defaults.hpp"
+#include "app/runtime/animations.hpp"
+#include "app/runtime/knui_hooks.hpp"
+#include "app/runtime/qt_main_queue.hpp"
+#include "app/runtime/plain_text_defaults.hpp"
 #include "app/foundation/console.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "tools/knui/runner.hpp"

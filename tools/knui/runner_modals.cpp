@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/controls/alerts.hpp"
+#include "app/runtime/alerts.hpp"
 #include "tools/knui/runner_steps.hpp"
 
 namespace kn::knui {

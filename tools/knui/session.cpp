@@ -7,7 +7,7 @@
 
 #include <mutex>
 
-#include "app/controls/alerts.hpp"
+#include "app/runtime/alerts.hpp"
 #include "app/foundation/console.hpp"
 
 namespace kn::knui {

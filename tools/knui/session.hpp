@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/controls/knui_hooks.hpp"
+#include "app/runtime/knui_hooks.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "tools/knui/widgets.hpp"
 

@@ -2,9 +2,9 @@
 
 #include "app/content/content_container.hpp"
 #include "app/foundation/alert.hpp"
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/foundation/error_reporter.hpp"
-#include "app/proof/values/coding_user_info.hpp"
+#include "app/values/coding_user_info.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace kn::content {

@@ -19,8 +19,8 @@
 #include <optional>
 
 #include "app/content/content_editor_model.hpp"
-#include "app/controls/binding.hpp"
-#include "app/controls/observable.hpp"
+#include "app/runtime/binding.hpp"
+#include "app/runtime/observable.hpp"
 #include "app/proof/proof_section.hpp"
 
 class QLabel;

@@ -14,7 +14,7 @@
 #include <QWidget>
 
 #include "app/content/content_container.hpp"
-#include "app/controls/binding.hpp"
+#include "app/runtime/binding.hpp"
 
 class QMenu;
 

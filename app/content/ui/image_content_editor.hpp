@@ -18,10 +18,10 @@
 #include <optional>
 
 #include "app/content/image_content_model.hpp"
-#include "app/controls/binding.hpp"
+#include "app/runtime/binding.hpp"
 #include "app/controls/quick_preview.hpp"
-#include "app/controls/state.hpp"
-#include "app/proof/values/single_image_content.hpp"
+#include "app/runtime/state.hpp"
+#include "app/values/single_image_content.hpp"
 
 class QFrame;
 

@@ -16,7 +16,7 @@
 #include <initializer_list>
 #include <optional>
 
-#include "app/controls/binding.hpp"
+#include "app/runtime/binding.hpp"
 #include "app/foundation/url_extensions.hpp"
 #include "platform/native/core/geometry.hpp"
 

@@ -6,13 +6,13 @@
 #include <QLocale>
 #include <QSignalBlocker>
 
-#include "app/controls/after.hpp"
-#include "app/controls/environment.hpp"
-#include "app/controls/environment_keys.hpp"
-#include "app/controls/multiline_text_alignment.hpp"
+#include "app/runtime/after.hpp"
+#include "app/runtime/environment.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/multiline_text_alignment.hpp"
 #include "app/controls/named_colors.hpp"
 #include "app/controls/pluvo_text_field.hpp"
-#include "app/controls/widget_bindings.hpp"
+#include "app/runtime/widget_bindings.hpp"
 
 namespace kn::content {
 

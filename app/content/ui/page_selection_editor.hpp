@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "app/content/page_selection_editor_model.hpp"
-#include "app/controls/binding.hpp"
+#include "app/runtime/binding.hpp"
 #include "app/controls/transitions.hpp"
 
 class QComboBox;

@@ -16,8 +16,8 @@
 
 #include "app/content/content_container.hpp"
 #include "app/content/text_input_editor_model.hpp"
-#include "app/controls/binding.hpp"
-#include "app/controls/state.hpp"
+#include "app/runtime/binding.hpp"
+#include "app/runtime/state.hpp"
 
 class QFrame;
 class QLabel;

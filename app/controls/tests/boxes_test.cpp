@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/controls/box.hpp"
-#include "app/controls/environment_keys.hpp"
+#include "app/runtime/environment_keys.hpp"
 #include "app/controls/notice.hpp"
 #include "app/controls/system_ui.hpp"
 #include "tests/support/test_support.hpp"

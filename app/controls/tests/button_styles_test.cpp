@@ -10,8 +10,8 @@
 
 #include "app/controls/button_styles.hpp"
 #include "app/controls/double_click.hpp"
-#include "app/controls/environment.hpp"
-#include "app/controls/environment_keys.hpp"
+#include "app/runtime/environment.hpp"
+#include "app/runtime/environment_keys.hpp"
 #include "app/controls/remove_button_overlay.hpp"
 #include "app/controls/shapes.hpp"
 #include "app/controls/tests/pointer_support.hpp"

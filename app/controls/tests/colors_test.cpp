@@ -14,7 +14,7 @@
 
 #include "app/controls/accent_contrast_detector.hpp"
 #include "app/controls/colors.hpp"
-#include "app/controls/environment_keys.hpp"
+#include "app/runtime/environment_keys.hpp"
 #include "app/foundation/console.hpp"
 
 namespace kn::ui {

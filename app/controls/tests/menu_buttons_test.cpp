@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "app/controls/circle_icon_menu_button.hpp"
-#include "app/controls/environment_keys.hpp"
+#include "app/runtime/environment_keys.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
 #include "app/controls/menu_overlay.hpp"

@@ -10,9 +10,9 @@
 #include <cmath>
 #include <string>
 
-#include "app/controls/environment_keys.hpp"
+#include "app/runtime/environment_keys.hpp"
 #include "app/controls/pluvo_text_editor.hpp"
-#include "app/controls/state.hpp"
+#include "app/runtime/state.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "tests/support/test_support.hpp"
 

@@ -12,9 +12,9 @@
 #include <optional>
 
 #include "app/controls/adaptive_scroll_view.hpp"
-#include "app/controls/popover.hpp"
+#include "app/runtime/popover.hpp"
 #include "app/controls/single_selection_list.hpp"
-#include "app/controls/state.hpp"
+#include "app/runtime/state.hpp"
 #include "app/controls/tests/pointer_support.hpp"
 
 namespace kn::ui {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/controls/state.hpp"
+#include "app/runtime/state.hpp"
 #include "app/controls/stepper_text_field_delegate.hpp"
 #include "app/foundation/special_characters.hpp"
 #include "platform/native/core/locale.hpp"

@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/controls/environment_keys.hpp"
+#include "app/runtime/environment_keys.hpp"
 #include "app/controls/pluvo_text_field.hpp"
 #include "app/controls/pluvo_toggle_element.hpp"
-#include "app/controls/state.hpp"
+#include "app/runtime/state.hpp"
 #include "app/controls/toggle_switch.hpp"
 
 namespace kn::ui {

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "app/controls/environment_keys.hpp"
+#include "app/runtime/environment_keys.hpp"
 #include "app/controls/icons.hpp"
-#include "app/controls/state.hpp"
+#include "app/runtime/state.hpp"
 #include "app/controls/wrapped_text_view.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "tests/support/test_support.hpp"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/design/content_kinds.hpp"
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 
 namespace kn {
 namespace {

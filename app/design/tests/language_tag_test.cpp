@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/design/language_tag.hpp"
-#include "app/foundation/coding/coding.hpp"
-#include "app/proof/values/coding_user_info.hpp"
+#include "app/coding/coding.hpp"
+#include "app/values/coding_user_info.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 
 namespace kn {

@@ -11,8 +11,8 @@
 #include "app/design/open_type_feature_configuration.hpp"
 #include "app/design/row_spacing_preset.hpp"
 #include "app/design/style_arrangement.hpp"
-#include "app/foundation/coding/coding.hpp"
-#include "app/proof/values/coding_user_info.hpp"
+#include "app/coding/coding.hpp"
+#include "app/values/coding_user_info.hpp"
 
 namespace kn {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/foundation/coding/json.hpp"
-#include "app/foundation/coding/json_coder.hpp"
+#include "app/coding/json.hpp"
+#include "app/coding/json_coder.hpp"
 
 namespace kn::design_editor {
 

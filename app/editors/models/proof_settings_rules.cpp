@@ -6,7 +6,7 @@
 #include "app/foundation/console.hpp"
 #include "app/foundation/string_extensions.hpp"
 #include "app/foundation/validation.hpp"
-#include "app/typography/units/multi_unit_measurement.hpp"
+#include "app/units/multi_unit_measurement.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 
 namespace kn::proof_settings_rules {

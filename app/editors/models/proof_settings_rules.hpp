@@ -10,7 +10,7 @@
 
 #include "app/headers/exported_file_settings.hpp"
 #include "app/proof/proof_settings.hpp"
-#include "app/typography/units/page_size_preset.hpp"
+#include "app/units/page_size_preset.hpp"
 
 namespace kn::proof_settings_rules {
 

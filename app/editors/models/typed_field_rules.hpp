@@ -18,10 +18,10 @@
 #include "app/design/missing_glyph_options.hpp"
 #include "app/design/multiple_values.hpp"
 #include "app/design/content_kinds.hpp"
-#include "app/design/open_type_feature_tag.hpp"
+#include "app/typography/open_type_feature_tag.hpp"
 #include "app/foundation/number_list_format.hpp"
-#include "app/typography/units/graphic_length_unit.hpp"
-#include "app/typography/units/multi_unit_measurement.hpp"
+#include "app/units/graphic_length_unit.hpp"
+#include "app/units/multi_unit_measurement.hpp"
 
 namespace kn {
 

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "app/controls/qt_main_queue.hpp"
+#include "app/runtime/qt_main_queue.hpp"
 #include "app/editors/default_proof_settings_button.hpp"
 #include "app/editors/tests/held_proof_settings.hpp"
 #include "platform/native/settings/user_defaults.hpp"

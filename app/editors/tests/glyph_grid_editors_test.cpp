@@ -20,7 +20,7 @@
 
 #include "app/controls/menu_button.hpp"
 #include "app/controls/pluvo_toggle_element.hpp"
-#include "app/controls/popover.hpp"
+#include "app/runtime/popover.hpp"
 #include "app/controls/vertical_slider.hpp"
 #include "app/editors/design_editor.hpp"
 #include "app/editors/glyph_display_editors.hpp"

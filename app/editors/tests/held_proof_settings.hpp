@@ -4,8 +4,8 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "app/controls/binding.hpp"
-#include "app/controls/observable.hpp"
+#include "app/runtime/binding.hpp"
+#include "app/runtime/observable.hpp"
 #include "app/proof/proof_settings.hpp"
 
 namespace kn::test {

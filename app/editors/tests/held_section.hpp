@@ -10,8 +10,8 @@
 
 #include <optional>
 
-#include "app/controls/binding.hpp"
-#include "app/controls/observable.hpp"
+#include "app/runtime/binding.hpp"
+#include "app/runtime/observable.hpp"
 #include "app/editors/design_editor.hpp"
 #include "app/proof/proof_section.hpp"
 

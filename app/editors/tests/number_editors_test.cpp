@@ -10,13 +10,13 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "app/controls/edit_history.hpp"
+#include "app/runtime/edit_history.hpp"
 #include "app/controls/notice.hpp"
-#include "app/controls/observable.hpp"
+#include "app/runtime/observable.hpp"
 #include "app/controls/pluvo_form_label.hpp"
 #include "app/controls/pluvo_toggle_element.hpp"
 #include "app/controls/preset_slider.hpp"
-#include "app/controls/state.hpp"
+#include "app/runtime/state.hpp"
 #include "app/controls/stepper_text_field.hpp"
 #include "app/editors/length_editors.hpp"
 #include "app/editors/quantity_editors.hpp"

@@ -4,7 +4,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "app/controls/popover.hpp"
+#include "app/runtime/popover.hpp"
 #include "app/controls/stepper_text_field.hpp"
 #include "app/editors/default_proof_settings_button.hpp"
 #include "app/editors/export_file_name_section.hpp"

@@ -14,9 +14,9 @@
 #include <QTest>
 #include <QWidgetAction>
 
-#include "app/controls/environment_keys.hpp"
+#include "app/runtime/environment_keys.hpp"
 #include "app/controls/menu_button.hpp"
-#include "app/controls/observable.hpp"
+#include "app/runtime/observable.hpp"
 #include "app/controls/pluvo_form_label.hpp"
 #include "app/controls/stepper_text_field.hpp"
 #include "app/editors/content_flow_editors.hpp"

@@ -13,7 +13,7 @@
 #include <algorithm>
 
 #include "app/controls/pluvo_toggle_element.hpp"
-#include "app/controls/state.hpp"
+#include "app/runtime/state.hpp"
 #include "app/editors/design_editor.hpp"
 #include "app/editors/missing_glyph_options_editor.hpp"
 #include "app/editors/tests/held_section.hpp"

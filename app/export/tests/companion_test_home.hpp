@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "app/foundation/coding/coding.hpp"
-#include "app/foundation/coding/json.hpp"
+#include "app/coding/coding.hpp"
+#include "app/coding/json.hpp"
 #include "app/projects/companion_folders.hpp"
 #include "app/projects/font_project_manager.hpp"
 #include "platform/native/files/file_io.hpp"

@@ -6,7 +6,7 @@
 #include "app/export/font_export_routes.hpp"
 #include "app/export/proof_export_run.hpp"
 #include "app/export/tests/companion_test_home.hpp"
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/projects/companion_folders.hpp"
 #include "app/projects/font_project_manager.hpp"
 #include "platform/native/files/file_io.hpp"

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "app/export/font_exporter.hpp"
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "app/projects/companion_folders.hpp"
 #include "platform/native/files/file_io.hpp"

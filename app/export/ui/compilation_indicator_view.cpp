@@ -6,7 +6,7 @@
 #include <QTimerEvent>
 #include <QVariantMap>
 
-#include "app/controls/animations.hpp"
+#include "app/runtime/animations.hpp"
 #include "app/controls/icons.hpp"
 
 namespace kn {

@@ -3,8 +3,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "app/controls/environment.hpp"
-#include "app/controls/environment_keys.hpp"
+#include "app/runtime/environment.hpp"
+#include "app/runtime/environment_keys.hpp"
 #include "app/controls/pluvo_form_label.hpp"
 #include "app/export/cannot_generate_reason.hpp"
 #include "app/export/pdf_action.hpp"

@@ -15,7 +15,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/controls/binding.hpp"
+#include "app/runtime/binding.hpp"
 #include "app/export/export_controls.hpp"
 #include "app/foundation/url_extensions.hpp"
 #include "app/proof/proof.hpp"

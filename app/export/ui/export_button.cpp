@@ -9,8 +9,8 @@
 #include <QVariantMap>
 
 #include "app/controls/colors.hpp"
-#include "app/controls/environment.hpp"
-#include "app/controls/environment_keys.hpp"
+#include "app/runtime/environment.hpp"
+#include "app/runtime/environment_keys.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/indeterminate_spinner.hpp"
 #include "app/controls/system_ui.hpp"

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "app/controls/command.hpp"
-#include "app/controls/focused_values.hpp"
+#include "app/runtime/command.hpp"
+#include "app/runtime/focused_values.hpp"
 #include "app/controls/icons.hpp"
 #include "app/export/cannot_generate_reason.hpp"
 #include "app/export/export_controls.hpp"

@@ -9,10 +9,10 @@
 #include <QToolButton>
 #include <QVariantMap>
 
-#include "app/controls/alerts.hpp"
+#include "app/runtime/alerts.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/notice.hpp"
-#include "app/controls/workspace.hpp"
+#include "app/runtime/workspace.hpp"
 #include "app/export/export_report.hpp"
 #include "platform/native/files/paths.hpp"
 

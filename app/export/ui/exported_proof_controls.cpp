@@ -3,8 +3,8 @@
 #include <QHBoxLayout>
 
 #include "app/controls/box.hpp"
-#include "app/controls/environment.hpp"
-#include "app/controls/environment_keys.hpp"
+#include "app/runtime/environment.hpp"
+#include "app/runtime/environment_keys.hpp"
 #include "app/controls/pluvo_file_button.hpp"
 #include "app/controls/pluvo_form_label.hpp"
 #include "app/controls/pop_effect.hpp"

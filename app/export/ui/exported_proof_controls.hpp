@@ -10,10 +10,10 @@
 #include <optional>
 #include <vector>
 
-#include "app/controls/binding.hpp"
-#include "app/controls/box_style.hpp"
+#include "app/runtime/binding.hpp"
+#include "app/runtime/box_style.hpp"
 #include "app/foundation/url_extensions.hpp"
-#include "app/proof/values/linked_file.hpp"
+#include "app/values/linked_file.hpp"
 
 namespace kn::ui {
 class Box;

@@ -14,7 +14,7 @@
 
 #include <future>
 
-#include "app/controls/alerts.hpp"
+#include "app/runtime/alerts.hpp"
 #include "app/controls/icons.hpp"
 #include "app/export/ui/pointer_over.hpp"
 #include "platform/native/tasks/main_queue.hpp"

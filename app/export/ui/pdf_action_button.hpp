@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/controls/binding.hpp"
+#include "app/runtime/binding.hpp"
 #include "app/export/pdf_action.hpp"
 
 class QMenu;

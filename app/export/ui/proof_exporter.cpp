@@ -10,8 +10,8 @@
 #include <mutex>
 #include <thread>
 
-#include "app/controls/file_chooser.hpp"
-#include "app/controls/workspace.hpp"
+#include "app/runtime/file_chooser.hpp"
+#include "app/runtime/workspace.hpp"
 #include "app/export/export_report.hpp"
 #include "app/foundation/console.hpp"
 #include "platform/native/desktop/desktop_applications.hpp"

@@ -13,7 +13,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/controls/binding.hpp"
+#include "app/runtime/binding.hpp"
 #include "app/export/pdf_action.hpp"
 #include "app/export/proof_export_run.hpp"
 #include "app/foundation/url_extensions.hpp"

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/controls/qt_main_queue.hpp"
-#include "app/controls/state.hpp"
+#include "app/runtime/qt_main_queue.hpp"
+#include "app/runtime/state.hpp"
 #include "app/fontlists/font_picker.hpp"
 #include "app/fontlists/font_project_menu_items.hpp"
 #include "app/fontlists/models/tests/font_list_support.hpp"

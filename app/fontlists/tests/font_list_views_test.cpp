@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/controls/file_picker.hpp"
+#include "app/runtime/file_picker.hpp"
 #include "app/controls/notice.hpp"
-#include "app/controls/popover.hpp"
-#include "app/controls/qt_main_queue.hpp"
-#include "app/controls/state.hpp"
+#include "app/runtime/popover.hpp"
+#include "app/runtime/qt_main_queue.hpp"
+#include "app/runtime/state.hpp"
 #include "app/fontlists/font_picker.hpp"
 #include "app/fontlists/font_picker_button.hpp"
 #include "app/fontlists/font_picker_list_item.hpp"

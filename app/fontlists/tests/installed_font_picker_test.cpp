@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/controls/qt_main_queue.hpp"
+#include "app/runtime/qt_main_queue.hpp"
 #include "app/controls/single_selection_list.hpp"
-#include "app/controls/state.hpp"
+#include "app/runtime/state.hpp"
 #include "app/fontlists/installed_font_picker.hpp"
 #include "platform/native/tasks/main_queue.hpp"
 

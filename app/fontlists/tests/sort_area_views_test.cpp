@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "app/controls/menu_button.hpp"
-#include "app/controls/qt_main_queue.hpp"
-#include "app/controls/state.hpp"
+#include "app/runtime/qt_main_queue.hpp"
+#include "app/runtime/state.hpp"
 #include "app/controls/stepper_text_field.hpp"
 #include "app/controls/toggle_switch.hpp"
 #include "app/fontlists/font_picker.hpp"

@@ -9,7 +9,7 @@
 #include "app/fonts/font_attribute_container.hpp"
 #include "app/fonts/font_data_cache.hpp"
 #include "app/fonts/font_identities.hpp"
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/typography/font_info.hpp"
 
 namespace kn {

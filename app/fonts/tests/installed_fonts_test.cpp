@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/fonts/installed_fonts.hpp"
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "platform/native/core/locale.hpp"
 #include "tests/support/test_support.hpp"
 

@@ -3,8 +3,8 @@
 #include "app/fonts/font_data_cache.hpp"
 #include "app/fonts/proof_font.hpp"
 #include "app/fonts/proof_font_transfer.hpp"
-#include "app/foundation/coding/coding.hpp"
-#include "app/proof/values/coding_user_info.hpp"
+#include "app/coding/coding.hpp"
+#include "app/values/coding_user_info.hpp"
 #include "app/projects/font_project_directory.hpp"
 #include "tests/support/test_support.hpp"
 

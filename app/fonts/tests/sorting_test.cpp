@@ -6,7 +6,7 @@
 #include "app/fonts/font_data_cache.hpp"
 #include "app/fonts/proof_font_sorting.hpp"
 #include "app/fonts/sort_attribute.hpp"
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 
 namespace kn {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/foundation/layout_tools.hpp"
 #include "platform/native/text/attributed_string.hpp"
 

@@ -1,7 +1,7 @@
 // Integers are read from the number's text exactly or refused; doubles keep their nearest value.
 #include <gtest/gtest.h>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/foundation/tolerant_decoding.hpp"
 
 namespace kn {

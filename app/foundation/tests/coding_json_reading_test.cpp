@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/foundation/coding/coding.hpp"
-#include "app/foundation/coding/json.hpp"
+#include "app/coding/coding.hpp"
+#include "app/coding/json.hpp"
 
 namespace kn {
 namespace {

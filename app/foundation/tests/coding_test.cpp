@@ -1,5 +1,5 @@
-#include "app/foundation/coding/coding.hpp"
-#include "app/foundation/coding/json.hpp"
+#include "app/coding/coding.hpp"
+#include "app/coding/json.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/foundation/proof_header.hpp"
 
 namespace kn {

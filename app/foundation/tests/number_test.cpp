@@ -5,7 +5,7 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/foundation/number_formatters.hpp"
 #include "app/foundation/numeric_extensions.hpp"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "app/foundation/coding/coding.hpp"
-#include "app/foundation/coding/json.hpp"
+#include "app/coding/coding.hpp"
+#include "app/coding/json.hpp"
 #include "app/glyphgrid/grid_configuration.hpp"
 #include "app/typography/font_lexicon.hpp"
 #include "platform/native/fonts/font_file.hpp"

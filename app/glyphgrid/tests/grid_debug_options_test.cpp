@@ -1,7 +1,7 @@
 // Debug options as raw texts and as a user default (always of a temporary store).
 #include <gtest/gtest.h>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/glyphgrid/grid_debug_options.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/glyphgrid/glyph_labels.hpp"
 #include "app/glyphgrid/glyph_overlays.hpp"
 #include "app/glyphgrid/grid_cluster_arrangement.hpp"

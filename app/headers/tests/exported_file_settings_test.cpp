@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/headers/exported_file_settings.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 

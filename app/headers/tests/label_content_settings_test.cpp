@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/headers/header_labels_options.hpp"
 #include "app/headers/label_content_editor_model.hpp"
 #include "app/headers/label_settings.hpp"
-#include "app/proof/values/coding_user_info.hpp"
+#include "app/values/coding_user_info.hpp"
 
 namespace kn {
 namespace {

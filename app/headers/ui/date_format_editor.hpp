@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/controls/binding.hpp"
+#include "app/runtime/binding.hpp"
 #include "app/headers/date_format_settings.hpp"
 
 namespace kn::ui {

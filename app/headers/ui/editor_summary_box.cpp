@@ -6,10 +6,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/controls/appearance.hpp"
+#include "app/runtime/appearance.hpp"
 #include "app/controls/box.hpp"
-#include "app/controls/popover.hpp"
-#include "app/controls/widget_bindings.hpp"
+#include "app/runtime/popover.hpp"
+#include "app/runtime/widget_bindings.hpp"
 
 namespace kn {
 

@@ -9,8 +9,8 @@
 
 #include <functional>
 
-#include "app/controls/popover.hpp"
-#include "app/controls/state.hpp"
+#include "app/runtime/popover.hpp"
+#include "app/runtime/state.hpp"
 
 class QPushButton;
 

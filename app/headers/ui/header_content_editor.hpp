@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/controls/binding.hpp"
-#include "app/controls/state.hpp"
+#include "app/runtime/binding.hpp"
+#include "app/runtime/state.hpp"
 #include "app/headers/header_settings.hpp"
 
 class QLabel;

@@ -1,10 +1,10 @@
 #include "app/headers/ui/header_content_summary.hpp"
 
 #include "app/controls/box.hpp"
-#include "app/controls/control_size.hpp"
-#include "app/controls/environment_keys.hpp"
-#include "app/controls/font_style.hpp"
-#include "app/controls/widget_bindings.hpp"
+#include "app/runtime/control_size.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/font_style.hpp"
+#include "app/runtime/widget_bindings.hpp"
 #include "app/headers/ui/header_content_editor.hpp"
 
 namespace kn {

@@ -1,7 +1,7 @@
 #pragma once
 // The environment values of the label content editors: whether they edit the proof's own label
 // content (inside the proof settings), and the levels above the settings being edited.
-#include "app/controls/environment.hpp"
+#include "app/runtime/environment.hpp"
 #include "app/headers/label_content_settings.hpp"
 
 namespace kn::ui::keys {

@@ -14,12 +14,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/controls/environment_keys.hpp"
-#include "app/controls/gallery_window.hpp"
-#include "app/controls/knui_hooks.hpp"
-#include "app/controls/knui_stored_document.hpp"
-#include "app/controls/state.hpp"
-#include "app/controls/observable.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/knui_driver_host.hpp"
+#include "app/runtime/knui_hooks.hpp"
+#include "app/runtime/knui_stored_document.hpp"
+#include "app/runtime/state.hpp"
+#include "app/runtime/observable.hpp"
 #include "app/proof/proof.hpp"
 #include "app/headers/ui/header_content_summary.hpp"
 #include "app/headers/ui/header_label_keys.hpp"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/controls/binding.hpp"
+#include "app/runtime/binding.hpp"
 #include "app/design/layout_type.hpp"
 #include "app/headers/label_content_editor_model.hpp"
 #include "app/headers/ui/editor_summary_box.hpp"

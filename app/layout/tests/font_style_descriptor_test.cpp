@@ -1,4 +1,4 @@
-#include "app/foundation/coding/json.hpp"
+#include "app/coding/json.hpp"
 #include "app/layout/font_style_descriptor.hpp"
 
 #include <gtest/gtest.h>

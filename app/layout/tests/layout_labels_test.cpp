@@ -1,4 +1,4 @@
-#include "app/foundation/coding/json.hpp"
+#include "app/coding/json.hpp"
 #include "app/layout/layout_labels.hpp"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/foundation/coding/json.hpp"
+#include "app/coding/json.hpp"
 #include "app/layout/text_box_style.hpp"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/foundation/coding/json.hpp"
+#include "app/coding/json.hpp"
 #include "app/layout/render_job.hpp"
 #include "app/layout/text_layout_config.hpp"
 

@@ -12,10 +12,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/controls/animations.hpp"
-#include "app/controls/appearance.hpp"
+#include "app/runtime/animations.hpp"
+#include "app/runtime/appearance.hpp"
 #include "app/controls/colors.hpp"
-#include "app/controls/font_style.hpp"
+#include "app/runtime/font_style.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/notice.hpp"
 #include "app/controls/pop_effect.hpp"

@@ -8,12 +8,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/controls/alerts.hpp"
-#include "app/controls/appearance.hpp"
-#include "app/controls/binding.hpp"
+#include "app/runtime/alerts.hpp"
+#include "app/runtime/appearance.hpp"
+#include "app/runtime/binding.hpp"
 #include "app/controls/colors.hpp"
-#include "app/controls/environment.hpp"
-#include "app/controls/environment_keys.hpp"
+#include "app/runtime/environment.hpp"
+#include "app/runtime/environment_keys.hpp"
 #include "app/controls/pluvo_text_editor.hpp"
 #include "app/foundation/application_information.hpp"
 #include "app/preferences/crash_reporting.hpp"

@@ -10,14 +10,14 @@
 
 #include <cmath>
 
-#include "app/controls/control_size.hpp"
-#include "app/controls/file_chooser.hpp"
-#include "app/controls/font_style.hpp"
+#include "app/runtime/control_size.hpp"
+#include "app/runtime/file_chooser.hpp"
+#include "app/runtime/font_style.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
-#include "app/controls/mnemonic_text.hpp"
+#include "app/runtime/mnemonic_text.hpp"
 #include "app/controls/named_colors.hpp"
-#include "app/controls/workspace.hpp"
+#include "app/runtime/workspace.hpp"
 #include "app/foundation/special_characters.hpp"
 #include "app/headers/ui/caption_menu_style.hpp"
 

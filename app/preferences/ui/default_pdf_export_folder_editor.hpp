@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/controls/binding.hpp"
+#include "app/runtime/binding.hpp"
 #include "app/foundation/url_extensions.hpp"
 
 namespace kn::ui {

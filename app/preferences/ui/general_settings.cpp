@@ -7,15 +7,15 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-#include "app/controls/appearance.hpp"
+#include "app/runtime/appearance.hpp"
 #include "app/controls/box.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
 #include "app/controls/toggle_switch.hpp"
-#include "app/controls/user_default.hpp"
-#include "app/design/attributes/layout_lexicon.hpp"
+#include "app/runtime/user_default.hpp"
+#include "app/attributes/layout_lexicon.hpp"
 #include "app/export/ui/pdf_action_button.hpp"
-#include "app/foundation/coding/raw_value.hpp"
+#include "app/coding/raw_value.hpp"
 #include "app/headers/exported_file_settings.hpp"
 #include "app/headers/ui/caption_menu_style.hpp"
 #include "app/preferences/ui/default_pdf_export_folder_editor.hpp"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/controls/binding.hpp"
-#include "app/controls/state.hpp"
+#include "app/runtime/binding.hpp"
+#include "app/runtime/state.hpp"
 #include "app/design/layout_type.hpp"
 #include "app/export/pdf_action.hpp"
 #include "app/foundation/url_extensions.hpp"

@@ -9,8 +9,8 @@
 #include <array>
 #include <string_view>
 
-#include "app/controls/binding.hpp"
-#include "app/foundation/coding/raw_value.hpp"
+#include "app/runtime/binding.hpp"
+#include "app/coding/raw_value.hpp"
 
 class QTabWidget;
 

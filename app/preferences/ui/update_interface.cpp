@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 
-#include "app/controls/alerts.hpp"
+#include "app/runtime/alerts.hpp"
 #include "app/foundation/application_information.hpp"
 #include "app/foundation/console.hpp"
 #include "platform/native/desktop/handoff.hpp"

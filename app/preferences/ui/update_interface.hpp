@@ -5,7 +5,7 @@
 // which views and commands follow an updater.
 #include <memory>
 
-#include "app/controls/observable.hpp"
+#include "app/runtime/observable.hpp"
 #include "app/foundation/alert.hpp"
 #include "app/preferences/app_updater.hpp"
 

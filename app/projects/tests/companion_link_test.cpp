@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/projects/active_companion_plugin.hpp"
 #include "app/projects/companion_folders.hpp"
 #include "app/projects/companion_request.hpp"

@@ -3,7 +3,7 @@
 #include <future>
 #include <thread>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "app/projects/companion_folders.hpp"
 #include "app/projects/companion_request_queue.hpp"

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "app/foundation/application_information.hpp"
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "app/projects/companion_folders.hpp"
 #include "app/projects/font_editor.hpp"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "app/projects/font_project_directory.hpp"
 #include "app/projects/font_project_info.hpp"

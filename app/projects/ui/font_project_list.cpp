@@ -11,14 +11,14 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-#include "app/controls/animations.hpp"
+#include "app/runtime/animations.hpp"
 #include "app/controls/colors.hpp"
-#include "app/controls/appearance.hpp"
-#include "app/controls/font_style.hpp"
+#include "app/runtime/appearance.hpp"
+#include "app/runtime/font_style.hpp"
 #include "app/controls/icons.hpp"
-#include "app/controls/mnemonic_text.hpp"
-#include "app/controls/widget_bindings.hpp"
-#include "app/controls/workspace.hpp"
+#include "app/runtime/mnemonic_text.hpp"
+#include "app/runtime/widget_bindings.hpp"
+#include "app/runtime/workspace.hpp"
 
 namespace kn::ui {
 

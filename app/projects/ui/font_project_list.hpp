@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/controls/animations.hpp"
-#include "app/controls/binding.hpp"
+#include "app/runtime/animations.hpp"
+#include "app/runtime/binding.hpp"
 #include "app/projects/active_companion_plugin.hpp"
 #include "app/projects/font_project.hpp"
 

@@ -14,10 +14,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/controls/appearance.hpp"
+#include "app/runtime/appearance.hpp"
 #include "app/controls/colors.hpp"
-#include "app/controls/control_size.hpp"
-#include "app/controls/font_style.hpp"
+#include "app/runtime/control_size.hpp"
+#include "app/runtime/font_style.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/named_colors.hpp"
 #include "app/projects/font_project_manager.hpp"

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "app/controls/animations.hpp"
-#include "app/controls/appearance.hpp"
+#include "app/runtime/animations.hpp"
+#include "app/runtime/appearance.hpp"
 #include "app/controls/icons.hpp"
 
 namespace kn::ui {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/proof/opened_files.hpp"
 #include "app/proof/opened_files_relay.hpp"
 #include "app/proof/proof.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 // Points for both layout and typography, so that the proof tests read lengths as they are stored.
-#include "app/typography/units/unit_settings.hpp"
+#include "app/units/unit_settings.hpp"
 
 namespace kn::test {
 

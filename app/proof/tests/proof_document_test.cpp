@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/foundation/coding/coding.hpp"
-#include "app/foundation/coding/json.hpp"
+#include "app/coding/coding.hpp"
+#include "app/coding/json.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "app/proof/linked_file_permissions.hpp"
 #include "app/proof/proof.hpp"

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/proof/proof_settings.hpp"
-#include "app/proof/values/coding_user_info.hpp"
+#include "app/values/coding_user_info.hpp"
 #include "platform/native/core/locale.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "tests/support/test_support.hpp"

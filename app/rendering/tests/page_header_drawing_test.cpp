@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/design/attributes/design_attribute_value.hpp"
+#include "app/attributes/design_attribute_value.hpp"
 #include "app/headers/string_size.hpp"
 #include "app/proof/proof_section.hpp"
 #include "app/rendering/page_header_drawing.hpp"

@@ -1,7 +1,7 @@
 // The engine's result: strict reading, writing back, the debug description and failure messages.
 #include <gtest/gtest.h>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/rendering/proof_gen_result.hpp"
 
 using kn::ProofGenError;

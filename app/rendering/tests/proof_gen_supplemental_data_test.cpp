@@ -2,7 +2,7 @@
 // place, characters counted as the user sees them.
 #include <gtest/gtest.h>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/rendering/proof_gen_supplemental_data.hpp"
 
 using kn::ProofGenSupplementalData;

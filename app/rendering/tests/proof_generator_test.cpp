@@ -11,8 +11,8 @@
 #include <variant>
 
 #include "app/foundation/alert.hpp"
-#include "app/foundation/coding/coding.hpp"
-#include "app/foundation/coding/json.hpp"
+#include "app/coding/coding.hpp"
+#include "app/coding/json.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "app/rendering/proof_generator.hpp"
 #include "platform/native/python/interpreter.hpp"

@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/controls/gallery_window.hpp"
-#include "app/controls/knui_hooks.hpp"
+#include "app/runtime/knui_driver_host.hpp"
+#include "app/runtime/knui_hooks.hpp"
 #include "app/controls/pdf_page_image.hpp"
 #include "app/rendering/ui/pdf_views.hpp"
 

@@ -13,8 +13,8 @@
 #include <cmath>
 
 #include "app/controls/accessibility.hpp"
-#include "app/controls/appearance.hpp"
-#include "app/controls/font_style.hpp"
+#include "app/runtime/appearance.hpp"
+#include "app/runtime/font_style.hpp"
 #include "app/controls/pdf_page_image.hpp"
 #include "app/rendering/image_layout_rendering_images.hpp"
 #include "platform/native/tasks/thread_pool.hpp"

@@ -24,8 +24,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/controls/binding.hpp"
-#include "app/proof/values/page_selection.hpp"
+#include "app/runtime/binding.hpp"
+#include "app/values/page_selection.hpp"
 #include "platform/native/pdf/pdf_file.hpp"
 
 namespace kn::ui {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/controls/accessibility.hpp"
-#include "app/controls/animations.hpp"
-#include "app/controls/appearance.hpp"
+#include "app/runtime/animations.hpp"
+#include "app/runtime/appearance.hpp"
 #include "app/controls/resize_handle.hpp"
 #include "app/rendering/section_preview_canvas.hpp"
 #include "platform/native/graphics/raster_surface.hpp"

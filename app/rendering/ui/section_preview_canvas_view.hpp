@@ -21,7 +21,7 @@
 #include <optional>
 #include <tuple>
 
-#include "app/controls/state.hpp"
+#include "app/runtime/state.hpp"
 #include "platform/native/graphics/canvas.hpp"
 #include "platform/native/graphics/raster_surface.hpp"
 

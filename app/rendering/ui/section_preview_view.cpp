@@ -7,10 +7,10 @@
 
 #include <algorithm>
 
-#include "app/controls/environment.hpp"
-#include "app/controls/environment_keys.hpp"
+#include "app/runtime/environment.hpp"
+#include "app/runtime/environment_keys.hpp"
 #include "app/controls/notice.hpp"
-#include "app/controls/widget_bindings.hpp"
+#include "app/runtime/widget_bindings.hpp"
 #include "app/fonts/font_data_log.hpp"
 #include "app/fonts/proof_font_manager.hpp"
 #include "app/rendering/ui/section_preview_canvas_view.hpp"

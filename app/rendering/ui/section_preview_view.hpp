@@ -18,7 +18,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "app/controls/user_default.hpp"
+#include "app/runtime/user_default.hpp"
 #include "app/rendering/section_live_preview.hpp"
 
 namespace kn {

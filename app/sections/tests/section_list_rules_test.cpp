@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "app/content/content_container.hpp"
-#include "app/controls/proof_environment_keys.hpp"
-#include "app/controls/state.hpp"
-#include "app/design/attributes/layout_lexicon.hpp"
+#include "app/runtime/proof_environment_keys.hpp"
+#include "app/runtime/state.hpp"
+#include "app/attributes/layout_lexicon.hpp"
 #include "app/sections/section_list_rules.hpp"
 #include "app/sections/tests/sections_test_support.hpp"
 #include "platform/native/tasks/clock.hpp"

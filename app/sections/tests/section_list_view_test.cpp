@@ -15,13 +15,13 @@
 
 #include <memory>
 
-#include "app/controls/environment_keys.hpp"
-#include "app/controls/popover.hpp"
-#include "app/controls/proof_environment_keys.hpp"
-#include "app/controls/qt_main_queue.hpp"
-#include "app/controls/state.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/popover.hpp"
+#include "app/runtime/proof_environment_keys.hpp"
+#include "app/runtime/qt_main_queue.hpp"
+#include "app/runtime/state.hpp"
 #include "app/controls/stepper_text_field.hpp"
-#include "app/controls/user_default.hpp"
+#include "app/runtime/user_default.hpp"
 #include "app/foundation/breadcrumbs.hpp"
 #include "app/sections/section_clipboard.hpp"
 #include "app/sections/section_list_model.hpp"

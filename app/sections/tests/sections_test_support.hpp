@@ -3,8 +3,8 @@
 // so it also holds values without equality (a proof, a section list), as a document does.
 #include <utility>
 
-#include "app/controls/binding.hpp"
-#include "app/controls/observable.hpp"
+#include "app/runtime/binding.hpp"
+#include "app/runtime/observable.hpp"
 
 namespace kn::sections {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/controls/accessibility.hpp"
-#include "app/controls/alerts.hpp"
-#include "app/controls/plain_text_defaults.hpp"
-#include "app/controls/qt_main_queue.hpp"
+#include "app/runtime/alerts.hpp"
+#include "app/runtime/plain_text_defaults.hpp"
+#include "app/runtime/qt_main_queue.hpp"
 #include "app/foundation/application_information.hpp"
 #include "app/shell/application.hpp"
 

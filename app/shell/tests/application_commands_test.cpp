@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/controls/focused_values.hpp"
+#include "app/runtime/focused_values.hpp"
 #include "app/foundation/link_constants.hpp"
 #include "app/projects/font_project_directory.hpp"
 #include "app/shell/command_set.hpp"

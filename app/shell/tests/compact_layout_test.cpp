@@ -12,7 +12,7 @@
 
 #include <functional>
 
-#include "app/controls/qt_main_queue.hpp"
+#include "app/runtime/qt_main_queue.hpp"
 #include "app/sections/section_list_view.hpp"
 #include "app/shell/compact_layout.hpp"
 #include "app/shell/document_controller.hpp"

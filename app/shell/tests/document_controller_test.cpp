@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/controls/alerts.hpp"
-#include "app/controls/edit_history.hpp"
-#include "app/controls/qt_main_queue.hpp"
+#include "app/runtime/alerts.hpp"
+#include "app/runtime/edit_history.hpp"
+#include "app/runtime/qt_main_queue.hpp"
 #include "app/projects/companion_folders.hpp"
 #include "app/projects/font_project_manager.hpp"
 #include "app/shell/application.hpp"

@@ -7,7 +7,7 @@
 
 #include <fstream>
 
-#include "app/controls/qt_main_queue.hpp"
+#include "app/runtime/qt_main_queue.hpp"
 #include "app/shell/document_drops.hpp"
 #include "app/shell/document_window_state.hpp"
 #include "app/shell/proof_document.hpp"

@@ -17,9 +17,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/controls/command.hpp"
-#include "app/controls/focused_values.hpp"
-#include "app/controls/popover.hpp"
+#include "app/runtime/command.hpp"
+#include "app/runtime/focused_values.hpp"
+#include "app/runtime/popover.hpp"
 #include "app/editors/proof_settings_editor.hpp"
 #include "app/editors/proof_settings_units_section.hpp"
 #include "app/export/ui/core_controls.hpp"

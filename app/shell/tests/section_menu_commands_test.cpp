@@ -8,8 +8,8 @@
 
 #include <stdexcept>
 
-#include "app/controls/command.hpp"
-#include "app/controls/focused_values.hpp"
+#include "app/runtime/command.hpp"
+#include "app/runtime/focused_values.hpp"
 #include "app/design/layout_type.hpp"
 #include "app/proof/tests/point_units.hpp"
 #include "app/sections/section_list_view.hpp"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/controls/alerts.hpp"
-#include "app/controls/qt_main_queue.hpp"
+#include "app/runtime/alerts.hpp"
+#include "app/runtime/qt_main_queue.hpp"
 #include "app/fonts/proof_font_manager.hpp"
 #include "app/projects/font_project_manager.hpp"
 #include "app/shell/application.hpp"

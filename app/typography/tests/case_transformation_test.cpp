@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/typography/case_transformation_options.hpp"
 
 namespace kn {

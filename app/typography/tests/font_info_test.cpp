@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "app/foundation/coding/coding.hpp"
-#include "app/foundation/coding/json.hpp"
+#include "app/coding/coding.hpp"
+#include "app/coding/json.hpp"
 #include "app/typography/font_info.hpp"
 #include "app/typography/font_readers.hpp"
 #include "platform/native/core/locale.hpp"

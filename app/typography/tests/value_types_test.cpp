@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/foundation/coding/coding.hpp"
+#include "app/coding/coding.hpp"
 #include "app/typography/axis_tag.hpp"
 #include "app/typography/font_table_tag.hpp"
 #include "app/typography/font_version.hpp"

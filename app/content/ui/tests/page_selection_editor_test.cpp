@@ -16,7 +16,7 @@
 #include "app/content/ui/page_selection_editor.hpp"
 #include "app/controls/transitions.hpp"
 #include "app/controls/named_colors.hpp"
-#include "app/controls/state.hpp"
+#include "app/runtime/state.hpp"
 #include "app/controls/stepper_text_field.hpp"
 #include "app/foundation/console.hpp"
 #include "platform/native/tasks/fake_clock_loop.hpp"

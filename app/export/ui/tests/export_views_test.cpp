@@ -19,16 +19,16 @@
 #include <future>
 #include <thread>
 
-#include "app/controls/alerts.hpp"
-#include "app/controls/environment.hpp"
-#include "app/controls/environment_keys.hpp"
+#include "app/runtime/alerts.hpp"
+#include "app/runtime/environment.hpp"
+#include "app/runtime/environment_keys.hpp"
 #include "app/controls/box.hpp"
 #include "app/controls/colors.hpp"
-#include "app/controls/gallery_window.hpp"
+#include "app/runtime/knui_driver_host.hpp"
 #include "app/controls/pluvo_file_button.hpp"
 #include "app/controls/pluvo_form_label.hpp"
 #include "app/controls/pop_effect.hpp"
-#include "app/controls/qt_main_queue.hpp"
+#include "app/runtime/qt_main_queue.hpp"
 #include "app/export/ui/compilation_indicator_view.hpp"
 #include "app/export/ui/core_controls.hpp"
 #include "app/export/ui/export_button.hpp"

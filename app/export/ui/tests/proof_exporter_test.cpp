@@ -14,11 +14,11 @@
 #include <fstream>
 #include <thread>
 
-#include "app/controls/command.hpp"
-#include "app/controls/focused_values.hpp"
-#include "app/controls/knui_hooks.hpp"
-#include "app/controls/qt_main_queue.hpp"
-#include "app/controls/workspace.hpp"
+#include "app/runtime/command.hpp"
+#include "app/runtime/focused_values.hpp"
+#include "app/runtime/knui_hooks.hpp"
+#include "app/runtime/qt_main_queue.hpp"
+#include "app/runtime/workspace.hpp"
 #include "app/export/export_controls.hpp"
 #include "app/export/ui/export_pdf_command.hpp"
 #include "app/export/ui/proof_exporter.hpp"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/design/attributes/layout_lexicon.hpp"
+#include "app/attributes/layout_lexicon.hpp"
 #include "app/fontlists/models/new_file_font_picker_rules.hpp"
 
 namespace kn::new_file_font_picker {

@@ -11,8 +11,8 @@
 
 #include "app/controls/box.hpp"
 #include "app/controls/menu_button.hpp"
-#include "app/controls/popover.hpp"
-#include "app/controls/state.hpp"
+#include "app/runtime/popover.hpp"
+#include "app/runtime/state.hpp"
 #include "app/headers/ui/header_label_keys.hpp"
 #include "app/headers/ui/label_content_editors.hpp"
 

@@ -16,8 +16,8 @@
 
 #include <cstdlib>
 
-#include "app/controls/alerts.hpp"
-#include "app/controls/gallery_window.hpp"
+#include "app/runtime/alerts.hpp"
+#include "app/runtime/knui_driver_host.hpp"
 #include "app/preferences/tests/reporting_test_support.hpp"
 #include "app/preferences/tests/updater_test_support.hpp"
 #include "app/preferences/ui/network.hpp"

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "app/controls/alerts.hpp"
+#include "app/runtime/alerts.hpp"
 #include "app/controls/pluvo_text_editor.hpp"
 #include "app/foundation/application_information.hpp"
 #include "app/preferences/crash_reporting.hpp"

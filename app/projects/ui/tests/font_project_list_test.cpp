@@ -7,9 +7,9 @@
 #include <QMenu>
 #include <gtest/gtest.h>
 
-#include "app/controls/appearance.hpp"
+#include "app/runtime/appearance.hpp"
 #include "app/controls/colors.hpp"
-#include "app/controls/state.hpp"
+#include "app/runtime/state.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace kn::ui {

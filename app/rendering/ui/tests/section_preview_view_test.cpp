@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-#include "app/controls/qt_main_queue.hpp"
+#include "app/runtime/qt_main_queue.hpp"
 #include "app/controls/resize_handle.hpp"
 #include "app/rendering/section_preview_canvas.hpp"
 #include "app/rendering/tests/section_layout_support.hpp"

@@ -1,0 +1,130 @@
+#include "app/coding/encoder.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "app/coding/json.hpp"
+
+namespace kn {
+
+Encoder::Encoder(UserInfo userInfo) : Encoder(std::make_shared<const UserInfo>(std::move(userInfo))) {}
+
+Encoder::Encoder(std::shared_ptr<const UserInfo> userInfo)
+    : root_(std::make_shared<Json>()),
+      userInfo_(userInfo ? std::move(userInfo) : std::make_shared<const UserInfo>()) {}
+
+Encoder::Encoder(const Encoder& parent, Place place, void* container, size_t index)
+    : root_(parent.root_),
+      userInfo_(parent.userInfo_),
+      parentPath_(*parent.path_),
+      place_(place),
+      container_(container),
+      index_(index) {}
+
+namespace {
+using Members = Json::object_t::Container;
+using Elements = Json::array_t;
+}  // namespace
+
+Json& Encoder::node() const {
+    switch (place_) {
+        case Place::member: return (*static_cast<Members*>(container_))[index_].second;
+        case Place::element: return (*static_cast<Elements*>(container_))[index_];
+        case Place::root: break;
+    }
+    return *root_;
+}
+
+const Json& Encoder::json() const { return node(); }
+
+CodingPath Encoder::codingPath() const {
+    switch (place_) {
+        case Place::member: return parentPath_.appending((*static_cast<Members*>(container_))[index_].first);
+        case Place::element: return parentPath_.appending(index_);
+        case Place::root: break;
+    }
+    return parentPath_;
+}
+
+const CodingPath& Encoder::pathForNested() {
+    if (!path_) path_ = codingPath();
+    return *path_;
+}
+
+Encoder Encoder::member(const std::string& key) {
+    Json& here = node();
+    if (here.is_null()) here = Json::object();
+    if (!here.is_object()) {
+        throw std::logic_error("Encoder: adding member \"" + key + "\" to a value that is not an object at " +
+                               codingPath().text());
+    }
+    // A key written again keeps its place, as the document's own members do.
+    auto& members = static_cast<Members&>(*here.get_ptr<Json::object_t*>());
+    size_t index = 0;
+    while (index < members.size() && members[index].first != key) ++index;
+    if (index == members.size()) {
+        // Room for a few members at once: a member moved to new storage copies its key (the
+        // members' keys are constant).
+        if (members.size() == members.capacity()) members.reserve(std::max<size_t>(4, 2 * members.size()));
+        members.emplace_back(key, nullptr);
+    }
+    pathForNested();
+    return Encoder(*this, Place::member, &members, index);
+}
+
+Encoder Encoder::nested(const std::string& key) {
+    Encoder child = member(key);
+    Json& value = child.node();
+    if (value.is_null()) value = Json::object();
+    return child;
+}
+
+Encoder Encoder::element() {
+    Json& here = node();
+    if (here.is_null()) here = Json::array();
+    if (!here.is_array()) {
+        throw std::logic_error("Encoder: appending to a value that is not an array at " + codingPath().text());
+    }
+    auto& elements = *here.get_ptr<Json::array_t*>();
+    elements.push_back(nullptr);
+    pathForNested();
+    return Encoder(*this, Place::element, &elements, elements.size() - 1);
+}
+
+Encoder Encoder::enumerationCase(const std::string& caseName) {
+    node() = Json::object();
+    return nested(caseName);
+}
+
+EncodingError Encoder::invalidValueError(const std::string& description) const {
+    return EncodingError(codingPath(), description);
+}
+
+// The path is made only for the error of a number that is not finite.
+void Encoder::encodeDouble(double value) {
+    node() = coding_detail::jsonNumber(value, std::isfinite(value) ? CodingPath() : codingPath());
+}
+void Encoder::setJson(const Json& value) { node() = value; }
+void Encoder::setNull() { node() = nullptr; }
+void Encoder::setBool(bool value) { node() = value; }
+void Encoder::setSigned(int64_t value) { node() = value; }
+void Encoder::setUnsigned(uint64_t value) { node() = value; }
+void Encoder::setString(std::string value) { node() = std::move(value); }
+void Encoder::beginArray() { node() = Json::array(); }
+void Encoder::beginObject() { node() = Json::object(); }
+
+namespace coding_detail {
+Json jsonNumber(double value, const CodingPath& path) {
+    if (!std::isfinite(value)) {
+        throw EncodingError(path, "Unable to encode the number " + std::to_string(value) + " directly in JSON.");
+    }
+    // Whole numbers are written as integers ("2", not "2.0").
+    if (value == std::trunc(value) && value >= -9223372036854775808.0 && value < 9223372036854775808.0) {
+        return static_cast<int64_t>(value);
+    }
+    return value;
+}
+}  // namespace coding_detail
+
+}  // namespace kn

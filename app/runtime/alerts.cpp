@@ -1,0 +1,213 @@
+#include "app/runtime/alerts.hpp"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QThread>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <mutex>
+
+#include "app/runtime/modal_session.hpp"
+
+namespace kn::ui {
+
+namespace {
+
+Alerts::Hook& installedHook() {
+    static Alerts::Hook hook;
+    return hook;
+}
+
+QMessageBox::Icon iconOf(AlertStyle style) {
+    switch (style) {
+        case AlertStyle::warning: return QMessageBox::Warning;
+        case AlertStyle::informational: return QMessageBox::Information;
+        case AlertStyle::critical: return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The title that Escape gives: "Cancel" when there is such a button, else the last one.
+std::string escapeTitle(const std::vector<std::string>& buttons) {
+    if (std::find(buttons.begin(), buttons.end(), "Cancel") != buttons.end()) return "Cancel";
+    return buttons.back();
+}
+
+QMessageBox* makeBox(QWidget* parent, const kn::Alert& alert, const std::vector<std::string>& buttons) {
+    auto* box = new QMessageBox(parent);
+    box->setObjectName("alert");
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setIcon(iconOf(alert.style));
+    // Alerts quote names of files, fonts, projects and versions from feeds: never read as HTML.
+    box->setTextFormat(Qt::PlainText);
+    box->setText(QString::fromStdString(alert.message));
+    box->setInformativeText(QString::fromStdString(alert.informativeText));
+    for (auto* label : box->findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
+    const std::string escape = escapeTitle(buttons);
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const QString title = QString::fromStdString(buttons[i]);
+        auto* button = box->addButton(title, i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
+        button->setObjectName(QString("alertButton%1").arg(i));
+        button->setAccessibleName(title);
+        if (i == 0) box->setDefaultButton(button);
+        if (buttons[i] == escape) box->setEscapeButton(button);
+    }
+    return box;
+}
+
+// Puts the accessory between the texts and the buttons, under the texts' column.
+void placeAccessory(QMessageBox* box, QWidget* accessory) {
+    auto* grid = qobject_cast<QGridLayout*>(box->layout());
+    auto* buttonBox = box->findChild<QDialogButtonBox*>();
+    if (!grid || !buttonBox) {
+        box->layout()->addWidget(accessory);
+        return;
+    }
+    const int buttonRow = grid->rowCount() - 1;
+    const int columns = grid->columnCount();
+    grid->removeWidget(buttonBox);
+    grid->addWidget(accessory, buttonRow, columns > 1 ? 1 : 0, 1, columns > 1 ? columns - 1 : 1);
+    grid->addWidget(buttonBox, buttonRow + 1, 0, 1, columns);
+}
+
+std::string clickedTitle(QMessageBox* box, const std::vector<std::string>& buttons) {
+    auto* clicked = box->clickedButton();
+    for (const auto& title : buttons) {
+        if (clicked && clicked->text() == QString::fromStdString(title)) return title;
+    }
+    return escapeTitle(buttons);
+}
+
+}  // namespace
+
+PendingAlert::PendingAlert(kn::Alert alert, QWidget* parent, std::function<void(const std::string&)> onAnswer)
+    : alert_(std::move(alert)), buttons_(Alerts::buttonTitles(alert_)), parent_(parent), onAnswer_(std::move(onAnswer)) {}
+
+bool PendingAlert::answer(const std::string& button) {
+    if (answered_) return false;
+    if (std::find(buttons_.begin(), buttons_.end(), button) == buttons_.end()) return false;
+    answered_ = true;
+    if (onAnswer_) {
+        auto callback = std::move(onAnswer_);
+        onAnswer_ = nullptr;
+        callback(button);
+    }
+    return true;
+}
+
+void Alerts::setHook(Hook hook) { installedHook() = std::move(hook); }
+
+bool Alerts::hasHook() { return static_cast<bool>(installedHook()); }
+
+std::vector<std::string> Alerts::buttonTitles(const kn::Alert& alert) {
+    if (alert.buttons.empty()) return {"OK"};
+    return alert.buttons;
+}
+
+namespace {
+
+// Shows the alert as a dialog of its own event loop. A hook records it and may answer it, which
+// clicks the button; the popovers open meanwhile outlive the dialog.
+std::string runAlertBox(QWidget* parent, const kn::Alert& alert, QWidget* accessory) {
+    const auto buttons = Alerts::buttonTitles(alert);
+    ModalSession session;
+    // On the heap: a parent that goes while the alert runs takes the alert with it.
+    QPointer<QMessageBox> box = makeBox(parent, alert, buttons);
+    box->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (accessory) placeAccessory(box, accessory);
+    auto answer = std::make_shared<std::optional<std::string>>();
+    if (auto hook = installedHook()) {
+        auto pending = std::make_shared<PendingAlert>(alert, parent, [answer, box](const std::string& button) {
+            *answer = button;
+            if (!box) return;
+            for (QAbstractButton* each : box->buttons()) {
+                if (each->text() == QString::fromStdString(button)) {
+                    each->click();
+                    return;
+                }
+            }
+        });
+        // An answer given in the dialog itself settles the recorded alert too.
+        QMessageBox* shown = box.data();
+        QObject::connect(shown, &QMessageBox::finished, shown, [shown, buttons, pending] { pending->answer(clickedTitle(shown, buttons)); });
+        hook(pending);
+    }
+    if (!answer->has_value() && box) box->exec();
+    if (!box) return answer->value_or(escapeTitle(buttons));
+    std::string result = answer->value_or(clickedTitle(box, buttons));
+    delete box.data();
+    return result;
+}
+
+// Shows the alert on the parent's window and returns; the callback gets the button clicked, in
+// the dialog or through the hook's answer.
+void openAlertBox(QWidget* parent, const kn::Alert& alert, QWidget* accessory, std::function<void(const std::string&)> callback) {
+    const auto buttons = Alerts::buttonTitles(alert);
+    auto session = std::make_shared<ModalSession>();
+    QMessageBox* box = makeBox(parent, alert, buttons);
+    if (accessory) placeAccessory(box, accessory);
+    QPointer<QMessageBox> guarded(box);
+    // A click in the dialog settles the recorded alert, whose answer then finds the dialog done.
+    auto pending = std::make_shared<PendingAlert>(alert, parent, [guarded](const std::string& button) {
+        if (!guarded || guarded->clickedButton()) return;
+        for (QAbstractButton* each : guarded->buttons()) {
+            if (each->text() == QString::fromStdString(button)) {
+                each->click();
+                return;
+            }
+        }
+    });
+    auto called = std::make_shared<bool>(false);
+    QObject::connect(box, &QMessageBox::finished, box, [box, buttons, pending, called, session, callback = std::move(callback)]() mutable {
+        if (*called) return;
+        *called = true;
+        const std::string title = clickedTitle(box, buttons);
+        pending->answer(title);
+        session.reset();
+        if (callback) callback(title);
+    });
+    if (auto hook = installedHook()) hook(pending);
+    if (!guarded) return;
+    if (*called) {
+        // Answered before it showed.
+        guarded->deleteLater();
+        return;
+    }
+    box->open();
+}
+
+}  // namespace
+
+std::string Alerts::run(QWidget* parent, const kn::Alert& alert) { return runAlertBox(parent, alert, nullptr); }
+
+std::string Alerts::run(QWidget* parent, const kn::Alert& alert, QWidget* accessory) {
+    return runAlertBox(parent, alert, accessory);
+}
+
+void Alerts::open(QWidget* parent, const kn::Alert& alert, std::function<void(const std::string&)> callback) {
+    openAlertBox(parent, alert, nullptr, std::move(callback));
+}
+
+void Alerts::open(QWidget* parent, const kn::Alert& alert, QWidget* accessory,
+                  std::function<void(const std::string&)> callback) {
+    openAlertBox(parent, alert, accessory, std::move(callback));
+}
+
+void Alerts::install() {
+    kn::setAlertPresenter([](const kn::Alert& alert) {
+        // Alerts shown from other threads wait for the main thread.
+        QMetaObject::invokeMethod(
+            qApp, [alert] { open(QApplication::activeWindow(), alert); },
+            QThread::currentThread() == qApp->thread() ? Qt::DirectConnection : Qt::QueuedConnection);
+    });
+}
+
+}  // namespace kn::ui

@@ -1,0 +1,186 @@
+#include "app/runtime/popover.hpp"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "app/runtime/environment.hpp"
+
+namespace kn::ui {
+
+namespace {
+// The gap between the anchor and the popover, where the arrow would be.
+constexpr int arrowGap = 6;
+}  // namespace
+
+Popover::Popover(QWidget* anchor, QWidget* content)
+    : QFrame(anchor ? anchor->window() : nullptr, Qt::Popup | Qt::FramelessWindowHint), anchor_(anchor) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(QFrame::Plain);
+    setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 10, 12, 12);
+    // As large as the content asks, growing and shrinking with it.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    Environment::setLogicalParent(this, anchor);
+    if (content) setContent(content);
+}
+
+void Popover::setContent(QWidget* content) {
+    if (content_ == content) return;
+    if (content_) {
+        layout()->removeWidget(content_);
+        content_->deleteLater();
+    }
+    content_ = content;
+    if (content) layout()->addWidget(content);
+}
+
+QPoint Popover::placement(const QRect& anchor, const QSize& popover, Edge edge, bool rightToLeft) {
+    if (rightToLeft && (edge == Edge::leading || edge == Edge::trailing)) {
+        edge = edge == Edge::leading ? Edge::trailing : Edge::leading;
+    }
+    const int centreX = anchor.left() + (anchor.width() - popover.width()) / 2;
+    const int centreY = anchor.top() + (anchor.height() - popover.height()) / 2;
+    switch (edge) {
+        case Edge::top: return {centreX, anchor.top() - arrowGap - popover.height()};
+        case Edge::bottom: return {centreX, anchor.bottom() + 1 + arrowGap};
+        case Edge::leading: return {anchor.left() - arrowGap - popover.width(), centreY};
+        case Edge::trailing: return {anchor.right() + 1 + arrowGap, centreY};
+    }
+    return anchor.bottomLeft();
+}
+
+void Popover::present(Edge edge) {
+    edge_ = edge;
+    dismissedSent_ = false;
+    adjustSize();
+    place();
+    show();
+    if (content_) content_->setFocus(Qt::PopupFocusReason);
+}
+
+void Popover::place() {
+    const Edge edge = edge_;
+    QRect anchorRect;
+    QScreen* screen = nullptr;
+    if (anchor_) {
+        anchorRect = QRect(anchor_->mapToGlobal(QPoint(0, 0)), anchor_->size());
+        screen = anchor_->screen();
+    }
+    QPoint position = placement(anchorRect, size(), edge, anchor_ && anchor_->isRightToLeft());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        // Kept on the screen: flipped to the opposite edge when it does not fit, then clamped.
+        const QRect area = screen->availableGeometry();
+        const QRect placed(position, size());
+        if (!area.contains(placed) && anchor_) {
+            const Edge opposite = edge == Edge::top      ? Edge::bottom
+                                  : edge == Edge::bottom ? Edge::top
+                                  : edge == Edge::leading ? Edge::trailing
+                                                          : Edge::leading;
+            const QPoint flipped = placement(anchorRect, size(), opposite, anchor_->isRightToLeft());
+            if (area.contains(QRect(flipped, size()))) position = flipped;
+        }
+        position.setX(std::clamp(position.x(), area.left(), std::max(area.left(), area.right() + 1 - width())));
+        position.setY(std::clamp(position.y(), area.top(), std::max(area.top(), area.bottom() + 1 - height())));
+    }
+    move(position);
+}
+
+void Popover::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    // Content that grows or shrinks while shown keeps the popover beside its anchor and on screen.
+    if (isVisible()) place();
+}
+
+void Popover::dismiss() {
+    if (modalHolds_ > 0) {
+        dismissAfterModal_ = true;
+        hide();
+        return;
+    }
+    close();
+}
+
+void Popover::holdForModal() {
+    if (modalHolds_++ == 0) {
+        hiddenForModal_ = false;
+        dismissAfterModal_ = false;
+        focusBeforeModal_ = focusWidget();
+        // Qt's close for the modal window only hides it.
+        deletesOnClose_ = testAttribute(Qt::WA_DeleteOnClose);
+        setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+}
+
+void Popover::releaseAfterModal() {
+    if (modalHolds_ == 0 || --modalHolds_ > 0) return;
+    setAttribute(Qt::WA_DeleteOnClose, deletesOnClose_);
+    if (deleteAfterModal_) {
+        deleteAfterModal_ = false;
+        deleteLater();
+        return;
+    }
+    if (dismissAfterModal_) {
+        dismissAfterModal_ = false;
+        hiddenForModal_ = false;
+        if (!dismissedSent_) {
+            dismissedSent_ = true;
+            emit dismissed();
+        }
+        // Closed as dismiss() closes it.
+        if (deletesOnClose_) deleteLater();
+        return;
+    }
+    if (!hiddenForModal_) return;
+    hiddenForModal_ = false;
+    show();
+    raise();
+    activateWindow();
+    if (QWidget* focus = focusBeforeModal_ ? focusBeforeModal_.data() : content_.data()) focus->setFocus(Qt::PopupFocusReason);
+}
+
+Popover* Popover::enclosing(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* popover = qobject_cast<Popover*>(const_cast<QWidget*>(w))) return popover;
+    }
+    return nullptr;
+}
+
+bool Popover::event(QEvent* event) {
+    // A deferred delete that comes while a modal session holds the popover (its opener is still
+    // on the stack) waits until the session has ended.
+    if (event->type() == QEvent::DeferredDelete && modalHolds_ > 0) {
+        deleteAfterModal_ = true;
+        return true;
+    }
+    return QFrame::event(event);
+}
+
+void Popover::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        dismiss();
+        event->accept();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+void Popover::hideEvent(QHideEvent* event) {
+    QFrame::hideEvent(event);
+    // Closed by Qt because a modal window showed: hidden until the session ends.
+    if (modalHolds_ > 0) {
+        hiddenForModal_ = true;
+        return;
+    }
+    if (!dismissedSent_) {
+        dismissedSent_ = true;
+        emit dismissed();
+    }
+}
+
+}  // namespace kn::ui
