@@ -42,7 +42,7 @@ protected:
 
 knui::OpenedWindow openFontChooserHost(const knui::OpenRequest& request) {
     if (!hasMainQueue()) ui::QtMainQueue::install();
-    if (request.argument == "dark") QApplication::setPalette(ui::galleryDarkPalette());
+    if (request.argument == "dark") QApplication::setPalette(ui::driverDarkPalette());
     auto& projects = FontProjectManager::shared();
     Proof proof = request.proof ? proof_document::read(*request.proof) : Proof();
 

@@ -14,6 +14,7 @@
 #include "app/controls/button_styles.hpp"
 #include "app/controls/circle_icon_menu_button.hpp"
 #include "app/controls/double_click.hpp"
+#include "app/gallery/gallery_section.hpp"
 #include "app/runtime/environment_keys.hpp"
 #include "app/controls/icons.hpp"
 #include "app/runtime/knui_hooks.hpp"

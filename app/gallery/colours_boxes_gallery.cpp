@@ -18,6 +18,7 @@
 #include "app/controls/accent_contrast_detector.hpp"
 #include "app/controls/box.hpp"
 #include "app/controls/colors.hpp"
+#include "app/gallery/gallery_section.hpp"
 #include "app/runtime/environment_keys.hpp"
 #include "app/gallery/gallery_window.hpp"
 #include "app/controls/indeterminate_spinner.hpp"
@@ -143,7 +144,7 @@ void buildColorRows(QFormLayout* form, QWidget* section) {
     accentLayout->addStretch(1);
     QObject::connect(dark, &QCheckBox::toggled, section, [section](bool on) {
         QWidget* window = section->window();
-        window->setPalette(on ? galleryDarkPalette() : QPalette());
+        window->setPalette(on ? driverDarkPalette() : QPalette());
     });
     form->addRow(QStringLiteral("Accent:"), accentRow);
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/controls/drag_drop_overlay.hpp"
+#include "app/gallery/gallery_section.hpp"
 #include "app/runtime/environment_keys.hpp"
 #include "app/runtime/knui_hooks.hpp"
 #include "app/controls/pdf_page_image.hpp"

@@ -3,11 +3,10 @@
 // opacities, icons and named colours, a user default in two check boxes, a popover and an alert,
 // plus the sections that other libraries register (kn::knui::GallerySection). knui opens it as
 // "gallery"; developers look at it to check the kit at every control size.
-#include <QBoxLayout>
-#include <QPalette>
 #include <QWidget>
 
 #include "app/runtime/control_size.hpp"
+#include "app/runtime/knui_driver_host.hpp"
 #include "app/runtime/knui_hooks.hpp"
 
 class QComboBox;
@@ -59,14 +58,5 @@ private:
     QPushButton* popoverButton_ = nullptr;
     QLabel* alertValue_ = nullptr;
 };
-
-// The dark palette the gallery's sections switch to for their dark screenshots.
-QPalette galleryDarkPalette();
-// Adds the "Dark Appearance" check box (darkAppearance) of a driver window to the layout: on, the
-// application takes the gallery's dark palette; off, the style's own.
-void addDarkAppearanceSwitch(QWidget* host, QBoxLayout* layout);
-// Ends a driver window's layout with a stretch and the "Dark Appearance" switch, shows the window at
-// the script's size (else the given one) and returns it as the opened window.
-knui::OpenedWindow showDriverHost(QWidget* host, QBoxLayout* layout, const knui::OpenRequest& request, QSize size);
 
 }  // namespace kn::ui

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "app/gallery/gallery_section.hpp"
 #include "app/runtime/environment_keys.hpp"
 #include "app/runtime/knui_hooks.hpp"
 #include "app/controls/pluvo_text_field.hpp"

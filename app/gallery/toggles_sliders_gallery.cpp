@@ -1,5 +1,6 @@
 // The gallery's "Toggles and sliders" section. Every control edits a state of its own, shown in a
 // label named after the control with "Value" (its knValue is the bound value).
+#include "app/gallery/gallery_section.hpp"
 #include "app/gallery/toggles_sliders_gallery.hpp"
 
 #include <QAbstractScrollArea>

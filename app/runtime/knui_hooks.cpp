@@ -1,10 +1,8 @@
 #include "app/runtime/knui_hooks.hpp"
 
-#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <string>
-#include <tuple>
 
 #include "platform/native/desktop/handoff.hpp"
 
@@ -15,11 +13,6 @@ namespace {
 // Function-local tables: registrars in other libraries run during static initialisation.
 std::map<std::string, Opener>& windows() {
     static std::map<std::string, Opener> table;
-    return table;
-}
-
-std::vector<GallerySection::Entry>& sections() {
-    static std::vector<GallerySection::Entry> table;
     return table;
 }
 
@@ -53,28 +46,6 @@ std::vector<std::string> registeredWindowNames() {
     for (const auto& entry : windows()) names.push_back(entry.first);
     return names;
 }
-
-GallerySection::GallerySection(std::string title, int order, Builder builder) {
-    sections().push_back({std::move(title), order, std::move(builder)});
-}
-
-std::vector<GallerySection::Entry> GallerySection::all() {
-    auto list = sections();
-    std::stable_sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
-        return std::tie(a.order, a.title) < std::tie(b.order, b.title);
-    });
-    return list;
-}
-
-namespace {
-std::vector<std::filesystem::path>& galleryFileList() {
-    static std::vector<std::filesystem::path> files;
-    return files;
-}
-}  // namespace
-
-void setGalleryFiles(std::vector<std::filesystem::path> files) { galleryFileList() = std::move(files); }
-std::vector<std::filesystem::path> galleryFiles() { return galleryFileList(); }
 
 bool isDriven() { return driven(); }
 void setDriven(bool value) {

@@ -1,7 +1,8 @@
 #pragma once
 // What the window driver `knui` (tools/knui) finds in the interface libraries: the windows it can
-// open by name and the sections of the control gallery. Both are registered by static objects in
-// the library that defines the window, so the driver links those libraries whole:
+// open by name, registered by static objects in the library that defines the window, so the
+// driver links those libraries whole (the sections of the control gallery register the same way,
+// app/gallery/gallery_section.hpp):
 //
 //     namespace {
 //     const kn::knui::WindowRegistrar registrar{"preferences", [](const kn::knui::OpenRequest&) {
@@ -73,26 +74,6 @@ struct RegisteredWindow {
 std::optional<std::pair<RegisteredWindow, std::string>> findWindow(const std::string& name);
 // Every registered name, sorted.
 std::vector<std::string> registeredWindowNames();
-
-// A section of the control gallery: a titled group that the builder fills (it receives the
-// group's widget and lays out its own children in it). Sections appear by order, then title.
-class GallerySection {
-public:
-    using Builder = std::function<void(QWidget* section)>;
-    GallerySection(std::string title, int order, Builder builder);
-
-    struct Entry {
-        std::string title;
-        int order = 0;
-        Builder builder;
-    };
-    static std::vector<Entry> all();
-};
-
-// The files a script names for the gallery ("files"), which its sections link; set by the gallery's
-// opener before the sections are built.
-void setGalleryFiles(std::vector<std::filesystem::path> files);
-std::vector<std::filesystem::path> galleryFiles();
 
 // The section index that a window's whole argument names ("2"); throws "no section ..." for
 // anything else.

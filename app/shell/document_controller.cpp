@@ -17,6 +17,7 @@
 #include "app/foundation/url_extensions.hpp"
 #include "app/shell/command_set.hpp"
 #include "app/shell/document_window.hpp"
+#include "app/shell/focused_document_values.hpp"
 #include "app/shell/proof_document.hpp"
 #include "app/shell/section_menu_commands.hpp"
 #include "app/shell/section_visibility_commands.hpp"
@@ -59,7 +60,8 @@ std::filesystem::path withProofExtension(std::filesystem::path file) {
 
 DocumentController::DocumentController(QObject* parent) : QObject(parent), commands_(new CommandSet(*this, this)) {
     commands_->add(CommandSet::Place::fileAfterNew, section_menu::makeNewSection(commands_));
-    commands_->add(CommandSet::Place::fileBeforeQuit, export_pdf_command::make(CurrentProofGenJob::shared(), commands_));
+    commands_->add(CommandSet::Place::fileBeforeQuit,
+                   export_pdf_command::make(CurrentProofGenJob::shared(), focused::frontProofForExport(), commands_));
     commands_->add(CommandSet::Place::viewFirst, section_menu::makeSectionEditor(commands_));
     commands_->add(CommandSet::Place::viewSectionList, section_visibility::makeHideSectionList(commands_));
     commands_->add(CommandSet::Place::editAfterPasteboard, section_menu::makeDuplicate(commands_));

@@ -8,6 +8,7 @@
 #include <set>
 #include <variant>
 
+#include "app/export/ui/export_pdf_command.hpp"
 #include "app/runtime/binding.hpp"
 #include "app/runtime/focused_values.hpp"
 #include "app/proof/proof.hpp"
@@ -47,6 +48,15 @@ inline const ui::FocusedKey<ui::Binding<bool>> sectionEditorIsOpen{"sectionEdito
 inline const ui::FocusedKey<ui::Binding<bool>> compactUI{"compactUI"};
 inline const ui::FocusedKey<ui::Binding<bool>> sectionListIsVisible{"sectionListIsVisible"};
 inline const ui::FocusedKey<ui::Binding<bool>> windowIsPinned{"windowIsPinned"};
+
+// The front proof of File ▸ Export PDF, read from the values above.
+inline export_pdf_command::FrontProof frontProofForExport() {
+    return {.proof = [] { return ui::FocusedValues::shared().value(proof); },
+            .file = []() -> std::optional<std::filesystem::path> {
+                const auto location = ui::FocusedValues::shared().value(documentFileURL);
+                return location ? location->file() : std::nullopt;
+            }};
+}
 }  // namespace focused
 
 }  // namespace kn::shell

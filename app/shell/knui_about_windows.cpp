@@ -20,7 +20,7 @@ namespace {
 knui::Opener aboutWindowOpener(const char* name, std::function<void()> show, std::function<QWidget*()> window) {
     return [name, show = std::move(show), window = std::move(window)](const knui::OpenRequest& request) {
         if (request.argument != "" && request.argument != "dark") throw std::runtime_error(std::string(name) + ": takes \"dark\" or nothing");
-        if (request.argument == "dark") QApplication::setPalette(ui::galleryDarkPalette());
+        if (request.argument == "dark") QApplication::setPalette(ui::driverDarkPalette());
         show();
         knui::OpenedWindow opened{window()};
         opened.desktop = [] { return ui::handedToDesktop(); };

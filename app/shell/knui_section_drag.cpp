@@ -24,7 +24,7 @@ namespace {
 const knui::WindowRegistrar sectionDragRegistrar{"sectionDrag:", [](const knui::OpenRequest& request) {
     std::string argument = request.argument;
     if (argument.ends_with(":dark")) {
-        QApplication::setPalette(ui::galleryDarkPalette());
+        QApplication::setPalette(ui::driverDarkPalette());
         argument.resize(argument.size() - 5);
     }
     const auto colon = argument.find(':');

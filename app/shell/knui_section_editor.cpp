@@ -23,7 +23,7 @@ namespace {
 const knui::WindowRegistrar sectionEditorRegistrar{"sectionEditor:", [](const knui::OpenRequest& request) {
     // The live preview renders through the application's main queue.
     if (!hasMainQueue()) ui::QtMainQueue::install();
-    if (request.argument.ends_with(":dark")) QApplication::setPalette(ui::galleryDarkPalette());
+    if (request.argument.ends_with(":dark")) QApplication::setPalette(ui::driverDarkPalette());
     const auto document = knui::findWindow("document");
     if (!document) throw std::runtime_error("no document window is registered");
     knui::OpenedWindow opened = document->first.opener(knui::OpenRequest{"document", "", request.proof, request.files, request.size});

@@ -30,7 +30,7 @@ namespace {
 
 void prepareStartDriverWindow(const knui::OpenRequest& request) {
     if (!hasMainQueue()) ui::QtMainQueue::install();
-    if (request.argument == "dark") QApplication::setPalette(ui::galleryDarkPalette());
+    if (request.argument == "dark") QApplication::setPalette(ui::driverDarkPalette());
 }
 
 knui::OpenedWindow openStartWindow(const knui::OpenRequest& request) {

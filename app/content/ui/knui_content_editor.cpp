@@ -37,7 +37,7 @@ knui::OpenedWindow openContentEditor(const knui::OpenRequest& request) {
     Proof proof = request.proof ? proof_document::read(*request.proof) : Proof();
     if (index >= proof.sections.items.size()) throw std::runtime_error("the proof has no section " + plain.argument);
     const Uuid sectionID = proof.sections.items[index].id;
-    if (dark) QApplication::setPalette(ui::galleryDarkPalette());
+    if (dark) QApplication::setPalette(ui::driverDarkPalette());
 
     auto* window = new QWidget;
     window->setObjectName(QStringLiteral("contentEditorHost"));

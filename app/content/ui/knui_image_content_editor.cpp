@@ -29,7 +29,7 @@ knui::OpenedWindow openImageContentEditor(const knui::OpenRequest& request) {
     const size_t index = knui::sectionIndexArgument(plain);
     Proof proof = request.proof ? proof_document::read(*request.proof) : Proof();
     if (index >= proof.sections.items.size()) throw std::runtime_error("the proof has no section " + plain.argument);
-    if (dark) QApplication::setPalette(ui::galleryDarkPalette());
+    if (dark) QApplication::setPalette(ui::driverDarkPalette());
 
     auto* window = new QWidget;
     window->setObjectName(QStringLiteral("imageContentEditorHost"));

@@ -207,7 +207,7 @@ TEST_F(StepperField, AccessoryTextFollowsASwitchBetweenLightAndDarkWhileShown) {
     ASSERT_LT(lightness(), 0.5);
     // Qt hands a new application palette to the widgets only while the event loop runs.
     double dark = 0, lightAgain = 1;
-    QTimer::singleShot(0, [&] { QApplication::setPalette(galleryDarkPalette()); });
+    QTimer::singleShot(0, [&] { QApplication::setPalette(driverDarkPalette()); });
     QTimer::singleShot(20, [&] {
         dark = lightness();
         QApplication::setPalette(light);

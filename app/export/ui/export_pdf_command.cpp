@@ -12,31 +12,30 @@
 #include "app/export/export_controls.hpp"
 #include "app/export/pdf_action.hpp"
 #include "app/export/ui/proof_exporter.hpp"
-#include "app/shell/focused_document_values.hpp"
+#include "app/proof/proof.hpp"
 
 namespace kn {
 
-bool export_pdf_command::isEnabled(const CurrentProofGenJob& jobs) {
-    const auto proof = ui::FocusedValues::shared().value(shell::focused::proof);
+bool export_pdf_command::isEnabled(const CurrentProofGenJob& jobs, const FrontProof& front) {
+    const auto proof = front.proof();
     if (!proof) return exportPDFCommandEnabled(false, std::nullopt, jobs.job());
     return exportPDFCommandEnabled(true, cannotGenerateReason(proof->get()), jobs.job());
 }
 
-ui::Command* export_pdf_command::make(CurrentProofGenJob& jobs, QObject* parent) {
+ui::Command* export_pdf_command::make(CurrentProofGenJob& jobs, FrontProof front, QObject* parent) {
     auto* command = new ui::Command(QObject::tr("Export PDF"), parent);
     command->setObjectName(QStringLiteral("exportPDF"));
     command->setIcon(ui::Icons::icon("arrow.down.document"));
     command->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
     CurrentProofGenJob* current = &jobs;
-    command->enabledWhen([current] { return isEnabled(*current); });
-    command->onTriggered([current] {
-        if (!isEnabled(*current)) return;
-        auto& values = ui::FocusedValues::shared();
-        const auto proof = values.value(shell::focused::proof);
+    auto shared = std::make_shared<const FrontProof>(std::move(front));
+    command->enabledWhen([current, shared] { return isEnabled(*current, *shared); });
+    command->onTriggered([current, shared] {
+        if (!isEnabled(*current, *shared)) return;
+        const auto proof = shared->proof();
         if (!proof) return;
-        std::optional<url::Url> file;
-        if (const auto location = values.value(shell::focused::documentFileURL)) file = location->file();
-        ProofExporter(*proof, file, pdf_action::afterPDFExportAction(), values.activeWindow()).start();
+        const std::optional<url::Url> file = shared->file();
+        ProofExporter(*proof, file, pdf_action::afterPDFExportAction(), ui::FocusedValues::shared().activeWindow()).start();
     });
 
     // Follows the current export and the proof of the window in front.
@@ -46,10 +45,10 @@ ui::Command* export_pdf_command::make(CurrentProofGenJob& jobs, QObject* parent)
     });
     QObject::connect(command, &QObject::destroyed, [current, observer] { current->removeObserver(observer); });
     auto proofChanges = std::make_shared<QMetaObject::Connection>();
-    const auto followFront = [guarded, proofChanges] {
+    const auto followFront = [guarded, proofChanges, shared] {
         QObject::disconnect(*proofChanges);
         if (!guarded) return;
-        const auto proof = ui::FocusedValues::shared().value(shell::focused::proof);
+        const auto proof = shared->proof();
         if (proof && proof->source()) {
             *proofChanges = QObject::connect(proof->source(), &ui::Observable::changed, guarded.data(), &ui::Command::refresh);
         }

@@ -25,6 +25,7 @@
 #include "app/controls/menu_overlay.hpp"
 #include "app/controls/remove_button_overlay.hpp"
 #include "app/controls/tests/pointer_support.hpp"
+#include "app/gallery/gallery_section.hpp"
 
 namespace kn::ui {
 namespace {

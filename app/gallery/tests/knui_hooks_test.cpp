@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "app/gallery/gallery_section.hpp"
 #include "app/runtime/alerts.hpp"
 #include "app/runtime/environment.hpp"
 #include "app/runtime/environment_keys.hpp"

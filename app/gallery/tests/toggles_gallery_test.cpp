@@ -22,7 +22,7 @@ TEST(TogglesAndSlidersGallery, SectionScreenshots) {
     const char* folder = std::getenv("KN_SCREENSHOT_DIR");
     if (!folder) GTEST_SKIP() << "KN_SCREENSHOT_DIR is not set";
     for (const auto& [variant, palette] : {std::pair{"light", QApplication::style()->standardPalette()},
-                                           std::pair{"dark", kn::ui::galleryDarkPalette()}}) {
+                                           std::pair{"dark", kn::ui::driverDarkPalette()}}) {
         QWidget window;
         window.setPalette(palette);
         window.setAutoFillBackground(true);

@@ -17,7 +17,7 @@ namespace {
 
 knui::OpenedWindow openSettingsWindow(const knui::OpenRequest& request) {
     if (request.argument != "" && request.argument != "dark") throw std::runtime_error("preferences: takes \"dark\" or nothing");
-    if (request.argument == "dark") QApplication::setPalette(galleryDarkPalette());
+    if (request.argument == "dark") QApplication::setPalette(driverDarkPalette());
     SettingsWindow::showWindow();
     knui::OpenedWindow opened{&SettingsWindow::shared()};
     opened.desktop = [] { return handedToDesktop(); };

@@ -46,7 +46,7 @@ std::string withoutDark(std::string argument) {
         argument.resize(argument.size() - suffix.size());
         dark = true;
     }
-    if (dark) QApplication::setPalette(galleryDarkPalette());
+    if (dark) QApplication::setPalette(driverDarkPalette());
     return argument;
 }
 

@@ -182,7 +182,7 @@ TEST(ExportButtonView, theLabelStaysReadableInEveryStateAndScheme) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     // The same button in both schemes: the scheme changes while it is shown.
     for (const bool dark : {false, true}) {
-        QApplication::setPalette(dark ? ui::galleryDarkPalette() : original);
+        QApplication::setPalette(dark ? ui::driverDarkPalette() : original);
         QApplication::processEvents();
         auto exporting = ProofGenJob::started(Uuid::random(), systemClock().now());
         exporting.status = S::generatingPDF;

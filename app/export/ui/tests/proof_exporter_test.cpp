@@ -205,7 +205,7 @@ TEST_F(ProofExporterTest, aRealExportWritesThePDFAndHandsItToTheDesktopAction) {
 }
 
 TEST_F(ProofExporterTest, theExportPDFCommandFollowsTheFrontProofAndTheCurrentExport) {
-    ui::Command* command = export_pdf_command::make(CurrentProofGenJob::shared(), qApp);
+    ui::Command* command = export_pdf_command::make(CurrentProofGenJob::shared(), shell::focused::frontProofForExport(), qApp);
     EXPECT_EQ(command->text(), "Export PDF");
     EXPECT_EQ(command->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
 

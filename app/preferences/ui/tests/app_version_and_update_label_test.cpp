@@ -285,7 +285,7 @@ TEST_F(LabelInWindow, Screenshots) {
     const char* folder = std::getenv("KN_SCREENSHOT_DIR");
     if (!folder) GTEST_SKIP() << "KN_SCREENSHOT_DIR is not set";
     for (const auto& [variant, palette] : {std::pair{"light", QApplication::style()->standardPalette()},
-                                           std::pair{"dark", galleryDarkPalette()}}) {
+                                           std::pair{"dark", driverDarkPalette()}}) {
         AppUpdater critical(setup_.environment());
         QWidget sheet;
         sheet.setPalette(palette);
