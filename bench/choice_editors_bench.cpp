@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "app/coding/json.hpp"  // the design values' coding templates read it
-#include "app/runtime/binding.hpp"
-#include "app/runtime/state.hpp"
 #include "app/design/language_tag.hpp"
 #include "app/editors/header_language_editors.hpp"
 #include "app/editors/models/content_flow_rules.hpp"
+#include "app/runtime/binding.hpp"
+#include "app/runtime/state.hpp"
 #include "bench/bench_application.hpp"
 #include "bench/bench_reference.hpp"
 #include "platform/native/settings/user_defaults.hpp"

@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "app/coding/coding.hpp"
 #include "app/coding/json.hpp"
 #include "app/export/font_exporter.hpp"
-#include "app/coding/coding.hpp"
 #include "app/foundation/console.hpp"
 #include "app/projects/companion_folders.hpp"
 #include "platform/native/files/file_io.hpp"

@@ -21,10 +21,10 @@
 
 #include "app/content/ui/content_editor.hpp"
 #include "app/content/ui/text_input_content_editor.hpp"
-#include "app/runtime/observable.hpp"
 #include "app/controls/pluvo_text_editor.hpp"
-#include "app/runtime/qt_main_queue.hpp"
 #include "app/controls/wrapped_text_view.hpp"
+#include "app/runtime/observable.hpp"
+#include "app/runtime/qt_main_queue.hpp"
 #include "bench/bench_application.hpp"
 #include "bench/bench_reference.hpp"
 #include "platform/native/settings/user_defaults.hpp"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/coding/json.hpp"
-#include "bench/bench_reference.hpp"
 #include "app/attributes/design_attribute_container.hpp"
 #include "app/coding/coding.hpp"
+#include "app/coding/json.hpp"
+#include "bench/bench_reference.hpp"
 
 namespace {
 

@@ -20,13 +20,13 @@
 #include <optional>
 #include <vector>
 
-#include "app/runtime/observable.hpp"
-#include "app/runtime/qt_main_queue.hpp"
-#include "app/runtime/state.hpp"
 #include "app/controls/stepper_text_field.hpp"
 #include "app/rendering/section_live_preview.hpp"
 #include "app/rendering/ui/section_preview_canvas_view.hpp"
 #include "app/rendering/ui/section_preview_view.hpp"
+#include "app/runtime/observable.hpp"
+#include "app/runtime/qt_main_queue.hpp"
+#include "app/runtime/state.hpp"
 #include "app/sections/section_editor.hpp"
 #include "bench/bench_application.hpp"
 #include "bench/bench_reference.hpp"

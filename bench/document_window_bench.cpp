@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/runtime/qt_main_queue.hpp"
 #include "app/proof/proof.hpp"
+#include "app/runtime/qt_main_queue.hpp"
 #include "app/shell/document_controller.hpp"
 #include "app/shell/document_window.hpp"
 #include "app/shell/proof_document.hpp"

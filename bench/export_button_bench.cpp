@@ -16,13 +16,13 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/runtime/qt_main_queue.hpp"
-#include "app/runtime/observable.hpp"
 #include "app/export/pdf_action.hpp"
 #include "app/export/proof_export_run.hpp"
 #include "app/export/ui/core_controls.hpp"
 #include "app/export/ui/export_button.hpp"
 #include "app/export/ui/proof_exporter.hpp"
+#include "app/runtime/observable.hpp"
+#include "app/runtime/qt_main_queue.hpp"
 #include "bench/bench_application.hpp"
 #include "bench/bench_reference.hpp"
 #include "platform/native/settings/user_defaults.hpp"

@@ -14,11 +14,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/runtime/qt_main_queue.hpp"
-#include "app/runtime/state.hpp"
 #include "app/fontlists/font_picker.hpp"
 #include "app/fontlists/models/font_info_refresh.hpp"
 #include "app/fonts/font_data_cache.hpp"
+#include "app/runtime/qt_main_queue.hpp"
+#include "app/runtime/state.hpp"
 #include "bench/bench_application.hpp"
 #include "bench/bench_reference.hpp"
 #include "platform/native/tasks/main_queue.hpp"

@@ -16,9 +16,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/fontlists/font_picker.hpp"
 #include "app/runtime/qt_main_queue.hpp"
 #include "app/runtime/state.hpp"
-#include "app/fontlists/font_picker.hpp"
 #include "bench/bench_application.hpp"
 #include "bench/bench_reference.hpp"
 #include "platform/native/tasks/main_queue.hpp"

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "app/runtime/qt_main_queue.hpp"
-#include "app/runtime/state.hpp"
 #include "app/fontlists/font_picker.hpp"
 #include "app/fontlists/font_picker_sort_area.hpp"
 #include "app/fonts/proof_font_sorting.hpp"
+#include "app/runtime/qt_main_queue.hpp"
+#include "app/runtime/state.hpp"
 #include "bench/bench_application.hpp"
 #include "bench/bench_reference.hpp"
 #include "platform/native/tasks/main_queue.hpp"

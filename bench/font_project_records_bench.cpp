@@ -1,8 +1,8 @@
 // Decoding an open-projects record of the companion: 50 projects of 20 styles each (target under 5 ms).
 #include <benchmark/benchmark.h>
 
-#include "app/coding/json.hpp"
 #include "app/coding/coding.hpp"
+#include "app/coding/json.hpp"
 #include "app/projects/font_project.hpp"
 
 namespace {

@@ -21,9 +21,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/runtime/environment_keys.hpp"
 #include "app/controls/menu_button.hpp"
 #include "app/controls/remove_button_overlay.hpp"
+#include "app/runtime/environment_keys.hpp"
 #include "bench/bench_application.hpp"
 #include "bench/bench_reference.hpp"
 

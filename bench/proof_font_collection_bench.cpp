@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/fonts/proof_font_collection.hpp"
 #include "app/coding/coding.hpp"
+#include "app/fonts/proof_font_collection.hpp"
 
 namespace {
 

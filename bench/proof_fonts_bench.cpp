@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "app/coding/coding.hpp"
 #include "app/coding/json.hpp"
 #include "app/fonts/proof_font.hpp"
-#include "app/coding/coding.hpp"
 
 namespace {
 

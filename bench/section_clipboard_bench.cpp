@@ -10,10 +10,10 @@
 #include <memory>
 #include <set>
 
-#include "app/runtime/state.hpp"
 #include "app/coding/json.hpp"
 #include "app/coding/json_coder.hpp"
 #include "app/proof/proof_section_list.hpp"
+#include "app/runtime/state.hpp"
 #include "app/sections/section_clipboard.hpp"
 #include "app/sections/section_list_view.hpp"
 #include "app/sections/section_rows_view.hpp"

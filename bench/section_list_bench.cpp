@@ -12,9 +12,9 @@
 #include <memory>
 #include <set>
 
+#include "app/proof/proof_section_list.hpp"
 #include "app/runtime/focused_values.hpp"
 #include "app/runtime/state.hpp"
-#include "app/proof/proof_section_list.hpp"
 #include "app/sections/section_list_model.hpp"
 #include "app/sections/section_list_view.hpp"
 #include "app/sections/section_rows_view.hpp"

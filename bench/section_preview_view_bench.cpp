@@ -23,11 +23,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/runtime/observable.hpp"
-#include "app/runtime/state.hpp"
 #include "app/rendering/section_live_preview.hpp"
 #include "app/rendering/section_preview_canvas.hpp"
 #include "app/rendering/ui/section_preview_canvas_view.hpp"
+#include "app/runtime/observable.hpp"
+#include "app/runtime/state.hpp"
 #include "app/sections/section_editor.hpp"
 #include "bench/bench_application.hpp"
 #include "bench/bench_reference.hpp"

@@ -15,11 +15,11 @@
 
 #include <cstdint>
 
-#include "app/runtime/environment_keys.hpp"
 #include "app/controls/pluvo_text_field.hpp"
 #include "app/controls/pluvo_toggle_element.hpp"
-#include "app/runtime/state.hpp"
 #include "app/controls/vertical_slider.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/state.hpp"
 #include "bench/bench_application.hpp"
 #include "bench/bench_reference.hpp"
 

@@ -14,8 +14,8 @@
 #include <memory>
 #include <string>
 
-#include "app/runtime/state.hpp"
 #include "app/controls/wrapped_text_view.hpp"
+#include "app/runtime/state.hpp"
 #include "bench/bench_application.hpp"
 #include "bench/bench_reference.hpp"
 #include "platform/native/settings/user_defaults.hpp"

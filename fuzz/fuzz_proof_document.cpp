@@ -11,10 +11,10 @@
 #include <string>
 
 #include "app/foundation/error_reporter.hpp"
-#include "app/rendering/proof_engine_json.hpp"
 #include "app/proof/proof.hpp"
 #include "app/proof/proof_header_data.hpp"
 #include "app/proof/section_label_contents.hpp"
+#include "app/rendering/proof_engine_json.hpp"
 #include "fuzz/fuzz_support.hpp"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "app/coding/coding.hpp"
 #include "app/coding/json.hpp"
 #include "app/foundation/console.hpp"
-#include "app/values/coding_user_info.hpp"
 #include "app/units/stored_points.hpp"
+#include "app/values/coding_user_info.hpp"
 
 namespace kn {
 

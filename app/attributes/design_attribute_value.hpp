@@ -34,11 +34,11 @@
 #include "app/glyphgrid/grid_gutters.hpp"
 #include "app/glyphgrid/grid_option_types.hpp"
 #include "app/headers/header_labels_options.hpp"
-#include "app/values/page_selection.hpp"
 #include "app/typography/case_transformation_options.hpp"
 #include "app/units/measurement.hpp"
 #include "app/units/multi_unit_measurement.hpp"
 #include "app/units/unit_settings.hpp"
+#include "app/values/page_selection.hpp"
 
 namespace kn {
 

@@ -1,9 +1,9 @@
 #include "app/content/content_container.hpp"
 
 #include "app/attributes/layout_lexicon.hpp"
-#include "app/foundation/alert.hpp"
 #include "app/coding/coding.hpp"
 #include "app/coding/json.hpp"
+#include "app/foundation/alert.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "app/values/coding_user_info.hpp"
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/content/text_input_content.hpp"
 #include "app/coding/coding.hpp"
 #include "app/coding/json.hpp"
+#include "app/content/text_input_content.hpp"
 #include "app/foundation/console.hpp"
 #include "platform/native/documents/documents.hpp"
 

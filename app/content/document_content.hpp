@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/design/content_kinds.hpp"
 #include "app/content/text_caches.hpp"
+#include "app/design/content_kinds.hpp"
 #include "app/foundation/url_extensions.hpp"
-#include "app/values/linked_file.hpp"
 #include "app/typography/case_transformation_options.hpp"
 #include "app/typography/distilled_content.hpp"
+#include "app/values/linked_file.hpp"
 #include "platform/native/core/locale.hpp"
 #include "platform/native/core/uuid.hpp"
 

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "app/content/content_container.hpp"
 #include "app/attributes/design_attribute_container.hpp"
+#include "app/content/content_container.hpp"
 #include "app/units/unit_settings.hpp"
 #include "platform/native/tasks/executor.hpp"
 

@@ -12,8 +12,8 @@
 
 #include <optional>
 
-#include "app/runtime/popover.hpp"
 #include "app/controls/popover_header.hpp"
+#include "app/runtime/popover.hpp"
 
 namespace kn::ui::accessibility {
 

@@ -11,9 +11,9 @@
 
 #include <cmath>
 
+#include "app/controls/system_ui.hpp"
 #include "app/runtime/animations.hpp"
 #include "app/runtime/environment_keys.hpp"
-#include "app/controls/system_ui.hpp"
 
 namespace kn::ui {
 

@@ -10,10 +10,10 @@
 #include <array>
 #include <optional>
 
+#include "app/controls/insettable_shape.hpp"
 #include "app/runtime/appearance.hpp"
 #include "app/runtime/box_style.hpp"
 #include "app/runtime/control_size.hpp"
-#include "app/controls/insettable_shape.hpp"
 
 class QPainter;
 class QVariantAnimation;

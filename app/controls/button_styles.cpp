@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/controls/return_key_press.hpp"
+#include "app/controls/springs.hpp"
 #include "app/runtime/animations.hpp"
 #include "app/runtime/appearance.hpp"
 #include "app/runtime/environment_keys.hpp"
-#include "app/controls/return_key_press.hpp"
-#include "app/controls/springs.hpp"
 
 namespace kn::ui {
 

@@ -7,9 +7,9 @@
 #include <QSizeF>
 #include <QToolButton>
 
+#include "app/controls/menu_button.hpp"
 #include "app/runtime/appearance.hpp"
 #include "app/runtime/control_size.hpp"
-#include "app/controls/menu_button.hpp"
 
 namespace kn::ui {
 

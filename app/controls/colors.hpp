@@ -11,9 +11,9 @@
 #include <string_view>
 #include <variant>
 
-#include "app/runtime/appearance.hpp"
 #include "app/controls/named_colors.hpp"
 #include "app/foundation/system_colors.hpp"
+#include "app/runtime/appearance.hpp"
 
 namespace kn::ui {
 

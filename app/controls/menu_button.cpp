@@ -12,9 +12,9 @@
 
 #include <cmath>
 
+#include "app/controls/button_styles.hpp"
 #include "app/runtime/animations.hpp"
 #include "app/runtime/appearance.hpp"
-#include "app/controls/button_styles.hpp"
 #include "app/runtime/font_style.hpp"
 
 namespace kn::ui {

@@ -9,9 +9,9 @@
 #include <QPointer>
 #include <QToolButton>
 
+#include "app/controls/menu_button.hpp"
 #include "app/runtime/control_size.hpp"
 #include "app/runtime/environment_keys.hpp"
-#include "app/controls/menu_button.hpp"
 
 class QHBoxLayout;
 

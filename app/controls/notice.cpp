@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/controls/system_ui.hpp"
 #include "app/runtime/environment_keys.hpp"
 #include "app/runtime/font_style.hpp"
-#include "app/controls/system_ui.hpp"
 
 namespace kn::ui {
 

@@ -19,10 +19,10 @@
 #include <optional>
 #include <vector>
 
+#include "app/foundation/url_extensions.hpp"
 #include "app/runtime/binding.hpp"
 #include "app/runtime/control_size.hpp"
 #include "app/runtime/state.hpp"
-#include "app/foundation/url_extensions.hpp"
 
 class QMenu;
 class QWidgetAction;

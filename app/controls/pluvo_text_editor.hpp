@@ -23,8 +23,8 @@
 #include <optional>
 #include <string>
 
-#include "app/runtime/binding.hpp"
 #include "app/controls/wrapped_text_view.hpp"
+#include "app/runtime/binding.hpp"
 
 class QGraphicsOpacityEffect;
 

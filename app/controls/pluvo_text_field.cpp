@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "app/runtime/font_style.hpp"
 #include "app/controls/icons.hpp"
+#include "app/runtime/font_style.hpp"
 
 namespace kn::ui {
 

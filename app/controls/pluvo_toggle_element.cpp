@@ -6,9 +6,9 @@
 #include <QLabel>
 #include <QPointer>
 
+#include "app/controls/toggle_switch.hpp"
 #include "app/runtime/control_size.hpp"
 #include "app/runtime/environment_keys.hpp"
-#include "app/controls/toggle_switch.hpp"
 #include "app/runtime/widget_bindings.hpp"
 
 namespace kn::ui {

@@ -10,10 +10,10 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "app/controls/system_ui.hpp"
 #include "app/runtime/environment_keys.hpp"
 #include "app/runtime/font_style.hpp"
 #include "app/runtime/popover.hpp"
-#include "app/controls/system_ui.hpp"
 
 namespace kn::ui {
 

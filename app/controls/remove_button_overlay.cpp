@@ -15,10 +15,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/runtime/animations.hpp"
-#include "app/runtime/appearance.hpp"
 #include "app/controls/button_styles.hpp"
 #include "app/controls/springs.hpp"
+#include "app/runtime/animations.hpp"
+#include "app/runtime/appearance.hpp"
 
 namespace kn::ui {
 

@@ -16,9 +16,9 @@
 #include <cmath>
 
 #include "app/controls/adaptive_opacity.hpp"
+#include "app/controls/system_ui.hpp"
 #include "app/runtime/edit_history.hpp"
 #include "app/runtime/environment_keys.hpp"
-#include "app/controls/system_ui.hpp"
 #include "app/runtime/widget_bindings.hpp"
 
 namespace kn::ui {

@@ -15,8 +15,8 @@
 #include <optional>
 #include <utility>
 
-#include "app/runtime/control_size.hpp"
 #include "app/controls/stepper_text_field_delegate.hpp"
+#include "app/runtime/control_size.hpp"
 
 class QMenu;
 

@@ -18,9 +18,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/runtime/binding.hpp"
 #include "app/controls/stepper_text_field_values.hpp"
 #include "app/foundation/number_list_format.hpp"
+#include "app/runtime/binding.hpp"
 
 namespace kn::ui {
 

@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
-#include "app/runtime/font_style.hpp"
 #include "app/controls/icons.hpp"
+#include "app/runtime/font_style.hpp"
 
 namespace kn::ui {
 

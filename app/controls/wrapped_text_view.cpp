@@ -16,10 +16,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "app/foundation/user_defaults_extensions.hpp"
 #include "app/runtime/edit_history.hpp"
 #include "app/runtime/environment_keys.hpp"
 #include "app/runtime/widget_bindings.hpp"
-#include "app/foundation/user_defaults_extensions.hpp"
 #include "platform/native/core/locale.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 

@@ -29,8 +29,8 @@
 
 #include <string>
 
-#include "app/runtime/binding.hpp"
 #include "app/foundation/alignment.hpp"
+#include "app/runtime/binding.hpp"
 
 class QMenu;
 

@@ -14,11 +14,11 @@
 #include <string_view>
 #include <utility>
 
-#include "app/runtime/appearance.hpp"
-#include "app/runtime/font_style.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/wrapped_text_view.hpp"
 #include "app/foundation/special_characters.hpp"
+#include "app/runtime/appearance.hpp"
+#include "app/runtime/font_style.hpp"
 
 namespace kn::ui {
 

@@ -3,9 +3,9 @@
 #include <cctype>
 #include <string>
 
+#include "app/coding/json.hpp"
 #include "app/design/auto_value.hpp"
 #include "app/design/multiple_values.hpp"
-#include "app/coding/json.hpp"
 
 namespace kn {
 

@@ -13,13 +13,13 @@
 
 #include <algorithm>
 
-#include "app/runtime/environment_keys.hpp"
-#include "app/runtime/font_style.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
 #include "app/controls/pluvo_form_label.hpp"
 #include "app/controls/pluvo_text_field.hpp"
 #include "app/controls/pluvo_toggle_element.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/font_style.hpp"
 #include "app/runtime/widget_bindings.hpp"
 
 namespace kn {

@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/runtime/binding.hpp"
 #include "app/editors/design_attribute_editors.hpp"
 #include "app/editors/models/content_flow_rules.hpp"
 #include "app/foundation/content_overflow_options.hpp"
+#include "app/runtime/binding.hpp"
 
 class QComboBox;
 class QLabel;

@@ -10,11 +10,11 @@
 
 #include <chrono>
 
-#include "app/runtime/font_style.hpp"
-#include "app/runtime/after.hpp"
-#include "app/runtime/appearance.hpp"
 #include "app/controls/icons.hpp"
 #include "app/editors/models/proof_settings_rules.hpp"
+#include "app/runtime/after.hpp"
+#include "app/runtime/appearance.hpp"
+#include "app/runtime/font_style.hpp"
 
 namespace kn {
 

@@ -8,8 +8,8 @@
 
 #include <optional>
 
-#include "app/runtime/binding.hpp"
 #include "app/proof/proof_settings.hpp"
+#include "app/runtime/binding.hpp"
 
 class QLabel;
 

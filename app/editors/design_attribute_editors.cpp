@@ -17,15 +17,15 @@
 #include <memory>
 #include <vector>
 
-#include "app/runtime/environment_keys.hpp"
-#include "app/runtime/font_style.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
 #include "app/controls/pluvo_form_label.hpp"
 #include "app/controls/remove_button_overlay.hpp"
 #include "app/controls/toggle_switch.hpp"
-#include "app/runtime/widget_bindings.hpp"
 #include "app/editors/models/design_editor_rules.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/font_style.hpp"
+#include "app/runtime/widget_bindings.hpp"
 
 namespace kn {
 

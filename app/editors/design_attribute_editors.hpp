@@ -11,10 +11,10 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/runtime/binding.hpp"
 #include "app/controls/two_line_menu_entry.hpp"
 #include "app/design/style_arrangement.hpp"
 #include "app/foundation/alignment.hpp"
+#include "app/runtime/binding.hpp"
 
 class QButtonGroup;
 class QComboBox;

@@ -10,20 +10,20 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
-#include "app/runtime/animations.hpp"
 #include "app/controls/circle_icon_menu_button.hpp"
-#include "app/runtime/environment_keys.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/pluvo_form_label.hpp"
 #include "app/controls/section_editor_heading.hpp"
 #include "app/controls/toggle_switch.hpp"
-#include "app/runtime/user_default.hpp"
-#include "app/runtime/widget_bindings.hpp"
 #include "app/editors/design_attribute_editors.hpp"
 #include "app/editors/number_row_editors.hpp"
 #include "app/editors/text_row_editors.hpp"
 #include "app/editors/type_and_grid_rows.hpp"
 #include "app/foundation/console.hpp"
+#include "app/runtime/animations.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/user_default.hpp"
+#include "app/runtime/widget_bindings.hpp"
 
 namespace kn {
 

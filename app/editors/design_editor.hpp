@@ -15,8 +15,8 @@
 #include <map>
 #include <optional>
 
-#include "app/runtime/binding.hpp"
 #include "app/editors/models/design_editor_rules.hpp"
+#include "app/runtime/binding.hpp"
 #include "app/typography/slanted_side_bearing_origin.hpp"
 #include "app/units/size_measurement.hpp"
 #include "app/units/unit_settings.hpp"

@@ -2,8 +2,8 @@
 
 #include <QHBoxLayout>
 
-#include "app/runtime/environment_keys.hpp"
 #include "app/controls/pluvo_form_label.hpp"
+#include "app/runtime/environment_keys.hpp"
 
 namespace kn {
 

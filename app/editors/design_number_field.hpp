@@ -21,11 +21,11 @@
 #include <optional>
 #include <utility>
 
-#include "app/runtime/binding.hpp"
-#include "app/runtime/edit_history.hpp"
 #include "app/controls/pluvo_text_field.hpp"
 #include "app/controls/pluvo_toggle_element.hpp"
 #include "app/editors/design_attribute_editors.hpp"
+#include "app/runtime/binding.hpp"
+#include "app/runtime/edit_history.hpp"
 #include "app/units/graphic_length_unit.hpp"
 
 namespace kn {

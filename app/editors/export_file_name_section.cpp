@@ -7,11 +7,11 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-#include "app/runtime/font_style.hpp"
 #include "app/controls/menu_button.hpp"
 #include "app/controls/pluvo_text_field.hpp"
-#include "app/runtime/widget_bindings.hpp"
 #include "app/editors/models/proof_settings_rules.hpp"
+#include "app/runtime/font_style.hpp"
+#include "app/runtime/widget_bindings.hpp"
 
 namespace kn {
 

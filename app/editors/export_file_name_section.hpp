@@ -4,8 +4,8 @@
 // the date and time help.
 #include <QWidget>
 
-#include "app/runtime/binding.hpp"
 #include "app/proof/proof_settings.hpp"
+#include "app/runtime/binding.hpp"
 
 class QCheckBox;
 

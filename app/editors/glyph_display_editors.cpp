@@ -15,10 +15,10 @@
 #include <cmath>
 #include <optional>
 
-#include "app/runtime/after.hpp"
-#include "app/runtime/appearance.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
+#include "app/runtime/after.hpp"
+#include "app/runtime/appearance.hpp"
 #include "app/runtime/widget_bindings.hpp"
 
 namespace kn {

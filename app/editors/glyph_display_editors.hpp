@@ -6,11 +6,11 @@
 #include <QImage>
 #include <QSizeF>
 
-#include "app/runtime/binding.hpp"
 #include "app/design/glyph_sizing.hpp"
 #include "app/editors/design_attribute_editors.hpp"
 #include "app/glyphgrid/glyph_labels.hpp"
 #include "app/glyphgrid/glyph_overlays.hpp"
+#include "app/runtime/binding.hpp"
 
 class QCheckBox;
 class QPainter;

@@ -7,16 +7,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/runtime/environment_keys.hpp"
-#include "app/runtime/font_style.hpp"
 #include "app/controls/icons.hpp"
-#include "app/controls/pluvo_toggle_element.hpp"
 #include "app/controls/pluvo_form_label.hpp"
-#include "app/runtime/popover.hpp"
-#include "app/runtime/widget_bindings.hpp"
+#include "app/controls/pluvo_toggle_element.hpp"
 #include "app/editors/design_number_field.hpp"
 #include "app/editors/models/glyph_grid_editor_rules.hpp"
 #include "app/editors/row_alignment_editor.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/font_style.hpp"
+#include "app/runtime/popover.hpp"
+#include "app/runtime/widget_bindings.hpp"
 
 namespace kn {
 

@@ -7,10 +7,10 @@
 
 #include <cstdint>
 
-#include "app/runtime/binding.hpp"
 #include "app/editors/design_attribute_editors.hpp"
 #include "app/foundation/alignment.hpp"
 #include "app/glyphgrid/grid_option_types.hpp"
+#include "app/runtime/binding.hpp"
 
 class QButtonGroup;
 class QLabel;

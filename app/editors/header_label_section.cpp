@@ -7,20 +7,20 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/runtime/environment.hpp"
 #include "app/controls/menu_button.hpp"
-#include "app/runtime/mnemonic_text.hpp"
 #include "app/controls/pluvo_text_field.hpp"
-#include "app/runtime/popover.hpp"
 #include "app/controls/return_key_press.hpp"
 #include "app/controls/stepper_text_field.hpp"
-#include "app/runtime/widget_bindings.hpp"
 #include "app/editors/models/proof_settings_rules.hpp"
 #include "app/fontlists/installed_font_picker.hpp"
 #include "app/foundation/console.hpp"
 #include "app/headers/ui/header_content_summary.hpp"
 #include "app/headers/ui/header_label_keys.hpp"
 #include "app/headers/ui/label_content_editors.hpp"
+#include "app/runtime/environment.hpp"
+#include "app/runtime/mnemonic_text.hpp"
+#include "app/runtime/popover.hpp"
+#include "app/runtime/widget_bindings.hpp"
 
 namespace kn {
 

@@ -5,8 +5,8 @@
 // instead.
 #include <QWidget>
 
-#include "app/runtime/binding.hpp"
 #include "app/proof/proof_settings.hpp"
+#include "app/runtime/binding.hpp"
 
 class QCheckBox;
 class QToolButton;

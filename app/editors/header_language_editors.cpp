@@ -10,14 +10,14 @@
 
 #include <algorithm>
 
-#include "app/runtime/environment_keys.hpp"
-#include "app/runtime/font_style.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/pluvo_form_label.hpp"
-#include "app/runtime/widget_bindings.hpp"
 #include "app/editors/content_flow_editors.hpp"
 #include "app/editors/models/content_flow_rules.hpp"
 #include "app/headers/ui/label_content_editors.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/font_style.hpp"
+#include "app/runtime/widget_bindings.hpp"
 
 namespace kn {
 

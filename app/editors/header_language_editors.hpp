@@ -8,11 +8,11 @@
 #include <optional>
 #include <vector>
 
-#include "app/runtime/binding.hpp"
 #include "app/design/language_tag.hpp"
 #include "app/design/layout_type.hpp"
 #include "app/editors/design_attribute_editors.hpp"
 #include "app/headers/header_labels_options.hpp"
+#include "app/runtime/binding.hpp"
 
 class QCheckBox;
 

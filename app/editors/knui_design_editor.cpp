@@ -10,13 +10,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/editors/design_editor.hpp"
+#include "app/proof/proof.hpp"
 #include "app/runtime/knui_driver_host.hpp"
 #include "app/runtime/knui_hooks.hpp"
 #include "app/runtime/knui_stored_document.hpp"
 #include "app/runtime/observable.hpp"
 #include "app/runtime/workspace.hpp"
-#include "app/editors/design_editor.hpp"
-#include "app/proof/proof.hpp"
 
 namespace kn {
 

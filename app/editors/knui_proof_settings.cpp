@@ -11,14 +11,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/editors/proof_settings_editor.hpp"
+#include "app/proof/proof.hpp"
 #include "app/runtime/knui_driver_host.hpp"
 #include "app/runtime/knui_hooks.hpp"
 #include "app/runtime/knui_stored_document.hpp"
 #include "app/runtime/observable.hpp"
 #include "app/runtime/popover.hpp"
 #include "app/runtime/state.hpp"
-#include "app/editors/proof_settings_editor.hpp"
-#include "app/proof/proof.hpp"
 
 namespace kn {
 

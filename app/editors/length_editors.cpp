@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/runtime/observable.hpp"
+#include "app/attributes/design_attribute_value.hpp"
 #include "app/controls/pluvo_form_label.hpp"
 #include "app/controls/stepper_text_field.hpp"
-#include "app/runtime/widget_bindings.hpp"
-#include "app/attributes/design_attribute_value.hpp"
 #include "app/editors/size_measurement_editor.hpp"
 #include "app/foundation/validation.hpp"
+#include "app/runtime/observable.hpp"
+#include "app/runtime/widget_bindings.hpp"
 
 namespace kn {
 

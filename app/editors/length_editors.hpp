@@ -5,11 +5,11 @@
 // the help texts name that unit and follow it.
 #include <QPointer>
 
-#include "app/runtime/binding.hpp"
 #include "app/design/multiple_values.hpp"
 #include "app/editors/design_number_field.hpp"
 #include "app/editors/measurement_list_field.hpp"
 #include "app/glyphgrid/grid_gutters.hpp"
+#include "app/runtime/binding.hpp"
 #include "app/units/size_measurement.hpp"
 #include "app/units/unit_settings.hpp"
 

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <limits>
 
-#include "app/runtime/edit_history.hpp"
 #include "app/controls/pluvo_text_field.hpp"
 #include "app/editors/design_number_field.hpp"
 #include "app/foundation/number_list_format.hpp"
+#include "app/runtime/edit_history.hpp"
 #include "platform/native/core/unicode.hpp"
 
 namespace kn {

@@ -9,15 +9,15 @@
 
 #include <cmath>
 
-#include "app/runtime/animations.hpp"
-#include "app/runtime/environment_keys.hpp"
-#include "app/runtime/font_style.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
 #include "app/controls/system_ui.hpp"
-#include "app/runtime/widget_bindings.hpp"
 #include "app/editors/design_attribute_editors.hpp"
 #include "app/editors/models/typed_field_rules.hpp"
+#include "app/runtime/animations.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/font_style.hpp"
+#include "app/runtime/widget_bindings.hpp"
 
 namespace kn {
 

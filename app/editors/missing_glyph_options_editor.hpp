@@ -7,10 +7,10 @@
 
 #include <optional>
 
-#include "app/runtime/binding.hpp"
 #include "app/design/content_kinds.hpp"
 #include "app/design/layout_type.hpp"
 #include "app/design/missing_glyph_options.hpp"
+#include "app/runtime/binding.hpp"
 
 class QMenu;
 

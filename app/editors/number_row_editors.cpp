@@ -2,10 +2,10 @@
 
 #include <QPointer>
 
-#include "app/runtime/widget_bindings.hpp"
 #include "app/editors/design_editor.hpp"
 #include "app/editors/length_editors.hpp"
 #include "app/editors/quantity_editors.hpp"
+#include "app/runtime/widget_bindings.hpp"
 
 namespace kn {
 

@@ -10,14 +10,14 @@
 
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
-#include "app/runtime/mnemonic_text.hpp"
 #include "app/controls/stepper_text_field.hpp"
-#include "app/runtime/widget_bindings.hpp"
 #include "app/editors/models/proof_settings_rules.hpp"
 #include "app/editors/size_measurement_editor.hpp"
 #include "app/foundation/link_constants.hpp"
 #include "app/foundation/validation.hpp"
 #include "app/headers/ui/caption_menu_style.hpp"
+#include "app/runtime/mnemonic_text.hpp"
+#include "app/runtime/widget_bindings.hpp"
 
 namespace kn {
 

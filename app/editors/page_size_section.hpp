@@ -4,8 +4,8 @@
 // and height. Everything is derived from the page size each time it changes.
 #include <QWidget>
 
-#include "app/runtime/binding.hpp"
 #include "app/proof/proof_settings.hpp"
+#include "app/runtime/binding.hpp"
 
 class QMenu;
 class QToolButton;

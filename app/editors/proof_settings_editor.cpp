@@ -8,7 +8,6 @@
 
 #include "app/controls/adaptive_scroll_view.hpp"
 #include "app/controls/icons.hpp"
-#include "app/runtime/popover.hpp"
 #include "app/controls/return_key_press.hpp"
 #include "app/editors/default_proof_settings_button.hpp"
 #include "app/editors/export_file_name_section.hpp"
@@ -17,6 +16,7 @@
 #include "app/editors/page_size_section.hpp"
 #include "app/editors/proof_settings_units_section.hpp"
 #include "app/editors/settings_section_divider.hpp"
+#include "app/runtime/popover.hpp"
 
 namespace kn {
 

@@ -9,8 +9,8 @@
 
 #include <functional>
 
-#include "app/runtime/binding.hpp"
 #include "app/proof/proof_settings.hpp"
+#include "app/runtime/binding.hpp"
 
 
 namespace kn {

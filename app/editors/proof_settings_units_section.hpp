@@ -7,9 +7,9 @@
 #include <functional>
 #include <memory>
 
-#include "app/runtime/binding.hpp"
 #include "app/editors/models/proof_settings_rules.hpp"
 #include "app/proof/proof_settings.hpp"
+#include "app/runtime/binding.hpp"
 
 class QComboBox;
 

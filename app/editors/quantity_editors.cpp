@@ -11,13 +11,13 @@
 
 #include <array>
 
+#include "app/controls/notice.hpp"
+#include "app/controls/preset_slider.hpp"
+#include "app/controls/stepper_text_field.hpp"
 #include "app/runtime/after.hpp"
 #include "app/runtime/appearance.hpp"
 #include "app/runtime/edit_history.hpp"
 #include "app/runtime/font_style.hpp"
-#include "app/controls/notice.hpp"
-#include "app/controls/preset_slider.hpp"
-#include "app/controls/stepper_text_field.hpp"
 #include "app/runtime/widget_bindings.hpp"
 
 namespace kn {

@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-#include "app/runtime/binding.hpp"
 #include "app/design/layout_type.hpp"
 #include "app/design/row_spacing_preset.hpp"
 #include "app/editors/design_number_field.hpp"
+#include "app/runtime/binding.hpp"
 
 class QLabel;
 

@@ -15,13 +15,13 @@
 #include <array>
 #include <cmath>
 
+#include "app/controls/popover_header.hpp"
+#include "app/controls/vertical_slider.hpp"
+#include "app/editors/models/glyph_grid_editor_rules.hpp"
 #include "app/runtime/appearance.hpp"
 #include "app/runtime/environment_keys.hpp"
 #include "app/runtime/font_style.hpp"
-#include "app/controls/popover_header.hpp"
-#include "app/controls/vertical_slider.hpp"
 #include "app/runtime/widget_bindings.hpp"
-#include "app/editors/models/glyph_grid_editor_rules.hpp"
 
 namespace kn {
 

@@ -3,8 +3,8 @@
 #include <QFrame>
 #include <QVBoxLayout>
 
-#include "app/runtime/appearance.hpp"
 #include "app/controls/section_editor_heading.hpp"
+#include "app/runtime/appearance.hpp"
 
 namespace kn {
 

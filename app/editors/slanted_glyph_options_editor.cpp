@@ -6,11 +6,11 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
-#include "app/runtime/font_style.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
-#include "app/runtime/widget_bindings.hpp"
 #include "app/editors/content_flow_editors.hpp"
+#include "app/runtime/font_style.hpp"
+#include "app/runtime/widget_bindings.hpp"
 
 namespace kn {
 

@@ -3,9 +3,9 @@
 // the font's slant angle in this section, and a menu of the height at which slanted side bearings
 // rotate. That height is the proof's, for every font and section; its menu is dimmed, yet usable,
 // while this section keeps its side bearings vertical.
-#include "app/runtime/binding.hpp"
 #include "app/editors/design_attribute_editors.hpp"
 #include "app/glyphgrid/grid_option_types.hpp"
+#include "app/runtime/binding.hpp"
 #include "app/typography/slanted_side_bearing_origin.hpp"
 
 namespace kn {

@@ -10,17 +10,17 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include "app/runtime/environment_keys.hpp"
-#include "app/runtime/font_style.hpp"
 #include "app/controls/menu_button.hpp"
 #include "app/controls/pluvo_form_label.hpp"
 #include "app/controls/pluvo_text_field.hpp"
 #include "app/controls/pluvo_toggle_element.hpp"
-#include "app/runtime/widget_bindings.hpp"
 #include "app/editors/design_number_field.hpp"
 #include "app/editors/models/typed_field_rules.hpp"
 #include "app/editors/typed_list_fields.hpp"
 #include "app/foundation/link_constants.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/font_style.hpp"
+#include "app/runtime/widget_bindings.hpp"
 #include "platform/native/desktop/handoff.hpp"
 
 namespace kn {

@@ -8,12 +8,12 @@
 #include <functional>
 #include <vector>
 
-#include "app/runtime/binding.hpp"
-#include "app/runtime/observable.hpp"
 #include "app/design/auto_value.hpp"
 #include "app/design/multiple_values.hpp"
 #include "app/design/open_type_feature_configuration.hpp"
 #include "app/editors/design_attribute_editors.hpp"
+#include "app/runtime/binding.hpp"
+#include "app/runtime/observable.hpp"
 #include "app/units/measurement.hpp"
 
 class QCheckBox;

@@ -4,8 +4,8 @@
 #include <QHBoxLayout>
 #include <QPointer>
 
-#include "app/runtime/environment_keys.hpp"
 #include "app/controls/pluvo_text_field.hpp"
+#include "app/runtime/environment_keys.hpp"
 
 namespace kn {
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/runtime/binding.hpp"
-#include "app/runtime/observable.hpp"
 #include "app/controls/stepper_text_field.hpp"
 #include "app/editors/models/typed_field_rules.hpp"
+#include "app/runtime/binding.hpp"
+#include "app/runtime/observable.hpp"
 
 namespace kn {
 

@@ -15,8 +15,8 @@
 #include "app/export/pdf_action.hpp"
 #include "app/foundation/url_extensions.hpp"
 #include "app/preferences/analytics.hpp"
-#include "app/values/removed_glyphs.hpp"
 #include "app/rendering/proof_gen_result.hpp"
+#include "app/values/removed_glyphs.hpp"
 #include "platform/native/tasks/clock.hpp"
 
 namespace kn {

@@ -9,10 +9,10 @@
 #include "app/foundation/console.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "app/foundation/url_extensions.hpp"
-#include "app/rendering/proof_engine_json.hpp"
 #include "app/proof/proof_export.hpp"
 #include "app/proof/proof_header_data.hpp"
 #include "app/proof/section_label_contents.hpp"
+#include "app/rendering/proof_engine_json.hpp"
 #include "app/rendering/proof_generator.hpp"
 #include "platform/native/tasks/thread_pool.hpp"
 

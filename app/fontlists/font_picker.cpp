@@ -22,20 +22,20 @@
 #include <cmath>
 #include <variant>
 
-#include "app/runtime/appearance.hpp"
-#include "app/runtime/control_size.hpp"
-#include "app/runtime/environment.hpp"
-#include "app/runtime/environment_keys.hpp"
-#include "app/runtime/font_style.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/named_colors.hpp"
-#include "app/runtime/widget_bindings.hpp"
 #include "app/fontlists/font_picker_list_item.hpp"
 #include "app/fontlists/font_picker_sort_area.hpp"
 #include "app/fontlists/models/font_info_refresh.hpp"
 #include "app/fontlists/models/font_list_editing.hpp"
 #include "app/foundation/console.hpp"
 #include "app/projects/font_project_manager.hpp"
+#include "app/runtime/appearance.hpp"
+#include "app/runtime/control_size.hpp"
+#include "app/runtime/environment.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/font_style.hpp"
+#include "app/runtime/widget_bindings.hpp"
 
 namespace kn {
 

@@ -16,12 +16,12 @@
 #include <set>
 #include <vector>
 
-#include "app/runtime/binding.hpp"
-#include "app/runtime/state.hpp"
 #include "app/fontlists/models/font_list_row.hpp"
 #include "app/fontlists/models/font_picker_rules.hpp"
 #include "app/fonts/proof_font_collection.hpp"
 #include "app/projects/active_companion_plugin.hpp"
+#include "app/runtime/binding.hpp"
+#include "app/runtime/state.hpp"
 #include "platform/native/tasks/executor.hpp"
 
 class QCheckBox;

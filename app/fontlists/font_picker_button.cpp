@@ -11,18 +11,18 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "app/controls/icons.hpp"
+#include "app/controls/menu_button.hpp"
+#include "app/controls/named_colors.hpp"
+#include "app/controls/return_key_press.hpp"
+#include "app/fontlists/models/font_picker_rules.hpp"
 #include "app/runtime/appearance.hpp"
 #include "app/runtime/control_size.hpp"
 #include "app/runtime/environment.hpp"
 #include "app/runtime/environment_keys.hpp"
 #include "app/runtime/font_style.hpp"
-#include "app/controls/icons.hpp"
-#include "app/controls/menu_button.hpp"
-#include "app/controls/named_colors.hpp"
 #include "app/runtime/popover.hpp"
-#include "app/controls/return_key_press.hpp"
 #include "app/runtime/widget_bindings.hpp"
-#include "app/fontlists/models/font_picker_rules.hpp"
 
 namespace kn {
 

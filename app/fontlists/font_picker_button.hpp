@@ -9,10 +9,10 @@
 #include <functional>
 #include <optional>
 
-#include "app/runtime/binding.hpp"
-#include "app/runtime/popover.hpp"
 #include "app/fontlists/font_picker.hpp"
 #include "app/fontlists/models/font_picker_face.hpp"
+#include "app/runtime/binding.hpp"
+#include "app/runtime/popover.hpp"
 
 class QLabel;
 

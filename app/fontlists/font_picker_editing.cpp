@@ -19,22 +19,22 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/runtime/appearance.hpp"
 #include "app/controls/drag_drop_overlay.hpp"
-#include "app/runtime/file_picker.hpp"
 #include "app/controls/icons.hpp"
-#include "app/runtime/mnemonic_text.hpp"
-#include "app/runtime/workspace.hpp"
 #include "app/fontlists/font_picker.hpp"
-#include "app/headers/ui/caption_menu_style.hpp"
 #include "app/fontlists/font_project_menu_items.hpp"
 #include "app/fontlists/models/font_list_editing.hpp"
 #include "app/fonts/proof_font_transfer.hpp"
 #include "app/foundation/alert.hpp"
 #include "app/foundation/console.hpp"
+#include "app/headers/ui/caption_menu_style.hpp"
 #include "app/projects/companion_plugin_bundle.hpp"
 #include "app/projects/font_project_manager.hpp"
 #include "app/projects/ui/plugin_manager_window.hpp"
+#include "app/runtime/appearance.hpp"
+#include "app/runtime/file_picker.hpp"
+#include "app/runtime/mnemonic_text.hpp"
+#include "app/runtime/workspace.hpp"
 
 namespace kn {
 

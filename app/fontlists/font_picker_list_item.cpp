@@ -14,13 +14,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/runtime/appearance.hpp"
-#include "app/runtime/control_size.hpp"
-#include "app/runtime/font_style.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/named_colors.hpp"
 #include "app/controls/notice.hpp"
 #include "app/foundation/url_extensions.hpp"
+#include "app/runtime/appearance.hpp"
+#include "app/runtime/control_size.hpp"
+#include "app/runtime/font_style.hpp"
 
 namespace kn {
 

@@ -12,8 +12,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/runtime/binding.hpp"
 #include "app/fonts/proof_font_collection.hpp"
+#include "app/runtime/binding.hpp"
 
 class QGraphicsOpacityEffect;
 class QHBoxLayout;

@@ -5,13 +5,13 @@
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
+#include "app/controls/icons.hpp"
+#include "app/headers/ui/caption_menu_style.hpp"
 #include "app/runtime/appearance.hpp"
 #include "app/runtime/control_size.hpp"
 #include "app/runtime/font_style.hpp"
-#include "app/controls/icons.hpp"
 #include "app/runtime/mnemonic_text.hpp"
 #include "app/runtime/workspace.hpp"
-#include "app/headers/ui/caption_menu_style.hpp"
 
 namespace kn::font_project_menu_items {
 

@@ -21,16 +21,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/controls/double_click.hpp"
+#include "app/controls/icons.hpp"
+#include "app/controls/indeterminate_spinner.hpp"
+#include "app/controls/single_selection_list.hpp"
 #include "app/runtime/appearance.hpp"
 #include "app/runtime/control_size.hpp"
-#include "app/controls/double_click.hpp"
 #include "app/runtime/environment.hpp"
 #include "app/runtime/environment_keys.hpp"
 #include "app/runtime/font_style.hpp"
-#include "app/controls/icons.hpp"
-#include "app/controls/indeterminate_spinner.hpp"
 #include "app/runtime/popover.hpp"
-#include "app/controls/single_selection_list.hpp"
 #include "platform/native/tasks/main_queue.hpp"
 #include "platform/native/tasks/thread_pool.hpp"
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/runtime/binding.hpp"
 #include "app/fontlists/models/installed_font_picker_model.hpp"
+#include "app/runtime/binding.hpp"
 
 class QLabel;
 class QLineEdit;

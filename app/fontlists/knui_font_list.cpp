@@ -13,17 +13,17 @@
 #include <nlohmann/json.hpp>
 
 #include "app/controls/box.hpp"
+#include "app/fontlists/font_picker_button.hpp"
+#include "app/fonts/proof_font_manager.hpp"
+#include "app/projects/font_project_manager.hpp"
+#include "app/proof/proof.hpp"
+#include "app/proof/proof_export.hpp"
 #include "app/runtime/knui_driver_host.hpp"
 #include "app/runtime/knui_hooks.hpp"
 #include "app/runtime/knui_stored_document.hpp"
 #include "app/runtime/qt_main_queue.hpp"
 #include "app/runtime/state.hpp"
 #include "app/runtime/workspace.hpp"
-#include "app/fontlists/font_picker_button.hpp"
-#include "app/fonts/proof_font_manager.hpp"
-#include "app/proof/proof.hpp"
-#include "app/proof/proof_export.hpp"
-#include "app/projects/font_project_manager.hpp"
 #include "platform/native/tasks/main_queue.hpp"
 #include "platform/native/tasks/thread_pool.hpp"
 

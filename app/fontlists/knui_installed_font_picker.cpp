@@ -11,6 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/fontlists/installed_font_picker.hpp"
+#include "app/foundation/console.hpp"
+#include "app/proof/proof.hpp"
 #include "app/runtime/environment.hpp"
 #include "app/runtime/knui_driver_host.hpp"
 #include "app/runtime/knui_hooks.hpp"
@@ -20,9 +23,6 @@
 #include "app/runtime/popover.hpp"
 #include "app/runtime/qt_main_queue.hpp"
 #include "app/runtime/state.hpp"
-#include "app/fontlists/installed_font_picker.hpp"
-#include "app/foundation/console.hpp"
-#include "app/proof/proof.hpp"
 #include "platform/native/tasks/main_queue.hpp"
 
 namespace kn {

@@ -17,15 +17,9 @@
 
 #include <algorithm>
 
-#include "app/runtime/animations.hpp"
-#include "app/runtime/appearance.hpp"
 #include "app/controls/box.hpp"
-#include "app/runtime/file_picker.hpp"
-#include "app/runtime/font_style.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/springs.hpp"
-#include "app/runtime/widget_bindings.hpp"
-#include "app/runtime/workspace.hpp"
 #include "app/fontlists/font_project_menu_items.hpp"
 #include "app/fontlists/models/font_info_refresh.hpp"
 #include "app/fontlists/models/font_picker_rules.hpp"
@@ -33,6 +27,12 @@
 #include "app/projects/font_project_manager.hpp"
 #include "app/projects/ui/font_project_list.hpp"
 #include "app/projects/ui/plugin_manager_window.hpp"
+#include "app/runtime/animations.hpp"
+#include "app/runtime/appearance.hpp"
+#include "app/runtime/file_picker.hpp"
+#include "app/runtime/font_style.hpp"
+#include "app/runtime/widget_bindings.hpp"
+#include "app/runtime/workspace.hpp"
 
 namespace kn {
 

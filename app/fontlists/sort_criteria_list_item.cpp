@@ -7,17 +7,17 @@
 #include <QPointer>
 #include <QToolButton>
 
+#include "app/controls/icons.hpp"
+#include "app/controls/menu_button.hpp"
+#include "app/controls/pluvo_text_field.hpp"
+#include "app/fontlists/models/sort_area_rules.hpp"
 #include "app/runtime/after.hpp"
 #include "app/runtime/control_size.hpp"
 #include "app/runtime/environment.hpp"
 #include "app/runtime/environment_keys.hpp"
 #include "app/runtime/font_style.hpp"
-#include "app/controls/icons.hpp"
-#include "app/controls/menu_button.hpp"
 #include "app/runtime/mnemonic_text.hpp"
-#include "app/controls/pluvo_text_field.hpp"
 #include "app/runtime/widget_bindings.hpp"
-#include "app/fontlists/models/sort_area_rules.hpp"
 
 namespace kn {
 

@@ -8,8 +8,8 @@
 #include <functional>
 #include <optional>
 
-#include "app/runtime/binding.hpp"
 #include "app/fonts/sort_attribute.hpp"
+#include "app/runtime/binding.hpp"
 
 class QMenu;
 class QToolButton;

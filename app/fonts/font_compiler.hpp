@@ -15,8 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/fonts/font_identities.hpp"
 #include "app/coding/raw_value.hpp"
+#include "app/fonts/font_identities.hpp"
 #include "app/foundation/url_extensions.hpp"
 #include "app/projects/companion_request.hpp"
 #include "app/projects/font_project.hpp"

@@ -2,12 +2,12 @@
 
 #include <cctype>
 
-#include "app/fonts/font_data_cache.hpp"
-#include "app/typography/font_variation.hpp"
 #include "app/coding/coding.hpp"
+#include "app/fonts/font_data_cache.hpp"
 #include "app/foundation/tolerant_decoding.hpp"
-#include "app/values/coding_user_info.hpp"
 #include "app/projects/font_project_directory.hpp"
+#include "app/typography/font_variation.hpp"
+#include "app/values/coding_user_info.hpp"
 
 namespace kn {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <set>
 
+#include "app/coding/coding.hpp"
 #include "app/fonts/font_file_check.hpp"
 #include "app/fonts/proof_font_sorting.hpp"
-#include "app/coding/coding.hpp"
 #include "app/foundation/collection_extensions.hpp"
 #include "app/foundation/tolerant_decoding.hpp"
 #include "app/projects/font_project_directory.hpp"

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "app/foundation/build_information.hpp"
 #include "app/coding/coding_key.hpp"
+#include "app/foundation/build_information.hpp"
 #include "app/foundation/special_characters.hpp"
 #include "app/foundation/user_defaults_extensions.hpp"
 

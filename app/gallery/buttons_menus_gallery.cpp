@@ -10,17 +10,17 @@
 
 #include <memory>
 
-#include "app/gallery/buttons_menus_gallery.hpp"
 #include "app/controls/button_styles.hpp"
 #include "app/controls/circle_icon_menu_button.hpp"
 #include "app/controls/double_click.hpp"
-#include "app/gallery/gallery_section.hpp"
-#include "app/runtime/environment_keys.hpp"
 #include "app/controls/icons.hpp"
-#include "app/runtime/knui_hooks.hpp"
 #include "app/controls/menu_button.hpp"
 #include "app/controls/menu_overlay.hpp"
 #include "app/controls/remove_button_overlay.hpp"
+#include "app/gallery/buttons_menus_gallery.hpp"
+#include "app/gallery/gallery_section.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/knui_hooks.hpp"
 
 namespace kn::ui {
 

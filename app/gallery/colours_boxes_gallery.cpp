@@ -18,14 +18,14 @@
 #include "app/controls/accent_contrast_detector.hpp"
 #include "app/controls/box.hpp"
 #include "app/controls/colors.hpp"
-#include "app/gallery/gallery_section.hpp"
-#include "app/runtime/environment_keys.hpp"
-#include "app/gallery/gallery_window.hpp"
 #include "app/controls/indeterminate_spinner.hpp"
-#include "app/runtime/knui_hooks.hpp"
 #include "app/controls/notice.hpp"
 #include "app/controls/pluvo_form_label.hpp"
 #include "app/controls/pop_effect.hpp"
+#include "app/gallery/gallery_section.hpp"
+#include "app/gallery/gallery_window.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/knui_hooks.hpp"
 
 namespace kn::ui {
 

@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "app/controls/drag_drop_overlay.hpp"
+#include "app/controls/pdf_page_image.hpp"
+#include "app/controls/pluvo_file_button.hpp"
 #include "app/gallery/gallery_section.hpp"
 #include "app/runtime/environment_keys.hpp"
 #include "app/runtime/knui_hooks.hpp"
-#include "app/controls/pdf_page_image.hpp"
-#include "app/controls/pluvo_file_button.hpp"
 #include "app/runtime/state.hpp"
 #include "app/runtime/widget_bindings.hpp"
 #include "app/runtime/workspace.hpp"

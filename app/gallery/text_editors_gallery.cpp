@@ -11,10 +11,10 @@
 
 #include <string>
 
+#include "app/controls/pluvo_text_editor.hpp"
 #include "app/gallery/gallery_section.hpp"
 #include "app/runtime/environment_keys.hpp"
 #include "app/runtime/knui_hooks.hpp"
-#include "app/controls/pluvo_text_editor.hpp"
 #include "app/runtime/state.hpp"
 #include "app/runtime/widget_bindings.hpp"
 

@@ -11,14 +11,14 @@
 #include <optional>
 #include <string>
 
+#include "app/coding/json.hpp"
+#include "app/controls/pluvo_text_field.hpp"
+#include "app/foundation/special_characters.hpp"
 #include "app/gallery/gallery_section.hpp"
 #include "app/runtime/environment_keys.hpp"
 #include "app/runtime/knui_hooks.hpp"
-#include "app/controls/pluvo_text_field.hpp"
 #include "app/runtime/state.hpp"
 #include "app/runtime/widget_bindings.hpp"
-#include "app/coding/json.hpp"
-#include "app/foundation/special_characters.hpp"
 
 namespace kn::ui {
 

@@ -15,18 +15,18 @@
 #include <optional>
 
 #include "app/controls/adaptive_scroll_view.hpp"
-#include "app/runtime/after.hpp"
-#include "app/runtime/environment_keys.hpp"
-#include "app/runtime/knui_hooks.hpp"
 #include "app/controls/pluvo_text_field.hpp"
 #include "app/controls/pluvo_toggle_element.hpp"
 #include "app/controls/preset_slider.hpp"
 #include "app/controls/resize_handle.hpp"
 #include "app/controls/single_selection_list.hpp"
-#include "app/runtime/state.hpp"
 #include "app/controls/vertical_slider.hpp"
-#include "app/runtime/widget_bindings.hpp"
 #include "app/foundation/special_characters.hpp"
+#include "app/runtime/after.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/knui_hooks.hpp"
+#include "app/runtime/state.hpp"
+#include "app/runtime/widget_bindings.hpp"
 
 namespace kn::ui {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/coding/coding.hpp"
-#include "app/foundation/proof_header.hpp"
 #include "app/foundation/console.hpp"
+#include "app/foundation/proof_header.hpp"
 #include "app/typography/font_lexicon.hpp"
 #include "platform/native/core/error.hpp"
 #include "platform/native/fonts/font_file.hpp"

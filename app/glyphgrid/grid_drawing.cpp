@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "app/foundation/console.hpp"
 #include "app/foundation/context_drawing.hpp"
 #include "app/foundation/context_text_drawing.hpp"
 #include "app/foundation/system_colors.hpp"
 #include "app/foundation/text_attribute_dictionaries.hpp"
 #include "app/typography/alignable_box.hpp"
-#include "app/foundation/console.hpp"
 #include "app/typography/font_lexicon.hpp"
 #include "app/typography/slant_offsets.hpp"
 #include "app/typography/slanted_side_bearing_origin.hpp"

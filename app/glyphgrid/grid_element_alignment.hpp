@@ -6,8 +6,8 @@
 #include <string_view>
 #include <utility>
 
-#include "app/foundation/alignment.hpp"
 #include "app/coding/raw_value.hpp"
+#include "app/foundation/alignment.hpp"
 #include "platform/native/text/attributed_string.hpp"
 
 namespace kn {

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <utility>
 
-#include "app/foundation/alignment.hpp"
 #include "app/coding/raw_value.hpp"
+#include "app/foundation/alignment.hpp"
 
 namespace kn {
 

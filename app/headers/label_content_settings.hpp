@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/coding/raw_value.hpp"
 #include "app/design/design_attribute_type.hpp"
 #include "app/design/open_type_feature_configuration.hpp"
-#include "app/coding/raw_value.hpp"
 
 namespace kn {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/coding/raw_value.hpp"
+#include "app/foundation/error_reporter.hpp"
 #include "app/foundation/proof_header.hpp"
 #include "app/headers/header_settings.hpp"
-#include "app/foundation/error_reporter.hpp"
 #include "platform/native/core/error.hpp"
 #include "platform/native/text/attributed_string.hpp"
 

@@ -3,8 +3,8 @@
 #include <ctime>
 #include <iostream>
 
-#include "app/foundation/application_information.hpp"
 #include "app/coding/coding.hpp"
+#include "app/foundation/application_information.hpp"
 #include "app/projects/companion_folders.hpp"
 #include "platform/native/files/file_io.hpp"
 

@@ -1,7 +1,7 @@
 #include "app/projects/font_project_directory.hpp"
 
-#include "app/foundation/application_information.hpp"
 #include "app/coding/coding.hpp"
+#include "app/foundation/application_information.hpp"
 #include "app/foundation/console.hpp"
 
 namespace kn {

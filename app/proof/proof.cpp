@@ -5,8 +5,8 @@
 #include <mutex>
 #include <system_error>
 
-#include "app/foundation/application_information.hpp"
 #include "app/coding/coding.hpp"
+#include "app/foundation/application_information.hpp"
 #include "app/foundation/console.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "app/proof/linked_file_permissions.hpp"

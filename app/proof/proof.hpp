@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/fonts/proof_font_collection.hpp"
+#include "app/foundation/error_reporter.hpp"
 #include "app/proof/proof_section_list.hpp"
 #include "app/proof/proof_settings.hpp"
 #include "app/values/proof_version.hpp"
-#include "app/foundation/error_reporter.hpp"
 #include "platform/native/core/error.hpp"
 
 namespace kn {

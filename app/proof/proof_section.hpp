@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/content/content_container.hpp"
 #include "app/attributes/design_attribute_container.hpp"
 #include "app/attributes/layout_lexicon.hpp"
+#include "app/content/content_container.hpp"
 #include "platform/native/core/uuid.hpp"
 
 namespace kn {

@@ -8,8 +8,8 @@
 
 #include "app/coding/coding.hpp"
 #include "app/foundation/console.hpp"
-#include "app/values/coding_user_info.hpp"
 #include "app/units/page_size_preset.hpp"
+#include "app/values/coding_user_info.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 
 namespace kn {

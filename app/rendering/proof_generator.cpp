@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "app/foundation/alert.hpp"
 #include "app/coding/coding.hpp"
+#include "app/foundation/alert.hpp"
 #include "app/foundation/console.hpp"
 #include "app/values/coding_user_info.hpp"
 #include "platform/native/python/interpreter.hpp"

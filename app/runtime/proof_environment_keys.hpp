@@ -8,11 +8,11 @@
 #include <set>
 #include <utility>
 
-#include "app/runtime/binding.hpp"
-#include "app/runtime/environment.hpp"
 #include "app/headers/label_content_settings.hpp"
 #include "app/proof/linked_file_permissions.hpp"
 #include "app/proof/proof.hpp"
+#include "app/runtime/binding.hpp"
+#include "app/runtime/environment.hpp"
 #include "app/units/unit_settings.hpp"
 #include "platform/native/core/uuid.hpp"
 

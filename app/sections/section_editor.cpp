@@ -11,20 +11,20 @@
 #include <optional>
 #include <vector>
 
+#include "app/attributes/layout_lexicon.hpp"
 #include "app/content/ui/content_editor.hpp"
 #include "app/controls/adaptive_scroll_view.hpp"
 #include "app/controls/circle_icon_menu_button.hpp"
-#include "app/runtime/environment.hpp"
-#include "app/runtime/environment_keys.hpp"
-#include "app/runtime/font_style.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/pluvo_form_label.hpp"
 #include "app/controls/pluvo_text_field.hpp"
 #include "app/controls/two_line_menu_entry.hpp"
-#include "app/runtime/widget_bindings.hpp"
-#include "app/attributes/layout_lexicon.hpp"
 #include "app/editors/design_editor.hpp"
 #include "app/foundation/string_extensions.hpp"
+#include "app/runtime/environment.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/font_style.hpp"
+#include "app/runtime/widget_bindings.hpp"
 #include "app/sections/section_list_model.hpp"
 
 namespace kn::sections {

@@ -8,10 +8,10 @@
 #include <functional>
 #include <optional>
 
-#include "app/runtime/binding.hpp"
 #include "app/fonts/proof_font_collection.hpp"
 #include "app/proof/proof_section.hpp"
 #include "app/proof/proof_settings.hpp"
+#include "app/runtime/binding.hpp"
 #include "app/sections/section_list_rules.hpp"
 #include "app/units/unit_settings.hpp"
 

@@ -2,10 +2,10 @@
 #include <memory>
 #include <set>
 
-#include "app/runtime/widget_bindings.hpp"
 #include "app/proof/proof.hpp"
 #include "app/proof/proof_export.hpp"
 #include "app/rendering/ui/section_preview_view.hpp"
+#include "app/runtime/widget_bindings.hpp"
 #include "app/sections/section_editor.hpp"
 
 namespace kn::sections {

@@ -10,8 +10,8 @@
 #include <set>
 #include <vector>
 
-#include "app/runtime/binding.hpp"
 #include "app/proof/proof_section_list.hpp"
+#include "app/runtime/binding.hpp"
 
 namespace kn::sections {
 

@@ -16,13 +16,13 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
-#include "app/runtime/after.hpp"
+#include "app/attributes/layout_lexicon.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
+#include "app/runtime/after.hpp"
 #include "app/runtime/popover.hpp"
 #include "app/runtime/user_default.hpp"
 #include "app/runtime/widget_bindings.hpp"
-#include "app/attributes/layout_lexicon.hpp"
 #include "app/sections/section_clipboard.hpp"
 #include "app/sections/section_list_model.hpp"
 #include "app/sections/section_list_rules.hpp"

@@ -12,9 +12,9 @@
 #include <memory>
 #include <optional>
 
+#include "app/proof/proof_section_list.hpp"
 #include "app/runtime/binding.hpp"
 #include "app/runtime/popover.hpp"
-#include "app/proof/proof_section_list.hpp"
 #include "app/sections/section_editor.hpp"
 #include "app/sections/section_list_ui_state.hpp"
 #include "app/sections/section_operations.hpp"

@@ -14,13 +14,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/controls/icons.hpp"
+#include "app/controls/two_line_menu_entry.hpp"
+#include "app/proof/linked_file_permissions.hpp"
 #include "app/runtime/after.hpp"
 #include "app/runtime/environment.hpp"
 #include "app/runtime/environment_keys.hpp"
-#include "app/controls/icons.hpp"
 #include "app/runtime/popover.hpp"
-#include "app/controls/two_line_menu_entry.hpp"
-#include "app/proof/linked_file_permissions.hpp"
 #include "app/sections/section_clipboard.hpp"
 #include "app/sections/section_list_model.hpp"
 #include "app/sections/section_list_rules.hpp"

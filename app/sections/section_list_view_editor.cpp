@@ -2,12 +2,12 @@
 // flag that the window's menu and toolbar read.
 #include "app/sections/section_list_view.hpp"
 
+#include "app/foundation/breadcrumbs.hpp"
 #include "app/runtime/after.hpp"
 #include "app/runtime/environment.hpp"
 #include "app/runtime/environment_keys.hpp"
 #include "app/runtime/popover.hpp"
 #include "app/runtime/proof_environment_keys.hpp"
-#include "app/foundation/breadcrumbs.hpp"
 #include "app/sections/section_list_model.hpp"
 #include "app/sections/section_list_rules.hpp"
 #include "app/sections/section_rows_view.hpp"

@@ -15,9 +15,6 @@
 
 #include <filesystem>
 
-#include "app/runtime/appearance.hpp"
-#include "app/runtime/control_size.hpp"
-#include "app/runtime/font_style.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
 #include "app/foundation/application_information.hpp"
@@ -29,6 +26,9 @@
 #include "app/preferences/ui/auxiliary_window.hpp"
 #include "app/preferences/ui/stored_setting.hpp"
 #include "app/preferences/ui/update_interface.hpp"
+#include "app/runtime/appearance.hpp"
+#include "app/runtime/control_size.hpp"
+#include "app/runtime/font_style.hpp"
 #include "app/shell/terms_windows.hpp"
 #include "platform/native/desktop/handoff.hpp"
 #include "platform/native/settings/user_defaults.hpp"

@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <system_error>
 
-#include "app/runtime/alerts.hpp"
-#include "app/runtime/qt_main_queue.hpp"
 #include "app/export/font_export_routes.hpp"
 #include "app/export/ui/failed_font_export_alert.hpp"
 #include "app/export/ui/proof_exporter.hpp"
@@ -15,6 +13,8 @@
 #include "app/projects/file_system_monitor.hpp"
 #include "app/projects/font_project_manager.hpp"
 #include "app/proof/proof.hpp"
+#include "app/runtime/alerts.hpp"
+#include "app/runtime/qt_main_queue.hpp"
 #include "app/shell/document_controller.hpp"
 #include "app/shell/document_window.hpp"
 #include "app/shell/proof_document.hpp"

@@ -9,13 +9,13 @@
 
 #include <algorithm>
 
-#include "app/runtime/focused_values.hpp"
 #include "app/controls/icons.hpp"
 #include "app/foundation/application_information.hpp"
 #include "app/foundation/console.hpp"
 #include "app/foundation/link_constants.hpp"
 #include "app/preferences/ui/settings_window.hpp"
 #include "app/preferences/ui/update_interface.hpp"
+#include "app/runtime/focused_values.hpp"
 #include "app/shell/about_window.hpp"
 #include "app/shell/application.hpp"
 #include "app/shell/document_controller.hpp"

@@ -10,11 +10,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/runtime/alerts.hpp"
-#include "app/runtime/modal_session.hpp"
 #include "app/export/proof_gen_job.hpp"
 #include "app/export/ui/export_pdf_command.hpp"
 #include "app/foundation/url_extensions.hpp"
+#include "app/runtime/alerts.hpp"
+#include "app/runtime/modal_session.hpp"
 #include "app/shell/command_set.hpp"
 #include "app/shell/document_window.hpp"
 #include "app/shell/focused_document_values.hpp"

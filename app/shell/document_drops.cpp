@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/runtime/alerts.hpp"
-#include "app/runtime/qt_main_queue.hpp"
 #include "app/fontlists/models/font_picker_rules.hpp"
 #include "app/proof/opened_files.hpp"
 #include "app/proof/proof.hpp"
+#include "app/runtime/alerts.hpp"
+#include "app/runtime/qt_main_queue.hpp"
 #include "app/shell/document_window_state.hpp"
 #include "app/shell/proof_document.hpp"
 #include "platform/native/tasks/thread_pool.hpp"

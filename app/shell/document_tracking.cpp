@@ -1,10 +1,10 @@
 #include "app/shell/document_tracking.hpp"
 
 #include "app/content/text_caches.hpp"
-#include "app/runtime/qt_main_queue.hpp"
 #include "app/fontlists/models/font_picker_rules.hpp"
 #include "app/projects/open_documents_manager.hpp"
 #include "app/proof/proof.hpp"
+#include "app/runtime/qt_main_queue.hpp"
 #include "app/shell/document_window_state.hpp"
 #include "app/shell/proof_document.hpp"
 #include "platform/native/tasks/thread_pool.hpp"

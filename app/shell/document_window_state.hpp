@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/controls/shapes.hpp"
-#include "app/runtime/state.hpp"
 #include "app/foundation/url_extensions.hpp"
+#include "app/runtime/state.hpp"
 #include "app/sections/section_list_ui_state.hpp"
 #include "platform/native/core/uuid.hpp"
 

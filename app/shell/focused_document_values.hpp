@@ -9,10 +9,10 @@
 #include <variant>
 
 #include "app/export/ui/export_pdf_command.hpp"
-#include "app/runtime/binding.hpp"
-#include "app/runtime/focused_values.hpp"
 #include "app/proof/proof.hpp"
 #include "app/proof/proof_section_list.hpp"
+#include "app/runtime/binding.hpp"
+#include "app/runtime/focused_values.hpp"
 #include "platform/native/core/uuid.hpp"
 
 namespace kn::shell {

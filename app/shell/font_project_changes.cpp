@@ -1,8 +1,8 @@
 #include "app/shell/font_project_changes.hpp"
 
-#include "app/runtime/after.hpp"
 #include "app/fonts/proof_font_manager.hpp"
 #include "app/projects/font_project_directory.hpp"
+#include "app/runtime/after.hpp"
 #include "app/shell/proof_document.hpp"
 
 namespace kn::shell {

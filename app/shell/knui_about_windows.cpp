@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/coding/json.hpp"
 #include "app/runtime/knui_driver_host.hpp"
 #include "app/runtime/knui_hooks.hpp"
 #include "app/runtime/workspace.hpp"
-#include "app/coding/json.hpp"
 #include "app/shell/about_window.hpp"
 #include "app/shell/terms_windows.hpp"
 

@@ -6,11 +6,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/proof/proof.hpp"
 #include "app/runtime/focused_values.hpp"
 #include "app/runtime/knui_driver_host.hpp"
 #include "app/runtime/knui_hooks.hpp"
 #include "app/runtime/qt_main_queue.hpp"
-#include "app/proof/proof.hpp"
 #include "app/sections/section_list_model.hpp"
 #include "app/sections/section_list_view.hpp"
 #include "app/shell/focused_document_values.hpp"

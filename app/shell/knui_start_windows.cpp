@@ -9,16 +9,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/projects/font_project_manager.hpp"
+#include "app/projects/ui/font_project_list.hpp"
+#include "app/projects/ui/plugin_manager_window.hpp"
+#include "app/proof/proof.hpp"
 #include "app/runtime/knui_driver_host.hpp"
 #include "app/runtime/knui_hooks.hpp"
 #include "app/runtime/knui_stored_document.hpp"
 #include "app/runtime/qt_main_queue.hpp"
 #include "app/runtime/state.hpp"
 #include "app/runtime/workspace.hpp"
-#include "app/proof/proof.hpp"
-#include "app/projects/font_project_manager.hpp"
-#include "app/projects/ui/font_project_list.hpp"
-#include "app/projects/ui/plugin_manager_window.hpp"
 #include "app/shell/document_controller.hpp"
 #include "app/shell/proof_document.hpp"
 #include "app/shell/start_window.hpp"

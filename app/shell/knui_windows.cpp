@@ -9,11 +9,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/proof/proof.hpp"
 #include "app/runtime/knui_driver_host.hpp"
 #include "app/runtime/knui_hooks.hpp"
 #include "app/runtime/qt_main_queue.hpp"
 #include "app/runtime/workspace.hpp"
-#include "app/proof/proof.hpp"
 #include "app/shell/application.hpp"
 #include "app/shell/document_controller.hpp"
 #include "app/shell/document_window.hpp"

@@ -4,8 +4,8 @@
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 
-#include "app/runtime/after.hpp"
 #include "app/controls/icons.hpp"
+#include "app/runtime/after.hpp"
 
 namespace kn::shell {
 

@@ -3,11 +3,11 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "app/controls/icons.hpp"
+#include "app/design/layout_type.hpp"
 #include "app/runtime/after.hpp"
 #include "app/runtime/command.hpp"
 #include "app/runtime/focused_values.hpp"
-#include "app/controls/icons.hpp"
-#include "app/design/layout_type.hpp"
 #include "app/sections/section_list_rules.hpp"
 #include "app/shell/focused_document_values.hpp"
 #include "app/shell/section_visibility_commands.hpp"

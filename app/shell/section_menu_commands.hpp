@@ -9,8 +9,8 @@
 #include <optional>
 #include <set>
 
-#include "app/runtime/binding.hpp"
 #include "app/proof/proof_section_list.hpp"
+#include "app/runtime/binding.hpp"
 #include "platform/native/core/uuid.hpp"
 
 class QObject;

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "app/controls/icons.hpp"
 #include "app/runtime/command.hpp"
 #include "app/runtime/focused_values.hpp"
-#include "app/controls/icons.hpp"
 #include "app/shell/focused_document_values.hpp"
 
 namespace kn::shell::section_visibility {

@@ -11,12 +11,12 @@
 #include <QVariantAnimation>
 #include <QWindow>
 
-#include "app/runtime/after.hpp"
-#include "app/runtime/animations.hpp"
 #include "app/preferences/app_updater.hpp"
 #include "app/preferences/ui/network.hpp"
 #include "app/preferences/ui/update_interface.hpp"
 #include "app/projects/ui/plugin_manager_window.hpp"
+#include "app/runtime/after.hpp"
+#include "app/runtime/animations.hpp"
 #include "app/shell/application.hpp"
 #include "app/shell/command_set.hpp"
 #include "app/shell/document_controller.hpp"

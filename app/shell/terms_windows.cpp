@@ -9,12 +9,12 @@
 #include <functional>
 #include <system_error>
 
-#include "app/runtime/appearance.hpp"
 #include "app/controls/icons.hpp"
 #include "app/foundation/console.hpp"
 #include "app/foundation/link_constants.hpp"
 #include "app/preferences/ui/auxiliary_window.hpp"
 #include "app/rendering/ui/pdf_views.hpp"
+#include "app/runtime/appearance.hpp"
 #include "platform/native/desktop/handoff.hpp"
 
 namespace kn::shell {

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "app/foundation/byte_reader.hpp"
 #include "app/coding/coding.hpp"
 #include "app/coding/json.hpp"
+#include "app/foundation/byte_reader.hpp"
 #include "app/foundation/number.hpp"
 #include "app/foundation/special_characters.hpp"
 #include "app/foundation/string_extensions.hpp"
 #include "app/foundation/url_extensions.hpp"
 #include "app/typography/console.hpp"
 #include "app/typography/font_readers.hpp"
-#include "platform/native/core/hashing.hpp"
 #include "app/typography/stat_table.hpp"
+#include "platform/native/core/hashing.hpp"
 #include "platform/native/core/number_format.hpp"
 #include "platform/native/fonts/font.hpp"
 

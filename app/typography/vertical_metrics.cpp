@@ -4,8 +4,8 @@
 
 #include "app/coding/coding.hpp"
 #include "app/typography/font_readers.hpp"
-#include "platform/native/core/hashing.hpp"
 #include "app/typography/slant_offsets.hpp"
+#include "platform/native/core/hashing.hpp"
 
 namespace kn {
 

@@ -3,8 +3,8 @@
 #include <future>
 #include <thread>
 
-#include "app/fontc/project_style_compiles.hpp"
 #include "app/coding/coding.hpp"
+#include "app/fontc/project_style_compiles.hpp"
 #include "app/foundation/console.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "app/projects/companion_request_queue.hpp"

@@ -2,11 +2,11 @@
 // section's content decoded, edited and written again, and its lines of glyphs for a font.
 #include <cstdio>
 
+#include "app/attributes/layout_lexicon.hpp"
+#include "app/coding/coding.hpp"
 #include "app/content/content_container.hpp"
 #include "app/content/text_caches.hpp"
-#include "app/attributes/layout_lexicon.hpp"
 #include "app/foundation/alert.hpp"
-#include "app/coding/coding.hpp"
 #include "app/foundation/console.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "app/values/coding_user_info.hpp"

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "app/coding/coding.hpp"
 #include "app/foundation/url_extensions.hpp"
 #include "app/proof/proof.hpp"
 #include "app/proof/proof_export.hpp"
 #include "app/proof/proof_header_data.hpp"
-#include "app/rendering/proof_engine_json.hpp"
 #include "app/proof/section_label_contents.hpp"
-#include "app/coding/coding.hpp"
-#include "tools/knprobe/content_lines_report.hpp"
+#include "app/rendering/proof_engine_json.hpp"
 #include "tools/knprobe/commands_design.hpp"
 #include "tools/knprobe/commands_fontcollection.hpp"
+#include "tools/knprobe/content_lines_report.hpp"
 #include "tools/knprobe/knprobe.hpp"
 #include "tools/knprobe/probe_projects.hpp"
 

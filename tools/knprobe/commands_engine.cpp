@@ -6,8 +6,8 @@
 #include <string>
 #include <variant>
 
-#include "app/foundation/alert.hpp"
 #include "app/coding/coding.hpp"
+#include "app/foundation/alert.hpp"
 #include "app/foundation/console.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "app/rendering/proof_gen_result.hpp"

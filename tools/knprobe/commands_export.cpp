@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "app/coding/coding.hpp"
 #include "app/export/cannot_generate_reason.hpp"
 #include "app/export/export_controls.hpp"
 #include "app/export/export_result.hpp"
 #include "app/export/pdf_action.hpp"
 #include "app/fonts/proof_font.hpp"
-#include "app/coding/coding.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "app/headers/page_header_text.hpp"
 #include "app/proof/proof.hpp"

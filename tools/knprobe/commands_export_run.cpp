@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/coding/coding.hpp"
 #include "app/export/cannot_generate_reason.hpp"
 #include "app/export/export_completion.hpp"
 #include "app/export/proof_export_run.hpp"
-#include "app/coding/coding.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "app/proof/proof.hpp"
 #include "app/rendering/proof_generator.hpp"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/coding/coding.hpp"
 #include "app/fonts/proof_font_collection.hpp"
 #include "app/fonts/sort_attribute.hpp"
-#include "app/coding/coding.hpp"
 #include "app/foundation/console.hpp"
 #include "app/projects/font_project_directory.hpp"
 #include "tools/knprobe/commands_fontcollection.hpp"

@@ -9,10 +9,10 @@
 #include "app/layout/page_renderer.hpp"
 #include "app/layout/render_job.hpp"
 #include "app/layout/typesetting_engine.hpp"
-#include "platform/native/text/attributed_string.hpp"
 #include "platform/native/graphics/graphics_error.hpp"
 #include "platform/native/graphics/pdf_document.hpp"
 #include "platform/native/graphics/raster_surface.hpp"
+#include "platform/native/text/attributed_string.hpp"
 #include "tools/knprobe/knprobe.hpp"
 #include "tools/knprobe/layout_page_dump.hpp"
 

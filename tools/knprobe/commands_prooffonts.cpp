@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "app/coding/coding.hpp"
 #include "app/fonts/font_attribute_container.hpp"
 #include "app/fonts/installed_fonts.hpp"
 #include "app/fonts/proof_font.hpp"
 #include "app/fonts/proof_font_transfer.hpp"
-#include "app/coding/coding.hpp"
 #include "app/foundation/console.hpp"
-#include "app/values/coding_user_info.hpp"
 #include "app/projects/font_project_directory.hpp"
+#include "app/values/coding_user_info.hpp"
 #include "tools/knprobe/knprobe.hpp"
 #include "tools/knprobe/probe_projects.hpp"
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/coding/coding.hpp"
 #include "app/design/auto_value.hpp"
 #include "app/design/design_attribute_type.hpp"
 #include "app/design/glyph_sizing.hpp"
@@ -18,7 +19,6 @@
 #include "app/design/open_type_feature_configuration.hpp"
 #include "app/design/row_spacing_preset.hpp"
 #include "app/design/style_arrangement.hpp"
-#include "app/coding/coding.hpp"
 #include "app/foundation/console.hpp"
 #include "app/foundation/version_number.hpp"
 #include "app/values/coding_user_info.hpp"

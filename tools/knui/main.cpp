@@ -14,12 +14,12 @@
 #include <sstream>
 #include <string>
 
-#include "app/runtime/animations.hpp"
-#include "app/runtime/knui_hooks.hpp"
-#include "app/runtime/qt_main_queue.hpp"
-#include "app/runtime/plain_text_defaults.hpp"
 #include "app/foundation/console.hpp"
 #include "app/foundation/error_reporter.hpp"
+#include "app/runtime/animations.hpp"
+#include "app/runtime/knui_hooks.hpp"
+#include "app/runtime/plain_text_defaults.hpp"
+#include "app/runtime/qt_main_queue.hpp"
 #include "tools/knui/runner.hpp"
 #include "tools/knui/script.hpp"
 #include "tools/knui/session.hpp"

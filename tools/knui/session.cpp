@@ -7,8 +7,8 @@
 
 #include <mutex>
 
-#include "app/runtime/alerts.hpp"
 #include "app/foundation/console.hpp"
+#include "app/runtime/alerts.hpp"
 
 namespace kn::knui {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "app/coding/coding.hpp"
 #include "app/content/content_container.hpp"
 #include "app/foundation/alert.hpp"
-#include "app/coding/coding.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "app/values/coding_user_info.hpp"
 #include "tests/support/test_support.hpp"

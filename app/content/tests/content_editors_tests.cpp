@@ -2,14 +2,14 @@
 
 #include <deque>
 
+#include "app/attributes/layout_lexicon.hpp"
+#include "app/coding/coding.hpp"
 #include "app/content/content_editor_model.hpp"
 #include "app/content/document_editor_model.hpp"
 #include "app/content/image_content_model.hpp"
 #include "app/content/image_file_button_model.hpp"
 #include "app/content/metric_line_symbols.hpp"
 #include "app/content/text_input_editor_model.hpp"
-#include "app/coding/coding.hpp"
-#include "app/attributes/layout_lexicon.hpp"
 #include "platform/native/graphics/pdf_document.hpp"
 #include "platform/native/graphics/raster_surface.hpp"
 #include "platform/native/settings/user_defaults.hpp"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/content/content_step.hpp"
 #include "app/coding/coding.hpp"
+#include "app/content/content_step.hpp"
 #include "app/foundation/console.hpp"
 #include "app/typography/font_lexicon.hpp"
 #include "platform/native/text/text_font.hpp"

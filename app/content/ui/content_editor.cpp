@@ -18,9 +18,6 @@
 #include "app/content/ui/document_content_editor.hpp"
 #include "app/content/ui/image_content_editor.hpp"
 #include "app/content/ui/text_input_content_editor.hpp"
-#include "app/runtime/after.hpp"
-#include "app/runtime/edit_history.hpp"
-#include "app/runtime/font_style.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
 #include "app/controls/pluvo_text_editor.hpp"
@@ -29,6 +26,9 @@
 #include "app/design/content_kinds.hpp"
 #include "app/editors/design_attribute_editors.hpp"
 #include "app/editors/missing_glyph_options_editor.hpp"
+#include "app/runtime/after.hpp"
+#include "app/runtime/edit_history.hpp"
+#include "app/runtime/font_style.hpp"
 #include "platform/native/tasks/thread_pool.hpp"
 
 namespace kn::content {

@@ -19,9 +19,9 @@
 #include <optional>
 
 #include "app/content/content_editor_model.hpp"
+#include "app/proof/proof_section.hpp"
 #include "app/runtime/binding.hpp"
 #include "app/runtime/observable.hpp"
-#include "app/proof/proof_section.hpp"
 
 class QLabel;
 class QMimeData;

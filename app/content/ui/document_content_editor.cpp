@@ -6,18 +6,18 @@
 #include "app/content/document_content.hpp"
 #include "app/content/document_editor_model.hpp"
 #include "app/content/text_input_editor_model.hpp"
-#include "app/runtime/control_size.hpp"
-#include "app/runtime/environment.hpp"
-#include "app/runtime/environment_keys.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
 #include "app/controls/notice.hpp"
 #include "app/controls/pluvo_file_button.hpp"
-#include "app/runtime/proof_environment_keys.hpp"
-#include "app/runtime/widget_bindings.hpp"
 #include "app/design/content_kinds.hpp"
 #include "app/editors/content_flow_editors.hpp"
 #include "app/proof/linked_file_permissions.hpp"
+#include "app/runtime/control_size.hpp"
+#include "app/runtime/environment.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/proof_environment_keys.hpp"
+#include "app/runtime/widget_bindings.hpp"
 
 namespace kn::content {
 

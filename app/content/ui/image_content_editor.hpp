@@ -18,8 +18,8 @@
 #include <optional>
 
 #include "app/content/image_content_model.hpp"
-#include "app/runtime/binding.hpp"
 #include "app/controls/quick_preview.hpp"
+#include "app/runtime/binding.hpp"
 #include "app/runtime/state.hpp"
 #include "app/values/single_image_content.hpp"
 

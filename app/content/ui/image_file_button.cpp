@@ -18,22 +18,22 @@
 #include <cmath>
 
 #include "app/content/image_file_button_model.hpp"
-#include "app/runtime/after.hpp"
-#include "app/runtime/animations.hpp"
-#include "app/runtime/appearance.hpp"
 #include "app/controls/colors.hpp"
-#include "app/runtime/environment.hpp"
-#include "app/runtime/environment_keys.hpp"
 #include "app/controls/file_open_with_menu.hpp"
-#include "app/runtime/file_picker.hpp"
-#include "app/runtime/font_style.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
 #include "app/controls/menu_overlay.hpp"
-#include "app/runtime/mnemonic_text.hpp"
 #include "app/controls/pluvo_file_button.hpp"
-#include "app/runtime/workspace.hpp"
 #include "app/foundation/application_information.hpp"
+#include "app/runtime/after.hpp"
+#include "app/runtime/animations.hpp"
+#include "app/runtime/appearance.hpp"
+#include "app/runtime/environment.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/file_picker.hpp"
+#include "app/runtime/font_style.hpp"
+#include "app/runtime/mnemonic_text.hpp"
+#include "app/runtime/workspace.hpp"
 
 namespace kn::content {
 

@@ -16,8 +16,8 @@
 #include <initializer_list>
 #include <optional>
 
-#include "app/runtime/binding.hpp"
 #include "app/foundation/url_extensions.hpp"
+#include "app/runtime/binding.hpp"
 #include "platform/native/core/geometry.hpp"
 
 class QGraphicsOpacityEffect;

@@ -12,6 +12,8 @@
 #include <string>
 
 #include "app/content/ui/content_editor.hpp"
+#include "app/foundation/console.hpp"
+#include "app/proof/proof.hpp"
 #include "app/runtime/environment.hpp"
 #include "app/runtime/environment_keys.hpp"
 #include "app/runtime/knui_driver_host.hpp"
@@ -20,8 +22,6 @@
 #include "app/runtime/proof_environment_keys.hpp"
 #include "app/runtime/qt_main_queue.hpp"
 #include "app/runtime/state.hpp"
-#include "app/foundation/console.hpp"
-#include "app/proof/proof.hpp"
 #include "platform/native/tasks/main_queue.hpp"
 
 namespace kn {

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "app/content/ui/image_content_editor.hpp"
+#include "app/foundation/console.hpp"
+#include "app/proof/proof.hpp"
 #include "app/runtime/environment.hpp"
 #include "app/runtime/environment_keys.hpp"
 #include "app/runtime/knui_driver_host.hpp"
@@ -16,8 +18,6 @@
 #include "app/runtime/knui_stored_document.hpp"
 #include "app/runtime/proof_environment_keys.hpp"
 #include "app/runtime/state.hpp"
-#include "app/foundation/console.hpp"
-#include "app/proof/proof.hpp"
 
 namespace kn {
 namespace {

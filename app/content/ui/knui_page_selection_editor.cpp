@@ -9,13 +9,13 @@
 
 #include "app/content/image_content_model.hpp"
 #include "app/content/ui/page_selection_editor.hpp"
+#include "app/proof/proof.hpp"
 #include "app/runtime/environment.hpp"
 #include "app/runtime/environment_keys.hpp"
 #include "app/runtime/knui_driver_host.hpp"
 #include "app/runtime/knui_hooks.hpp"
 #include "app/runtime/knui_stored_document.hpp"
 #include "app/runtime/state.hpp"
-#include "app/proof/proof.hpp"
 
 namespace kn {
 namespace {

@@ -6,12 +6,12 @@
 #include <QLocale>
 #include <QSignalBlocker>
 
+#include "app/controls/named_colors.hpp"
+#include "app/controls/pluvo_text_field.hpp"
 #include "app/runtime/after.hpp"
 #include "app/runtime/environment.hpp"
 #include "app/runtime/environment_keys.hpp"
 #include "app/runtime/multiline_text_alignment.hpp"
-#include "app/controls/named_colors.hpp"
-#include "app/controls/pluvo_text_field.hpp"
 #include "app/runtime/widget_bindings.hpp"
 
 namespace kn::content {

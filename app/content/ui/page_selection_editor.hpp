@@ -10,8 +10,8 @@
 #include <optional>
 
 #include "app/content/page_selection_editor_model.hpp"
-#include "app/runtime/binding.hpp"
 #include "app/controls/transitions.hpp"
+#include "app/runtime/binding.hpp"
 
 class QComboBox;
 class QLabel;

@@ -11,19 +11,19 @@
 
 #include "app/controls/button_styles.hpp"
 #include "app/controls/colors.hpp"
+#include "app/controls/icons.hpp"
+#include "app/controls/menu_button.hpp"
+#include "app/controls/pluvo_text_editor.hpp"
+#include "app/controls/resize_handle.hpp"
+#include "app/editors/content_flow_editors.hpp"
+#include "app/editors/design_attribute_editors.hpp"
+#include "app/foundation/application_information.hpp"
 #include "app/runtime/control_size.hpp"
 #include "app/runtime/environment.hpp"
 #include "app/runtime/environment_keys.hpp"
 #include "app/runtime/font_style.hpp"
-#include "app/controls/icons.hpp"
-#include "app/controls/menu_button.hpp"
-#include "app/controls/pluvo_text_editor.hpp"
 #include "app/runtime/proof_environment_keys.hpp"
-#include "app/controls/resize_handle.hpp"
 #include "app/runtime/widget_bindings.hpp"
-#include "app/editors/content_flow_editors.hpp"
-#include "app/editors/design_attribute_editors.hpp"
-#include "app/foundation/application_information.hpp"
 
 namespace kn::content {
 

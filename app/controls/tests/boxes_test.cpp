@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "app/controls/box.hpp"
-#include "app/runtime/environment_keys.hpp"
 #include "app/controls/notice.hpp"
 #include "app/controls/system_ui.hpp"
+#include "app/runtime/environment_keys.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace kn::ui {

@@ -10,11 +10,11 @@
 
 #include "app/controls/button_styles.hpp"
 #include "app/controls/double_click.hpp"
-#include "app/runtime/environment.hpp"
-#include "app/runtime/environment_keys.hpp"
 #include "app/controls/remove_button_overlay.hpp"
 #include "app/controls/shapes.hpp"
 #include "app/controls/tests/pointer_support.hpp"
+#include "app/runtime/environment.hpp"
+#include "app/runtime/environment_keys.hpp"
 
 namespace kn::ui {
 namespace {

@@ -14,8 +14,8 @@
 
 #include "app/controls/accent_contrast_detector.hpp"
 #include "app/controls/colors.hpp"
-#include "app/runtime/environment_keys.hpp"
 #include "app/foundation/console.hpp"
+#include "app/runtime/environment_keys.hpp"
 
 namespace kn::ui {
 namespace {

@@ -11,17 +11,17 @@
 #include <gtest/gtest.h>
 
 #include "app/controls/drag_drop_overlay.hpp"
-#include "app/runtime/environment_keys.hpp"
 #include "app/controls/file_open_with_menu.hpp"
-#include "app/runtime/file_picker.hpp"
-#include "app/runtime/knui_hooks.hpp"
 #include "app/controls/notice.hpp"
 #include "app/controls/pdf_page_image.hpp"
 #include "app/controls/pluvo_file_button.hpp"
 #include "app/controls/quick_preview.hpp"
+#include "app/foundation/error_reporter.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/file_picker.hpp"
+#include "app/runtime/knui_hooks.hpp"
 #include "app/runtime/state.hpp"
 #include "app/runtime/workspace.hpp"
-#include "app/foundation/error_reporter.hpp"
 #include "platform/native/desktop/tests/desktop_entries_fixture.hpp"
 #include "tests/support/test_support.hpp"
 

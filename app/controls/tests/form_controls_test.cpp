@@ -8,12 +8,12 @@
 #include <cmath>
 #include <vector>
 
-#include "app/runtime/animations.hpp"
-#include "app/runtime/environment_keys.hpp"
-#include "app/runtime/font_style.hpp"
 #include "app/controls/indeterminate_spinner.hpp"
 #include "app/controls/pluvo_form_label.hpp"
 #include "app/controls/pop_effect.hpp"
+#include "app/runtime/animations.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/font_style.hpp"
 
 namespace kn::ui {
 namespace {

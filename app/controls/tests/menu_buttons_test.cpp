@@ -11,11 +11,11 @@
 #include <memory>
 
 #include "app/controls/circle_icon_menu_button.hpp"
-#include "app/runtime/environment_keys.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
 #include "app/controls/menu_overlay.hpp"
 #include "app/controls/tests/pointer_support.hpp"
+#include "app/runtime/environment_keys.hpp"
 
 namespace kn::ui {
 namespace {

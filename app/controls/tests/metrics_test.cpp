@@ -9,11 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "app/controls/adaptive_opacity.hpp"
+#include "app/controls/popover_header.hpp"
+#include "app/controls/system_ui.hpp"
 #include "app/runtime/environment_keys.hpp"
 #include "app/runtime/font_style.hpp"
 #include "app/runtime/popover.hpp"
-#include "app/controls/popover_header.hpp"
-#include "app/controls/system_ui.hpp"
 
 namespace kn::ui {
 namespace {

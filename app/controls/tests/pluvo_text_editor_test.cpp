@@ -10,8 +10,8 @@
 #include <cmath>
 #include <string>
 
-#include "app/runtime/environment_keys.hpp"
 #include "app/controls/pluvo_text_editor.hpp"
+#include "app/runtime/environment_keys.hpp"
 #include "app/runtime/state.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "tests/support/test_support.hpp"

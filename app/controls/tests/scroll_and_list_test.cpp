@@ -12,10 +12,10 @@
 #include <optional>
 
 #include "app/controls/adaptive_scroll_view.hpp"
-#include "app/runtime/popover.hpp"
 #include "app/controls/single_selection_list.hpp"
-#include "app/runtime/state.hpp"
 #include "app/controls/tests/pointer_support.hpp"
+#include "app/runtime/popover.hpp"
+#include "app/runtime/state.hpp"
 
 namespace kn::ui {
 namespace {

@@ -13,12 +13,12 @@
 #include <optional>
 #include <vector>
 
-#include "app/runtime/environment_keys.hpp"
 #include "app/controls/preset_slider.hpp"
 #include "app/controls/resize_handle.hpp"
-#include "app/runtime/state.hpp"
 #include "app/controls/tests/pointer_support.hpp"
 #include "app/controls/vertical_slider.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/state.hpp"
 
 namespace kn::ui {
 namespace {

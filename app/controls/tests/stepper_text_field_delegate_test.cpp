@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/runtime/state.hpp"
 #include "app/controls/stepper_text_field_delegate.hpp"
 #include "app/foundation/special_characters.hpp"
+#include "app/runtime/state.hpp"
 #include "platform/native/core/locale.hpp"
 
 namespace kn::ui {

@@ -13,12 +13,12 @@
 #include <memory>
 #include <string>
 
-#include "app/runtime/environment_keys.hpp"
-#include "app/runtime/knui_driver_host.hpp"
 #include "app/controls/pluvo_text_field.hpp"
-#include "app/runtime/state.hpp"
 #include "app/controls/system_ui.hpp"
 #include "app/foundation/special_characters.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/knui_driver_host.hpp"
+#include "app/runtime/state.hpp"
 #include "platform/native/core/locale.hpp"
 
 namespace kn::ui {

@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/runtime/environment_keys.hpp"
 #include "app/controls/pluvo_text_field.hpp"
 #include "app/controls/pluvo_toggle_element.hpp"
-#include "app/runtime/state.hpp"
 #include "app/controls/toggle_switch.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/state.hpp"
 
 namespace kn::ui {
 namespace {

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "app/runtime/environment_keys.hpp"
 #include "app/controls/icons.hpp"
-#include "app/runtime/state.hpp"
 #include "app/controls/wrapped_text_view.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/state.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "tests/support/test_support.hpp"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/design/content_kinds.hpp"
 #include "app/coding/coding.hpp"
+#include "app/design/content_kinds.hpp"
 
 namespace kn {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/design/language_tag.hpp"
 #include "app/coding/coding.hpp"
+#include "app/design/language_tag.hpp"
 #include "app/values/coding_user_info.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 

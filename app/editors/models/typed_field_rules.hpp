@@ -14,12 +14,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/design/content_kinds.hpp"
 #include "app/design/layout_type.hpp"
 #include "app/design/missing_glyph_options.hpp"
 #include "app/design/multiple_values.hpp"
-#include "app/design/content_kinds.hpp"
-#include "app/typography/open_type_feature_tag.hpp"
 #include "app/foundation/number_list_format.hpp"
+#include "app/typography/open_type_feature_tag.hpp"
 #include "app/units/graphic_length_unit.hpp"
 #include "app/units/multi_unit_measurement.hpp"
 

@@ -7,9 +7,9 @@
 
 #include <filesystem>
 
-#include "app/runtime/qt_main_queue.hpp"
 #include "app/editors/default_proof_settings_button.hpp"
 #include "app/editors/tests/held_proof_settings.hpp"
+#include "app/runtime/qt_main_queue.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "platform/native/tasks/clock.hpp"
 #include "platform/native/tasks/main_queue.hpp"

@@ -12,17 +12,17 @@
 #include <QToolButton>
 
 #include "app/controls/circle_icon_menu_button.hpp"
-#include "app/runtime/environment_keys.hpp"
 #include "app/controls/menu_button.hpp"
-#include "app/runtime/observable.hpp"
 #include "app/controls/pluvo_form_label.hpp"
 #include "app/controls/remove_button_overlay.hpp"
 #include "app/controls/toggle_switch.hpp"
-#include "app/runtime/user_default.hpp"
 #include "app/editors/design_attribute_editors.hpp"
 #include "app/editors/design_editor.hpp"
 #include "app/editors/tests/held_section.hpp"
 #include "app/foundation/console.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/observable.hpp"
+#include "app/runtime/user_default.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "tests/support/test_support.hpp"
 

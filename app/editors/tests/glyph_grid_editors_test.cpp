@@ -20,13 +20,13 @@
 
 #include "app/controls/menu_button.hpp"
 #include "app/controls/pluvo_toggle_element.hpp"
-#include "app/runtime/popover.hpp"
 #include "app/controls/vertical_slider.hpp"
 #include "app/editors/design_editor.hpp"
 #include "app/editors/glyph_display_editors.hpp"
 #include "app/editors/grid_quantity_editors.hpp"
 #include "app/editors/row_alignment_editor.hpp"
 #include "app/editors/tests/held_section.hpp"
+#include "app/runtime/popover.hpp"
 #include "platform/native/core/locale.hpp"
 
 namespace kn {

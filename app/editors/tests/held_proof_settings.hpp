@@ -4,9 +4,9 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "app/proof/proof_settings.hpp"
 #include "app/runtime/binding.hpp"
 #include "app/runtime/observable.hpp"
-#include "app/proof/proof_settings.hpp"
 
 namespace kn::test {
 

@@ -10,10 +10,10 @@
 
 #include <optional>
 
-#include "app/runtime/binding.hpp"
-#include "app/runtime/observable.hpp"
 #include "app/editors/design_editor.hpp"
 #include "app/proof/proof_section.hpp"
+#include "app/runtime/binding.hpp"
+#include "app/runtime/observable.hpp"
 
 namespace kn::test {
 

@@ -10,18 +10,18 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "app/runtime/edit_history.hpp"
 #include "app/controls/notice.hpp"
-#include "app/runtime/observable.hpp"
 #include "app/controls/pluvo_form_label.hpp"
 #include "app/controls/pluvo_toggle_element.hpp"
 #include "app/controls/preset_slider.hpp"
-#include "app/runtime/state.hpp"
 #include "app/controls/stepper_text_field.hpp"
 #include "app/editors/length_editors.hpp"
 #include "app/editors/quantity_editors.hpp"
 #include "app/editors/size_measurement_editor.hpp"
 #include "app/foundation/validation.hpp"
+#include "app/runtime/edit_history.hpp"
+#include "app/runtime/observable.hpp"
+#include "app/runtime/state.hpp"
 #include "platform/native/tasks/fake_clock_loop.hpp"
 #include "platform/native/tasks/main_queue.hpp"
 

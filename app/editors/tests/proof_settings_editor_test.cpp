@@ -4,12 +4,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "app/runtime/popover.hpp"
 #include "app/controls/stepper_text_field.hpp"
 #include "app/editors/default_proof_settings_button.hpp"
 #include "app/editors/export_file_name_section.hpp"
 #include "app/editors/proof_settings_editor.hpp"
 #include "app/editors/tests/held_proof_settings.hpp"
+#include "app/runtime/popover.hpp"
 #include "platform/native/core/locale.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 

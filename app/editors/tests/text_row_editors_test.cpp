@@ -14,9 +14,7 @@
 #include <QTest>
 #include <QWidgetAction>
 
-#include "app/runtime/environment_keys.hpp"
 #include "app/controls/menu_button.hpp"
-#include "app/runtime/observable.hpp"
 #include "app/controls/pluvo_form_label.hpp"
 #include "app/controls/stepper_text_field.hpp"
 #include "app/editors/content_flow_editors.hpp"
@@ -24,6 +22,8 @@
 #include "app/editors/header_language_editors.hpp"
 #include "app/editors/slanted_glyph_options_editor.hpp"
 #include "app/headers/ui/label_content_editors.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/observable.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "tests/support/test_support.hpp"
 

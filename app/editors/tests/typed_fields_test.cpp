@@ -13,12 +13,12 @@
 #include <algorithm>
 
 #include "app/controls/pluvo_toggle_element.hpp"
-#include "app/runtime/state.hpp"
 #include "app/editors/design_editor.hpp"
 #include "app/editors/missing_glyph_options_editor.hpp"
 #include "app/editors/tests/held_section.hpp"
 #include "app/editors/typed_attribute_editors.hpp"
 #include "app/editors/typed_list_fields.hpp"
+#include "app/runtime/state.hpp"
 
 namespace kn {
 namespace {

@@ -3,10 +3,10 @@
 #include <future>
 #include <set>
 
+#include "app/coding/coding.hpp"
 #include "app/export/font_export_routes.hpp"
 #include "app/export/proof_export_run.hpp"
 #include "app/export/tests/companion_test_home.hpp"
-#include "app/coding/coding.hpp"
 #include "app/projects/companion_folders.hpp"
 #include "app/projects/font_project_manager.hpp"
 #include "platform/native/files/file_io.hpp"

@@ -4,14 +4,14 @@
 #include <thread>
 #include <unistd.h>
 
-#include "app/export/font_exporter.hpp"
 #include "app/coding/coding.hpp"
+#include "app/export/font_exporter.hpp"
+#include "app/export/tests/companion_test_home.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "app/projects/companion_folders.hpp"
 #include "platform/native/files/file_io.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "platform/native/tasks/fake_clock_loop.hpp"
-#include "app/export/tests/companion_test_home.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace kn {

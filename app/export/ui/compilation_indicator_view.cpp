@@ -6,8 +6,8 @@
 #include <QTimerEvent>
 #include <QVariantMap>
 
-#include "app/runtime/animations.hpp"
 #include "app/controls/icons.hpp"
+#include "app/runtime/animations.hpp"
 
 namespace kn {
 

@@ -3,8 +3,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "app/runtime/environment.hpp"
-#include "app/runtime/environment_keys.hpp"
 #include "app/controls/pluvo_form_label.hpp"
 #include "app/export/cannot_generate_reason.hpp"
 #include "app/export/pdf_action.hpp"
@@ -12,6 +10,8 @@
 #include "app/export/ui/export_report_notice.hpp"
 #include "app/export/ui/exported_proof_controls.hpp"
 #include "app/export/ui/proof_exporter.hpp"
+#include "app/runtime/environment.hpp"
+#include "app/runtime/environment_keys.hpp"
 
 namespace kn {
 

@@ -15,10 +15,10 @@
 #include <memory>
 #include <optional>
 
-#include "app/runtime/binding.hpp"
 #include "app/export/export_controls.hpp"
 #include "app/foundation/url_extensions.hpp"
 #include "app/proof/proof.hpp"
+#include "app/runtime/binding.hpp"
 
 namespace kn::ui {
 class PluvoFormLabel;

@@ -9,12 +9,12 @@
 #include <QVariantMap>
 
 #include "app/controls/colors.hpp"
-#include "app/runtime/environment.hpp"
-#include "app/runtime/environment_keys.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/indeterminate_spinner.hpp"
 #include "app/controls/system_ui.hpp"
 #include "app/export/ui/pointer_over.hpp"
+#include "app/runtime/environment.hpp"
+#include "app/runtime/environment_keys.hpp"
 
 namespace kn {
 

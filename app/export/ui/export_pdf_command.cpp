@@ -5,14 +5,14 @@
 
 #include <memory>
 
-#include "app/runtime/command.hpp"
-#include "app/runtime/focused_values.hpp"
 #include "app/controls/icons.hpp"
 #include "app/export/cannot_generate_reason.hpp"
 #include "app/export/export_controls.hpp"
 #include "app/export/pdf_action.hpp"
 #include "app/export/ui/proof_exporter.hpp"
 #include "app/proof/proof.hpp"
+#include "app/runtime/command.hpp"
+#include "app/runtime/focused_values.hpp"
 
 namespace kn {
 

@@ -9,11 +9,11 @@
 #include <QToolButton>
 #include <QVariantMap>
 
-#include "app/runtime/alerts.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/notice.hpp"
-#include "app/runtime/workspace.hpp"
 #include "app/export/export_report.hpp"
+#include "app/runtime/alerts.hpp"
+#include "app/runtime/workspace.hpp"
 #include "platform/native/files/paths.hpp"
 
 namespace kn {

@@ -3,14 +3,14 @@
 #include <QHBoxLayout>
 
 #include "app/controls/box.hpp"
-#include "app/runtime/environment.hpp"
-#include "app/runtime/environment_keys.hpp"
 #include "app/controls/pluvo_file_button.hpp"
 #include "app/controls/pluvo_form_label.hpp"
 #include "app/controls/pop_effect.hpp"
 #include "app/controls/system_ui.hpp"
 #include "app/export/export_controls.hpp"
 #include "app/export/ui/pdf_action_button.hpp"
+#include "app/runtime/environment.hpp"
+#include "app/runtime/environment_keys.hpp"
 
 namespace kn {
 

@@ -10,9 +10,9 @@
 #include <optional>
 #include <vector>
 
+#include "app/foundation/url_extensions.hpp"
 #include "app/runtime/binding.hpp"
 #include "app/runtime/box_style.hpp"
-#include "app/foundation/url_extensions.hpp"
 #include "app/values/linked_file.hpp"
 
 namespace kn::ui {

@@ -14,9 +14,9 @@
 
 #include <future>
 
-#include "app/runtime/alerts.hpp"
 #include "app/controls/icons.hpp"
 #include "app/export/ui/pointer_over.hpp"
+#include "app/runtime/alerts.hpp"
 #include "platform/native/tasks/main_queue.hpp"
 
 namespace kn {

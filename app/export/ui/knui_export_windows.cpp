@@ -14,17 +14,17 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/runtime/knui_driver_host.hpp"
-#include "app/runtime/knui_hooks.hpp"
-#include "app/runtime/knui_stored_document.hpp"
-#include "app/runtime/state.hpp"
-#include "app/runtime/qt_main_queue.hpp"
-#include "app/runtime/workspace.hpp"
+#include "app/coding/json.hpp"
+#include "app/coding/json_coder.hpp"
 #include "app/export/ui/compilation_indicator_view.hpp"
 #include "app/export/ui/core_controls.hpp"
 #include "app/export/ui/failed_font_export_alert.hpp"
-#include "app/coding/json.hpp"
-#include "app/coding/json_coder.hpp"
+#include "app/runtime/knui_driver_host.hpp"
+#include "app/runtime/knui_hooks.hpp"
+#include "app/runtime/knui_stored_document.hpp"
+#include "app/runtime/qt_main_queue.hpp"
+#include "app/runtime/state.hpp"
+#include "app/runtime/workspace.hpp"
 #include "platform/native/tasks/main_queue.hpp"
 
 namespace kn {

@@ -7,10 +7,10 @@
 
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
-#include "app/runtime/mnemonic_text.hpp"
 #include "app/controls/system_ui.hpp"
-#include "app/runtime/workspace.hpp"
 #include "app/export/ui/proof_exporter.hpp"
+#include "app/runtime/mnemonic_text.hpp"
+#include "app/runtime/workspace.hpp"
 #include "platform/native/desktop/desktop_applications.hpp"
 
 namespace kn {

@@ -11,8 +11,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/runtime/binding.hpp"
 #include "app/export/pdf_action.hpp"
+#include "app/runtime/binding.hpp"
 
 class QMenu;
 

@@ -10,10 +10,10 @@
 #include <mutex>
 #include <thread>
 
-#include "app/runtime/file_chooser.hpp"
-#include "app/runtime/workspace.hpp"
 #include "app/export/export_report.hpp"
 #include "app/foundation/console.hpp"
+#include "app/runtime/file_chooser.hpp"
+#include "app/runtime/workspace.hpp"
 #include "platform/native/desktop/desktop_applications.hpp"
 #include "platform/native/tasks/main_queue.hpp"
 

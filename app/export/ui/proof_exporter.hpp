@@ -13,11 +13,11 @@
 #include <functional>
 #include <optional>
 
-#include "app/runtime/binding.hpp"
 #include "app/export/pdf_action.hpp"
 #include "app/export/proof_export_run.hpp"
 #include "app/foundation/url_extensions.hpp"
 #include "app/proof/proof.hpp"
+#include "app/runtime/binding.hpp"
 
 namespace kn {
 

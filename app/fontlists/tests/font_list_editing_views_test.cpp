@@ -9,12 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/runtime/qt_main_queue.hpp"
-#include "app/runtime/state.hpp"
 #include "app/fontlists/font_picker.hpp"
 #include "app/fontlists/font_project_menu_items.hpp"
 #include "app/fontlists/models/tests/font_list_support.hpp"
 #include "app/fonts/proof_font_transfer.hpp"
+#include "app/runtime/qt_main_queue.hpp"
+#include "app/runtime/state.hpp"
 #include "platform/native/desktop/handoff.hpp"
 #include "platform/native/tasks/main_queue.hpp"
 #include "platform/native/tasks/thread_pool.hpp"

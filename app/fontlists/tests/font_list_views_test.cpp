@@ -8,16 +8,16 @@
 
 #include <gtest/gtest.h>
 
-#include "app/runtime/file_picker.hpp"
 #include "app/controls/notice.hpp"
-#include "app/runtime/popover.hpp"
-#include "app/runtime/qt_main_queue.hpp"
-#include "app/runtime/state.hpp"
 #include "app/fontlists/font_picker.hpp"
 #include "app/fontlists/font_picker_button.hpp"
 #include "app/fontlists/font_picker_list_item.hpp"
 #include "app/fontlists/models/tests/font_list_support.hpp"
 #include "app/foundation/alert.hpp"
+#include "app/runtime/file_picker.hpp"
+#include "app/runtime/popover.hpp"
+#include "app/runtime/qt_main_queue.hpp"
+#include "app/runtime/state.hpp"
 #include "platform/native/tasks/main_queue.hpp"
 #include "platform/native/tasks/thread_pool.hpp"
 

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/runtime/qt_main_queue.hpp"
 #include "app/controls/single_selection_list.hpp"
-#include "app/runtime/state.hpp"
 #include "app/fontlists/installed_font_picker.hpp"
+#include "app/runtime/qt_main_queue.hpp"
+#include "app/runtime/state.hpp"
 #include "platform/native/tasks/main_queue.hpp"
 
 namespace kn {

@@ -8,13 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/runtime/animations.hpp"
-#include "app/runtime/file_picker.hpp"
-#include "app/runtime/state.hpp"
 #include "app/fontlists/font_project_menu_items.hpp"
 #include "app/fontlists/models/tests/font_list_support.hpp"
 #include "app/fontlists/new_file_font_picker.hpp"
 #include "app/projects/ui/font_project_list.hpp"
+#include "app/runtime/animations.hpp"
+#include "app/runtime/file_picker.hpp"
+#include "app/runtime/state.hpp"
 
 namespace kn {
 namespace {

@@ -9,13 +9,13 @@
 #include <gtest/gtest.h>
 
 #include "app/controls/menu_button.hpp"
-#include "app/runtime/qt_main_queue.hpp"
-#include "app/runtime/state.hpp"
 #include "app/controls/stepper_text_field.hpp"
 #include "app/controls/toggle_switch.hpp"
 #include "app/fontlists/font_picker.hpp"
 #include "app/fontlists/font_picker_sort_area.hpp"
 #include "app/fontlists/sort_criteria_list_item.hpp"
+#include "app/runtime/qt_main_queue.hpp"
+#include "app/runtime/state.hpp"
 #include "platform/native/tasks/main_queue.hpp"
 
 namespace kn {

@@ -5,11 +5,11 @@
 #include <thread>
 #include <unordered_set>
 
+#include "app/coding/coding.hpp"
 #include "app/fonts/fallback_font_info.hpp"
 #include "app/fonts/font_attribute_container.hpp"
 #include "app/fonts/font_data_cache.hpp"
 #include "app/fonts/font_identities.hpp"
-#include "app/coding/coding.hpp"
 #include "app/typography/font_info.hpp"
 
 namespace kn {

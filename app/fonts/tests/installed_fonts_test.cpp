@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/fonts/installed_fonts.hpp"
 #include "app/coding/coding.hpp"
+#include "app/fonts/installed_fonts.hpp"
 #include "platform/native/core/locale.hpp"
 #include "tests/support/test_support.hpp"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/fonts/proof_font_collection.hpp"
 #include "app/coding/coding.hpp"
+#include "app/fonts/proof_font_collection.hpp"
 #include "app/projects/font_project_directory.hpp"
 #include "tests/support/test_support.hpp"
 

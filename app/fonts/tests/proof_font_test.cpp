@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "app/coding/coding.hpp"
 #include "app/fonts/font_data_cache.hpp"
 #include "app/fonts/proof_font.hpp"
 #include "app/fonts/proof_font_transfer.hpp"
-#include "app/coding/coding.hpp"
-#include "app/values/coding_user_info.hpp"
 #include "app/projects/font_project_directory.hpp"
+#include "app/values/coding_user_info.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace kn {

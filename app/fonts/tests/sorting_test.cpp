@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include "app/coding/coding.hpp"
 #include "app/fonts/font_data_cache.hpp"
 #include "app/fonts/proof_font_sorting.hpp"
 #include "app/fonts/sort_attribute.hpp"
-#include "app/coding/coding.hpp"
 
 namespace kn {
 namespace {

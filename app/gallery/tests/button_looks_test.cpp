@@ -19,12 +19,12 @@
 
 #include "app/controls/button_styles.hpp"
 #include "app/controls/circle_icon_menu_button.hpp"
-#include "app/gallery/buttons_menus_gallery.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
 #include "app/controls/menu_overlay.hpp"
 #include "app/controls/remove_button_overlay.hpp"
 #include "app/controls/tests/pointer_support.hpp"
+#include "app/gallery/buttons_menus_gallery.hpp"
 #include "app/gallery/gallery_section.hpp"
 
 namespace kn::ui {

@@ -12,10 +12,10 @@
 #include <memory>
 
 #include "app/gallery/gallery_section.hpp"
+#include "app/gallery/gallery_window.hpp"
 #include "app/runtime/alerts.hpp"
 #include "app/runtime/environment.hpp"
 #include "app/runtime/environment_keys.hpp"
-#include "app/gallery/gallery_window.hpp"
 #include "app/runtime/knui_hooks.hpp"
 #include "app/runtime/popover.hpp"
 #include "platform/native/settings/user_defaults.hpp"

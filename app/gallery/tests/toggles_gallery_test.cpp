@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/controls/vertical_slider.hpp"
 #include "app/gallery/gallery_window.hpp"
 #include "app/gallery/toggles_sliders_gallery.hpp"
-#include "app/controls/vertical_slider.hpp"
 
 namespace kn::ui {
 namespace {

@@ -7,15 +7,15 @@
 #include <array>
 
 #include "app/controls/box.hpp"
-#include "app/runtime/control_size.hpp"
-#include "app/runtime/environment_keys.hpp"
-#include "app/runtime/font_style.hpp"
 #include "app/controls/menu_button.hpp"
-#include "app/runtime/widget_bindings.hpp"
 #include "app/headers/header_content_texts.hpp"
 #include "app/headers/ui/caption_menu_style.hpp"
 #include "app/headers/ui/editor_summary_box.hpp"
 #include "app/proof/proof_settings.hpp"
+#include "app/runtime/control_size.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/font_style.hpp"
+#include "app/runtime/widget_bindings.hpp"
 
 namespace kn {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "app/runtime/binding.hpp"
 #include "app/headers/date_format_settings.hpp"
+#include "app/runtime/binding.hpp"
 
 namespace kn::ui {
 class Box;

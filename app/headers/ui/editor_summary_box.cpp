@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/runtime/appearance.hpp"
 #include "app/controls/box.hpp"
+#include "app/runtime/appearance.hpp"
 #include "app/runtime/popover.hpp"
 #include "app/runtime/widget_bindings.hpp"
 

@@ -11,18 +11,18 @@
 
 #include <functional>
 
-#include "app/runtime/animations.hpp"
-#include "app/runtime/appearance.hpp"
 #include "app/controls/box.hpp"
-#include "app/runtime/environment_keys.hpp"
 #include "app/controls/menu_button.hpp"
-#include "app/runtime/popover.hpp"
 #include "app/controls/popover_header.hpp"
 #include "app/controls/toggle_switch.hpp"
-#include "app/runtime/widget_bindings.hpp"
 #include "app/headers/header_content_texts.hpp"
 #include "app/headers/ui/date_format_editor.hpp"
 #include "app/headers/ui/editor_summary_box.hpp"
+#include "app/runtime/animations.hpp"
+#include "app/runtime/appearance.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/popover.hpp"
+#include "app/runtime/widget_bindings.hpp"
 
 namespace kn {
 

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/headers/header_settings.hpp"
 #include "app/runtime/binding.hpp"
 #include "app/runtime/state.hpp"
-#include "app/headers/header_settings.hpp"
 
 class QLabel;
 class QVariantAnimation;

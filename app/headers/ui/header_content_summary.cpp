@@ -1,11 +1,11 @@
 #include "app/headers/ui/header_content_summary.hpp"
 
 #include "app/controls/box.hpp"
+#include "app/headers/ui/header_content_editor.hpp"
 #include "app/runtime/control_size.hpp"
 #include "app/runtime/environment_keys.hpp"
 #include "app/runtime/font_style.hpp"
 #include "app/runtime/widget_bindings.hpp"
-#include "app/headers/ui/header_content_editor.hpp"
 
 namespace kn {
 

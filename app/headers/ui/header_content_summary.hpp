@@ -1,9 +1,9 @@
 #pragma once
 // The one-line summary of what the page header shows ("Font Info, Section, Date, Page"), with an
 // "Edit" button; the box opens the header content editor in a popover.
-#include "app/runtime/binding.hpp"
 #include "app/headers/header_settings.hpp"
 #include "app/headers/ui/editor_summary_box.hpp"
+#include "app/runtime/binding.hpp"
 
 namespace kn {
 

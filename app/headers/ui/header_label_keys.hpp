@@ -1,8 +1,8 @@
 #pragma once
 // The environment values of the label content editors: whether they edit the proof's own label
 // content (inside the proof settings), and the levels above the settings being edited.
-#include "app/runtime/environment.hpp"
 #include "app/headers/label_content_settings.hpp"
+#include "app/runtime/environment.hpp"
 
 namespace kn::ui::keys {
 

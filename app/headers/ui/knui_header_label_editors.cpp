@@ -14,16 +14,16 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/headers/ui/header_content_summary.hpp"
+#include "app/headers/ui/header_label_keys.hpp"
+#include "app/headers/ui/label_content_editors.hpp"
+#include "app/proof/proof.hpp"
 #include "app/runtime/environment_keys.hpp"
 #include "app/runtime/knui_driver_host.hpp"
 #include "app/runtime/knui_hooks.hpp"
 #include "app/runtime/knui_stored_document.hpp"
-#include "app/runtime/state.hpp"
 #include "app/runtime/observable.hpp"
-#include "app/proof/proof.hpp"
-#include "app/headers/ui/header_content_summary.hpp"
-#include "app/headers/ui/header_label_keys.hpp"
-#include "app/headers/ui/label_content_editors.hpp"
+#include "app/runtime/state.hpp"
 
 namespace kn {
 

@@ -11,21 +11,21 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/runtime/appearance.hpp"
+#include "app/attributes/layout_lexicon.hpp"
 #include "app/controls/box.hpp"
-#include "app/runtime/control_size.hpp"
-#include "app/runtime/environment_keys.hpp"
-#include "app/runtime/font_style.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
-#include "app/runtime/mnemonic_text.hpp"
 #include "app/controls/popover_header.hpp"
 #include "app/controls/section_editor_heading.hpp"
-#include "app/runtime/widget_bindings.hpp"
-#include "app/attributes/layout_lexicon.hpp"
 #include "app/headers/ui/caption_menu_style.hpp"
 #include "app/headers/ui/header_content_editor.hpp"
 #include "app/headers/ui/header_label_keys.hpp"
+#include "app/runtime/appearance.hpp"
+#include "app/runtime/control_size.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/font_style.hpp"
+#include "app/runtime/mnemonic_text.hpp"
+#include "app/runtime/widget_bindings.hpp"
 
 namespace kn {
 

@@ -9,10 +9,10 @@
 #include <optional>
 #include <vector>
 
-#include "app/runtime/binding.hpp"
 #include "app/design/layout_type.hpp"
 #include "app/headers/label_content_editor_model.hpp"
 #include "app/headers/ui/editor_summary_box.hpp"
+#include "app/runtime/binding.hpp"
 
 class QGraphicsOpacityEffect;
 class QLabel;

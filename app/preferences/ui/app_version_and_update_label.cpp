@@ -12,10 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/runtime/animations.hpp"
-#include "app/runtime/appearance.hpp"
 #include "app/controls/colors.hpp"
-#include "app/runtime/font_style.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/notice.hpp"
 #include "app/controls/pop_effect.hpp"
@@ -25,6 +22,9 @@
 #include "app/preferences/app_updater.hpp"
 #include "app/preferences/ui/network.hpp"
 #include "app/preferences/ui/update_interface.hpp"
+#include "app/runtime/animations.hpp"
+#include "app/runtime/appearance.hpp"
+#include "app/runtime/font_style.hpp"
 
 namespace kn::ui {
 

@@ -8,15 +8,15 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/runtime/alerts.hpp"
-#include "app/runtime/appearance.hpp"
-#include "app/runtime/binding.hpp"
 #include "app/controls/colors.hpp"
-#include "app/runtime/environment.hpp"
-#include "app/runtime/environment_keys.hpp"
 #include "app/controls/pluvo_text_editor.hpp"
 #include "app/foundation/application_information.hpp"
 #include "app/preferences/crash_reporting.hpp"
+#include "app/runtime/alerts.hpp"
+#include "app/runtime/appearance.hpp"
+#include "app/runtime/binding.hpp"
+#include "app/runtime/environment.hpp"
+#include "app/runtime/environment_keys.hpp"
 #include "platform/native/tasks/main_queue.hpp"
 
 namespace kn::ui {

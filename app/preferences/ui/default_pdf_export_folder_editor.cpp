@@ -10,16 +10,16 @@
 
 #include <cmath>
 
+#include "app/controls/icons.hpp"
+#include "app/controls/menu_button.hpp"
+#include "app/controls/named_colors.hpp"
+#include "app/foundation/special_characters.hpp"
+#include "app/headers/ui/caption_menu_style.hpp"
 #include "app/runtime/control_size.hpp"
 #include "app/runtime/file_chooser.hpp"
 #include "app/runtime/font_style.hpp"
-#include "app/controls/icons.hpp"
-#include "app/controls/menu_button.hpp"
 #include "app/runtime/mnemonic_text.hpp"
-#include "app/controls/named_colors.hpp"
 #include "app/runtime/workspace.hpp"
-#include "app/foundation/special_characters.hpp"
-#include "app/headers/ui/caption_menu_style.hpp"
 
 namespace kn::ui {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/runtime/binding.hpp"
 #include "app/foundation/url_extensions.hpp"
+#include "app/runtime/binding.hpp"
 
 namespace kn::ui {
 

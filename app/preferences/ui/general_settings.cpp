@@ -7,19 +7,19 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-#include "app/runtime/appearance.hpp"
+#include "app/attributes/layout_lexicon.hpp"
+#include "app/coding/raw_value.hpp"
 #include "app/controls/box.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
 #include "app/controls/toggle_switch.hpp"
-#include "app/runtime/user_default.hpp"
-#include "app/attributes/layout_lexicon.hpp"
 #include "app/export/ui/pdf_action_button.hpp"
-#include "app/coding/raw_value.hpp"
 #include "app/headers/exported_file_settings.hpp"
 #include "app/headers/ui/caption_menu_style.hpp"
 #include "app/preferences/ui/default_pdf_export_folder_editor.hpp"
 #include "app/preferences/ui/stored_setting.hpp"
+#include "app/runtime/appearance.hpp"
+#include "app/runtime/user_default.hpp"
 
 namespace kn::ui {
 

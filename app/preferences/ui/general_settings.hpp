@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "app/runtime/binding.hpp"
-#include "app/runtime/state.hpp"
 #include "app/design/layout_type.hpp"
 #include "app/export/pdf_action.hpp"
 #include "app/foundation/url_extensions.hpp"
 #include "app/projects/companion_request.hpp"
+#include "app/runtime/binding.hpp"
+#include "app/runtime/state.hpp"
 
 class QComboBox;
 

@@ -5,11 +5,11 @@
 
 #include <stdexcept>
 
+#include "app/coding/json.hpp"
+#include "app/preferences/ui/settings_window.hpp"
 #include "app/runtime/knui_driver_host.hpp"
 #include "app/runtime/knui_hooks.hpp"
 #include "app/runtime/workspace.hpp"
-#include "app/coding/json.hpp"
-#include "app/preferences/ui/settings_window.hpp"
 
 namespace kn::ui {
 

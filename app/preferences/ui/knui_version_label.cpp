@@ -6,12 +6,12 @@
 
 #include <stdexcept>
 
-#include "app/runtime/knui_hooks.hpp"
-#include "app/runtime/qt_main_queue.hpp"
-#include "app/runtime/workspace.hpp"
 #include "app/coding/json.hpp"
 #include "app/preferences/ui/app_version_and_update_label.hpp"
 #include "app/preferences/ui/update_interface.hpp"
+#include "app/runtime/knui_hooks.hpp"
+#include "app/runtime/qt_main_queue.hpp"
+#include "app/runtime/workspace.hpp"
 #include "platform/native/tasks/main_queue.hpp"
 
 namespace kn::ui {

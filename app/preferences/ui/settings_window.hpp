@@ -9,8 +9,8 @@
 #include <array>
 #include <string_view>
 
-#include "app/runtime/binding.hpp"
 #include "app/coding/raw_value.hpp"
+#include "app/runtime/binding.hpp"
 
 class QTabWidget;
 

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "app/coding/raw_value.hpp"
 #include "app/runtime/binding.hpp"
 #include "app/runtime/user_default.hpp"
-#include "app/coding/raw_value.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 
 namespace kn::ui {

@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QGuiApplication>
 
-#include "app/runtime/alerts.hpp"
 #include "app/foundation/application_information.hpp"
 #include "app/foundation/console.hpp"
+#include "app/runtime/alerts.hpp"
 #include "platform/native/desktop/handoff.hpp"
 
 namespace kn::ui {

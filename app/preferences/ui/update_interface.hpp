@@ -5,9 +5,9 @@
 // which views and commands follow an updater.
 #include <memory>
 
-#include "app/runtime/observable.hpp"
 #include "app/foundation/alert.hpp"
 #include "app/preferences/app_updater.hpp"
+#include "app/runtime/observable.hpp"
 
 namespace kn::ui {
 

@@ -5,17 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/foundation/application_information.hpp"
 #include "app/coding/coding.hpp"
+#include "app/foundation/application_information.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "app/projects/companion_folders.hpp"
 #include "app/projects/font_editor.hpp"
 #include "app/projects/font_project_info.hpp"
 #include "app/projects/font_project_manager.hpp"
+#include "app/projects/tests/test_home.hpp"
 #include "platform/native/files/file_io.hpp"
 #include "platform/native/files/paths.hpp"
 #include "platform/native/process/process.hpp"
-#include "app/projects/tests/test_home.hpp"
 #include "platform/native/tasks/fake_clock_loop.hpp"
 #include "tests/support/test_support.hpp"
 

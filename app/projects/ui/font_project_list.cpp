@@ -11,11 +11,11 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-#include "app/runtime/animations.hpp"
 #include "app/controls/colors.hpp"
+#include "app/controls/icons.hpp"
+#include "app/runtime/animations.hpp"
 #include "app/runtime/appearance.hpp"
 #include "app/runtime/font_style.hpp"
-#include "app/controls/icons.hpp"
 #include "app/runtime/mnemonic_text.hpp"
 #include "app/runtime/widget_bindings.hpp"
 #include "app/runtime/workspace.hpp"

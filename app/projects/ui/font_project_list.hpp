@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "app/runtime/animations.hpp"
-#include "app/runtime/binding.hpp"
 #include "app/projects/active_companion_plugin.hpp"
 #include "app/projects/font_project.hpp"
+#include "app/runtime/animations.hpp"
+#include "app/runtime/binding.hpp"
 
 class QLabel;
 class QVBoxLayout;

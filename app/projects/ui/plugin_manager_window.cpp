@@ -14,15 +14,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/runtime/appearance.hpp"
 #include "app/controls/colors.hpp"
-#include "app/runtime/control_size.hpp"
-#include "app/runtime/font_style.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/named_colors.hpp"
 #include "app/projects/font_project_manager.hpp"
 #include "app/projects/ui/editor_icon.hpp"
 #include "app/projects/ui/symbol_notice.hpp"
+#include "app/runtime/appearance.hpp"
+#include "app/runtime/control_size.hpp"
+#include "app/runtime/font_style.hpp"
 
 namespace kn::ui {
 

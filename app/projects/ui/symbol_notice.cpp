@@ -6,9 +6,9 @@
 
 #include <cmath>
 
+#include "app/controls/icons.hpp"
 #include "app/runtime/animations.hpp"
 #include "app/runtime/appearance.hpp"
-#include "app/controls/icons.hpp"
 
 namespace kn::ui {
 

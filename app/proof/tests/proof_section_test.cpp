@@ -4,10 +4,10 @@
 
 #include "app/coding/coding.hpp"
 #include "app/proof/proof_section_list.hpp"
+#include "app/proof/tests/point_units.hpp"
 #include "app/values/coding_user_info.hpp"
 #include "app/values/proof_version.hpp"
 #include "platform/native/settings/user_defaults.hpp"
-#include "app/proof/tests/point_units.hpp"
 
 namespace kn {
 namespace {

@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "app/coding/coding.hpp"
-#include "app/rendering/proof_engine_json.hpp"
 #include "app/proof/proof.hpp"
+#include "app/rendering/proof_engine_json.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "platform/native/tasks/fake_clock_loop.hpp"
 #include "platform/native/tasks/main_queue.hpp"

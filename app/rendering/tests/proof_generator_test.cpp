@@ -10,9 +10,9 @@
 #include <mutex>
 #include <variant>
 
-#include "app/foundation/alert.hpp"
 #include "app/coding/coding.hpp"
 #include "app/coding/json.hpp"
+#include "app/foundation/alert.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "app/rendering/proof_generator.hpp"
 #include "platform/native/python/interpreter.hpp"

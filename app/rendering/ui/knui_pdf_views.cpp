@@ -9,10 +9,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/runtime/knui_driver_host.hpp"
-#include "app/runtime/knui_hooks.hpp"
 #include "app/controls/pdf_page_image.hpp"
 #include "app/rendering/ui/pdf_views.hpp"
+#include "app/runtime/knui_driver_host.hpp"
+#include "app/runtime/knui_hooks.hpp"
 
 namespace kn::ui {
 

@@ -13,10 +13,10 @@
 #include <cmath>
 
 #include "app/controls/accessibility.hpp"
-#include "app/runtime/appearance.hpp"
-#include "app/runtime/font_style.hpp"
 #include "app/controls/pdf_page_image.hpp"
 #include "app/rendering/image_layout_rendering_images.hpp"
+#include "app/runtime/appearance.hpp"
+#include "app/runtime/font_style.hpp"
 #include "platform/native/tasks/thread_pool.hpp"
 
 namespace kn::ui {

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "app/controls/accessibility.hpp"
-#include "app/runtime/animations.hpp"
-#include "app/runtime/appearance.hpp"
 #include "app/controls/resize_handle.hpp"
 #include "app/rendering/section_preview_canvas.hpp"
+#include "app/runtime/animations.hpp"
+#include "app/runtime/appearance.hpp"
 #include "platform/native/graphics/raster_surface.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 

@@ -7,14 +7,14 @@
 
 #include <algorithm>
 
-#include "app/runtime/environment.hpp"
-#include "app/runtime/environment_keys.hpp"
 #include "app/controls/notice.hpp"
-#include "app/runtime/widget_bindings.hpp"
 #include "app/fonts/font_data_log.hpp"
 #include "app/fonts/proof_font_manager.hpp"
 #include "app/rendering/ui/section_preview_canvas_view.hpp"
 #include "app/rendering/ui/section_preview_visibility.hpp"
+#include "app/runtime/environment.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/widget_bindings.hpp"
 #include "platform/native/tasks/main_queue.hpp"
 
 namespace kn::rendering_ui {

@@ -18,8 +18,8 @@
 #include <optional>
 #include <unordered_map>
 
-#include "app/runtime/user_default.hpp"
 #include "app/rendering/section_live_preview.hpp"
+#include "app/runtime/user_default.hpp"
 
 namespace kn {
 class ProofFontManager;

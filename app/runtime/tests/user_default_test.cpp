@@ -5,9 +5,9 @@
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
+#include "app/foundation/console.hpp"
 #include "app/runtime/user_default.hpp"
 #include "app/runtime/widget_bindings.hpp"
-#include "app/foundation/console.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace kn::ui {

@@ -3,10 +3,10 @@
 // the check box targets and the texts.
 #include <gtest/gtest.h>
 
+#include "app/attributes/layout_lexicon.hpp"
 #include "app/content/content_container.hpp"
 #include "app/runtime/proof_environment_keys.hpp"
 #include "app/runtime/state.hpp"
-#include "app/attributes/layout_lexicon.hpp"
 #include "app/sections/section_list_rules.hpp"
 #include "app/sections/tests/sections_test_support.hpp"
 #include "platform/native/tasks/clock.hpp"

@@ -15,18 +15,18 @@
 
 #include <memory>
 
+#include "app/controls/stepper_text_field.hpp"
+#include "app/foundation/breadcrumbs.hpp"
 #include "app/runtime/environment_keys.hpp"
 #include "app/runtime/popover.hpp"
 #include "app/runtime/proof_environment_keys.hpp"
 #include "app/runtime/qt_main_queue.hpp"
 #include "app/runtime/state.hpp"
-#include "app/controls/stepper_text_field.hpp"
 #include "app/runtime/user_default.hpp"
-#include "app/foundation/breadcrumbs.hpp"
 #include "app/sections/section_clipboard.hpp"
+#include "app/sections/section_editor.hpp"
 #include "app/sections/section_list_model.hpp"
 #include "app/sections/section_list_rules.hpp"
-#include "app/sections/section_editor.hpp"
 #include "app/sections/section_list_view.hpp"
 #include "app/sections/section_rows_view.hpp"
 #include "app/sections/sections_disclosure_button.hpp"

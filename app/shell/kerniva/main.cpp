@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "app/controls/accessibility.hpp"
+#include "app/foundation/application_information.hpp"
 #include "app/runtime/alerts.hpp"
 #include "app/runtime/plain_text_defaults.hpp"
 #include "app/runtime/qt_main_queue.hpp"
-#include "app/foundation/application_information.hpp"
 #include "app/shell/application.hpp"
 
 namespace {

@@ -12,9 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/runtime/focused_values.hpp"
 #include "app/foundation/link_constants.hpp"
 #include "app/projects/font_project_directory.hpp"
+#include "app/runtime/focused_values.hpp"
 #include "app/shell/command_set.hpp"
 #include "app/shell/document_controller.hpp"
 #include "app/shell/document_window.hpp"

@@ -12,18 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "app/projects/companion_folders.hpp"
+#include "app/projects/font_project_manager.hpp"
 #include "app/runtime/alerts.hpp"
 #include "app/runtime/edit_history.hpp"
 #include "app/runtime/qt_main_queue.hpp"
-#include "app/projects/companion_folders.hpp"
-#include "app/projects/font_project_manager.hpp"
 #include "app/shell/application.hpp"
 #include "app/shell/document_controller.hpp"
 #include "app/shell/document_window.hpp"
 #include "app/shell/proof_document.hpp"
+#include "app/shell/tests/shell_test_support.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "platform/native/tasks/main_queue.hpp"
-#include "app/shell/tests/shell_test_support.hpp"
 #include "tests/support/file_dialog_answer.hpp"
 #include "tests/support/test_support.hpp"
 

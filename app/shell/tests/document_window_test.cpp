@@ -17,9 +17,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/runtime/command.hpp"
-#include "app/runtime/focused_values.hpp"
-#include "app/runtime/popover.hpp"
 #include "app/editors/proof_settings_editor.hpp"
 #include "app/editors/proof_settings_units_section.hpp"
 #include "app/export/ui/core_controls.hpp"
@@ -27,10 +24,13 @@
 #include "app/fontlists/font_picker_list_item.hpp"
 #include "app/foundation/application_information.hpp"
 #include "app/proof/tests/point_units.hpp"
+#include "app/runtime/command.hpp"
+#include "app/runtime/focused_values.hpp"
+#include "app/runtime/popover.hpp"
 #include "app/sections/section_list_view.hpp"
 #include "app/shell/document_controller.hpp"
-#include "app/shell/document_window.hpp"
 #include "app/shell/document_tracking.hpp"
+#include "app/shell/document_window.hpp"
 #include "app/shell/document_window_rules.hpp"
 #include "app/shell/focused_document_values.hpp"
 #include "app/shell/pin_window_button.hpp"

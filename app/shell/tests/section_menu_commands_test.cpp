@@ -8,10 +8,10 @@
 
 #include <stdexcept>
 
-#include "app/runtime/command.hpp"
-#include "app/runtime/focused_values.hpp"
 #include "app/design/layout_type.hpp"
 #include "app/proof/tests/point_units.hpp"
+#include "app/runtime/command.hpp"
+#include "app/runtime/focused_values.hpp"
 #include "app/sections/section_list_view.hpp"
 #include "app/shell/command_set.hpp"
 #include "app/shell/document_controller.hpp"

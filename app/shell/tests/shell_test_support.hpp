@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "app/runtime/alerts.hpp"
-#include "app/runtime/qt_main_queue.hpp"
 #include "app/fonts/proof_font_manager.hpp"
 #include "app/projects/font_project_manager.hpp"
+#include "app/runtime/alerts.hpp"
+#include "app/runtime/qt_main_queue.hpp"
 #include "app/shell/application.hpp"
 #include "app/shell/proof_document.hpp"
 #include "platform/native/settings/user_defaults.hpp"

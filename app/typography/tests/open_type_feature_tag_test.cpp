@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/typography/open_type_feature_tag.hpp"
 #include "app/coding/coding.hpp"
+#include "app/typography/open_type_feature_tag.hpp"
 
 namespace kn {
 namespace {

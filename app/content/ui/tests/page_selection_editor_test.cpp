@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "app/content/ui/page_selection_editor.hpp"
-#include "app/controls/transitions.hpp"
 #include "app/controls/named_colors.hpp"
-#include "app/runtime/state.hpp"
 #include "app/controls/stepper_text_field.hpp"
+#include "app/controls/transitions.hpp"
 #include "app/foundation/console.hpp"
+#include "app/runtime/state.hpp"
 #include "platform/native/tasks/fake_clock_loop.hpp"
 #include "platform/native/tasks/main_queue.hpp"
 #include "tests/support/manual_animation_clock.hpp"

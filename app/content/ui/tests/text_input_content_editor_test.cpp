@@ -11,15 +11,15 @@
 
 #include <deque>
 
+#include "app/coding/coding.hpp"
 #include "app/content/ui/text_input_content_editor.hpp"
 #include "app/controls/button_styles.hpp"
-#include "app/runtime/environment.hpp"
 #include "app/controls/menu_button.hpp"
 #include "app/controls/pluvo_text_editor.hpp"
-#include "app/runtime/proof_environment_keys.hpp"
 #include "app/controls/resize_handle.hpp"
+#include "app/runtime/environment.hpp"
+#include "app/runtime/proof_environment_keys.hpp"
 #include "app/runtime/state.hpp"
-#include "app/coding/coding.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "platform/native/tasks/fake_clock_loop.hpp"
 #include "platform/native/tasks/main_queue.hpp"

@@ -14,14 +14,14 @@
 #include <fstream>
 #include <thread>
 
+#include "app/export/export_controls.hpp"
+#include "app/export/ui/export_pdf_command.hpp"
+#include "app/export/ui/proof_exporter.hpp"
 #include "app/runtime/command.hpp"
 #include "app/runtime/focused_values.hpp"
 #include "app/runtime/knui_hooks.hpp"
 #include "app/runtime/qt_main_queue.hpp"
 #include "app/runtime/workspace.hpp"
-#include "app/export/export_controls.hpp"
-#include "app/export/ui/export_pdf_command.hpp"
-#include "app/export/ui/proof_exporter.hpp"
 #include "app/shell/focused_document_values.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "platform/native/tasks/main_queue.hpp"

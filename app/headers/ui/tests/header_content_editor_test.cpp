@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "app/controls/box.hpp"
-#include "app/runtime/environment_keys.hpp"
 #include "app/controls/menu_button.hpp"
-#include "app/runtime/popover.hpp"
-#include "app/runtime/state.hpp"
 #include "app/controls/toggle_switch.hpp"
 #include "app/headers/ui/date_format_editor.hpp"
 #include "app/headers/ui/header_content_editor.hpp"
 #include "app/headers/ui/header_content_summary.hpp"
+#include "app/runtime/environment_keys.hpp"
+#include "app/runtime/popover.hpp"
+#include "app/runtime/state.hpp"
 #include "platform/native/core/locale.hpp"
 #include "tests/support/test_support.hpp"
 

@@ -11,10 +11,10 @@
 
 #include "app/controls/box.hpp"
 #include "app/controls/menu_button.hpp"
-#include "app/runtime/popover.hpp"
-#include "app/runtime/state.hpp"
 #include "app/headers/ui/header_label_keys.hpp"
 #include "app/headers/ui/label_content_editors.hpp"
+#include "app/runtime/popover.hpp"
+#include "app/runtime/state.hpp"
 
 namespace kn {
 namespace {

@@ -16,12 +16,12 @@
 
 #include <cstdlib>
 
-#include "app/runtime/alerts.hpp"
-#include "app/runtime/knui_driver_host.hpp"
 #include "app/preferences/tests/reporting_test_support.hpp"
 #include "app/preferences/tests/updater_test_support.hpp"
 #include "app/preferences/ui/network.hpp"
 #include "app/preferences/ui/update_interface.hpp"
+#include "app/runtime/alerts.hpp"
+#include "app/runtime/knui_driver_host.hpp"
 #include "platform/native/desktop/handoff.hpp"
 #include "platform/native/tasks/main_queue.hpp"
 

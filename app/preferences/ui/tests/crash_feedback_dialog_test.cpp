@@ -6,11 +6,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "app/runtime/alerts.hpp"
 #include "app/controls/pluvo_text_editor.hpp"
 #include "app/foundation/application_information.hpp"
 #include "app/preferences/crash_reporting.hpp"
 #include "app/preferences/tests/reporting_test_support.hpp"
+#include "app/runtime/alerts.hpp"
 #include "platform/native/tasks/fake_clock_loop.hpp"
 #include "platform/native/tasks/main_queue.hpp"
 

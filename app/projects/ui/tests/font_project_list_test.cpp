@@ -7,8 +7,8 @@
 #include <QMenu>
 #include <gtest/gtest.h>
 
-#include "app/runtime/appearance.hpp"
 #include "app/controls/colors.hpp"
+#include "app/runtime/appearance.hpp"
 #include "app/runtime/state.hpp"
 #include "tests/support/test_support.hpp"
 

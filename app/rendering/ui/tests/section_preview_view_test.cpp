@@ -9,12 +9,12 @@
 #include <map>
 #include <memory>
 
-#include "app/runtime/qt_main_queue.hpp"
 #include "app/controls/resize_handle.hpp"
 #include "app/rendering/section_preview_canvas.hpp"
 #include "app/rendering/tests/section_layout_support.hpp"
 #include "app/rendering/ui/section_preview_canvas_view.hpp"
 #include "app/rendering/ui/section_preview_view.hpp"
+#include "app/runtime/qt_main_queue.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "platform/native/tasks/main_queue.hpp"
 #include "tests/support/test_support.hpp"
