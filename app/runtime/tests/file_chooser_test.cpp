@@ -75,9 +75,10 @@ OpenPanel* shownPanel() {
 }
 
 // Acts on the panel once it shows (run() shows it after its caller's timers start); a panel that
-// is still open 10 s later is rejected, so that a failing test cannot hang.
+// is still open 10 s later is rejected, so that a failing test cannot hang. The poll belongs to the
+// application, which deletes it at the end when no later event loop of the tests did.
 void whenPanelShows(std::function<void(OpenPanel*)> act) {
-    auto* poll = new QTimer;
+    auto* poll = new QTimer(qApp);
     auto acted = std::make_shared<bool>(false);
     auto waited = std::make_shared<int>(0);
     QObject::connect(poll, &QTimer::timeout, [poll, acted, waited, act] {
