@@ -30,6 +30,7 @@
 #include "app/controls/icons.hpp"
 #include "app/controls/named_colors.hpp"
 #include "app/controls/widget_bindings.hpp"
+#include "app/controls/workspace.hpp"
 #include "app/fontlists/font_picker_list_item.hpp"
 #include "app/fontlists/font_picker_sort_area.hpp"
 #include "app/fontlists/models/font_info_refresh.hpp"
@@ -385,7 +386,7 @@ FontPickerListItem* FontPicker::makeRow(int index) {
         if (static_cast<size_t>(index) >= current.size()) return;
         if (const auto project = current[static_cast<size_t>(index)].fontProject()) {
             emit openProjectRequested(*project);
-            project->openInFontEditor();
+            if (const auto problem = project->openInFontEditor()) ui::tellCannotOpen({*project->fileURL}, *problem + ".");
         }
     });
     const auto& input = rowInputs_[static_cast<size_t>(index)];
