@@ -1,0 +1,188 @@
+#include "app/controls/paragraph_pieces.hpp"
+
+#include <QTextBlockUserData>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace kn::ui::paragraph_pieces {
+
+namespace {
+
+// How far back from the full length a cut looks for a space.
+constexpr qsizetype pieceSpaceReach = 512;
+
+// A block's text in UTF-8, kept until the block changes.
+class PieceUtf8 : public QTextBlockUserData {
+public:
+    explicit PieceUtf8(std::string text) : text(std::move(text)) {}
+    std::string text;
+};
+
+bool pieceBreaksParagraph(QChar c) {
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator;
+}
+
+// Whether a cut in front of this character would split a character or part a mark from its base.
+bool pieceCannotStartAt(QStringView text, qsizetype at) {
+    const QChar c = text[at];
+    if (c.isLowSurrogate()) return true;
+    if (c.isMark() || c.unicode() == 0x200D || text[at - 1].unicode() == 0x200D) return true;
+    // Variation selectors of the supplementary planes.
+    if (c.isHighSurrogate() && at + 1 < text.size()) {
+        const char32_t code = QChar::surrogateToUcs4(c, text[at + 1]);
+        if (QChar::category(code) == QChar::Mark_NonSpacing || QChar::category(code) == QChar::Mark_Enclosing ||
+            QChar::category(code) == QChar::Mark_SpacingCombining) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QTextBlockFormat pieceFormat(QTextBlockFormat format, bool continues) {
+    if (continues) {
+        format.setProperty(continuesParagraphProperty, true);
+    } else {
+        format.clearProperty(continuesParagraphProperty);
+    }
+    return format;
+}
+
+}  // namespace
+
+bool continuesParagraph(const QTextBlock& block) {
+    return block.isValid() && block.blockFormat().boolProperty(continuesParagraphProperty);
+}
+
+bool hasLongParagraph(QStringView text) {
+    if (text.size() <= longestPiece) return false;
+    qsizetype start = 0;
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        if (pieceBreaksParagraph(text[index])) {
+            start = index + 1;
+        } else if (index - start >= longestPiece) {
+            return true;
+        }
+    }
+    return false;
+}
+
+qsizetype cutPosition(QStringView text, qsizetype from) {
+    const qsizetype full = std::min(text.size(), from + pieceLength);
+    if (full >= text.size()) return text.size();
+    // After the spaces that end a word, where one is near.
+    for (qsizetype at = full; at > std::max(from + 1, full - pieceSpaceReach); --at) {
+        if (text[at - 1].isSpace() && !text[at].isSpace()) return at;
+    }
+    qsizetype at = full;
+    while (at > from + 1 && pieceCannotStartAt(text, at)) --at;
+    return at > from + 1 ? at : full;
+}
+
+void insertText(QTextCursor& cursor, QStringView text) {
+    const QTextBlockFormat base = cursor.blockFormat();
+    qsizetype start = 0;
+    bool firstParagraph = true;
+    while (start <= text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && !pieceBreaksParagraph(text[end])) ++end;
+        if (!firstParagraph) cursor.insertBlock(pieceFormat(base, false));
+        firstParagraph = false;
+        const QStringView paragraph = text.sliced(start, end - start);
+        for (qsizetype from = 0; from < paragraph.size();) {
+            const qsizetype until = paragraph.size() - from > longestPiece ? cutPosition(paragraph, from) : paragraph.size();
+            if (from > 0) cursor.insertBlock(pieceFormat(base, true));
+            cursor.insertText(paragraph.sliced(from, until - from).toString());
+            from = until;
+        }
+        if (end >= text.size()) break;
+        start = end + 1;
+        if (text[end] == QLatin1Char('\r') && start < text.size() && text[start] == QLatin1Char('\n')) ++start;
+    }
+}
+
+void cutLongBlock(QTextBlock block) {
+    while (block.isValid() && block.length() - 1 > longestPiece) {
+        const QString text = block.text();
+        const qsizetype cut = cutPosition(text, 0);
+        if (cut <= 0 || cut >= text.size()) return;
+        QTextCursor cursor(block);
+        cursor.setPosition(block.position() + int(cut));
+        cursor.insertBlock(pieceFormat(block.blockFormat(), true), cursor.charFormat());
+        block = cursor.block();
+    }
+}
+
+bool joinPiecesBefore(QTextCursor cursor) {
+    cursor.clearSelection();
+    bool joined = false;
+    while (cursor.atBlockStart() && continuesParagraph(cursor.block())) {
+        cursor.deletePreviousChar();
+        joined = true;
+    }
+    return joined;
+}
+
+bool joinPiecesAfter(QTextCursor cursor) {
+    cursor.clearSelection();
+    bool joined = false;
+    while (cursor.atBlockEnd() && continuesParagraph(cursor.block().next())) {
+        cursor.deleteChar();
+        joined = true;
+    }
+    return joined;
+}
+
+bool softBreakBetween(const QTextDocument* document, int from, int to) {
+    if (from > to) std::swap(from, to);
+    for (QTextBlock block = document->findBlock(from).next(); block.isValid() && block.position() <= to; block = block.next()) {
+        if (continuesParagraph(block)) return true;
+    }
+    return false;
+}
+
+QString plainText(const QTextDocument* document, int from, int to) {
+    if (from > to) std::swap(from, to);
+    QString text;
+    text.reserve(to - from);
+    for (QTextBlock block = document->findBlock(from); block.isValid() && block.position() <= to; block = block.next()) {
+        const int position = block.position();
+        if (position > from && !continuesParagraph(block)) text += QLatin1Char('\n');
+        const int start = std::max(from, position) - position;
+        const int end = std::min(to, position + block.length() - 1) - position;
+        if (end > start) text += QStringView(block.text()).sliced(start, end - start);
+    }
+    for (QChar& c : text) {
+        if (c == QChar::Nbsp) {
+            c = QLatin1Char(' ');
+        } else if (c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
+            c = QLatin1Char('\n');
+        }
+    }
+    return text;
+}
+
+std::string storedText(const QTextDocument* document) {
+    std::string text;
+    text.reserve(size_t(document->characterCount()));
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (block != document->begin() && !continuesParagraph(block)) text += '\n';
+        auto* piece = static_cast<PieceUtf8*>(block.userData());
+        if (!piece) {
+            piece = new PieceUtf8(block.text().toStdString());
+            QTextBlock(block).setUserData(piece);
+        }
+        text += piece->text;
+    }
+    return text;
+}
+
+void forgetChanged(const QTextDocument* document, int position, int charsAdded) {
+    for (QTextBlock block = document->findBlock(position); block.isValid() && block.position() <= position + charsAdded;
+         block = block.next()) {
+        block.setUserData(nullptr);
+    }
+}
+
+}  // namespace kn::ui::paragraph_pieces
