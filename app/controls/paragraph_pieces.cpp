@@ -11,14 +11,25 @@ namespace kn::ui::paragraph_pieces {
 namespace {
 
 // How far back from the full length a cut looks for a space.
-constexpr qsizetype pieceSpaceReach = 512;
+constexpr qsizetype pieceSpaceReach = 256;
 
-// A block's text in UTF-8, kept until the block changes.
-class PieceUtf8 : public QTextBlockUserData {
+// What a block adds to the stored text (the line break in front of it and its text), in bytes;
+// a block that changed has none.
+class PieceBytes : public QTextBlockUserData {
 public:
-    explicit PieceUtf8(std::string text) : text(std::move(text)) {}
-    std::string text;
+    explicit PieceBytes(size_t bytes) : bytes(bytes) {}
+    size_t bytes;
 };
+
+size_t pieceBytesOf(const QTextBlock& block) { return static_cast<const PieceBytes*>(block.userData())->bytes; }
+
+// Appends a block's part of the stored text and notes its length in the block.
+void appendPiece(std::string& text, QTextBlock block) {
+    const size_t before = text.size();
+    if (block.previous().isValid() && !continuesParagraph(block)) text += '\n';
+    text += block.text().toStdString();
+    block.setUserData(new PieceBytes(text.size() - before));
+}
 
 bool pieceBreaksParagraph(QChar c) {
     return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator;
@@ -163,26 +174,50 @@ QString plainText(const QTextDocument* document, int from, int to) {
     return text;
 }
 
-std::string storedText(const QTextDocument* document) {
-    std::string text;
-    text.reserve(size_t(document->characterCount()));
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        if (block != document->begin() && !continuesParagraph(block)) text += '\n';
-        auto* piece = static_cast<PieceUtf8*>(block.userData());
-        if (!piece) {
-            piece = new PieceUtf8(block.text().toStdString());
-            QTextBlock(block).setUserData(piece);
-        }
-        text += piece->text;
-    }
-    return text;
-}
-
-void forgetChanged(const QTextDocument* document, int position, int charsAdded) {
-    for (QTextBlock block = document->findBlock(position); block.isValid() && block.position() <= position + charsAdded;
+void StoredText::changed(int position, int charsAdded) {
+    for (QTextBlock block = document_->findBlock(position); block.isValid() && block.position() <= position + charsAdded;
          block = block.next()) {
         block.setUserData(nullptr);
     }
+    stale_ = true;
+}
+
+const std::string& StoredText::text() {
+    if (!stale_) return text_;
+    stale_ = false;
+    // The blocks in front of the change and after it are as they were: only the run of changed
+    // blocks between them is converted.
+    size_t prefix = 0;
+    QTextBlock block = document_->begin();
+    for (; block.isValid() && block.userData(); block = block.next()) prefix += pieceBytesOf(block);
+    if (!block.isValid()) {
+        if (prefix != text_.size()) rebuild();
+        return text_;
+    }
+    std::string middle;
+    QTextBlock rest = block;
+    for (; rest.isValid() && !rest.userData(); rest = rest.next()) appendPiece(middle, rest);
+    size_t suffix = 0;
+    for (QTextBlock after = rest; after.isValid(); after = after.next()) {
+        // Changes in more than one place since the text was last read: made again whole.
+        if (!after.userData()) {
+            rebuild();
+            return text_;
+        }
+        suffix += pieceBytesOf(after);
+    }
+    if (prefix + suffix > text_.size()) {
+        rebuild();
+        return text_;
+    }
+    text_.replace(prefix, text_.size() - prefix - suffix, middle);
+    return text_;
+}
+
+void StoredText::rebuild() {
+    text_.clear();
+    text_.reserve(size_t(document_->characterCount()));
+    for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) appendPiece(text_, block);
 }
 
 }  // namespace kn::ui::paragraph_pieces

@@ -23,8 +23,8 @@ namespace kn::ui::paragraph_pieces {
 
 // The length that long paragraphs are cut into, and the longest block that is left whole
 // (in UTF-16 units).
-inline constexpr int pieceLength = 4096;
-inline constexpr int longestPiece = 8192;
+inline constexpr int pieceLength = 2048;
+inline constexpr int longestPiece = 4096;
 // The block property of a piece that continues the paragraph of the block before it.
 inline constexpr int continuesParagraphProperty = QTextFormat::UserProperty + 0x2029;
 
@@ -50,10 +50,22 @@ bool softBreakBetween(const QTextDocument* document, int from, int to);
 // The text between two positions as QTextDocument::toPlainText gives it (paragraph and line
 // separators as "\n", non-breaking spaces as spaces), the soft breaks left out.
 QString plainText(const QTextDocument* document, int from, int to);
-// The document's whole raw text in UTF-8: paragraphs end with "\n", non-breaking spaces and line
-// separators are kept. Each block keeps its converted text until it changes (`forgetChanged`).
-std::string storedText(const QTextDocument* document);
-// Drops the converted text of the blocks that a change touched (QTextDocument::contentsChange).
-void forgetChanged(const QTextDocument* document, int position, int charsAdded);
+// The document's whole raw text in UTF-8, kept up to date: paragraphs end with "\n", non-breaking
+// spaces and line separators are kept. A change converts only the blocks it touched and splices
+// them into the text kept before, so that a key in a long paragraph costs the piece it edits.
+class StoredText {
+public:
+    explicit StoredText(const QTextDocument* document) : document_(document) {}
+    // A change of the document (QTextDocument::contentsChange).
+    void changed(int position, int charsAdded);
+    const std::string& text();
+
+private:
+    void rebuild();
+
+    const QTextDocument* document_;
+    std::string text_;
+    bool stale_ = true;
+};
 
 }  // namespace kn::ui::paragraph_pieces

@@ -80,7 +80,7 @@ LayoutOrientation storedLayoutOrientation() {
 }  // namespace wrapped_text_view
 
 WrappedTextView::WrappedTextView(Binding<std::string> value, QWidget* parent)
-    : QPlainTextEdit(parent), value_(std::move(value)) {
+    : QPlainTextEdit(parent), value_(std::move(value)), stored_(document()) {
     setFrameShape(QFrame::NoFrame);
     // The editor around the view draws the surface.
     QPalette clear = palette();
@@ -90,12 +90,13 @@ WrappedTextView::WrappedTextView(Binding<std::string> value, QWidget* parent)
     setBackgroundVisible(false);
     make();
     connect(document(), &QTextDocument::contentsChange, this,
-            [this](int position, int, int charsAdded) { paragraph_pieces::forgetChanged(document(), position, charsAdded); });
+            [this](int position, int, int charsAdded) { stored_.changed(position, charsAdded); });
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (refreshing_) return;
         // The refresh that the write sets off compares the binding with this text rather than
-        // reading the whole document again.
-        const std::string typed = text();
+        // reading the whole document again. The kept text itself is written (the binding copies
+        // it): only a later read of the view changes it, and none comes before the write is done.
+        const std::string& typed = stored_.text();
         const std::string* before = written_;
         written_ = &typed;
         const QPointer<WrappedTextView> self(this);
@@ -109,9 +110,9 @@ WrappedTextView::WrappedTextView(Binding<std::string> value, QWidget* parent)
 
 std::string WrappedTextView::text() const {
     // The raw text keeps non-breaking spaces and line separators, which toPlainText() would turn
-    // into plain spaces and line breaks; only the paragraph breaks become "\n". Each block keeps
-    // its converted text until it changes, so that a key converts only the piece it edits.
-    return paragraph_pieces::storedText(document());
+    // into plain spaces and line breaks; only the paragraph breaks become "\n". Kept up to date
+    // piece by piece, so that a key converts only the piece it edits.
+    return stored_.text();
 }
 
 void WrappedTextView::setPlainText(const QString& text) {

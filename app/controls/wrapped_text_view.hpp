@@ -36,6 +36,7 @@
 #include <string>
 
 #include "app/controls/binding.hpp"
+#include "app/controls/paragraph_pieces.hpp"
 #include "app/foundation/alignment.hpp"
 
 class QMenu;
@@ -160,6 +161,7 @@ private:
     QAction* layoutOrientationMenuItem(QMenu* menu);
 
     Binding<std::string> value_;
+    mutable paragraph_pieces::StoredText stored_;
     LayoutOrientation orientation_ = LayoutOrientation::horizontal;
     QSizeF inset_{6, 7};
     TypingAids typingAids_;
