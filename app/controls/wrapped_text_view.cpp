@@ -7,7 +7,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
@@ -135,6 +137,7 @@ void WrappedTextView::setPlainText(const QString& text) {
     shown->setUndoRedoEnabled(undo);
     shown->setModified(false);
     moveCursor(QTextCursor::Start);
+    layOutAroundCursor();
     refreshing_ = wasRefreshing;
     if (!wasRefreshing) emit textChanged();
 }
@@ -282,6 +285,7 @@ void WrappedTextView::keyPressEvent(QKeyEvent* event) {
 void WrappedTextView::editKeyPress(QKeyEvent* event) {
     using paragraph_pieces::continuesParagraph;
     QTextCursor cursor = textCursor();
+    layOutAroundCursor();
     const bool backward = event->key() == Qt::Key_Backspace || event->matches(QKeySequence::DeleteStartOfWord);
     const bool forward = event->matches(QKeySequence::Delete) || event->matches(QKeySequence::DeleteEndOfWord) ||
                          event->matches(QKeySequence::DeleteEndOfLine);
@@ -290,7 +294,8 @@ void WrappedTextView::editKeyPress(QKeyEvent* event) {
                         (forward && cursor.atBlockEnd() && continuesParagraph(cursor.block().next())));
     if (atCut) {
         // The pieces on both sides become one block first, so that the key deletes characters
-        // (and words) as anywhere else; the block is cut again where it grew too long.
+        // (and words) as anywhere else; the block is cut again where it grew too long. The key
+        // itself runs outside any open edit, as Qt's cursor code needs the layout it leaves.
         QTextCursor group(document());
         group.beginEditBlock();
         if (backward) {
@@ -298,9 +303,10 @@ void WrappedTextView::editKeyPress(QKeyEvent* event) {
         } else {
             paragraph_pieces::joinPiecesAfter(cursor);
         }
-        QPlainTextEdit::keyPressEvent(event);
-        paragraph_pieces::cutLongBlock(textCursor().block());
         group.endEditBlock();
+        layOutAroundCursor();
+        QPlainTextEdit::keyPressEvent(event);
+        cutEditedBlock();
         return;
     }
     const bool step = event->matches(QKeySequence::MoveToNextChar) || event->matches(QKeySequence::MoveToPreviousChar) ||
@@ -322,6 +328,15 @@ void WrappedTextView::editKeyPress(QKeyEvent* event) {
     cutEditedBlock();
 }
 
+void WrappedTextView::layOutAroundCursor() {
+    // A change of several blocks (a cut, a join, a paste) leaves them to be laid out when they are
+    // shown; Qt's cursor code reads the lines of the cursor's block and of its neighbours at once.
+    const QTextBlock block = textCursor().block();
+    for (const QTextBlock& near : {block.previous(), block, block.next()}) {
+        if (near.isValid() && near.layout()->lineCount() == 0) document()->documentLayout()->blockBoundingRect(near);
+    }
+}
+
 void WrappedTextView::cutEditedBlock() {
     const QTextBlock block = textCursor().block();
     if (block.length() - 1 <= paragraph_pieces::longestPiece) return;
@@ -329,6 +344,7 @@ void WrappedTextView::cutEditedBlock() {
     group.joinPreviousEditBlock();
     paragraph_pieces::cutLongBlock(block);
     group.endEditBlock();
+    layOutAroundCursor();
 }
 
 void WrappedTextView::inputMethodEvent(QInputMethodEvent* event) {
@@ -368,6 +384,7 @@ void WrappedTextView::insertFromMimeData(const QMimeData* source) {
     paragraph_pieces::cutLongBlock(first);
     cursor.endEditBlock();
     setTextCursor(cursor);
+    layOutAroundCursor();
     ensureCursorVisible();
 }
 

@@ -157,6 +157,7 @@ private:
     void editKeyPress(QKeyEvent* event);
     // Cuts the cursor's block when an edit made it too long, in the edit's undo step.
     void cutEditedBlock();
+    void layOutAroundCursor();
     QAction* textAlignmentMenuItem(QMenu* menu);
     QAction* layoutOrientationMenuItem(QMenu* menu);
 

@@ -82,10 +82,11 @@ TEST_F(LongParagraphTextViewTest, ALongParagraphIsHeldInPiecesAndReadWhole) {
     const QString plain = QString::fromStdString(stored).replace(QChar::Nbsp, QLatin1Char(' '));
     EXPECT_EQ(view.toPlainText(), plain);
     EXPECT_EQ(view.property("plainText").toString(), plain);
-    // Pieces of the sentences start at a word.
+    // Pieces of the sentences are cut after a space.
     const QTextBlock piece = firstPiece(view.document());
     ASSERT_TRUE(piece.isValid());
-    EXPECT_EQ(piece.text().left(7), QStringLiteral("Sphinx "));
+    EXPECT_EQ(piece.previous().text().back(), QLatin1Char(' '));
+    EXPECT_NE(piece.text().front(), QLatin1Char(' '));
 }
 
 TEST_F(LongParagraphTextViewTest, PiecesNeverSplitACharacter) {
