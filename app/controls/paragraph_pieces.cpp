@@ -11,7 +11,7 @@ namespace kn::ui::paragraph_pieces {
 namespace {
 
 // How far back from the full length a cut looks for a space.
-constexpr qsizetype pieceSpaceReach = 256;
+constexpr qsizetype pieceSpaceReach = 128;
 
 // What a block adds to the stored text (the line break in front of it and its text), in bytes;
 // a block that changed has none.

@@ -23,8 +23,8 @@ namespace kn::ui::paragraph_pieces {
 
 // The length that long paragraphs are cut into, and the longest block that is left whole
 // (in UTF-16 units).
-inline constexpr int pieceLength = 2048;
-inline constexpr int longestPiece = 4096;
+inline constexpr int pieceLength = 1024;
+inline constexpr int longestPiece = 2048;
 // The block property of a piece that continues the paragraph of the block before it.
 inline constexpr int continuesParagraphProperty = QTextFormat::UserProperty + 0x2029;
 
