@@ -214,7 +214,8 @@ void BM_TypingInALongParagraph(benchmark::State& state) {
     }
     // Every key reached the section, whole.
     const content::TextInputContent* typed = held.held->content.recipe.textInput();
-    if (!typed || typed->text.size() != text.size() + keysPerRun * state.iterations() || typed->text.find('\n') != std::string::npos) {
+    const size_t typedLength = text.size() + size_t(keysPerRun) * size_t(state.iterations());
+    if (!typed || typed->text.size() != typedLength || typed->text.find('\n') != std::string::npos) {
         return state.SkipWithError("the typed text did not reach the section as typed");
     }
     bench::reportComparison(state, bench::median(ourTimes), bench::median(referenceTimes), 2);

@@ -1,6 +1,7 @@
 #include "app/controls/paragraph_pieces.hpp"
 
 #include <QTextBlockUserData>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -35,20 +36,16 @@ bool pieceBreaksParagraph(QChar c) {
     return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator;
 }
 
-// Whether a cut in front of this character would split a character or part a mark from its base.
+// Whether a cut in front of this character would split a character: a surrogate pair, a base and
+// its marks, a joined emoji sequence (the grapheme boundaries, read in a window around the place).
 bool pieceCannotStartAt(QStringView text, qsizetype at) {
-    const QChar c = text[at];
-    if (c.isLowSurrogate()) return true;
-    if (c.isMark() || c.unicode() == 0x200D || text[at - 1].unicode() == 0x200D) return true;
-    // Variation selectors of the supplementary planes.
-    if (c.isHighSurrogate() && at + 1 < text.size()) {
-        const char32_t code = QChar::surrogateToUcs4(c, text[at + 1]);
-        if (QChar::category(code) == QChar::Mark_NonSpacing || QChar::category(code) == QChar::Mark_Enclosing ||
-            QChar::category(code) == QChar::Mark_SpacingCombining) {
-            return true;
-        }
-    }
-    return false;
+    if (text[at].isLowSurrogate()) return true;
+    constexpr qsizetype reach = 32;
+    const qsizetype from = std::max<qsizetype>(0, at - reach);
+    const qsizetype to = std::min(text.size(), at + reach);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.sliced(from, to - from).toString());
+    finder.setPosition(at - from);
+    return !finder.isAtBoundary();
 }
 
 QTextBlockFormat pieceFormat(QTextBlockFormat format, bool continues) {
@@ -84,7 +81,7 @@ qsizetype cutPosition(QStringView text, qsizetype from) {
     if (full >= text.size()) return text.size();
     // After the spaces that end a word, where one is near.
     for (qsizetype at = full; at > std::max(from + 1, full - pieceSpaceReach); --at) {
-        if (text[at - 1].isSpace() && !text[at].isSpace()) return at;
+        if (text[at - 1].isSpace() && !text[at].isSpace() && !pieceCannotStartAt(text, at)) return at;
     }
     qsizetype at = full;
     while (at > from + 1 && pieceCannotStartAt(text, at)) --at;

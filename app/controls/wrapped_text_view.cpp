@@ -370,8 +370,8 @@ void WrappedTextView::insertFromMimeData(const QMimeData* source) {
     }
     const QString text = source->text();
     QTextCursor cursor = textCursor();
-    if (!paragraph_pieces::hasLongParagraph(text) &&
-        cursor.block().length() + text.size() - (cursor.selectionEnd() - cursor.selectionStart()) <= paragraph_pieces::longestPiece) {
+    const qsizetype grown = cursor.block().length() + text.size() - (cursor.selectionEnd() - cursor.selectionStart());
+    if (!paragraph_pieces::hasLongParagraph(text) && grown <= paragraph_pieces::longestPiece) {
         QPlainTextEdit::insertFromMimeData(source);
         return;
     }

@@ -93,7 +93,9 @@ TEST_F(LongParagraphTextViewTest, PiecesNeverSplitACharacter) {
     struct Case {
         std::string part;
     };
-    for (const Case& textCase : {Case{"e\u0301"}, Case{"\U0001F600"}, Case{"\U0001F469\u200D\U0001F4BB"}, Case{"\u0915\u094D\u0937"}}) {
+    // Marks, pairs, a joined emoji, a conjunct, and spaces that marks follow.
+    const Case cases[] = {{"e\u0301"}, {"\U0001F600"}, {"\U0001F469\u200D\U0001F4BB"}, {"\u0915\u094D\u0937"}, {"a \u0301"}};
+    for (const Case& textCase : cases) {
         const std::string stored = repeated(textCase.part, 60000 - 60000 % textCase.part.size());
         load(stored);
         EXPECT_GT(view.blockCount(), 1) << textCase.part;
