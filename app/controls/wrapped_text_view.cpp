@@ -1,5 +1,6 @@
 #include "app/controls/wrapped_text_view.hpp"
 
+#include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -7,17 +8,15 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
-#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
-#include <QTextLayout>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextOption>
 #include <QVariantMap>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string_view>
 
 #include "app/controls/edit_history.hpp"
@@ -267,6 +266,7 @@ void WrappedTextView::keyPressEvent(QKeyEvent* event) {
     QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier, QStringLiteral("\r"),
                     event->isAutoRepeat(), ushort(event->count()));
     const int blocks = blockCount();
+    layOutAroundCursor();
     QPlainTextEdit::keyPressEvent(&plain);
     event->setAccepted(plain.isAccepted());
     // The new paragraph took the block format of the one it was cut from, which may be a piece

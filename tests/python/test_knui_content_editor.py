@@ -128,6 +128,9 @@ def test_typing_into_a_megabyte_paragraph_keeps_it_one_paragraph(tmp_path):
     document["sections"] = [{"active": True, "content": text, "layout": "simple", "name": "S", "design": {}}]
     path = tmp_path / "P.knproof"
     path.write_text(json.dumps(document))
+    opened = knuiRun(knuiEnvironment(tmp_path), tmp_path, {"open": "contentEditor:0", "proof": str(path), "steps": [
+        {"click": "contentTextEditorText"}, {"wait": 400}]})
+    assert opened["proof"]["sections"][0]["content"] == text
     output = knuiRun(knuiEnvironment(tmp_path), tmp_path, {"open": "contentEditor:0", "proof": str(path), "steps": [
         {"click": "contentTextEditorText"}, {"key": "Ctrl+End"}, {"type": "qqq"},
         {"key": "Ctrl+Home"}, {"type": "Q"}, {"wait": 400}]})
