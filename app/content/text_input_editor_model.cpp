@@ -50,8 +50,13 @@ ContentStep typedRecipe(const ContentStep& recipe, std::string text) {
 void type(ContentContainer& content, std::string text) { content.recipe = typedRecipe(content.recipe, std::move(text)); }
 
 ContentContainer typedContent(const ContentContainer& content, std::string text) {
-    ContentContainer typed = content;
+    // Everything but the recipe is copied: the text it held before the key is not copied only to
+    // be replaced.
+    ContentContainer typed;
     typed.recipe = typedRecipe(content.recipe, std::move(text));
+    typed.image = content.image;
+    typed.missingGlyphs = content.missingGlyphs;
+    typed.unusedRecipes = content.unusedRecipes;
     return typed;
 }
 

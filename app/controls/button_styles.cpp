@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/controls/colors.hpp"
 #include "app/controls/return_key_press.hpp"
 #include "app/controls/springs.hpp"
 #include "app/runtime/animations.hpp"
@@ -145,7 +146,7 @@ void StyledButton::paintLabel(QPainter& painter, const QRectF& rect) const {
         x += side.width() + iconTextSpacing;
     }
     if (hasText) {
-        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        painter.setPen(controlInk(*this, QPalette::WindowText));
         painter.setFont(font());
         painter.drawText(QRectF(x, rect.top(), rect.right() - x, rect.height()), Qt::AlignVCenter | Qt::AlignLeft, text());
     }

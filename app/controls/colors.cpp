@@ -138,6 +138,24 @@ QColor fillWithTextContrast(const QColor& fill, const QColor& text) {
     return result;
 }
 
+QColor controlInk(const QWidget& widget, QPalette::ColorRole role) {
+    const QPalette& palette = widget.palette();
+    const QColor full = palette.color(QPalette::Active, role);
+    if (widget.isEnabled()) return full;
+    const QColor dimmed = palette.color(QPalette::Disabled, role);
+    // Button text sits on a bevel that the style shades a little lighter than the button colour.
+    const QColor background = palette.color(QPalette::Disabled, role == QPalette::ButtonText ? QPalette::Button : QPalette::Window);
+    const std::array<QColor, 3> backgrounds{background, background.lighter(115), background.darker(108)};
+    // A little beyond the bare ratio, as for fills: antialiased strokes never reach their colour.
+    const double target = readableTextContrast + 0.3;
+    for (int step = 0; step <= 10; ++step) {
+        const QColor ink = composited(full, step / 10.0, dimmed);
+        if (std::ranges::all_of(backgrounds, [&](const QColor& under) { return contrastRatio(ink, under).value_or(0) >= target; }))
+            return ink;
+    }
+    return readableTextColor(full, background);
+}
+
 QColor composited(const QColor& color, double opacity, const QColor& background) {
     const QColor top = color.toRgb();
     const QColor bottom = background.toRgb();

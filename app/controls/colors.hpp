@@ -52,6 +52,11 @@ QColor readableTextColor(const QColor& preferred, const QColor& background);
 // The fill, darkened (for lighter text) or lightened (for darker text) in small steps until the
 // text reaches that contrast on it.
 QColor fillWithTextContrast(const QColor& fill, const QColor& text);
+// The text of a control in its state: the palette's colour of the role; while the control is
+// disabled its dimmed colour, brought back towards the full one as far as it needs to keep the
+// readable contrast on the control's background (the button colour for button text, else the
+// window colour).
+QColor controlInk(const QWidget& widget, QPalette::ColorRole role);
 // The colour over the background at the opacity, as one opaque colour.
 QColor composited(const QColor& color, double opacity, const QColor& background);
 

@@ -411,6 +411,8 @@ void Icons::setResourceFolder(const std::filesystem::path& folder) {
         resourceOverride() = folder;
     }
     iconCache().clear();
+    // Pixmaps drawn from the old folder would still answer for its symbols.
+    QPixmapCache::clear();
     {
         std::lock_guard lock(missingMutex);
         missingSymbols().clear();

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "app/controls/button_styles.hpp"
+#include "app/controls/colors.hpp"
 #include "app/runtime/animations.hpp"
 #include "app/runtime/appearance.hpp"
 #include "app/runtime/font_style.hpp"
@@ -241,8 +242,7 @@ void MenuButton::paintEvent(QPaintEvent*) {
     const Layout l = currentLayout();
     const QRectF area(rect());
     const bool enabled = isEnabled();
-    QColor ink = palette().color(enabled ? QPalette::Active : QPalette::Disabled,
-                                 style_ == MyMenuButtonStyle::defaultStyle ? QPalette::ButtonText : QPalette::WindowText);
+    QColor ink = controlInk(*this, style_ == MyMenuButtonStyle::defaultStyle ? QPalette::ButtonText : QPalette::WindowText);
 
     if (style_ == MyMenuButtonStyle::defaultStyle) {
         QStyleOptionButton option;

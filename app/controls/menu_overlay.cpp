@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "app/controls/colors.hpp"
 #include "app/runtime/appearance.hpp"
 
 namespace kn::ui {
@@ -119,8 +120,7 @@ void MenuOverlay::paintEvent(QPaintEvent*) {
     const double pointSize = MenuButton::metrics(size).chevronPointSize * (style_ == CustomMenuButtonStyle::standard ? 1.0 : 0.8);
     const QSizeF box = chevronBoxSize(pointSize);
     const double left = width() - room / 2 - pointSize / 2 - (style_ == CustomMenuButtonStyle::standard ? 2 : 0);
-    const QColor ink = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                       style_ == CustomMenuButtonStyle::standard ? QPalette::ButtonText : QPalette::WindowText);
+    const QColor ink = controlInk(*this, style_ == CustomMenuButtonStyle::standard ? QPalette::ButtonText : QPalette::WindowText);
     drawChevronDown(painter, QRectF(left, height() / 2.0 - box.height() / 2 + 0.5, box.width(), box.height()), pointSize,
                     QFont::ExtraBold, ink);
 }

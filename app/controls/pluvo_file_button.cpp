@@ -126,8 +126,7 @@ protected:
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         const bool linked = owner_->selectedURL().has_value();
         const auto m = owner_->metrics();
-        const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
-        QColor textColor = palette().color(group, owner_->boxStyle_ ? QPalette::WindowText : QPalette::ButtonText);
+        QColor textColor = controlInk(*this, owner_->boxStyle_ ? QPalette::WindowText : QPalette::ButtonText);
 
         if (!owner_->boxStyle_) {
             QStyleOptionButton option;

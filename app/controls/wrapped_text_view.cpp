@@ -1,5 +1,6 @@
 #include "app/controls/wrapped_text_view.hpp"
 
+#include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -7,15 +8,18 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextOption>
 #include <QVariantMap>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string_view>
 
+#include "app/controls/paragraph_pieces.hpp"
 #include "app/foundation/user_defaults_extensions.hpp"
 #include "app/runtime/edit_history.hpp"
 #include "app/runtime/environment_keys.hpp"
@@ -77,7 +81,7 @@ LayoutOrientation storedLayoutOrientation() {
 }  // namespace wrapped_text_view
 
 WrappedTextView::WrappedTextView(Binding<std::string> value, QWidget* parent)
-    : QPlainTextEdit(parent), value_(std::move(value)) {
+    : QPlainTextEdit(parent), value_(std::move(value)), stored_(document()) {
     setFrameShape(QFrame::NoFrame);
     // The editor around the view draws the surface.
     QPalette clear = palette();
@@ -86,11 +90,14 @@ WrappedTextView::WrappedTextView(Binding<std::string> value, QWidget* parent)
     viewport()->setAutoFillBackground(false);
     setBackgroundVisible(false);
     make();
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int charsAdded) { stored_.changed(position, charsAdded); });
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (refreshing_) return;
         // The refresh that the write sets off compares the binding with this text rather than
-        // reading the whole document again.
-        const std::string typed = text();
+        // reading the whole document again. The kept text itself is written (the binding copies
+        // it): only a later read of the view changes it, and none comes before the write is done.
+        const std::string& typed = stored_.text();
         const std::string* before = written_;
         written_ = &typed;
         const QPointer<WrappedTextView> self(this);
@@ -104,24 +111,40 @@ WrappedTextView::WrappedTextView(Binding<std::string> value, QWidget* parent)
 
 std::string WrappedTextView::text() const {
     // The raw text keeps non-breaking spaces and line separators, which toPlainText() would turn
-    // into plain spaces and line breaks; only the paragraph breaks become "\n". They are replaced
-    // in the UTF-8 text, by jumping from one to the next, which is far cheaper than a pass over
-    // every UTF-16 unit of a long text on each key.
-    std::string text = document()->toRawText().toStdString();
-    static constexpr std::string_view paragraphBreak = "\u2029";
-    size_t found = text.find(paragraphBreak);
-    if (found == std::string::npos) return text;
-    size_t written = found;
-    while (found != std::string::npos) {
-        text[written++] = '\n';
-        const size_t from = found + paragraphBreak.size();
-        found = text.find(paragraphBreak, from);
-        const size_t until = found == std::string::npos ? text.size() : found;
-        std::memmove(text.data() + written, text.data() + from, until - from);
-        written += until - from;
+    // into plain spaces and line breaks; only the paragraph breaks become "\n". Kept up to date
+    // piece by piece, so that a key converts only the piece it edits.
+    return stored_.text();
+}
+
+void WrappedTextView::setPlainText(const QString& text) {
+    if (!paragraph_pieces::hasLongParagraph(text)) {
+        QPlainTextEdit::setPlainText(text);
+        return;
     }
-    text.resize(written);
-    return text;
+    // Emptied as Qt does it (the cursor, the scroll position and the undo history start again),
+    // then filled in pieces in one change, which Qt lays out only where it is shown.
+    const bool wasRefreshing = refreshing_;
+    refreshing_ = true;
+    QPlainTextEdit::setPlainText(QString());
+    QTextDocument* shown = document();
+    const bool undo = shown->isUndoRedoEnabled();
+    shown->setUndoRedoEnabled(false);
+    QTextCursor cursor(shown);
+    cursor.beginEditBlock();
+    paragraph_pieces::insertText(cursor, text);
+    cursor.endEditBlock();
+    shown->setUndoRedoEnabled(undo);
+    shown->setModified(false);
+    moveCursor(QTextCursor::Start);
+    layOutAroundCursor();
+    refreshing_ = wasRefreshing;
+    if (!wasRefreshing) emit textChanged();
+}
+
+QString WrappedTextView::toPlainText() const {
+    const int end = document()->characterCount() - 1;
+    if (!paragraph_pieces::softBreakBetween(document(), 0, end)) return QPlainTextEdit::toPlainText();
+    return paragraph_pieces::plainText(document(), 0, end);
 }
 
 void WrappedTextView::refresh() {
@@ -226,7 +249,7 @@ void WrappedTextView::keyPressEvent(QKeyEvent* event) {
     const bool lineBreak = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
                            (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier);
     if (!lineBreak || isReadOnly()) {
-        QPlainTextEdit::keyPressEvent(event);
+        editKeyPress(event);
         return;
     }
     QPointer<WrappedTextView> self(this);
@@ -242,8 +265,127 @@ void WrappedTextView::keyPressEvent(QKeyEvent* event) {
     // Shift+Return too breaks the paragraph (Qt would insert a line separator character).
     QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier, QStringLiteral("\r"),
                     event->isAutoRepeat(), ushort(event->count()));
+    const int blocks = blockCount();
+    layOutAroundCursor();
     QPlainTextEdit::keyPressEvent(&plain);
     event->setAccepted(plain.isAccepted());
+    // The new paragraph took the block format of the one it was cut from, which may be a piece
+    // of a long paragraph: it starts a paragraph of its own.
+    QTextCursor cursor = textCursor();
+    if (blockCount() > blocks && paragraph_pieces::continuesParagraph(cursor.block())) {
+        cursor.joinPreviousEditBlock();
+        QTextBlockFormat format = cursor.blockFormat();
+        format.clearProperty(paragraph_pieces::continuesParagraphProperty);
+        cursor.setBlockFormat(format);
+        cursor.endEditBlock();
+    }
+    cutEditedBlock();
+}
+
+void WrappedTextView::editKeyPress(QKeyEvent* event) {
+    using paragraph_pieces::continuesParagraph;
+    QTextCursor cursor = textCursor();
+    layOutAroundCursor();
+    const bool backward = event->key() == Qt::Key_Backspace || event->matches(QKeySequence::DeleteStartOfWord);
+    const bool forward = event->matches(QKeySequence::Delete) || event->matches(QKeySequence::DeleteEndOfWord) ||
+                         event->matches(QKeySequence::DeleteEndOfLine);
+    const bool atCut = !isReadOnly() && !cursor.hasSelection() &&
+                       ((backward && cursor.atBlockStart() && continuesParagraph(cursor.block())) ||
+                        (forward && cursor.atBlockEnd() && continuesParagraph(cursor.block().next())));
+    if (atCut) {
+        // The pieces on both sides become one block first, so that the key deletes characters
+        // (and words) as anywhere else; the block is cut again where it grew too long. The key
+        // itself runs outside any open edit, as Qt's cursor code needs the layout it leaves.
+        QTextCursor group(document());
+        group.beginEditBlock();
+        if (backward) {
+            paragraph_pieces::joinPiecesBefore(cursor);
+        } else {
+            paragraph_pieces::joinPiecesAfter(cursor);
+        }
+        group.endEditBlock();
+        layOutAroundCursor();
+        QPlainTextEdit::keyPressEvent(event);
+        cutEditedBlock();
+        return;
+    }
+    const bool step = event->matches(QKeySequence::MoveToNextChar) || event->matches(QKeySequence::MoveToPreviousChar) ||
+                      event->matches(QKeySequence::SelectNextChar) || event->matches(QKeySequence::SelectPreviousChar);
+    QPlainTextEdit::keyPressEvent(event);
+    if (step) {
+        // The end of a piece and the start of the next are one place in the text: a step that only
+        // went over the cut goes one character further.
+        const QTextCursor now = textCursor();
+        const bool select = event->matches(QKeySequence::SelectNextChar) || event->matches(QKeySequence::SelectPreviousChar);
+        const QTextCursor::MoveMode mode = select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
+        if (now.position() == cursor.position() + 1 && now.atBlockStart() && continuesParagraph(now.block())) {
+            moveCursor(QTextCursor::NextCharacter, mode);
+        } else if (now.position() == cursor.position() - 1 && cursor.atBlockStart() && continuesParagraph(cursor.block())) {
+            moveCursor(QTextCursor::PreviousCharacter, mode);
+        }
+        return;
+    }
+    cutEditedBlock();
+}
+
+void WrappedTextView::layOutAroundCursor() {
+    // A change of several blocks (a cut, a join, a paste) leaves them to be laid out when they are
+    // shown; Qt's cursor code reads the lines of the cursor's block and of its neighbours at once.
+    const QTextBlock block = textCursor().block();
+    for (const QTextBlock& near : {block.previous(), block, block.next()}) {
+        if (near.isValid() && near.layout()->lineCount() == 0) document()->documentLayout()->blockBoundingRect(near);
+    }
+}
+
+void WrappedTextView::cutEditedBlock() {
+    const QTextBlock block = textCursor().block();
+    if (block.length() - 1 <= paragraph_pieces::longestPiece) return;
+    QTextCursor group(document());
+    group.joinPreviousEditBlock();
+    paragraph_pieces::cutLongBlock(block);
+    group.endEditBlock();
+    layOutAroundCursor();
+}
+
+void WrappedTextView::inputMethodEvent(QInputMethodEvent* event) {
+    QPlainTextEdit::inputMethodEvent(event);
+    // Not while a composition is shown: it belongs to the block it is typed in.
+    if (event->preeditString().isEmpty()) cutEditedBlock();
+}
+
+QMimeData* WrappedTextView::createMimeDataFromSelection() const {
+    const QTextCursor cursor = textCursor();
+    if (!paragraph_pieces::softBreakBetween(document(), cursor.selectionStart(), cursor.selectionEnd())) {
+        return QPlainTextEdit::createMimeDataFromSelection();
+    }
+    auto* data = new QMimeData;
+    data->setText(paragraph_pieces::plainText(document(), cursor.selectionStart(), cursor.selectionEnd()));
+    return data;
+}
+
+void WrappedTextView::insertFromMimeData(const QMimeData* source) {
+    if (isReadOnly() || !source || !source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    const QString text = source->text();
+    QTextCursor cursor = textCursor();
+    const qsizetype grown = cursor.block().length() + text.size() - (cursor.selectionEnd() - cursor.selectionStart());
+    if (!paragraph_pieces::hasLongParagraph(text) && grown <= paragraph_pieces::longestPiece) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    // Inserted in pieces: Qt would lay the grown paragraph out whole.
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    const QTextBlock first = cursor.block();
+    paragraph_pieces::insertText(cursor, text);
+    paragraph_pieces::cutLongBlock(cursor.block());
+    paragraph_pieces::cutLongBlock(first);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    layOutAroundCursor();
+    ensureCursorVisible();
 }
 
 bool WrappedTextView::focusNextPrevChild(bool next) {

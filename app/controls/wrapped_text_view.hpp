@@ -19,6 +19,12 @@
 // Orientation" submenus under a "User Interface" header; choosing an item changes this view at
 // once and stores the choice for the views made later.
 //
+// A paragraph longer than a few thousand characters is held in pieces (app/controls/paragraph_pieces),
+// so that a key lays out only the piece it changes and what is shown: the text read from the view
+// (text(), toPlainText(), the "plainText" property, what is copied or dragged) is the paragraph
+// whole, the arrow keys step over a piece's end as over any place between two characters, and the
+// delete keys delete characters, never the cut. The last line of each piece ends at the cut.
+//
 // Qt lays text out horizontally only: a vertical orientation is stored and shown in the menus and
 // in knValue ({"alignment", "orientation"}), and the text still runs horizontally. The typing aids
 // (spelling, substitutions, completion, data detection, replacements) have no Qt counterpart: they
@@ -29,6 +35,7 @@
 
 #include <string>
 
+#include "app/controls/paragraph_pieces.hpp"
 #include "app/foundation/alignment.hpp"
 #include "app/runtime/binding.hpp"
 
@@ -90,6 +97,7 @@ inline constexpr char32_t plusSymbol = 0x10017C;
 
 class WrappedTextView : public QPlainTextEdit {
     Q_OBJECT
+    Q_PROPERTY(QString plainText READ toPlainText WRITE setPlainText USER true)
 public:
     explicit WrappedTextView(Binding<std::string> value, QWidget* parent = nullptr);
 
@@ -99,6 +107,9 @@ public:
     std::string text() const;
     // Shows the binding's value when it differs from the view's text; never writes back.
     void refresh();
+    // As QPlainTextEdit's, with long paragraphs held in pieces and read whole.
+    void setPlainText(const QString& text);
+    QString toPlainText() const;
 
     // The alignment as the menus read it: the text's horizontal alignment (justified and natural
     // alignments count as left for the check marks).
@@ -130,6 +141,9 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QMimeData* createMimeDataFromSelection() const override;
+    void insertFromMimeData(const QMimeData* source) override;
 
 private:
     void make();
@@ -139,10 +153,16 @@ private:
     void chooseOrientation(LayoutOrientation orientation);
     void applyInset();
     void publishValue();
+    // A key through QPlainTextEdit, with the pieces of a long paragraph kept (see above).
+    void editKeyPress(QKeyEvent* event);
+    // Cuts the cursor's block when an edit made it too long, in the edit's undo step.
+    void cutEditedBlock();
+    void layOutAroundCursor();
     QAction* textAlignmentMenuItem(QMenu* menu);
     QAction* layoutOrientationMenuItem(QMenu* menu);
 
     Binding<std::string> value_;
+    mutable paragraph_pieces::StoredText stored_;
     LayoutOrientation orientation_ = LayoutOrientation::horizontal;
     QSizeF inset_{6, 7};
     TypingAids typingAids_;

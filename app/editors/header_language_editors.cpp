@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "app/controls/colors.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/pluvo_form_label.hpp"
 #include "app/editors/content_flow_editors.hpp"
@@ -343,7 +344,7 @@ void LanguagePicker::paintEvent(QPaintEvent*) {
     const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
     const QModelIndex current = model()->index(std::max(0, currentIndex()), 0);
     drawEntry(painter, static_cast<const LanguageEntryDelegate*>(itemDelegate())->fonts(), field.adjusted(2, 0, 0, 0), current.data().toString(), rowKind(current),
-              palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+              ui::controlInk(*this, QPalette::ButtonText));
 }
 
 LanguageEditor::LanguageEditor(ui::Binding<std::optional<LanguageTag>> value, const QString& tooltip, QWidget* parent)

@@ -36,6 +36,7 @@
 #include "app/runtime/environment_keys.hpp"
 #include "app/runtime/font_style.hpp"
 #include "app/runtime/widget_bindings.hpp"
+#include "app/runtime/workspace.hpp"
 
 namespace kn {
 
@@ -385,7 +386,7 @@ FontPickerListItem* FontPicker::makeRow(int index) {
         if (static_cast<size_t>(index) >= current.size()) return;
         if (const auto project = current[static_cast<size_t>(index)].fontProject()) {
             emit openProjectRequested(*project);
-            project->openInFontEditor();
+            if (const auto problem = project->openInFontEditor()) ui::tellCannotOpen({*project->fileURL}, *problem + ".");
         }
     });
     const auto& input = rowInputs_[static_cast<size_t>(index)];

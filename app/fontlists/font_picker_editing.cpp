@@ -362,7 +362,9 @@ QMenu* FontPicker::makeRowMenu(int index) {
             break;
         case editing::RowAction::openProjects:
             run = [styles, selection, clicked] {
-                for (const auto& project : editing::projectsToOpen(styles, selection, clicked)) project.openInFontEditor();
+                for (const auto& project : editing::projectsToOpen(styles, selection, clicked)) {
+                    if (const auto problem = project.openInFontEditor()) ui::tellCannotOpen({*project.fileURL}, *problem + ".");
+                }
             };
             break;
         case editing::RowAction::reveal:

@@ -148,16 +148,19 @@ std::optional<FontEditor> FontProject::glyphsEditor() const {
     return *version > 3865 ? FontEditor::glyphs4 : FontEditor::glyphs3;
 }
 
-void FontProject::openInFontEditor() const {
-    if (!fileURL || !url::fileExists(*fileURL)) return;
+std::optional<std::string> FontProject::openInFontEditor() const {
+    if (!fileURL || !url::fileExists(*fileURL)) return std::nullopt;
     std::string extension = std::filesystem::path(url::plainPath(*fileURL)).extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (extension != ".glyphs" && extension != ".glyphspackage" && extension != ".ufo") return;
+    if (extension != ".glyphs" && extension != ".glyphspackage" && extension != ".ufo") return std::nullopt;
     const std::filesystem::path file = url::plainPath(*fileURL);
     std::optional<std::filesystem::path> application;
     if (const auto editor = glyphsEditor()) application = font_editor::preferredInstallationURL(*editor);
-    if (application) desktop::openFiles({file}, *application);
-    else desktop::openWithDefaultApplication(file);
+    std::string problem;
+    const bool opened = application ? desktop::openFiles({file}, *application, &problem)
+                                    : desktop::openWithDefaultApplication(file, &problem);
+    if (opened) return std::nullopt;
+    return problem.empty() ? std::string("No application on this desktop opens it") : problem;
 }
 
 std::optional<int64_t> FontProject::appVersion(const std::filesystem::path& glyphsFile) {

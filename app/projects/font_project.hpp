@@ -63,8 +63,10 @@ struct FontProject {
     std::optional<FontEditor> glyphsEditor() const;
     // Opens the project's file, when it exists, in the preferred copy of the Glyphs edition that
     // saved it, else with the desktop's default application. Only Glyphs files and packages and
-    // UFOs are opened: the file is named by a record another process wrote. Reports nothing.
-    void openInFontEditor() const;
+    // UFOs are opened: the file is named by a record another process wrote. When the file exists
+    // but no application could be started for it, gives the reason (nothing else is opened, and
+    // nothing is told).
+    std::optional<std::string> openInFontEditor() const;
 
     // "id" and "type" required; "familyName" falls back to "Untitled Font", "hasUnsavedChanges" to
     // true; styles that do not read are left out; "fileURL" reads as a linked file.

@@ -57,14 +57,6 @@ std::vector<url::Url> existingFiles(const std::vector<url::Url>& urls) {
     return present;
 }
 
-// Tells the user that the desktop did not open the files, naming them.
-void tellCannotOpen(const std::vector<url::Url>& files, const std::string& why) {
-    std::string names;
-    for (const auto& file : files) names += (names.empty() ? "\u201c" : ", \u201c") + file.filename().string() + "\u201d";
-    kn::showAlert((files.size() == 1 ? "The file " : "The files ") + names + " could not be opened.", why,
-                  AlertStyle::warning);
-}
-
 QSizeF iconPointSize(std::optional<QSizeF> size) { return size.value_or(QSizeF(16, 16)); }
 
 // The theme's icon of the first name it has; the icon theme falls back to Adwaita, where the
@@ -164,6 +156,13 @@ void revealInFileManager(const std::vector<url::Url>& urls) {
         kn::showAlert(names + " could not be shown in the file manager.", problem + ".", AlertStyle::warning);
         kn::report(DesktopHandoffError(DesktopHandoffError::revealFailed), ReportLevel::error, {{"problem", problem}});
     }
+}
+
+void tellCannotOpen(const std::vector<url::Url>& files, const std::string& why) {
+    std::string names;
+    for (const auto& file : files) names += (names.empty() ? "\u201c" : ", \u201c") + file.filename().string() + "\u201d";
+    kn::showAlert((files.size() == 1 ? "The file " : "The files ") + names + " could not be opened.", why,
+                  AlertStyle::warning);
 }
 
 void openFiles(const std::vector<url::Url>& urls, const std::optional<desktop::DesktopApplication>& application) {

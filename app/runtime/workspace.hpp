@@ -47,6 +47,9 @@ const std::optional<desktop::DesktopApplication>& defaultPDFApplication();
 // A failure is logged, reported and told in an alert that names the files.
 void revealInFileManager(const std::vector<url::Url>& urls);
 
+// Tells the user in an alert that the desktop did not open the files, naming them, with the reason.
+void tellCannotOpen(const std::vector<url::Url>& files, const std::string& why);
+
 // Opens the files that exist among the locations with the application in one launch; nothing
 // when no file exists. Without an application (the desktop has no handler for their type), or
 // when the application cannot be found or started, an alert names the files; a failed launch is

@@ -118,3 +118,21 @@ def test_a_document_outside_a_received_proofs_folder_is_read_once_allowed(tmp_pa
                                      "steps": [{"wait": 300}]})
     assert results(output) == [None, "Words of the proof's own folder\n", None]
     assert knuiWidget(output, "documentPermissionNotice")["visible"] is True
+
+
+def test_typing_into_a_megabyte_paragraph_keeps_it_one_paragraph(tmp_path):
+    # A paragraph of a megabyte without a line break: typed at the end and at the start, the
+    # proof and the field hold it whole, with no break added where the view holds it in pieces.
+    text = ("Sphinx of black quartz, judge my vow. " * 30000)[:1000000]
+    document = pointsProofDocument()
+    document["sections"] = [{"active": True, "content": text, "layout": "simple", "name": "S", "design": {}}]
+    path = tmp_path / "P.knproof"
+    path.write_text(json.dumps(document))
+    opened = knuiRun(knuiEnvironment(tmp_path), tmp_path, {"open": "contentEditor:0", "proof": str(path), "steps": [
+        {"click": "contentTextEditorText"}, {"wait": 400}]})
+    assert opened["proof"]["sections"][0]["content"] == text
+    output = knuiRun(knuiEnvironment(tmp_path), tmp_path, {"open": "contentEditor:0", "proof": str(path), "steps": [
+        {"click": "contentTextEditorText"}, {"key": "Ctrl+End"}, {"type": "qqq"},
+        {"key": "Ctrl+Home"}, {"type": "Q"}, {"wait": 400}]})
+    assert output["proof"]["sections"][0]["content"] == "Q" + text + "qqq"
+    assert knuiWidget(output, "contentTextEditorText")["text"] == "Q" + text + "qqq"

@@ -354,7 +354,8 @@ QString textOf(const QWidget* widget) {
     if (auto* field = qobject_cast<const QLineEdit*>(widget)) return field->text();
     if (auto* box = qobject_cast<const QAbstractSpinBox*>(widget)) return box->text();
     if (auto* edit = qobject_cast<const QTextEdit*>(widget)) return edit->toPlainText();
-    if (auto* edit = qobject_cast<const QPlainTextEdit*>(widget)) return edit->toPlainText();
+    // Through the property, which a text view may give its own reading (a long paragraph whole).
+    if (qobject_cast<const QPlainTextEdit*>(widget)) return widget->property("plainText").toString();
     if (auto* box = qobject_cast<const QComboBox*>(widget)) return box->currentText();
     if (auto* group = qobject_cast<const QGroupBox*>(widget)) return withoutMnemonic(group->title());
     if (auto* menu = qobject_cast<const QMenu*>(widget)) return withoutMnemonic(menu->title());

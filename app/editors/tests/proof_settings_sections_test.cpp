@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -95,6 +96,29 @@ TEST(SettingsSectionDividerTest, TheHeadingIsOptional) {
     SettingsSectionDivider headed(QString("Page Size"));
     ASSERT_TRUE(headed.heading());
     EXPECT_EQ(headed.heading()->content(), "Page Size");
+}
+
+// The line reaches 50 points past the divider on each side, as far as the parent goes.
+TEST(SettingsSectionDividerTest, TheLineReachesPastTheDividerWithinItsParent) {
+    for (const int margin : {20, 80}) {
+        QWidget host;
+        auto* layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(margin, 10, margin, 10);
+        auto* divider = new SettingsSectionDivider(QString("Page Size"), &host);
+        layout->addWidget(divider);
+        host.resize(400, 120);
+        host.show();
+        QApplication::processEvents();
+        const QRect line = divider->line()->geometry();
+        EXPECT_EQ(divider->line()->parentWidget(), &host);
+        EXPECT_TRUE(divider->line()->isVisible());
+        EXPECT_EQ(line.left(), std::max(0, margin - SettingsSectionDivider::lineOverhang)) << margin;
+        EXPECT_EQ(line.right(), std::min(host.width() - 1, host.width() - margin + SettingsSectionDivider::lineOverhang - 1)) << margin;
+        EXPECT_GT(line.top(), divider->y());
+        EXPECT_LT(line.bottom(), divider->heading()->mapTo(&host, QPoint(0, 0)).y());
+        divider->hide();
+        EXPECT_FALSE(divider->line()->isVisible());
+    }
 }
 
 }  // namespace

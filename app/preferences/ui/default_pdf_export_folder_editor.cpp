@@ -10,6 +10,7 @@
 
 #include <cmath>
 
+#include "app/controls/colors.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
 #include "app/controls/named_colors.hpp"
@@ -220,7 +221,7 @@ void DefaultPDFExportFolderEditor::paintEvent(QPaintEvent*) {
         focus.rect = rect().adjusted(3, 3, -3, -3);
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
     }
-    const QColor ink = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
+    const QColor ink = ui::controlInk(*this, QPalette::ButtonText);
     const double middle = height() / 2.0;
     double x = folderEditorLeading;
     const QPixmap icon = labelIcon();

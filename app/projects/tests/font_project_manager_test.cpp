@@ -373,7 +373,7 @@ TEST(FontProject, OpensGlyphsFilesInTheEditionThatSavedThem) {
     project.type = FontProject::FontProjectType::GlyphsFormat3;
     for (const char* name : {"Four.glyphs", "Three.glyphs", "Script.sh", "Missing.glyphs"}) {
         project.fileURL = root / name;
-        project.openInFontEditor();
+        EXPECT_EQ(project.openInFontEditor(), std::nullopt) << name;
     }
     auto lines = [&] {
         if (!fs::exists(log)) return 0l;
@@ -385,6 +385,22 @@ TEST(FontProject, OpensGlyphsFilesInTheEditionThatSavedThem) {
     EXPECT_NE(opened.find("Glyphs4.app/Contents/MacOS/run " + (root / "Four.glyphs").string()), std::string::npos) << opened;
     EXPECT_NE(opened.find("Glyphs3.app/Contents/MacOS/run " + (root / "Three.glyphs").string()), std::string::npos) << opened;
     EXPECT_EQ(opened.find("Script.sh"), std::string::npos) << opened;
+}
+
+// An editor that cannot be started is not a silent nothing: the caller gets the reason to tell.
+TEST(FontProject, AnEditorThatCannotStartGivesTheReason) {
+    test::TemporaryFolder root;
+    const fs::path app = fakeEditor(root / "apps", "com.glyphsapp.Glyphs3", "3260", root / "opened.txt");
+    fs::remove(app / "Contents" / "MacOS" / "run");
+    test::ScopedEnvironment folders("KN_APPLICATION_FOLDERS", (root / "apps").string());
+    test::writeFile(root / "Font.glyphs", "{\n.appVersion = \"3260\";\n}");
+    FontProject project;
+    project.type = FontProject::FontProjectType::GlyphsFormat3;
+    project.fileURL = root / "Font.glyphs";
+    const auto problem = project.openInFontEditor();
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_FALSE(problem->empty());
+    EXPECT_FALSE(fs::exists(root / "opened.txt"));
 }
 
 TEST(BundleIdentifier, AgreesWithTheCompanion) {
