@@ -2,7 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -80,6 +82,17 @@ const PdfReader* pdfReader() {
     return loaded ? &reader : nullptr;
 }
 
+// Set when the process ends. The PDF library's own static data is released at exit before the
+// documents that long-lived caches keep, which outlive it: those documents are then left to the
+// end of the process rather than closed. The flag is set by a handler registered after the first
+// document was opened, so it runs before the library's data is released.
+std::atomic<bool> processEnds{false};
+
+void watchProcessEnd() {
+    static std::once_flag once;
+    std::call_once(once, [] { std::atexit([] { processEnds = true; }); });
+}
+
 Rect rectOf(double left, double top, double right, double bottom) {
     return {std::fmin(left, right), std::fmin(top, bottom), std::fabs(right - left), std::fabs(bottom - top)};
 }
@@ -106,7 +119,7 @@ struct PdfFile::Impl {
     mutable std::mutex mutex;
 
     ~Impl() {
-        if (document) reader->close(document);
+        if (document && !processEnds) reader->close(document);
     }
 
     struct PageInfo {
@@ -149,6 +162,7 @@ std::shared_ptr<const PdfFile> PdfFile::fromData(std::vector<uint8_t> bytes) {
     impl->reader = reader;
     int status = knPdfInvalid;
     impl->document = reader->open(impl->bytes.data(), impl->bytes.size(), &status);
+    watchProcessEnd();
     if (!impl->document) throw PdfError(status == knPdfLocked ? PdfErrorCode::lockedDocument : PdfErrorCode::invalidDocument);
     const int pages = reader->pageCount(impl->document);
     // The library gives no page at all when the tree claims more pages than the file has objects;
