@@ -271,8 +271,11 @@ class DavuvirOzizUzeduz:
             self.versionMajor = self.versionMinor = "0"
         self.openTypeFeatures = getOpenTypeFeaturesFromFontToolsTTFont(font)
         self.characterOrder = []
+        glyphs = self.glyphs
         for glyphName in self.glyphOrder:
-            self.characterOrder.extend(sorted(self.glyphs[glyphName]["unicodeValues"]))
+            codePoints = glyphs[glyphName]["unicodeValues"]
+            if codePoints:
+                self.characterOrder.extend(sorted(codePoints))
 
     def formattedVersion(self):
         separator = NSLocale.currentLocale().decimalSeparator()
