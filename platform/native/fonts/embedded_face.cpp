@@ -171,9 +171,12 @@ hb_face_t* subset(hb_face_t* face, unsigned glyphCount, bool withoutOptionalTabl
         hb_set_clear(all);
         hb_set_invert(all);
     }
+    // CFF charstrings are written out whole, without subroutines: keeping the subroutines has the
+    // subsetter track every one of them for every glyph (300 MB for the 65,535 glyphs of a CJK
+    // face, 86 MB without), and the outlines stay the same.
     hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NAME_LEGACY |
                                          HB_SUBSET_FLAGS_GLYPH_NAMES | HB_SUBSET_FLAGS_NOTDEF_OUTLINE |
-                                         HB_SUBSET_FLAGS_NO_PRUNE_UNICODE_RANGES);
+                                         HB_SUBSET_FLAGS_NO_PRUNE_UNICODE_RANGES | HB_SUBSET_FLAGS_DESUBROUTINIZE);
     if (withoutOptionalTables) {
         for (hb_tag_t tag : optionalTables) hb_set_add(hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG), tag);
     }
