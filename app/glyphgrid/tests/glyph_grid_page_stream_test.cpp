@@ -12,7 +12,7 @@
 namespace kn::GridLayout {
 namespace {
 
-std::vector<ContentItem> items(const std::u32string& text) {
+std::vector<ContentItem> streamItems(const std::u32string& text) {
     std::vector<ContentItem> result;
     for (char32_t c : text) {
         result.push_back(c == U'\n' ? ContentItem::lineBreak() : ContentItem::glyph(GlyphCharacter::character(c)));
@@ -20,7 +20,7 @@ std::vector<ContentItem> items(const std::u32string& text) {
     return result;
 }
 
-void expectSamePages(const std::optional<std::vector<ContentItem>>& content, const Configuration& configuration,
+void expectStreamedPages(const std::optional<std::vector<ContentItem>>& content, const Configuration& configuration,
                      const FontLexicon& lexicon, const std::string& what) {
     testing::internal::CaptureStdout();
     const auto whole = createGlyphGridPages(content, configuration, lexicon);
@@ -49,23 +49,23 @@ TEST(GlyphGridPageStream, TheSamePagesAsTheWholeBuild) {
     };
     const Case cases[] = {
         {"all glyphs, greedy", std::nullopt, [](auto&) {}},
-        {"lines and empty lines", items(longText), [](auto&) {}},
-        {"empty lines first and last", items(U"\n\nAB\n\n\nC\n\n"), [](auto&) {}},
-        {"only a line break", items(U"\n"), [](auto&) {}},
+        {"lines and empty lines", streamItems(longText), [](auto&) {}},
+        {"empty lines first and last", streamItems(U"\n\nAB\n\n\nC\n\n"), [](auto&) {}},
+        {"only a line break", streamItems(U"\n"), [](auto&) {}},
         {"no content items", std::vector<ContentItem>{}, [](auto&) {}},
-        {"fixed columns", items(longText), [](auto& a) { a.columnQuantity = 3; }},
-        {"fixed rows", items(longText), [](auto& a) { a.rowQuantity = 4; }},
-        {"fixed columns and rows", items(longText), [](auto& a) { a.columnQuantity = 2, a.rowQuantity = 5; }},
-        {"one row a page", items(longText), [](auto& a) { a.rowQuantity = 1; }},
-        {"gutters", items(longText), [](auto& a) { a.mainGutters = {7, 13}; }},
-        {"left aligned", items(longText), [](auto& a) { a.lineAlignment = GridLineAlignment::left; }},
-        {"right to left", items(longText), [](auto& a) { a.writingDirection = WritingDirection::horizontalRTL; }},
-        {"vertical", items(longText), [](auto& a) { a.writingDirection = WritingDirection::verticalRTL; }},
-        {"vertical, fixed", items(longText),
+        {"fixed columns", streamItems(longText), [](auto& a) { a.columnQuantity = 3; }},
+        {"fixed rows", streamItems(longText), [](auto& a) { a.rowQuantity = 4; }},
+        {"fixed columns and rows", streamItems(longText), [](auto& a) { a.columnQuantity = 2, a.rowQuantity = 5; }},
+        {"one row a page", streamItems(longText), [](auto& a) { a.rowQuantity = 1; }},
+        {"gutters", streamItems(longText), [](auto& a) { a.mainGutters = {7, 13}; }},
+        {"left aligned", streamItems(longText), [](auto& a) { a.lineAlignment = GridLineAlignment::left; }},
+        {"right to left", streamItems(longText), [](auto& a) { a.writingDirection = WritingDirection::horizontalRTL; }},
+        {"vertical", streamItems(longText), [](auto& a) { a.writingDirection = WritingDirection::verticalRTL; }},
+        {"vertical, fixed", streamItems(longText),
          [](auto& a) { a.writingDirection = WritingDirection::verticalLTR, a.columnQuantity = 3; }},
-        {"labels", items(longText), [](auto& a) { a.glyphInfoLabels.glyphName = true; }},
-        {"cells wider than the line", items(U"ABC\nDE"), [](auto& a) { a.fontSize = 900; }},
-        {"short content", items(U"AB\nC"), [](auto&) {}},
+        {"labels", streamItems(longText), [](auto& a) { a.glyphInfoLabels.glyphName = true; }},
+        {"cells wider than the line", streamItems(U"ABC\nDE"), [](auto& a) { a.fontSize = 900; }},
+        {"short content", streamItems(U"AB\nC"), [](auto&) {}},
     };
     for (const auto& c : cases) {
         for (int64_t limit : {0, 1, 3}) {
@@ -73,7 +73,7 @@ TEST(GlyphGridPageStream, TheSamePagesAsTheWholeBuild) {
             arguments.fontSize = 20;
             c.adjust(arguments);
             arguments.pageLimit = limit;
-            expectSamePages(c.content, Configuration(arguments), mono,
+            expectStreamedPages(c.content, Configuration(arguments), mono,
                             std::string(c.name) + ", limit " + std::to_string(limit));
         }
     }
@@ -87,7 +87,7 @@ TEST(GlyphGridPageStream, AFullFontWithGlyphNameLabels) {
         arguments.pageSize = {612, 792};
         arguments.fontSize = size;
         arguments.glyphInfoLabels.glyphName = true;
-        expectSamePages(std::nullopt, Configuration(arguments), dejaVu, "size " + std::to_string(size));
+        expectStreamedPages(std::nullopt, Configuration(arguments), dejaVu, "size " + std::to_string(size));
     }
 }
 

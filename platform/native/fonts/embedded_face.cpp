@@ -213,10 +213,15 @@ EmbeddedFace rewriteFace(hb_face_t* face, unsigned glyphCount) {
     const char* data = hb_blob_get_data(blob, &length);
     if (length == 0) result.problem = "HarfBuzz cannot re-write the font's tables";
     if (result.problem.empty()) {
-        result.bytes = std::make_shared<const std::vector<uint8_t>>(reinterpret_cast<const uint8_t*>(data),
-                                                                    reinterpret_cast<const uint8_t*>(data) + length);
+        // The written blob itself is kept: a copy of a CJK face's bytes would be another 18 MB at once.
+        result.owner = std::shared_ptr<const void>(blob, [](const void* kept) {
+            hb_blob_destroy(static_cast<hb_blob_t*>(const_cast<void*>(kept)));
+        });
+        result.data = reinterpret_cast<const uint8_t*>(data);
+        result.length = length;
+    } else {
+        hb_blob_destroy(blob);
     }
-    hb_blob_destroy(blob);
     return result;
 }
 
