@@ -24,6 +24,9 @@ public:
     // does. The lexicon must outlive the stream.
     GlyphGridPageStream(const std::optional<std::vector<ContentItem>>& content, const Configuration& gridConfiguration,
                         const FontLexicon& fontLexicon, CancellationCheck cancelled);
+    // The cursor points into the stream's own content lines.
+    GlyphGridPageStream(const GlyphGridPageStream&) = delete;
+    GlyphGridPageStream& operator=(const GlyphGridPageStream&) = delete;
 
     // The configuration adjusted to the font lexicon; the drawing uses it.
     const Configuration& config() const { return config_; }

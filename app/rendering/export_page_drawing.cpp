@@ -124,6 +124,9 @@ int64_t drawGlyphGridPages(const ExportPageContext& context, const ProofSection&
         const auto options = section.slantedGlyphs();
         slanted = options ? options->slantSideBearings : true;
     }
+    // The face's drawing copy is made before the lexicon, which then takes the memory that making
+    // the copy leaves free: a CJK face's copy needs about 100 MB while it is made, its lexicon 45 MB.
+    if (const auto font = defaultStyle.ctFontFromBinary(fontSize)) font->freeTypeFace();
     const auto lexicon = defaultStyle.makeFontLexicon(std::nullopt, slanted, origin, fontSize);
     if (!lexicon) return missing();
 
