@@ -7,7 +7,7 @@
 #include "app/attributes/layout_lexicon.hpp"
 #include "app/foundation/console.hpp"
 #include "app/foundation/proof_header.hpp"
-#include "app/glyphgrid/glyph_grid_pages.hpp"
+#include "app/glyphgrid/glyph_grid_page_stream.hpp"
 #include "app/glyphgrid/grid_drawing.hpp"
 #include "app/proof/proof_export.hpp"
 #include "app/units/multi_unit_margins.hpp"
@@ -91,8 +91,10 @@ void writeGlyphGridPDF(const ProofSection& section, const FontLexicon& lexicon, 
     auto content = section.content;
     if (content.recipe.textInput() && content.hasNoText()) content.recipe = content::ContentStep::allGlyphsRecipe();
     const auto lines = content.contentLines(section.removesEmptyGlyphs(), true, lexicon);
-    const auto data = GridLayout::createGlyphGridPages(lines, configuration, lexicon, stop);
-    if (!data || data->pages.empty()) return;
+    // Each page is made, drawn and let go before the next one is made.
+    GridLayout::GlyphGridPageStream pages(lines, configuration, lexicon, [&stop] { return stop.stop_requested(); });
+    auto gridPage = pages.next();
+    if (!gridPage) return;
 
     // The temporary folder is shared: whatever already lies at the path (a link above all) is
     // removed rather than written through.
@@ -107,11 +109,10 @@ void writeGlyphGridPDF(const ProofSection& section, const FontLexicon& lexicon, 
     try {
         PdfDocument document(path);
         const Size size{page.width, page.height};
-        for (const auto& gridPage : data->pages) {
-            if (stop.stop_requested()) break;
+        for (; gridPage; gridPage = pages.next()) {
             Canvas& canvas = document.beginPage(size);
             canvas.translateBy(0, page.height);
-            GridLayout::renderGlyphCells(gridPage, data->config, lexicon, data->glyphCount, canvas);
+            GridLayout::renderGlyphCells(*gridPage, pages.config(), lexicon, pages.glyphCount(), canvas);
             document.endPage();
         }
         if (document.pageCount() > 0) document.close();

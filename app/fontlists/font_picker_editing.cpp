@@ -24,6 +24,7 @@
 #include "app/fontlists/font_picker.hpp"
 #include "app/fontlists/font_project_menu_items.hpp"
 #include "app/fontlists/models/font_list_editing.hpp"
+#include "app/fonts/font_file_check.hpp"
 #include "app/fonts/proof_font_transfer.hpp"
 #include "app/foundation/alert.hpp"
 #include "app/foundation/console.hpp"
@@ -627,7 +628,13 @@ bool FontPicker::handleListEvent(QObject* watched, QEvent* event) {
         const auto find = [dropped] {
             QMimeData data;
             data.setUrls(dropped);
-            return ui::loadFileURLs(data, {ContentType::font()});
+            auto urls = ui::loadFileURLs(data, {ContentType::font()});
+            // Every dropped font file is checked here, off the main thread, where the whole file is
+            // read; the rows then find the answers kept.
+            for (const auto& file : url::expandingFolders(urls, {ContentType::font()}, true, false)) {
+                font_file_check::problem(file);
+            }
+            return urls;
         };
         if (services_.background && services_.mainQueue) {
             Executor* main = services_.mainQueue;

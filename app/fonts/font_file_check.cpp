@@ -7,6 +7,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include <sys/stat.h>
+
 #include "platform/native/fonts/font_file.hpp"
 
 namespace kn::font_file_check {
@@ -15,9 +17,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Answer {
+// What identifies one state of a file: its size and modification time, both from one stat.
+struct FileState {
     uintmax_t size = 0;
-    fs::file_time_type modified;
+    int64_t modifiedSeconds = 0;
+    int64_t modifiedNanoseconds = 0;
+    bool operator==(const FileState&) const = default;
+};
+
+struct Answer {
+    FileState state;
     std::optional<std::string> problem;
 };
 
@@ -87,25 +96,23 @@ std::optional<std::string> read(const fs::path& path, uintmax_t size) {
 }  // namespace
 
 std::optional<std::string> problem(const url::Url& file) {
-    std::error_code error;
     const fs::path path = url::plainPath(file);
-    if (!fs::exists(path, error)) return std::nullopt;
-    if (!fs::is_regular_file(path, error)) return "not a font file";
-    const auto size = fs::file_size(path, error);
-    if (error) return "the file cannot be read";
-    const auto modified = fs::last_write_time(path, error);
-    if (error) return "the file cannot be read";
-    const std::string key = path.string();
+    // One stat answers whether the file exists, whether it is a regular file and which state of it
+    // the kept answer belongs to: lists ask for every row at every refresh.
+    struct stat facts {};
+    if (::stat(path.c_str(), &facts) != 0) return std::nullopt;
+    if (!S_ISREG(facts.st_mode)) return "not a font file";
+    const FileState state{static_cast<uintmax_t>(facts.st_size), static_cast<int64_t>(facts.st_mtim.tv_sec),
+                          static_cast<int64_t>(facts.st_mtim.tv_nsec)};
+    const std::string& key = path.native();
     {
         std::lock_guard lock(answersMutex());
         const auto found = answers().find(key);
-        if (found != answers().end() && found->second.size == size && found->second.modified == modified) {
-            return found->second.problem;
-        }
+        if (found != answers().end() && found->second.state == state) return found->second.problem;
     }
-    auto answer = read(path, size);
+    auto answer = read(path, state.size);
     std::lock_guard lock(answersMutex());
-    answers().insert_or_assign(key, Answer{size, modified, answer});
+    answers().insert_or_assign(key, Answer{state, answer});
     return answer;
 }
 

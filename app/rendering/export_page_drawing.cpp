@@ -5,7 +5,7 @@
 #include "app/foundation/application_information.hpp"
 #include "app/foundation/console.hpp"
 #include "app/foundation/proof_header.hpp"
-#include "app/glyphgrid/glyph_grid_pages.hpp"
+#include "app/glyphgrid/glyph_grid_page_stream.hpp"
 #include "app/glyphgrid/grid_drawing.hpp"
 #include "app/headers/label_settings.hpp"
 #include "app/proof/proof_section.hpp"
@@ -124,6 +124,9 @@ int64_t drawGlyphGridPages(const ExportPageContext& context, const ProofSection&
         const auto options = section.slantedGlyphs();
         slanted = options ? options->slantSideBearings : true;
     }
+    // The face's drawing copy is made before the lexicon, which then takes the memory that making
+    // the copy leaves free: a CJK face's copy needs about 100 MB while it is made, its lexicon 45 MB.
+    if (const auto font = defaultStyle.ctFontFromBinary(fontSize)) font->freeTypeFace();
     const auto lexicon = defaultStyle.makeFontLexicon(std::nullopt, slanted, origin, fontSize);
     if (!lexicon) return missing();
 
@@ -153,25 +156,24 @@ int64_t drawGlyphGridPages(const ExportPageContext& context, const ProofSection&
     auto content = section.content;
     if (content.recipe.textInput() && content.hasNoText()) content.recipe = content::ContentStep::allGlyphsRecipe();
     const auto lines = content.contentLines(section.removesEmptyGlyphs(), true, *lexicon);
-    const auto data = GridLayout::createGlyphGridPages(lines, configuration, *lexicon, stop);
-    if (!data) return 0;
+    // Each page is made, drawn and let go before the next one is made.
+    GridLayout::GlyphGridPageStream pages(lines, configuration, *lexicon, [&stop] { return stop.stop_requested(); });
 
     const Size page = context.pageSize;
     int64_t index = 0;
-    for (const auto& gridPage : data->pages) {
-        if (stop.stop_requested()) break;
+    while (auto gridPage = pages.next()) {
         Canvas& canvas = context.document.beginPage(page);
         canvas.saveGState();
         canvas.setFillColor(Color::black());
         // The grid draws its cells below the top left corner, at negative y.
         canvas.translateBy(0, page.height);
-        GridLayout::renderGlyphCells(gridPage, data->config, *lexicon, data->glyphCount, canvas);
+        GridLayout::renderGlyphCells(*gridPage, pages.config(), *lexicon, pages.glyphCount(), canvas);
         canvas.restoreGState();
         drawPageHeader(canvas, section, firstPageNumber + index, context.header, page);
         context.document.endPage();
         ++index;
     }
-    return static_cast<int64_t>(data->pages.size());
+    return index;
 }
 
 }  // namespace kn

@@ -1,4 +1,5 @@
 """Facts of one font file, read once with fontTools and kept as plain values."""
+import gc
 import os
 import struct
 import traceback
@@ -235,6 +236,12 @@ class DavuvirOzizUzeduz:
             if type(allGlyphsUsedValue) is bool:
                 allGlyphsUsed = allGlyphsUsedValue
         self._allGlyphsMeasured = allGlyphsUsed
+        # Reading builds a record and a set for every glyph and fontTools' objects for every table:
+        # the cycle collector would walk them all again and again while they are made, though the
+        # records outlive the reading and the rest is freed by reference counting when the file
+        # is closed.
+        collecting = gc.isenabled()
+        gc.disable()
         try:
             with TTFont(self._validatedPath, fontNumber=0) as font:
                 self._readFacts(font, styleInfo, isProjectSource, charactersUsed, allGlyphsUsed)
@@ -242,6 +249,9 @@ class DavuvirOzizUzeduz:
             print("Something went wrong when getting info from the font (", self._validatedPath, ")")
             print(traceback.format_exc())
             return
+        finally:
+            if collecting:
+                gc.enable()
         self.complete = True
 
     def _readFacts(self, font, styleInfo, isProjectSource, charactersUsed, allGlyphsUsed):
@@ -271,8 +281,11 @@ class DavuvirOzizUzeduz:
             self.versionMajor = self.versionMinor = "0"
         self.openTypeFeatures = getOpenTypeFeaturesFromFontToolsTTFont(font)
         self.characterOrder = []
+        glyphs = self.glyphs
         for glyphName in self.glyphOrder:
-            self.characterOrder.extend(sorted(self.glyphs[glyphName]["unicodeValues"]))
+            codePoints = glyphs[glyphName]["unicodeValues"]
+            if codePoints:
+                self.characterOrder.extend(sorted(codePoints))
 
     def formattedVersion(self):
         separator = NSLocale.currentLocale().decimalSeparator()

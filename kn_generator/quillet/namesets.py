@@ -48,8 +48,6 @@ def buildDictOfNamesets(TTFontObj, charactersUsed, allGlyphsUsed, measuredGlyphs
 
     Unless `allGlyphsUsed`, only the glyphs of the characters of `charactersUsed` are measured; the
     names of the glyphs measured are added to `measuredGlyphs` when a set is given."""
-    records = {}
-    emptyGlyphs = set()
     codePointsUsed = {ord(character) for character in charactersUsed}
     glyphOrder = TTFontObj.getGlyphOrder()
     reversedCmap = _reversedUnicodeCmap(TTFontObj["cmap"])
@@ -61,22 +59,27 @@ def buildDictOfNamesets(TTFontObj, charactersUsed, allGlyphsUsed, measuredGlyphs
         glyphsToMeasure = None
     else:
         glyphsToMeasure = {glyphName for glyphName, codePoints in reversedCmap.items() if not codePointsUsed.isdisjoint(codePoints)}
-    glyphSet = None
-    for glyphID, glyphName in enumerate(glyphOrder):
-        unicodeValues = reversedCmap.get(glyphName) or set()
-        shapeBounds = None
-        if glyphsToMeasure is None or glyphName in glyphsToMeasure:
-            if glyphSet is None:
-                glyphSet = TTFontObj.getGlyphSet()
+    # Every glyph gets its record first; the few glyphs to measure are measured after, so that the
+    # loop over a large font's glyphs does no more than build the records.
+    codePointsOf = reversedCmap.get
+    records = {
+        glyphName: {"glyphID": glyphID, "unicodeValues": codePointsOf(glyphName) or set(), "width": widths[glyphName][0], "shapeBounds": None}
+        for glyphID, glyphName in enumerate(glyphOrder)
+    }
+    if glyphsToMeasure is None:
+        namesToMeasure = glyphOrder
+    else:
+        namesToMeasure = [glyphName for glyphName in glyphOrder if glyphName in glyphsToMeasure]
+    emptyGlyphs = set(records) if glyphsToMeasure is not None else set()
+    if namesToMeasure:
+        glyphSet = TTFontObj.getGlyphSet()
+        for glyphName in namesToMeasure:
             shapeBounds = measureGlyphShapeBounds(glyphSet, glyphName)
-            if measuredGlyphs is not None:
-                measuredGlyphs.add(glyphName)
-        records[glyphName] = {
-            "glyphID": glyphID,
-            "unicodeValues": unicodeValues,
-            "width": widths[glyphName][0],
-            "shapeBounds": shapeBounds,
-        }
-        if shapeBounds is None:
-            emptyGlyphs.add(glyphName)
+            records[glyphName]["shapeBounds"] = shapeBounds
+            if shapeBounds is None:
+                emptyGlyphs.add(glyphName)
+            else:
+                emptyGlyphs.discard(glyphName)
+        if measuredGlyphs is not None:
+            measuredGlyphs.update(namesToMeasure)
     return records, emptyGlyphs

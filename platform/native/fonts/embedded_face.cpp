@@ -171,9 +171,12 @@ hb_face_t* subset(hb_face_t* face, unsigned glyphCount, bool withoutOptionalTabl
         hb_set_clear(all);
         hb_set_invert(all);
     }
+    // CFF charstrings are written out whole, without subroutines: keeping the subroutines has the
+    // subsetter track every one of them for every glyph (300 MB for the 65,535 glyphs of a CJK
+    // face, 86 MB without), and the outlines stay the same.
     hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NAME_LEGACY |
                                          HB_SUBSET_FLAGS_GLYPH_NAMES | HB_SUBSET_FLAGS_NOTDEF_OUTLINE |
-                                         HB_SUBSET_FLAGS_NO_PRUNE_UNICODE_RANGES);
+                                         HB_SUBSET_FLAGS_NO_PRUNE_UNICODE_RANGES | HB_SUBSET_FLAGS_DESUBROUTINIZE);
     if (withoutOptionalTables) {
         for (hb_tag_t tag : optionalTables) hb_set_add(hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG), tag);
     }
@@ -210,10 +213,15 @@ EmbeddedFace rewriteFace(hb_face_t* face, unsigned glyphCount) {
     const char* data = hb_blob_get_data(blob, &length);
     if (length == 0) result.problem = "HarfBuzz cannot re-write the font's tables";
     if (result.problem.empty()) {
-        result.bytes = std::make_shared<const std::vector<uint8_t>>(reinterpret_cast<const uint8_t*>(data),
-                                                                    reinterpret_cast<const uint8_t*>(data) + length);
+        // The written blob itself is kept: a copy of a CJK face's bytes would be another 18 MB at once.
+        result.owner = std::shared_ptr<const void>(blob, [](const void* kept) {
+            hb_blob_destroy(static_cast<hb_blob_t*>(const_cast<void*>(kept)));
+        });
+        result.data = reinterpret_cast<const uint8_t*>(data);
+        result.length = length;
+    } else {
+        hb_blob_destroy(blob);
     }
-    hb_blob_destroy(blob);
     return result;
 }
 

@@ -13,8 +13,11 @@ namespace kn {
 
 struct EmbeddedFace {
     // A single font (face index 0) with every glyph of the original under its own glyph id, its
-    // variation tables, names and layout tables; null when HarfBuzz could not re-write the face.
-    std::shared_ptr<const std::vector<uint8_t>> bytes;
+    // variation tables, names and layout tables: `length` bytes at `data`, kept alive by `owner`;
+    // null when HarfBuzz could not re-write the face.
+    std::shared_ptr<const void> owner;
+    const uint8_t* data = nullptr;
+    size_t length = 0;
     // Why the face could not be re-written; empty when it was.
     std::string problem;
 };

@@ -721,12 +721,12 @@ std::shared_ptr<const FreeTypeFace> Font::freeTypeFace() const {
     std::call_once(instance.freeTypeOnce, [&instance] {
         // FreeType and Cairo get the re-written face only, never the file's own bytes.
         const EmbeddedFace& embedded = instance.face->embedded(instance.file->path().string());
-        if (!embedded.bytes) {
+        if (!embedded.data) {
             instance.freeType = std::make_shared<FreeTypeFace>(embedded.problem, instance.coordinates);
             return;
         }
-        instance.freeType = std::make_shared<FreeTypeFace>(embedded.bytes, embedded.bytes->data(),
-                                                           embedded.bytes->size(), 0, instance.coordinates);
+        instance.freeType = std::make_shared<FreeTypeFace>(embedded.owner, embedded.data, embedded.length, 0,
+                                                           instance.coordinates);
     });
     return instance.freeType;
 }

@@ -342,7 +342,7 @@ bool FontFaceData::outlineDataTooShort(unsigned glyph) const {
 const EmbeddedFace& FontFaceData::embedded(const std::string& label) const {
     std::call_once(embeddedOnce, [&] {
         embeddedFace = rewriteFace(face, glyphCount);
-        if (!embeddedFace.bytes) {
+        if (!embeddedFace.data) {
             std::fprintf(stderr, "Kerniva: %s (face %u): %s; its glyphs are drawn as outlines, not embedded.\n",
                          label.c_str(), index, embeddedFace.problem.c_str());
         }

@@ -37,6 +37,15 @@ FreeTypeFace::FreeTypeFace(std::shared_ptr<const void> owner, const uint8_t* byt
         for (double v : coordinates_) fixed.push_back(static_cast<FT_Fixed>(std::lround(v * 65536.0)));
         FT_Set_Var_Design_Coordinates(face_, static_cast<FT_UInt>(fixed.size()), fixed.data());
     }
+    if (face_->num_glyphs > 0 && face_->charmap) {
+        own_.assign(static_cast<size_t>(face_->num_glyphs), noCharacter);
+        FT_UInt glyph = 0;
+        for (FT_ULong character = FT_Get_First_Char(face_, &glyph); glyph != 0;
+             character = FT_Get_Next_Char(face_, character, &glyph)) {
+            if (glyph < own_.size() && own_[glyph] == noCharacter) own_[glyph] = static_cast<char32_t>(character);
+        }
+    }
+    face_->charmap = nullptr;
 }
 
 FreeTypeFace::FreeTypeFace(std::string problem, std::vector<double> coordinates)

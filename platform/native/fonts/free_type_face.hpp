@@ -3,7 +3,10 @@
 //
 // The face is made from the font file's shared bytes, at the face's collection index, with its
 // variation set by FT_Set_Var_Design_Coordinates (every axis, in 'fvar' order). It is unhinted by
-// intent: draw with loadFlags. FreeType faces are not thread-safe: hand the face to Cairo only
+// intent: draw with loadFlags. It draws by glyph index only: no character map is selected, since
+// Cairo's PDF writer looks a glyph's character up by walking the whole selected map, once for every
+// glyph it embeds (seconds for the 65,535 glyphs of a CJK face). Each glyph's own character, read
+// from the map once when the face is made, is ownCharacters(); text handed to Cairo gives the rest. FreeType faces are not thread-safe: hand the face to Cairo only
 // (cairo_ft_font_face_create_for_ft_face serialises its own use), or hold lock() around any
 // direct FreeType call. Keep the shared_ptr alive as long as Cairo may use the face (for example
 // with cairo_font_face_set_user_data and a destroy function that releases a heap copy).
@@ -26,6 +29,10 @@ public:
     static constexpr int32_t loadFlags = FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;
 
     FT_Face face() const { return face_; }
+    // Each glyph's own character: the lowest code point that the face's character map gives it, or
+    // noCharacter; one entry per glyph.
+    static constexpr char32_t noCharacter = 0xFFFFFFFF;
+    const std::vector<char32_t>& ownCharacters() const { return own_; }
     // The design coordinates set on the face, in 'fvar' order (empty for a static face).
     const std::vector<double>& coordinates() const { return coordinates_; }
     // Guards direct FreeType calls on face().
@@ -49,6 +56,7 @@ private:
     std::shared_ptr<const void> owner_;
     FT_Face face_ = nullptr;
     std::vector<double> coordinates_;
+    std::vector<char32_t> own_;
     std::string problem_;
     mutable std::mutex mutex_;
 };

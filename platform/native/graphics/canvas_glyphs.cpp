@@ -9,6 +9,7 @@
 #include <cairo-ft.h>
 #include <cairo.h>
 
+#include "platform/native/core/unicode.hpp"
 #include "platform/native/fonts/free_type_face.hpp"
 #include "platform/native/graphics/cairo_support.hpp"
 #include "platform/native/graphics/glyph_run.hpp"
@@ -198,43 +199,19 @@ private:
     double left_ = 0, right_ = 0, top_ = 0, bottom_ = 0;
 };
 
-// What the PDF writer needs to know of a face's glyphs, made once per Cairo font face while
-// Cairo's own lock on the FreeType face is held:
-// - each glyph's own character: the lowest code point that the face's character map gives the
-//   glyph, as Cairo reads it back for the glyph's text when it is shown without text;
-// - whether a glyph's outline has no point (its metrics are then empty at every size), looked up
-//   as glyphs ask.
-constexpr char32_t noCharacter = 0xFFFFFFFF;
+// What the PDF writer needs to know of a face's glyphs, made once per Cairo font face: whether a
+// glyph's outline has no point (its metrics are then empty at every size), looked up as glyphs ask.
 const cairo_user_data_key_t faceFactsKey{};
 
 struct FaceFacts {
-    std::vector<char32_t> own;
     std::mutex outlineMutex;
     std::vector<uint8_t> outline;  // 0: not looked up, 1: no point, 2: points or no outline
 };
 
-FaceFacts* faceFacts(cairo_t* cr, cairo_font_face_t* fontFace, const FreeTypeFace& face) {
+FaceFacts* faceFacts(cairo_font_face_t* fontFace, const FreeTypeFace& face) {
     if (auto* made = static_cast<FaceFacts*>(cairo_font_face_get_user_data(fontFace, &faceFactsKey))) return made;
-    cairo_scaled_font_t* scaledFont = cairo_get_scaled_font(cr);
-    if (cairo_scaled_font_status(scaledFont) != CAIRO_STATUS_SUCCESS) return nullptr;
     auto facts = std::make_unique<FaceFacts>();
-    {
-        const auto guard = face.lock();
-        FT_Face ftFace = cairo_ft_scaled_font_lock_face(scaledFont);
-        if (!ftFace) return nullptr;
-        if (ftFace->num_glyphs > 0) {
-            facts->own.assign(static_cast<size_t>(ftFace->num_glyphs), noCharacter);
-            facts->outline.assign(static_cast<size_t>(ftFace->num_glyphs), 0);
-            FT_UInt glyph = 0;
-            FT_ULong character = FT_Get_First_Char(ftFace, &glyph);
-            while (glyph != 0) {
-                if (glyph < facts->own.size() && facts->own[glyph] == noCharacter)
-                    facts->own[glyph] = static_cast<char32_t>(character);
-                character = FT_Get_Next_Char(ftFace, character, &glyph);
-            }
-        }
-        cairo_ft_scaled_font_unlock_face(scaledFont);
-    }
+    if (face.face()->num_glyphs > 0) facts->outline.assign(static_cast<size_t>(face.face()->num_glyphs), 0);
     static std::mutex mutex;
     std::lock_guard lock(mutex);
     if (auto* made = static_cast<FaceFacts*>(cairo_font_face_get_user_data(fontFace, &faceFactsKey))) return made;
@@ -269,104 +246,26 @@ bool hasEmptyOutline(cairo_t* cr, FaceFacts& facts, const FreeTypeFace& face, un
     return empty;
 }
 
-// The code point of the UTF-8 text in [begin, end) when it is exactly one; noCharacter otherwise.
-char32_t singleCharacter(const char* begin, const char* end) {
-    const auto length = end - begin;
-    if (length <= 0) return noCharacter;
-    const auto c = static_cast<unsigned char>(*begin);
-    if (c < 0x80) return length == 1 ? c : noCharacter;
-    const std::ptrdiff_t expected = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-    if (expected != length) return noCharacter;
-    char32_t cp = c & (expected == 2 ? 0x1F : expected == 3 ? 0x0F : 0x07);
-    for (std::ptrdiff_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(begin[k]) & 0x3F);
-    return cp;
-}
-
-// A PDF document's record of the faces whose glyphs were shown with text other than their own
-// character. Cairo keeps the first text a glyph is shown with for the whole document, so once such
-// text has been handed over, a face's runs keep handing over their text.
-struct PdfTextRecord {
-    std::vector<const cairo_font_face_t*> facesWithOtherText;
-
-    bool hasOtherText(const cairo_font_face_t* fontFace) const {
-        return std::find(facesWithOtherText.begin(), facesWithOtherText.end(), fontFace) != facesWithOtherText.end();
-    }
-    void noteOtherText(const cairo_font_face_t* fontFace) {
-        if (!hasOtherText(fontFace)) facesWithOtherText.push_back(fontFace);
-    }
-};
-const cairo_user_data_key_t pdfTextRecordKey{};
-
-// The record of the PDF surface the context draws into, also from within a group; null for other
-// targets.
-PdfTextRecord* pdfTextRecord(cairo_t* cr) {
-    cairo_surface_t* target = cairo_get_target(cr);
-    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_PDF) return nullptr;
-    if (auto* record = static_cast<PdfTextRecord*>(cairo_surface_get_user_data(target, &pdfTextRecordKey))) return record;
-    auto record = std::make_unique<PdfTextRecord>();
-    if (cairo_surface_set_user_data(target, &pdfTextRecordKey, record.get(), [](void* data) {
-            delete static_cast<PdfTextRecord*>(data);
-        }) != CAIRO_STATUS_SUCCESS) {
-        return nullptr;
-    }
-    return record.release();
-}
-
-// Whether every glyph lies within the clip: Cairo drops glyphs far off the page but keeps the text
-// of their clusters, so glyphs beyond it are handed over with their text. The clip's extents lie
-// within the page; a transform that keeps axes upright maps them onto the clip's box in device
-// space exactly.
-bool glyphsWithinClip(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count) {
-    cairo_matrix_t ctm;
-    cairo_get_matrix(cr, &ctm);
-    const bool upright = (ctm.xy == 0 && ctm.yx == 0) || (ctm.xx == 0 && ctm.yy == 0);
-    if (!upright) return false;
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+// Shows glyphs that come without usable text, each with its own character as its text (a glyph
+// without one as a cluster of no text): Cairo finds no character for a glyph by itself.
+void showWithOwnCharacters(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const std::vector<char32_t>& own) {
+    thread_local std::string text;
+    thread_local std::vector<cairo_text_cluster_t> clusters;
+    text.clear();
+    clusters.clear();
     for (size_t i = 0; i < count; ++i) {
-        if (!(glyphs[i].x >= x1 && glyphs[i].x <= x2 && glyphs[i].y >= y1 && glyphs[i].y <= y2)) return false;
-    }
-    return true;
-}
-
-// Whether every glyph is a cluster of its own, in text order, whose text is the glyph's own
-// character. (Text that is not UTF-8 is never handed to Cairo: such a run shows its glyphs alone
-// either way.)
-bool eachGlyphShowsItsOwnCharacter(const GlyphRun& run, const cairo_glyph_t* glyphs, size_t count,
-                                   const std::vector<char32_t>& own) {
-    const auto& c = run.clusters;
-    if (c.size() != count || c[0] != 0) return false;
-    const char* text = run.text.data();
-    const size_t length = run.text.size();
-    for (size_t i = 0; i < count; ++i) {
-        const size_t start = c[i];
-        const size_t end = i + 1 < count ? c[i + 1] : length;
-        if (end <= start || end > length) return false;
-        char32_t character = static_cast<unsigned char>(text[start]);
-        if (end != start + 1 || character >= 0x80) character = singleCharacter(text + start, text + end);
+        const size_t before = text.size();
         const unsigned long glyph = glyphs[i].index;
-        if (character == 0 || character == noCharacter || glyph >= own.size() || own[glyph] != character) return false;
+        const char32_t c = glyph < own.size() ? own[glyph] : FreeTypeFace::noCharacter;
+        if (c != 0 && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF)) text += unicode::utf8(c);
+        clusters.push_back({static_cast<int>(text.size() - before), 1});
     }
-    return true;
-}
-
-// Whether any one-glyph cluster handed to Cairo has one character other than its glyph's own.
-bool hasOtherText(const GlyphRun& run, const cairo_glyph_t* glyphs, size_t count,
-                  const std::vector<cairo_text_cluster_t>& clusters, bool backward, const std::vector<char32_t>& own) {
-    const char* text = run.text.data();
-    size_t byte = 0;
-    size_t glyph = 0;
-    for (const auto& cluster : clusters) {
-        if (cluster.num_glyphs == 1) {
-            const size_t index = backward ? count - 1 - glyph : glyph;
-            const char32_t character = singleCharacter(text + byte, text + byte + cluster.num_bytes);
-            const unsigned long id = glyphs[index].index;
-            if (character != noCharacter && (id >= own.size() || own[id] != character)) return true;
-        }
-        byte += static_cast<size_t>(cluster.num_bytes);
-        glyph += static_cast<size_t>(cluster.num_glyphs);
+    if (text.empty()) {
+        cairo_show_glyphs(cr, glyphs, static_cast<int>(count));
+        return;
     }
-    return false;
+    cairo_show_text_glyphs(cr, text.data(), static_cast<int>(text.size()), glyphs, static_cast<int>(count),
+                           clusters.data(), static_cast<int>(clusters.size()), cairo_text_cluster_flags_t(0));
 }
 
 }  // namespace
@@ -449,32 +348,16 @@ void Canvas::drawGlyphs(const GlyphRun& run) {
         return;
     }
 
-    // In a PDF, a glyph whose text is its own character is written alike with or without the text,
-    // as long as the document never gave the glyph other text first: a run of such glyphs is shown
-    // without its text, which spares Cairo its cluster checks and copies. (Shown in pieces around
-    // its other clusters, a run would cost Cairo more than its clusters do.)
-    // Runs within a group keep their text: Cairo writes a group after the rest of its page, so text
-    // that the page hands over later may reach a glyph first.
-    PdfTextRecord* record = run.text.empty() ? nullptr : pdfTextRecord(cr_);
-    FaceFacts* facts = record && !record->hasOtherText(fontFace) ? faceFacts(cr_, fontFace, *face) : nullptr;
-    const std::vector<char32_t>* own = facts ? &facts->own : nullptr;
-    if (own && cairo_get_group_target(cr_) == cairo_get_target(cr_) &&
-        eachGlyphShowsItsOwnCharacter(run, glyphs.data(), count, *own) && glyphsWithinClip(cr_, glyphs.data(), count)) {
-        cairo_show_glyphs(cr_, glyphs.data(), static_cast<int>(count));
-        return;
-    }
+    // Vector targets write each glyph's text as the run gives it; a run without usable text gives
+    // each glyph its own character.
     if (run.text.empty() || !isValidUtf8(run.text)) {
-        cairo_show_glyphs(cr_, glyphs.data(), static_cast<int>(count));
+        showWithOwnCharacters(cr_, glyphs.data(), count, face->ownCharacters());
         return;
     }
     bool backward = false;
     if (!cairoClusters(run, count, backward, clusters)) {
         backward = false;
         clusters.push_back({static_cast<int>(run.text.size()), static_cast<int>(count)});
-    }
-    if (record && !record->hasOtherText(fontFace) &&
-        (!own || hasOtherText(run, glyphs.data(), count, clusters, backward, *own))) {
-        record->noteOtherText(fontFace);
     }
     cairo_show_text_glyphs(cr_, run.text.data(), static_cast<int>(run.text.size()), glyphs.data(),
                            static_cast<int>(count), clusters.data(), static_cast<int>(clusters.size()),
@@ -502,7 +385,7 @@ bool Canvas::takesBlankGlyphAlong(const GlyphRun& run, GlyphID glyph, Point posi
     cairo_matrix_init(&fontMatrix, m.a * size, m.b * size, -m.c * size, -m.d * size, 0, 0);
     cairo_set_font_matrix(cr_, &fontMatrix);
     cairo_set_font_options(cr_, unhintedFontOptions());
-    FaceFacts* facts = faceFacts(cr_, fontFace, *face);
+    FaceFacts* facts = faceFacts(fontFace, *face);
     if (!facts || !hasEmptyOutline(cr_, *facts, *face, glyph)) return false;
 
     cairo_matrix_t ctm;

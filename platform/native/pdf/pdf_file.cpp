@@ -1,14 +1,17 @@
 #include "platform/native/pdf/pdf_file.hpp"
 
+#include <dlfcn.h>
+
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <mutex>
+#include <string>
 #include <string_view>
 
 #include <cairo.h>
-#include <cpp/poppler-document.h>
-#include <cpp/poppler-global.h>
-#include <cpp/poppler-page.h>
-#include <glib/poppler.h>
+
+#include "platform/native/pdf/poppler_reader/poppler_reader.hpp"
 
 #include "platform/native/files/file_error.hpp"
 #include "platform/native/files/file_io.hpp"
@@ -28,15 +31,70 @@ const char* messageFor(PdfErrorCode code) {
     return "The file is not a readable PDF document.";
 }
 
-// The PDF library reports damaged files on standard error; the errors reach callers as PdfError.
-void quietLibrary() {
-    static std::once_flag once;
-    std::call_once(once, [] { poppler::set_debug_error_function([](const std::string&, void*) {}, nullptr); });
+// The PDF reading module's functions, loaded on the first PDF (see poppler_reader.hpp).
+struct PdfReader {
+    KnPdfOpen open = nullptr;
+    KnPdfPageCount pageCount = nullptr;
+    KnPdfPageFactsOf pageFacts = nullptr;
+    KnPdfRenderPage renderPage = nullptr;
+    KnPdfClose close = nullptr;
+};
+
+// The module lies in the programs' library folder: lib/kerniva beside the bin folder of the
+// programs, and two folders up from the drawing library's Python core (lib/kerniva/python/drawBot);
+// a build tree's programs also find it where the build wrote it.
+std::vector<std::string> pdfReaderCandidates() {
+    std::vector<std::string> candidates;
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&pdfReaderCandidates), &info) && info.dli_fname && *info.dli_fname) {
+        std::error_code error;
+        const auto self = std::filesystem::canonical(info.dli_fname, error);
+        if (!error) {
+            const auto folder = self.parent_path();
+            candidates.push_back((folder.parent_path() / "lib" / "kerniva" / "kn_pdf_poppler.so").string());
+            candidates.push_back((folder.parent_path().parent_path() / "kn_pdf_poppler.so").string());
+        }
+    }
+    candidates.emplace_back(KN_PDF_READER_BUILD_PATH);
+    return candidates;
 }
 
-Rect rectOf(const poppler::rectf& r) {
-    return {std::fmin(r.left(), r.right()), std::fmin(r.top(), r.bottom()), std::fabs(r.width()),
-            std::fabs(r.height())};
+const PdfReader* pdfReader() {
+    static std::once_flag once;
+    static PdfReader reader;
+    static bool loaded = false;
+    std::call_once(once, [] {
+        for (const auto& candidate : pdfReaderCandidates()) {
+            std::error_code error;
+            if (!std::filesystem::is_regular_file(candidate, error)) continue;
+            void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (!module) continue;
+            reader.open = reinterpret_cast<KnPdfOpen>(dlsym(module, "kn_pdf_open"));
+            reader.pageCount = reinterpret_cast<KnPdfPageCount>(dlsym(module, "kn_pdf_page_count"));
+            reader.pageFacts = reinterpret_cast<KnPdfPageFactsOf>(dlsym(module, "kn_pdf_page_facts"));
+            reader.renderPage = reinterpret_cast<KnPdfRenderPage>(dlsym(module, "kn_pdf_render_page"));
+            reader.close = reinterpret_cast<KnPdfClose>(dlsym(module, "kn_pdf_close"));
+            loaded = reader.open && reader.pageCount && reader.pageFacts && reader.renderPage && reader.close;
+            if (loaded) return;  // the module stays loaded for the life of the process
+            dlclose(module);
+        }
+    });
+    return loaded ? &reader : nullptr;
+}
+
+// Set when the process ends. The PDF library's own static data is released at exit before the
+// documents that long-lived caches keep, which outlive it: those documents are then left to the
+// end of the process rather than closed. The flag is set by a handler registered after the first
+// document was opened, so it runs before the library's data is released.
+std::atomic<bool> processEnds{false};
+
+void watchProcessEnd() {
+    static std::once_flag once;
+    std::call_once(once, [] { std::atexit([] { processEnds = true; }); });
+}
+
+Rect rectOf(double left, double top, double right, double bottom) {
+    return {std::fmin(left, right), std::fmin(top, bottom), std::fabs(right - left), std::fabs(bottom - top)};
 }
 
 // Whether the bytes hold a page object ("/Type /Page", not "/Pages") in plain text.
@@ -56,26 +114,12 @@ PdfError::PdfError(PdfErrorCode code) : Error("PdfError", static_cast<int64_t>(c
 
 struct PdfFile::Impl {
     std::vector<uint8_t> bytes;
-    GBytes* data = nullptr;
-    PopplerDocument* document = nullptr;  // drawing, opened on the first drawing (under the mutex)
-    bool documentFailed = false;
-    std::unique_ptr<poppler::document> boxes;  // boxes and rotation
+    const PdfReader* reader = nullptr;
+    void* document = nullptr;  // the module's document of `bytes`
     mutable std::mutex mutex;
 
-    // The drawing document: a page tree or page array that is read once for the page facts is not
-    // read a second time unless a page is drawn.
-    PopplerDocument* drawingDocument() {
-        if (!document && !documentFailed) {
-            document = poppler_document_new_from_bytes(data, nullptr, nullptr);
-            documentFailed = document == nullptr;
-        }
-        return document;
-    }
-
     ~Impl() {
-        boxes.reset();
-        if (document) g_object_unref(document);
-        if (data) g_bytes_unref(data);
+        if (document && !processEnds) reader->close(document);
     }
 
     struct PageInfo {
@@ -87,19 +131,6 @@ struct PdfFile::Impl {
     // more pages than it holds gives the pages that can be reached. Their boxes are read once.
     std::vector<int> readable;
     std::vector<PageInfo> infos;
-
-    static PageInfo infoOf(const poppler::page& p) {
-        PageInfo info;
-        info.media = rectOf(p.page_rect(poppler::media_box));
-        info.crop = rectOf(p.page_rect(poppler::crop_box));
-        switch (p.orientation()) {
-        case poppler::page::portrait: info.rotation = 0; break;
-        case poppler::page::landscape: info.rotation = 90; break;
-        case poppler::page::upside_down: info.rotation = 180; break;
-        case poppler::page::seascape: info.rotation = 270; break;
-        }
-        return info;
-    }
 
     std::optional<PageInfo> info(int page) const {
         if (page < 0 || page >= static_cast<int>(infos.size())) return std::nullopt;
@@ -122,26 +153,30 @@ std::shared_ptr<const PdfFile> PdfFile::open(const std::filesystem::path& path) 
 }
 
 std::shared_ptr<const PdfFile> PdfFile::fromData(std::vector<uint8_t> bytes) {
-    quietLibrary();
     if (bytes.size() > maximumFileSize) throw PdfError(PdfErrorCode::fileTooLarge);
     if (bytes.empty()) throw PdfError(PdfErrorCode::invalidDocument);
+    const PdfReader* reader = pdfReader();
+    if (!reader) throw PdfError(PdfErrorCode::invalidDocument);
     auto impl = std::make_unique<Impl>();
     impl->bytes = std::move(bytes);
-    impl->data = g_bytes_new_static(impl->bytes.data(), impl->bytes.size());
-    impl->boxes.reset(poppler::document::load_from_raw_data(reinterpret_cast<const char*>(impl->bytes.data()),
-                                                             static_cast<int>(impl->bytes.size())));
-    if (!impl->boxes) throw PdfError(PdfErrorCode::invalidDocument);
-    if (impl->boxes->is_locked()) throw PdfError(PdfErrorCode::lockedDocument);
+    impl->reader = reader;
+    int status = knPdfInvalid;
+    impl->document = reader->open(impl->bytes.data(), impl->bytes.size(), &status);
+    watchProcessEnd();
+    if (!impl->document) throw PdfError(status == knPdfLocked ? PdfErrorCode::lockedDocument : PdfErrorCode::invalidDocument);
+    const int pages = reader->pageCount(impl->document);
     // The library gives no page at all when the tree claims more pages than the file has objects;
     // pages that exist but cannot be reached make the document an error, not an empty one.
-    if (impl->boxes->pages() == 0 && holdsPageObjects(impl->bytes)) throw PdfError(PdfErrorCode::invalidDocument);
+    if (pages == 0 && holdsPageObjects(impl->bytes)) throw PdfError(PdfErrorCode::invalidDocument);
     // The drawing document reads the same bytes with the same library, so the pages this one can
     // read are the pages it can.
-    for (int i = 0, n = impl->boxes->pages(); i < n; ++i) {
-        std::unique_ptr<poppler::page> page(impl->boxes->create_page(i));
-        if (page) {
+    for (int i = 0; i < pages; ++i) {
+        KnPdfPageFacts facts{};
+        if (reader->pageFacts(impl->document, i, &facts)) {
             impl->readable.push_back(i);
-            impl->infos.push_back(Impl::infoOf(*page));
+            impl->infos.push_back(Impl::PageInfo{rectOf(facts.mediaLeft, facts.mediaTop, facts.mediaRight, facts.mediaBottom),
+                                                 rectOf(facts.cropLeft, facts.cropTop, facts.cropRight, facts.cropBottom),
+                                                 facts.rotation});
         }
     }
     return std::shared_ptr<const PdfFile>(new PdfFile(std::move(impl)));
@@ -175,10 +210,7 @@ bool PdfFile::drawPage(int page, Canvas& canvas) const {
     const auto info = impl_->info(page);
     if (!info) return false;
     std::lock_guard lock(impl_->mutex);
-    PopplerDocument* document = impl_->drawingDocument();
     const int index = impl_->readable[static_cast<size_t>(page)];
-    PopplerPage* p = document ? poppler_document_get_page(document, index) : nullptr;
-    if (!p) return false;
     // The PDF library draws the page turned by its rotation, y down, with the crop box's top left
     // corner at the origin. Undo that mapping so that the page's own user space lands on the
     // canvas's user space.
@@ -192,14 +224,14 @@ bool PdfFile::drawPage(int page, Canvas& canvas) const {
     default: toRendered = {1, 0, 0, -1, -x1, y2}; break;
     }
     const AffineTransform native = toRendered.inverted().concatenating(canvas.deviceTransform());
+    bool drawn = false;
     canvas.drawWithCairo([&](cairo_t* cr) {
         cairo_matrix_t m;
         cairo_matrix_init(&m, native.a, native.b, native.c, native.d, native.tx, native.ty);
         cairo_set_matrix(cr, &m);
-        poppler_page_render(p, cr);
+        drawn = impl_->reader->renderPage(impl_->document, index, cr) != 0;
     });
-    g_object_unref(p);
-    return true;
+    return drawn;
 }
 
 std::optional<RasterSurface> PdfFile::renderPage(int page, int pixelWidth, int pixelHeight,

@@ -127,11 +127,21 @@ TEST(DamagedFont, CharactersOfGlyphsBeyondTheFontAreNotMapped) {
         const auto face = font.withSize(12).freeTypeFace();
         ASSERT_TRUE(face->isValid()) << face->problem();
         EXPECT_EQ(static_cast<size_t>(face->face()->num_glyphs), font.glyphCount());
+        // It draws by glyph index: no character map is selected; the map is walked here by selecting it.
+        const auto guard = face->lock();
+        EXPECT_EQ(face->face()->charmap, nullptr);
+        ASSERT_EQ(FT_Select_Charmap(face->face(), FT_ENCODING_UNICODE), 0);
         size_t mapped = 0;
         FT_UInt glyph = 0;
         FT_ULong c = FT_Get_First_Char(face->face(), &glyph);
-        for (; glyph != 0; c = FT_Get_Next_Char(face->face(), c, &glyph)) ++mapped;
+        for (; glyph != 0; c = FT_Get_Next_Char(face->face(), c, &glyph)) {
+            ++mapped;
+            ASSERT_LT(glyph, face->ownCharacters().size());
+            EXPECT_LE(face->ownCharacters()[glyph], c);
+        }
+        face->face()->charmap = nullptr;
         EXPECT_EQ(mapped, characters.size());
+        EXPECT_EQ(face->ownCharacters()[5], U'\u0005');
     }
 }
 

@@ -71,6 +71,35 @@ TEST(GlyphRun, PdfEmbedsTheFontAndKeepsTheText) {
     EXPECT_NE(fonts.find("yes yes"), std::string::npos) << fonts;  // embedded, subset
 }
 
+// Glyphs drawn without text, or with text that is not UTF-8, read back as their own characters;
+// a glyph that no character reaches reads as nothing.
+TEST(GlyphRun, GlyphsWithoutTextKeepTheirOwnCharacters) {
+    test::TemporaryFolder folder;
+    const auto path = folder / "own.pdf";
+    const Font font = fontAt(test::dejaVuPath("DejaVuSans.ttf"), 24);
+    const GlyphID unreached = font.glyphWithName("uni0311.case").value_or(0);
+    {
+        PdfDocument document(path);
+        Canvas& canvas = document.beginPage({400, 200});
+        GlyphRun bare = simpleRun(font, "Mark", {20, 150});
+        bare.text.clear();
+        bare.clusters.clear();
+        if (unreached != 0) {
+            bare.glyphs.insert(bare.glyphs.begin() + 2, unreached);
+            bare.positions.insert(bare.positions.begin() + 2, bare.positions[2]);
+        }
+        canvas.drawGlyphs(bare);
+        GlyphRun broken = simpleRun(font, "Zebu", {20, 100});
+        broken.text = "\xff\xfe\xfd\xfc";
+        canvas.drawGlyphs(broken);
+        document.close();
+    }
+    std::string text;
+    for (const char c : runTool({"pdftotext", path.string(), "-"}))
+        if (c != '\n' && c != ' ' && c != '\f') text += c;
+    EXPECT_EQ(text, "MarkZebu");
+}
+
 // A glyph that several characters share, shown first for another character than its own: in the
 // small fixture font "B" and U+1F600 map to one glyph, shown here first for U+1F600. The runs of
 // letters after it keep their text, on the same page and on the next.
