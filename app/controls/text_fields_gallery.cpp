@@ -18,6 +18,7 @@
 #include "app/controls/widget_bindings.hpp"
 #include "app/foundation/coding/json.hpp"
 #include "app/foundation/special_characters.hpp"
+#include "platform/native/core/json_text.hpp"
 
 namespace kn::ui {
 
@@ -53,7 +54,7 @@ void addTextFieldRow(QFormLayout* form, const QString& title, const QString& nam
     valueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     valueLabel->setMinimumWidth(130);
     refreshOn(valueLabel, state, [valueLabel, state] {
-        valueLabel->setText(QString::fromStdString(textFieldsJson(state->get()).dump()));
+        valueLabel->setText(QString::fromStdString(json_text::dump(textFieldsJson(state->get()))));
         valueLabel->setProperty("knValue", textFieldsVariant(state->get()));
     });
     auto* row = new QHBoxLayout;

@@ -26,6 +26,7 @@
 #include "app/controls/mnemonic_text.hpp"
 #include "app/controls/workspace.hpp"
 #include "app/fontlists/font_picker.hpp"
+#include "app/fontlists/font_picker_sort_area.hpp"
 #include "app/fonts/font_file_check.hpp"
 #include "app/headers/ui/caption_menu_style.hpp"
 #include "app/fontlists/font_project_menu_items.hpp"
