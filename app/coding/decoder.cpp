@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/coding/json.hpp"
+#include "platform/native/core/json_text.hpp"
 
 namespace kn {
 
@@ -94,7 +95,7 @@ std::string Decoder::decodeString() const {
 int64_t Decoder::decodeSigned(int64_t min, int64_t max, TypeNameFunction typeName) const {
     const Json& value = *value_;
     auto doesNotFit = [&] {
-        return dataCorruptedError("Parsed JSON number <" + value.dump() + "> does not fit in " + typeName() + ".");
+        return dataCorruptedError("Parsed JSON number <" + json_text::dump(value) + "> does not fit in " + typeName() + ".");
     };
     if (value.is_number_unsigned()) {
         auto number = value.get<uint64_t>();
@@ -121,7 +122,7 @@ int64_t Decoder::decodeSigned(int64_t min, int64_t max, TypeNameFunction typeNam
 uint64_t Decoder::decodeUnsigned(uint64_t max, TypeNameFunction typeName) const {
     const Json& value = *value_;
     auto doesNotFit = [&] {
-        return dataCorruptedError("Parsed JSON number <" + value.dump() + "> does not fit in " + typeName() + ".");
+        return dataCorruptedError("Parsed JSON number <" + json_text::dump(value) + "> does not fit in " + typeName() + ".");
     };
     if (value.is_number_unsigned()) {
         auto number = value.get<uint64_t>();
@@ -154,7 +155,7 @@ double Decoder::decodeDouble(double max, TypeNameFunction typeName) const {
     if (!value_->is_number()) throw typeMismatchError(typeName());
     double number = value_->get<double>();
     if (!std::isfinite(number) || std::fabs(number) > max) {
-        throw dataCorruptedError("Parsed JSON number <" + value_->dump() + "> does not fit in " + typeName() + ".");
+        throw dataCorruptedError("Parsed JSON number <" + json_text::dump(*value_) + "> does not fit in " + typeName() + ".");
     }
     return number;
 }

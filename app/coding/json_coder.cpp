@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/native/core/json_text.hpp"
+
 namespace kn {
 
 namespace {
@@ -177,7 +179,7 @@ private:
 
 template <class J>
 std::string dump(const J& value, bool prettyPrinted) {
-    return value.dump(prettyPrinted ? 2 : -1, ' ', false, J::error_handler_t::replace);
+    return json_text::dumpReplacingInvalid(value, prettyPrinted ? 2 : -1);
 }
 
 // Whether normalizeNumbers would change or refuse a number of the value.

@@ -22,6 +22,7 @@
 #include "app/controls/drag_drop_overlay.hpp"
 #include "app/controls/icons.hpp"
 #include "app/fontlists/font_picker.hpp"
+#include "app/fontlists/font_picker_sort_area.hpp"
 #include "app/fontlists/font_project_menu_items.hpp"
 #include "app/fontlists/models/font_list_editing.hpp"
 #include "app/fonts/font_file_check.hpp"

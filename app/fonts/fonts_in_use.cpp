@@ -6,6 +6,7 @@
 
 #include "app/fonts/font_data_log.hpp"
 #include "app/projects/companion_folders.hpp"
+#include "platform/native/core/json_text.hpp"
 #include "platform/native/files/file_io.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 
@@ -47,7 +48,7 @@ std::string FontsInUseContext::json() const {
         {"time", time.timeIntervalSinceReferenceDate},
     };
     if (troubleshootFontPrep) object["troubleshootFontPrep"] = *troubleshootFontPrep;
-    const std::string text = object.dump(2);
+    const std::string text = json_text::dump(object, 2);
     // The plug-in's readers expect "/" escaped; a "/" can only occur inside a string here.
     std::string escaped;
     escaped.reserve(text.size());

@@ -8,6 +8,7 @@
 #include "app/coding/coding.hpp"
 #include "app/coding/json.hpp"
 #include "platform/native/core/hashing.hpp"
+#include "platform/native/core/json_text.hpp"
 
 namespace kn {
 
@@ -28,7 +29,7 @@ Number Number::fromFloatingPoint(double value) {
 Number Number::decode(const Decoder& decoder) {
     double value = decoder.decode<double>();
     if (!fitsInt64(std::round(value))) {
-        throw decoder.dataCorruptedError("The number " + decoder.json().dump() + " does not fit in a 64-bit integer.");
+        throw decoder.dataCorruptedError("The number " + json_text::dump(decoder.json()) + " does not fit in a 64-bit integer.");
     }
     return fromFloatingPoint(value);
 }

@@ -6,6 +6,7 @@
 
 #include "app/coding/coding.hpp"
 #include "app/coding/json.hpp"
+#include "platform/native/core/json_text.hpp"
 #include "platform/native/core/unicode.hpp"
 
 namespace kn {
@@ -73,7 +74,7 @@ VersionNumber VersionNumber::decode(const Decoder& decoder) {
     }
     if (value.is_number()) {
         if (auto version = fromNumber(value.get<double>())) return *version;
-        throw decoder.dataCorruptedError("Parsed JSON number <" + value.dump() + "> does not fit in VersionNumber.");
+        throw decoder.dataCorruptedError("Parsed JSON number <" + json_text::dump(value) + "> does not fit in VersionNumber.");
     }
     return VersionNumber{decoder.decode<int64_t>("major"), decoder.decodeIfPresent<int64_t>("minor").value_or(0),
                          decoder.decodeIfPresent<int64_t>("patch").value_or(0)};

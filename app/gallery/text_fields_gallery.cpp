@@ -19,6 +19,7 @@
 #include "app/runtime/knui_hooks.hpp"
 #include "app/runtime/state.hpp"
 #include "app/runtime/widget_bindings.hpp"
+#include "platform/native/core/json_text.hpp"
 
 namespace kn::ui {
 
@@ -54,7 +55,7 @@ void addTextFieldRow(QFormLayout* form, const QString& title, const QString& nam
     valueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     valueLabel->setMinimumWidth(130);
     refreshOn(valueLabel, state, [valueLabel, state] {
-        valueLabel->setText(QString::fromStdString(textFieldsJson(state->get()).dump()));
+        valueLabel->setText(QString::fromStdString(json_text::dump(textFieldsJson(state->get()))));
         valueLabel->setProperty("knValue", textFieldsVariant(state->get()));
     });
     auto* row = new QHBoxLayout;

@@ -8,6 +8,7 @@
 #include "app/preferences/report_sender.hpp"
 #include "app/preferences/reporting_configuration.hpp"
 #include "app/preferences/reporting_identity.hpp"
+#include "platform/native/core/json_text.hpp"
 #include "platform/native/tasks/serial_queue.hpp"
 
 namespace kn {
@@ -67,7 +68,7 @@ void AnalyticsClient::write(std::string line) noexcept {
 void AnalyticsClient::signal(const std::string& name, const Parameters& parameters) noexcept {
     try {
         nlohmann::ordered_json line{{"kind", "signal"}, {"name", name}, {"parameters", parametersJson(parameters)}};
-        write(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        write(json_text::dumpReplacingInvalid(line));
     } catch (...) {
     }
 }
@@ -79,7 +80,7 @@ void AnalyticsClient::errorSignal(const std::string& id, std::optional<std::stri
                                     {"id", id},
                                     {"category", category ? nlohmann::ordered_json(std::string(*category)) : nullptr},
                                     {"parameters", parametersJson(parameters)}};
-        write(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        write(json_text::dumpReplacingInvalid(line));
     } catch (...) {
     }
 }

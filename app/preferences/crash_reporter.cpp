@@ -21,6 +21,7 @@
 #include "app/foundation/console.hpp"
 #include "app/preferences/report_sender.hpp"
 #include "app/preferences/reporting_configuration.hpp"
+#include "platform/native/core/json_text.hpp"
 #include "platform/native/core/uuid.hpp"
 
 namespace kn {
@@ -124,7 +125,7 @@ void handleTerminate() {
 PreparedCrashRecord prepareRecord(int signal, const std::string& id, const std::string& type, const std::string& value,
                                   const std::string& build) {
     OrderedJson start{{"id", id}, {"type", type}, {"value", value}, {"build", build}};
-    std::string text = start.dump();
+    std::string text = json_text::dump(start);
     text.pop_back();  // the closing brace: the time follows
     return {signal, text + ",\"time\":"};
 }
@@ -268,7 +269,7 @@ std::vector<CrashEvent> CrashReporter::collectEndedRuns() {
         const auto end = content.find('\n');
         if (end == std::string::npos) continue;  // a run that ended normally
         try {
-            const auto record = nlohmann::json::parse(content.substr(0, end));
+            const auto record = json_text::parse(content.substr(0, end));
             CrashEvent event;
             event.id = record.at("id").get<std::string>();
             event.exceptions = std::vector<CrashEvent::Exception>{
@@ -282,7 +283,7 @@ std::vector<CrashEvent> CrashReporter::collectEndedRuns() {
             {
                 // Nothing of a crash leaves before the user has answered the question about it.
                 std::lock_guard lock(heldMutex_);
-                heldCrashLines_.push_back(line.dump());
+                heldCrashLines_.push_back(json_text::dump(line));
             }
             found.push_back({time, std::move(event)});
         } catch (const std::exception& failure) {
@@ -329,7 +330,7 @@ std::string CrashReporter::captureError(const ErrorReport& report) noexcept {
                          {"code", report.code},
                          {"message", report.description},
                          {"contexts", contexts}};
-        events_.append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        events_.append(json_text::dumpReplacingInvalid(line));
         return id;
     } catch (...) {
         return {};
@@ -343,7 +344,7 @@ void CrashReporter::captureFeedback(const UserFeedback& feedback) noexcept {
                          {"message", feedback.message},
                          {"name", feedback.name ? OrderedJson(*feedback.name) : OrderedJson(nullptr)},
                          {"email", feedback.email}};
-        events_.append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        events_.append(json_text::dumpReplacingInvalid(line));
     } catch (...) {
     }
 }

@@ -12,6 +12,7 @@
 
 #include "app/runtime/knui_hooks.hpp"
 #include "app/runtime/state.hpp"
+#include "platform/native/core/json_text.hpp"
 
 namespace kn::knui {
 
@@ -22,7 +23,7 @@ void outputStoredDocument(OpenedWindow& opened, ui::StoredValue<Document>* docum
     QPointer<ui::StoredValue<Document>> guarded(document);
     opened.proof = [guarded, text] {
         if (!guarded) return nlohmann::ordered_json(nullptr);
-        return nlohmann::ordered_json::parse(text(guarded->get()));
+        return json_text::parseOrdered(text(guarded->get()));
     };
     if (write) {
         opened.save = [guarded, write](const std::filesystem::path& path) {

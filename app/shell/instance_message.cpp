@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/foundation/console.hpp"
+#include "platform/native/core/json_text.hpp"
 #include "platform/native/files/file_io.hpp"
 
 namespace kn::shell::instance_message {
@@ -42,13 +43,13 @@ bool isOpenablePath(const std::string& text) {
 std::string openRequest(const std::vector<std::filesystem::path>& files) {
     nlohmann::json paths = nlohmann::json::array();
     for (const auto& file : files) paths.push_back(file.string());
-    return nlohmann::json{{"open", paths}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    return json_text::dumpReplacingInvalid(nlohmann::json{{"open", paths}}) + "\n";
 }
 
-std::string reply(bool ok) { return nlohmann::json{{"ok", ok}}.dump() + "\n"; }
+std::string reply(bool ok) { return json_text::dump(nlohmann::json{{"ok", ok}}) + "\n"; }
 
 bool isOkReply(std::string_view line) {
-    const auto json = nlohmann::json::parse(line, nullptr, false);
+    const auto json = json_text::parseOrDiscarded(line);
     if (!json.is_object() || json.size() != 1) return false;
     const auto it = json.find("ok");
     return it != json.end() && it->is_boolean() && it->get<bool>();
@@ -61,7 +62,7 @@ std::optional<std::vector<std::filesystem::path>> parseOpenRequest(std::string_v
         return std::nullopt;
     }
     if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
-    const auto json = nlohmann::json::parse(line, nullptr, false);
+    const auto json = json_text::parseOrDiscarded(line);
     if (json.is_discarded()) {
         dropped("not JSON");
         return std::nullopt;

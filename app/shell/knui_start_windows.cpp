@@ -22,6 +22,7 @@
 #include "app/shell/document_controller.hpp"
 #include "app/shell/proof_document.hpp"
 #include "app/shell/start_window.hpp"
+#include "platform/native/core/json_text.hpp"
 #include "platform/native/tasks/main_queue.hpp"
 
 namespace kn::shell {
@@ -48,7 +49,7 @@ knui::OpenedWindow openStartWindow(const knui::OpenRequest& request) {
     QPointer<DocumentController> guarded(controller);
     opened.proof = [guarded] {
         if (!guarded || !guarded->frontDocument()) return nlohmann::ordered_json(nullptr);
-        return nlohmann::ordered_json::parse(proof_document::transferData(guarded->frontDocument()->proofData()));
+        return json_text::parseOrdered(proof_document::transferData(guarded->frontDocument()->proofData()));
     };
     return opened;
 }

@@ -18,6 +18,7 @@
 #include "app/shell/document_controller.hpp"
 #include "app/shell/document_window.hpp"
 #include "app/shell/proof_document.hpp"
+#include "platform/native/core/json_text.hpp"
 #include "platform/native/tasks/main_queue.hpp"
 
 namespace kn::shell {
@@ -26,7 +27,7 @@ namespace {
 
 nlohmann::ordered_json proofJson(const ProofDocument* document) {
     if (!document) return nullptr;
-    return nlohmann::ordered_json::parse(proof_document::transferData(document->proofData()));
+    return json_text::parseOrdered(proof_document::transferData(document->proofData()));
 }
 
 // What the driver reads from a controller's front document, and the desktop handoffs.

@@ -7,6 +7,7 @@
 
 #include "app/coding/coding.hpp"
 #include "app/coding/json.hpp"
+#include "platform/native/core/json_text.hpp"
 #include "platform/native/core/unicode.hpp"
 
 namespace kn {
@@ -106,7 +107,7 @@ FontVersion FontVersion::decode(const Decoder& decoder) {
         double x = value.get<double>();
         double integerPart = std::trunc(x);
         if (!std::isfinite(x) || integerPart < -9.2233720368547758e18 || integerPart >= 9.2233720368547758e18) {
-            throw decoder.dataCorruptedError("The version number " + value.dump() + " is out of range.");
+            throw decoder.dataCorruptedError("The version number " + json_text::dump(value) + " is out of range.");
         }
         double fraction = x - integerPart;
         return FontVersion{static_cast<int64_t>(integerPart), static_cast<int64_t>(std::round(fraction * 1000))};

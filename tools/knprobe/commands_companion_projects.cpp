@@ -11,6 +11,7 @@
 #include "app/projects/font_project_info.hpp"
 #include "app/projects/font_project_manager.hpp"
 #include "app/projects/new_project_records.hpp"
+#include "platform/native/core/json_text.hpp"
 #include "platform/native/files/file_io.hpp"
 #include "platform/native/tasks/main_queue.hpp"
 #include "platform/native/tasks/thread_pool.hpp"
@@ -59,7 +60,7 @@ int companionProjects(const std::vector<std::string>& raw) {
         Json failures = Json::array();
         if (exportStyles) {
             auto [built, failed] = manager->exportRequests(*exportStyles);
-            for (const auto& request : built) requests.push_back(Json::parse(sharedJSONEncoder().encode(request)));
+            for (const auto& request : built) requests.push_back(json_text::parseOrdered(sharedJSONEncoder().encode(request)));
             for (const auto& [style, error] : failed) failures.push_back(Json{{"styleID", style.id}, {"error", error.description()}});
         }
         if (permanentStyles) manager->requestPermanentInstanceIDs(*permanentStyles);

@@ -19,6 +19,7 @@
 #include "app/projects/companion_folders.hpp"
 #include "app/projects/external_file_monitor.hpp"
 #include "platform/native/core/unicode.hpp"
+#include "platform/native/core/json_text.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "platform/native/tasks/fake_clock_loop.hpp"
 #include "platform/native/tasks/main_queue.hpp"
@@ -300,7 +301,7 @@ int fontDataCommand(const std::vector<std::string>& raw) {
     if (!file) throw ProbeError("cannot read the script " + scriptPath);
     std::stringstream buffer;
     buffer << file.rdbuf();
-    Json steps = Json::parse(buffer.str(), nullptr, false);
+    Json steps = json_text::parseOrderedOrDiscarded(buffer.str());
     if (steps.is_discarded()) throw ProbeError("the script is not JSON: " + scriptPath);
     loadProjectsArgument(args);
 

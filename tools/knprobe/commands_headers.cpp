@@ -22,6 +22,7 @@
 #include "app/typography/font_lexicon.hpp"
 #include "app/typography/glyph_emptiness.hpp"
 #include "app/values/coding_user_info.hpp"
+#include "platform/native/core/json_text.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "platform/native/text/text_font.hpp"
 #include "tools/knprobe/headers_layouts.hpp"
@@ -33,7 +34,7 @@ namespace {
 
 Json parseJsonArgument(const std::string& text) {
     try {
-        return Json::parse(text);
+        return json_text::parseOrdered(text);
     } catch (const std::exception& error) {
         throw ProbeError(std::string("bad JSON: ") + error.what());
     }

@@ -27,6 +27,7 @@
 #include "app/values/proof_version.hpp"
 #include "app/values/removed_glyphs.hpp"
 #include "app/values/single_image_content.hpp"
+#include "platform/native/core/json_text.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "tools/knprobe/knprobe.hpp"
 
@@ -148,7 +149,7 @@ int defaultsCommand(const std::vector<std::string>& raw) {
     } else if (action == "set" && positional.size() == 3) {
         nlohmann::json value;
         try {
-            value = nlohmann::json::parse(positional[2]);
+            value = json_text::parse(positional[2]);
         } catch (const nlohmann::json::exception&) {
             throw ProbeError("not JSON: " + positional[2]);
         }

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "platform/native/core/json_text.hpp"
+
 namespace kn::probe {
 
 namespace {
@@ -133,7 +135,7 @@ void reserveStandardOutputForJson() {
 void printJson(const Json& value) {
     Json written = value;
     wholeNumbersAsIntegers(written);
-    const std::string text = written.dump(-1, ' ', false, Json::error_handler_t::replace) + '\n';
+    const std::string text = json_text::dumpReplacingInvalid(written) + '\n';
     if (jsonOutput < 0) {
         std::cout << text << std::flush;
         return;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/native/core/json_text.hpp"
 #include "tools/knui/runner_steps.hpp"
 
 namespace kn::knui {
@@ -125,7 +126,7 @@ void Runner::finish() {
     auto print = [this] {
         if (stopped_) return;
         stopped_ = true;
-        const std::string text = session_.output().dump(2);
+        const std::string text = json_text::dump(session_.output(), 2);
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fputc('\n', stdout);
         std::fflush(stdout);

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "platform/native/core/json_text.hpp"
 #include "tools/knui/runner_steps.hpp"
 
 namespace kn::knui {
@@ -28,7 +29,7 @@ void Runner::runSelect(const Step& step) {
         const bool byIndex = item.is_number_integer();
         const int itemIndex = byIndex ? item.get<int>() : -1;
         const QString itemText = byIndex ? QString() : QString::fromStdString(item.get<std::string>());
-        const std::string itemName = item.dump();
+        const std::string itemName = json_text::dump(item);
         auto choose = [this, step, widget, byIndex, itemIndex, itemText, itemName] {
             if (!widget) fail(step, "the target closed");
             if (!widget->isEnabled()) fail(step, "the target is disabled");

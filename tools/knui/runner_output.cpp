@@ -5,6 +5,8 @@
 
 #include <fstream>
 
+#include "platform/native/core/json_text.hpp"
+
 namespace kn::knui {
 
 namespace {
@@ -28,7 +30,7 @@ void Runner::runScreenshot(const Step& step) {
     if (!window->grab().save(info.absoluteFilePath(), "PNG")) fail(step, "cannot write " + path);
 }
 
-void Runner::runDump(const Step& step) { writeFile(step, step.text("dump"), session_.output().dump(2) + "\n"); }
+void Runner::runDump(const Step& step) { writeFile(step, step.text("dump"), json_text::dump(session_.output(), 2) + "\n"); }
 
 void Runner::runSave(const Step& step) {
     if (!session_.opened().save) fail(step, "\"" + script_.open + "\" has no proof to save");

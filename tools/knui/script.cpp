@@ -5,6 +5,8 @@
 
 #include <map>
 
+#include "platform/native/core/json_text.hpp"
+
 namespace kn::knui {
 
 namespace {
@@ -119,7 +121,7 @@ std::string TargetSpec::describe() const {
     nlohmann::ordered_json form{{"text", *text}};
     if (role) form["role"] = *role;
     if (index) form["index"] = index;
-    return form.dump();
+    return json_text::dump(form);
 }
 
 TargetSpec Step::target(const char* key) const {
@@ -154,7 +156,7 @@ const std::vector<std::string>& stepKinds() {
 Script parseScript(const std::string& text) {
     nlohmann::json document;
     try {
-        document = nlohmann::json::parse(text);
+        document = json_text::parse(text);
     } catch (const nlohmann::json::parse_error& error) {
         throw ScriptError(0, "script", std::string("not JSON: ") + error.what());
     }

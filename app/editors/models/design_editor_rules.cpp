@@ -4,6 +4,7 @@
 
 #include "app/coding/json.hpp"
 #include "app/coding/json_coder.hpp"
+#include "platform/native/core/json_text.hpp"
 
 namespace kn::design_editor {
 
@@ -54,7 +55,7 @@ std::string plainText(const Json& json) {
     }
     if (json.is_string()) return json.get<std::string>();
     if (json.is_null()) return "none";
-    return json.dump();
+    return json_text::dump(json);
 }
 
 constexpr std::string_view textAlignHelp =

@@ -9,6 +9,7 @@
 #include "app/export/tests/companion_test_home.hpp"
 #include "app/projects/companion_folders.hpp"
 #include "app/projects/font_project_manager.hpp"
+#include "platform/native/core/json_text.hpp"
 #include "platform/native/files/file_io.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "platform/native/tasks/fake_clock_loop.hpp"
@@ -109,7 +110,7 @@ TEST_F(Routes, CompanionRouteAnswersAndAQuitEditor) {
             loop_.runUntilIdle();
             if (!seen && fs::exists(request)) {
                 seen = true;
-                onRequest(Json::parse(files::readFile(request))["id"].get<std::string>());
+                onRequest(json_text::parseOrdered(files::readFile(request))["id"].get<std::string>());
             }
             if (ticks.sleeperCount() > 0) ticks.advance(seconds(0.15));
         }

@@ -9,6 +9,7 @@
 #include "app/export/tests/companion_test_home.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "app/projects/companion_folders.hpp"
+#include "platform/native/core/json_text.hpp"
 #include "platform/native/files/file_io.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "platform/native/tasks/fake_clock_loop.hpp"
@@ -52,7 +53,7 @@ protected:
     fs::path requestFile() const { return test::CompanionTestHome::requestFile(); }
     std::string currentID() const {
         if (!fs::exists(requestFile())) return "";
-        return Json::parse(files::readFile(requestFile()))["id"];
+        return json_text::parseOrdered(files::readFile(requestFile()))["id"];
     }
     static fs::path exported(const std::string& id, const std::string& extension) {
         return companion_folders::pluginExportsFolder() / (id + extension);
@@ -119,7 +120,7 @@ TEST_F(Exporter, RequestsOneAtATimeInTheUserFormat) {
     EXPECT_NE(printed.find("\t \u2198 Received result from " + sent_[2] + ".txt"), std::string::npos);
     EXPECT_NE(printed.find("Completed all requests."), std::string::npos);
     // The request asked for the format.
-    const Json written = Json::parse(files::readFile(requestFile()));
+    const Json written = json_text::parseOrdered(files::readFile(requestFile()));
     EXPECT_EQ(written["action"]["exportSource"]["format"], "ttf");
 }
 

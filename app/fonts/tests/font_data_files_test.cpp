@@ -13,6 +13,7 @@
 #include "app/fonts/proof_font_manager.hpp"
 #include "app/fonts/tests/proof_font_manager_fixture.hpp"
 #include "app/projects/companion_folders.hpp"
+#include "platform/native/core/json_text.hpp"
 
 namespace kn {
 namespace {
@@ -25,7 +26,7 @@ class FontsInUseTest : public test::FontDataEnvironmentTest {
 protected:
     FontsInUseTest() { companion_folders::createAppFolders(); }
     nlohmann::json written() const {
-        return nlohmann::json::parse(test::readFile(companion_folders::fontsInUseFile()));
+        return json_text::parse(test::readFile(companion_folders::fontsInUseFile()));
     }
 };
 
@@ -45,7 +46,7 @@ TEST_F(FontsInUseTest, StylesAreListedOnceInPriorityOrderWithoutBinaryFiles) {
     EXPECT_NE(text.find(R"("project": "11111111-2222-3333-4444-555555555555")"), std::string::npos);
     EXPECT_LT(text.find("exportCadence"), text.find("fontExportFormat"));
     EXPECT_LT(text.find("prioritizedStyles"), text.find("time"));
-    const auto json = nlohmann::json::parse(text);
+    const auto json = json_text::parse(text);
     EXPECT_EQ(json["time"], 100.5);
     EXPECT_EQ(json["prioritizedStyles"][0]["style"], "m/bold");
 }
@@ -72,7 +73,7 @@ TEST_F(FontsInUseTest, SettingsGiveCadenceFormatAndTroubleshooting) {
         if (c.autoUpdate) store.setBool(font_data_log::autoUpdateFontKey, *c.autoUpdate);
         if (c.format) store.setString(fonts_in_use::fontExportFormatKey, *c.format);
         if (c.troubleshoot) store.setBool(font_data_log::troubleshootFontPrepKey, *c.troubleshoot);
-        const auto json = nlohmann::json::parse(FontsInUseContext::fromUserDefaults({}, Date{}).json());
+        const auto json = json_text::parse(FontsInUseContext::fromUserDefaults({}, Date{}).json());
         EXPECT_EQ(json["exportCadence"], c.cadence);
         EXPECT_EQ(json["fontExportFormat"], c.expectedFormat);
         EXPECT_EQ(json.contains("troubleshootFontPrep"), c.flag);

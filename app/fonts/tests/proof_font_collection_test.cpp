@@ -3,6 +3,7 @@
 #include "app/coding/coding.hpp"
 #include "app/fonts/proof_font_collection.hpp"
 #include "app/projects/font_project_directory.hpp"
+#include "platform/native/core/json_text.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace kn {
@@ -272,7 +273,7 @@ TEST_F(ProofFontCollectionTest, ProjectStylesAreWrittenAsRecordsAndRelinkedOnRea
     ProofFontCollection collection;
     collection.setStyles({ProofFont::projectStyle(ufo.styles[0]), ProofFont::projectStyle(ufo.styles[0]),
                           ProofFont::projectStyle(unsaved.styles[0]), ProofFont::projectStyle(unknown)});
-    const Json written = Json::parse(sharedJSONEncoder().encode(collection));
+    const Json written = json_text::parseOrdered(sharedJSONEncoder().encode(collection));
     ASSERT_EQ(written["fontProjects"].size(), 2u);
     EXPECT_FALSE(written["fontProjects"][1].contains("filePath"));
     EXPECT_EQ(written["styles"][0]["fontProjectStyle"]["project"], written["fontProjects"][0]["filePath"]);

@@ -6,6 +6,7 @@
 #include "app/fonts/proof_font_transfer.hpp"
 #include "app/projects/font_project_directory.hpp"
 #include "app/values/coding_user_info.hpp"
+#include "platform/native/core/json_text.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace kn {
@@ -223,8 +224,8 @@ TEST_F(ProofFontTest, ProjectStyleUpdatesAndBinaries) {
 TEST_F(ProofFontTest, PastedFontsKeepTheirOrderAndSkipBadItems) {
     ProofFont a = ProofFont::file("/p/A.otf"), c = ProofFont::file("/p/C.otf");
     a.fontAttributes.setCollectionIndex(3);
-    const Json items = Json::array({Json::parse(proof_font_transfer::transferData(a)), Json("not a font"),
-                                    Json::parse(proof_font_transfer::transferData(c))});
+    const Json items = Json::array({json_text::parseOrdered(proof_font_transfer::transferData(a)), Json("not a font"),
+                                    json_text::parseOrdered(proof_font_transfer::transferData(c))});
     const auto pasted = proof_font_transfer::loadProofFonts(items.dump());
     ASSERT_EQ(pasted.size(), 2u);
     EXPECT_EQ(pasted[0].binaryURL, a.binaryURL);

@@ -6,6 +6,7 @@
 
 #include "app/coding/coding.hpp"
 #include "app/coding/json.hpp"
+#include "platform/native/core/json_text.hpp"
 
 namespace kn {
 namespace {
@@ -90,7 +91,7 @@ TEST(CodingJSONReading, TextReadsAsTheJSONLibraryReadsIt) {
     };
     for (const std::string& text : valid) {
         const Json ours = parseJSON(text);
-        const Json library = Json::parse(text);
+        const Json library = json_text::parseOrdered(text);
         EXPECT_EQ(ours.dump(), library.dump()) << text;
         EXPECT_EQ(shape(ours), shape(library)) << text;
     }
@@ -104,7 +105,7 @@ TEST(CodingJSONReading, TextReadsAsTheJSONLibraryReadsIt) {
     for (const std::string& text : invalid) {
         std::string expected;
         try {
-            const Json value = Json::parse(text);
+            const Json value = json_text::parseOrdered(text);
             ADD_FAILURE() << "the library reads " << value.dump();
         } catch (const Json::parse_error& error) {
             expected = std::string("The given data was not valid JSON. ") + error.what();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/layout/tests/layout_test_support.hpp"
+#include "platform/native/core/json_text.hpp"
 
 namespace kn {
 namespace {
@@ -34,7 +35,7 @@ TEST(LayoutLabelsTest, StoredFormDropsTheColour) {
     l.style.color = Color::rgb(1, 0, 0);
     l.setInlineLabels(LayoutArrangement::columns, {"c0", std::nullopt});
     auto json = sharedJSONEncoder().encodeToJson(l);
-    EXPECT_EQ(json["inline"], Json::parse(R"(["columns",["c0",null]])"));
+    EXPECT_EQ(json["inline"], json_text::parseOrdered(R"(["columns",["c0",null]])"));
     auto back = sharedJSONDecoder().decodeJson<LayoutLabels>(json);
     EXPECT_FALSE(back.style.color);
     EXPECT_EQ(back.style.fontDescriptor, l.style.fontDescriptor);
@@ -42,13 +43,13 @@ TEST(LayoutLabelsTest, StoredFormDropsTheColour) {
     EXPECT_EQ(back, l);
 
     auto odd = json;
-    odd["inline"] = Json::parse(R"(["columns"])");
+    odd["inline"] = json_text::parseOrdered(R"(["columns"])");
     EXPECT_THROW(sharedJSONDecoder().decodeJson<LayoutLabels>(odd), DecodingError);
     auto twice = json;
-    twice["inline"] = Json::parse(R"(["rows",["a"],"rows",["b"]])");
+    twice["inline"] = json_text::parseOrdered(R"(["rows",["a"],"rows",["b"]])");
     EXPECT_EQ(sharedJSONDecoder().decodeJson<LayoutLabels>(twice).inlineLabelsFor(LayoutArrangement::rows)[0], "b");
     auto unknown = json;
-    unknown["inline"] = Json::parse(R"(["diagonal",["a"]])");
+    unknown["inline"] = json_text::parseOrdered(R"(["diagonal",["a"]])");
     EXPECT_THROW(sharedJSONDecoder().decodeJson<LayoutLabels>(unknown), DecodingError);
     auto noInset = json;
     noInset["metrics"].erase("overviewLabelsTopInset");

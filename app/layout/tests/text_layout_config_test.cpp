@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/layout/tests/layout_test_support.hpp"
+#include "platform/native/core/json_text.hpp"
 
 namespace kn {
 namespace {
@@ -30,7 +31,7 @@ TEST(TextLayoutConfigTest, StoredFormRoundTripsAndLeavesOutAbsentOptionals) {
     EXPECT_FALSE(json.contains("labels"));
     EXPECT_FALSE(json.contains("contentTopY"));
     EXPECT_EQ(json["textBoxStyles"].size(), 4u);
-    EXPECT_EQ(json["contentLimit"], Json::parse(R"({"count":3,"granularity":"line","mode":"absolute","chunksStartNewPages":false})"));
+    EXPECT_EQ(json["contentLimit"], json_text::parseOrdered(R"({"count":3,"granularity":"line","mode":"absolute","chunksStartNewPages":false})"));
     EXPECT_EQ(sharedJSONDecoder().decodeJson<TextLayoutConfig>(json), config);
 
     auto withOptionals = config;
@@ -47,10 +48,10 @@ TEST(TextLayoutConfigTest, ReadingFailsAtTheFirstBadKey) {
         Json value;  // null: removed
     };
     const Case cases[] = {{"showDebugBoxes", nullptr},
-                          {"pageSize", Json::parse("[1]")},
-                          {"textBoxStyles", Json::parse(R"([{"valueIndices":{}}])")},
-                          {"contentMode", Json::parse(R"({"repeated":{},"continuous":{}})")},
-                          {"pageMargins", Json::parse(R"({"top":1,"leading":1,"bottom":1})")}};
+                          {"pageSize", json_text::parseOrdered("[1]")},
+                          {"textBoxStyles", json_text::parseOrdered(R"([{"valueIndices":{}}])")},
+                          {"contentMode", json_text::parseOrdered(R"({"repeated":{},"continuous":{}})")},
+                          {"pageMargins", json_text::parseOrdered(R"({"top":1,"leading":1,"bottom":1})")}};
     for (const auto& c : cases) {
         auto broken = json;
         if (c.value.is_null()) {

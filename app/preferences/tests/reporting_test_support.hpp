@@ -10,6 +10,7 @@
 #include "app/foundation/error_reporter.hpp"
 #include "app/preferences/analytics.hpp"
 #include "app/preferences/crash_reporter.hpp"
+#include "platform/native/core/json_text.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "tests/support/test_support.hpp"
 
@@ -42,7 +43,7 @@ public:
         const std::string text = readFile(file);
         size_t start = 0;
         for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-            lines.push_back(nlohmann::json::parse(text.substr(start, end - start)));
+            lines.push_back(json_text::parse(text.substr(start, end - start)));
         }
         return lines;
     }

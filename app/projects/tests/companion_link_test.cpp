@@ -9,6 +9,7 @@
 #include "app/projects/companion_folders.hpp"
 #include "app/projects/companion_request.hpp"
 #include "app/projects/font_project.hpp"
+#include "platform/native/core/json_text.hpp"
 #include "platform/native/files/file_io.hpp"
 #include "platform/native/files/paths.hpp"
 
@@ -207,7 +208,7 @@ TEST_F(SharedFolders, RequestFilesAndTheFallbackAnswer) {
         EXPECT_THROW(sendCompanionRequest(request, false), std::exception);
         fs::create_directories(request.requestFile().parent_path());
         EXPECT_TRUE(sendCompanionRequest(request, false));
-        const Json written = Json::parse(files::readFile(request.requestFile()));
+        const Json written = json_text::parseOrdered(files::readFile(request.requestFile()));
         EXPECT_EQ(written["id"], request.id.uuidString());
         EXPECT_EQ(written["action"]["saveTemporaryUFO"]["projectID"], "11111111-2222-3333-4444-555555555555");
         const std::string time = written["time"];

@@ -7,6 +7,7 @@
 #include "app/foundation/error_reporter.hpp"
 #include "app/projects/companion_folders.hpp"
 #include "app/projects/companion_request_queue.hpp"
+#include "platform/native/core/json_text.hpp"
 #include "platform/native/files/file_io.hpp"
 #include "platform/native/tasks/cancellation.hpp"
 #include "tests/support/test_support.hpp"
@@ -40,7 +41,7 @@ protected:
     std::string currentID(const std::string& pluginID = "R") {
         const fs::path file = companion_folders::requestsFolder() / (pluginID + " ") / (pluginID + ".json");
         if (!fs::exists(file)) return "";
-        return Json::parse(files::readFile(file))["id"];
+        return json_text::parseOrdered(files::readFile(file))["id"];
     }
     // The ID of the next request written to the request file, once there.
     std::string requestID(const std::string& pluginID = "R") {

@@ -13,6 +13,7 @@
 #include "app/projects/font_project_info.hpp"
 #include "app/projects/font_project_manager.hpp"
 #include "app/projects/tests/test_home.hpp"
+#include "platform/native/core/json_text.hpp"
 #include "platform/native/files/file_io.hpp"
 #include "platform/native/files/paths.hpp"
 #include "platform/native/process/process.hpp"
@@ -250,7 +251,7 @@ TEST_F(Manager, EditorQuitLookupsAndRequests) {
     EXPECT_NE(printed.find("Couldn\u2019t find a plugin for this style: lost. This font project is not currently open in the font editor."),
               std::string::npos);
     EXPECT_NE(printed.find("Failed to request that instance IDs become permanent for lost"), std::string::npos);
-    const Json written = Json::parse(files::readFile(companion_folders::requestsFolder() / "G " / "G.json"));
+    const Json written = json_text::parseOrdered(files::readFile(companion_folders::requestsFolder() / "G " / "G.json"));
     EXPECT_EQ(written["action"]["makeInstanceIDsPermanent"]["projectAndInstanceIDs"],
               (Json{{first, {"i1", "i1"}}, {second, {"i2"}}}));
 

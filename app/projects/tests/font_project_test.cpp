@@ -4,6 +4,7 @@
 #include "app/foundation/error_reporter.hpp"
 #include "app/projects/font_project_directory.hpp"
 #include "app/projects/font_project_info.hpp"
+#include "platform/native/core/json_text.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace kn {
@@ -25,7 +26,7 @@ TEST(FontProject, ReadsWithDefaultsAndDropsBadStyles) {
     ASSERT_EQ(project.styles.size(), 1u);
     EXPECT_EQ(project.styles[0].styleName, "Untitled Style");
     EXPECT_EQ(project.fileURL, url::Url("/tmp/A B.ufo"));
-    const Json written = Json::parse(sharedJSONEncoder().encode(project));
+    const Json written = json_text::parseOrdered(sharedJSONEncoder().encode(project));
     EXPECT_EQ(written["fileURL"], "file:///tmp/A%20B.ufo");
     EXPECT_THROW(sharedJSONDecoder().decode<FontProject>(R"({"id": ")" + projectID + R"(", "type": "ufo", "styles": []})"),
                  DecodingError);
@@ -40,13 +41,13 @@ TEST(FontProjectInfo, CodesBothRecords) {
     EXPECT_EQ(sharedJSONEncoder().encode(info), R"({"id":")" + projectID + R"(","familyName":"Fam","type":"GlyphsFormat3"})");
     const auto style = sharedJSONDecoder().decode<FontProjectStyleInfo>(
         R"({"id": "m1", "type": "source", "active": false, "project": "~/A.glyphs"})");
-    EXPECT_EQ(Json::parse(sharedJSONEncoder().encode(style))["styleName"], "");
+    EXPECT_EQ(json_text::parseOrdered(sharedJSONEncoder().encode(style))["styleName"], "");
     FontInfo fontInfo;
     fontInfo.styleName = "Bold";
     FontProjectStyleInfo withInfo = style;
     withInfo.info = fontInfo;
     const auto read = sharedJSONDecoder().decode<FontProjectStyleInfo>(
-        Json::parse(sharedJSONEncoder().encode(withInfo)).dump());
+        json_text::parseOrdered(sharedJSONEncoder().encode(withInfo)).dump());
     EXPECT_FALSE(read.storedStyleName);
     EXPECT_EQ(read.styleName(), "Bold");
 }

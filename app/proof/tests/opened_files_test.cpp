@@ -6,6 +6,7 @@
 #include "app/proof/opened_files.hpp"
 #include "app/proof/opened_files_relay.hpp"
 #include "app/proof/proof.hpp"
+#include "platform/native/core/json_text.hpp"
 #include "platform/native/core/locale.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "platform/native/tasks/fake_clock_loop.hpp"
@@ -125,7 +126,7 @@ class OpenedFilesRelayTest : public OpenedFilesTest {
 protected:
     void SetUp() override {
         proof_document::setDocumentOpener([this](const fs::path& file, const std::string& name) {
-            opened.push_back({Json::parse(test::readFile(file)), name});
+            opened.push_back({json_text::parseOrdered(test::readFile(file)), name});
         });
     }
     void TearDown() override { proof_document::setDocumentOpener(nullptr); }

@@ -8,6 +8,7 @@
 #include "app/foundation/error_reporter.hpp"
 #include "app/proof/linked_file_permissions.hpp"
 #include "app/proof/proof.hpp"
+#include "platform/native/core/json_text.hpp"
 #include "platform/native/core/locale.hpp"
 #include "platform/native/files/content_type.hpp"
 #include "platform/native/files/file_io.hpp"
@@ -75,7 +76,7 @@ TEST_F(ProofDocumentTest, VersionsAndTheCurrentForm) {
     const auto infoOnly = read(R"({"info":{"version":4.0}})");
     EXPECT_TRUE(infoOnly.sections.items.empty());
     const auto text = proof_document::fileText(infoOnly);
-    const auto top = Json::parse(text);
+    const auto top = json_text::parseOrdered(text);
     std::vector<std::string> keys;
     for (auto it = top.begin(); it != top.end(); ++it) keys.push_back(it.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"fonts", "info", "sections", "settings"}));
@@ -227,11 +228,11 @@ TEST_F(ProofDocumentTest, DocumentsOutsideTheProofsFolderAreReadOnlyOnceAllowed)
 
     // Sections from the clipboard read no document until allowed, wherever it is.
     const std::string payload = "[" + linking("Pasted", (folder / "received" / "own.txt").string()) + "]";
-    const auto pasted = Decoder(Json::parse(payload)[0], {{linked_file::accessKey, std::make_shared<const LinkedFileAccess>()}})
+    const auto pasted = Decoder(json_text::parseOrdered(payload)[0], {{linked_file::accessKey, std::make_shared<const LinkedFileAccess>()}})
                             .decode<ProofSection>();
     EXPECT_TRUE(pasted.content.recipe.document()->awaitsPermission());
     // Values made in this program read their documents.
-    EXPECT_FALSE(Decoder(Json::parse(payload)[0]).decode<ProofSection>().content.recipe.document()->awaitsPermission());
+    EXPECT_FALSE(Decoder(json_text::parseOrdered(payload)[0]).decode<ProofSection>().content.recipe.document()->awaitsPermission());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/sections/section_transfer.hpp"
+#include "platform/native/core/json_text.hpp"
 #include "platform/native/tasks/fake_clock_loop.hpp"
 
 namespace kn::sections {
@@ -35,7 +36,7 @@ TEST(SectionTransfer, APayloadIsAnArrayOfTheSectionsOwnObjects) {
                                              transferSection("C", LayoutType::columns)};
     const std::string payload = transfer::encode(sections);
     // Read with the keys in their written order.
-    const auto document = nlohmann::ordered_json::parse(payload);
+    const auto document = json_text::parseOrdered(payload);
     ASSERT_TRUE(document.is_array());
     ASSERT_EQ(document.size(), 3u);
     for (const auto& entry : document) {

@@ -5,6 +5,7 @@
 #include "app/coding/coding.hpp"
 #include "app/coding/json.hpp"
 #include "app/values/single_image_content.hpp"
+#include "platform/native/core/json_text.hpp"
 #include "platform/native/files/content_type.hpp"
 #include "tests/support/test_support.hpp"
 
@@ -90,7 +91,7 @@ TEST(SingleImageContent, WritesPagesOnlyForPDFFiles) {
     test::writeFile(folder / "doc.pdf", "%PDF-1.4\n%%EOF\n");
     test::writeFile(folder / "pic.png", std::string("\x89PNG\r\n\x1a\n", 8));
     ASSERT_EQ(url::contentType(folder / "doc.pdf"), ContentType::pdf());
-    auto encoded = [](const SingleImageContent& content) { return Json::parse(sharedJSONEncoder().encode(content)); };
+    auto encoded = [](const SingleImageContent& content) { return json_text::parseOrdered(sharedJSONEncoder().encode(content)); };
 
     SingleImageContent pdf{LinkedFile{folder / "doc.pdf"}, Pages::singlePage(2)};
     EXPECT_EQ(encoded(pdf)["pages"], 2);

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/native/core/json_text.hpp"
 #include "platform/native/files/file_io.hpp"
 #include "platform/native/files/paths.hpp"
 
@@ -53,7 +54,7 @@ std::optional<pid_t> pidOfEntryName(const std::string& name) {
 
 std::optional<RunningApplication> readEntry(const fs::path& path) {
     try {
-        const auto entry = nlohmann::json::parse(files::readRegularFile(path, uint64_t(1) << 20));
+        const auto entry = json_text::parse(files::readRegularFile(path, uint64_t(1) << 20));
         if (!entry.is_object()) return std::nullopt;
         const auto& pid = entry.value("pid", nlohmann::json());
         const auto& startTime = entry.value("startTime", nlohmann::json());
@@ -105,7 +106,7 @@ bool registerRunningApplication(const std::string& bundleIdentifier, const fs::p
                                {"startTime", *startTime}};
     try {
         fs::create_directories(runningAppsFolder());
-        files::writeFileAtomically(runningAppsFolder() / (std::to_string(pid) + ".json"), entry.dump());
+        files::writeFileAtomically(runningAppsFolder() / (std::to_string(pid) + ".json"), json_text::dump(entry));
         return true;
     } catch (const std::exception&) {
         return false;

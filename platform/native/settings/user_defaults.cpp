@@ -11,6 +11,7 @@
 #include <limits>
 #include <utility>
 
+#include "platform/native/core/json_text.hpp"
 #include "platform/native/files/file_io.hpp"
 #include "platform/native/files/paths.hpp"
 
@@ -252,8 +253,8 @@ void UserDefaults::load() {
     try {
         // Nesting is limited as for every document read from outside: the values are read recursively.
         constexpr int maxNesting = 256;
-        auto document = nlohmann::json::parse(files::readFile(*file_), [](int depth, nlohmann::json::parse_event_t event,
-                                                                           const nlohmann::json&) {
+        auto document = json_text::parse(files::readFile(*file_), [](int depth, nlohmann::json::parse_event_t event,
+                                                                     const nlohmann::json&) {
             const bool opening = event == nlohmann::json::parse_event_t::object_start ||
                                  event == nlohmann::json::parse_event_t::array_start;
             if (opening && depth >= maxNesting) throw std::runtime_error("nested too deeply");
@@ -281,7 +282,7 @@ bool UserDefaults::saveLocked() const {
     std::error_code error;
     if (file_->has_parent_path()) std::filesystem::create_directories(file_->parent_path(), error);
     try {
-        files::writeFileAtomically(*file_, document.dump(2) + "\n");
+        files::writeFileAtomically(*file_, json_text::dump(document, 2) + "\n");
     } catch (const std::exception&) {
         std::cerr << "The settings file " << file_->string() << " could not be written.\n";
         return false;
