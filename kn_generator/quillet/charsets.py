@@ -260,6 +260,7 @@ class DavuvirOzizUzeduz:
             return value if _usable(value) else read()
 
         self.upm = fromStyleInfo("upm", lambda: font["head"].unitsPerEm)
+        namesets.readGlyphOrder(font)
         self.glyphOrder = font.getGlyphOrder()
         self.unicodeValuesToGlyphNames = font.getBestCmap()
         self.glyphs, self.emptyGlyphs = namesets.buildDictOfNamesets(
@@ -307,9 +308,10 @@ class DavuvirOzizUzeduz:
             return
         pending = list(dict.fromkeys(pending))
         with TTFont(self._validatedPath, fontNumber=0, lazy=True) as font:
-            glyphSet = font.getGlyphSet()
+            namesets.readGlyphOrder(font)
+            measure = namesets.OutlineBounds(font)
             for glyphName in pending:
-                shapeBounds = namesets.measureGlyphShapeBounds(glyphSet, glyphName)
+                shapeBounds = measure(glyphName)
                 self.glyphs[glyphName]["shapeBounds"] = shapeBounds
                 if shapeBounds is not None:
                     self.emptyGlyphs.discard(glyphName)

@@ -1,6 +1,12 @@
 """Per-glyph facts of an open font: index, code points, advance width and outline bounds."""
+import array
+import struct
+import sys
+
 from fontTools.pens.boundsPen import ControlBoundsPen
 from fontTools.ttLib import TTFont  # noqa: F401 - the module offers the font class beside its function
+from fontTools.ttLib.tables._g_l_y_f import Glyph, flagOnCurve
+from fontTools.ttLib.tables._p_o_s_t import standardGlyphOrder
 
 __all__ = ["buildDictOfNamesets", "measureGlyphShapeBounds"]
 
@@ -14,6 +20,158 @@ def measureGlyphShapeBounds(glyphSet, glyphName):
         return None
     xMin, yMin, xMax, yMax = pen.bounds
     return (xMin, yMax, xMax - xMin, yMax - yMin)
+
+
+class OutlineBounds:
+    """`measureGlyphShapeBounds` for the glyphs of one open font. A simple TrueType glyph is read
+    straight from its bytes in the glyf table, without building fontTools' objects for every glyph
+    of the font; composite glyphs, CFF outlines and anything unusual go through the glyph set."""
+
+    def __init__(self, font):
+        self._font = font
+        self._glyphSet = None
+        self._glyfData = None
+        self._locations = None
+        self._glyphIDs = None
+        self._metrics = None
+        try:
+            self._prepareGlyf()
+        except Exception:
+            self._glyfData = None
+
+    def _prepareGlyf(self):
+        font = self._font
+        if "glyf" not in font or "loca" not in font or "CFF " in font or "CFF2" in font:
+            return
+        glyphOrder = font.getGlyphOrder()
+        locations = font["loca"].locations
+        if len(locations) != len(glyphOrder) + 1:
+            return
+        data = font.getTableData("glyf")
+        # Locations out of order or past the table make fontTools refuse the table: leave that
+        # to it.
+        if any(following < previous for previous, following in zip(locations, locations[1:])) or locations[-1] > len(data):
+            return
+        metrics = getattr(font["hmtx"], "metrics", None)
+        if not isinstance(metrics, dict):
+            return
+        self._metrics = metrics
+        self._locations = locations
+        self._glyphIDs = {glyphName: glyphID for glyphID, glyphName in enumerate(glyphOrder)}
+        self._glyfData = data
+
+    def _simpleGlyphBounds(self, glyphName):
+        """The bounds of a simple glyph read from its bytes; False when the glyph set must measure it."""
+        glyphID = self._glyphIDs.get(glyphName)
+        if glyphID is None:
+            return False
+        start, end = self._locations[glyphID], self._locations[glyphID + 1]
+        if start == end:
+            return None
+        data = self._glyfData[start:end]
+        if len(data) < 10:
+            return False
+        (contourCount,) = struct.unpack(">h", data[:2])
+        if contourCount == 0:
+            return None
+        if contourCount < 0:
+            return False
+        glyph = Glyph(data)
+        try:
+            glyph.expand(None)
+        except Exception:
+            return False
+        coordinates, ends, flags = glyph.coordinates, glyph.endPtsOfContours, glyph.flags
+        xs = []
+        ys = []
+        start = 0
+        for end in ends:
+            end += 1
+            if end <= start:
+                return False
+            if end - start > 1 or not flags[start] & flagOnCurve:
+                for index in range(start, end):
+                    x, y = coordinates[index]
+                    xs.append(x)
+                    ys.append(y)
+            start = end
+        if not xs:
+            return None
+        offset = self._metrics[glyphName][1] - glyph.xMin
+        xMin, xMax, yMin, yMax = min(xs) + offset, max(xs) + offset, min(ys), max(ys)
+        return (xMin, yMax, xMax - xMin, yMax - yMin)
+
+    def __call__(self, glyphName):
+        if self._glyfData is not None:
+            bounds = self._simpleGlyphBounds(glyphName)
+            if bounds is not False:
+                return bounds
+        if self._glyphSet is None:
+            self._glyphSet = self._font.getGlyphSet()
+        return measureGlyphShapeBounds(self._glyphSet, glyphName)
+
+
+def _pascalStrings(data, count):
+    """`count` Pascal strings from the start of `data`, an empty text for each one that is cut off."""
+    strings = []
+    index = 0
+    size = len(data)
+    for _ in range(count):
+        length = data[index] if index < size else 0
+        index += 1
+        strings.append("" if size <= index + length - 1 else data[index:index + length].decode("latin-1"))
+        index += length
+    return strings
+
+
+def readGlyphOrder(font):
+    """Sets the font's glyph order from a post table of format 2 read straight from its bytes,
+    naming glyphs as fontTools does (unnamed ones "glyphNNNNN", repeated names with "#n"); any
+    other font keeps fontTools' own way."""
+    try:
+        _readPostGlyphOrder(font)
+    except Exception:
+        pass
+
+
+def _readPostGlyphOrder(font):
+    if "CFF " in font or "post" not in font or hasattr(font, "glyphOrder"):
+        return
+    data = font.getTableData("post")
+    if len(data) < 34 or data[:4] != b"\x00\x02\x00\x00":
+        return
+    glyphCount = int(font["maxp"].numGlyphs)
+    (namedCount,) = struct.unpack(">H", data[32:34])
+    namedCount = min(namedCount, glyphCount)
+    indices = array.array("H")
+    indices.frombytes(data[34:34 + 2 * namedCount])
+    if len(indices) != namedCount or not namedCount:
+        return
+    if sys.byteorder != "big":
+        indices.byteswap()
+    extraNames = _pascalStrings(data[34 + 2 * namedCount:], max(indices) - 257)
+    extraCount = len(extraNames)
+    names = [""] * glyphCount
+    for glyphID, index in enumerate(indices):
+        if index > 257:
+            names[glyphID] = extraNames[index - 258] if index - 258 < extraCount else ""
+        else:
+            names[glyphID] = standardGlyphOrder[index]
+    if "" in names or len(set(names)) != glyphCount:
+        allNames = {}
+        for glyphID in range(glyphCount):
+            glyphName = names[glyphID]
+            if glyphName == "":
+                glyphName = "glyph%.5d" % glyphID
+            if glyphName in allNames:
+                n = allNames[glyphName]
+                while (glyphName + "#" + str(n)) in allNames:
+                    n += 1
+                allNames[glyphName] = n + 1
+                glyphName = glyphName + "#" + str(n)
+            names[glyphID] = glyphName
+            allNames[glyphName] = 1
+    font.setGlyphOrder(names)
 
 
 def _reversedUnicodeCmap(cmapTable):
@@ -72,9 +230,9 @@ def buildDictOfNamesets(TTFontObj, charactersUsed, allGlyphsUsed, measuredGlyphs
         namesToMeasure = [glyphName for glyphName in glyphOrder if glyphName in glyphsToMeasure]
     emptyGlyphs = set(records) if glyphsToMeasure is not None else set()
     if namesToMeasure:
-        glyphSet = TTFontObj.getGlyphSet()
+        measure = OutlineBounds(TTFontObj)
         for glyphName in namesToMeasure:
-            shapeBounds = measureGlyphShapeBounds(glyphSet, glyphName)
+            shapeBounds = measure(glyphName)
             records[glyphName]["shapeBounds"] = shapeBounds
             if shapeBounds is None:
                 emptyGlyphs.add(glyphName)
