@@ -283,10 +283,11 @@ class DavuvirOzizUzeduz:
         self.openTypeFeatures = getOpenTypeFeaturesFromFontToolsTTFont(font)
         self.characterOrder = []
         glyphs = self.glyphs
+        characterOrder = self.characterOrder
         for glyphName in self.glyphOrder:
             codePoints = glyphs[glyphName]["unicodeValues"]
             if codePoints:
-                self.characterOrder.extend(sorted(codePoints))
+                characterOrder.extend(sorted(codePoints) if len(codePoints) > 1 else codePoints)
 
     def formattedVersion(self):
         separator = NSLocale.currentLocale().decimalSeparator()

@@ -113,13 +113,15 @@ class OutlineBounds:
 
 def _pascalStrings(data, count):
     """`count` Pascal strings from the start of `data`, an empty text for each one that is cut off."""
+    text = data.decode("latin-1")
     strings = []
+    append = strings.append
     index = 0
-    size = len(data)
+    size = len(text)
     for _ in range(count):
-        length = data[index] if index < size else 0
+        length = ord(text[index]) if index < size else 0
         index += 1
-        strings.append("" if size <= index + length - 1 else data[index:index + length].decode("latin-1"))
+        append("" if size <= index + length - 1 else text[index:index + length])
         index += length
     return strings
 

@@ -75,11 +75,13 @@ if GL or RF:
 # undefined.
 import time  # noqa: E402
 from timeit import default_timer  # noqa: E402,F401
+from datetime import datetime  # noqa: E402,F401
 import copy  # noqa: E402
 import json  # noqa: E402,F401
 import io  # noqa: E402,F401
 import os  # noqa: E402
 import shutil  # noqa: E402,F401
+import subprocess  # noqa: E402,F401
 import traceback  # noqa: E402
 
 try:
