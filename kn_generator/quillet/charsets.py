@@ -281,13 +281,13 @@ class DavuvirOzizUzeduz:
         else:
             self.versionMajor = self.versionMinor = "0"
         self.openTypeFeatures = getOpenTypeFeaturesFromFontToolsTTFont(font)
-        self.characterOrder = []
         glyphs = self.glyphs
-        characterOrder = self.characterOrder
-        for glyphName in self.glyphOrder:
-            codePoints = glyphs[glyphName]["unicodeValues"]
-            if codePoints:
-                characterOrder.extend(sorted(codePoints) if len(codePoints) > 1 else codePoints)
+        self.characterOrder = [
+            codePoint
+            for codePoints in [glyphs[glyphName]["unicodeValues"] for glyphName in self.glyphOrder]
+            if codePoints
+            for codePoint in (sorted(codePoints) if len(codePoints) > 1 else codePoints)
+        ]
 
     def formattedVersion(self):
         separator = NSLocale.currentLocale().decimalSeparator()

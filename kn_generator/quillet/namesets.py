@@ -1,5 +1,7 @@
 """Per-glyph facts of an open font: index, code points, advance width and outline bounds."""
 import array
+import itertools
+import operator
 import struct
 import sys
 
@@ -50,7 +52,7 @@ class OutlineBounds:
         data = font.getTableData("glyf")
         # Locations out of order or past the table make fontTools refuse the table: leave that
         # to it.
-        if any(following < previous for previous, following in zip(locations, locations[1:])) or locations[-1] > len(data):
+        if locations[-1] > len(data) or not all(map(operator.le, locations, itertools.islice(locations, 1, None))):
             return
         metrics = getattr(font["hmtx"], "metrics", None)
         if not isinstance(metrics, dict):
