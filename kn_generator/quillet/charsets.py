@@ -281,10 +281,10 @@ class DavuvirOzizUzeduz:
         else:
             self.versionMajor = self.versionMinor = "0"
         self.openTypeFeatures = getOpenTypeFeaturesFromFontToolsTTFont(font)
-        glyphs = self.glyphs
+        codePointsOf = self.glyphs.codePointsOf
         self.characterOrder = [
             codePoint
-            for codePoints in [glyphs[glyphName]["unicodeValues"] for glyphName in self.glyphOrder]
+            for codePoints in [codePointsOf(glyphName) for glyphName in self.glyphOrder]
             if codePoints
             for codePoint in (sorted(codePoints) if len(codePoints) > 1 else codePoints)
         ]

@@ -1,5 +1,6 @@
 """Per-glyph facts of an open font: index, code points, advance width and outline bounds."""
 import array
+import collections.abc
 import itertools
 import operator
 import struct
@@ -29,7 +30,7 @@ class OutlineBounds:
     straight from its bytes in the glyf table, without building fontTools' objects for every glyph
     of the font; composite glyphs, CFF outlines and anything unusual go through the glyph set."""
 
-    def __init__(self, font):
+    def __init__(self, font, glyphIDs=None):
         self._font = font
         self._glyphSet = None
         self._glyfData = None
@@ -37,16 +38,23 @@ class OutlineBounds:
         self._glyphIDs = None
         self._metrics = None
         try:
-            self._prepareGlyf()
+            self._prepareGlyf(glyphIDs)
         except Exception:
             self._glyfData = None
 
-    def _prepareGlyf(self):
+    def _prepareGlyf(self, glyphIDs):
         font = self._font
         if "glyf" not in font or "loca" not in font or "CFF " in font or "CFF2" in font:
             return
         glyphOrder = font.getGlyphOrder()
-        locations = font["loca"].locations
+        locations = array.array("I" if font["head"].indexToLocFormat else "H")
+        if locations.itemsize != (4 if font["head"].indexToLocFormat else 2):
+            return
+        locations.frombytes(font.getTableData("loca"))
+        if sys.byteorder != "big":
+            locations.byteswap()
+        if not font["head"].indexToLocFormat:
+            locations = [location * 2 for location in locations]
         if len(locations) != len(glyphOrder) + 1:
             return
         data = font.getTableData("glyf")
@@ -59,7 +67,7 @@ class OutlineBounds:
             return
         self._metrics = metrics
         self._locations = locations
-        self._glyphIDs = {glyphName: glyphID for glyphID, glyphName in enumerate(glyphOrder)}
+        self._glyphIDs = glyphIDs if glyphIDs is not None else {glyphName: glyphID for glyphID, glyphName in enumerate(glyphOrder)}
         self._glyfData = data
 
     def _simpleGlyphBounds(self, glyphName):
@@ -205,6 +213,49 @@ def _reversedUnicodeCmap(cmapTable):
     return reversedCmap
 
 
+class GlyphRecords(collections.abc.Mapping):
+    """Glyph name to the glyph's record ({"glyphID", "unicodeValues", "width", "shapeBounds"}), in
+    glyph order. A record is made when it is first asked for and then kept (its "shapeBounds" is
+    filled in place), so that a font of many thousand glyphs costs only the records a proof uses."""
+
+    def __init__(self, glyphIDs, reversedCmap, widths):
+        self._glyphIDs = glyphIDs
+        self._reversedCmap = reversedCmap
+        self._widths = widths
+        self._records = {}
+
+    def __getitem__(self, glyphName):
+        record = self._records.get(glyphName)
+        if record is None:
+            record = {
+                "glyphID": self._glyphIDs[glyphName],
+                "unicodeValues": self._reversedCmap.get(glyphName) or set(),
+                "width": self._widths[glyphName][0],
+                "shapeBounds": None,
+            }
+            self._records[glyphName] = record
+        return record
+
+    def __contains__(self, glyphName):
+        return glyphName in self._glyphIDs
+
+    def __iter__(self):
+        return iter(self._glyphIDs)
+
+    def __len__(self):
+        return len(self._glyphIDs)
+
+    def __repr__(self):
+        return "GlyphRecords(%d glyphs)" % len(self)
+
+    def codePointsOf(self, glyphName):
+        """The glyph's code points (the record's "unicodeValues"), without making its record."""
+        record = self._records.get(glyphName)
+        if record is not None:
+            return record["unicodeValues"]
+        return self._reversedCmap.get(glyphName) or ()
+
+
 def buildDictOfNamesets(TTFontObj, charactersUsed, allGlyphsUsed, measuredGlyphs=None):
     """(glyph records by name in glyph order, names of the glyphs without measured bounds).
 
@@ -221,20 +272,18 @@ def buildDictOfNamesets(TTFontObj, charactersUsed, allGlyphsUsed, measuredGlyphs
         glyphsToMeasure = None
     else:
         glyphsToMeasure = {glyphName for glyphName, codePoints in reversedCmap.items() if not codePointsUsed.isdisjoint(codePoints)}
-    # Every glyph gets its record first; the few glyphs to measure are measured after, so that the
-    # loop over a large font's glyphs does no more than build the records.
-    codePointsOf = reversedCmap.get
-    records = {
-        glyphName: {"glyphID": glyphID, "unicodeValues": codePointsOf(glyphName) or set(), "width": widths[glyphName][0], "shapeBounds": None}
-        for glyphID, glyphName in enumerate(glyphOrder)
-    }
+    glyphIDs = {glyphName: glyphID for glyphID, glyphName in enumerate(glyphOrder)}
+    if not widths.keys() >= glyphIDs.keys():
+        for glyphName in glyphIDs:
+            widths[glyphName]  # raises for the first glyph without metrics
+    records = GlyphRecords(glyphIDs, reversedCmap, widths)
     if glyphsToMeasure is None:
         namesToMeasure = glyphOrder
     else:
         namesToMeasure = [glyphName for glyphName in glyphOrder if glyphName in glyphsToMeasure]
     emptyGlyphs = set(records) if glyphsToMeasure is not None else set()
     if namesToMeasure:
-        measure = OutlineBounds(TTFontObj)
+        measure = OutlineBounds(TTFontObj, glyphIDs)
         for glyphName in namesToMeasure:
             shapeBounds = measure(glyphName)
             records[glyphName]["shapeBounds"] = shapeBounds
