@@ -281,13 +281,7 @@ class DavuvirOzizUzeduz:
         else:
             self.versionMajor = self.versionMinor = "0"
         self.openTypeFeatures = getOpenTypeFeaturesFromFontToolsTTFont(font)
-        codePointsOf = self.glyphs.codePointsOf
-        self.characterOrder = [
-            codePoint
-            for codePoints in [codePointsOf(glyphName) for glyphName in self.glyphOrder]
-            if codePoints
-            for codePoint in (sorted(codePoints) if len(codePoints) > 1 else codePoints)
-        ]
+        self.characterOrder = self.glyphs.characterOrder(self.glyphOrder)
 
     def formattedVersion(self):
         separator = NSLocale.currentLocale().decimalSeparator()

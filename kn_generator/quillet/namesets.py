@@ -248,12 +248,16 @@ class GlyphRecords(collections.abc.Mapping):
     def __repr__(self):
         return "GlyphRecords(%d glyphs)" % len(self)
 
-    def codePointsOf(self, glyphName):
-        """The glyph's code points (the record's "unicodeValues"), without making its record."""
-        record = self._records.get(glyphName)
-        if record is not None:
-            return record["unicodeValues"]
-        return self._reversedCmap.get(glyphName) or ()
+    def characterOrder(self, glyphNames):
+        """The code points of the glyphs of `glyphNames` in that order, each glyph's in ascending
+        order, without making records."""
+        codePointsOf = self._reversedCmap.get
+        return [
+            codePoint
+            for codePoints in map(codePointsOf, glyphNames)
+            if codePoints
+            for codePoint in (sorted(codePoints) if len(codePoints) > 1 else codePoints)
+        ]
 
 
 def buildDictOfNamesets(TTFontObj, charactersUsed, allGlyphsUsed, measuredGlyphs=None):
