@@ -699,11 +699,12 @@ void ParagraphLayout::shapeChunk() {
         }
     }
     for (size_t k = 0; k < length && scripts[k] == HB_SCRIPT_INVALID; ++k) scripts[k] = firstScript;
-    // Spaces and punctuation that the bidi levels part from the script before them (a space after
-    // a right-to-left phrase in a left-to-right paragraph) go with the script after them when that
-    // one has their level, instead of making an item of their own.
-    for (size_t k = 1; k < length;) {
-        if (!inherits[k] || levelAt(s + k) == levelAt(s + k - 1)) {
+    // In a left-to-right paragraph, spaces and punctuation that the bidi levels part from the
+    // right-to-left script before them (the space after an Arabic phrase) go with the left-to-right
+    // text after them, instead of making an item of their own. (Right-to-left paragraphs keep
+    // their items: there the same move shifts some glyphs a little.)
+    for (size_t k = 1; k < length && baseLevel_ == 0;) {
+        if (!inherits[k] || levelAt(s + k) != 0 || levelAt(s + k) == levelAt(s + k - 1)) {
             ++k;
             continue;
         }

@@ -239,8 +239,8 @@ TEST(TextLayout, BidiRunsAndHitTesting) {
     const auto& after = line->runs()[2];
     EXPECT_EQ(after.textRange, (TextRange{6, 3}));
     ASSERT_EQ(after.positions.size(), 3u);
-    EXPECT_DOUBLE_EQ(after.positions[0].x, 27.5);
-    EXPECT_DOUBLE_EQ(after.positions[1].x, 30);
+    EXPECT_DOUBLE_EQ(after.positions[0].x, 30.5);  // after "ab " and three Hebrew letters of 6
+    EXPECT_DOUBLE_EQ(after.positions[1].x, 33);
     const auto& hebrew = line->runs()[1];
     EXPECT_EQ(std::vector<uint32_t>(hebrew.clusters.begin(), hebrew.clusters.end()), (std::vector<uint32_t>{5, 4, 3}));  // visual order: last letter leftmost
     EXPECT_DOUBLE_EQ(hebrew.positions[0].x, 12.5);
