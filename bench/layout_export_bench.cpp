@@ -4,7 +4,7 @@
 //
 // Reference, in the same run: the exported pages drawn once as vectors into Cairo recording
 // surfaces, then replayed into a Cairo PDF surface, a plain writer of the same glyphs, images and
-// paths. Target: at most 4 times the plain writer's time. Both are timed by the processor time of
+// paths. Target: at most 1.5 times the plain writer's time. Both are timed by the processor time of
 // the whole process, since the export lays text out on the layout coordinator's own thread; the
 // 50 pages' time is also given by the wall clock.
 #include <benchmark/benchmark.h>
@@ -31,7 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kMaximumRatio = 4;
+constexpr double kMaximumRatio = 1.5;
 
 std::string longText(int sentences) {
     std::string text;

@@ -1,6 +1,6 @@
 // Text layout against HarfBuzz: laying out a text (itemising, shaping, breaking into lines and
 // building the lines' glyph runs) compared with hb_shape of the same text with the same font and
-// features, called directly. Target: at most 2 times the reference at every size, and a time per
+// features, called directly. Target: at most 1.5 times the reference at every size, and a time per
 // character that stays flat from 10,000 to 1,000,000 characters (scripts/bench compares the
 // sizes). Memory of one laid-out paragraph of 1,000,000 characters: at most 64 bytes per character.
 #include <benchmark/benchmark.h>
@@ -21,7 +21,9 @@ namespace {
 
 using namespace kn::text;
 
-constexpr double kLayoutTarget = 2;
+constexpr double kLayoutTarget = 1.5;
+// Box after box lays the rest of the text out again for every box.
+constexpr double kBoxAfterBoxTarget = 2;
 constexpr double kWidth = 300;
 
 // Words of 1 to 12 letters with a few commas and full stops, in paragraphs of about the given
@@ -193,7 +195,7 @@ void continuousTextBoxAfterBox(benchmark::State& state) {
     hb_buffer_t* buffer = hb_buffer_create();
     size_t boxes = 0;
     kn::bench::compare(
-        state, kLayoutTarget,
+        state, kBoxAfterBoxTarget,
         [&] {
             boxes = 0;
             size_t start = 0;

@@ -260,6 +260,7 @@ class DavuvirOzizUzeduz:
             return value if _usable(value) else read()
 
         self.upm = fromStyleInfo("upm", lambda: font["head"].unitsPerEm)
+        namesets.readGlyphOrder(font)
         self.glyphOrder = font.getGlyphOrder()
         self.unicodeValuesToGlyphNames = font.getBestCmap()
         self.glyphs, self.emptyGlyphs = namesets.buildDictOfNamesets(
@@ -280,12 +281,7 @@ class DavuvirOzizUzeduz:
         else:
             self.versionMajor = self.versionMinor = "0"
         self.openTypeFeatures = getOpenTypeFeaturesFromFontToolsTTFont(font)
-        self.characterOrder = []
-        glyphs = self.glyphs
-        for glyphName in self.glyphOrder:
-            codePoints = glyphs[glyphName]["unicodeValues"]
-            if codePoints:
-                self.characterOrder.extend(sorted(codePoints))
+        self.characterOrder = self.glyphs.characterOrder(self.glyphOrder)
 
     def formattedVersion(self):
         separator = NSLocale.currentLocale().decimalSeparator()
@@ -307,9 +303,10 @@ class DavuvirOzizUzeduz:
             return
         pending = list(dict.fromkeys(pending))
         with TTFont(self._validatedPath, fontNumber=0, lazy=True) as font:
-            glyphSet = font.getGlyphSet()
+            namesets.readGlyphOrder(font)
+            measure = namesets.OutlineBounds(font)
             for glyphName in pending:
-                shapeBounds = namesets.measureGlyphShapeBounds(glyphSet, glyphName)
+                shapeBounds = measure(glyphName)
                 self.glyphs[glyphName]["shapeBounds"] = shapeBounds
                 if shapeBounds is not None:
                     self.emptyGlyphs.discard(glyphName)

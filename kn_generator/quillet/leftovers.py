@@ -4,6 +4,7 @@ the temporary folder: the glyph grid PDFs the application draws beforehand ("<pr
 drawing library's folder ("kn-drawbot-<process id>-XXXXXX"). A finished export removes them; one
 that was killed leaves them behind. When the engine starts, it removes those of its user that are
 older than an hour, leaving alone a drawing folder whose process still runs."""
+import functools
 import os
 import re
 import shutil
@@ -17,9 +18,17 @@ __all__ = ["STALE_AGE", "sweepStaleTemporaryFiles"]
 STALE_AGE = 3600
 
 _UUID = r"[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}"
-_GRID_PDF = re.compile(r"%s [0-9]+ %s\.pdf" % (_UUID, _UUID))
-_GRID_PDF_BEING_WRITTEN = re.compile(r"\.%s [0-9]+ %s\.pdf\.[0-9a-f]{16}" % (_UUID, _UUID))
-_DRAWING_FOLDER = re.compile(r"kn-drawbot-(?:([0-9]+)-)?[A-Za-z0-9]{6}")
+_DRAWING_FOLDER_START = "kn-drawbot-"
+
+
+@functools.lru_cache(maxsize=None)
+def _patterns():
+    """The patterns of leftover names, made when the temporary folder first holds a likely one."""
+    return (
+        re.compile(r"%s [0-9]+ %s\.pdf" % (_UUID, _UUID)),
+        re.compile(r"\.%s [0-9]+ %s\.pdf\.[0-9a-f]{16}" % (_UUID, _UUID)),
+        re.compile(r"kn-drawbot-(?:([0-9]+)-)?[A-Za-z0-9]{6}"),
+    )
 
 
 def _processRuns(pid):
@@ -36,9 +45,12 @@ def _processRuns(pid):
 
 def _kind(name):
     """"file" or "folder" for the names of leftovers, else None; the process id a folder names."""
-    if _GRID_PDF.fullmatch(name) or _GRID_PDF_BEING_WRITTEN.fullmatch(name):
+    if ".pdf" not in name and not name.startswith(_DRAWING_FOLDER_START):
+        return None, None
+    gridPDF, gridPDFBeingWritten, drawingFolder = _patterns()
+    if gridPDF.fullmatch(name) or gridPDFBeingWritten.fullmatch(name):
         return "file", None
-    match = _DRAWING_FOLDER.fullmatch(name)
+    match = drawingFolder.fullmatch(name)
     if match:
         return "folder", int(match.group(1)) if match.group(1) else None
     return None, None

@@ -83,7 +83,6 @@ import os  # noqa: E402
 import shutil  # noqa: E402,F401
 import subprocess  # noqa: E402,F401
 import traceback  # noqa: E402
-import uuid  # noqa: E402
 
 try:
     if GL:
@@ -382,6 +381,8 @@ def filepathToURL(filepath=None):
 
 
 def generateUniqueFontID():
+    import uuid
+
     return str(uuid.uuid4())
 
 

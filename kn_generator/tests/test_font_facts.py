@@ -249,3 +249,36 @@ def testGlyphsOutsideTheUsedCharactersAreMeasuredOnce(fonts, monkeypatch):
     assert len(opened) == 1 and "B" not in facts.emptyGlyphs and facts.glyphs["B"]["shapeBounds"] == (50, 700, 500, 700)
     blankstrip.removeMissingOrInvalidlyEmptyCharacters("BE.", facts, True)
     assert len(opened) == 1
+
+
+def testGlyphNamesAndBoundsReadFromTheBytesMatchFontTools(tmp_path):
+    # Repeated and empty names in the post table, a side bearing that moves the outline, contours
+    # of one point (on and off the curve) and a composite.
+    def offCurvePoint(pen):
+        pen.qCurveTo((300, 300), None)
+        pen.closePath()
+
+    def boxAndPoints(pen):
+        enginefonts.box(100, 0, 300, 400)(pen)
+        enginefonts.singlePoint(pen)
+        pen.moveTo((900, 900))
+        pen.closePath()
+
+    glyphs = dict(enginefonts.STANDARD_GLYPHS)
+    glyphs.update({"dot": (300, offCurvePoint, [0x2D]), "points": (500, boxAndPoints, [0x50])})
+    path = enginefonts.buildFont(tmp_path / "Names.ttf", glyphs=glyphs)
+    with TTFont(path) as font:
+        shifted = font.getGlyphID("o")
+        font["post"].mapping = {"B": "A", "H": "", "o": "glyph00003"}
+        font["hmtx"]["o"] = (500, 80)
+        font.save(path)
+    with TTFont(path) as font:
+        expectedOrder = font.getGlyphOrder()
+        glyphSet = font.getGlyphSet()
+        expectedBounds = {name: namesets.measureGlyphShapeBounds(glyphSet, name) for name in expectedOrder}
+    assert "A#1" in expectedOrder and expectedBounds[expectedOrder[shifted]][0] == 80
+    with TTFont(path) as font:
+        namesets.readGlyphOrder(font)
+        assert font.getGlyphOrder() == expectedOrder and not font.isLoaded("glyf")
+        measure = namesets.OutlineBounds(font)
+        assert {name: measure(name) for name in expectedOrder} == expectedBounds

@@ -613,7 +613,9 @@ void ParagraphLayout::shapeChunk() {
     thread_local std::vector<hb_script_t> scripts;
     thread_local std::vector<uint32_t> fontOf;
     thread_local std::vector<const TextAttributes*> attributes;
+    thread_local std::vector<uint8_t> inherits;  // the unit takes its script from its neighbours
     scripts.resize(length);
+    inherits.resize(length);
     fontOf.resize(length);
     attributes.resize(length);
 
@@ -666,7 +668,10 @@ void ParagraphLayout::shapeChunk() {
             if (facts.traits & kIsSpaceSeparator) flags |= kStretch;
             const hb_script_t script = facts.script;
             if (script != HB_SCRIPT_INVALID) current = script;
-            for (size_t k = at; k < i; ++k) scripts[k - s] = current;
+            for (size_t k = at; k < i; ++k) {
+                scripts[k - s] = current;
+                inherits[k - s] = script == HB_SCRIPT_INVALID;
+            }
             if (checkFont && (facts.traits & kNeedsGlyph) && !runFontMaps(static_cast<char32_t>(c))) {
                 if (auto other = fontFallingBack(runFont, static_cast<char32_t>(c))) fallback = std::move(other);
                 checkFont = false;
@@ -694,6 +699,23 @@ void ParagraphLayout::shapeChunk() {
         }
     }
     for (size_t k = 0; k < length && scripts[k] == HB_SCRIPT_INVALID; ++k) scripts[k] = firstScript;
+    // In a left-to-right paragraph, spaces and punctuation that the bidi levels part from the
+    // right-to-left script before them (the space after an Arabic phrase) go with the left-to-right
+    // text after them, instead of making an item of their own. (Right-to-left paragraphs keep
+    // their items: there the same move shifts some glyphs a little.)
+    for (size_t k = 1; k < length && baseLevel_ == 0;) {
+        if (!inherits[k] || levelAt(s + k) != 0 || levelAt(s + k) == levelAt(s + k - 1)) {
+            ++k;
+            continue;
+        }
+        const uint8_t level = levelAt(s + k);
+        size_t j = k;
+        while (j < length && inherits[j] && levelAt(s + j) == level) ++j;
+        if (j < length && levelAt(s + j) == level) {
+            for (size_t m = k; m < j; ++m) scripts[m] = scripts[j];
+        }
+        k = j;
+    }
 
     // Items: runs of one level, script, font and attribute run.
     const size_t firstNew = items_.size();

@@ -5,7 +5,6 @@ is the one that `KN_MAIN_BUNDLE` names (the editor host sets it); without it the
 interpreter's folder, with no identifier.
 """
 import os
-import plistlib
 import sys
 
 from Foundation import NSURL
@@ -26,6 +25,8 @@ class NSBundle(object):
         path = os.path.abspath(os.fspath(path))
         if not os.path.isdir(path):
             return None
+        import plistlib  # only bundles read it
+
         info = {}
         infoPath = os.path.join(path, "Contents", "Info.plist")
         try:

@@ -8,7 +8,6 @@ skip and delete.
 """
 import json
 import os
-import uuid
 
 
 def _stateHome():
@@ -35,6 +34,8 @@ def processStartTime(pid):
 
 
 def writeJSONAtomically(path, value):
+    import uuid  # only writing needs it
+
     folder = os.path.dirname(path)
     temporary = os.path.join(folder, ".%s.tmp" % uuid.uuid4().hex)
     with open(temporary, "w", encoding="utf-8") as handle:

@@ -9,7 +9,6 @@ inside its recorded folder.
 """
 import json
 import os
-import urllib.parse
 
 NSURLBookmarkResolutionWithoutUI = 1 << 8
 
@@ -18,6 +17,13 @@ NSFileNoSuchFileError = 4
 NSFileReadUnknownError = 256
 
 _bookmarkMagic = b"knbookmark1:"
+
+
+def _urlParse():
+    """urllib.parse, imported when a URL is first taken apart or written."""
+    import urllib.parse
+
+    return urllib.parse
 
 
 class NSError(object):
@@ -130,9 +136,9 @@ class NSURL(object):
     def URLWithString_(cls, string):
         if string is None:
             return None
-        parts = urllib.parse.urlsplit(str(string))
+        parts = _urlParse().urlsplit(str(string))
         if parts.scheme == "file":
-            path = urllib.parse.unquote(parts.path) or "/"
+            path = _urlParse().unquote(parts.path) or "/"
             return cls(path=path.rstrip("/") or "/", isDirectory=path.endswith("/"))
         if not parts.scheme:
             return None
@@ -141,7 +147,7 @@ class NSURL(object):
     # Reading URLs.
 
     def path(self):
-        return self._path if self._path is not None else urllib.parse.unquote(urllib.parse.urlsplit(self._string).path)
+        return self._path if self._path is not None else _urlParse().unquote(_urlParse().urlsplit(self._string).path)
 
     def absoluteString(self):
         if self._path is None:
@@ -149,7 +155,7 @@ class NSURL(object):
         path = self._path
         if self._isDirectory and not path.endswith("/"):
             path += "/"
-        return "file://" + urllib.parse.quote(path, safe="/!$&'()*+,;=:@-._~")
+        return "file://" + _urlParse().quote(path, safe="/!$&'()*+,;=:@-._~")
 
     def lastPathComponent(self):
         return os.path.basename(self.path().rstrip("/")) or "/"

@@ -234,7 +234,13 @@ TEST(TextLayout, BidiRunsAndHitTesting) {
     const auto* line = layOut(layout).lines.at(0);
     std::vector<bool> directions;
     for (const auto& run : line->runs()) directions.push_back(run.rightToLeft);
-    EXPECT_EQ(directions, (std::vector<bool>{false, true, false, false}));
+    // The space after the Hebrew word, left to right, goes with the Latin word after it.
+    EXPECT_EQ(directions, (std::vector<bool>{false, true, false}));
+    const auto& after = line->runs()[2];
+    EXPECT_EQ(after.textRange, (TextRange{6, 3}));
+    ASSERT_EQ(after.positions.size(), 3u);
+    EXPECT_DOUBLE_EQ(after.positions[0].x, 30.5);  // after "ab " and three Hebrew letters of 6
+    EXPECT_DOUBLE_EQ(after.positions[1].x, 33);
     const auto& hebrew = line->runs()[1];
     EXPECT_EQ(std::vector<uint32_t>(hebrew.clusters.begin(), hebrew.clusters.end()), (std::vector<uint32_t>{5, 4, 3}));  // visual order: last letter leftmost
     EXPECT_DOUBLE_EQ(hebrew.positions[0].x, 12.5);
