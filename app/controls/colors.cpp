@@ -116,7 +116,7 @@ std::optional<double> contrastRatio(const QColor& color, const QColor& other) {
 }
 
 QColor readableTextColor(const QColor& preferred, const QColor& background) {
-    if (contrastRatio(preferred, background).value_or(0) >= readableTextContrast + 0.3) return preferred;
+    if (contrastRatio(preferred, background).value_or(0) >= drawnTextContrast) return preferred;
     const QColor black(Qt::black);
     const QColor white(Qt::white);
     return contrastRatio(black, background).value_or(0) >= contrastRatio(white, background).value_or(0) ? black : white;
@@ -127,8 +127,7 @@ QColor fillWithTextContrast(const QColor& fill, const QColor& text) {
     const auto fillLuminance = relativeLuminance(fill);
     if (!textLuminance || !fillLuminance) return fill;
     const bool darken = *textLuminance > *fillLuminance;
-    // A little beyond the bare ratio: the antialiased strokes of small text never reach their full colour.
-    const double target = readableTextContrast + 0.3;
+    const double target = drawnTextContrast;
     QColor result = fill;
     for (int step = 0; step < 60 && contrastRatio(text, result).value_or(0) < target; ++step) {
         result = darken ? result.darker(104) : result.lighter(104);
@@ -146,8 +145,7 @@ QColor controlInk(const QWidget& widget, QPalette::ColorRole role) {
     // Button text sits on a bevel that the style shades a little lighter than the button colour.
     const QColor background = palette.color(QPalette::Disabled, role == QPalette::ButtonText ? QPalette::Button : QPalette::Window);
     const std::array<QColor, 3> backgrounds{background, background.lighter(115), background.darker(108)};
-    // A little beyond the bare ratio, as for fills: antialiased strokes never reach their colour.
-    const double target = readableTextContrast + 0.3;
+    const double target = drawnTextContrast;
     for (int step = 0; step <= 10; ++step) {
         const QColor ink = composited(full, step / 10.0, dimmed);
         if (std::ranges::all_of(backgrounds, [&](const QColor& under) { return contrastRatio(ink, under).value_or(0) >= target; }))

@@ -46,6 +46,9 @@ std::optional<bool> prefersBlackText(const QColor& color);
 
 // The contrast that text keeps against its background in every state of a control (WCAG AA).
 inline constexpr double readableTextContrast = 4.5;
+// What drawn text is given, a little beyond that: the antialiased strokes of small text never
+// reach their full colour.
+inline constexpr double drawnTextContrast = readableTextContrast + 0.3;
 // The preferred text colour when it reaches that contrast on the (opaque) background, else black
 // or white, whichever contrasts more.
 QColor readableTextColor(const QColor& preferred, const QColor& background);

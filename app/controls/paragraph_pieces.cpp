@@ -48,6 +48,8 @@ bool pieceCannotStartAt(QStringView text, qsizetype at) {
     return !finder.isAtBoundary();
 }
 
+}  // namespace
+
 QTextBlockFormat pieceFormat(QTextBlockFormat format, bool continues) {
     if (continues) {
         format.setProperty(continuesParagraphProperty, true);
@@ -56,8 +58,6 @@ QTextBlockFormat pieceFormat(QTextBlockFormat format, bool continues) {
     }
     return format;
 }
-
-}  // namespace
 
 bool continuesParagraph(const QTextBlock& block) {
     return block.isValid() && block.blockFormat().boolProperty(continuesParagraphProperty);

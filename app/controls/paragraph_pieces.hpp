@@ -29,6 +29,8 @@ inline constexpr int longestPiece = 2048;
 inline constexpr int continuesParagraphProperty = QTextFormat::UserProperty + 0x2029;
 
 bool continuesParagraph(const QTextBlock& block);
+// The block format marked as a piece that continues the paragraph before it, or as one that does not.
+QTextBlockFormat pieceFormat(QTextBlockFormat format, bool continues);
 // Whether a text holds a paragraph longer than `longestPiece`.
 bool hasLongParagraph(QStringView text);
 // Where the piece that starts at `from` ends: an index after `from` and at most `from +

@@ -274,9 +274,7 @@ void WrappedTextView::keyPressEvent(QKeyEvent* event) {
     QTextCursor cursor = textCursor();
     if (blockCount() > blocks && paragraph_pieces::continuesParagraph(cursor.block())) {
         cursor.joinPreviousEditBlock();
-        QTextBlockFormat format = cursor.blockFormat();
-        format.clearProperty(paragraph_pieces::continuesParagraphProperty);
-        cursor.setBlockFormat(format);
+        cursor.setBlockFormat(paragraph_pieces::pieceFormat(cursor.blockFormat(), false));
         cursor.endEditBlock();
     }
     cutEditedBlock();

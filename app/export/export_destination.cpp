@@ -74,7 +74,12 @@ bool moveToNewPath(const fs::path& from, const fs::path& to) {
     if (errno == EEXIST) return false;
     // Another file system, or one without hard links: copy without replacing, then remove.
     std::error_code error;
-    if (!fs::copy_file(from, to, fs::copy_options::none, error) || error) return false;
+    if (!fs::copy_file(from, to, fs::copy_options::none, error) || error) {
+        // A copy that failed part way leaves its own file behind (one that was there is refused
+        // before anything is written): remove it, so that the name is free again.
+        if (error && error != std::errc::file_exists) fs::remove(to, error);
+        return false;
+    }
     fs::remove(from, error);
     return true;
 }

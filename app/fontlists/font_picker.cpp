@@ -26,6 +26,7 @@
 #include "app/controls/named_colors.hpp"
 #include "app/fontlists/font_picker_list_item.hpp"
 #include "app/fontlists/font_picker_sort_area.hpp"
+#include "app/fontlists/font_project_menu_items.hpp"
 #include "app/fontlists/models/font_info_refresh.hpp"
 #include "app/fontlists/models/font_list_editing.hpp"
 #include "app/foundation/console.hpp"
@@ -36,7 +37,6 @@
 #include "app/runtime/environment_keys.hpp"
 #include "app/runtime/font_style.hpp"
 #include "app/runtime/widget_bindings.hpp"
-#include "app/runtime/workspace.hpp"
 
 namespace kn {
 
@@ -386,7 +386,7 @@ FontPickerListItem* FontPicker::makeRow(int index) {
         if (static_cast<size_t>(index) >= current.size()) return;
         if (const auto project = current[static_cast<size_t>(index)].fontProject()) {
             emit openProjectRequested(*project);
-            if (const auto problem = project->openInFontEditor()) ui::tellCannotOpen({*project->fileURL}, *problem + ".");
+            font_project_menu_items::openInFontEditorOrTell(*project);
         }
     });
     const auto& input = rowInputs_[static_cast<size_t>(index)];

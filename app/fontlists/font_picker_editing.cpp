@@ -365,7 +365,7 @@ QMenu* FontPicker::makeRowMenu(int index) {
         case editing::RowAction::openProjects:
             run = [styles, selection, clicked] {
                 for (const auto& project : editing::projectsToOpen(styles, selection, clicked)) {
-                    if (const auto problem = project.openInFontEditor()) ui::tellCannotOpen({*project.fileURL}, *problem + ".");
+                    font_project_menu_items::openInFontEditorOrTell(project);
                 }
             };
             break;

@@ -276,4 +276,8 @@ QWidget* makeFontProjectMenuOverlay(const FontProject& project, std::function<vo
     return new FontProjectMenuItem(project, true, [](const FontProject::Style&) { return false; }, std::move(choose), parent);
 }
 
+void openInFontEditorOrTell(const FontProject& project) {
+    if (const auto problem = project.openInFontEditor()) ui::tellCannotOpen({*project.fileURL}, *problem + ".");
+}
+
 }  // namespace kn::font_project_menu_items

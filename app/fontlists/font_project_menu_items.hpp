@@ -34,6 +34,8 @@ QAction* addFontProjectMenuItem(QMenu* menu, const FontProject& project, const f
 // Fills a menu with the content of the project's submenu.
 void fillFontProjectMenu(QMenu* menu, const FontProject& project, const font_project_menus::StyleIsInProof& styleIsInProof,
                          const AddStyles& addStylesToProof);
+// Opens the project's file in its font editor; when the desktop cannot, an alert tells why.
+void openInFontEditorOrTell(const FontProject& project);
 // Appends the entry that acts on all the projects ("All Open Fonts"); `owner` names it (the
 // plug-in ID of the projects' font editor).
 QAction* addAllFontProjectsItem(QMenu* menu, const std::vector<FontProject>& projects, const std::string& owner,

@@ -3,12 +3,12 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <unordered_map>
 
 #include <sys/stat.h>
 
+#include "platform/native/files/file_io.hpp"
 #include "platform/native/fonts/font_file.hpp"
 
 namespace kn::font_file_check {
@@ -40,13 +40,11 @@ std::unordered_map<std::string, Answer>& answers() {
     return map;
 }
 
-// Whether the file starts as an OpenType, TrueType or collection file does.
-bool startsAsFontFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::array<char, 4> tag{};
-    if (!in.read(tag.data(), tag.size())) return false;
-    const std::string text(tag.begin(), tag.end());
-    return text == std::string("\0\1\0\0", 4) || text == "OTTO" || text == "true" || text == "ttcf" || text == "typ1";
+// Whether the file's first bytes are those of an OpenType, TrueType or collection file.
+bool startsAsFontFile(const std::string& head) {
+    if (head.size() < 4) return false;
+    const std::string tag = head.substr(0, 4);
+    return tag == std::string("\0\1\0\0", 4) || tag == "OTTO" || tag == "true" || tag == "ttcf" || tag == "typ1";
 }
 
 uint32_t bigEndian(const std::string& bytes, size_t at, size_t width) {
@@ -56,12 +54,9 @@ uint32_t bigEndian(const std::string& bytes, size_t at, size_t width) {
 }
 
 // The first table of the (first) font's table directory that claims bytes past the end of the
-// file, as a truncated file has: "the GPOS table runs past the end of the file".
-std::optional<std::string> tablePastEnd(const fs::path& path, uintmax_t size) {
-    std::ifstream in(path, std::ios::binary);
-    std::string head(65536, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<size_t>(in.gcount()));
+// file, as a truncated file has: "the GPOS table runs past the end of the file". The head is the
+// file's first 64 KiB.
+std::optional<std::string> tablePastEnd(const std::string& head, uintmax_t size) {
     size_t directory = 0;
     if (head.size() >= 16 && head.compare(0, 4, "ttcf") == 0) directory = bigEndian(head, 12, 4);
     if (directory + 12 > head.size()) return "its list of tables cannot be read";
@@ -82,8 +77,14 @@ std::optional<std::string> tablePastEnd(const fs::path& path, uintmax_t size) {
 
 std::optional<std::string> read(const fs::path& path, uintmax_t size) {
     if (size == 0) return "the file is empty";
-    if (!startsAsFontFile(path)) return "not a font file";
-    if (auto truncated = tablePastEnd(path, size)) return "the font file is damaged: " + *truncated;
+    std::string head;
+    try {
+        head = files::readRegularFileStart(path, 65536);
+    } catch (const std::exception&) {
+        return "not a font file";
+    }
+    if (!startsAsFontFile(head)) return "not a font file";
+    if (auto truncated = tablePastEnd(head, size)) return "the font file is damaged: " + *truncated;
     std::string reading;
     const auto file = FontFile::open(path, reading);
     if (!file) return reading.empty() ? std::optional<std::string>("the file cannot be read") : reading;

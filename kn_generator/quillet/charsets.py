@@ -124,8 +124,6 @@ def fontFileProblem(path):
     """Why an existing file cannot be used as a font ("not a font file", "the file is empty", "the
     font file is damaged: ..."), or None when it reads as one. A file that is no font, or a damaged
     one, is left out: nothing is drawn in another font in its place."""
-    import struct
-
     if validate.regularFilePath(path) is None:
         return "not a font file"
     try:

@@ -940,6 +940,8 @@ class _Fonts:
         self.leftOut = []
         # The paths of fonts whose file is there but gives no font, in the order met.
         self.refused = []
+        # What each file read gave (None: a font), so that a file is read once a proof.
+        self.problems = {}
 
     def leaveOut(self, path):
         message = "The font file %s is missing; the font is left out of the proof." % (path,)
@@ -953,7 +955,9 @@ class _Fonts:
         if not Q.validate.fileOrFolderPath(path):
             self.leaveOut(path)
             return False
-        problem = Q.charsets.fontFileProblem(os.path.expanduser(path))
+        if path not in self.problems:
+            self.problems[path] = Q.charsets.fontFileProblem(os.path.expanduser(path))
+        problem = self.problems[path]
         if problem is None:
             return True
         if path not in self.refused:
@@ -965,31 +969,13 @@ class _Fonts:
         return False
 
 
-def _parsedAxisValues(text):
-    """The axis text form ("wght 700 wdth 87.5", commas allowed): tag to value; empty when any
-    pair is unusable."""
-    pieces = [piece for piece in text.replace(",", " ").split() if piece]
-    if not pieces or len(pieces) % 2:
-        return {}
-    values = {}
-    for tag, value in zip(pieces[0::2], pieces[1::2]):
-        try:
-            number = float(value)
-        except ValueError:
-            return {}
-        if len(tag) != 4:
-            return {}
-        values[tag] = number
-    return values
-
-
 def fontVariationsOfProofFont(path, entry):
     """The location a proof font stands for in its file: its axis values, or the coordinates of
     its named instance; empty for the file's default. A named instance the file lacks is printed
     and drawn at the default."""
     axisValues = entry.get("axisValues")
     if isinstance(axisValues, str) and axisValues:
-        parsed = _parsedAxisValues(axisValues)
+        parsed = Q.charsets._parsedAxisText(axisValues)
         if parsed:
             return parsed
     instanceName = entry.get("namedInstance")

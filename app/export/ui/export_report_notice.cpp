@@ -30,13 +30,7 @@ ExportReportNotice::ExportReportNotice(const Uuid& proofID, QWidget* parent) : Q
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
 
-    notice_ = new ui::Notice(QString(), {}, this);
-    notice_->setObjectName(QStringLiteral("exportNotice"));
-    notice_->setProperty("knRole", QStringLiteral("label"));
-    QPushButton* details = notice_->setTrailingButton(tr(detailsTitle));
-    details->setObjectName(QStringLiteral("exportNoticeDetails"));
-    details->setAccessibleName(tr(detailsTitle));
-    connect(details, &QPushButton::clicked, this, &ExportReportNotice::showDetails);
+    notice_ = makeNotice(QString(), {});
     row->addWidget(notice_, 0, Qt::AlignLeft | Qt::AlignVCenter);
     row->addStretch(1);
 
@@ -55,6 +49,17 @@ ExportReportNotice::ExportReportNotice(const Uuid& proofID, QWidget* parent) : Q
         if (self && proof == self->proofID_) self->refresh();
     });
     refresh();
+}
+
+ui::Notice* ExportReportNotice::makeNotice(const QString& text, const ui::NoticeOptions& options) {
+    auto* notice = new ui::Notice(text, options, this);
+    notice->setObjectName(QStringLiteral("exportNotice"));
+    notice->setProperty("knRole", QStringLiteral("label"));
+    QPushButton* details = notice->setTrailingButton(tr(detailsTitle));
+    details->setObjectName(QStringLiteral("exportNoticeDetails"));
+    details->setAccessibleName(tr(detailsTitle));
+    connect(details, &QPushButton::clicked, this, &ExportReportNotice::showDetails);
+    return notice;
 }
 
 ExportReportNotice::~ExportReportNotice() { ExportReports::shared().removeObserver(observer_); }
@@ -81,13 +86,7 @@ void ExportReportNotice::refresh() {
     options.color = failed ? ui::StandardColor::red : ui::StandardColor::orange;
     options.opacity = 0.14;
     if (!(notice_->options().color == options.color)) {
-        auto* replacement = new ui::Notice(summary, options, this);
-        replacement->setObjectName(notice_->objectName());
-        replacement->setProperty("knRole", QStringLiteral("label"));
-        QPushButton* details = replacement->setTrailingButton(tr(detailsTitle));
-        details->setObjectName(QStringLiteral("exportNoticeDetails"));
-        details->setAccessibleName(tr(detailsTitle));
-        connect(details, &QPushButton::clicked, this, &ExportReportNotice::showDetails);
+        auto* replacement = makeNotice(summary, options);
         delete layout()->replaceWidget(notice_, replacement);
         delete notice_;
         notice_ = replacement;

@@ -15,6 +15,7 @@ struct ExportReport;
 
 namespace ui {
 class Notice;
+struct NoticeOptions;
 }
 
 class ExportReportNotice : public QWidget {
@@ -37,6 +38,8 @@ protected:
 
 private:
     void refresh();
+    // A notice of the colours with its "Details" button.
+    ui::Notice* makeNotice(const QString& text, const ui::NoticeOptions& options);
     // The summary broken into lines to the room the notice has.
     void fitText();
 

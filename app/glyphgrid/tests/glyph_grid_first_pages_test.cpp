@@ -12,14 +12,6 @@
 namespace kn::GridLayout {
 namespace {
 
-std::vector<ContentItem> items(const std::u32string& text) {
-    std::vector<ContentItem> result;
-    for (char32_t c : text) {
-        result.push_back(c == U'\n' ? ContentItem::lineBreak() : ContentItem::glyph(GlyphCharacter::character(c)));
-    }
-    return result;
-}
-
 std::vector<size_t> pageHashes(const SingleStyleGlyphGridPageData& data) {
     std::vector<size_t> hashes;
     for (const auto& page : data.pages) hashes.push_back(page.hash());
@@ -56,14 +48,14 @@ TEST(GlyphGridFirstPages, TheSamePagesAsTheWholeBuild) {
     };
     const Case cases[] = {
         {"all glyphs, greedy", std::nullopt, [](auto&) {}},
-        {"lines and empty lines", items(long_text), [](auto&) {}},
-        {"fixed columns", items(long_text), [](auto& a) { a.columnQuantity = 3; }},
-        {"fixed rows", items(long_text), [](auto& a) { a.rowQuantity = 4; }},
-        {"fixed columns and rows", items(long_text), [](auto& a) { a.columnQuantity = 2, a.rowQuantity = 5; }},
-        {"gutters", items(long_text), [](auto& a) { a.mainGutters = {7, 13}; }},
-        {"vertical", items(long_text), [](auto& a) { a.writingDirection = WritingDirection::verticalRTL; }},
-        {"labels", items(long_text), [](auto& a) { a.glyphInfoLabels.glyphName = true; }},
-        {"short content", items(U"AB\nC"), [](auto&) {}},
+        {"lines and empty lines", test::gridItems(long_text), [](auto&) {}},
+        {"fixed columns", test::gridItems(long_text), [](auto& a) { a.columnQuantity = 3; }},
+        {"fixed rows", test::gridItems(long_text), [](auto& a) { a.rowQuantity = 4; }},
+        {"fixed columns and rows", test::gridItems(long_text), [](auto& a) { a.columnQuantity = 2, a.rowQuantity = 5; }},
+        {"gutters", test::gridItems(long_text), [](auto& a) { a.mainGutters = {7, 13}; }},
+        {"vertical", test::gridItems(long_text), [](auto& a) { a.writingDirection = WritingDirection::verticalRTL; }},
+        {"labels", test::gridItems(long_text), [](auto& a) { a.glyphInfoLabels.glyphName = true; }},
+        {"short content", test::gridItems(U"AB\nC"), [](auto&) {}},
     };
     for (const auto& c : cases) {
         for (int64_t limit : {1, 2, 3}) {

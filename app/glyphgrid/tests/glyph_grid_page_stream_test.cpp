@@ -12,14 +12,6 @@
 namespace kn::GridLayout {
 namespace {
 
-std::vector<ContentItem> streamItems(const std::u32string& text) {
-    std::vector<ContentItem> result;
-    for (char32_t c : text) {
-        result.push_back(c == U'\n' ? ContentItem::lineBreak() : ContentItem::glyph(GlyphCharacter::character(c)));
-    }
-    return result;
-}
-
 void expectStreamedPages(const std::optional<std::vector<ContentItem>>& content, const Configuration& configuration,
                      const FontLexicon& lexicon, const std::string& what) {
     testing::internal::CaptureStdout();
@@ -49,23 +41,23 @@ TEST(GlyphGridPageStream, TheSamePagesAsTheWholeBuild) {
     };
     const Case cases[] = {
         {"all glyphs, greedy", std::nullopt, [](auto&) {}},
-        {"lines and empty lines", streamItems(longText), [](auto&) {}},
-        {"empty lines first and last", streamItems(U"\n\nAB\n\n\nC\n\n"), [](auto&) {}},
-        {"only a line break", streamItems(U"\n"), [](auto&) {}},
+        {"lines and empty lines", test::gridItems(longText), [](auto&) {}},
+        {"empty lines first and last", test::gridItems(U"\n\nAB\n\n\nC\n\n"), [](auto&) {}},
+        {"only a line break", test::gridItems(U"\n"), [](auto&) {}},
         {"no content items", std::vector<ContentItem>{}, [](auto&) {}},
-        {"fixed columns", streamItems(longText), [](auto& a) { a.columnQuantity = 3; }},
-        {"fixed rows", streamItems(longText), [](auto& a) { a.rowQuantity = 4; }},
-        {"fixed columns and rows", streamItems(longText), [](auto& a) { a.columnQuantity = 2, a.rowQuantity = 5; }},
-        {"one row a page", streamItems(longText), [](auto& a) { a.rowQuantity = 1; }},
-        {"gutters", streamItems(longText), [](auto& a) { a.mainGutters = {7, 13}; }},
-        {"left aligned", streamItems(longText), [](auto& a) { a.lineAlignment = GridLineAlignment::left; }},
-        {"right to left", streamItems(longText), [](auto& a) { a.writingDirection = WritingDirection::horizontalRTL; }},
-        {"vertical", streamItems(longText), [](auto& a) { a.writingDirection = WritingDirection::verticalRTL; }},
-        {"vertical, fixed", streamItems(longText),
+        {"fixed columns", test::gridItems(longText), [](auto& a) { a.columnQuantity = 3; }},
+        {"fixed rows", test::gridItems(longText), [](auto& a) { a.rowQuantity = 4; }},
+        {"fixed columns and rows", test::gridItems(longText), [](auto& a) { a.columnQuantity = 2, a.rowQuantity = 5; }},
+        {"one row a page", test::gridItems(longText), [](auto& a) { a.rowQuantity = 1; }},
+        {"gutters", test::gridItems(longText), [](auto& a) { a.mainGutters = {7, 13}; }},
+        {"left aligned", test::gridItems(longText), [](auto& a) { a.lineAlignment = GridLineAlignment::left; }},
+        {"right to left", test::gridItems(longText), [](auto& a) { a.writingDirection = WritingDirection::horizontalRTL; }},
+        {"vertical", test::gridItems(longText), [](auto& a) { a.writingDirection = WritingDirection::verticalRTL; }},
+        {"vertical, fixed", test::gridItems(longText),
          [](auto& a) { a.writingDirection = WritingDirection::verticalLTR, a.columnQuantity = 3; }},
-        {"labels", streamItems(longText), [](auto& a) { a.glyphInfoLabels.glyphName = true; }},
-        {"cells wider than the line", streamItems(U"ABC\nDE"), [](auto& a) { a.fontSize = 900; }},
-        {"short content", streamItems(U"AB\nC"), [](auto&) {}},
+        {"labels", test::gridItems(longText), [](auto& a) { a.glyphInfoLabels.glyphName = true; }},
+        {"cells wider than the line", test::gridItems(U"ABC\nDE"), [](auto& a) { a.fontSize = 900; }},
+        {"short content", test::gridItems(U"AB\nC"), [](auto&) {}},
     };
     for (const auto& c : cases) {
         for (int64_t limit : {0, 1, 3}) {

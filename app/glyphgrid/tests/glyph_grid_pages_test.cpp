@@ -21,14 +21,6 @@ protected:
         lexicon_ = nullptr;
     }
 
-    static std::vector<ContentItem> items(const std::u32string& text) {
-        std::vector<ContentItem> result;
-        for (char32_t c : text) {
-            result.push_back(c == U'\n' ? ContentItem::lineBreak() : ContentItem::glyph(GlyphCharacter::character(c)));
-        }
-        return result;
-    }
-
     static SingleStyleGlyphGridPageData build(const std::optional<std::vector<ContentItem>>& content,
                                               const Configuration::Arguments& arguments = test::gridArguments()) {
         testing::internal::CaptureStdout();
@@ -63,7 +55,7 @@ TEST_F(GlyphGridPages, WithoutContentEveryGlyphOfTheFont) {
 }
 
 TEST_F(GlyphGridPages, EmptyContent) {
-    for (const auto& content : {items(U""), items(U"\n")}) {
+    for (const auto& content : {test::gridItems(U""), test::gridItems(U"\n")}) {
         const auto data = build(content);
         EXPECT_TRUE(data.pages.empty());
         EXPECT_EQ(data.glyphCount, 0);
@@ -71,7 +63,7 @@ TEST_F(GlyphGridPages, EmptyContent) {
 }
 
 TEST_F(GlyphGridPages, EmptyContentLinesHoldHiddenPlaceholders) {
-    const auto data = build(items(U"A\n\nB"));
+    const auto data = build(test::gridItems(U"A\n\nB"));
     EXPECT_EQ(cellsPerLine(data), (Counts{{1, 1, 1}}));
     EXPECT_EQ(data.glyphCount, 2);
     const Glyph& placeholder = data.pages[0].elements[1].elements[0];
@@ -84,7 +76,7 @@ TEST_F(GlyphGridPages, EmptyContentLinesHoldHiddenPlaceholders) {
     // Leading empty lines are dropped; a placeholder line that would start a page is dropped too.
     auto twoLines = test::gridArguments();
     twoLines.rowQuantity = 2;
-    const auto paged = build(items(U"\n\nA\nB\n\nC"), twoLines);
+    const auto paged = build(test::gridItems(U"\n\nA\nB\n\nC"), twoLines);
     EXPECT_EQ(cellsPerLine(paged), (Counts{{1, 1}, {1}}));
     EXPECT_EQ(paged.pages[1].elements[0].elements[0].id.glyphName, "C");
 }
@@ -92,15 +84,15 @@ TEST_F(GlyphGridPages, EmptyContentLinesHoldHiddenPlaceholders) {
 TEST_F(GlyphGridPages, FixedAndGreedyLines) {
     auto fixed = test::gridArguments();
     fixed.columnQuantity = 5;
-    EXPECT_EQ(cellsPerLine(build(items(U"ABCDEFGHIJKL"), fixed)), (Counts{{5, 5, 2}}));
+    EXPECT_EQ(cellsPerLine(build(test::gridItems(U"ABCDEFGHIJKL"), fixed)), (Counts{{5, 5, 2}}));
 
     auto narrow = test::gridArguments();
     narrow.pageSize = {150, 800};  // a layout width of 50: every cell is a line of its own
-    EXPECT_EQ(cellsPerLine(build(items(U"ABC"), narrow)), (Counts{{1, 1, 1}}));
+    EXPECT_EQ(cellsPerLine(build(test::gridItems(U"ABC"), narrow)), (Counts{{1, 1, 1}}));
 
     auto gutters = test::gridArguments();
     gutters.mainGutters = {10, 10};  // 7 cells and 6 gutters fill 480
-    EXPECT_EQ(cellsPerLine(build(items(U"ABCDEFGHI"), gutters)), (Counts{{7, 2}}));
+    EXPECT_EQ(cellsPerLine(build(test::gridItems(U"ABCDEFGHI"), gutters)), (Counts{{7, 2}}));
 }
 
 TEST_F(GlyphGridPages, PageLimits) {
@@ -108,13 +100,13 @@ TEST_F(GlyphGridPages, PageLimits) {
     limited.columnQuantity = 1;
     limited.rowQuantity = 3;
     limited.pageLimit = 2;
-    const auto data = build(items(U"ABCDEFGHIJ"), limited);
+    const auto data = build(test::gridItems(U"ABCDEFGHIJ"), limited);
     EXPECT_EQ(cellsPerLine(data), (Counts{{1, 1, 1}, {1, 1, 1}}));
     EXPECT_EQ(data.glyphCount, 10);
 
     // A limit whose line count does not fit 64 bits keeps everything.
     limited.pageLimit = std::numeric_limits<int64_t>::max();
-    EXPECT_EQ(build(items(U"ABCDEFGHIJ"), limited).pages.size(), 4u);
+    EXPECT_EQ(build(test::gridItems(U"ABCDEFGHIJ"), limited).pages.size(), 4u);
 
     auto automatic = test::gridArguments();
     automatic.pageLimit = 1;
@@ -122,7 +114,7 @@ TEST_F(GlyphGridPages, PageLimits) {
 }
 
 TEST_F(GlyphGridPages, LinesAndPagesAreJustifiedAndPlaced) {
-    const auto data = build(items(U"ABCDEFGHIJ"));
+    const auto data = build(test::gridItems(U"ABCDEFGHIJ"));
     const auto& page = data.pages[0];
     EXPECT_EQ(page.elements[0].reservedSpace.width, 500);  // 8 cells fill 96 %
     EXPECT_EQ(page.elements[1].reservedSpace.width, 120);  // 2 cells fill 24 %
@@ -133,16 +125,16 @@ TEST_F(GlyphGridPages, LinesAndPagesAreJustifiedAndPlaced) {
 
     auto left = test::gridArguments();
     left.lineAlignment = GridLineAlignment::left;
-    const auto leftData = build(items(U"AB"), left);
+    const auto leftData = build(test::gridItems(U"AB"), left);
     EXPECT_EQ(leftData.pages[0].position, (Point{0, 0}));
     EXPECT_EQ(leftData.pages[0].elements[0].reservedSpace.width, 120);
 
     auto right = test::gridArguments();
     right.lineAlignment = GridLineAlignment::right;
-    EXPECT_EQ(build(items(U"AB"), right).pages[0].position, (Point{380, 0}));
+    EXPECT_EQ(build(test::gridItems(U"AB"), right).pages[0].position, (Point{380, 0}));
 
     // Flattened cells carry page, line and cell positions added up.
-    const auto cells = build(items(U"AB"), right).pages[0].flatten();
+    const auto cells = build(test::gridItems(U"AB"), right).pages[0].flatten();
     EXPECT_EQ(cells[1].position, (Point{380 + 60, 0}));
 }
 
@@ -150,7 +142,7 @@ TEST_F(GlyphGridPages, VerticalWriting) {
     auto vertical = test::gridArguments();
     vertical.writingDirection = WritingDirection::verticalRTL;
     vertical.columnQuantity = 4;
-    const auto data = build(items(U"ABCDEFGHIJKLMNOPQRSTUVWXYZ"), vertical);
+    const auto data = build(test::gridItems(U"ABCDEFGHIJKLMNOPQRSTUVWXYZ"), vertical);
     // Columns of 7 cells (700 high), 4 columns a page, pages at the right edge.
     EXPECT_EQ(cellsPerLine(data), (Counts{{7, 7, 7, 5}}));
     const auto& page = data.pages[0];
@@ -161,9 +153,9 @@ TEST_F(GlyphGridPages, VerticalWriting) {
     // Justified vertical pages: 3 lines always span the page length, 2 lines from 40 %.
     auto justified = test::gridArguments();
     justified.writingDirection = WritingDirection::verticalLTR;
-    EXPECT_EQ(build(items(U"A\nB\nC"), justified).pages[0].reservedSpace.width, 500);
-    EXPECT_EQ(build(items(U"A\nB"), justified).pages[0].reservedSpace.width, 120);
-    EXPECT_EQ(build(items(U"A"), justified).pages[0].reservedSpace.width, 60);
+    EXPECT_EQ(build(test::gridItems(U"A\nB\nC"), justified).pages[0].reservedSpace.width, 500);
+    EXPECT_EQ(build(test::gridItems(U"A\nB"), justified).pages[0].reservedSpace.width, 120);
+    EXPECT_EQ(build(test::gridItems(U"A"), justified).pages[0].reservedSpace.width, 60);
 }
 
 TEST_F(GlyphGridPages, CancelledAtAnyCheckGivesNone) {

@@ -39,18 +39,10 @@ protected:
         return a;
     }
 
-    static std::vector<ContentItem> items(const std::u32string& text) {
-        std::vector<ContentItem> result;
-        for (char32_t c : text) {
-            result.push_back(c == U'\n' ? ContentItem::lineBreak() : ContentItem::glyph(GlyphCharacter::character(c)));
-        }
-        return result;
-    }
-
     // The first page of the content drawn as the export draws it.
     static RasterSurface draw(const std::u32string& text, const Configuration::Arguments& a) {
         testing::internal::CaptureStdout();
-        const auto data = createGlyphGridPages(items(text), Configuration(a), *lexicon_).value();
+        const auto data = createGlyphGridPages(test::gridItems(text), Configuration(a), *lexicon_).value();
         RasterSurface surface({300, 300}, scale, Color::white());
         surface.canvas().translateBy(0, 300);
         renderGlyphCells(data.pages.at(0), data.config, *lexicon_, data.glyphCount, surface.canvas());
@@ -108,7 +100,7 @@ TEST_F(GridDrawing, APdfPageKeepsItsMetricLinesInThePageItself) {
     const test::TemporaryFolder folder;
     const auto path = folder.path() / "grid.pdf";
     testing::internal::CaptureStdout();
-    const auto data = createGlyphGridPages(items(U"AHAH\nЖA"), Configuration(arguments()), *lexicon_).value();
+    const auto data = createGlyphGridPages(test::gridItems(U"AHAH\nЖA"), Configuration(arguments()), *lexicon_).value();
     {
         PdfDocument document(path);
         Canvas& canvas = document.beginPage({300, 300});

@@ -5,8 +5,10 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "app/glyphgrid/grid_configuration.hpp"
+#include "app/glyphgrid/grid_content.hpp"
 #include "app/typography/font_lexicon.hpp"
 #include "platform/native/fonts/font_file.hpp"
 #include "tests/support/test_support.hpp"
@@ -33,6 +35,16 @@ inline GridLayout::Configuration::Arguments gridArguments() {
             .innerGutters = {0, 0},
             .overviewLabels = GridLayout::OverviewLabels::none,
             .standardLabelFont = GridLayout::systemMonospacedLabelFont(10)};
+}
+
+// Grid content of one glyph a character, "\n" a line break.
+inline std::vector<GridLayout::ContentItem> gridItems(const std::u32string& text) {
+    std::vector<GridLayout::ContentItem> result;
+    for (char32_t c : text) {
+        result.push_back(c == U'\n' ? GridLayout::ContentItem::lineBreak()
+                                    : GridLayout::ContentItem::glyph(GlyphCharacter::character(c)));
+    }
+    return result;
 }
 
 }  // namespace kn::test
