@@ -62,10 +62,7 @@ class OutlineBounds:
         # to it.
         if locations[-1] > len(data) or not all(map(operator.le, locations, itertools.islice(locations, 1, None))):
             return
-        metrics = getattr(font["hmtx"], "metrics", None)
-        if not isinstance(metrics, dict):
-            return
-        self._metrics = metrics
+        self._metrics = horizontalMetrics(font)
         self._locations = locations
         self._glyphIDs = glyphIDs if glyphIDs is not None else {glyphName: glyphID for glyphID, glyphName in enumerate(glyphOrder)}
         self._glyfData = data
@@ -119,6 +116,54 @@ class OutlineBounds:
         if self._glyphSet is None:
             self._glyphSet = self._font.getGlyphSet()
         return measureGlyphShapeBounds(self._glyphSet, glyphName)
+
+
+def horizontalMetrics(font):
+    """Glyph name to (advance width, left side bearing), as fontTools' hmtx table gives them. A
+    well-formed table that is not loaded yet is read straight from its bytes, without building
+    fontTools' table object; anything it would warn about or refuse is left to fontTools."""
+    try:
+        metrics = _horizontalMetricsFromBytes(font)
+    except Exception:
+        metrics = None
+    if metrics is None:
+        table = font["hmtx"]
+        metrics = getattr(table, "metrics", None)
+        if not isinstance(metrics, dict):
+            metrics = {glyphName: table[glyphName] for glyphName in font.getGlyphOrder()}
+    return metrics
+
+
+def _horizontalMetricsFromBytes(font):
+    if font.isLoaded("hmtx") or "hmtx" not in font or "hhea" not in font:
+        return None
+    glyphOrder = font.getGlyphOrder()
+    glyphCount = int(font["maxp"].numGlyphs)
+    longCount = int(font["hhea"].numberOfHMetrics)
+    if len(glyphOrder) != glyphCount or not 0 < longCount <= glyphCount:
+        return None
+    data = font.getTableData("hmtx")
+    if len(data) != 4 * longCount + 2 * (glyphCount - longCount):
+        return None
+    longMetrics = array.array("H")
+    longMetrics.frombytes(data[:4 * longCount])
+    sideBearings = array.array("h")
+    sideBearings.frombytes(data[:4 * longCount])
+    if sys.byteorder != "big":
+        longMetrics.byteswap()
+        sideBearings.byteswap()
+    advances = longMetrics[0::2]
+    if max(advances) > 32767:
+        return None
+    sideBearings = sideBearings[1::2]
+    if glyphCount > longCount:
+        advances.extend(itertools.repeat(advances[-1], glyphCount - longCount))
+        shortSideBearings = array.array("h")
+        shortSideBearings.frombytes(data[4 * longCount:])
+        if sys.byteorder != "big":
+            shortSideBearings.byteswap()
+        sideBearings.extend(shortSideBearings)
+    return dict(zip(glyphOrder, zip(advances, sideBearings)))
 
 
 def _pascalStrings(data, count):
@@ -268,10 +313,7 @@ def buildDictOfNamesets(TTFontObj, charactersUsed, allGlyphsUsed, measuredGlyphs
     codePointsUsed = {ord(character) for character in charactersUsed}
     glyphOrder = TTFontObj.getGlyphOrder()
     reversedCmap = _reversedUnicodeCmap(TTFontObj["cmap"])
-    metrics = TTFontObj["hmtx"]
-    widths = getattr(metrics, "metrics", None)
-    if not isinstance(widths, dict):
-        widths = {glyphName: metrics[glyphName] for glyphName in glyphOrder}
+    widths = horizontalMetrics(TTFontObj)
     if allGlyphsUsed:
         glyphsToMeasure = None
     else:

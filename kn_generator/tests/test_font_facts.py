@@ -282,3 +282,42 @@ def testGlyphNamesAndBoundsReadFromTheBytesMatchFontTools(tmp_path):
         assert font.getGlyphOrder() == expectedOrder and not font.isLoaded("glyf")
         measure = namesets.OutlineBounds(font)
         assert {name: measure(name) for name in expectedOrder} == expectedBounds
+
+
+def _withHorizontalMetrics(path, longCount, extraBytes=b""):
+    # The hmtx table rewritten with `longCount` long metrics (the rest side bearings only), plus
+    # extra bytes at its end.
+    with TTFont(path) as font:
+        order = font.getGlyphOrder()
+        metrics = font["hmtx"].metrics
+        data = b"".join(struct.pack(">Hh", *metrics[name]) for name in order[:longCount])
+        data += b"".join(struct.pack(">h", metrics[name][1]) for name in order[longCount:])
+        table = DefaultTable("hmtx")
+        table.data = data + extraBytes
+        font["hmtx"] = table
+        font["hhea"].numberOfHMetrics = longCount
+        font.save(path)
+    return path
+
+
+@pytest.mark.parametrize(
+    "case, fromBytes",
+    [("dejavu", True), ("allLong", True), ("sharedLastAdvance", True), ("extraBytes", False)],
+)
+def testHorizontalMetricsReadFromTheBytesMatchFontTools(tmp_path, case, fromBytes):
+    glyphs = dict(enginefonts.STANDARD_GLYPHS)
+    glyphs.update({"x": (620, enginefonts.box(0, 0, 100, 100), [0x78]), "y": (620, None, [0x79])})
+    if case == "dejavu":
+        path = enginefonts.DEJAVU_SANS
+    else:
+        path = enginefonts.buildFont(tmp_path / "Metrics.ttf", glyphs=glyphs)
+        with TTFont(path) as font:
+            glyphCount = len(font.getGlyphOrder())
+        longCount = {"allLong": glyphCount, "sharedLastAdvance": glyphCount - 2, "extraBytes": glyphCount - 1}[case]
+        _withHorizontalMetrics(path, longCount, b"\0\0" if case == "extraBytes" else b"")
+    with TTFont(path) as font:
+        expected = dict(font["hmtx"].metrics)
+    with TTFont(path) as font:
+        namesets.readGlyphOrder(font)
+        assert namesets.horizontalMetrics(font) == expected
+        assert font.isLoaded("hmtx") is not fromBytes

@@ -11,7 +11,6 @@ generated it, otherwise the locale's definition file under /usr/share/i18n/local
 `locales` package), so that a locale that was never generated still answers truthfully. Nothing here
 changes the process locale.
 """
-import ctypes
 import functools
 import os
 import re
@@ -56,6 +55,9 @@ def _parseName(name):
 
 @functools.lru_cache(maxsize=1)
 def _libc():
+    # ctypes is imported by the first locale that needs the C library's data, not by every start.
+    import ctypes
+
     try:
         libc = ctypes.CDLL("libc.so.6")
         libc.newlocale.restype = ctypes.c_void_p
