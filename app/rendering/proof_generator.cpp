@@ -121,24 +121,20 @@ struct ProofGenerator::Engine {
                 }
             }
             if (!present) path.append(folderPath);
-            // The engine's modules make objects by the hundred thousand and no garbage: the cycle
+            // Importing the engine makes many long-lived objects and little garbage: the cycle
             // collector is paused while they are imported, and what they made is then kept out of
             // later collections, which would otherwise walk it again and again.
             const py::module_ gc = py::module_::import("gc");
             const bool collecting = gc.attr("isenabled")().cast<bool>();
             gc.attr("disable")();
-            struct Resume {
-                const py::module_& gc;
-                bool collecting;
-                ~Resume() {
-                    try {
-                        if (collecting) gc.attr("enable")();
-                    } catch (...) {
-                    }
-                }
-            } resume{gc, collecting};
-            py::module_::import("enginesetup");
-            module = py::module_::import("batchrun").release().ptr();
+            try {
+                py::module_::import("enginesetup");
+                module = py::module_::import("batchrun").release().ptr();
+            } catch (...) {
+                if (collecting) gc.attr("enable")();
+                throw;
+            }
+            if (collecting) gc.attr("enable")();
             gc.attr("freeze")();
         } catch (const py::error_already_set& failure) {
             console::printLine("The proof engine could not be imported:");

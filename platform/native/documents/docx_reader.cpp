@@ -1,11 +1,14 @@
 // The text of an Office Open XML word-processing document: its word/document.xml read with
 // libxml2's streaming reader, network and DTD loading and entity expansion off.
+#include <dlfcn.h>
 #include <libxml/xmlreader.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <type_traits>
 
 #include "platform/native/documents/documents.hpp"
 
@@ -18,28 +21,63 @@ constexpr std::string_view kWordNamespace = "http://schemas.openxmlformats.org/w
 
 constexpr std::size_t kMaxAttributesPerElement = 1024;
 
+// The archive library, loaded with dlopen on the first document that needs it: it and the
+// compression and cryptography libraries it brings are not loaded and relocated at every start
+// of every program.
+struct ZipLibrary {
+    decltype(&::zip_open) open = nullptr;
+    decltype(&::zip_discard) discard = nullptr;
+    decltype(&::zip_stat_init) statInit = nullptr;
+    decltype(&::zip_stat) stat = nullptr;
+    decltype(&::zip_fopen) fopen = nullptr;
+    decltype(&::zip_fread) fread = nullptr;
+    decltype(&::zip_fclose) fclose = nullptr;
+};
+
+const ZipLibrary* zipLibrary() {
+    static std::once_flag once;
+    static ZipLibrary library;
+    static bool loaded = false;
+    std::call_once(once, [] {
+        void* module = dlopen(KN_LIBZIP_SONAME, RTLD_NOW | RTLD_LOCAL);
+        if (!module) return;
+        const auto symbol = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(module, name));
+            return function != nullptr;
+        };
+        loaded = symbol(library.open, "zip_open") && symbol(library.discard, "zip_discard") &&
+                 symbol(library.statInit, "zip_stat_init") && symbol(library.stat, "zip_stat") &&
+                 symbol(library.fopen, "zip_fopen") && symbol(library.fread, "zip_fread") &&
+                 symbol(library.fclose, "zip_fclose");
+        if (!loaded) dlclose(module);  // otherwise it stays loaded for the life of the process
+    });
+    return loaded ? &library : nullptr;
+}
+
 // The archive's word/document.xml, or why there is none.
 ReadResult documentXml(const std::filesystem::path& path) {
     const std::string cannotOpen = cannotOpenMessage(path.filename().string());
+    const ZipLibrary* zip = zipLibrary();
+    if (!zip) return ReadResult::failure(cannotOpen);
     int error = 0;
-    std::unique_ptr<zip_t, decltype(&zip_discard)> archive(zip_open(path.c_str(), ZIP_RDONLY, &error), zip_discard);
+    std::unique_ptr<zip_t, decltype(&::zip_discard)> archive(zip->open(path.c_str(), ZIP_RDONLY, &error), zip->discard);
     if (!archive) return ReadResult::failure(cannotOpen);
     zip_stat_t info;
-    zip_stat_init(&info);
-    if (zip_stat(archive.get(), "word/document.xml", 0, &info) != 0 || !(info.valid & ZIP_STAT_SIZE)) {
+    zip->statInit(&info);
+    if (zip->stat(archive.get(), "word/document.xml", 0, &info) != 0 || !(info.valid & ZIP_STAT_SIZE)) {
         return ReadResult::failure(cannotOpen);
     }
     if (info.size > kMaxDocumentXmlBytes) {
         return ReadResult::failure(cannotOpen + " Its text is larger than " +
                                    std::to_string(kMaxDocumentXmlBytes / 1024 / 1024) + " MB when unpacked.");
     }
-    std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen(archive.get(), "word/document.xml", 0),
-                                                             zip_fclose);
+    std::unique_ptr<zip_file_t, decltype(&::zip_fclose)> file(zip->fopen(archive.get(), "word/document.xml", 0),
+                                                               zip->fclose);
     if (!file) return ReadResult::failure(cannotOpen);
     std::string xml(static_cast<std::size_t>(info.size), '\0');
     zip_uint64_t done = 0;
     while (done < info.size) {
-        const zip_int64_t n = zip_fread(file.get(), xml.data() + done, info.size - done);
+        const zip_int64_t n = zip->fread(file.get(), xml.data() + done, info.size - done);
         if (n <= 0) return ReadResult::failure(cannotOpen);
         done += static_cast<zip_uint64_t>(n);
     }
