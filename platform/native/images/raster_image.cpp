@@ -1,18 +1,18 @@
 #include "platform/native/images/raster_image.hpp"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
-
-#include <QBuffer>
-#include <QByteArray>
-#include <QImage>
-#include <QImageReader>
+#include <mutex>
+#include <string>
 
 #include "platform/native/files/file_error.hpp"
 #include "platform/native/files/file_io.hpp"
-#include "platform/native/images/heif_image.hpp"
+#include "platform/native/images/qt_image_reader/qt_image_reader.hpp"
 
 namespace kn {
 
@@ -30,19 +30,61 @@ const char* messageFor(ImageErrorCode code) {
 
 std::atomic<uint64_t> nextImageId{1};
 
-// QImage's resolution when the file gives none.
-int defaultDotsPerMeterX() {
-    static const int value = QImage(1, 1, QImage::Format_ARGB32).dotsPerMeterX();
-    return value;
-}
-int defaultDotsPerMeterY() {
-    static const int value = QImage(1, 1, QImage::Format_ARGB32).dotsPerMeterY();
-    return value;
+// The image reading module's functions, loaded on the first image (see qt_image_reader.hpp).
+struct ImageReader {
+    KnImageDecode decode = nullptr;
+    KnImageStoredSize storedSize = nullptr;
+    KnImageFormats formats = nullptr;
+    KnImageRelease release = nullptr;
+};
+
+// The module lies in the programs' library folder: lib/kerniva beside the bin folder of the
+// programs, and two folders up from the drawing library's Python core (lib/kerniva/python/drawBot);
+// a build tree's programs also find it where the build wrote it.
+std::vector<std::string> imageReaderCandidates() {
+    std::vector<std::string> candidates;
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&imageReaderCandidates), &info) && info.dli_fname && *info.dli_fname) {
+        std::error_code error;
+        const auto self = std::filesystem::canonical(info.dli_fname, error);
+        if (!error) {
+            const auto folder = self.parent_path();
+            candidates.push_back((folder.parent_path() / "lib" / "kerniva" / "kn_images_qt.so").string());
+            candidates.push_back((folder.parent_path().parent_path() / "kn_images_qt.so").string());
+        }
+    }
+    candidates.emplace_back(KN_IMAGE_READER_BUILD_PATH);
+    return candidates;
 }
 
-double dotsPerInch(int dotsPerMeter, int fallbackDotsPerMeter) {
-    if (dotsPerMeter <= 0 || dotsPerMeter == fallbackDotsPerMeter) return 72;
-    return dotsPerMeter * 0.0254;
+// Set when the process ends: images that long-lived caches keep are then left to the end of the
+// process rather than released into a module whose libraries may have been finalised already. The
+// handler is registered once the module is loaded, so it runs before the module is finalised.
+std::atomic<bool> imageProcessEnds{false};
+
+const ImageReader* imageReader() {
+    static std::once_flag once;
+    static ImageReader reader;
+    static bool loaded = false;
+    std::call_once(once, [] {
+        for (const auto& candidate : imageReaderCandidates()) {
+            std::error_code error;
+            if (!std::filesystem::is_regular_file(candidate, error)) continue;
+            void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (!module) continue;
+            reader.decode = reinterpret_cast<KnImageDecode>(dlsym(module, "kn_image_decode"));
+            reader.storedSize = reinterpret_cast<KnImageStoredSize>(dlsym(module, "kn_image_stored_size"));
+            reader.formats = reinterpret_cast<KnImageFormats>(dlsym(module, "kn_image_formats"));
+            reader.release = reinterpret_cast<KnImageRelease>(dlsym(module, "kn_image_release"));
+            loaded = reader.decode && reader.storedSize && reader.formats && reader.release;
+            if (loaded) {
+                std::atexit([] { imageProcessEnds = true; });
+                return;  // the module stays loaded for the life of the process
+            }
+            dlclose(module);
+        }
+    });
+    return loaded ? &reader : nullptr;
 }
 
 }  // namespace
@@ -51,25 +93,50 @@ ImageError::ImageError(ImageErrorCode code)
     : Error("ImageError", static_cast<int64_t>(code), messageFor(code)), code_(code) {}
 
 struct RasterImage::Impl {
-    QImage image;  // Format_ARGB32_Premultiplied
+    void* decoded = nullptr;  // the module's image, when the image was decoded
+    const ImageReader* reader = nullptr;
+    std::vector<uint8_t> pixels;  // the image's own pixels, when it was made from pixels
+    const uint8_t* bits = nullptr;
+    int width = 0, height = 0, bytesPerLine = 0;
     std::string format;
     double dpiX = 72, dpiY = 72;
     bool alpha = false;
     uint64_t id = nextImageId++;
+
+    Impl() = default;
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+    ~Impl() {
+        if (decoded && !imageProcessEnds) reader->release(decoded);
+    }
 };
 
 RasterImage::RasterImage(std::shared_ptr<const Impl> impl) : impl_(std::move(impl)) {}
 
 namespace {
 
-std::shared_ptr<RasterImage::Impl> imageOf(const QImage& image, const QByteArray& format) {
+// The bytes decoded by the module, whole or fitted into a box (both sides above 0).
+std::shared_ptr<RasterImage::Impl> decodedImage(const std::vector<uint8_t>& bytes, int fitWidth, int fitHeight) {
+    const ImageReader* reader = imageReader();
+    if (!reader) throw ImageError(ImageErrorCode::unsupportedFormat);
+    KnDecodedImage decoded{};
+    int error = static_cast<int>(ImageErrorCode::invalidData);
+    if (!reader->decode(bytes.data(), bytes.size(), fitWidth, fitHeight, &decoded, &error)) {
+        const bool known = error >= static_cast<int>(ImageErrorCode::fileNotFound) &&
+                           error <= static_cast<int>(ImageErrorCode::invalidData);
+        throw ImageError(known ? static_cast<ImageErrorCode>(error) : ImageErrorCode::invalidData);
+    }
     auto impl = std::make_shared<RasterImage::Impl>();
-    impl->format = format.toLower().toStdString();
-    impl->alpha = image.hasAlphaChannel();
-    impl->dpiX = dotsPerInch(image.dotsPerMeterX(), defaultDotsPerMeterX());
-    impl->dpiY = dotsPerInch(image.dotsPerMeterY(), defaultDotsPerMeterY());
-    impl->image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (impl->image.isNull()) throw ImageError(ImageErrorCode::invalidData);
+    impl->decoded = decoded.image;
+    impl->reader = reader;
+    impl->bits = decoded.pixels;
+    impl->width = decoded.width;
+    impl->height = decoded.height;
+    impl->bytesPerLine = decoded.bytesPerLine;
+    impl->dpiX = decoded.dotsPerInchX;
+    impl->dpiY = decoded.dotsPerInchY;
+    impl->alpha = decoded.hasAlpha != 0;
+    impl->format = std::string(decoded.format, strnlen(decoded.format, sizeof decoded.format));
     return impl;
 }
 
@@ -90,10 +157,9 @@ std::vector<uint8_t> RasterImage::readFile(const std::filesystem::path& path) {
 std::optional<std::array<int, 2>> RasterImage::pixelSizeOfFile(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-    QImageReader reader(QString::fromStdString(path.string()));
-    reader.setDecideFormatFromContent(true);
-    const QSize size = reader.size();
-    if (size.isValid() && size.width() > 0 && size.height() > 0) return std::array<int, 2>{size.width(), size.height()};
+    int width = 0, height = 0;
+    if (const ImageReader* reader = imageReader(); reader && reader->storedSize(path.c_str(), &width, &height))
+        return std::array<int, 2>{width, height};
     try {
         const RasterImage image = load(path);
         return std::array<int, 2>{image.pixelWidth(), image.pixelHeight()};
@@ -102,95 +168,23 @@ std::optional<std::array<int, 2>> RasterImage::pixelSizeOfFile(const std::filesy
     }
 }
 
-namespace {
-
-// A reader of an image's bytes in memory: the format from the content, turned upright by the
-// orientation tag; an unknown format is refused.
-struct BytesReader {
-    explicit BytesReader(const std::vector<uint8_t>& bytes)
-        : data(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()))),
-          buffer(&data) {
-        buffer.open(QIODevice::ReadOnly);
-        reader.setDevice(&buffer);
-        reader.setAutoTransform(true);
-        reader.setDecideFormatFromContent(true);
-        format = reader.format();
-        if (format.isEmpty()) throw ImageError(ImageErrorCode::unsupportedFormat);
-    }
-    QByteArray data;
-    QBuffer buffer;
-    QImageReader reader;
-    QByteArray format;
-};
-
-}  // namespace
-
-RasterImage RasterImage::decode(const std::vector<uint8_t>& bytes) {
-    const std::string heif = images_detail::heifFormat(bytes);
-    if (!heif.empty()) return RasterImage(imageOf(images_detail::decodeHeif(bytes), QByteArray::fromStdString(heif)));
-
-    BytesReader bytesReader(bytes);
-    QImageReader& reader = bytesReader.reader;
-    const QByteArray& format = bytesReader.format;
-    QImage image;
-    if (!reader.read(&image) || image.isNull()) throw ImageError(ImageErrorCode::invalidData);
-    return RasterImage(imageOf(image, format));
-}
+RasterImage RasterImage::decode(const std::vector<uint8_t>& bytes) { return RasterImage(decodedImage(bytes, 0, 0)); }
 
 RasterImage RasterImage::loadFitting(const std::filesystem::path& path, int maxPixelWidth, int maxPixelHeight) {
-    const std::vector<uint8_t> bytes = readFile(path);
-    const QSize box(std::max(1, maxPixelWidth), std::max(1, maxPixelHeight));
-    // Keeps the size in points of the whole image (orientedSize, upright) for the fewer pixels read.
-    const auto fitted = [](std::shared_ptr<Impl> impl, QSize orientedSize) {
-        if (orientedSize.width() > 0 && orientedSize.height() > 0) {
-            impl->dpiX *= double(impl->image.width()) / orientedSize.width();
-            impl->dpiY *= double(impl->image.height()) / orientedSize.height();
-        }
-        return RasterImage(std::move(impl));
-    };
-
-    const std::string heif = images_detail::heifFormat(bytes);
-    if (!heif.empty()) {
-        QImage whole = images_detail::decodeHeif(bytes);
-        const QSize size = whole.size();
-        if (size.width() > box.width() || size.height() > box.height()) {
-            whole = whole.scaled(size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)), Qt::IgnoreAspectRatio,
-                                 Qt::SmoothTransformation);
-        }
-        return fitted(imageOf(whole, QByteArray::fromStdString(heif)), size);
-    }
-
-    BytesReader bytesReader(bytes);
-    QImageReader& reader = bytesReader.reader;
-    const QByteArray& format = bytesReader.format;
-    // The stored size; a quarter turn of the orientation tag swaps it upright.
-    const QSize stored = reader.size();
-    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
-    const QSize upright = turned ? stored.transposed() : stored;
-    const bool larger = stored.isValid() && (upright.width() > box.width() || upright.height() > box.height());
-    const QSize scaled = upright.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-    // JPEG decodes at a smaller size, keeping its resolution; other formats are read whole and
-    // scaled here (their scaled reading drops the resolution).
-    const bool readerScales = format.toLower() == "jpeg" && reader.supportsOption(QImageIOHandler::ScaledSize);
-    if (larger && readerScales) reader.setScaledSize(turned ? scaled.transposed() : scaled);
-    QImage image;
-    if (!reader.read(&image) || image.isNull()) throw ImageError(ImageErrorCode::invalidData);
-    if (larger && !readerScales && image.size() == upright) {
-        QImage smaller = image.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        smaller.setDotsPerMeterX(image.dotsPerMeterX());
-        smaller.setDotsPerMeterY(image.dotsPerMeterY());
-        image = std::move(smaller);
-    }
-    return fitted(imageOf(image, format), stored.isValid() ? upright : image.size());
+    return RasterImage(decodedImage(readFile(path), std::max(1, maxPixelWidth), std::max(1, maxPixelHeight)));
 }
 
 RasterImage RasterImage::fromPixels(int width, int height, const uint8_t* pixels, int bytesPerLine, double dpi) {
     if (width <= 0 || height <= 0 || !pixels || bytesPerLine < width * 4) throw ImageError(ImageErrorCode::invalidData);
     auto impl = std::make_shared<Impl>();
-    impl->image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
-    if (impl->image.isNull()) throw ImageError(ImageErrorCode::invalidData);
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    impl->pixels.resize(rowBytes * static_cast<size_t>(height));
     for (int y = 0; y < height; ++y)
-        std::memcpy(impl->image.scanLine(y), pixels + static_cast<size_t>(y) * bytesPerLine, static_cast<size_t>(width) * 4);
+        std::memcpy(impl->pixels.data() + static_cast<size_t>(y) * rowBytes, pixels + static_cast<size_t>(y) * bytesPerLine, rowBytes);
+    impl->bits = impl->pixels.data();
+    impl->width = width;
+    impl->height = height;
+    impl->bytesPerLine = static_cast<int>(rowBytes);
     impl->alpha = true;
     impl->dpiX = impl->dpiY = (std::isfinite(dpi) && dpi > 0) ? dpi : 72;
     return RasterImage(std::move(impl));
@@ -198,9 +192,13 @@ RasterImage RasterImage::fromPixels(int width, int height, const uint8_t* pixels
 
 std::vector<std::string> RasterImage::readableFormats() {
     std::vector<std::string> formats;
-    for (const QByteArray& f : QImageReader::supportedImageFormats()) formats.push_back(f.toLower().toStdString());
-    for (const std::string& f : images_detail::heifFormats())
-        if (std::find(formats.begin(), formats.end(), f) == formats.end()) formats.push_back(f);
+    const ImageReader* reader = imageReader();
+    if (!reader) return formats;
+    std::string list(reader->formats(nullptr, 0), '\0');
+    list.resize(std::min<size_t>(list.size(), reader->formats(list.data(), list.size())));
+    size_t start = 0;
+    for (size_t end = list.find('\n'); end != std::string::npos; start = end + 1, end = list.find('\n', start))
+        formats.push_back(list.substr(start, end - start));
     return formats;
 }
 
@@ -210,17 +208,16 @@ bool RasterImage::canRead(const std::string& format) {
     return false;
 }
 
-int RasterImage::pixelWidth() const { return impl_->image.width(); }
-int RasterImage::pixelHeight() const { return impl_->image.height(); }
-double RasterImage::pointWidth() const { return impl_->image.width() * 72.0 / impl_->dpiX; }
-double RasterImage::pointHeight() const { return impl_->image.height() * 72.0 / impl_->dpiY; }
+int RasterImage::pixelWidth() const { return impl_->width; }
+int RasterImage::pixelHeight() const { return impl_->height; }
+double RasterImage::pointWidth() const { return impl_->width * 72.0 / impl_->dpiX; }
+double RasterImage::pointHeight() const { return impl_->height * 72.0 / impl_->dpiY; }
 double RasterImage::dotsPerInchX() const { return impl_->dpiX; }
 double RasterImage::dotsPerInchY() const { return impl_->dpiY; }
 bool RasterImage::hasAlpha() const { return impl_->alpha; }
 const std::string& RasterImage::format() const { return impl_->format; }
-const uint8_t* RasterImage::pixels() const { return impl_->image.constBits(); }
-int RasterImage::bytesPerLine() const { return static_cast<int>(impl_->image.bytesPerLine()); }
+const uint8_t* RasterImage::pixels() const { return impl_->bits; }
+int RasterImage::bytesPerLine() const { return impl_->bytesPerLine; }
 uint64_t RasterImage::uniqueId() const { return impl_->id; }
-const void* RasterImage::nativeImage() const { return &impl_->image; }
 
 }  // namespace kn

@@ -71,9 +71,6 @@ public:
     // A number that differs between images with different pixels (for caches and PDF embedding).
     uint64_t uniqueId() const;
 
-    // The underlying QImage (a const QImage*), for Qt code: see raster_image_qt.hpp.
-    const void* nativeImage() const;
-
     struct Impl;  // the decoded image; internal
 
 private:

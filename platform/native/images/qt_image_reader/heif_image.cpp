@@ -1,11 +1,10 @@
-#include "platform/native/images/heif_image.hpp"
+#include "platform/native/images/qt_image_reader/heif_image.hpp"
 
 #include <limits>
 #include <memory>
 
 #include <QImageReader>
 
-#include "platform/native/images/raster_image.hpp"
 
 #if KN_HAVE_LIBHEIF
 #include <dlfcn.h>
@@ -127,9 +126,9 @@ std::vector<std::string> heifFormats() {
 }
 
 QImage decodeHeif(const std::vector<uint8_t>& bytes) {
-    const auto fail = [] { return ImageError(ImageErrorCode::invalidData); };
+    const auto fail = [] { return DecodeFailure{ImageErrorCode::invalidData}; };
     const Heif* loaded = heif();
-    if (!loaded) throw ImageError(ImageErrorCode::unsupportedFormat);
+    if (!loaded) throw DecodeFailure{ImageErrorCode::unsupportedFormat};
     const Heif& lib = *loaded;
     Context context(lib.heif_context_alloc());
     if (!context) throw fail();
@@ -174,7 +173,7 @@ QImage decodeHeif(const std::vector<uint8_t>& bytes) {
 
 std::string heifFormat(const std::vector<uint8_t>&) { return {}; }
 std::vector<std::string> heifFormats() { return {}; }
-QImage decodeHeif(const std::vector<uint8_t>&) { throw ImageError(ImageErrorCode::unsupportedFormat); }
+QImage decodeHeif(const std::vector<uint8_t>&) { throw DecodeFailure{ImageErrorCode::unsupportedFormat}; }
 
 #endif
 
