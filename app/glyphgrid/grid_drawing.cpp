@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <map>
 #include <string>
 #include <vector>
@@ -45,15 +47,17 @@ struct CellGeometry {
     double q;         // 1 when side bearings are slanted
 };
 
-void drawOutline(const Glyph& glyph, const CellGeometry& cell, Canvas& canvas, const Configuration& options,
-                 const GlyphContentProvider& contentProvider) {
+// The sideways shift of a cell's outline.
+double cellOutlineShift(const Font& font, const Configuration& options) {
+    if (!options.slantSideBearings) return 0;
+    return slanted_side_bearing_origin::offset(options.slantOrigin, font.slantAngle(), VerticalMetrics(font));
+}
+
+void drawOutline(const Glyph& glyph, const CellGeometry& cell, Canvas& canvas, const Font& font, GlyphID index,
+                 double shift) {
     canvas.saveGState();
-    auto [font, index] = contentProvider(glyph.id);
     canvas.setFillColor(Color::rgb(0, 0, 0, 1));
-    if (options.slantSideBearings) {
-        canvas.translateBy(
-            slanted_side_bearing_origin::offset(options.slantOrigin, font.slantAngle(), VerticalMetrics(font)), 0);
-    }
+    if (shift != 0) canvas.translateBy(shift, 0);
     GlyphRun run(font);
     run.glyphs = {index};
     run.positions = {Point{cell.x0, cell.baseline}};
@@ -163,7 +167,22 @@ private:
     bool round_ = true;
 };
 
-void drawMetricLines(const Glyph& glyph, const CellGeometry& cell, Canvas& canvas, const Configuration& options) {
+// The metric lines of a cell, in the cell's drawing space: the side-bearing lines first (when on),
+// then the horizontal ones, and the rectangle the lines' layer is clipped to.
+struct CellMetricLines {
+    struct Line {
+        Point from;
+        Point to;
+        bool sideBearing;
+    };
+    std::vector<Line> lines;
+    double width = 0;
+    bool dashed = false;
+    bool buttHorizontals = false;  // the horizontal lines end flat (side bearings drawn, glyph not missing)
+    Rect clip;
+};
+
+CellMetricLines metricLinesOf(const Glyph& glyph, const CellGeometry& cell, const Configuration& options) {
     const GlyphOverlays& overlays = options.glyphOverlays;
     const AlignableBox& box = glyph.reservedSpace;
     const SlantOffsets& slant = glyph.slantOffsets;
@@ -174,17 +193,19 @@ void drawMetricLines(const Glyph& glyph, const CellGeometry& cell, Canvas& canva
     const double sl = std::fabs(slant.descender < 0 ? slant.descender : slant.ascender);
     const double sr = std::fabs(slant.descender < 0 ? slant.ascender : slant.descender);
 
-    const double w = options.fontSize / 600 + 0.2;
-    MetricLineShapes lines(w, glyph.isMissing);
+    CellMetricLines result;
+    result.width = options.fontSize / 600 + 0.2;
+    result.dashed = glyph.isMissing;
     const double q = cell.q;
     if (overlays.leftRightSideBearings) {
         const double top = cell.y0 + cell.height;
-        lines.add({cell.x0 + q * slant.descender, cell.y0}, {cell.x0 + q * slant.ascender, top});
+        result.lines.push_back({{cell.x0 + q * slant.descender, cell.y0}, {cell.x0 + q * slant.ascender, top}, true});
         if (cell.width != 0) {
-            lines.add({cell.x0 + cell.width + q * slant.descender, cell.y0},
-                      {cell.x0 + cell.width + q * slant.ascender, top});
+            result.lines.push_back({{cell.x0 + cell.width + q * slant.descender, cell.y0},
+                                    {cell.x0 + cell.width + q * slant.ascender, top},
+                                    true});
         }
-        if (!glyph.isMissing) lines.setRoundCaps(false);
+        result.buttHorizontals = !glyph.isMissing;
     }
 
     double left = 0, right = 0;
@@ -196,7 +217,7 @@ void drawMetricLines(const Glyph& glyph, const CellGeometry& cell, Canvas& canva
         const double length = cell.width + left + right;
         const auto horizontal = [&](double y, double shift) {
             const double x = cell.x0 - left + q * shift;
-            lines.add({x, y}, {x + length, y});
+            result.lines.push_back({{x, y}, {x + length, y}, false});
         };
         if (overlays.ascenderDescender) {
             horizontal(cell.y0 + cell.height, slant.ascender);
@@ -207,22 +228,190 @@ void drawMetricLines(const Glyph& glyph, const CellGeometry& cell, Canvas& canva
         if (overlays.capHeight) horizontal(cell.baseline + glyph.verticalMetrics.capHeight, slant.capHeight);
     }
 
-    canvas.saveGState();
-    // The bounds the lines' layer is clipped to.
     const double layerWidthExtra = nl + nr + sl + sr;
     if (options.ignoreEmBox) {
         const double aw = options.layoutArea.width, ah = options.layoutArea.height;
-        canvas.clipToRect(Rect(-aw - 2 - nl - sl, -ah - 2, 2 * aw + 4 + layerWidthExtra, 2 * ah + 4));
+        result.clip = Rect(-aw - 2 - nl - sl, -ah - 2, 2 * aw + 4 + layerWidthExtra, 2 * ah + 4);
     } else {
-        canvas.clipToRect(Rect(glyph.position->x - 2 - nl - sl, -2, box.width + 4 + layerWidthExtra, box.height + 4));
+        result.clip = Rect(glyph.position->x - 2 - nl - sl, -2, box.width + 4 + layerWidthExtra, box.height + 4);
     }
+    return result;
+}
+
+// An axis-aligned box by its edges (y up).
+struct GridInkBox {
+    double left, bottom, right, top;
+
+    static GridInkBox of(const Rect& r) { return {r.minX(), r.minY(), r.maxX(), r.maxY()}; }
+    static GridInkBox everything() {
+        constexpr double inf = std::numeric_limits<double>::infinity();
+        return {-inf, -inf, inf, inf};
+    }
+    GridInkBox moved(Point by) const { return {left + by.x, bottom + by.y, right + by.x, top + by.y}; }
+    GridInkBox outset(double d) const { return {left - d, bottom - d, right + d, top + d}; }
+    GridInkBox united(const GridInkBox& o) const {
+        return {std::min(left, o.left), std::min(bottom, o.bottom), std::max(right, o.right), std::max(top, o.top)};
+    }
+    bool contains(const GridInkBox& o) const { return o.left >= left && o.right <= right && o.bottom >= bottom && o.top <= top; }
+    bool intersects(const GridInkBox& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
+};
+
+// The box the stroked lines cover, or none when a line is not finite.
+std::optional<GridInkBox> metricStrokeBounds(const CellMetricLines& lines) {
+    if (lines.lines.empty()) return std::nullopt;
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    GridInkBox box{inf, inf, -inf, -inf};
+    for (const auto& line : lines.lines) {
+        for (const Point p : {line.from, line.to}) {
+            if (!std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
+            box = box.united({p.x, p.y, p.x, p.y});
+        }
+    }
+    return box.outset(lines.width / 2);
+}
+
+// Whether the point lies on the line from a to b (within a millionth of a point).
+bool liesOnLine(Point p, Point a, Point b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double length = std::hypot(dx, dy);
+    if (!(length > 0)) return std::hypot(p.x - a.x, p.y - a.y) <= 1e-6;
+    const double across = std::fabs(dx * (p.y - a.y) - dy * (p.x - a.x)) / length;
+    const double along = (dx * (p.x - a.x) + dy * (p.y - a.y)) / length;
+    return across <= 1e-6 && along >= -1e-6 && along <= length + 1e-6;
+}
+
+// Whether stroking the lines with round caps, all in one stroke, covers exactly what their outlines
+// cover: every line has a length (a line without one is a dot or nothing by its caps), no line
+// reaches beyond the clip, and flat-ended horizontal lines end on a side-bearing line, where the
+// round end lies within that line's stroke.
+bool strokesAsOutlines(const CellMetricLines& lines) {
+    const auto bounds = metricStrokeBounds(lines);
+    if (!bounds || !GridInkBox::of(lines.clip).contains(*bounds)) return false;
+    for (const auto& line : lines.lines) {
+        if (!(std::hypot(line.to.x - line.from.x, line.to.y - line.from.y) > 0)) return false;
+        if (line.sideBearing || !lines.buttHorizontals) continue;
+        for (const Point end : {line.from, line.to}) {
+            const bool onSideBearing = std::any_of(lines.lines.begin(), lines.lines.end(), [end](const auto& other) {
+                return other.sideBearing && liesOnLine(end, other.from, other.to);
+            });
+            if (!onSideBearing) return false;
+        }
+    }
+    return true;
+}
+
+// The metric line style: grey at the metric-line opacity, round caps, dashes of 2w on and 6w off
+// from the start of every line of a missing glyph.
+void setMetricLineStyle(Canvas& canvas, double width, bool dashed) {
     canvas.setAlpha(Configuration::metricLineOpacity);
-    canvas.setFillColor(Color::rgb(0.67, 0.67, 0.67, 1));
-    lines.fill(canvas);
+    canvas.setStrokeColor(Color::rgb(0.67, 0.67, 0.67, 1));
+    canvas.setLineWidth(width);
+    canvas.setLineCap(LineCap::round);
+    if (dashed) canvas.setLineDash(0, {2 * width, 6 * width});
+}
+
+// Draws the lines at once: one stroke where that shows the same, else their outlines in one fill,
+// clipped to the layer's bounds. Either way the grey where lines cross is the grey of one line.
+void drawCellLines(const CellMetricLines& lines, Canvas& canvas) {
+    if (lines.lines.empty()) return;
+    canvas.saveGState();
+    if (strokesAsOutlines(lines)) {
+        setMetricLineStyle(canvas, lines.width, lines.dashed);
+        canvas.beginPath();
+        for (const auto& line : lines.lines) {
+            canvas.moveTo(line.from);
+            canvas.addLineTo(line.to);
+        }
+        canvas.strokePath();
+    } else {
+        MetricLineShapes shapes(lines.width, lines.dashed);
+        for (const auto& line : lines.lines) {
+            shapes.setRoundCaps(line.sideBearing || !lines.buttHorizontals);
+            shapes.add(line.from, line.to);
+        }
+        canvas.clipToRect(lines.clip);
+        canvas.setAlpha(Configuration::metricLineOpacity);
+        canvas.setFillColor(Color::rgb(0.67, 0.67, 0.67, 1));
+        shapes.fill(canvas);
+    }
     canvas.restoreGState();
 }
 
-void drawLabel(const Glyph& glyph, const CellGeometry& cell, Canvas& canvas, const Configuration& options) {
+// The metric lines of a page's cells, stroked together after the cells instead of one stroke per
+// cell: a PDF then holds the page's lines as two paths (solid and dashed) rather than a path, a
+// colour and an opacity for every cell. Lines wait only while nothing drawn after them overlaps
+// them (what a cell draws lies beside or below the waiting lines, rows running down the page), so
+// that the page shows the same as when each cell's lines are drawn in their turn. Positions are in
+// the frame of the page drawing.
+class PageMetricLines {
+public:
+    // Whether a cell that draws within `extent` may be drawn while the waiting lines wait.
+    bool admits(const GridInkBox& extent) const {
+        if (empty()) return true;
+        if (extent.left >= rowRight_ && extent.top <= rowsAboveBottom_) return true;
+        return extent.top <= std::min(rowsAboveBottom_, rowBottom_);
+    }
+
+    // Lets the lines of a cell wait (`offset` moves them into the page frame); the cell's extent
+    // must have been admitted.
+    void defer(const CellMetricLines& lines, Point offset, const GridInkBox& bounds) {
+        const GridInkBox placed = bounds.moved(offset);
+        if (empty() || !(placed.left >= rowRight_ && placed.top <= rowsAboveBottom_)) {
+            // A new row below everything waiting.
+            rowsAboveBottom_ = std::min(rowsAboveBottom_, rowBottom_);
+            rowRight_ = placed.right;
+            rowBottom_ = placed.bottom;
+        } else {
+            rowRight_ = std::max(rowRight_, placed.right);
+            rowBottom_ = std::min(rowBottom_, placed.bottom);
+        }
+        width_ = lines.width;
+        auto& target = lines.dashed ? dashed_ : solid_;
+        for (const auto& line : lines.lines) {
+            target.push_back({line.from.x + offset.x, line.from.y + offset.y});
+            target.push_back({line.to.x + offset.x, line.to.y + offset.y});
+        }
+    }
+
+    // Every cell of a page has lines of one width; lines of another width wait on their own.
+    bool accepts(const CellMetricLines& lines) const { return empty() || width_ == lines.width; }
+
+    void flush(Canvas& canvas) {
+        for (const bool dashed : {false, true}) {
+            const auto& points = dashed ? dashed_ : solid_;
+            if (points.empty()) continue;
+            canvas.saveGState();
+            setMetricLineStyle(canvas, width_, dashed);
+            canvas.beginPath();
+            for (size_t i = 0; i + 1 < points.size(); i += 2) {
+                canvas.moveTo(points[i]);
+                canvas.addLineTo(points[i + 1]);
+            }
+            canvas.strokePath();
+            canvas.restoreGState();
+        }
+        solid_.clear();
+        dashed_.clear();
+        constexpr double inf = std::numeric_limits<double>::infinity();
+        rowsAboveBottom_ = inf;
+        rowBottom_ = inf;
+        rowRight_ = -inf;
+    }
+
+private:
+    bool empty() const { return solid_.empty() && dashed_.empty(); }
+
+    std::vector<Point> solid_, dashed_;  // the ends of each line, in pairs
+    double width_ = 0;
+    // The waiting lines by rows: the lowest edge of the rows above the current one, the current
+    // row's lowest edge and its right edge.
+    double rowsAboveBottom_ = std::numeric_limits<double>::infinity();
+    double rowBottom_ = std::numeric_limits<double>::infinity();
+    double rowRight_ = -std::numeric_limits<double>::infinity();
+};
+
+// Where a cell's label text goes (in the cell's drawing space), and its text.
+Rect nameLabelFrame(const Glyph& glyph, const CellGeometry& cell, const Configuration& options) {
     const text::AttributedString& name = *glyph.label->glyphName;
     const AlignableBox& box = glyph.reservedSpace;
     const double x = glyph.position->x;
@@ -250,32 +439,85 @@ void drawLabel(const Glyph& glyph, const CellGeometry& cell, Canvas& canvas, con
         cx += cell.q * glyph.slantOffsets.descender + cell.q * slantOffset(glyph.slantOffsets.angle, size.height - cell.y0);
         cx = std::clamp(cx, x + lw / 2, x + box.width - lw / 2);
     }
-    canvas.translateBy(0, -1);
-    cg_context::drawText(canvas, name, Rect(cx - lw / 2, drop, lw, size.height + 1));
+    // Drawn one point lower than the frame the label was measured in.
+    return Rect(cx - lw / 2, drop - 1, lw, size.height + 1);
+}
+
+bool showsNameLabel(const Glyph& glyph, const Configuration& options) {
+    return options.glyphInfoLabels.glyphName && glyph.label && glyph.label->glyphName;
 }
 
 }  // namespace
 
-void drawGlyph(const Glyph& glyph, Point at, Canvas& canvas, const Configuration& options,
-               const GlyphContentProvider& contentProvider) {
+namespace {
+
+// Draws one cell; with `waiting`, its metric lines may wait there to be drawn with the page's
+// others (the canvas then is in the page drawing's frame).
+void drawGridCell(const Glyph& glyph, Point at, Canvas& canvas, const Configuration& options,
+                  const GlyphContentProvider& contentProvider, PageMetricLines* waiting) {
     if (glyph.isHidden || !glyph.position) return;
     const AlignableBox& box = glyph.reservedSpace;
     const SideBearings& padding = glyph.padding;
-    canvas.saveGState();
-    canvas.translateBy(0, -glyph.position->y);
-    canvas.translateBy(at.x, -at.y);
-    canvas.translateBy(0, -box.height);
     const CellGeometry cell{glyph.position->x + padding.left,
                             padding.bottom,
                             box.width - padding.left - padding.right,
                             box.height - padding.top - padding.bottom,
                             padding.bottom + std::fabs(glyph.verticalMetrics.descender),
                             options.slantSideBearings ? 1.0 : 0.0};
-    if (!glyph.isMissing) drawOutline(glyph, cell, canvas, options, contentProvider);
+    // The cell's drawing space within the caller's.
+    const Point offset{at.x, -glyph.position->y - at.y - box.height};
+    std::optional<std::pair<Font, GlyphID>> content;
+    double shift = 0;
+    if (!glyph.isMissing) {
+        content = contentProvider(glyph.id);
+        shift = cellOutlineShift(content->first, options);
+    }
+    const CellMetricLines lines = metricLinesOf(glyph, cell, options);
+    const bool labelled = showsNameLabel(glyph, options);
+    const Rect label = labelled ? nameLabelFrame(glyph, cell, options) : Rect{};
+
+    bool defer = false;
+    if (waiting) {
+        // Everything the cell draws, with a margin for anti-aliasing: the outline's ink, the label
+        // (whose ink may leave its frame a little), the lines and the debug frame.
+        const auto lineBounds = metricStrokeBounds(lines);
+        GridInkBox extent = lineBounds ? lineBounds->outset(1) : GridInkBox{cell.x0, cell.y0, cell.x0, cell.y0};
+        if (content) {
+            const Font& font = content->first;
+            if (font.matrix().isIdentity()) {
+                const Rect ink = font.boundingRect(content->second);
+                extent = extent.united(GridInkBox::of(ink).moved({cell.x0 + shift, cell.baseline}).outset(1));
+            } else {
+                extent = GridInkBox::everything();
+            }
+        }
+        const double labelMargin = 1 + label.height() / 10;
+        const GridInkBox labelBox = GridInkBox::of(label).outset(labelMargin);
+        if (labelled) extent = extent.united(labelBox);
+        if (options.debug.showReservedSpace) {
+            extent = extent.united(GridInkBox{glyph.position->x, 0, glyph.position->x + box.width, box.height}.outset(1));
+        }
+        if (!waiting->admits(extent.moved(offset)) || !waiting->accepts(lines)) waiting->flush(canvas);
+        // The lines wait when a stroke draws them and the cell's own label, drawn before them then,
+        // stays clear of them.
+        defer = lineBounds && strokesAsOutlines(lines) && (!labelled || !labelBox.intersects(*lineBounds));
+        if (defer) waiting->defer(lines, offset, *lineBounds);
+    }
+
+    canvas.saveGState();
+    canvas.translateBy(offset.x, offset.y);
+    if (content) drawOutline(glyph, cell, canvas, content->first, content->second, shift);
     if (options.debug.showReservedSpace) drawDebugFrame(glyph, canvas);
-    drawMetricLines(glyph, cell, canvas, options);
-    if (options.glyphInfoLabels.glyphName && glyph.label && glyph.label->glyphName) drawLabel(glyph, cell, canvas, options);
+    if (!defer) drawCellLines(lines, canvas);
+    if (labelled) cg_context::drawText(canvas, *glyph.label->glyphName, label);
     canvas.restoreGState();
+}
+
+}  // namespace
+
+void drawGlyph(const Glyph& glyph, Point at, Canvas& canvas, const Configuration& options,
+               const GlyphContentProvider& contentProvider) {
+    drawGridCell(glyph, at, canvas, options, contentProvider, nullptr);
 }
 
 void drawOverviewLabels(const Configuration& configuration, int64_t glyphCount, Canvas& canvas) {
@@ -347,6 +589,7 @@ void renderGlyphs(const std::vector<Glyph>& glyphs, const Configuration& configu
     std::map<Uuid, const FontLexicon*> lexicons;
     for (const FontLexicon* lexicon : fontLexicons) lexicons.emplace(lexicon->id(), lexicon);
     canvas.setFillColor(system_colors::orange());
+    PageMetricLines waiting;
     for (const Glyph& glyph : glyphs) {
         const auto found = lexicons.find(glyph.id.fontStyleID);
         if (found == lexicons.end()) {
@@ -356,9 +599,10 @@ void renderGlyphs(const std::vector<Glyph>& glyphs, const Configuration& configu
         }
         const FontLexicon& lexicon = *found->second;
         const GlyphID index = lexicon.characterMap.glyphNamed(glyph.id.glyphName).value_or(0);
-        drawGlyph(glyph, {0, 0}, canvas, options,
-                  [&lexicon, index](const SingleStyleGlyphID&) { return std::pair{lexicon.ctFont, index}; });
+        drawGridCell(glyph, {0, 0}, canvas, options,
+                 [&lexicon, index](const SingleStyleGlyphID&) { return std::pair{lexicon.ctFont, index}; }, &waiting);
     }
+    waiting.flush(canvas);
     canvas.restoreGState();
 }
 

@@ -115,6 +115,56 @@ TEST_F(GridDrawing, APdfPageKeepsItsMetricLinesInThePageItself) {
     EXPECT_NE(bytes.find("/ca 0.65"), std::string::npos);  // the lines' opacity
 }
 
+TEST_F(GridDrawing, APageShowsWhatItsCellsDrawnOneByOneShow) {
+    // The page drawing strokes the metric lines of many cells together, after them; drawn cell by
+    // cell (each cell's lines in its turn) the page must look the same, also where cells touch and
+    // their lines coincide (no gutters), with labels and with missing glyphs.
+    struct Case {
+        const char* what;
+        Size gutters;
+        bool labels;
+    };
+    const Case cases[] = {
+        {"touching cells", {0, 0}, false},
+        {"cells apart", {12, 20}, false},
+        {"labelled cells apart", {12, 20}, true},
+    };
+    for (const Case& c : cases) {
+        auto a = arguments();
+        a.pageSize = {500, 500};
+        a.fontSize = 40;
+        a.mainGutters = c.gutters;
+        a.glyphInfoLabels.glyphName = c.labels;
+        testing::internal::CaptureStdout();
+        const auto data = createGlyphGridPages(test::gridItems(U"AHЖA\nHAAЖ\nAAH"), Configuration(a), *lexicon_).value();
+        testing::internal::GetCapturedStdout();
+        const auto& page = data.pages.at(0);
+
+        RasterSurface whole({500, 500}, 4, Color::white());
+        whole.canvas().translateBy(0, 500);
+        renderGlyphCells(page, data.config, *lexicon_, data.glyphCount, whole.canvas());
+
+        RasterSurface oneByOne({500, 500}, 4, Color::white());
+        Canvas& canvas = oneByOne.canvas();
+        canvas.translateBy(0, 500);
+        const SideBearings margins = data.config.layoutMargins();
+        canvas.translateBy(margins.left, -margins.top);
+        int cells = 0;
+        for (const Glyph& glyph : page.flatten()) {
+            const GlyphID index = lexicon_->characterMap.glyphNamed(glyph.id.glyphName).value_or(0);
+            drawGlyph(glyph, {0, 0}, canvas, data.config,
+                      [&](const SingleStyleGlyphID&) { return std::pair{lexicon_->ctFont, index}; });
+            cells += glyph.isHidden ? 0 : 1;
+        }
+        ASSERT_GE(cells, 8) << c.what;
+        int differing = 0;
+        for (int y = 0; y < whole.pixelHeight(); ++y) {
+            for (int x = 0; x < whole.pixelWidth(); ++x) differing += whole.pixel8(x, y) != oneByOne.pixel8(x, y);
+        }
+        EXPECT_EQ(differing, 0) << c.what;
+    }
+}
+
 TEST_F(GridDrawing, MissingGlyphsShowDashedLinesAndNoOutline) {
     // A missing glyph is 40 wide, centred at 80 in the layout area: lines at x 130 and 170.
     const auto surface = draw(U"Ж", arguments());

@@ -84,12 +84,16 @@ Bytes readWholeRegularFile(const std::filesystem::path& path, uint64_t maxBytes)
     RegularFileReader reader(path);
     if (reader.size() > maxBytes) throw FileError(FileError::Code::tooLarge);
     Bytes bytes;
-    bytes.reserve(static_cast<size_t>(reader.size()));
+    // Room for the file and the one byte more that tells its end: reads stay within it, so that a
+    // file of the size it had is read without the buffer growing (to twice the file, for a read
+    // that asks past its end).
+    bytes.reserve(static_cast<size_t>(reader.size()) + 1);
     constexpr size_t chunk = size_t(1) << 16;
     while (true) {
         const uint64_t room = maxBytes - bytes.size();
         // One byte more than the bound is asked for, so that a file that grew is told apart.
-        const size_t ask = room >= chunk ? chunk : static_cast<size_t>(room + 1);
+        size_t ask = room >= chunk ? chunk : static_cast<size_t>(room + 1);
+        if (const size_t spare = bytes.capacity() - bytes.size(); spare > 0 && spare < ask) ask = spare;
         if (!reader.readMore(bytes, ask)) break;
         if (bytes.size() > maxBytes) throw FileError(FileError::Code::tooLarge);
     }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <malloc.h>
+
 #include <cairo-pdf.h>
 #include <cairo.h>
 
@@ -95,6 +97,10 @@ void PdfDocument::close() {
         cairo_pdf_surface_set_size(impl_->surface, impl_->options.emptyPageSize.width,
                                    impl_->options.emptyPageSize.height);
     }
+    // Writing the fonts takes memory of its own (for the 65,535 glyphs of a CJK face about 50 MB
+    // more): what drawing the pages let go of goes back to the system first instead of staying
+    // with the process beside it.
+    malloc_trim(0);
     cairo_surface_finish(impl_->surface);
     const cairo_status_t status = cairo_surface_status(impl_->surface);
     cairo_surface_destroy(impl_->surface);

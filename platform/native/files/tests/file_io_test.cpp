@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <optional>
 
 #include "platform/native/files/file_error.hpp"
@@ -53,6 +54,14 @@ TEST(RegularFileReading, ReadsRegularFilesWithinTheBoundAndRefusesEverythingElse
     EXPECT_EQ(files::readRegularFile(folder / "link.txt", 4), "abcd");
     EXPECT_EQ(files::readRegularFile(folder / "four.txt", UINT64_MAX), "abcd");
     EXPECT_EQ(files::readRegularFileBytes(folder / "four.txt", 4).size(), 4u);
+    {
+        // A file read whole takes about its own size: the buffer does not grow for the read
+        // that finds the end (a font of 19 MB took 39).
+        std::ofstream(folder / "long.bin", std::ios::binary) << std::string(300'000, 'x');
+        const auto bytes = files::readRegularFileBytes(folder / "long.bin", 1 << 20);
+        EXPECT_EQ(bytes.size(), 300'000u);
+        EXPECT_LE(bytes.capacity(), 300'001u);
+    }
     EXPECT_EQ(files::readRegularFileStart(folder / "four.txt", 2), "ab");
     EXPECT_EQ(files::readRegularFileStart(folder / "four.txt", 10), "abcd");
     EXPECT_THROW(files::readRegularFileStart(folder / "fifo", 10), FileError);
