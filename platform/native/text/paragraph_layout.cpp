@@ -678,6 +678,29 @@ void ParagraphLayout::shapeChunk() {
     uint32_t* const fontOut = fontOf.data();
     const TextAttributes** const attributesOut = attributes.data();
     for (size_t g = s; g < e;) {
+        // Most graphemes are one code unit of the attribute run before, which its font maps: they
+        // take the path below without its loops.
+        if (g < runEnd && lastIsRunFont && (g + 1 == e || (chunkUnits[g + 1 - s].flags & kGrapheme))) {
+            const char16_t c = text[g];
+            const CharacterFacts facts = characterFacts(c);
+            const bool mapped = !(runFont && !runAttributes->glyph && (facts.traits & kNeedsGlyph)) || runFontMaps(c);
+            if (!U16_IS_SURROGATE(c) && mapped) {
+                uint8_t flags = chunkUnits[g - s].flags;
+                if (c == u'\t') flags |= kTab;
+                if (facts.traits & kIsControl) flags |= kControl;
+                if (facts.traits & kIsHanging) flags |= kHang;
+                if (facts.traits & kIsSpaceSeparator) flags |= kStretch;
+                chunkUnits[g - s].flags = flags;
+                if (facts.script != HB_SCRIPT_INVALID) current = facts.script;
+                scriptsOut[g - s] = current;
+                inheritsOut[g - s] = facts.script == HB_SCRIPT_INVALID;
+                fontOut[g - s] = static_cast<uint32_t>(fonts.size() - 1);
+                attributesOut[g - s] = runAttributes;
+                longestGrapheme = std::max<size_t>(longestGrapheme, 1);
+                ++g;
+                continue;
+            }
+        }
         size_t ge = g + 1;
         while (ge < e && !(chunkUnits[ge - s].flags & kGrapheme)) ++ge;
         longestGrapheme = std::max(longestGrapheme, ge - g);
@@ -882,7 +905,10 @@ const ShapingSettings& ParagraphLayout::settingsOf(const Item& item) {
 
 void ParagraphLayout::fillUnits(const Item& item, const ShapedGlyph* glyphs, size_t count, size_t from, size_t to) {
     const TextAttributes& attrs = *item.attributes;
-    if (from >= to) return;
+    if (from >= to) {
+        if (from == item.start) unit(item.start).flags |= kCluster;
+        return;
+    }
     Unit* const units = &unit(from);  // units[i - from]; plain pointers, as in shapeChunk
     const double scale = item.scale;
     for (size_t k = 0; k < count; ++k) {
@@ -1162,17 +1188,24 @@ void ParagraphLayout::buildLine(LineLayout& line) {
     size_t clusters = 0;
     bool extras = false;  // tracking or kerning after some cluster
     const Unit* const lineUnits = units_.data() + (s - unitBase_);
-    for (size_t u = s; u < e; ++u) {
-        const Unit& unit = lineUnits[u - s];
-        double w = unit.advance;
-        if (unit.flags & kTab) {
-            w = tabAdvance(x);
-            tabWidths[u] = w;
+    for (size_t u = s; u < e;) {
+        // The units up to the next tab, whose stop takes a call, with the sums kept in registers.
+        for (; u < e && !(lineUnits[u - s].flags & kTab); ++u) {
+            const Unit& unit = lineUnits[u - s];
+            x += unit.advance + unit.extra;
+            if (u < trail) content = x;
+            clusters += (unit.flags & kCluster) ? 1 : 0;
+            extras = extras || unit.extra != 0;
         }
-        x += w + unit.extra;
+        if (u == e) break;
+        const Unit& tab = lineUnits[u - s];
+        const double w = tabAdvance(x);
+        tabWidths[u] = w;
+        x += w + tab.extra;
         if (u < trail) content = x;
-        clusters += (unit.flags & kCluster) ? 1 : 0;
-        extras = extras || unit.extra != 0;
+        clusters += (tab.flags & kCluster) ? 1 : 0;
+        extras = extras || tab.extra != 0;
+        ++u;
     }
     double hyphenAdvance = line.hyphenated ? hyphenWidth(e) : 0;
     content += hyphenAdvance;
