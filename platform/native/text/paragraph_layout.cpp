@@ -765,8 +765,9 @@ void ParagraphLayout::shapeChunk() {
     // In a left-to-right paragraph, spaces and punctuation that the bidi levels part from the
     // right-to-left script before them (the space after an Arabic phrase) go with the left-to-right
     // text after them, instead of making an item of their own. (Right-to-left paragraphs keep
-    // their items: there the same move shifts some glyphs a little.)
-    for (size_t k = 1; k < length && baseLevel_ == 0;) {
+    // their items: there the same move shifts some glyphs a little.) Text all at the base level has
+    // nothing to move.
+    for (size_t k = 1; k < length && baseLevel_ == 0 && !levels_.empty();) {
         if (!inherits[k] || levelAt(s + k) != 0 || levelAt(s + k) == levelAt(s + k - 1)) {
             ++k;
             continue;
