@@ -120,6 +120,11 @@ inline const FactsBlock& factsBlock(size_t block) {
 
 CharacterFacts characterFacts(UChar32 c) {
     if (c < 0 || c > 0xFFFF) return factsOf(c);
+    if (c < 0x100) {
+        // Latin-1, the most asked block, without the lookup of its block.
+        static const FactsBlock& latin = factsBlock(0);
+        return {latin.traits[static_cast<size_t>(c)], latin.scripts[static_cast<size_t>(c)]};
+    }
     const FactsBlock& block = factsBlock(static_cast<size_t>(c) >> 8);
     return {block.traits[static_cast<size_t>(c) & 0xFF], block.scripts[static_cast<size_t>(c) & 0xFF]};
 }
@@ -251,11 +256,36 @@ hb_buffer_t* shapingBuffer() {
     return buffer.get();
 }
 
+}  // namespace
+
+// What shaping a run takes besides its text: the features and the language. Made once per font and
+// attribute run of a paragraph (a paragraph of mixed scripts shapes many short items with the same
+// ones).
+struct ShapingSettings {
+    std::vector<hb_feature_t> features;
+    hb_language_t language = HB_LANGUAGE_INVALID;
+    const TextAttributes* attributes = nullptr;  // what they were made for
+    FontRef font;
+};
+
+namespace {
+
+ShapingSettings shapingSettings(const TextAttributes& attributes, const FontRef& font) {
+    ShapingSettings settings;
+    settings.features = shapingFeatures(attributes, font);
+    if (attributes.language) {
+        const std::string tag = bcp47(*attributes.language);
+        settings.language = hb_language_from_string(tag.c_str(), static_cast<int>(tag.size()));
+    }
+    return settings;
+}
+
 // Shapes text[offset, offset + length) with the rest of text as context; clusters are indices
 // into text.
 // Appends the glyphs to `glyphs`.
 void shapeInto(std::vector<ShapedGlyph>& glyphs, const char16_t* text, size_t textLength, size_t offset, size_t length,
-               const FontRef& font, bool rightToLeft, hb_script_t script, const TextAttributes& attributes) {
+               const FontRef& font, bool rightToLeft, hb_script_t script, const TextAttributes& attributes,
+               const ShapingSettings& settings) {
     hb_font_t* hbFont = font ? font_access::harfBuzzFont(font) : nullptr;
     if (!hbFont || length == 0) return;
     const size_t first = glyphs.size();
@@ -279,34 +309,23 @@ void shapeInto(std::vector<ShapedGlyph>& glyphs, const char16_t* text, size_t te
                         static_cast<unsigned>(offset), static_cast<int>(length));
     hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     if (script != HB_SCRIPT_INVALID) hb_buffer_set_script(buffer, script);
-    if (attributes.language) {
-        const std::string tag = bcp47(*attributes.language);
-        hb_buffer_set_language(buffer, hb_language_from_string(tag.c_str(), static_cast<int>(tag.size())));
-    }
+    if (settings.language != HB_LANGUAGE_INVALID) hb_buffer_set_language(buffer, settings.language);
     hb_buffer_guess_segment_properties(buffer);
-    const auto features = shapingFeatures(attributes, font);
-    hb_shape(hbFont, buffer, features.data(), static_cast<unsigned>(features.size()));
+    hb_shape(hbFont, buffer, settings.features.data(), static_cast<unsigned>(settings.features.size()));
     unsigned count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
     glyphs.resize(first + count);
+    ShapedGlyph* out = glyphs.data() + first;
     for (unsigned i = 0; i < count; ++i) {
-        ShapedGlyph& g = glyphs[first + i];
+        ShapedGlyph& g = out[i];
         g.id = static_cast<GlyphID>(infos[i].codepoint);
         g.cluster = infos[i].cluster;
         g.advance = positions[i].x_advance;
         g.dx = positions[i].x_offset;
         g.dy = positions[i].y_offset;
-        g.unsafe = (hb_glyph_info_get_glyph_flags(&infos[i]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) != 0;
+        g.unsafe = (infos[i].mask & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) != 0;
     }
-}
-
-std::vector<ShapedGlyph> shape(const char16_t* text, size_t textLength, size_t offset, size_t length,
-                               const FontRef& font, bool rightToLeft, hb_script_t script,
-                               const TextAttributes& attributes) {
-    std::vector<ShapedGlyph> glyphs;
-    shapeInto(glyphs, text, textLength, offset, length, font, rightToLeft, script, attributes);
-    return glyphs;
 }
 
 // The glyphs of the clusters [a, b) among glyphs in HarfBuzz's order, whose clusters rise (left to
@@ -536,7 +555,7 @@ void ParagraphLayout::measureItemPiece(Item& item, size_t a, size_t upTo) {
     while (true) {
         const size_t q = m < item.end ? nextBreak(m + 1) : item.end;
         glyphs.clear();
-        shapeInto(glyphs, text_.data(), text_.size(), a, q - a, item.font, rtl, item.script, attrs);
+        shapeInto(glyphs, text_.data(), text_.size(), a, q - a, item.font, rtl, item.script, attrs, settingsOf(item));
         if (m == item.end) break;
         bool starts = false;
         bool unsafe = false;
@@ -649,8 +668,41 @@ void ParagraphLayout::shapeChunk() {
     };
     hb_script_t current = HB_SCRIPT_INVALID;
     size_t longestGrapheme = 0;
+    // The chunk's units and scratch arrays through plain pointers: the flags are bytes, and a store
+    // through a byte may alias anything, which would have every member and thread-local reloaded
+    // after each one.
+    Unit* const chunkUnits = &unit(s);
+    const char16_t* const text = text_.data();
+    hb_script_t* const scriptsOut = scripts.data();
+    uint8_t* const inheritsOut = inherits.data();
+    uint32_t* const fontOut = fontOf.data();
+    const TextAttributes** const attributesOut = attributes.data();
     for (size_t g = s; g < e;) {
-        const size_t ge = nextBoundary(g, e, kGrapheme);
+        // Most graphemes are one code unit of the attribute run before, which its font maps: they
+        // take the path below without its loops.
+        if (g < runEnd && lastIsRunFont && (g + 1 == e || (chunkUnits[g + 1 - s].flags & kGrapheme))) {
+            const char16_t c = text[g];
+            const CharacterFacts facts = characterFacts(c);
+            const bool mapped = !(runFont && !runAttributes->glyph && (facts.traits & kNeedsGlyph)) || runFontMaps(c);
+            if (!U16_IS_SURROGATE(c) && mapped) {
+                uint8_t flags = chunkUnits[g - s].flags;
+                if (c == u'\t') flags |= kTab;
+                if (facts.traits & kIsControl) flags |= kControl;
+                if (facts.traits & kIsHanging) flags |= kHang;
+                if (facts.traits & kIsSpaceSeparator) flags |= kStretch;
+                chunkUnits[g - s].flags = flags;
+                if (facts.script != HB_SCRIPT_INVALID) current = facts.script;
+                scriptsOut[g - s] = current;
+                inheritsOut[g - s] = facts.script == HB_SCRIPT_INVALID;
+                fontOut[g - s] = static_cast<uint32_t>(fonts.size() - 1);
+                attributesOut[g - s] = runAttributes;
+                longestGrapheme = std::max<size_t>(longestGrapheme, 1);
+                ++g;
+                continue;
+            }
+        }
+        size_t ge = g + 1;
+        while (ge < e && !(chunkUnits[ge - s].flags & kGrapheme)) ++ge;
         longestGrapheme = std::max(longestGrapheme, ge - g);
         attributesOf(g);
         // The grapheme's characters are asked of the font until one is missing.
@@ -659,18 +711,20 @@ void ParagraphLayout::shapeChunk() {
         for (size_t i = g; i < ge;) {
             const size_t at = i;
             UChar32 c;
-            U16_NEXT(text_.data(), i, ge, c);
-            uint8_t& flags = unit(at).flags;
+            U16_NEXT(text, i, ge, c);
             const CharacterFacts facts = characterFacts(c);
+            uint8_t flags = chunkUnits[at - s].flags;
             if (c == u'\t') flags |= kTab;
             if (facts.traits & kIsControl) flags |= kControl;
             if (facts.traits & kIsHanging) flags |= kHang;
             if (facts.traits & kIsSpaceSeparator) flags |= kStretch;
+            chunkUnits[at - s].flags = flags;
             const hb_script_t script = facts.script;
             if (script != HB_SCRIPT_INVALID) current = script;
+            const uint8_t inheritsScript = script == HB_SCRIPT_INVALID;
             for (size_t k = at; k < i; ++k) {
-                scripts[k - s] = current;
-                inherits[k - s] = script == HB_SCRIPT_INVALID;
+                scriptsOut[k - s] = current;
+                inheritsOut[k - s] = inheritsScript;
             }
             if (checkFont && (facts.traits & kNeedsGlyph) && !runFontMaps(static_cast<char32_t>(c))) {
                 if (auto other = fontFallingBack(runFont, static_cast<char32_t>(c))) fallback = std::move(other);
@@ -684,9 +738,18 @@ void ParagraphLayout::shapeChunk() {
             lastIsRunFont = fonts.back() == runFont;
         }
         const auto index = static_cast<uint32_t>(fonts.size() - 1);
-        for (size_t k = g; k < ge; ++k) {
-            fontOf[k - s] = index;
-            attributes[k - s] = attributesOf(k);
+        if (ge <= runEnd) {
+            // The grapheme lies in one attribute run (nearly always).
+            const TextAttributes* const run = runAttributes;
+            for (size_t k = g; k < ge; ++k) {
+                fontOut[k - s] = index;
+                attributesOut[k - s] = run;
+            }
+        } else {
+            for (size_t k = g; k < ge; ++k) {
+                fontOut[k - s] = index;
+                attributesOut[k - s] = attributesOf(k);
+            }
         }
         g = ge;
     }
@@ -702,8 +765,9 @@ void ParagraphLayout::shapeChunk() {
     // In a left-to-right paragraph, spaces and punctuation that the bidi levels part from the
     // right-to-left script before them (the space after an Arabic phrase) go with the left-to-right
     // text after them, instead of making an item of their own. (Right-to-left paragraphs keep
-    // their items: there the same move shifts some glyphs a little.)
-    for (size_t k = 1; k < length && baseLevel_ == 0;) {
+    // their items: there the same move shifts some glyphs a little.) Text all at the base level has
+    // nothing to move.
+    for (size_t k = 1; k < length && baseLevel_ == 0 && !levels_.empty();) {
         if (!inherits[k] || levelAt(s + k) != 0 || levelAt(s + k) == levelAt(s + k - 1)) {
             ++k;
             continue;
@@ -721,16 +785,17 @@ void ParagraphLayout::shapeChunk() {
     const size_t firstNew = items_.size();
     Item* last = nullptr;  // the item of the unit before, in this chunk
     uint32_t lastIndex = 0;
+    const uint8_t* const levels = levels_.empty() ? nullptr : levels_.data();
     for (size_t i = s; i < e; ++i) {
         const size_t k = i - s;
-        const uint8_t level = levelAt(i);
-        if (!last || last->level != level || last->script != scripts[k] || last->attributes != attributes[k] ||
-            fontOf[k] != fontOf[k - 1]) {
+        const uint8_t level = levels ? levels[i] : baseLevel_;
+        if (!last || last->level != level || last->script != scriptsOut[k] || last->attributes != attributesOut[k] ||
+            fontOut[k] != fontOut[k - 1]) {
             Item item;
             item.start = i;
             item.level = level;
-            item.script = scripts[k];
-            item.font = fonts[fontOf[k]];
+            item.script = scriptsOut[k];
+            item.font = fonts[fontOut[k]];
             if (!items_.empty() && items_.back().font == item.font) {
                 item.scale = items_.back().scale;
                 item.metrics = items_.back().metrics;
@@ -738,13 +803,13 @@ void ParagraphLayout::shapeChunk() {
                 item.scale = font_access::pointsPerUnit(item.font);
                 item.metrics = font_access::lineMetrics(item.font);
             }
-            item.attributes = attributes[k];
+            item.attributes = attributesOut[k];
             items_.push_back(std::move(item));
             last = &items_.back();
             lastIndex = static_cast<uint32_t>(firstItem_ + items_.size() - 1);
         }
         last->end = i + 1;
-        unit(i).item = lastIndex;
+        chunkUnits[k].item = lastIndex;
     }
     // Items are cut into pieces only where a grapheme cluster holds too many marks.
     const bool whole = longestGrapheme <= kClusterMarks + 1;
@@ -803,7 +868,7 @@ void ParagraphLayout::shapeItem(Item& item, bool whole) {
     item.glyphStart = glyphBase_ + glyphs_.size();
     if (pieces.size() == 1) {
         shapeInto(glyphs_, text_.data(), text_.size(), item.start, item.end - item.start, item.font, rtl, item.script,
-                  attrs);
+                  attrs, settingsOf(item));
     } else {
         static std::atomic<bool> warned{false};
         if (!warned.exchange(true)) {
@@ -816,7 +881,7 @@ void ParagraphLayout::shapeItem(Item& item, bool whole) {
             // HarfBuzz's order: right to left, the last piece comes first.
             const auto& [a, b] = pieces[rtl ? pieces.size() - 1 - p : p];
             if (a == b) continue;
-            shapeInto(glyphs_, text_.data(), text_.size(), a, b - a, item.font, rtl, item.script, attrs);
+            shapeInto(glyphs_, text_.data(), text_.size(), a, b - a, item.font, rtl, item.script, attrs, settingsOf(item));
         }
     }
     item.glyphEnd = glyphBase_ + glyphs_.size();
@@ -824,28 +889,50 @@ void ParagraphLayout::shapeItem(Item& item, bool whole) {
               item.start, item.end);
 }
 
+const ShapingSettings& ParagraphLayout::settingsOf(const Item& item) {
+    // The latest few, newest first: items of a paragraph come from few fonts and attribute runs.
+    constexpr size_t kLooked = 8;
+    for (size_t k = settings_.size(); k > 0 && k + kLooked > settings_.size(); --k) {
+        const ShapingSettings& settings = *settings_[k - 1];
+        if (settings.attributes == item.attributes && settings.font == item.font) return settings;
+    }
+    if (settings_.size() >= 4 * kLooked) settings_.erase(settings_.begin(), settings_.end() - kLooked);
+    auto made = std::make_unique<ShapingSettings>(shapingSettings(*item.attributes, item.font));
+    made->attributes = item.attributes;
+    made->font = item.font;
+    settings_.push_back(std::move(made));
+    return *settings_.back();
+}
+
 void ParagraphLayout::fillUnits(const Item& item, const ShapedGlyph* glyphs, size_t count, size_t from, size_t to) {
     const TextAttributes& attrs = *item.attributes;
+    if (from >= to) {
+        if (from == item.start) unit(item.start).flags |= kCluster;
+        return;
+    }
+    Unit* const units = &unit(from);  // units[i - from]; plain pointers, as in shapeChunk
+    const double scale = item.scale;
     for (size_t k = 0; k < count; ++k) {
         const ShapedGlyph& g = glyphs[k];
         if (g.cluster < from || g.cluster >= to) continue;
-        Unit& u = unit(g.cluster);
-        u.advance += g.advance * item.scale;
-        u.flags |= kCluster;
-        if (g.unsafe) u.flags |= kUnsafe;
+        Unit& u = units[g.cluster - from];
+        u.advance += g.advance * scale;
+        u.flags |= g.unsafe ? kCluster | kUnsafe : kCluster;
     }
     const bool tracking = attrs.tracking && *attrs.tracking != 0;
     const bool kern = attrs.kern && *attrs.kern != 0;
+    const double trackingValue = tracking ? *attrs.tracking : 0;
+    const double kernValue = kern ? *attrs.kern : 0;
     for (size_t i = from; i < to; ++i) {
-        Unit& u = unit(i);
+        Unit& u = units[i - from];
         if (u.flags & kControl) {
             u.advance = 0;  // terminators and other controls take no room
             continue;
         }
-        if (tracking && (u.flags & kGrapheme)) u.extra += *attrs.tracking;
-        if (kern && (u.flags & kCluster)) u.extra += *attrs.kern;
+        if (tracking && (u.flags & kGrapheme)) u.extra += trackingValue;
+        if (kern && (u.flags & kCluster)) u.extra += kernValue;
     }
-    if (from == item.start) unit(item.start).flags |= kCluster;
+    if (from == item.start) units[0].flags |= kCluster;
 }
 
 double ParagraphLayout::tabAdvance(double x) const {
@@ -979,6 +1066,7 @@ void ParagraphLayout::release() {
         keepSpare(std::move(glyphs_));
         levels_ = {};
         fallbacks_ = {};
+        settings_.clear();
         mapped_.reset();
         recycleBreakIterator(true, breakLocale_, std::move(lineBreaks_));
         recycleBreakIterator(false, breakLocale_, std::move(graphemes_));
@@ -1041,7 +1129,10 @@ double ParagraphLayout::hyphenWidth(size_t position) {
     const Item& item = itemAtUnit(position > 0 ? position - 1 : 0);
     const char16_t hyphen = hyphenCharacter(item.font);
     double width = 0;
-    for (const auto& g : shape(&hyphen, 1, 0, 1, item.font, item.level & 1, item.script, *item.attributes)) {
+    thread_local std::vector<ShapedGlyph> glyphs;
+    glyphs.clear();
+    shapeInto(glyphs, &hyphen, 1, 0, 1, item.font, item.level & 1, item.script, *item.attributes, settingsOf(item));
+    for (const auto& g : glyphs) {
         width += g.advance * item.scale;
     }
     return width;
@@ -1097,17 +1188,25 @@ void ParagraphLayout::buildLine(LineLayout& line) {
     double content = 0;
     size_t clusters = 0;
     bool extras = false;  // tracking or kerning after some cluster
-    for (size_t u = s; u < e; ++u) {
-        const Unit& unit = this->unit(u);
-        double w = unit.advance;
-        if (unit.flags & kTab) {
-            w = tabAdvance(x);
-            tabWidths[u] = w;
+    const Unit* const lineUnits = units_.data() + (s - unitBase_);
+    for (size_t u = s; u < e;) {
+        // The units up to the next tab, whose stop takes a call, with the sums kept in registers.
+        for (; u < e && !(lineUnits[u - s].flags & kTab); ++u) {
+            const Unit& unit = lineUnits[u - s];
+            x += unit.advance + unit.extra;
+            if (u < trail) content = x;
+            clusters += (unit.flags & kCluster) ? 1 : 0;
+            extras = extras || unit.extra != 0;
         }
-        x += w + unit.extra;
+        if (u == e) break;
+        const Unit& tab = lineUnits[u - s];
+        const double w = tabAdvance(x);
+        tabWidths[u] = w;
+        x += w + tab.extra;
         if (u < trail) content = x;
-        if (unit.flags & kCluster) ++clusters;
-        if (unit.extra != 0) extras = true;
+        clusters += (tab.flags & kCluster) ? 1 : 0;
+        extras = extras || tab.extra != 0;
+        ++u;
     }
     double hyphenAdvance = line.hyphenated ? hyphenWidth(e) : 0;
     content += hyphenAdvance;
@@ -1206,7 +1305,7 @@ void ParagraphLayout::buildLine(LineLayout& line) {
     line.runs.reserve(order.size());
     line.clusterBoxes.reserve(clusters);
     double pen = 0;
-    std::vector<ShapedGlyph> reshaped;
+    thread_local std::vector<ShapedGlyph> reshaped;
     for (size_t v = 0; v < order.size(); ++v) {
         const Piece& piece = pieces[static_cast<size_t>(order[v])];
         const Item& it = item(piece.item);
@@ -1229,12 +1328,14 @@ void ParagraphLayout::buildLine(LineLayout& line) {
                 const size_t from = piece.a - std::min<size_t>(piece.a - it.start, kShapingContext);
                 std::u16string buffer(text_.substr(from, piece.b - from));
                 buffer.push_back(hyphen);
-                reshaped = shape(buffer.data(), buffer.size(), piece.a - from, piece.b - piece.a + 1,
-                                 it.font, rtl, it.script, *it.attributes);
+                reshaped.clear();
+                shapeInto(reshaped, buffer.data(), buffer.size(), piece.a - from, piece.b - piece.a + 1, it.font, rtl,
+                          it.script, *it.attributes, settingsOf(it));
                 for (auto& g : reshaped) g.cluster += static_cast<uint32_t>(from);
             } else {
-                reshaped = shape(text_.data(), piece.b, piece.a, piece.b - piece.a, it.font, rtl, it.script,
-                                 *it.attributes);
+                reshaped.clear();
+                shapeInto(reshaped, text_.data(), piece.b, piece.a, piece.b - piece.a, it.font, rtl, it.script,
+                          *it.attributes, settingsOf(it));
             }
             glyphs = reshaped.data();
             count = reshaped.size();
@@ -1262,7 +1363,7 @@ void ParagraphLayout::buildLine(LineLayout& line) {
             size_t kEnd = k + 1;
             while (kEnd < count && glyphs[kEnd].cluster == cluster) ++kEnd;
             const bool isHyphen = cluster >= piece.b;
-            const uint8_t clusterFlags = isHyphen ? 0 : flags(cluster);
+            const uint8_t clusterFlags = isHyphen ? 0 : lineUnits[cluster - s].flags;
             if (clusterFlags & kTab) {
                 // A tab draws nothing and advances to its stop.
                 const auto found = tabWidths.find(cluster);
@@ -1279,12 +1380,13 @@ void ParagraphLayout::buildLine(LineLayout& line) {
             if (isHyphen) {
                 line.clusterBoxes.push_back({pen, static_cast<uint32_t>(piece.b), static_cast<uint32_t>(piece.b)});
             } else {
-                const size_t end = nextBoundary(cluster, piece.b, kCluster);
+                size_t end = cluster + 1;
+                while (end < piece.b && !(lineUnits[end - s].flags & kCluster)) ++end;
                 // Without tracking, kerning or stretch on the line these add nothing.
                 if (extras || stretch != 0) {
                     for (size_t u = cluster; u < end; ++u) {
-                        pen += unit(u).extra;
-                        if (u < trail && (flags(u) & kStretch)) pen += stretch;
+                        pen += lineUnits[u - s].extra;
+                        if (u < trail && (lineUnits[u - s].flags & kStretch)) pen += stretch;
                     }
                 }
                 line.clusterBoxes.push_back({pen, static_cast<uint32_t>(cluster), static_cast<uint32_t>(end)});

@@ -54,6 +54,7 @@ struct TextRun {
 namespace detail {
 
 struct ShapedGlyph;
+struct ShapingSettings;
 class LineMemory;
 
 // A cluster's extent on its line, for hit testing. Boxes lie side by side in visual order, so a
@@ -140,7 +141,9 @@ private:
     void markGraphemes(size_t end);
     void ensureShaped(size_t upTo);
     void ensureBreakAfter(size_t& index, size_t position);
-    void shapeItem(Item& item, bool whole);  // whole: no grapheme cluster of the item needs cutting
+    void shapeItem(Item& item, bool whole);
+    // The features and language an item is shaped with, made once per font and attribute run.
+    const ShapingSettings& settingsOf(const Item& item);  // whole: no grapheme cluster of the item needs cutting
     // Adds the advances and flags of the glyphs whose clusters lie in [from, to) of an item to its
     // units, with the item's tracking and kerning.
     void fillUnits(const Item& item, const ShapedGlyph* glyphs, size_t count, size_t from, size_t to);
@@ -197,6 +200,7 @@ private:
     std::unique_ptr<icu::BreakIterator> lineBreaks_;
     std::unique_ptr<icu::BreakIterator> graphemes_;
     std::vector<std::pair<FontRef, std::unordered_map<char32_t, FontRef>>> fallbacks_;  // per base font
+    std::vector<std::unique_ptr<ShapingSettings>> settings_;
     // Whether the font last asked maps a character, by a hash of the code point: itemising asks for
     // every character. Entries hold (code point << 1 | mapped) + 1; 0 is empty.
     std::unique_ptr<std::array<uint32_t, 1024>> mapped_;

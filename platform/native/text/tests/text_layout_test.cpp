@@ -142,6 +142,35 @@ TEST(TextLayout, KerningTrackingAndLigatures) {
         localized.language = language;
         EXPECT_DOUBLE_EQ(width(u"j", localized), expected) << language.value_or("none");
     }
+    // In one paragraph, each attribute run is shaped with its own features and language, also when
+    // runs of the same attributes come back and when there are many runs: "fi" with and without
+    // ligatures, "j" in German and without a language, over 48 runs.
+    {
+        TextAttributes german = a;
+        german.language = "de_DE";
+        struct Kind {
+            const TextAttributes* attributes;
+            std::u16string text;
+            double width;
+        };
+        const std::vector<Kind> kinds{{&a, u"fi", 9},           {&noLigatures, u"fi", 10}, {&german, u"j", 7},
+                                      {&noLigatures, u"fi", 10}, {&a, u"j", 5},            {&german, u"j", 7}};
+        std::u16string text;
+        std::vector<std::pair<TextRange, const TextAttributes*>> runs;
+        double expected = 0;
+        for (size_t k = 0; k < 48; ++k) {
+            const Kind& kind = kinds[k % kinds.size()];
+            runs.push_back({{text.size(), kind.text.size()}, kind.attributes});
+            text += kind.text;
+            expected += kind.width;
+        }
+        AttributedString string(text, a);
+        for (const auto& [range, kind] : runs) string.setAttributes(range, *kind);
+        TextLayout layout(std::move(string), {{10000, 100}});
+        const Laid laid = layOut(layout);
+        ASSERT_EQ(laid.widths.size(), 1u);
+        EXPECT_DOUBLE_EQ(laid.widths[0], expected);
+    }
     // The mark is placed over its base by GPOS, not after it.
     TextLayout marks(AttributedString(u"a\u0301", a), {{1000, 100}});
     const auto& run = layOut(marks).lines.at(0)->runs().at(0);
