@@ -1,14 +1,11 @@
 #include "app/shell/document_window.hpp"
 
-#include <QFrame>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/controls/box.hpp"
 #include "app/controls/drag_drop_overlay.hpp"
 #include "app/export/ui/core_controls.hpp"
 #include "app/fontlists/font_picker_button.hpp"
-#include "app/fontlists/new_file_font_picker.hpp"
 #include "app/fonts/proof_font_manager.hpp"
 #include "app/projects/font_project_manager.hpp"
 #include "app/proof/proof_export.hpp"
@@ -24,16 +21,10 @@
 #include "platform/native/tasks/main_queue.hpp"
 #include "platform/native/tasks/thread_pool.hpp"
 
-// The window's content: the core controls, the section list, the chooser of a new proof's first
-// fonts and the drop overlay over them.
+// The window's content: the core controls and the section list, with the drop overlay over them.
 namespace kn::shell {
 
 namespace {
-
-DocumentWindow::NewFileFontPickerFactory& newFileFontPickerFactory() {
-    static DocumentWindow::NewFileFontPickerFactory factory;
-    return factory;
-}
 
 // The label size of the font picker button's face.
 constexpr double fontPickerLabelFontSize = 12;
@@ -42,10 +33,6 @@ constexpr double windowFormLabelWidth = 69;
 constexpr const char* dropOverlayToolTip = "Drop font files to add them to this proof.";
 
 }  // namespace
-
-void DocumentWindow::setNewFileFontPickerFactory(NewFileFontPickerFactory factory) {
-    newFileFontPickerFactory() = std::move(factory);
-}
 
 // The content: the core controls (padded, above the list) and the section list, 2 apart; over
 // them the chooser of a new proof's first fonts and the drop overlay. The content's views reach
@@ -153,51 +140,6 @@ void DocumentWindow::buildContent(QWidget* content) {
     content->installEventFilter(this);
     connect(&state_.showNewFileFontPicker, &ui::Observable::changed, this, &DocumentWindow::refreshChooser);
     refreshChooser();
-}
-
-// The chooser's place covers the content while it shows; the content takes no input meanwhile.
-QWidget* DocumentWindow::makeChooserPlace(QWidget* content) {
-    auto* place = new QFrame(content);
-    place->setObjectName(QStringLiteral("newFileFontPicker"));
-    place->setAccessibleName(tr("Choose a font to proof…"));
-    place->setAutoFillBackground(true);
-    place->setBackgroundRole(QPalette::Window);
-    auto* layout = new QVBoxLayout(place);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    const auto proof = ui::FocusedValues::shared().valueIn(this, focused::proof);
-    if (newFileFontPickerFactory() && proof) {
-        if (QWidget* chooser = newFileFontPickerFactory()(*proof, state_.showNewFileFontPicker.binding())) {
-            layout->addWidget(chooser);
-            return place;
-        }
-    }
-    // The chooser of the first fonts, reading the running companion plug-ins where the
-    // application runs its main queue; the group used flies into the font picker button.
-    NewFileFontPickerServices services;
-    if (hasMainQueue()) {
-        services.sources = NewFileFontPickerSources::ofManager(FontProjectManager::shared(), place);
-        services.background = &ThreadPool::shared();
-        services.mainQueue = &mainQueue();
-    }
-    QPointer<CoreControls> controls = coreControls_;
-    services.flightTarget = [controls]() -> QWidget* { return controls ? controls->findChild<FontPickerButton*>() : nullptr; };
-    const ui::Binding<Proof> proofBinding = proof ? *proof : ui::Binding<Proof>::constant(document_->proofData());
-    layout->addWidget(new NewFileFontPicker(proofBinding, state_.showNewFileFontPicker.binding(), std::move(services), place));
-    return place;
-}
-
-void DocumentWindow::refreshChooser() {
-    if (!chooserPlace_ || !body_) return;
-    const bool covered = state_.showNewFileFontPicker.get();
-    body_->setEnabled(!covered);
-    chooserPlace_->setGeometry(content_->rect());
-    chooserPlace_->setVisible(covered);
-    if (covered) {
-        chooserPlace_->raise();
-        if (auto* later = chooserPlace_->findChild<QPushButton*>(QStringLiteral("chooseLaterButton"))) later->setFocus();
-    }
-    if (dropOverlay_) dropOverlay_->raise();
 }
 
 void DocumentWindow::refreshEnvironment() {
