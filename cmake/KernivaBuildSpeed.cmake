@@ -9,11 +9,11 @@ set(KN_UNITY_BATCHES
   kn_native_text 3 kn_native_fonts 4 kn_projects 5 kn_fonts 8 kn_design_attributes 4 kn_rendering 7
   kn_proof 4 kn_export 7 kn_preferences 4 kn_ui_runtime 4 kn_controls 12 kn_gallery 3 kn_fontlists 5
   kn_export_ui 4 kn_rendering_ui 3 kn_headers_ui 3 kn_content_ui 5 kn_editors 12 kn_sections 5
-  kn_shell 9 knprobe 12
+  kn_shell 13 knprobe 12
   kn_foundation_tests 7 kn_native_fonts_tests 4 kn_projects_tests 3 kn_fonts_tests 5 kn_proof_tests 5
   kn_rendering_tests 4 kn_export_tests 7 kn_preferences_tests 3 kn_preferences_ui_tests 3
   kn_controls_tests 7 kn_fontlists_tests 3 kn_content_ui_tests 3 kn_editors_tests 6
-  kn_sections_tests 3 kn_shell_tests 6 kn_export_ui_tests 2)
+  kn_sections_tests 3 kn_shell_tests 12 kn_export_ui_tests 2)
 option(KN_FAST_LINKER "Link with mold when present, else lld" ON)
 
 if(KN_FAST_LINKER)

@@ -13,7 +13,6 @@
 #include "app/controls/menu_button.hpp"
 #include "app/controls/pluvo_form_label.hpp"
 #include "app/controls/pluvo_text_field.hpp"
-#include "app/controls/pluvo_toggle_element.hpp"
 #include "app/editors/design_number_field.hpp"
 #include "app/editors/models/typed_field_rules.hpp"
 #include "app/editors/typed_list_fields.hpp"
@@ -36,10 +35,6 @@ void setFaintText(QWidget* widget, const QPalette& surroundings, double opacity)
     text.setAlphaF(float(text.alphaF() * opacity));
     colors.setColor(QPalette::WindowText, text);
     widget->setPalette(colors);
-}
-
-QString unitSymbolText(const GraphicLengthUnit& unit) {
-    return typedText(unit.symbol(GraphicLengthUnit::Width::abbreviated, GraphicLengthUnit::Usage::general));
 }
 
 }  // namespace
@@ -196,72 +191,6 @@ TrackingEditor::TrackingEditor(ui::Binding<MultipleValues<int64_t>> value, bool 
         {tr(tracking_editor::name), QString::fromUtf8(tracking_editor::singlePlaceholder), accessory, singleFieldWidth, {}},
         this);
     addControl(field_);
-}
-
-// --- Y position.
-
-YPositionEditor::YPositionEditor(ui::Binding<AutoValue<Measurement>> value, ui::Binding<GraphicLengthUnit> unit,
-                                 QWidget* parent)
-    : DesignEditorRow(tr(y_position_editor::name), typedText(y_position_editor::help(unit.get())), parent),
-      value_(std::move(value)),
-      unit_(std::move(unit)),
-      fallback_(y_position_editor::fallback()[unit_.get()]),
-      shownUnit_(unit_.get()) {
-    const bool small = ui::Environment::get(this, ui::keys::controlSize) <= ui::ControlSize::small;
-    ui::Binding<std::optional<Measurement>> finalValue = value_.map<std::optional<Measurement>>(
-        [](const AutoValue<Measurement>& position) { return position.optionalValue(); },
-        [](const AutoValue<Measurement>&, const std::optional<Measurement>& written) {
-            return written ? AutoValue<Measurement>::value(*written) : AutoValue<Measurement>::automatic();
-        });
-    QPointer<YPositionEditor> self(this);
-    ui::Binding<Measurement> whenRevealing([self] { return self ? self->fallback_ : Measurement(); }, nullptr,
-                                           &fallbackChanges_);
-    ui::ToggleElementOptions options;
-    options.showWhenToggleIs = false;
-    options.maintainEditorHeight = true;
-    options.editorGivesHeight = true;  // a number field follows the row's control size wholly
-    options.alignment = Qt::AlignBaseline;
-    options.spaceBetween = design_field::emSpace;
-    element_ = ui::PluvoToggleElementOptional::make<Measurement>(
-        finalValue, std::nullopt, whenRevealing, options, tr("Auto"),
-        [self, small](ui::Binding<Measurement> edited, QWidget* parent) -> QWidget* {
-            const QString placeholder = self ? typedText(self->fallback_.formattedValue()) : QString();
-            auto* field = makeDesignNumberField<double>(
-                edited.map<double>([](const Measurement& length) { return length.value; },
-                                   [](const Measurement& current, const double& typed) {
-                                       return Measurement(typed, current.unit);
-                                   }),
-                {tr(y_position_editor::name), placeholder, unitSymbolText(edited.get().unit),
-                 int(y_position_editor::fieldWidth), {}},
-                parent);
-            field->setFixedHeight(int(y_position_editor::fieldHeight(small)));
-            // The unit after the number is the edited position's own.
-            ui::refreshOn(field, edited, [field, edited] {
-                setDesignFieldTrailingText(field, unitSymbolText(edited.get().unit));
-            });
-            // The first field made is the row's.
-            if (self && !self->field_) self->field_ = field;
-            return field;
-        },
-        this);
-    element_->toggle()->setAccessibleName(tr("Auto"));
-    element_->toggle()->setProperty("knRole", QStringLiteral("checkbox"));
-    addControl(element_, Qt::AlignBaseline);
-    unit_.onChange(this, [this] { unitChanged(); });
-}
-
-void YPositionEditor::unitChanged() {
-    const GraphicLengthUnit unit = unit_.get();
-    if (unit == shownUnit_) return;
-    shownUnit_ = unit;
-    fallback_ = y_position_editor::fallback()[unit];
-    fallbackChanges_.notifyChanged();
-    const QString help = typedText(y_position_editor::help(unit));
-    ui::Environment::set(label(), ui::keys::inheritedTooltip, std::optional<QString>(help));
-    element_->setToolTip(help);
-    // The stored position follows the unit as the section converts its lengths; the hidden
-    // field's position follows the fallback a turn later.
-    if (field_) field_->setPlaceholderText(typedText(fallback_.formattedValue()));
 }
 
 }  // namespace kn

@@ -50,20 +50,13 @@ public:
     Binding() : Binding(constant(T{})) {}
     // A binding over the two functions; a missing setter makes it read-only (set does nothing).
     Binding(Getter get, Setter set, Observable* source = nullptr)
-        : get_(std::make_shared<Getter>(std::move(get))),
-          set_(set ? std::make_shared<Setter>(std::move(set)) : nullptr),
+        : functions_(std::make_shared<const Functions>(Functions{std::move(get), std::move(set), {}, {}})),
           source_(source) {}
 
     // A binding over a stored value: `read` answers where it lives, `store` (optional: read-only)
     // takes a new value, which set() moves in when it can.
     static Binding stored(Reader read, Storer store, Observable* source = nullptr) {
-        auto reader = std::make_shared<Reader>(std::move(read));
-        Setter setter;
-        if (store) setter = [store](const T& value) { store(value); };
-        Binding binding([reader] { return (*reader)(); }, std::move(setter), source);
-        binding.read_ = std::move(reader);
-        if (store) binding.store_ = std::make_shared<Storer>(std::move(store));
-        return binding;
+        return Binding(std::make_shared<const Functions>(Functions{{}, {}, std::move(read), std::move(store)}), source);
     }
 
     // A binding that always reads the value and ignores writes.
@@ -72,22 +65,23 @@ public:
         return stored([held]() -> const T& { return *held; }, nullptr, nullptr);
     }
 
-    T get() const { return (*get_)(); }
+    T get() const { return functions_->read ? T(functions_->read()) : functions_->get(); }
     // The value where it lives, or none when the binding computes it (get() makes it then).
-    const T* peek() const { return read_ ? &(*read_)() : nullptr; }
+    const T* peek() const { return functions_->read ? &functions_->read() : nullptr; }
     // The value, read in place when the binding can, else a copy.
     View view() const {
         if (const T* place = peek()) return View(place);
         return View(get());
     }
     void set(const T& value) const {
-        if (set_) (*set_)(value);
+        if (functions_->store) functions_->store(value);
+        else if (functions_->set) functions_->set(value);
     }
     void set(T&& value) const {
-        if (store_) (*store_)(std::move(value));
-        else if (set_) (*set_)(value);
+        if (functions_->store) functions_->store(std::move(value));
+        else if (functions_->set) functions_->set(value);
     }
-    bool isReadOnly() const { return set_ == nullptr; }
+    bool isReadOnly() const { return !functions_->set && !functions_->store; }
     // The observable whose changed() announces changes of the value; none for constants (or once
     // the observable is gone).
     Observable* source() const { return source_.data(); }
@@ -106,7 +100,7 @@ public:
             };
         }
         // The field of a stored value is read in place too; of a computed one, only the field is kept.
-        if (read_) {
+        if (functions_->read) {
             return Binding<U>::stored([self, field]() -> const U& { return self.peek()->*field; }, std::move(store),
                                       source());
         }
@@ -135,11 +129,18 @@ public:
     }
 
 private:
-    std::shared_ptr<Getter> get_;
-    std::shared_ptr<Setter> set_;
-    // Those of a stored value.
-    std::shared_ptr<Reader> read_;
-    std::shared_ptr<Storer> store_;
+    // The functions of a computed value (get, set) or of a stored one (read, store), made once and
+    // shared by the copies: one allocation a binding, one count to keep.
+    struct Functions {
+        Getter get;
+        Setter set;
+        Reader read;
+        Storer store;
+    };
+    Binding(std::shared_ptr<const Functions> functions, Observable* source)
+        : functions_(std::move(functions)), source_(source) {}
+
+    std::shared_ptr<const Functions> functions_;
     QPointer<Observable> source_;
 };
 

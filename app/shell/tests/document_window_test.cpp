@@ -1,21 +1,15 @@
 // The proof window as the user works in it: one popover open at a time, the first size and the
-// width limits, the content under the new-proof chooser, the warning for proofs of a newer file
-// format with its two ways out, the unit changes of the settings converting the whole proof in one
-// step, and the section visibility commands of the window in front.
+// width limits, the content under the new-proof chooser, the font list following its files, and
+// the unit changes of the settings converting the whole proof in one step.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 
 #include <algorithm>
-#include <fstream>
-
-#include <nlohmann/json.hpp>
 
 #include "app/editors/proof_settings_editor.hpp"
 #include "app/editors/proof_settings_units_section.hpp"
@@ -35,34 +29,12 @@
 #include "app/shell/focused_document_values.hpp"
 #include "app/shell/pin_window_button.hpp"
 #include "app/shell/proof_document.hpp"
-#include "app/shell/section_visibility_commands.hpp"
 #include "app/shell/tests/shell_test_support.hpp"
 
 namespace kn::shell {
 namespace {
 
 using test::pointUnits;
-
-// A proof file whose format version is `version` (recorded on reading, as for a proof with exports).
-fs::path proofFileOfVersion(DocumentsHome& home, const std::string& name, const std::string& version) {
-    const fs::path file = home.proofFile(name);
-    std::ifstream in(file);
-    auto json = nlohmann::ordered_json::parse(in);
-    json["info"]["version"] = version;
-    json["info"]["lastExportedFiles"] = {(home.home / "Proof.pdf").string()};
-    std::ofstream(file) << json.dump();
-    return file;
-}
-
-QAction* menuItem(QMainWindow& window, const QString& objectName) {
-    for (QMenu* menu : window.menuBar()->findChildren<QMenu*>()) {
-        emit menu->aboutToShow();
-        for (QAction* action : menu->actions()) {
-            if (action->objectName() == objectName) return action;
-        }
-    }
-    return nullptr;
-}
 
 TEST(DocumentWindow, OpeningAPopoverClosesTheOthersAndClosingOneChangesNothing) {
     DocumentsHome home;
@@ -186,68 +158,6 @@ TEST(DocumentWindow, TheFontListFollowsItsFilesAsTheFileMonitorReportsThem) {
     window.state().fontPickerIsVisible.set(false);
 }
 
-TEST(NewerFileFormat, WarnsFor54AndLaterWithinMajorVersion5) {
-    struct Case {
-        std::optional<VersionNumber> opened;
-        bool warns;
-    };
-    const Case cases[] = {{VersionNumber{5, 4, 0}, true},  {VersionNumber{5, 10, 0}, true}, {VersionNumber{5, 3, 9}, false},
-                          {VersionNumber{4, 9, 0}, false}, {VersionNumber{5, 3, 1}, false}, {std::nullopt, false}};
-    for (const auto& each : cases) {
-        ProofInfo info;
-        info.versionWhenOpened = each.opened;
-        EXPECT_EQ(document_window::showsNewerFileFormatWarning(info), each.warns)
-            << (each.opened ? each.opened->description() : "new proof");
-    }
-    EXPECT_FALSE(document_window::showsNewerFileFormatWarning(ProofInfo::newProof()));
-}
-
-TEST(NewerFileFormat, TheCopyIsNamedAfterTheFileAndTheApplicationsVersion) {
-    EXPECT_EQ(document_window::copyName(fs::path("/p/Fonts.knproof"), VersionNumber{2, 1, 0}), "Fonts (KN 2.1 Copy)");
-    EXPECT_EQ(document_window::copyName(fs::path("/p/Fonts.json"), VersionNumber{2, 1, 3}), "Fonts (KN 2.1.3 Copy)");
-    EXPECT_EQ(document_window::copyName(fs::path("/p/My.Fonts.knproof"), VersionNumber{2, 1, 0}), "My.Fonts (KN 2.1 Copy)");
-    EXPECT_EQ(document_window::copyName(std::nullopt, VersionNumber{2, 1, 0}), std::nullopt);
-    EXPECT_EQ(document_window::copyName(fs::path("/p/Fonts.knproof"), std::nullopt), std::nullopt);
-}
-
-TEST(NewerFileFormat, BothAnswersCloseTheWindowAndOpenACopyOpensAModifiedCopy) {
-    DocumentsHome home;
-    DocumentController controller;
-    controller.installAsShared();
-    for (const std::string answer : {document_window::openACopyButton, document_window::closeTheProofButton}) {
-        home.alerts.clear();
-        home.answers = {answer};
-        const fs::path file = proofFileOfVersion(home, "Fonts", "5.4.0");
-        QPointer<DocumentWindow> window = controller.windowOf(controller.openDocument(file));
-        settle();
-        ASSERT_EQ(home.alerts.size(), 1u) << answer;
-        EXPECT_EQ(home.alerts[0].message, "Proof May Be Incompatible");
-        EXPECT_EQ(home.alerts[0].informativeText, "This proof was created with a newer version of " + appName() +
-                                                      ". To avoid data loss, close it or open a copy.");
-        EXPECT_EQ(home.alerts[0].buttons, (std::vector<std::string>{"Open a Copy", "Close the Proof"}));
-        settle();
-        EXPECT_TRUE(window.isNull()) << answer;
-        EXPECT_EQ(controller.documentWithFile(file), nullptr) << answer;
-        if (answer == document_window::openACopyButton) {
-            ASSERT_EQ(controller.documents().size(), 1u);
-            ProofDocument* copy = controller.documents().front();
-            EXPECT_EQ(copy->displayName().toStdString(), document_window::copyName(file, appVersionNumber()).value_or("Untitled"));
-            EXPECT_TRUE(copy->isModified());
-            EXPECT_FALSE(copy->fileURL());
-            controller.closeAllWithoutQuestions();
-            settle();
-        } else {
-            EXPECT_TRUE(controller.documents().empty());
-        }
-    }
-    // An older file is not questioned.
-    home.alerts.clear();
-    QPointer<DocumentWindow> older = controller.windowOf(controller.openDocument(proofFileOfVersion(home, "Older", "5.3.9")));
-    settle();
-    EXPECT_TRUE(home.alerts.empty());
-    EXPECT_FALSE(older.isNull());
-}
-
 // A proof in points with an active and an inactive section.
 Proof pointProof() {
     ProofSection first(LayoutType::columns, pointUnits);
@@ -314,115 +224,6 @@ TEST(DocumentWindow, AUnitChangeInTheSettingsConvertsTheWholeProofAsOneStep) {
     EXPECT_EQ(document->proofData().settings.units.typography, GraphicLengthUnit::points);
     EXPECT_EQ(document->proofData().settings.labels.fontSize, Measurement::points(10));
     EXPECT_EQ(document->proofData().settings.units.layout, GraphicLengthUnit::millimeters);
-}
-
-TEST(SectionVisibility, SectionListTitleAndEnabledState) {
-    using section_visibility::sectionListFace;
-    struct Case {
-        std::optional<bool> compactUI, listVisible, chooser;
-        QString title;
-        bool enabled;
-    };
-    const Case cases[] = {{false, true, false, "Hide Section List", true},
-                          {true, false, false, "Show Section List", true},
-                          {false, true, true, "Hide Section List", false},
-                          {std::nullopt, std::nullopt, std::nullopt, "Show Section List", false},
-                          {false, true, std::nullopt, "Hide Section List", false}};
-    for (const auto& each : cases) {
-        const auto face = sectionListFace(each.compactUI, each.listVisible, each.chooser);
-        EXPECT_EQ(face.title, each.title);
-        EXPECT_EQ(face.enabled, each.enabled) << each.title.toStdString();
-        EXPECT_STREQ(face.symbol, each.title.startsWith("Show") ? "arrow.up.backward.and.arrow.down.forward"
-                                                                : "arrow.down.forward.and.arrow.up.backward");
-    }
-}
-
-TEST(SectionVisibility, SectionsTitleCountsOnlyTheSelectedSectionsPresent) {
-    using section_visibility::sectionsFace;
-    ProofSectionList list({ProofSection(LayoutType::simple, pointUnits), ProofSection(LayoutType::simple, pointUnits),
-                           ProofSection(LayoutType::simple, pointUnits)});
-    list.items[1].active = false;
-    list.items[2].active = false;
-    const Uuid a = list.items[0].id, b = list.items[1].id, c = list.items[2].id, gone = Uuid::random();
-    struct Case {
-        std::set<Uuid> selection;
-        QString title;
-        const char* symbol;
-        bool enabled;
-    };
-    const Case cases[] = {{{a}, "Hide Section", "eye.slash", true},
-                          {{b}, "Show Section", "eye", true},
-                          {{a, b, c}, "Hide 3 Sections", "eye.slash", true},
-                          {{b, c}, "Show 2 Sections", "eye", true},
-                          {{b, c, gone}, "Show 2 Sections", "eye", true},
-                          {{gone}, "Hide Section", "eye.slash", false},
-                          {{}, "Hide Section", "eye.slash", false}};
-    for (const auto& each : cases) {
-        const auto face = sectionsFace(list, each.selection);
-        EXPECT_EQ(face.title, each.title);
-        EXPECT_STREQ(face.symbol, each.symbol) << each.title.toStdString();
-        EXPECT_EQ(face.enabled, each.enabled) << each.title.toStdString();
-    }
-    EXPECT_EQ(sectionsFace(std::nullopt, {a}), (section_visibility::Face{"Hide Section", "eye.slash", false}));
-}
-
-TEST(SectionVisibility, CommandsActOnTheWindowInFrontAsOneStep) {
-    DocumentsHome home;
-    DocumentController controller;
-    ProofSectionList sections({ProofSection(LayoutType::simple, pointUnits), ProofSection(LayoutType::simple, pointUnits),
-                               ProofSection(LayoutType::simple, pointUnits)});
-    sections.items[0].active = false;
-    sections.items[2].active = false;
-    ProofDocument* document = controller.newDocument(Proof(sections));
-    DocumentWindow& window = *controller.windowOf(document);
-    QAction* list = menuItem(window, QStringLiteral("hideSectionListCommand"));
-    QAction* hide = menuItem(window, QStringLiteral("hideSectionsCommand"));
-    ASSERT_TRUE(list && hide);
-    EXPECT_EQ(list->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+1")));
-    EXPECT_EQ(hide->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+H")));
-
-    // No proof window in front: both disabled.
-    QWidget other;
-    ui::FocusedValues::shared().setActiveWindow(&other);
-    EXPECT_EQ(list->text(), "Show Section List");
-    EXPECT_FALSE(list->isEnabled());
-    EXPECT_EQ(hide->text(), "Hide Section");
-    EXPECT_FALSE(hide->isEnabled());
-
-    // The new proof's chooser disables the list item until it is closed.
-    ui::FocusedValues::shared().setActiveWindow(&window);
-    EXPECT_EQ(list->text(), "Hide Section List");
-    EXPECT_FALSE(list->isEnabled());
-    window.state().showNewFileFontPicker.set(false);
-    EXPECT_TRUE(list->isEnabled());
-    list->trigger();
-    EXPECT_TRUE(window.state().compactUI.get());
-    EXPECT_FALSE(window.state().sectionListIsVisible.get());
-    EXPECT_EQ(list->text(), "Show Section List");
-    list->trigger();
-    EXPECT_FALSE(window.state().compactUI.get());
-    EXPECT_TRUE(window.state().sectionListIsVisible.get());
-
-    // Three selected, one active: Hide 3 Sections hides them all in one step; then Show 3 Sections.
-    auto selection = sections.items;
-    window.state().sectionUIState.set(SectionListUIState{{selection[0].id, selection[1].id, selection[2].id}, std::nullopt});
-    EXPECT_EQ(hide->text(), "Hide 3 Sections");
-    EXPECT_TRUE(hide->isEnabled());
-    const int steps = document->undoStack()->count();
-    hide->trigger();
-    EXPECT_EQ(document->undoStack()->count(), steps + 1);
-    for (const auto& section : document->proofData().sections.items) EXPECT_FALSE(section.active);
-    EXPECT_EQ(hide->text(), "Show 3 Sections");
-    hide->trigger();
-    for (const auto& section : document->proofData().sections.items) EXPECT_TRUE(section.active);
-    EXPECT_EQ(document->undoStack()->count(), steps + 2);
-
-    // Nothing selected: disabled, and the shortcut does nothing.
-    window.state().sectionUIState.set(SectionListUIState{});
-    EXPECT_FALSE(hide->isEnabled());
-    hide->trigger();
-    EXPECT_EQ(document->undoStack()->count(), steps + 2);
-    ui::FocusedValues::shared().setActiveWindow(nullptr);
 }
 
 }  // namespace

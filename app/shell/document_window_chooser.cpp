@@ -1,0 +1,79 @@
+#include "app/shell/document_window.hpp"
+
+#include <QFrame>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/controls/drag_drop_overlay.hpp"
+#include "app/export/ui/core_controls.hpp"
+#include "app/fontlists/font_picker_button.hpp"
+#include "app/fontlists/new_file_font_picker.hpp"
+#include "app/projects/font_project_manager.hpp"
+#include "app/runtime/focused_values.hpp"
+#include "app/shell/focused_document_values.hpp"
+#include "app/shell/proof_document.hpp"
+#include "platform/native/tasks/main_queue.hpp"
+#include "platform/native/tasks/thread_pool.hpp"
+
+// The chooser of a new proof's first fonts, over the window's content.
+namespace kn::shell {
+
+namespace {
+
+DocumentWindow::NewFileFontPickerFactory& newFileFontPickerFactory() {
+    static DocumentWindow::NewFileFontPickerFactory factory;
+    return factory;
+}
+
+}  // namespace
+
+void DocumentWindow::setNewFileFontPickerFactory(NewFileFontPickerFactory factory) {
+    newFileFontPickerFactory() = std::move(factory);
+}
+
+// The chooser's place covers the content while it shows; the content takes no input meanwhile.
+QWidget* DocumentWindow::makeChooserPlace(QWidget* content) {
+    auto* place = new QFrame(content);
+    place->setObjectName(QStringLiteral("newFileFontPicker"));
+    place->setAccessibleName(tr("Choose a font to proof…"));
+    place->setAutoFillBackground(true);
+    place->setBackgroundRole(QPalette::Window);
+    auto* layout = new QVBoxLayout(place);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const auto proof = ui::FocusedValues::shared().valueIn(this, focused::proof);
+    if (newFileFontPickerFactory() && proof) {
+        if (QWidget* chooser = newFileFontPickerFactory()(*proof, state_.showNewFileFontPicker.binding())) {
+            layout->addWidget(chooser);
+            return place;
+        }
+    }
+    // The chooser of the first fonts, reading the running companion plug-ins where the
+    // application runs its main queue; the group used flies into the font picker button.
+    NewFileFontPickerServices services;
+    if (hasMainQueue()) {
+        services.sources = NewFileFontPickerSources::ofManager(FontProjectManager::shared(), place);
+        services.background = &ThreadPool::shared();
+        services.mainQueue = &mainQueue();
+    }
+    QPointer<CoreControls> controls = coreControls_;
+    services.flightTarget = [controls]() -> QWidget* { return controls ? controls->findChild<FontPickerButton*>() : nullptr; };
+    const ui::Binding<Proof> proofBinding = proof ? *proof : ui::Binding<Proof>::constant(document_->proofData());
+    layout->addWidget(new NewFileFontPicker(proofBinding, state_.showNewFileFontPicker.binding(), std::move(services), place));
+    return place;
+}
+
+void DocumentWindow::refreshChooser() {
+    if (!chooserPlace_ || !body_) return;
+    const bool covered = state_.showNewFileFontPicker.get();
+    body_->setEnabled(!covered);
+    chooserPlace_->setGeometry(content_->rect());
+    chooserPlace_->setVisible(covered);
+    if (covered) {
+        chooserPlace_->raise();
+        if (auto* later = chooserPlace_->findChild<QPushButton*>(QStringLiteral("chooseLaterButton"))) later->setFocus();
+    }
+    if (dropOverlay_) dropOverlay_->raise();
+}
+
+}  // namespace kn::shell
