@@ -29,6 +29,15 @@ Json number(double value) {
     return value;
 }
 
+// Pointers to the entries of a container, in its order.
+template <class Container>
+std::vector<const typename Container::value_type*> pointersTo(const Container& container) {
+    std::vector<const typename Container::value_type*> pointers;
+    pointers.reserve(container.size());
+    for (const auto& entry : container) pointers.push_back(&entry);
+    return pointers;
+}
+
 int lexiconOrderCommand(const std::vector<std::string>& raw) {
     const Arguments args(raw, {});
     const auto& positional = args.positional(1, 1);
@@ -47,22 +56,25 @@ int lexiconOrderCommand(const std::vector<std::string>& raw) {
         return found == styles.end() ? -1 : static_cast<int64_t>(found - styles.begin());
     };
 
-    auto initial = order->initialRequirements;
+    // The lists are sorted as pointers to their entries: the same order at a fraction of the code
+    // that sorting the entries themselves instantiates.
+    auto initial = pointersTo(order->initialRequirements);
     const auto key = [&](const FontLexiconRequirements& r) {
         return std::tuple(fontIndex(r.proofFontID), r.fontSize, !r.slantedSideBearings);
     };
-    std::ranges::sort(initial, [&](const auto& a, const auto& b) { return key(a) < key(b); });
+    std::ranges::sort(initial, [&](const auto* a, const auto* b) { return key(*a) < key(*b); });
     Json initialJson = Json::array();
-    for (const auto& r : initial) {
+    for (const auto* entry : initial) {
+        const auto& r = *entry;
         initialJson.push_back(
             {{"font", fontIndex(r.proofFontID)}, {"fontSize", number(r.fontSize)}, {"slanted", r.slantedSideBearings}});
     }
 
-    std::vector<std::pair<FontLexiconRequirements, std::set<double>>> derived(order->derivedSizes.begin(),
-                                                                               order->derivedSizes.end());
-    std::ranges::sort(derived, [&](const auto& a, const auto& b) { return key(a.first) < key(b.first); });
+    auto derived = pointersTo(order->derivedSizes);
+    std::ranges::sort(derived, [&](const auto* a, const auto* b) { return key(a->first) < key(b->first); });
     Json derivedJson = Json::array();
-    for (const auto& [r, sizes] : derived) {
+    for (const auto* entry : derived) {
+        const auto& [r, sizes] = *entry;
         Json sizesJson = Json::array();
         for (double size : sizes) sizesJson.push_back(number(size));
         derivedJson.push_back({{"font", fontIndex(r.proofFontID)},
@@ -71,13 +83,13 @@ int lexiconOrderCommand(const std::vector<std::string>& raw) {
                                {"sizes", sizesJson}});
     }
 
-    std::vector<std::pair<SlantedSBAwareValue<Uuid>, DistilledContent>> contents(order->distilledContentByFont.begin(),
-                                                                                 order->distilledContentByFont.end());
-    std::ranges::sort(contents, [&](const auto& a, const auto& b) {
-        return std::tuple(fontIndex(a.first.value), a.first.mode) < std::tuple(fontIndex(b.first.value), b.first.mode);
+    auto contents = pointersTo(order->distilledContentByFont);
+    std::ranges::sort(contents, [&](const auto* a, const auto* b) {
+        return std::tuple(fontIndex(a->first.value), a->first.mode) < std::tuple(fontIndex(b->first.value), b->first.mode);
     });
     Json contentJson = Json::array();
-    for (const auto& [font, content] : contents) {
+    for (const auto* entry : contents) {
+        const auto& [font, content] = *entry;
         Json characters = Json::array();
         for (char32_t character : content.characters) characters.push_back(static_cast<int64_t>(character));
         Json names = Json::array();

@@ -1,5 +1,4 @@
-// knprobe commands of the paginator: one step of pagination on a render job.
-#include <atomic>
+// knprobe command of the paginator: one step of pagination on a render job.
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -7,8 +6,6 @@
 
 #include "app/coding/coding.hpp"
 #include "app/foundation/console.hpp"
-#include "app/layout/coordinator/text_layout_coordinator.hpp"
-#include "app/layout/fixed_advance_engine.hpp"
 #include "app/layout/paginator/text_layout_paginator.hpp"
 #include "app/layout/render_job.hpp"
 #include "tools/knprobe/knprobe.hpp"
@@ -16,21 +13,6 @@
 
 namespace kn::probe {
 namespace {
-
-// "text" or "fixed:W,H".
-std::unique_ptr<TypesettingEngine> makeEngine(const std::string& option) {
-    if (option == "text") return std::make_unique<TextKit2Engine>();
-    if (option.rfind("fixed:", 0) == 0) {
-        const std::string values = option.substr(6);
-        const size_t comma = values.find(',');
-        if (comma != std::string::npos) {
-            const double width = parseNumber(values.substr(0, comma));
-            const double height = parseNumber(values.substr(comma + 1));
-            if (width > 0 && height > 0) return std::make_unique<FixedAdvanceEngine>(width, height);
-        }
-    }
-    throw ProbeError("the engine must be text or fixed:W,H: " + option);
-}
 
 Json rangeJson(const IndexRange& range) { return Json::array({range.lowerBound, range.upperBound}); }
 
@@ -75,16 +57,11 @@ int paginateStepCommand(const std::vector<std::string>& args) {
     static const std::set<std::string> steps{"frames", "ends", "layout-pages", "slots", "units", "layout-page", "ongoing"};
     if (!steps.contains(step)) throw ProbeError("unknown step: " + step);
     console::setOutput(stderr);
-    auto engine = makeEngine(arguments.value("--engine", "text"));
+    auto engine = engineFromOption(arguments.value("--engine", "text"));
     const double pageIndex = arguments.number("--page-index", 0);
     if (pageIndex != std::floor(pageIndex)) throw ProbeError("the page index must be a whole number");
 
-    RenderJob job;
-    try {
-        job = sharedJSONDecoder().decode<RenderJob>(jsonArgumentText(positional[1]));
-    } catch (const DecodingError& error) {
-        throw ProbeError(error.what());
-    }
+    const RenderJob job = readRenderJob(positional[1]);
     const auto labelContext = LabelLayoutContext::make(job.config, *engine);
     const TextLayoutConfig& config = labelContext ? labelContext->innerConfig() : job.config;
     const auto content = LayoutContent::fromPlainText(text::utf16(job.text), config);
@@ -146,83 +123,6 @@ int paginateStepCommand(const std::vector<std::string>& args) {
     }
     return 0;
 }
-
-// An engine that counts its typesetting calls.
-class CountingEngine : public TypesettingEngine {
-public:
-    CountingEngine(std::unique_ptr<TypesettingEngine> inner, std::atomic<int64_t>& calls)
-        : inner_(std::move(inner)), calls_(calls) {}
-    TypesettingResult typeset(const text::AttributedString& string, Size containerSize, int64_t lineLimit,
-                              WritingDirection writingDirection) override {
-        ++calls_;
-        return inner_->typeset(string, containerSize, lineLimit, writingDirection);
-    }
-
-private:
-    std::unique_ptr<TypesettingEngine> inner_;
-    std::atomic<int64_t>& calls_;
-};
-
-int renderJobCommand(const std::vector<std::string>& args) {
-    Arguments arguments(args, {"--engine", "--out", "--repeat"}, {"--stream"});
-    const std::string& argument = arguments.positional(1, 1)[0];
-    console::setOutput(stderr);
-    const std::string engineOption = arguments.value("--engine", "text");
-    makeEngine(engineOption);  // refuses a bad option before anything runs
-    const double repeat = arguments.number("--repeat", 1);
-    if (repeat < 1 || repeat != std::floor(repeat)) throw ProbeError("the repeat count must be a whole number above 0");
-    const auto out = arguments.value("--out");
-    const bool stream = arguments.flag("--stream");
-    if (stream && out) throw ProbeError("--stream and --out cannot be combined");
-
-    RenderJob job;
-    try {
-        job = sharedJSONDecoder().decode<RenderJob>(jsonArgumentText(argument));
-    } catch (const DecodingError& error) {
-        throw ProbeError(error.what());
-    }
-    const auto content = LayoutContent::fromPlainText(text::utf16(job.text), job.config);
-    std::atomic<int64_t> calls{0};
-    TextLayoutCoordinator coordinator([&] { return std::make_unique<CountingEngine>(makeEngine(engineOption), calls); });
-
-    if (!stream) {
-        const auto result = coordinator.perform([&](TextLayoutCoordinator& c) {
-            return c.layoutSynchronously(job.config, content);
-        });
-        Json dump = pageDump(job.config, result.pages);
-        dump["pageCount"] = result.pages.size();
-        dump["isComplete"] = result.isComplete;
-        if (out) {
-            drawPages(result.pages, job.config, *out);
-            dump["path"] = *out;
-        }
-        printJson(dump);
-        return 0;
-    }
-    for (int64_t run = 1; run <= static_cast<int64_t>(repeat); ++run) {
-        calls = 0;
-        auto pages = coordinator.perform([&](TextLayoutCoordinator& c) { return c.startLayout(job.config, content); });
-        int64_t count = 0;
-        while (auto page = pages.receive()) {
-            printJson({{"run", run},
-                       {"pageIndex", page->pageIndex},
-                       {"boxes", page->textBoxes.size()},
-                       {"engineCalls", calls.load()}});
-            ++count;
-        }
-        // The result is stored on the coordinator's queue after the stream ends: wait for the task,
-        // then for the queue to run what the task posted.
-        coordinator.perform([](TextLayoutCoordinator& c) { return c.currentTask(); }).wait();
-        coordinator.perform([](TextLayoutCoordinator& c) { return c.cachedResult().has_value(); });
-        printJson({{"run", run}, {"pageCount", count}, {"engineCalls", calls.load()}});
-    }
-    return 0;
-}
-
-const Registrar renderJobRegistrar{
-    {"render-job", "render-job JOB [--engine text|fixed:W,H] [--out OUT.pdf|OUT.png] [--stream] [--repeat N]",
-     "lays a render job out through the layout coordinator: its pages, or the pages streamed as they come",
-     renderJobCommand}};
 
 const Registrar paginateStepRegistrar{
     {"paginate-step", "paginate-step frames|ends|layout-pages|slots|units|layout-page|ongoing JOB [--engine text|fixed:W,H] "

@@ -1,5 +1,5 @@
 // knprobe commands over the small values of proofs and sections: recoding any of them, typed
-// feature tag lists, language tags and the user defaults store.
+// feature tag lists and language tags.
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -27,8 +27,6 @@
 #include "app/values/proof_version.hpp"
 #include "app/values/removed_glyphs.hpp"
 #include "app/values/single_image_content.hpp"
-#include "platform/native/core/json_text.hpp"
-#include "platform/native/settings/user_defaults.hpp"
 #include "tools/knprobe/knprobe.hpp"
 
 namespace kn::probe {
@@ -116,63 +114,6 @@ int languageTagsCommand(const std::vector<std::string>& raw) {
     return 0;
 }
 
-Json storedEntry(const std::string& key) {
-    static const char* const kinds[] = {"bool", "integer", "double", "string", "data", "json"};
-    Json entry{{"key", key}, {"kind", nullptr}, {"value", nullptr}};
-    auto value = UserDefaults::standard().object(key);
-    if (!value) return entry;
-    entry["kind"] = kinds[value->index()];
-    std::visit(
-        [&](const auto& stored) {
-            using T = std::decay_t<decltype(stored)>;
-            if constexpr (std::is_same_v<T, Blob>) {
-                entry["value"] = std::string(stored.bytes.begin(), stored.bytes.end());
-            } else {
-                entry["value"] = stored;
-            }
-        },
-        *value);
-    return entry;
-}
-
-int defaultsCommand(const std::vector<std::string>& raw) {
-    const Arguments args(raw, {});
-    const auto& positional = args.positional(2, 3);
-    const std::string& action = positional[0];
-    const std::string& key = positional[1];
-    auto& store = UserDefaults::standard();
-    if (action == "get" && positional.size() == 2) {
-    } else if (action == "remove" && positional.size() == 2) {
-        store.remove(key);
-    } else if (action == "set-data" && positional.size() == 3) {
-        store.setData(key, Blob{std::vector<uint8_t>(positional[2].begin(), positional[2].end())});
-    } else if (action == "set" && positional.size() == 3) {
-        nlohmann::json value;
-        try {
-            value = json_text::parse(positional[2]);
-        } catch (const nlohmann::json::exception&) {
-            throw ProbeError("not JSON: " + positional[2]);
-        }
-        if (value.is_boolean()) {
-            store.set(key, value.get<bool>());
-        } else if (value.is_number_integer()) {
-            store.set(key, value.get<int64_t>());
-        } else if (value.is_number()) {
-            store.set(key, value.get<double>());
-        } else if (value.is_string()) {
-            store.set(key, value.get<std::string>());
-        } else if (value.is_null()) {
-            throw ProbeError("null is no value (use defaults remove)");
-        } else {
-            store.set(key, value);
-        }
-    } else {
-        throw ProbeError("expected get KEY, set KEY JSON, set-data KEY TEXT or remove KEY");
-    }
-    printJson(storedEntry(key));
-    return 0;
-}
-
 const Registrar recodeRegistrar{{"recode", "recode TYPE [--engine] [--prefer-array] JSON",
                                  "Decodes JSON as a proof or section value and prints what is written and its text",
                                  recodeCommand}};
@@ -181,8 +122,6 @@ const Registrar featureTagsRegistrar{{"feature-tags", "feature-tags TEXT",
 const Registrar languageTagsRegistrar{{"language-tags", "language-tags [--add OTTAG]...",
                                        "Adds tags to the recent language tags; prints the recent and all tags",
                                        languageTagsCommand}};
-const Registrar defaultsRegistrar{{"defaults", "defaults get KEY | set KEY JSON | set-data KEY TEXT | remove KEY",
-                                   "Reads or changes the standard user defaults store", defaultsCommand}};
 
 }  // namespace
 

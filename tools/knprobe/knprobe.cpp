@@ -10,6 +10,14 @@
 
 #include "platform/native/core/json_text.hpp"
 
+template void nlohmann::ordered_json::json_value::destroy(nlohmann::detail::value_t);
+template nlohmann::ordered_json::basic_json(const nlohmann::ordered_json&);
+template nlohmann::ordered_json::basic_json(nlohmann::ordered_json::initializer_list_t, bool, nlohmann::detail::value_t);
+template void nlohmann::ordered_json::push_back(nlohmann::ordered_json&&);
+template std::pair<nlohmann::ordered_json::object_t::iterator, bool> nlohmann::ordered_json::object_t::emplace(
+    const nlohmann::ordered_json::object_t::key_type&, nlohmann::ordered_json&&);
+template nlohmann::ordered_json& nlohmann::ordered_json::operator=(nlohmann::ordered_json) noexcept;
+
 namespace kn::probe {
 
 namespace {

@@ -7,9 +7,21 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+// The members of the JSON value that every command's output uses, compiled once in knprobe.cpp
+// rather than in every unit that builds a document.
+extern template void nlohmann::ordered_json::json_value::destroy(nlohmann::detail::value_t);
+extern template nlohmann::ordered_json::basic_json(const nlohmann::ordered_json&);
+extern template nlohmann::ordered_json::basic_json(nlohmann::ordered_json::initializer_list_t, bool,
+                                                   nlohmann::detail::value_t);
+extern template void nlohmann::ordered_json::push_back(nlohmann::ordered_json&&);
+extern template std::pair<nlohmann::ordered_json::object_t::iterator, bool> nlohmann::ordered_json::object_t::emplace(
+    const nlohmann::ordered_json::object_t::key_type&, nlohmann::ordered_json&&);
+extern template nlohmann::ordered_json& nlohmann::ordered_json::operator=(nlohmann::ordered_json) noexcept;
 
 namespace kn::probe {
 

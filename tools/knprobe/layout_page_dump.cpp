@@ -4,8 +4,10 @@
 #include <sstream>
 
 #include "app/coding/coding.hpp"
+#include "app/layout/fixed_advance_engine.hpp"
 #include "app/layout/font_cache.hpp"
 #include "app/layout/page_renderer.hpp"
+#include "app/layout/render_job.hpp"
 #include "app/layout/typesetting_engine.hpp"
 
 namespace kn::probe {
@@ -17,6 +19,28 @@ std::string jsonArgumentText(const std::string& argument) {
     std::ostringstream contents;
     contents << file.rdbuf();
     return contents.str();
+}
+
+RenderJob readRenderJob(const std::string& argument) {
+    try {
+        return sharedJSONDecoder().decode<RenderJob>(jsonArgumentText(argument));
+    } catch (const DecodingError& error) {
+        throw ProbeError(error.what());
+    }
+}
+
+std::unique_ptr<TypesettingEngine> engineFromOption(const std::string& option) {
+    if (option == "text") return std::make_unique<TextKit2Engine>();
+    if (option.rfind("fixed:", 0) == 0) {
+        const std::string values = option.substr(6);
+        const size_t comma = values.find(',');
+        if (comma != std::string::npos) {
+            const double width = parseNumber(values.substr(0, comma));
+            const double height = parseNumber(values.substr(comma + 1));
+            if (width > 0 && height > 0) return std::make_unique<FixedAdvanceEngine>(width, height);
+        }
+    }
+    throw ProbeError("the engine must be text or fixed:W,H: " + option);
 }
 
 Json pageDump(const TextLayoutConfig& config, const std::vector<LayoutPage>& pages) {

@@ -1,12 +1,18 @@
 #pragma once
 // The page dump of the layout engine's knprobe commands: a configuration and its laid-out pages,
 // each box with what the renderer draws of it and whether its text overflows its frame.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/layout/layout_page.hpp"
 #include "app/layout/text_layout_config.hpp"
 #include "tools/knprobe/knprobe.hpp"
+
+namespace kn {
+struct RenderJob;
+class TypesettingEngine;
+}  // namespace kn
 
 namespace kn::probe {
 
@@ -30,5 +36,12 @@ void drawPages(const std::vector<LayoutPage>& pages, const TextLayoutConfig& con
 // A stored value given as JSON text (starting with "{") or as a file holding it; ProbeError with the
 // decoding error's description when it does not decode.
 std::string jsonArgumentText(const std::string& argument);
+
+// A render job given as JSON text or a file (jsonArgumentText); ProbeError with the decoding error's
+// description when it does not decode.
+RenderJob readRenderJob(const std::string& argument);
+
+// The engine an --engine option names: "text" or "fixed:W,H" (both above 0); ProbeError otherwise.
+std::unique_ptr<TypesettingEngine> engineFromOption(const std::string& option);
 
 }  // namespace kn::probe
