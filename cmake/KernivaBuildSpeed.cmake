@@ -6,13 +6,13 @@ set(KN_UNITY_BATCH_SIZE 4 CACHE STRING "Source files per unity batch")
 # Targets whose sources are heavier than batches of four can hold under the 20 CPU-s a unit aimed at
 # (scripts/build-time): TARGET COUNT pairs, the number of batches the target compiles in.
 set(KN_UNITY_BATCHES
-  kn_native_text 3 kn_native_fonts 4 kn_projects 5 kn_fonts 8 kn_design_attributes 4 kn_rendering 7
-  kn_proof 4 kn_export 7 kn_preferences 4 kn_ui_runtime 4 kn_controls 12 kn_gallery 3 kn_fontlists 5
+  kn_native_text 4 kn_native_fonts 3 kn_projects 5 kn_fonts 8 kn_design_attributes 4 kn_rendering 9
+  kn_proof 4 kn_export 7 kn_preferences 3 kn_ui_runtime 4 kn_controls 7 kn_gallery 4 kn_fontlists 5
   kn_export_ui 4 kn_rendering_ui 3 kn_headers_ui 3 kn_content_ui 5 kn_editors 12 kn_sections 5
-  kn_shell 13 knprobe 12
+  kn_shell 13 knprobe 12 kn_foundation 4 kn_typography 5
   kn_foundation_tests 7 kn_native_fonts_tests 4 kn_projects_tests 3 kn_fonts_tests 5 kn_proof_tests 5
-  kn_rendering_tests 4 kn_export_tests 7 kn_preferences_tests 3 kn_preferences_ui_tests 3
-  kn_controls_tests 7 kn_fontlists_tests 3 kn_content_ui_tests 3 kn_editors_tests 6
+  kn_rendering_tests 5 kn_export_tests 9 kn_preferences_tests 3 kn_preferences_ui_tests 3
+  kn_controls_tests 8 kn_fontlists_tests 3 kn_content_ui_tests 3 kn_editors_tests 6
   kn_sections_tests 3 kn_shell_tests 12 kn_export_ui_tests 2)
 option(KN_FAST_LINKER "Link with mold when present, else lld" ON)
 
@@ -89,7 +89,7 @@ function(kn_build_fast target kind)
   # Qt asks for -fPIC on whatever uses it, executables too, and the thread library for -pthread;
   # every target compiles that way, so that one precompiled header serves them all.
   target_compile_options(${target} PRIVATE -fPIC -pthread)
-  if(kind STREQUAL "test" OR kind STREQUAL "ui_test")
+  if(kind STREQUAL "test" OR kind STREQUAL "ui_test" OR kind STREQUAL "tool")
     kn_test_code_options(${target})
   endif()
   if(KN_PCH)
@@ -172,7 +172,9 @@ endfunction()
 
 # In Debug builds a test program's own code compiles without optimisation: the optimiser over
 # GoogleTest's expanded assertions costs a third of such a unit's time, while the code under test keeps
-# the build's flags. The test groups' precompiled headers compile the same way.
+# the build's flags. The same holds for knprobe, the tests' command-line probe (a "tool"), whose
+# commands only call the libraries and print. The test and tool groups' precompiled headers compile
+# the same way.
 function(kn_test_code_options target)
   if(CMAKE_BUILD_TYPE STREQUAL "Debug")
     target_compile_options(${target} PRIVATE -O0)
@@ -193,4 +195,5 @@ function(kn_pch_groups)
     DEPS nlohmann_json::nlohmann_json fmt::fmt Qt6::Widgets GTest::gtest GTest::gmock)
   kn_test_code_options(kn_pch_test)
   kn_test_code_options(kn_pch_ui_test)
+  kn_test_code_options(kn_pch_tool)
 endfunction()
