@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/native/core/program_module.hpp"
 #include "platform/native/files/file_error.hpp"
 #include "platform/native/files/file_io.hpp"
 #include "platform/native/images/qt_image_reader/qt_image_reader.hpp"
@@ -38,25 +39,6 @@ struct ImageReader {
     KnImageRelease release = nullptr;
 };
 
-// The module lies in the programs' library folder: lib/kerniva beside the bin folder of the
-// programs, and two folders up from the drawing library's Python core (lib/kerniva/python/drawBot);
-// a build tree's programs also find it where the build wrote it.
-std::vector<std::string> imageReaderCandidates() {
-    std::vector<std::string> candidates;
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&imageReaderCandidates), &info) && info.dli_fname && *info.dli_fname) {
-        std::error_code error;
-        const auto self = std::filesystem::canonical(info.dli_fname, error);
-        if (!error) {
-            const auto folder = self.parent_path();
-            candidates.push_back((folder.parent_path() / "lib" / "kerniva" / "kn_images_qt.so").string());
-            candidates.push_back((folder.parent_path().parent_path() / "kn_images_qt.so").string());
-        }
-    }
-    candidates.emplace_back(KN_IMAGE_READER_BUILD_PATH);
-    return candidates;
-}
-
 // Set when the process ends: images that long-lived caches keep are then left to the end of the
 // process rather than released into a module whose libraries may have been finalised already. The
 // handler is registered once the module is loaded, so it runs before the module is finalised.
@@ -67,22 +49,16 @@ const ImageReader* imageReader() {
     static ImageReader reader;
     static bool loaded = false;
     std::call_once(once, [] {
-        for (const auto& candidate : imageReaderCandidates()) {
-            std::error_code error;
-            if (!std::filesystem::is_regular_file(candidate, error)) continue;
-            void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (!module) continue;
-            reader.decode = reinterpret_cast<KnImageDecode>(dlsym(module, "kn_image_decode"));
-            reader.storedSize = reinterpret_cast<KnImageStoredSize>(dlsym(module, "kn_image_stored_size"));
-            reader.formats = reinterpret_cast<KnImageFormats>(dlsym(module, "kn_image_formats"));
-            reader.release = reinterpret_cast<KnImageRelease>(dlsym(module, "kn_image_release"));
-            loaded = reader.decode && reader.storedSize && reader.formats && reader.release;
-            if (loaded) {
-                std::atexit([] { imageProcessEnds = true; });
-                return;  // the module stays loaded for the life of the process
-            }
-            dlclose(module);
-        }
+        loaded = program_module::open("kn_images_qt.so", KN_IMAGE_READER_BUILD_PATH,
+                                      reinterpret_cast<const void*>(&imageReader), [](void* module) {
+                                          reader.decode = reinterpret_cast<KnImageDecode>(dlsym(module, "kn_image_decode"));
+                                          reader.storedSize =
+                                              reinterpret_cast<KnImageStoredSize>(dlsym(module, "kn_image_stored_size"));
+                                          reader.formats = reinterpret_cast<KnImageFormats>(dlsym(module, "kn_image_formats"));
+                                          reader.release = reinterpret_cast<KnImageRelease>(dlsym(module, "kn_image_release"));
+                                          return reader.decode && reader.storedSize && reader.formats && reader.release;
+                                      }) != nullptr;
+        if (loaded) std::atexit([] { imageProcessEnds = true; });
     });
     return loaded ? &reader : nullptr;
 }

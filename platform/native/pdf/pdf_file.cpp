@@ -13,6 +13,7 @@
 
 #include "platform/native/pdf/poppler_reader/poppler_reader.hpp"
 
+#include "platform/native/core/program_module.hpp"
 #include "platform/native/files/file_error.hpp"
 #include "platform/native/files/file_io.hpp"
 
@@ -40,44 +41,24 @@ struct PdfReader {
     KnPdfClose close = nullptr;
 };
 
-// The module lies in the programs' library folder: lib/kerniva beside the bin folder of the
-// programs, and two folders up from the drawing library's Python core (lib/kerniva/python/drawBot);
-// a build tree's programs also find it where the build wrote it.
-std::vector<std::string> pdfReaderCandidates() {
-    std::vector<std::string> candidates;
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&pdfReaderCandidates), &info) && info.dli_fname && *info.dli_fname) {
-        std::error_code error;
-        const auto self = std::filesystem::canonical(info.dli_fname, error);
-        if (!error) {
-            const auto folder = self.parent_path();
-            candidates.push_back((folder.parent_path() / "lib" / "kerniva" / "kn_pdf_poppler.so").string());
-            candidates.push_back((folder.parent_path().parent_path() / "kn_pdf_poppler.so").string());
-        }
-    }
-    candidates.emplace_back(KN_PDF_READER_BUILD_PATH);
-    return candidates;
-}
-
 const PdfReader* pdfReader() {
     static std::once_flag once;
     static PdfReader reader;
     static bool loaded = false;
     std::call_once(once, [] {
-        for (const auto& candidate : pdfReaderCandidates()) {
-            std::error_code error;
-            if (!std::filesystem::is_regular_file(candidate, error)) continue;
-            void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (!module) continue;
-            reader.open = reinterpret_cast<KnPdfOpen>(dlsym(module, "kn_pdf_open"));
-            reader.pageCount = reinterpret_cast<KnPdfPageCount>(dlsym(module, "kn_pdf_page_count"));
-            reader.pageFacts = reinterpret_cast<KnPdfPageFactsOf>(dlsym(module, "kn_pdf_page_facts"));
-            reader.renderPage = reinterpret_cast<KnPdfRenderPage>(dlsym(module, "kn_pdf_render_page"));
-            reader.close = reinterpret_cast<KnPdfClose>(dlsym(module, "kn_pdf_close"));
-            loaded = reader.open && reader.pageCount && reader.pageFacts && reader.renderPage && reader.close;
-            if (loaded) return;  // the module stays loaded for the life of the process
-            dlclose(module);
-        }
+        loaded = program_module::open("kn_pdf_poppler.so", KN_PDF_READER_BUILD_PATH,
+                                      reinterpret_cast<const void*>(&pdfReader), [](void* module) {
+                                          reader.open = reinterpret_cast<KnPdfOpen>(dlsym(module, "kn_pdf_open"));
+                                          reader.pageCount =
+                                              reinterpret_cast<KnPdfPageCount>(dlsym(module, "kn_pdf_page_count"));
+                                          reader.pageFacts =
+                                              reinterpret_cast<KnPdfPageFactsOf>(dlsym(module, "kn_pdf_page_facts"));
+                                          reader.renderPage =
+                                              reinterpret_cast<KnPdfRenderPage>(dlsym(module, "kn_pdf_render_page"));
+                                          reader.close = reinterpret_cast<KnPdfClose>(dlsym(module, "kn_pdf_close"));
+                                          return reader.open && reader.pageCount && reader.pageFacts &&
+                                                 reader.renderPage && reader.close;
+                                      }) != nullptr;
     });
     return loaded ? &reader : nullptr;
 }
