@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -83,6 +84,34 @@ std::vector<double> typeKeys(QWidget* field) {
     return times;
 }
 
+// Types at the end of our field and of the reference in turn, a round an iteration, the first round
+// only warming up; the processor time of every key of the other rounds, ours and the reference's.
+std::pair<std::vector<double>, std::vector<double>> typeInTurns(benchmark::State& state, QWidget& block,
+                                                                QPlainTextEdit* ours, QPlainTextEdit& reference) {
+    std::vector<double> ourTimes;
+    std::vector<double> referenceTimes;
+    bool warm = false;
+    for (auto _ : state) {
+        block.activateWindow();
+        ours->setFocus();
+        ours->moveCursor(QTextCursor::End);
+        auto a = typeKeys(ours);
+        runFor(250);
+        reference.activateWindow();
+        reference.setFocus();
+        reference.moveCursor(QTextCursor::End);
+        auto b = typeKeys(&reference);
+        runFor(250);
+        if (!warm) {
+            warm = true;
+            continue;
+        }
+        ourTimes.insert(ourTimes.end(), a.begin(), a.end());
+        referenceTimes.insert(referenceTimes.end(), b.begin(), b.end());
+    }
+    return {std::move(ourTimes), std::move(referenceTimes)};
+}
+
 void BM_TypingAtTheEndOfALongText(benchmark::State& state) {
     bench::offscreenApplication();
     ui::QtMainQueue::install();
@@ -121,27 +150,7 @@ void BM_TypingAtTheEndOfALongText(benchmark::State& state) {
     reference.moveCursor(QTextCursor::End);
     runFor(500);
 
-    std::vector<double> ourTimes;
-    std::vector<double> referenceTimes;
-    bool warm = false;
-    for (auto _ : state) {
-        block.activateWindow();
-        ours->setFocus();
-        ours->moveCursor(QTextCursor::End);
-        auto a = typeKeys(ours);
-        runFor(250);
-        reference.activateWindow();
-        reference.setFocus();
-        reference.moveCursor(QTextCursor::End);
-        auto b = typeKeys(&reference);
-        runFor(250);
-        if (!warm) {  // the first run only warms up
-            warm = true;
-            continue;
-        }
-        ourTimes.insert(ourTimes.end(), a.begin(), a.end());
-        referenceTimes.insert(referenceTimes.end(), b.begin(), b.end());
-    }
+    const auto [ourTimes, referenceTimes] = typeInTurns(state, block, ours, reference);
     if (!block.textInputEditor()->glyphCount()) return state.SkipWithError("the glyph names were never counted");
     bench::reportComparison(state, bench::median(ourTimes), bench::median(referenceTimes), 2);
     state.counters["targetMedianMs"] = 8;
@@ -191,27 +200,7 @@ void BM_TypingInALongParagraph(benchmark::State& state) {
     reference.show();
     runFor(500);
 
-    std::vector<double> ourTimes;
-    std::vector<double> referenceTimes;
-    bool warm = false;
-    for (auto _ : state) {
-        block.activateWindow();
-        ours->setFocus();
-        ours->moveCursor(QTextCursor::End);
-        auto a = typeKeys(ours);
-        runFor(250);
-        reference.activateWindow();
-        reference.setFocus();
-        reference.moveCursor(QTextCursor::End);
-        auto b = typeKeys(&reference);
-        runFor(250);
-        if (!warm) {
-            warm = true;
-            continue;
-        }
-        ourTimes.insert(ourTimes.end(), a.begin(), a.end());
-        referenceTimes.insert(referenceTimes.end(), b.begin(), b.end());
-    }
+    const auto [ourTimes, referenceTimes] = typeInTurns(state, block, ours, reference);
     // Every key reached the section, whole.
     const content::TextInputContent* typed = held.held->content.recipe.textInput();
     const size_t typedLength = text.size() + size_t(keysPerRun) * size_t(state.iterations());
