@@ -1,13 +1,13 @@
-"""Facts of one font file, read once with fontTools and kept as plain values."""
+"""Facts of one font file, read once and kept as plain values: from the file's bytes where they
+are plain (see `fontbytes`), else with fontTools."""
 import gc
 import os
 import struct
 import traceback
 
 from AppKit import NSLocale
-from fontTools.ttLib import TTFont
 
-from . import namesets, validate
+from . import fontbytes, namesets, validate
 
 __all__ = ["DavuvirOzizUzeduz", "fontFileProblem", "locationStyleName", "parseVersionString", "getOpenTypeFeaturesFromFontToolsTTFont", "namedInstanceVariations"]
 
@@ -17,6 +17,13 @@ _MOST_VERSION_DIGITS = 5
 
 def _usable(value):
     return value is not None and value is not False and not (type(value) in (int, float) and value == 0) and value != ""
+
+
+def TTFont(*arguments, **options):
+    """fontTools' font, imported when a font first needs it."""
+    from fontTools.ttLib import TTFont as fontToolsFont
+
+    return fontToolsFont(*arguments, **options)
 
 
 def _sfntLayoutTypes():
@@ -54,31 +61,13 @@ def parseVersionString(versionString):
     return (major, minor)
 
 
-def _featureListTags(data):
-    """The feature tags of a GSUB or GPOS table's feature list, read from the table's bytes: the
-    tags are all that is needed, and decompiling the lookups of a large font costs far more than
-    the rest of its facts together. ValueError for a feature list that lies outside the table."""
-    if len(data) < 10:
-        raise ValueError("the layout table is %d bytes long, too short for its header" % len(data))
-    (featureListOffset,) = struct.unpack_from(">H", data, 6)
-    if featureListOffset == 0:
-        return []
-    if featureListOffset + 2 > len(data):
-        raise ValueError("the feature list lies outside the layout table")
-    (count,) = struct.unpack_from(">H", data, featureListOffset)
-    start = featureListOffset + 2
-    if start + 6 * count > len(data):
-        raise ValueError("the feature records run past the end of the layout table")
-    return [data[offset:offset + 4].decode("latin-1") for offset in range(start, start + 6 * count, 6)]
-
-
 def getOpenTypeFeaturesFromFontToolsTTFont(TTFontObj):
     """The feature tags that the font's GPOS, GSUB and AAT feat tables offer, sorted."""
     tags = set()
     try:
         for tableTag in ("GPOS", "GSUB"):
             if tableTag in TTFontObj:
-                tags.update(_featureListTags(TTFontObj.getTableData(tableTag)))
+                tags.update(fontbytes.featureListTags(TTFontObj.getTableData(tableTag)))
         if "feat" in TTFontObj:
             reversedFeatureMap = _sfntLayoutTypes().reversedFeatureMap
             for featureName in TTFontObj["feat"].table.FeatureNames.FeatureName:
@@ -92,29 +81,39 @@ def getOpenTypeFeaturesFromFontToolsTTFont(TTFontObj):
     return sorted(tags)
 
 
+def _namedInstances(font):
+    instances = {}
+    if "fvar" not in font:
+        return instances
+    names = font["name"]
+    for instance in font["fvar"].instances:
+        coordinates = {tag: float(value) for tag, value in instance.coordinates.items()}
+        for nameID in (instance.subfamilyNameID, instance.postscriptNameID):
+            if nameID is None or nameID == 0xFFFF:
+                continue
+            name = names.getDebugName(nameID)
+            if name:
+                instances.setdefault(name, coordinates)
+    return instances
+
+
 def namedInstanceVariations(path, fontNumber=0):
     """The named instances of a variable font file by their style names (and PostScript names),
     each the coordinates of every axis; empty for a static font or a file that cannot be read."""
-    instances = {}
     if validate.regularFilePath(path) is None:
-        return instances
+        return {}
+    try:
+        with fontbytes.FontBytes(path, fontNumber=fontNumber) as font:
+            return _namedInstances(font)
+    except Exception:
+        pass
     try:
         with TTFont(path, fontNumber=fontNumber, lazy=True) as font:
-            if "fvar" not in font:
-                return instances
-            names = font["name"]
-            for instance in font["fvar"].instances:
-                coordinates = {tag: float(value) for tag, value in instance.coordinates.items()}
-                for nameID in (instance.subfamilyNameID, instance.postscriptNameID):
-                    if nameID is None or nameID == 0xFFFF:
-                        continue
-                    name = names.getDebugName(nameID)
-                    if name:
-                        instances.setdefault(name, coordinates)
+            return _namedInstances(font)
     except Exception:
         print("Issue reading the named instances of:\n\t%s" % (path,))
         print(traceback.format_exc())
-    return instances
+    return {}
 
 
 _FONT_FILE_TAGS = (b"\x00\x01\x00\x00", b"OTTO", b"true", b"ttcf", b"typ1")
@@ -153,6 +152,16 @@ def fontFileProblem(path):
         tableOffset, length = struct.unpack(">II", data[record + 8:record + 16])
         if tableOffset + length > size:
             return "the font file is damaged: the %s table runs past the end of the file" % (tag,)
+    try:
+        # A font whose head and maxp tables read plainly needs no more: fontTools only tells what
+        # is wrong with the others.
+        with fontbytes.FontBytes(path) as font:
+            if "head" in font and "maxp" in font:
+                font["head"]
+                font["maxp"]
+                return None
+    except Exception:
+        pass
     try:
         with TTFont(path, fontNumber=0, lazy=True) as font:
             for tag in ("head", "maxp"):
@@ -241,8 +250,9 @@ class DavuvirOzizUzeduz:
         collecting = gc.isenabled()
         gc.disable()
         try:
-            with TTFont(self._validatedPath, fontNumber=0) as font:
-                self._readFacts(font, styleInfo, isProjectSource, charactersUsed, allGlyphsUsed)
+            if not self._readFactsFromBytes(styleInfo, isProjectSource, charactersUsed, allGlyphsUsed):
+                with TTFont(self._validatedPath, fontNumber=0) as font:
+                    self._readFacts(font, styleInfo, isProjectSource, charactersUsed, allGlyphsUsed)
         except Exception:
             print("Something went wrong when getting info from the font (", self._validatedPath, ")")
             print(traceback.format_exc())
@@ -251,6 +261,22 @@ class DavuvirOzizUzeduz:
             if collecting:
                 gc.enable()
         self.complete = True
+
+    def _readFactsFromBytes(self, styleInfo, isProjectSource, charactersUsed, allGlyphsUsed):
+        """Reads the facts from the file's bytes; False, with nothing changed, for a font that
+        fontTools must read (see `fontbytes`) and for any failure, which fontTools then reports."""
+        before = dict(vars(self))
+        try:
+            with fontbytes.FontBytes(self._validatedPath) as font:
+                if "feat" in font:
+                    raise fontbytes.NotReadable("AAT features")
+                self._readFacts(font, styleInfo, isProjectSource, charactersUsed, allGlyphsUsed)
+            return True
+        except Exception:
+            vars(self).clear()
+            vars(self).update(before)
+            self._measuredGlyphs = set()
+            return False
 
     def _readFacts(self, font, styleInfo, isProjectSource, charactersUsed, allGlyphsUsed):
         def fromStyleInfo(key, read):
@@ -278,8 +304,9 @@ class DavuvirOzizUzeduz:
             self.versionMajor, self.versionMinor = parsedVersion
         else:
             self.versionMajor = self.versionMinor = "0"
-        self.openTypeFeatures = getOpenTypeFeaturesFromFontToolsTTFont(font)
         self.characterOrder = self.glyphs.characterOrder(self.glyphOrder)
+        # Last: a layout table it cannot read is reported, and nothing after it can fail.
+        self.openTypeFeatures = getOpenTypeFeaturesFromFontToolsTTFont(font)
 
     def formattedVersion(self):
         separator = NSLocale.currentLocale().decimalSeparator()
@@ -300,8 +327,17 @@ class DavuvirOzizUzeduz:
         if not pending:
             return
         pending = list(dict.fromkeys(pending))
-        with TTFont(self._validatedPath, fontNumber=0, lazy=True) as font:
+        font = None
+        try:
+            font = fontbytes.FontBytes(self._validatedPath)
             namesets.readGlyphOrder(font)
+            font.getGlyphOrder()
+        except Exception:
+            if font is not None:
+                font.close()
+            font = TTFont(self._validatedPath, fontNumber=0, lazy=True)
+            namesets.readGlyphOrder(font)
+        with font:
             measure = namesets.OutlineBounds(font)
             for glyphName in pending:
                 shapeBounds = measure(glyphName)

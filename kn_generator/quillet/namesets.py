@@ -6,10 +6,7 @@ import operator
 import struct
 import sys
 
-from fontTools.pens.boundsPen import ControlBoundsPen
-from fontTools.ttLib import TTFont  # noqa: F401 - the module offers the font class beside its function
-from fontTools.ttLib.tables._g_l_y_f import Glyph, flagOnCurve
-from fontTools.ttLib.tables._p_o_s_t import standardGlyphOrder
+from . import fontbytes
 
 __all__ = ["buildDictOfNamesets", "measureGlyphShapeBounds"]
 
@@ -17,6 +14,8 @@ __all__ = ["buildDictOfNamesets", "measureGlyphShapeBounds"]
 def measureGlyphShapeBounds(glyphSet, glyphName):
     """(x, y, width, height) in font units of the glyph's control-point box, y being the top edge;
     None for a glyph without outline points (single-point contours do not count)."""
+    from fontTools.pens.boundsPen import ControlBoundsPen
+
     pen = ControlBoundsPen(glyphSet, ignoreSinglePoints=True)
     glyphSet[glyphName].draw(pen)
     if pen.bounds is None:
@@ -25,10 +24,26 @@ def measureGlyphShapeBounds(glyphSet, glyphName):
     return (xMin, yMax, xMax - xMin, yMax - yMin)
 
 
+_ARG_1_AND_2_ARE_WORDS = 0x0001
+_ARGS_ARE_XY_VALUES = 0x0002
+_WE_HAVE_A_SCALE = 0x0008
+_MORE_COMPONENTS = 0x0020
+_WE_HAVE_AN_X_AND_Y_SCALE = 0x0040
+_WE_HAVE_A_TWO_BY_TWO = 0x0080
+_WE_HAVE_INSTRUCTIONS = 0x0100
+# Deeper nesting than this is left to fontTools, which also tells a glyph that contains itself.
+_MOST_COMPONENT_DEPTH = 32
+
+
+class _Unusual(Exception):
+    """A glyph that the glyph set measures."""
+
+
 class OutlineBounds:
-    """`measureGlyphShapeBounds` for the glyphs of one open font. A simple TrueType glyph is read
-    straight from its bytes in the glyf table, without building fontTools' objects for every glyph
-    of the font; composite glyphs, CFF outlines and anything unusual go through the glyph set."""
+    """`measureGlyphShapeBounds` for the glyphs of one open font. TrueType glyphs are read straight
+    from their bytes in the glyf table, composites through their components' boxes, without building
+    fontTools' objects; CFF outlines, components placed by points or turned, and anything unusual go
+    through the font's glyph set."""
 
     def __init__(self, font, glyphIDs=None):
         self._font = font
@@ -36,7 +51,10 @@ class OutlineBounds:
         self._glyfData = None
         self._locations = None
         self._glyphIDs = None
+        self._glyphOrder = None
         self._metrics = None
+        # Glyph name to its box (xMin, yMin, xMax, yMax) or None, as drawn: components are shared.
+        self._boxes = {}
         try:
             self._prepareGlyf(glyphIDs)
         except Exception:
@@ -64,58 +82,124 @@ class OutlineBounds:
             return
         self._metrics = horizontalMetrics(font)
         self._locations = locations
+        self._glyphOrder = glyphOrder
         self._glyphIDs = glyphIDs if glyphIDs is not None else {glyphName: glyphID for glyphID, glyphName in enumerate(glyphOrder)}
         self._glyfData = data
 
-    def _simpleGlyphBounds(self, glyphName):
-        """The bounds of a simple glyph read from its bytes; False when the glyph set must measure it."""
+    def _box(self, glyphName, depth):
+        """The glyph's box as fontTools' glyph set draws it: a simple glyph moved by its side
+        bearing less its xMin, a composite its components' boxes as placed (its own side bearing
+        does not move it). _Unusual for what only the glyph set measures."""
+        if glyphName in self._boxes:
+            return self._boxes[glyphName]
+        if depth > _MOST_COMPONENT_DEPTH:
+            raise _Unusual()
         glyphID = self._glyphIDs.get(glyphName)
         if glyphID is None:
-            return False
+            raise _Unusual()
         start, end = self._locations[glyphID], self._locations[glyphID + 1]
-        if start == end:
-            return None
-        data = self._glyfData[start:end]
-        if len(data) < 10:
-            return False
-        (contourCount,) = struct.unpack(">h", data[:2])
-        if contourCount == 0:
-            return None
-        if contourCount < 0:
-            return False
-        glyph = Glyph(data)
+        box = None
+        if start != end:
+            data = self._glyfData[start:end]
+            if len(data) < 10:
+                raise _Unusual()
+            contourCount, xMin = struct.unpack(">hh", data[:4])
+            if contourCount > 0:
+                try:
+                    box = fontbytes.simpleGlyphBox(data, contourCount)
+                except (ValueError, IndexError, struct.error):
+                    raise _Unusual() from None
+                if box is not None:
+                    offset = self._metrics[glyphName][1] - xMin
+                    if offset:
+                        box = (box[0] + offset, box[1], box[2] + offset, box[3])
+            elif contourCount < 0:
+                box = self._compositeBox(data, depth)
+        self._boxes[glyphName] = box
+        return box
+
+    def _compositeBox(self, data, depth):
         try:
-            glyph.expand(None)
-        except Exception:
-            return False
-        coordinates, ends, flags = glyph.coordinates, glyph.endPtsOfContours, glyph.flags
-        xs = []
-        ys = []
-        start = 0
-        for end in ends:
-            end += 1
-            if end <= start:
-                return False
-            if end - start > 1 or not flags[start] & flagOnCurve:
-                for index in range(start, end):
-                    x, y = coordinates[index]
-                    xs.append(x)
-                    ys.append(y)
-            start = end
-        if not xs:
-            return None
-        offset = self._metrics[glyphName][1] - glyph.xMin
-        xMin, xMax, yMin, yMax = min(xs) + offset, max(xs) + offset, min(ys), max(ys)
-        return (xMin, yMax, xMax - xMin, yMax - yMin)
+            components = _components(data)
+        except (IndexError, struct.error):
+            raise _Unusual() from None
+        box = None
+        glyphOrder = self._glyphOrder
+        for glyphID, xx, yy, dx, dy in components:
+            if glyphID >= len(glyphOrder):
+                raise _Unusual()
+            componentBox = self._box(glyphOrder[glyphID], depth + 1)
+            if componentBox is None:
+                continue
+            x0, y0, x1, y1 = componentBox
+            x0, x1 = xx * x0 + dx, xx * x1 + dx
+            y0, y1 = yy * y0 + dy, yy * y1 + dy
+            placed = (min(x0, x1), min(y0, y1), max(x0, x1), max(y0, y1))
+            if box is None:
+                box = placed
+            else:
+                box = (min(box[0], placed[0]), min(box[1], placed[1]), max(box[2], placed[2]), max(box[3], placed[3]))
+        return box
 
     def __call__(self, glyphName):
         if self._glyfData is not None:
-            bounds = self._simpleGlyphBounds(glyphName)
-            if bounds is not False:
-                return bounds
+            try:
+                box = self._box(glyphName, 0)
+            except _Unusual:
+                pass
+            else:
+                if box is None:
+                    return None
+                xMin, yMin, xMax, yMax = box
+                return (xMin, yMax, xMax - xMin, yMax - yMin)
         if self._glyphSet is None:
             self._glyphSet = self._font.getGlyphSet()
         return measureGlyphShapeBounds(self._glyphSet, glyphName)
+
+
+def _components(data):
+    """(glyph index, x scale, y scale, x offset, y offset) of each component of a composite glyph's
+    bytes, scales as fontTools gives them (1 without a scale, else the 2.14 value as float).
+    _Unusual for components placed by matching points or turned by a two-by-two matrix with
+    anything off its diagonal, and for bytes fontTools would refuse or warn about."""
+    components = []
+    position = 10
+    more = True
+    haveInstructions = False
+    while more:
+        flags, glyphID = struct.unpack_from(">HH", data, position)
+        position += 4
+        if not flags & _ARGS_ARE_XY_VALUES:
+            raise _Unusual()
+        if flags & _ARG_1_AND_2_ARE_WORDS:
+            dx, dy = struct.unpack_from(">hh", data, position)
+            position += 4
+        else:
+            dx, dy = struct.unpack_from(">bb", data, position)
+            position += 2
+        xx = yy = 1
+        if flags & _WE_HAVE_A_SCALE:
+            (scale,) = struct.unpack_from(">h", data, position)
+            xx = yy = scale / 16384
+            position += 2
+        elif flags & _WE_HAVE_AN_X_AND_Y_SCALE:
+            xScale, yScale = struct.unpack_from(">hh", data, position)
+            xx, yy = xScale / 16384, yScale / 16384
+            position += 4
+        elif flags & _WE_HAVE_A_TWO_BY_TWO:
+            xScale, scale01, scale10, yScale = struct.unpack_from(">hhhh", data, position)
+            if scale01 or scale10:
+                raise _Unusual()
+            xx, yy = xScale / 16384, yScale / 16384
+            position += 8
+        components.append((glyphID, xx, yy, dx, dy))
+        more = flags & _MORE_COMPONENTS
+        haveInstructions = haveInstructions or flags & _WE_HAVE_INSTRUCTIONS
+    if haveInstructions:
+        (instructionLength,) = struct.unpack_from(">h", data, position)
+        if instructionLength < 0 or len(data) - (position + 2 + instructionLength) >= 4:
+            raise _Unusual()
+    return components
 
 
 def horizontalMetrics(font):
@@ -138,47 +222,9 @@ def _horizontalMetricsFromBytes(font):
     if font.isLoaded("hmtx") or "hmtx" not in font or "hhea" not in font:
         return None
     glyphOrder = font.getGlyphOrder()
-    glyphCount = int(font["maxp"].numGlyphs)
-    longCount = int(font["hhea"].numberOfHMetrics)
-    if len(glyphOrder) != glyphCount or not 0 < longCount <= glyphCount:
+    if len(glyphOrder) != int(font["maxp"].numGlyphs):
         return None
-    data = font.getTableData("hmtx")
-    if len(data) != 4 * longCount + 2 * (glyphCount - longCount):
-        return None
-    longMetrics = array.array("H")
-    longMetrics.frombytes(data[:4 * longCount])
-    sideBearings = array.array("h")
-    sideBearings.frombytes(data[:4 * longCount])
-    if sys.byteorder != "big":
-        longMetrics.byteswap()
-        sideBearings.byteswap()
-    advances = longMetrics[0::2]
-    if max(advances) > 32767:
-        return None
-    sideBearings = sideBearings[1::2]
-    if glyphCount > longCount:
-        advances.extend(itertools.repeat(advances[-1], glyphCount - longCount))
-        shortSideBearings = array.array("h")
-        shortSideBearings.frombytes(data[4 * longCount:])
-        if sys.byteorder != "big":
-            shortSideBearings.byteswap()
-        sideBearings.extend(shortSideBearings)
-    return dict(zip(glyphOrder, zip(advances, sideBearings)))
-
-
-def _pascalStrings(data, count):
-    """`count` Pascal strings from the start of `data`, an empty text for each one that is cut off."""
-    text = data.decode("latin-1")
-    strings = []
-    append = strings.append
-    index = 0
-    size = len(text)
-    for _ in range(count):
-        length = ord(text[index]) if index < size else 0
-        index += 1
-        append("" if size <= index + length - 1 else text[index:index + length])
-        index += length
-    return strings
+    return fontbytes.horizontalMetricsFromBytes(font.getTableData("hmtx"), glyphOrder, int(font["hhea"].numberOfHMetrics))
 
 
 def readGlyphOrder(font):
@@ -186,49 +232,13 @@ def readGlyphOrder(font):
     naming glyphs as fontTools does (unnamed ones "glyphNNNNN", repeated names with "#n"); any
     other font keeps fontTools' own way."""
     try:
-        _readPostGlyphOrder(font)
+        if "CFF " in font or "post" not in font or hasattr(font, "glyphOrder"):
+            return
+        names = fontbytes.postGlyphNames(font.getTableData("post"), int(font["maxp"].numGlyphs))
+        if names is not None:
+            font.setGlyphOrder(names)
     except Exception:
         pass
-
-
-def _readPostGlyphOrder(font):
-    if "CFF " in font or "post" not in font or hasattr(font, "glyphOrder"):
-        return
-    data = font.getTableData("post")
-    if len(data) < 34 or data[:4] != b"\x00\x02\x00\x00":
-        return
-    glyphCount = int(font["maxp"].numGlyphs)
-    (namedCount,) = struct.unpack(">H", data[32:34])
-    namedCount = min(namedCount, glyphCount)
-    indices = array.array("H")
-    indices.frombytes(data[34:34 + 2 * namedCount])
-    if len(indices) != namedCount or not namedCount:
-        return
-    if sys.byteorder != "big":
-        indices.byteswap()
-    extraNames = _pascalStrings(data[34 + 2 * namedCount:], max(indices) - 257)
-    extraCount = len(extraNames)
-    names = [""] * glyphCount
-    for glyphID, index in enumerate(indices):
-        if index > 257:
-            names[glyphID] = extraNames[index - 258] if index - 258 < extraCount else ""
-        else:
-            names[glyphID] = standardGlyphOrder[index]
-    if "" in names or len(set(names)) != glyphCount:
-        allNames = {}
-        for glyphID in range(glyphCount):
-            glyphName = names[glyphID]
-            if glyphName == "":
-                glyphName = "glyph%.5d" % glyphID
-            if glyphName in allNames:
-                n = allNames[glyphName]
-                while (glyphName + "#" + str(n)) in allNames:
-                    n += 1
-                allNames[glyphName] = n + 1
-                glyphName = glyphName + "#" + str(n)
-            names[glyphID] = glyphName
-            allNames[glyphName] = 1
-    font.setGlyphOrder(names)
 
 
 def _reversedUnicodeCmap(cmapTable):

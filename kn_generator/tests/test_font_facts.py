@@ -238,13 +238,16 @@ def testGlyphsOutsideTheUsedCharactersAreMeasuredOnce(fonts, monkeypatch):
     facts = usedOnly(fonts["regular"], "A")
     assert "B" in facts.emptyGlyphs and "E" in facts.emptyGlyphs
     opened = []
-    real = charsets.TTFont
 
-    def counting(*args, **kwargs):
-        opened.append(args[0])
-        return real(*args, **kwargs)
+    def counting(real):
+        def opening(*args, **kwargs):
+            opened.append(args[0])
+            return real(*args, **kwargs)
 
-    monkeypatch.setattr(charsets, "TTFont", counting)
+        return opening
+
+    monkeypatch.setattr(charsets, "TTFont", counting(charsets.TTFont))
+    monkeypatch.setattr(charsets.fontbytes, "FontBytes", counting(charsets.fontbytes.FontBytes))
     assert blankstrip.removeMissingOrInvalidlyEmptyCharacters("BBBE.E", facts, True) == ("BBB", set(), {ord("E"), ord(".")})
     assert len(opened) == 1 and "B" not in facts.emptyGlyphs and facts.glyphs["B"]["shapeBounds"] == (50, 700, 500, 700)
     blankstrip.removeMissingOrInvalidlyEmptyCharacters("BE.", facts, True)

@@ -1,0 +1,673 @@
+"""The few tables of a TrueType font that the engine's font facts read, taken straight from the
+file's bytes: the values fontTools gives for them, under fontTools' own names (`FontBytes` offers
+the part of a TTFont that the facts use), without importing fontTools or building its objects.
+
+Only what fontTools reads without a warning or an error is read here. Anything else (CFF outlines,
+a post table without glyph names, a cmap subtable of a rare format, a name in one of fontTools' own
+encodings, a table of an unexpected size) raises `NotReadable`, and the caller asks fontTools, so
+that such a font gives exactly what it gave before, messages included."""
+import array
+import struct
+import sys
+
+__all__ = [
+    "FontBytes",
+    "NotReadable",
+    "STANDARD_GLYPH_NAMES",
+    "decodeName",
+    "featureListTags",
+    "horizontalMetricsFromBytes",
+    "postGlyphNames",
+    "simpleGlyphBox",
+]
+
+
+class NotReadable(Exception):
+    """The font holds something that only fontTools reads as it should."""
+
+
+_BIG_ENDIAN = sys.byteorder == "big"
+_SFNT_VERSIONS = (b"\x00\x01\x00\x00", b"OTTO", b"true")
+
+# The 258 glyph names of the standard Macintosh glyph order, by index (post table formats 1 and 2).
+STANDARD_GLYPH_NAMES = (
+    ".notdef .null nonmarkingreturn space exclam quotedbl numbersign dollar percent ampersand quotesingle "
+    "parenleft parenright asterisk plus comma hyphen period slash zero one two three four five six seven "
+    "eight nine colon semicolon less equal greater question at A B C D E F G H I J K L M N O P Q R S T U V "
+    "W X Y Z bracketleft backslash bracketright asciicircum underscore grave a b c d e f g h i j k l m n o p "
+    "q r s t u v w x y z braceleft bar braceright asciitilde Adieresis Aring Ccedilla Eacute Ntilde "
+    "Odieresis Udieresis aacute agrave acircumflex adieresis atilde aring ccedilla eacute egrave "
+    "ecircumflex edieresis iacute igrave icircumflex idieresis ntilde oacute ograve ocircumflex odieresis "
+    "otilde uacute ugrave ucircumflex udieresis dagger degree cent sterling section bullet paragraph "
+    "germandbls registered copyright trademark acute dieresis notequal AE Oslash infinity plusminus "
+    "lessequal greaterequal yen mu partialdiff summation product pi integral ordfeminine ordmasculine "
+    "Omega ae oslash questiondown exclamdown logicalnot radical florin approxequal Delta guillemotleft "
+    "guillemotright ellipsis nonbreakingspace Agrave Atilde Otilde OE oe endash emdash quotedblleft "
+    "quotedblright quoteleft quoteright divide lozenge ydieresis Ydieresis fraction currency "
+    "guilsinglleft guilsinglright fi fl daggerdbl periodcentered quotesinglbase quotedblbase perthousand "
+    "Acircumflex Ecircumflex Aacute Edieresis Egrave Iacute Icircumflex Idieresis Igrave Oacute "
+    "Ocircumflex apple Ograve Uacute Ucircumflex Ugrave dotlessi circumflex tilde macron breve dotaccent "
+    "ring cedilla hungarumlaut ogonek caron Lslash lslash Scaron scaron Zcaron zcaron brokenbar Eth eth "
+    "Yacute yacute Thorn thorn minus multiply onesuperior twosuperior threesuperior onehalf onequarter "
+    "threequarters franc Gbreve gbreve Idotaccent Scedilla scedilla Cacute cacute Ccaron ccaron dcroat"
+).split()
+
+
+def _unsignedShorts(data):
+    values = array.array("H")
+    values.frombytes(data)
+    if not _BIG_ENDIAN:
+        values.byteswap()
+    return values
+
+
+def _signedShorts(data):
+    values = array.array("h")
+    values.frombytes(data)
+    if not _BIG_ENDIAN:
+        values.byteswap()
+    return values
+
+
+# --- glyph names -------------------------------------------------------------------------------
+
+
+def _pascalStrings(data, count):
+    """`count` Pascal strings from the start of `data`, an empty text for each one that is cut off."""
+    text = data.decode("latin-1")
+    strings = []
+    append = strings.append
+    index = 0
+    size = len(text)
+    for _ in range(count):
+        length = ord(text[index]) if index < size else 0
+        index += 1
+        append("" if size <= index + length - 1 else text[index:index + length])
+        index += length
+    return strings
+
+
+def postGlyphNames(data, glyphCount):
+    """The glyph order that a post table of format 2 gives, named as fontTools names them (unnamed
+    glyphs "glyphNNNNN", repeated names with "#n"); None for any other post table."""
+    if len(data) < 34 or data[:4] != b"\x00\x02\x00\x00":
+        return None
+    (namedCount,) = struct.unpack(">H", data[32:34])
+    namedCount = min(namedCount, glyphCount)
+    if not namedCount or len(data) < 34 + 2 * namedCount:
+        return None
+    indices = _unsignedShorts(data[34:34 + 2 * namedCount])
+    extraNames = _pascalStrings(data[34 + 2 * namedCount:], max(indices) - 257)
+    extraCount = len(extraNames)
+    names = [""] * glyphCount
+    for glyphID, index in enumerate(indices):
+        if index > 257:
+            names[glyphID] = extraNames[index - 258] if index - 258 < extraCount else ""
+        else:
+            names[glyphID] = STANDARD_GLYPH_NAMES[index]
+    if "" in names or len(set(names)) != glyphCount:
+        allNames = {}
+        for glyphID in range(glyphCount):
+            glyphName = names[glyphID]
+            if glyphName == "":
+                glyphName = "glyph%.5d" % glyphID
+            if glyphName in allNames:
+                n = allNames[glyphName]
+                while (glyphName + "#" + str(n)) in allNames:
+                    n += 1
+                allNames[glyphName] = n + 1
+                glyphName = glyphName + "#" + str(n)
+            names[glyphID] = glyphName
+            allNames[glyphName] = 1
+    return names
+
+
+# --- metrics and outlines ----------------------------------------------------------------------
+
+
+def horizontalMetricsFromBytes(data, glyphOrder, longCount):
+    """Glyph name to (advance width, left side bearing) from an hmtx table's bytes; None when the
+    table is not exactly what `longCount` long metrics and the glyph order call for, or holds an
+    advance that fontTools would refuse."""
+    glyphCount = len(glyphOrder)
+    if not 0 < longCount <= glyphCount or len(data) != 4 * longCount + 2 * (glyphCount - longCount):
+        return None
+    advances = _unsignedShorts(data[:4 * longCount])[0::2]
+    if max(advances) > 32767:
+        return None
+    sideBearings = _signedShorts(data[:4 * longCount])[1::2]
+    if glyphCount > longCount:
+        advances.extend([advances[-1]] * (glyphCount - longCount))
+        sideBearings.extend(_signedShorts(data[4 * longCount:]))
+    return dict(zip(glyphOrder, zip(advances, sideBearings)))
+
+
+_ON_CURVE = 0x01
+_X_SHORT = 0x02
+_Y_SHORT = 0x04
+_REPEAT = 0x08
+_X_SAME = 0x10
+_Y_SAME = 0x20
+
+
+def simpleGlyphBox(data, contourCount):
+    """(xMin, yMin, xMax, yMax) of the control points of a simple glyph's bytes, leaving out
+    contours of one on-curve point (what fontTools' control bounds pen measures when it ignores
+    single points), in the glyph's own coordinates; None when no point counts. ValueError for
+    bytes that fontTools would refuse or warn about."""
+    ends = struct.unpack_from(">%dh" % contourCount, data, 10)
+    position = 10 + 2 * contourCount
+    (instructionLength,) = struct.unpack_from(">h", data, position)
+    if instructionLength < 0:
+        raise ValueError("negative instruction length")
+    position += 2 + instructionLength
+    pointCount = ends[-1] + 1
+    if pointCount <= 0:
+        raise ValueError("no points")
+    flags = bytearray()
+    xSize = ySize = 0
+    size = len(data)
+    while len(flags) < pointCount:
+        if position >= size:
+            raise ValueError("the flags run past the glyph")
+        flag = data[position]
+        position += 1
+        repeat = 1
+        if flag & _REPEAT:
+            if position >= size:
+                raise ValueError("the flags run past the glyph")
+            repeat = data[position] + 1
+            position += 1
+        flags += bytes((flag,)) * repeat
+        xSize += repeat if flag & _X_SHORT else (0 if flag & _X_SAME else 2 * repeat)
+        ySize += repeat if flag & _Y_SHORT else (0 if flag & _Y_SAME else 2 * repeat)
+    if len(flags) != pointCount:
+        raise ValueError("bad glyph flags")
+    if size - position - (xSize + ySize) >= 4 or size - position < xSize + ySize:
+        raise ValueError("glyph data of an unexpected length")
+    xs = _coordinates(data, position, flags, _X_SHORT, _X_SAME)
+    ys = _coordinates(data, position + xSize, flags, _Y_SHORT, _Y_SAME)
+    box = None
+    start = 0
+    for end in ends:
+        end += 1
+        if end <= start:
+            raise ValueError("contour ends out of order")
+        if end - start > 1 or not flags[start] & _ON_CURVE:
+            contourXs = xs[start:end]
+            contourYs = ys[start:end]
+            xMin, xMax, yMin, yMax = min(contourXs), max(contourXs), min(contourYs), max(contourYs)
+            if box is None:
+                box = (xMin, yMin, xMax, yMax)
+            else:
+                box = (min(box[0], xMin), min(box[1], yMin), max(box[2], xMax), max(box[3], yMax))
+        start = end
+    return box
+
+
+def _coordinates(data, position, flags, short, same):
+    """The absolute coordinates of one axis from their deltas."""
+    values = []
+    append = values.append
+    value = 0
+    for flag in flags:
+        if flag & short:
+            delta = data[position]
+            position += 1
+            value += delta if flag & same else -delta
+        elif not flag & same:
+            delta = (data[position] << 8) | data[position + 1]
+            position += 2
+            value += delta - 0x10000 if delta & 0x8000 else delta
+        append(value)
+    return values
+
+
+# --- layout features ---------------------------------------------------------------------------
+
+
+def featureListTags(data):
+    """The feature tags of a GSUB or GPOS table's feature list, read from the table's bytes: the
+    tags are all that is needed, and decompiling the lookups of a large font costs far more than
+    the rest of its facts together. ValueError for a feature list that lies outside the table."""
+    if len(data) < 10:
+        raise ValueError("the layout table is %d bytes long, too short for its header" % len(data))
+    (featureListOffset,) = struct.unpack_from(">H", data, 6)
+    if featureListOffset == 0:
+        return []
+    if featureListOffset + 2 > len(data):
+        raise ValueError("the feature list lies outside the layout table")
+    (count,) = struct.unpack_from(">H", data, featureListOffset)
+    start = featureListOffset + 2
+    if start + 6 * count > len(data):
+        raise ValueError("the feature records run past the end of the layout table")
+    return [data[offset:offset + 4].decode("latin-1") for offset in range(start, start + 6 * count, 6)]
+
+
+# --- names -------------------------------------------------------------------------------------
+
+_MAC_ROMAN_BY_LANGUAGE = {15: "mac_iceland", 17: "mac_turkish", 18: "mac_croatian", 37: "mac_romanian"}
+_MAC_ROMAN_BY_LANGUAGE.update({language: "mac_latin2" for language in (24, 25, 26, 27, 28, 36, 38, 39, 40)})
+_NAME_ENCODINGS = {
+    0: {encoding: "utf_16_be" for encoding in range(7)},
+    1: {1: None, 2: None, 3: None, 6: "mac_greek", 7: "mac_cyrillic", 25: None, 29: "mac_latin2", 35: "mac_turkish", 37: "mac_iceland"},
+    2: {0: "ascii", 1: "utf_16_be", 2: "latin1"},
+    3: {0: "utf_16_be", 1: "utf_16_be", 2: "shift_jis", 3: "gb2312", 4: "big5", 5: "euc_kr", 6: "johab", 10: "utf_16_be"},
+}
+
+
+def _nameEncoding(platformID, platEncID, langID):
+    """The codec fontTools decodes a name record with ("ascii" when it knows none); NotReadable for
+    the Macintosh CJK encodings, which only fontTools' own codecs decode."""
+    if platformID == 1 and platEncID == 0:
+        return _MAC_ROMAN_BY_LANGUAGE.get(langID, "mac_roman")
+    encoding = _NAME_ENCODINGS.get(platformID, {}).get(platEncID, "ascii")
+    if encoding is None:
+        raise NotReadable("a name in a Macintosh CJK encoding")
+    return encoding
+
+
+def _isAscii(code):
+    return 0x20 <= code <= 0x7E or code in (0x09, 0x0A, 0x0D)
+
+
+def decodeName(platformID, platEncID, langID, string):
+    """The text of a name record as fontTools decodes it, with its repairs of odd-length UTF-16 and
+    of UTF-16 stored as single bytes. UnicodeDecodeError for bytes the encoding cannot read."""
+    encoding = _nameEncoding(platformID, platEncID, langID)
+    if encoding == "utf_16_be" and len(string) % 2 == 1:
+        if string[-1] == 0:
+            string = string[:-1]
+        elif all(byte == 0 if index % 2 else _isAscii(byte) for index, byte in enumerate(string)):
+            string = b"\0" + string
+        elif string[0] == 0 and all(_isAscii(byte) for byte in string[1:]):
+            string = b"".join(b"\0" + bytes((byte,)) for byte in string[1:])
+    text = string.decode(encoding)
+    if all(ord(character) == 0 if index % 2 == 0 else _isAscii(ord(character)) for index, character in enumerate(text)):
+        text = text[1::2]
+    return text
+
+
+class _NameTable:
+    """The name records in file order, with fontTools' name lookups."""
+
+    def __init__(self, data):
+        if len(data) < 6:
+            raise NotReadable("a name table too short for its header")
+        _format, count, stringOffset = struct.unpack(">HHH", data[:6])
+        if stringOffset != 6 + 12 * count or len(data) < stringOffset:
+            raise NotReadable("name records that fontTools reports")
+        strings = data[stringOffset:]
+        self._records = []
+        for index in range(count):
+            platformID, platEncID, langID, nameID, length, offset = struct.unpack_from(">6H", data, 6 + 12 * index)
+            if offset + length > len(strings):
+                raise NotReadable("a name record past the end of the table")
+            self._records.append((nameID, platformID, platEncID, langID, strings[offset:offset + length]))
+
+    def getDebugName(self, nameID):
+        englishName = someName = None
+        for recordNameID, platformID, platEncID, langID, string in self._records:
+            if recordNameID != nameID:
+                continue
+            try:
+                text = decodeName(platformID, platEncID, langID, string)
+            except UnicodeDecodeError:
+                continue
+            someName = text
+            if (platformID, langID) in ((1, 0), (3, 0x409)):
+                englishName = text
+                break
+        if englishName:
+            return englishName
+        if someName:
+            return someName
+        return None
+
+    def getFirstDebugName(self, nameIDs):
+        for nameID in nameIDs:
+            name = self.getDebugName(nameID)
+            if name is not None:
+                return name
+        return None
+
+    def getBestFamilyName(self):
+        return self.getFirstDebugName((21, 16, 1))
+
+    def getBestSubFamilyName(self):
+        return self.getFirstDebugName((22, 17, 2))
+
+
+# --- character map -----------------------------------------------------------------------------
+
+
+class _CmapSubtable:
+    """One subtable: its platform and encoding, and its map of code points to glyph names, read
+    when first asked for. Subtables at the same offset share one map, as in fontTools."""
+
+    def __init__(self, font, platformID, platEncID, format, data, language, sameAs=None):
+        self._font = font
+        self.platformID = platformID
+        self.platEncID = platEncID
+        self.format = format
+        self.language = language
+        self._data = data
+        self._sameAs = sameAs
+        self._cmap = None
+
+    def isUnicode(self):
+        return self.platformID == 0 or (self.platformID == 3 and self.platEncID in (0, 1, 10))
+
+    @property
+    def cmap(self):
+        if self._sameAs is not None:
+            return self._sameAs.cmap
+        if self._cmap is None:
+            self._cmap = self._decode()
+            self._data = None
+        return self._cmap
+
+    def _namedMap(self, codes, glyphIDs):
+        glyphOrder = self._font.getGlyphOrder()
+        count = len(glyphOrder)
+        return {code: glyphOrder[glyphID] if glyphID < count else "glyph%.5d" % glyphID for code, glyphID in zip(codes, glyphIDs) if glyphID}
+
+    def _decode(self):
+        data = self._data
+        if self.format == 4:
+            return self._decodeFormat4(data)
+        if self.format == 12 or self.format == 13:
+            (groupCount,) = struct.unpack(">L", data[12:16])
+            codes = []
+            glyphIDs = []
+            for index in range(groupCount):
+                start, end, glyphID = struct.unpack_from(">LLL", data, 16 + 12 * index)
+                codes.extend(range(start, end + 1))
+                if self.format == 12:
+                    glyphIDs.extend(range(glyphID, glyphID + end + 1 - start))
+                else:
+                    glyphIDs.extend([glyphID] * (end + 1 - start))
+            return self._namedMap(codes, glyphIDs)
+        if self.format == 0:
+            if len(data) != 262:
+                raise NotReadable("a format 0 cmap subtable that is not 262 bytes")
+            return self._namedMap(range(256), data[6:])
+        if self.format == 6:
+            firstCode, entryCount = struct.unpack(">HH", data[6:10])
+            glyphData = data[10:10 + 2 * entryCount]
+            if len(glyphData) % 2:
+                raise NotReadable("a format 6 cmap subtable cut in a glyph index")
+            glyphIDs = _unsignedShorts(glyphData)
+            return self._namedMap(range(firstCode, firstCode + len(glyphIDs)), glyphIDs)
+        if self.format == 14:
+            return {}
+        raise NotReadable("a cmap subtable of format %d" % self.format)
+
+    def _decodeFormat4(self, data):
+        (segCountX2,) = struct.unpack(">H", data[6:8])
+        segCount = segCountX2 // 2
+        if len(data) % 2:
+            raise NotReadable("a format 4 cmap subtable of an odd length")
+        allCodes = _unsignedShorts(data[14:])
+        endCode = allCodes[:segCount]
+        allCodes = allCodes[segCount + 1:]  # after the reserved pad
+        startCode = allCodes[:segCount]
+        allCodes = allCodes[segCount:]
+        idDelta = allCodes[:segCount]
+        allCodes = allCodes[segCount:]
+        idRangeOffset = allCodes[:segCount]
+        glyphIndexArray = allCodes[segCount:]
+        glyphIndexCount = len(glyphIndexArray)
+        rangeOffsetCount = len(idRangeOffset)
+        codes = []
+        glyphIDs = []
+        for i in range(len(startCode) - 1):  # the last segment, 0xFFFF, maps nothing
+            start = startCode[i]
+            delta = idDelta[i]
+            rangeOffset = idRangeOffset[i]
+            rangeCodes = range(start, endCode[i] + 1)
+            codes.extend(rangeCodes)
+            if rangeOffset == 0:
+                glyphIDs.extend([(code + delta) & 0xFFFF for code in rangeCodes])
+            else:
+                # A negative index counts from the end of the array, as it does in fontTools.
+                partial = rangeOffset // 2 - start + i - rangeOffsetCount
+                for code in rangeCodes:
+                    index = code + partial
+                    if index >= glyphIndexCount:
+                        raise NotReadable("a format 4 cmap index past its glyph index array")
+                    glyphID = glyphIndexArray[index]
+                    glyphIDs.append((glyphID + delta) & 0xFFFF if glyphID else 0)
+        return self._namedMap(codes, glyphIDs)
+
+
+class _CmapTable:
+    """The subtables in file order, with fontTools' choice of the best Unicode map."""
+
+    def __init__(self, font, data):
+        self.tableVersion, count = struct.unpack(">HH", data[:4])
+        self.tables = []
+        seenOffsets = {}
+        for index in range(count):
+            platformID, platEncID, offset = struct.unpack(">HHl", data[4 + 8 * index:12 + 8 * index])
+            if offset < 0 or offset + 8 > len(data):
+                raise NotReadable("a cmap subtable outside the table")
+            format, length = struct.unpack(">HH", data[offset:offset + 4])
+            if format in (8, 10, 12, 13):
+                format, _reserved, length = struct.unpack(">HHL", data[offset:offset + 8])
+            elif format == 14:
+                format, length = struct.unpack(">HL", data[offset:offset + 6])
+            if not length:
+                raise NotReadable("a cmap subtable of zero length")
+            subtableData = data[offset:offset + length]
+            language = None
+            if format in (0, 2, 4, 6):
+                _format, headerLength, language = struct.unpack(">HHH", subtableData[:6])
+                if len(subtableData) != headerLength:
+                    raise NotReadable("a cmap subtable of the wrong length")
+            elif format in (12, 13):
+                _format, _reserved, headerLength, language, groupCount = struct.unpack(">HHLLL", subtableData[:16])
+                if not len(subtableData) == 16 + 12 * groupCount == headerLength:
+                    raise NotReadable("a cmap subtable of the wrong length")
+            subtable = _CmapSubtable(font, platformID, platEncID, format, subtableData, language, seenOffsets.get(offset))
+            seenOffsets.setdefault(offset, subtable)
+            self.tables.append(subtable)
+
+    def getcmap(self, platformID, platEncID):
+        for subtable in self.tables:
+            if subtable.platformID == platformID and subtable.platEncID == platEncID:
+                return subtable
+        return None
+
+    def getBestCmap(self, cmapPreferences=((3, 10), (0, 6), (0, 4), (3, 1), (0, 3), (0, 2), (0, 1), (0, 0))):
+        for platformID, platEncID in cmapPreferences:
+            subtable = self.getcmap(platformID, platEncID)
+            if subtable is not None:
+                return subtable.cmap
+        return None
+
+
+# --- font variations ---------------------------------------------------------------------------
+
+
+class _Axis:
+    __slots__ = ("axisTag", "minValue", "defaultValue", "maxValue", "flags", "axisNameID")
+
+
+class _NamedInstance:
+    __slots__ = ("subfamilyNameID", "flags", "coordinates", "postscriptNameID")
+
+
+class _FvarTable:
+    """The axes and named instances, their values as fontTools gives them (16.16 to float)."""
+
+    def __init__(self, data):
+        version, dataOffset, _countSizePairs, axisCount, axisSize, instanceCount, instanceSize = struct.unpack(">LHHHHHH", data[:16])
+        if version != 0x00010000:
+            raise NotReadable("an fvar table of version %08x" % version)
+        if axisSize < 20 or instanceSize < 4 + 4 * axisCount:
+            raise NotReadable("fvar records too short for their values")
+        if dataOffset + axisCount * axisSize + instanceCount * instanceSize > len(data):
+            raise NotReadable("fvar records past the end of the table")
+        self.axes = []
+        position = dataOffset
+        for _ in range(axisCount):
+            axis = _Axis()
+            tag, minimum, default, maximum, axis.flags, axis.axisNameID = struct.unpack_from(">4slllHH", data, position)
+            axis.axisTag = tag.decode("ascii")
+            axis.minValue, axis.defaultValue, axis.maxValue = minimum / 65536, default / 65536, maximum / 65536
+            self.axes.append(axis)
+            position += axisSize
+        tags = [axis.axisTag for axis in self.axes]
+        self.instances = []
+        for _ in range(instanceCount):
+            instance = _NamedInstance()
+            instance.subfamilyNameID, instance.flags = struct.unpack_from(">HH", data, position)
+            values = struct.unpack_from(">%dl" % axisCount, data, position + 4)
+            instance.coordinates = {tag: value / 65536 for tag, value in zip(tags, values)}
+            end = 4 + 4 * axisCount
+            if end + 2 <= instanceSize:
+                (instance.postscriptNameID,) = struct.unpack_from(">H", data, position + end)
+            else:
+                instance.postscriptNameID = 0xFFFF
+            self.instances.append(instance)
+            position += instanceSize
+
+
+# --- the font ----------------------------------------------------------------------------------
+
+
+class _Values:
+    def __init__(self, **values):
+        self.__dict__.update(values)
+
+
+def _headTable(data):
+    # fontTools warns about (and then changes) a table longer than its fields and timestamps
+    # before 1970 or past 32 bits.
+    if len(data) != 54:
+        raise NotReadable("a head table of %d bytes" % len(data))
+    created, modified = struct.unpack(">QQ", data[20:36])
+    if not all(0x7C259DC0 <= stamp <= 0xFFFFFFFF for stamp in (created, modified)):
+        raise NotReadable("head timestamps that fontTools corrects")
+    (unitsPerEm,) = struct.unpack(">H", data[18:20])
+    (indexToLocFormat,) = struct.unpack(">h", data[50:52])
+    return _Values(unitsPerEm=unitsPerEm, indexToLocFormat=indexToLocFormat)
+
+
+def _maxpTable(data):
+    version, numGlyphs = struct.unpack(">LH", data[:6])
+    if len(data) != (6 if version == 0x00005000 else 32):
+        raise NotReadable("a maxp table of %d bytes" % len(data))
+    return _Values(tableVersion=version, numGlyphs=numGlyphs)
+
+
+def _hheaTable(data):
+    if len(data) != 36:
+        raise NotReadable("an hhea table of %d bytes" % len(data))
+    (numberOfHMetrics,) = struct.unpack(">H", data[34:36])
+    return _Values(numberOfHMetrics=numberOfHMetrics)
+
+
+_TABLE_READERS = {
+    "head": lambda font, data: _headTable(data),
+    "maxp": lambda font, data: _maxpTable(data),
+    "hhea": lambda font, data: _hheaTable(data),
+    "name": lambda font, data: _NameTable(data),
+    "cmap": _CmapTable,
+    "fvar": lambda font, data: _FvarTable(data),
+}
+
+
+class FontBytes:
+    """One font of a TrueType or OpenType file (the first of a collection), read from its bytes.
+    Offers what fontTools' TTFont offers for the engine's font facts: `in`, `getTableData`, the
+    tables "head", "maxp", "hhea", "name", "cmap" and "fvar" by tag, the glyph order (set by the
+    caller from the post table), the best cmap, and a glyph set, which is fontTools', opened only
+    when a glyph needs it. NotReadable for a file that fontTools alone should read."""
+
+    def __init__(self, path, fontNumber=0):
+        self.path = path
+        self._fontNumber = fontNumber
+        self._fontToolsFont = None
+        with open(path, "rb") as handle:
+            data = handle.read()
+        self._data = data
+        offset = 0
+        if data[:4] == b"ttcf":
+            if len(data) < 12:
+                raise NotReadable("a collection header cut short")
+            (fontCount,) = struct.unpack(">L", data[8:12])
+            if not 0 <= fontNumber < fontCount or len(data) < 16 + 4 * fontNumber:
+                raise NotReadable("no font %d in the collection" % fontNumber)
+            (offset,) = struct.unpack(">L", data[12 + 4 * fontNumber:16 + 4 * fontNumber])
+        if data[offset:offset + 4] not in _SFNT_VERSIONS or len(data) < offset + 12:
+            raise NotReadable("not a TrueType or OpenType font")
+        (tableCount,) = struct.unpack(">H", data[offset + 4:offset + 6])
+        if len(data) < offset + 12 + 16 * tableCount:
+            raise NotReadable("a table directory cut short")
+        self._tables = {}
+        for index in range(tableCount):
+            record = offset + 12 + 16 * index
+            tag = data[record:record + 4].decode("latin-1")
+            tableOffset, length = struct.unpack(">LL", data[record + 8:record + 16])
+            if tableOffset + length > len(data):
+                raise NotReadable("the %s table runs past the end of the file" % tag)
+            self._tables[tag] = (tableOffset, length)
+        self._read = {}
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        self.close()
+
+    def close(self):
+        self._data = b""
+        if self._fontToolsFont is not None:
+            self._fontToolsFont.close()
+            self._fontToolsFont = None
+
+    def __contains__(self, tag):
+        return tag in self._tables
+
+    def keys(self):
+        return list(self._tables)
+
+    def isLoaded(self, tag):
+        return False
+
+    def getTableData(self, tag):
+        offset, length = self._tables[tag]
+        return self._data[offset:offset + length]
+
+    def __getitem__(self, tag):
+        table = self._read.get(tag)
+        if table is None:
+            reader = _TABLE_READERS.get(tag)
+            if reader is None:
+                raise NotReadable("the %s table is read by fontTools" % tag)
+            table = self._read[tag] = reader(self, self.getTableData(tag))
+        return table
+
+    def getGlyphOrder(self):
+        try:
+            return self.glyphOrder
+        except AttributeError:
+            raise NotReadable("glyph names that only fontTools gives") from None
+
+    def setGlyphOrder(self, glyphOrder):
+        self.glyphOrder = glyphOrder
+
+    def getBestCmap(self):
+        return self["cmap"].getBestCmap()
+
+    def getGlyphSet(self):
+        """fontTools' glyph set of the same font, with this glyph order."""
+        if self._fontToolsFont is None:
+            from fontTools.ttLib import TTFont
+
+            font = TTFont(self.path, fontNumber=self._fontNumber, lazy=True)
+            font.setGlyphOrder(self.getGlyphOrder())
+            self._fontToolsFont = font
+        return self._fontToolsFont.getGlyphSet()
