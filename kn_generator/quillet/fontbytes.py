@@ -75,15 +75,19 @@ def _signedShorts(data):
 def _pascalStrings(data, count):
     """`count` Pascal strings from the start of `data`, an empty text for each one that is cut off."""
     text = data.decode("latin-1")
+    size = len(text)
     strings = []
     append = strings.append
     index = 0
-    size = len(text)
-    for _ in range(count):
-        length = ord(text[index]) if index < size else 0
+    while count > 0 and index < size:
+        length = data[index]
         index += 1
-        append("" if size <= index + length - 1 else text[index:index + length])
-        index += length
+        end = index + length
+        append(text[index:end] if end <= size else "")
+        index = end
+        count -= 1
+    if count > 0:
+        strings.extend([""] * count)
     return strings
 
 
@@ -97,28 +101,26 @@ def postGlyphNames(data, glyphCount):
     if not namedCount or len(data) < 34 + 2 * namedCount:
         return None
     indices = _unsignedShorts(data[34:34 + 2 * namedCount])
-    extraNames = _pascalStrings(data[34 + 2 * namedCount:], max(indices) - 257)
-    extraCount = len(extraNames)
-    names = [""] * glyphCount
-    for glyphID, index in enumerate(indices):
-        if index > 257:
-            names[glyphID] = extraNames[index - 258] if index - 258 < extraCount else ""
-        else:
-            names[glyphID] = STANDARD_GLYPH_NAMES[index]
+    # The standard names, then the font's own from index 258: every index lies within them.
+    allNames = list(STANDARD_GLYPH_NAMES)
+    allNames += _pascalStrings(data[34 + 2 * namedCount:], max(indices) - 257)
+    names = [allNames[index] for index in indices]
+    if glyphCount > namedCount:
+        names += [""] * (glyphCount - namedCount)
     if "" in names or len(set(names)) != glyphCount:
-        allNames = {}
+        seen = {}
         for glyphID in range(glyphCount):
             glyphName = names[glyphID]
             if glyphName == "":
                 glyphName = "glyph%.5d" % glyphID
-            if glyphName in allNames:
-                n = allNames[glyphName]
-                while (glyphName + "#" + str(n)) in allNames:
+            if glyphName in seen:
+                n = seen[glyphName]
+                while (glyphName + "#" + str(n)) in seen:
                     n += 1
-                allNames[glyphName] = n + 1
+                seen[glyphName] = n + 1
                 glyphName = glyphName + "#" + str(n)
             names[glyphID] = glyphName
-            allNames[glyphName] = 1
+            seen[glyphName] = 1
     return names
 
 
@@ -368,6 +370,7 @@ class _CmapSubtable:
         return self._cmap
 
     def _namedMap(self, codes, glyphIDs):
+        """Code point to glyph name, leaving out the code points mapped to glyph 0."""
         glyphOrder = self._font.getGlyphOrder()
         count = len(glyphOrder)
         return {code: glyphOrder[glyphID] if glyphID < count else "glyph%.5d" % glyphID for code, glyphID in zip(codes, glyphIDs) if glyphID}

@@ -45,7 +45,7 @@ class OutlineBounds:
     fontTools' objects; CFF outlines, components placed by points or turned, and anything unusual go
     through the font's glyph set."""
 
-    def __init__(self, font, glyphIDs=None):
+    def __init__(self, font, glyphIDs=None, metrics=None):
         self._font = font
         self._glyphSet = None
         self._glyfData = None
@@ -56,11 +56,11 @@ class OutlineBounds:
         # Glyph name to its box (xMin, yMin, xMax, yMax) or None, as drawn: components are shared.
         self._boxes = {}
         try:
-            self._prepareGlyf(glyphIDs)
+            self._prepareGlyf(glyphIDs, metrics)
         except Exception:
             self._glyfData = None
 
-    def _prepareGlyf(self, glyphIDs):
+    def _prepareGlyf(self, glyphIDs, metrics):
         font = self._font
         if "glyf" not in font or "loca" not in font or "CFF " in font or "CFF2" in font:
             return
@@ -80,7 +80,7 @@ class OutlineBounds:
         # to it.
         if locations[-1] > len(data) or not all(map(operator.le, locations, itertools.islice(locations, 1, None))):
             return
-        self._metrics = horizontalMetrics(font)
+        self._metrics = metrics if metrics is not None else horizontalMetrics(font)
         self._locations = locations
         self._glyphOrder = glyphOrder
         self._glyphIDs = glyphIDs if glyphIDs is not None else {glyphName: glyphID for glyphID, glyphName in enumerate(glyphOrder)}
@@ -241,21 +241,29 @@ def readGlyphOrder(font):
         pass
 
 
-def _reversedUnicodeCmap(cmapTable):
-    """Glyph name to the set of its code points over every Unicode subtable of the cmap (what
-    fontTools' `buildReversed` gives). Subtables mostly repeat one another (fontTools shares one
-    map between subtables at the same offset, and a font's BMP map is mostly part of its full
-    one), so the largest map is walked once and the others only for what they add."""
+def _unicodeMaps(cmapTable):
+    """The maps of the cmap's Unicode subtables, each once (fontTools shares one map between
+    subtables at the same offset), largest first."""
     maps = []
     seen = set()
     for subtable in cmapTable.tables:
         if subtable.isUnicode() and id(subtable.cmap) not in seen:
             seen.add(id(subtable.cmap))
             maps.append(subtable.cmap)
+    maps.sort(key=len, reverse=True)
+    return maps
+
+
+def _reversedUnicodeCmap(cmapTable, maps=None):
+    """Glyph name to the set of its code points over every Unicode subtable of the cmap (what
+    fontTools' `buildReversed` gives). Subtables mostly repeat one another (a font's BMP map is
+    mostly part of its full one), so the largest map is walked once and the others only for what
+    they add."""
+    if maps is None:
+        maps = _unicodeMaps(cmapTable)
     reversedCmap = {}
     if not maps:
         return reversedCmap
-    maps.sort(key=len, reverse=True)
     largest = maps[0]
     pairs = [largest.items()] + [codeMap.items() - largest.items() for codeMap in maps[1:]]
     for items in pairs:
@@ -322,24 +330,24 @@ def buildDictOfNamesets(TTFontObj, charactersUsed, allGlyphsUsed, measuredGlyphs
     names of the glyphs measured are added to `measuredGlyphs` when a set is given."""
     codePointsUsed = {ord(character) for character in charactersUsed}
     glyphOrder = TTFontObj.getGlyphOrder()
-    reversedCmap = _reversedUnicodeCmap(TTFontObj["cmap"])
+    maps = _unicodeMaps(TTFontObj["cmap"])
+    reversedCmap = _reversedUnicodeCmap(None, maps)
     widths = horizontalMetrics(TTFontObj)
-    if allGlyphsUsed:
-        glyphsToMeasure = None
-    else:
-        glyphsToMeasure = {glyphName for glyphName, codePoints in reversedCmap.items() if not codePointsUsed.isdisjoint(codePoints)}
     glyphIDs = {glyphName: glyphID for glyphID, glyphName in enumerate(glyphOrder)}
     if not widths.keys() >= glyphIDs.keys():
         for glyphName in glyphIDs:
             widths[glyphName]  # raises for the first glyph without metrics
     records = GlyphRecords(glyphIDs, reversedCmap, widths)
-    if glyphsToMeasure is None:
+    if allGlyphsUsed:
         namesToMeasure = glyphOrder
+        emptyGlyphs = set()
     else:
-        namesToMeasure = [glyphName for glyphName in glyphOrder if glyphName in glyphsToMeasure]
-    emptyGlyphs = set(records) if glyphsToMeasure is not None else set()
+        # The glyphs that some Unicode subtable maps a used character to, in glyph order.
+        glyphsToMeasure = {codeMap[codePoint] for codeMap in maps for codePoint in codePointsUsed if codePoint in codeMap}
+        namesToMeasure = sorted((glyphName for glyphName in glyphsToMeasure if glyphName in glyphIDs), key=glyphIDs.__getitem__)
+        emptyGlyphs = set(glyphIDs)
     if namesToMeasure:
-        measure = OutlineBounds(TTFontObj, glyphIDs)
+        measure = OutlineBounds(TTFontObj, glyphIDs, widths)
         for glyphName in namesToMeasure:
             shapeBounds = measure(glyphName)
             records[glyphName]["shapeBounds"] = shapeBounds
