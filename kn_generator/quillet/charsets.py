@@ -268,8 +268,8 @@ class DavuvirOzizUzeduz:
         before = dict(vars(self))
         try:
             with fontbytes.FontBytes(self._validatedPath) as font:
-                if "feat" in font:
-                    raise fontbytes.NotReadable("AAT features")
+                if "feat" in font or "CFF " in font or "CFF2" in font:
+                    raise fontbytes.NotReadable("AAT features or PostScript outlines")
                 self._readFacts(font, styleInfo, isProjectSource, charactersUsed, allGlyphsUsed)
             return True
         except Exception:

@@ -7,6 +7,7 @@ a post table without glyph names, a cmap subtable of a rare format, a name in on
 encodings, a table of an unexpected size) raises `NotReadable`, and the caller asks fontTools, so
 that such a font gives exactly what it gave before, messages included."""
 import array
+import os
 import struct
 import sys
 
@@ -593,31 +594,43 @@ class FontBytes:
         self.path = path
         self._fontNumber = fontNumber
         self._fontToolsFont = None
-        with open(path, "rb") as handle:
-            data = handle.read()
-        self._data = data
+        self._read = {}
+        # Only the table directory is read here; each table when it is asked for.
+        self._file = open(path, "rb")
+        try:
+            self._readDirectory(fontNumber)
+        except BaseException:
+            self._file.close()
+            raise
+
+    def _readAt(self, offset, length):
+        self._file.seek(offset)
+        data = self._file.read(length)
+        if len(data) != length:
+            raise NotReadable("the file ends before its data")
+        return data
+
+    def _readDirectory(self, fontNumber):
+        size = os.fstat(self._file.fileno()).st_size
         offset = 0
-        if data[:4] == b"ttcf":
-            if len(data) < 12:
-                raise NotReadable("a collection header cut short")
-            (fontCount,) = struct.unpack(">L", data[8:12])
-            if not 0 <= fontNumber < fontCount or len(data) < 16 + 4 * fontNumber:
+        if self._readAt(0, 4) == b"ttcf":
+            (fontCount,) = struct.unpack(">L", self._readAt(8, 4))
+            if not 0 <= fontNumber < fontCount:
                 raise NotReadable("no font %d in the collection" % fontNumber)
-            (offset,) = struct.unpack(">L", data[12 + 4 * fontNumber:16 + 4 * fontNumber])
-        if data[offset:offset + 4] not in _SFNT_VERSIONS or len(data) < offset + 12:
+            (offset,) = struct.unpack(">L", self._readAt(12 + 4 * fontNumber, 4))
+        header = self._readAt(offset, 12)
+        if header[:4] not in _SFNT_VERSIONS:
             raise NotReadable("not a TrueType or OpenType font")
-        (tableCount,) = struct.unpack(">H", data[offset + 4:offset + 6])
-        if len(data) < offset + 12 + 16 * tableCount:
-            raise NotReadable("a table directory cut short")
+        (tableCount,) = struct.unpack(">H", header[4:6])
+        records = self._readAt(offset + 12, 16 * tableCount)
         self._tables = {}
         for index in range(tableCount):
-            record = offset + 12 + 16 * index
-            tag = data[record:record + 4].decode("latin-1")
-            tableOffset, length = struct.unpack(">LL", data[record + 8:record + 16])
-            if tableOffset + length > len(data):
+            record = 16 * index
+            tag = records[record:record + 4].decode("latin-1")
+            tableOffset, length = struct.unpack(">LL", records[record + 8:record + 16])
+            if tableOffset + length > size:
                 raise NotReadable("the %s table runs past the end of the file" % tag)
             self._tables[tag] = (tableOffset, length)
-        self._read = {}
 
     def __enter__(self):
         return self
@@ -626,7 +639,7 @@ class FontBytes:
         self.close()
 
     def close(self):
-        self._data = b""
+        self._file.close()
         if self._fontToolsFont is not None:
             self._fontToolsFont.close()
             self._fontToolsFont = None
@@ -642,7 +655,7 @@ class FontBytes:
 
     def getTableData(self, tag):
         offset, length = self._tables[tag]
-        return self._data[offset:offset + length]
+        return self._readAt(offset, length)
 
     def __getitem__(self, tag):
         table = self._read.get(tag)
