@@ -3,17 +3,18 @@
 option(KN_PCH "Precompile the heavy third-party headers (standard library, nlohmann/json, fmt, GoogleTest, Qt)" ON)
 option(KN_UNITY_BUILD "Compile the project's libraries and tests in small unity batches" ON)
 set(KN_UNITY_BATCH_SIZE 4 CACHE STRING "Source files per unity batch")
-# Targets whose sources are heavier than batches of four can hold under the 20 CPU-s a unit aimed at
-# (scripts/build-time): TARGET COUNT pairs, the number of batches the target compiles in.
-set(KN_UNITY_BATCHES
-  kn_native_text 4 kn_native_fonts 3 kn_projects 5 kn_fonts 8 kn_design_attributes 4 kn_rendering 9
-  kn_proof 4 kn_export 7 kn_preferences 3 kn_ui_runtime 4 kn_controls 7 kn_gallery 4 kn_fontlists 5
-  kn_export_ui 4 kn_rendering_ui 3 kn_headers_ui 3 kn_content_ui 5 kn_editors 12 kn_sections 5
-  kn_shell 13 knprobe 12 kn_foundation 4 kn_typography 5
-  kn_foundation_tests 7 kn_native_fonts_tests 4 kn_projects_tests 3 kn_fonts_tests 5 kn_proof_tests 5
-  kn_rendering_tests 5 kn_export_tests 9 kn_preferences_tests 3 kn_preferences_ui_tests 3
-  kn_controls_tests 8 kn_fontlists_tests 3 kn_content_ui_tests 3 kn_editors_tests 6
-  kn_sections_tests 3 kn_shell_tests 12 kn_export_ui_tests 2)
+# The measured cost of each file (cmake/unit_costs.txt, scripts/unit-costs): a target with measured
+# files compiles in as many batches as its files' costs need at about KN_UNITY_BUDGET CPU-s each
+# (tenths of a CPU-second a batch adds above an empty unit in the sanitizer build, on the machine
+# that measured them).
+set(KN_UNITY_BUDGET 140 CACHE STRING "Tenths of CPU-seconds of measured file costs a unity batch holds")
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/unit_costs.txt kn_unit_costs REGEX "^[^#]")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/unit_costs.txt)
+foreach(line IN LISTS kn_unit_costs)
+  if(line MATCHES "^([^ ]+) ([0-9]+)\\.([0-9])$")
+    set("KN_UNIT_COST_${CMAKE_MATCH_1}" "${CMAKE_MATCH_2}${CMAKE_MATCH_3}")
+  endif()
+endforeach()
 option(KN_FAST_LINKER "Link with mold when present, else lld" ON)
 
 if(KN_FAST_LINKER)
@@ -110,20 +111,20 @@ function(kn_build_fast target kind)
   endif()
 endfunction()
 
-# kn_unity_groups(TARGET): the target's unity batches: of KN_UNITY_BATCH_SIZE files taken in the
-# order of their names, or, for a target KN_UNITY_BATCHES names, as many batches as it gives with the
-# files spread over them by size, the largest first into the batch with the fewest bytes so far.
-# Batches in the order of names put a folder's heavy files (a window and its editors, the tests of
-# one subject) into one unit that took twice as long as its neighbours.
+# kn_unity_groups(TARGET): the target's unity batches. Where its files' costs are measured, they are
+# spread over as many batches as the costs fill at KN_UNITY_BUDGET, the costliest first into the
+# batch with the least so far; a file not yet measured counts its size at the rate of the target's
+# measured files (or at 1 a 300 bytes). A target with no measured file compiles in batches of
+# KN_UNITY_BATCH_SIZE files in the order of their names. Neither sizes nor names follow what a file
+# costs: a short file of editors costs more than a long one, and a folder's heavy files (a window and
+# its editors, the tests of one subject) sit side by side.
 function(kn_unity_groups target)
-  if(NOT target IN_LIST KN_UNITY_BATCHES)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
-      UNITY_BUILD_BATCH_SIZE ${KN_UNITY_BATCH_SIZE})
-    return()
-  endif()
   get_target_property(sources ${target} SOURCES)
   get_target_property(folder ${target} SOURCE_DIR)
-  set(entries "")
+  set(files "")
+  set(sizes "")
+  set(measured_cost 0)
+  set(measured_size 0)
   foreach(source IN LISTS sources)
     if(NOT source MATCHES "\\.(cpp|cxx|cc)$")
       continue()
@@ -132,15 +133,46 @@ function(kn_unity_groups target)
     if(NOT EXISTS ${path})
       continue()
     endif()
+    get_source_file_property(own_options ${path} TARGET_DIRECTORY ${target} COMPILE_OPTIONS)
+    get_source_file_property(skip ${path} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+    if(own_options OR skip)
+      continue()
+    endif()
     file(SIZE ${path} size)
-    string(LENGTH "${size}" digits)
+    cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE name)
+    if(DEFINED "KN_UNIT_COST_${name}")
+      math(EXPR measured_cost "${measured_cost} + ${KN_UNIT_COST_${name}}")
+      math(EXPR measured_size "${measured_size} + ${size}")
+    endif()
+    list(APPEND files "${source}|${name}|${size}")
+  endforeach()
+  if(measured_cost EQUAL 0)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+      UNITY_BUILD_BATCH_SIZE ${KN_UNITY_BATCH_SIZE})
+    return()
+  endif()
+  # Costs as zero-padded numbers, so that sorting the entries sorts by cost.
+  set(entries "")
+  set(total 0)
+  foreach(file IN LISTS files)
+    string(REGEX MATCH "^(.*)\\|(.*)\\|(.*)$" _ "${file}")
+    set(source "${CMAKE_MATCH_1}")
+    set(name "${CMAKE_MATCH_2}")
+    set(size "${CMAKE_MATCH_3}")
+    if(DEFINED "KN_UNIT_COST_${name}")
+      set(cost ${KN_UNIT_COST_${name}})
+    elseif(measured_size GREATER 0)
+      math(EXPR cost "${size} * ${measured_cost} / ${measured_size} + 1")
+    else()
+      math(EXPR cost "${size} / 300 + 1")
+    endif()
+    math(EXPR total "${total} + ${cost}")
+    string(LENGTH "${cost}" digits)
     math(EXPR padding "12 - ${digits}")
     string(REPEAT "0" ${padding} zeros)
-    list(APPEND entries "${zeros}${size}|${source}")
+    list(APPEND entries "${zeros}${cost}|${source}")
   endforeach()
-  list(FIND KN_UNITY_BATCHES ${target} at)
-  math(EXPR at "${at} + 1")
-  list(GET KN_UNITY_BATCHES ${at} batches)
+  math(EXPR batches "(${total} + ${KN_UNITY_BUDGET} - 1) / ${KN_UNITY_BUDGET}")
   list(SORT entries ORDER DESCENDING)
   set(totals "")
   foreach(batch RANGE 1 ${batches})
@@ -149,20 +181,20 @@ function(kn_unity_groups target)
   math(EXPR last "${batches} - 1")
   foreach(entry IN LISTS entries)
     string(REGEX MATCH "^([0-9]+)\\|(.*)$" _ "${entry}")
-    math(EXPR size "${CMAKE_MATCH_1}")
+    math(EXPR cost "${CMAKE_MATCH_1}")
     set(source "${CMAKE_MATCH_2}")
     set(lightest 0)
     list(GET totals 0 lightest_total)
     if(last GREATER 0)
       foreach(batch RANGE 1 ${last})
-        list(GET totals ${batch} total)
-        if(total LESS lightest_total)
+        list(GET totals ${batch} batch_total)
+        if(batch_total LESS lightest_total)
           set(lightest ${batch})
-          set(lightest_total ${total})
+          set(lightest_total ${batch_total})
         endif()
       endforeach()
     endif()
-    math(EXPR lightest_total "${lightest_total} + ${size}")
+    math(EXPR lightest_total "${lightest_total} + ${cost}")
     list(REMOVE_AT totals ${lightest})
     list(INSERT totals ${lightest} ${lightest_total})
     set_property(SOURCE ${source} TARGET_DIRECTORY ${target} PROPERTY UNITY_GROUP "${target}_${lightest}")

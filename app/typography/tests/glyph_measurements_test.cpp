@@ -18,7 +18,8 @@ using testing::internal::GetCapturedStdout;
 // Glyph order of the fixture fonts: .notdef space A H x o f i f_i a.sc A.alt.
 constexpr GlyphID space = 1, cap_h = 3, small_o = 5, small_f = 6;
 
-Font fixtureFont(const std::string& name, double size = 1000) {
+// A fixture font, by default at 1000 points, where points and font units coincide.
+Font measuredFont(const std::string& name, double size = 1000) {
     return *FontFile::open(test::fixturePath(name))->font(0, size);
 }
 
@@ -33,14 +34,14 @@ void expectSideBearings(const std::optional<PossibleSideBearings>& value, SideBe
 
 TEST(GlyphMeasurements, UprightSideBearings) {
     // Typographic ascender 750 and descender -250, units per em 1000.
-    const Font font = fixtureFont("kn-static.ttf");
+    const Font font = measuredFont("kn-static.ttf");
     expectSideBearings(font::sideBearingsForGlyph(font, cap_h, false, Origin::baseline), {60, 60, 50, 250});
     // Ink reaching left of the origin: a negative left side bearing.
     expectSideBearings(font::sideBearingsForGlyph(font, small_f, false, Origin::baseline), {-30, 120, 10, 250});
     // The tight box of the curve, not of its control points.
     expectSideBearings(font::sideBearingsForGlyph(font, small_o, false, Origin::baseline), {20, 20, 230, 250});
     // At 12 points everything scales; in font units it does not.
-    const Font small = fixtureFont("kn-static.ttf", 12);
+    const Font small = measuredFont("kn-static.ttf", 12);
     expectSideBearings(font::sideBearingsForGlyph(small, cap_h, false, Origin::baseline), {0.72, 0.72, 0.6, 3});
     EXPECT_DOUBLE_EQ(*font::advance(small, cap_h), 7.2);
     EXPECT_DOUBLE_EQ(*font::advance(small, cap_h, true), 600);
@@ -73,7 +74,7 @@ TEST(GlyphMeasurements, SideBearingsOfEveryGlyphMatchTheirOutlines) {
 }
 
 TEST(GlyphMeasurements, EmptyGlyphs) {
-    const Font font = fixtureFont("kn-static.ttf");
+    const Font font = measuredFont("kn-static.ttf");
     EXPECT_EQ(font::emptyGlyphs(font), (std::set<GlyphID>{space}));
     EXPECT_TRUE(font::emptyGlyphs(font, std::vector<GlyphID>{cap_h}).empty());
     const auto sideBearings = font::sideBearingsForGlyph(font, space, false, Origin::baseline);
@@ -83,7 +84,7 @@ TEST(GlyphMeasurements, EmptyGlyphs) {
 
 TEST(GlyphMeasurements, SlantedSideBearings) {
     // An italic whose angle is -12 degrees but whose outlines are upright: deslanting shears them.
-    const Font italic = fixtureFont("kn-italic.ttf");
+    const Font italic = measuredFont("kn-italic.ttf");
     const double shift = 700 * std::tan(12 * std::numbers::pi / 180);
     const double halfXHeightOffset = 250 * std::tan(12 * std::numbers::pi / 180);
     const std::vector<std::tuple<Origin, SideBearings>> cases{
@@ -96,13 +97,13 @@ TEST(GlyphMeasurements, SlantedSideBearings) {
         expectSideBearings(font::sideBearingsForGlyph(italic, cap_h, false, origin), {60, 60, 50, 250});
     }
     // An upright font measures alike with and without slant.
-    const Font upright = fixtureFont("kn-static.ttf");
+    const Font upright = measuredFont("kn-static.ttf");
     EXPECT_EQ(font::sideBearings(upright, std::nullopt, true, Origin::halfEmBoxHeight),
               font::sideBearings(upright, std::nullopt, false, Origin::halfEmBoxHeight));
 }
 
 TEST(GlyphMeasurements, MetricsMaps) {
-    const Font font = fixtureFont("kn-static.ttf");
+    const Font font = measuredFont("kn-static.ttf");
     CaptureStdout();
     EXPECT_TRUE(font::advances(font, std::vector<GlyphID>{}).empty());
     EXPECT_TRUE(font::emptyGlyphs(font, std::vector<GlyphID>{}).empty());
@@ -122,7 +123,7 @@ TEST(GlyphMeasurements, MetricsMaps) {
 }
 
 TEST(GlyphMeasurements, CancelledMeasurements) {
-    const Font font = fixtureFont("kn-static.ttf");
+    const Font font = measuredFont("kn-static.ttf");
     std::stop_source source;
     source.request_stop();
     EXPECT_TRUE(font::sideBearings(font, std::nullopt, false, Origin::baseline, false, source.get_token()).empty());
