@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "app/fonts/font_data_log.hpp"
+#include "app/fonts/proof_font_manager_detail.hpp"
 #include "app/fonts/fonts_in_use.hpp"
 #include "app/layout/font_cache.hpp"
 #include "app/projects/companion_folders.hpp"
@@ -19,36 +20,13 @@
 
 namespace kn {
 
-// Guarded by the manager's tokenLock_. The key follows a renamed file, so a load that finishes after
-// the rename stores under the file's new identity.
-struct ProofFontManager::LoadToken {
-    bool current = true;
-    std::optional<FontSourceIdentity> source;
-    std::optional<FontVariantIdentity> variant;
-    url::Url file;
-
-    void setKey(const FontSourceIdentity& key) { source = key; }
-    void setKey(const FontVariantIdentity& key) { variant = key; }
-};
-
 namespace {
 
+using namespace font_manager_detail;
 using font_data_log::troubleshoot;
 
 struct LoadFailure {
     std::string description;
-};
-
-std::string lastComponent(const url::Url& url) { return url.filename().string(); }
-
-// Font files are read only off the main queue: the main-queue operations that start loads mark
-// their thread while they run, and the readers assert that no mark is set (debug builds).
-thread_local int mainQueueOperations = 0;
-struct MainQueueOperation {
-    MainQueueOperation() { ++mainQueueOperations; }
-    ~MainQueueOperation() { --mainQueueOperations; }
-    MainQueueOperation(const MainQueueOperation&) = delete;
-    MainQueueOperation& operator=(const MainQueueOperation&) = delete;
 };
 
 // The file's fonts; fontFileNotFound when there is no file or no font in it.
@@ -61,23 +39,8 @@ std::vector<FontDescriptor> descriptorsOf(const url::Url& file) {
     return fontFile->descriptors();
 }
 
-template <class Key>
-std::shared_ptr<ProofFontManager::LoadToken> replaceToken(
-    std::unordered_map<Key, std::shared_ptr<ProofFontManager::LoadToken>>& tokens, const Key& key,
-    bool makeNew, const url::Url& file = {}) {
-    auto& slot = tokens[key];
-    if (slot) slot->current = false;
-    if (!makeNew) {
-        tokens.erase(key);
-        return nullptr;
-    }
-    slot = std::make_shared<ProofFontManager::LoadToken>();
-    slot->setKey(key);
-    slot->file = file;
-    return slot;
-}
-
 }  // namespace
+
 
 std::string FontDataError::fontFileNotFound(const url::Url& url) {
     return "Font file not found at " + paths::tildeAbbreviated(url.string());
@@ -381,163 +344,6 @@ size_t ProofFontManager::fontDataSignature(const std::vector<FontSourceIdentity>
         hashing::combineRaw(seed, found == generations.end() ? 0 : static_cast<size_t>(found->second));
     }
     return seed;
-}
-
-// --- Eviction --------------------------------------------------------------------------------------
-
-void ProofFontManager::purgeLayoutFonts(const FontSourceIdentity& source) {
-    if (auto found = binaryURLs_.find(source); found != binaryURLs_.end())
-        FontCache::shared().removeFonts({found->second.string()});
-}
-
-void ProofFontManager::evictUnusedFontData() {
-    std::unordered_set<FontVariantIdentity> variantsInUse;
-    std::unordered_set<FontSourceIdentity> sourcesInUse;
-    for (const auto& [proof, variants] : variantsPerProof_)
-        for (const auto& variant : variants) {
-            variantsInUse.insert(variant);
-            sourcesInUse.insert(variant.source);
-        }
-    std::vector<FontVariantIdentity> unusedVariants;
-    for (const auto& [variant, state] : variantData_)
-        if (!variantsInUse.contains(variant)) unusedVariants.push_back(variant);
-    dropVariants(unusedVariants);
-    std::vector<FontSourceIdentity> unusedSources;
-    for (const auto& [source, state] : sourceData_)
-        if (!sourcesInUse.contains(source)) unusedSources.push_back(source);
-    for (const auto& source : unusedSources) {
-        evictSourceData(source);
-        sourceGenerations_.erase(source);
-    }
-    if (!unusedVariants.empty() || !unusedSources.empty()) changed();
-}
-
-void ProofFontManager::dropVariants(const std::vector<FontVariantIdentity>& variants) {
-    for (const auto& variant : variants) {
-        variantData_.erase(variant);
-        FontDataCache::shared().removeVariantData(variant);
-        troubleshoot([&] { return "Evicted variant data for " + variant.description(); });
-    }
-}
-
-void ProofFontManager::evictSourceData(const FontSourceIdentity& source) {
-    purgeLayoutFonts(source);
-    sourceData_.erase(source);
-    binaryURLs_.erase(source);
-    FontDataCache::shared().removeSourceData(source);
-    troubleshoot([&] { return "Evicted source data for " + source.description(); });
-}
-
-std::vector<FontVariantIdentity> ProofFontManager::variantsOf(const FontSourceIdentity& source) const {
-    std::vector<FontVariantIdentity> result;
-    for (const auto& [variant, state] : variantData_)
-        if (variant.source == source) result.push_back(variant);
-    return result;
-}
-
-// --- File changes ----------------------------------------------------------------------------------
-
-void ProofFontManager::handleExternalFileEvent(const ExternalFileEvent& event) {
-    if (event.kind == WatchedFileKind::fontSource) return handleProjectSourceEvent(event);
-    if (event.kind != WatchedFileKind::fontBinary) return;
-    switch (event.change.kind) {
-    case ExternalFileChangeType::Case::renamed:
-    case ExternalFileChangeType::Case::moved:
-        rekeyFontData(event.change.oldURL, event.url);
-        break;
-    case ExternalFileChangeType::Case::modified:
-        reloadFontData(event.url);
-        break;
-    case ExternalFileChangeType::Case::deleted:
-        fontFileDeleted(event.url);
-        break;
-    }
-}
-
-void ProofFontManager::reloadFontData(const url::Url& url) {
-    const MainQueueOperation operation;
-    const auto source = FontSourceIdentity::binaryFile(url);
-    const auto variants = variantsOf(source);
-    {
-        // Loads of the old file still running must not store their data from now on.
-        std::lock_guard guard(tokenLock_);
-        replaceToken(sourceTokens_, source, false);
-        for (const auto& variant : variants) replaceToken(variantTokens_, variant, false);
-    }
-    evictSourceData(source);
-    dropVariants(variants);
-    reloading_.insert(source);
-    binaryURLs_.insert_or_assign(source, url);
-    startSourceLoad(source, url);
-    for (const auto& variant : variants) startVariantLoad(variant, url);
-    troubleshoot([&] { return "🔄 Reloading font data after file change: " + lastComponent(url); });
-    changed();
-}
-
-void ProofFontManager::fontFileDeleted(const url::Url& url) {
-    const auto source = FontSourceIdentity::binaryFile(url);
-    const auto variants = variantsOf(source);
-    evictSourceData(source);
-    dropVariants(variants);
-    troubleshoot([&] { return "⚠️ Font file deleted: " + lastComponent(url); });
-    changed();
-}
-
-void ProofFontManager::rekeyFontData(const url::Url& from, const url::Url& to) {
-    const auto oldSource = FontSourceIdentity::binaryFile(from);
-    const auto newSource = FontSourceIdentity::binaryFile(to);
-    binaryURLs_.erase(oldSource);
-    binaryURLs_.insert_or_assign(newSource, to);
-    if (auto node = sourceData_.extract(oldSource)) sourceData_.insert_or_assign(newSource, std::move(node.mapped()));
-    if (auto node = sourceGenerations_.extract(oldSource)) sourceGenerations_[newSource] = node.mapped();
-    std::vector<std::pair<FontVariantIdentity, FontVariantIdentity>> moves;
-    for (const auto& variant : variantsOf(oldSource))
-        moves.emplace_back(variant, FontVariantIdentity{newSource, variant.fontCollectionIndex, variant.variableAxisValues});
-    for (const auto& [oldVariant, newVariant] : moves)
-        if (auto node = variantData_.extract(oldVariant)) variantData_.insert_or_assign(newVariant, std::move(node.mapped()));
-    for (auto& [proof, variants] : variantsPerProof_) {
-        std::unordered_set<FontVariantIdentity> mapped;
-        for (const auto& variant : variants)
-            mapped.insert(variant.source == oldSource
-                              ? FontVariantIdentity{newSource, variant.fontCollectionIndex, variant.variableAxisValues}
-                              : variant);
-        variants = std::move(mapped);
-    }
-    if (reloading_.erase(oldSource)) reloading_.insert(newSource);
-    {
-        // Loads still running carry their keys over to the new identity; the cache moves under the
-        // same lock, so a load cannot store under the old key after its data has moved.
-        std::lock_guard guard(tokenLock_);
-        if (auto node = sourceTokens_.extract(oldSource)) {
-            node.mapped()->setKey(newSource);
-            node.mapped()->file = to;
-            sourceTokens_.insert_or_assign(newSource, node.mapped());
-        }
-        for (const auto& [oldVariant, newVariant] : moves)
-            if (auto node = variantTokens_.extract(oldVariant)) {
-                node.mapped()->setKey(newVariant);
-                node.mapped()->file = to;
-                variantTokens_.insert_or_assign(newVariant, node.mapped());
-            }
-        FontDataCache::shared().moveSourceData(oldSource, newSource);
-        for (const auto& [oldVariant, newVariant] : moves) FontDataCache::shared().moveVariantData(oldVariant, newVariant);
-    }
-    // A load that failed because the file was already gone from its old place reads it again here.
-    if (auto found = sourceData_.find(newSource);
-        found != sourceData_.end() && found->second.state() == SourceState::Case::failed)
-        startSourceLoad(newSource, to);
-    for (const auto& [oldVariant, newVariant] : moves)
-        if (auto found = variantData_.find(newVariant);
-            found != variantData_.end() && found->second.state() == VariantState::Case::failed)
-            startVariantLoad(newVariant, to);
-    pendingFileRenames_.insert_or_assign(from.string(), to);
-    restartTask(clearRenamesTask_, Duration::zero(), [](ProofFontManager& manager) {
-        manager.pendingFileRenames_.clear();
-        manager.clearRenamesTask_.reset();
-        manager.changed();
-    });
-    troubleshoot([&] { return "📁 Re-keyed font data: " + lastComponent(from) + " → " + lastComponent(to); });
-    changed();
 }
 
 }  // namespace kn
