@@ -71,6 +71,10 @@ constexpr uint8_t kIsHanging = 2;
 constexpr uint8_t kIsSpaceSeparator = 4;
 constexpr uint8_t kNeedsGlyph = 8;
 constexpr uint8_t kGraphemeOther = 16;  // no grapheme rule but the default holds beside it
+// Line breaking: a letter of class AL (a line may break before it after spaces), and the other
+// characters among which lines break only so: the space, infix separators and closing parentheses.
+constexpr uint8_t kBreakLetter = 32;
+constexpr uint8_t kBreakPlain = 64;
 
 struct CharacterFacts {
     uint8_t traits = 0;
@@ -86,6 +90,9 @@ CharacterFacts factsOf(UChar32 c) {
     if (!U_IS_SURROGATE(c) && u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK) == U_GCB_OTHER) {
         facts.traits |= kGraphemeOther;
     }
+    const auto lineBreak = u_getIntPropertyValue(c, UCHAR_LINE_BREAK);
+    if (lineBreak == U_LB_ALPHABETIC && (U_GET_GC_MASK(c) & U_GC_L_MASK)) facts.traits |= kBreakLetter;
+    if (c == u' ' || lineBreak == U_LB_INFIX_NUMERIC || lineBreak == U_LB_CLOSE_PARENTHESIS) facts.traits |= kBreakPlain;
     UErrorCode status = U_ZERO_ERROR;
     facts.script = harfBuzzScript(uscript_getScript(c, &status));
     return facts;
@@ -448,6 +455,30 @@ bool takesNoContentWidth(char32_t c) {
     return isHanging(u) || isControl(u);
 }
 
+bool breaksAtSpacesOnly(std::u16string_view paragraph) {
+    size_t n = paragraph.size();
+    // The terminator (line break classes BK, CR, LF and NL): a line ends after it, never before it.
+    const auto terminates = [](char16_t c) {
+        return c == u'\n' || c == u'\r' || c == 0x0B || c == 0x0C || c == 0x85 || c == 0x2028 || c == 0x2029;
+    };
+    if (n > 0 && terminates(paragraph[n - 1])) {
+        --n;
+        if (n > 0 && paragraph[n] == u'\n' && paragraph[n - 1] == u'\r') --n;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (!(unitTraits(paragraph[i]) & (kBreakLetter | kBreakPlain))) return false;
+    }
+    return true;
+}
+
+size_t nextSpaceBreak(std::u16string_view paragraph, size_t from) {
+    const size_t n = paragraph.size();
+    for (size_t p = from + 1; p < n; ++p) {
+        if (paragraph[p - 1] == u' ' && (unitTraits(paragraph[p]) & kBreakLetter)) return p;
+    }
+    return n;
+}
+
 ParagraphLayout::ParagraphLayout(std::shared_ptr<const AttributedString> text, size_t start, size_t end,
                                  ParagraphOptions options)
     : string_(std::move(text)), start_(start), options_(options) {
@@ -473,7 +504,10 @@ ParagraphLayout::ParagraphLayout(std::shared_ptr<const AttributedString> text, s
     units_.reserve(std::min(text_.size(), 4 * kChunkLength));
     breaks_ = takeSpare<Break>();
     glyphs_ = takeSpare<ShapedGlyph>();
-    lineBreaks_ = makeBreakIterator(true, breakLocale_);
+    // Text of letters, spaces and a few punctuation marks breaks after its spaces: it needs no
+    // line break iterator.
+    spaceBreaks_ = breaksAtSpacesOnly(text_);
+    if (!spaceBreaks_) lineBreaks_ = makeBreakIterator(true, breakLocale_);
     graphemes_ = makeBreakIterator(false, breakLocale_);
     // Each iterator keeps a shallow clone of the UText: only the paragraph's text must outlive them.
     UErrorCode status = U_ZERO_ERROR;
@@ -574,6 +608,11 @@ void ParagraphLayout::measureItemPiece(Item& item, size_t a, size_t upTo) {
 size_t ParagraphLayout::nextLineBreak() {
     const size_t n = text_.size();
     if (lineBreakAt_ >= n) return n;
+    if (spaceBreaks_) {
+        lineBreakAt_ = nextSpaceBreak(text_, lineBreakAt_);
+        breaks_.push_back({static_cast<uint32_t>(lineBreakAt_), lineBreakAt_ >= n});
+        return lineBreakAt_;
+    }
     const int32_t b = lineBreaks_ ? lineBreaks_->next() : icu::BreakIterator::DONE;
     if (b == icu::BreakIterator::DONE || static_cast<size_t>(b) >= n) {
         lineBreakAt_ = n;
@@ -1173,6 +1212,40 @@ std::optional<size_t> ParagraphLayout::hyphenate(size_t s, size_t wordStart, siz
     return fitting;
 }
 
+namespace {
+
+// What building a line sums over its units: every advance, the advances up to the hanging
+// whitespace, the clusters and whether any unit carries tracking or kerning.
+struct LineSums {
+    double x = 0;
+    double content = 0;
+    size_t clusters = 0;
+    bool extras = false;
+};
+
+// Adds the units from `from` up to the first tab (or `to`) to the sums; the index it stopped at.
+// Units are line-relative; those before `trail` count towards the content width. The sums stay in
+// registers for the loop.
+template <class LineUnit>
+size_t sumToTab(const LineUnit* units, size_t from, size_t to, size_t trail, LineSums& sums) {
+    double x = sums.x;
+    double content = sums.content;
+    size_t clusters = sums.clusters;
+    bool extras = sums.extras;
+    size_t u = from;
+    for (; u < to && !(units[u].flags & kTab); ++u) {
+        const LineUnit& unit = units[u];
+        x += unit.advance + unit.extra;
+        if (u < trail) content = x;
+        clusters += (unit.flags & kCluster) ? 1 : 0;
+        extras = extras || unit.extra != 0;
+    }
+    sums = {x, content, clusters, extras};
+    return u;
+}
+
+}  // namespace
+
 void ParagraphLayout::buildLine(LineLayout& line) {
     const size_t s = line.start;
     const size_t e = line.end;
@@ -1184,30 +1257,25 @@ void ParagraphLayout::buildLine(LineLayout& line) {
 
     // Widths as measured for breaking; tabs advance to the next stop from the line's start.
     std::unordered_map<size_t, double> tabWidths;
-    double x = 0;
-    double content = 0;
-    size_t clusters = 0;
-    bool extras = false;  // tracking or kerning after some cluster
+    LineSums sums;
     const Unit* const lineUnits = units_.data() + (s - unitBase_);
     for (size_t u = s; u < e;) {
-        // The units up to the next tab, whose stop takes a call, with the sums kept in registers.
-        for (; u < e && !(lineUnits[u - s].flags & kTab); ++u) {
-            const Unit& unit = lineUnits[u - s];
-            x += unit.advance + unit.extra;
-            if (u < trail) content = x;
-            clusters += (unit.flags & kCluster) ? 1 : 0;
-            extras = extras || unit.extra != 0;
-        }
+        // The units up to the next tab, whose stop takes a call.
+        u = s + sumToTab(lineUnits, u - s, e - s, trail - s, sums);
         if (u == e) break;
         const Unit& tab = lineUnits[u - s];
-        const double w = tabAdvance(x);
+        const double w = tabAdvance(sums.x);
         tabWidths[u] = w;
-        x += w + tab.extra;
-        if (u < trail) content = x;
-        clusters += (tab.flags & kCluster) ? 1 : 0;
-        extras = extras || tab.extra != 0;
+        sums.x += w + tab.extra;
+        if (u < trail) sums.content = sums.x;
+        sums.clusters += (tab.flags & kCluster) ? 1 : 0;
+        sums.extras = sums.extras || tab.extra != 0;
         ++u;
     }
+    const double x = sums.x;
+    double content = sums.content;
+    const size_t clusters = sums.clusters;
+    const bool extras = sums.extras;  // tracking or kerning after some cluster
     double hyphenAdvance = line.hyphenated ? hyphenWidth(e) : 0;
     content += hyphenAdvance;
 
@@ -1348,14 +1416,10 @@ void ParagraphLayout::buildLine(LineLayout& line) {
         run.textRange = {piece.a, piece.b - piece.a};
         run.endsWithHyphen = withHyphen;
         run.hyphen = hyphen;
-        // The arrays at their largest, written in place and cut to what was written.
-        run.glyphs.resize(count);
-        run.positions.resize(count);
-        run.clusters.resize(count);
-        GlyphID* const glyphsOut = run.glyphs.data();
-        Point* const positionsOut = run.positions.data();
-        uint32_t* const clustersOut = run.clusters.data();
-        size_t written = 0;
+        // Room for every glyph, filled as they come (controls and tabs draw none).
+        run.glyphs.reserve(count);
+        run.positions.reserve(count);
+        run.clusters.reserve(count);
         const double scale = it.scale;
         size_t k = 0;
         while (k < count) {
@@ -1370,10 +1434,10 @@ void ParagraphLayout::buildLine(LineLayout& line) {
                 const double advance = found != tabWidths.end() ? found->second : 0;
                 for (size_t g = k; g < kEnd; ++g) pen += advance;
             } else if (!(clusterFlags & kControl)) {
-                for (size_t g = k; g < kEnd; ++g, ++written) {
-                    glyphsOut[written] = glyphs[g].id;
-                    positionsOut[written] = {pen + glyphs[g].dx * scale, glyphs[g].dy * scale};
-                    clustersOut[written] = static_cast<uint32_t>(cluster);
+                for (size_t g = k; g < kEnd; ++g) {
+                    run.glyphs.push_back(glyphs[g].id);
+                    run.positions.push_back({pen + glyphs[g].dx * scale, glyphs[g].dy * scale});
+                    run.clusters.push_back(static_cast<uint32_t>(cluster));
                     pen += glyphs[g].advance * scale;
                 }
             }
@@ -1393,9 +1457,6 @@ void ParagraphLayout::buildLine(LineLayout& line) {
             }
             k = kEnd;
         }
-        run.glyphs.resize(written);
-        run.positions.resize(written);
-        run.clusters.resize(written);
         line.runs.push_back(std::move(run));
     }
 }

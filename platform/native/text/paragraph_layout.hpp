@@ -70,6 +70,15 @@ struct ClusterBox {
 // and controls.
 bool takesNoContentWidth(char32_t c);
 
+// Whether a paragraph (with its terminator) holds only characters among which, by the Unicode line
+// breaking rules, a line may break after spaces before a letter and nowhere else: letters of line
+// break class AL, the space, infix separators (, . : ;) and closing parentheses. Such a paragraph
+// needs no break iterator.
+bool breaksAtSpacesOnly(std::u16string_view paragraph);
+// In such a paragraph, the first break opportunity after `from`: after a space, before a letter;
+// the paragraph's length when none is left.
+size_t nextSpaceBreak(std::u16string_view paragraph, size_t from);
+
 struct LineLayout {
     LineLayout() = default;
     explicit LineLayout(std::pmr::memory_resource* memory) : runs(memory), clusterBoxes(memory) {}
@@ -197,6 +206,7 @@ private:
     size_t graphemeAt_ = 0;    // the next grapheme cluster's start
     bool graphemesFollow_ = true;  // the grapheme iterator stands at graphemeAt_
     size_t lineBreakAt_ = 0;   // the line break iterator's position
+    bool spaceBreaks_ = false;  // breaksAtSpacesOnly: no line break iterator
     std::unique_ptr<icu::BreakIterator> lineBreaks_;
     std::unique_ptr<icu::BreakIterator> graphemes_;
     std::vector<std::pair<FontRef, std::unordered_map<char32_t, FontRef>>> fallbacks_;  // per base font
