@@ -98,8 +98,35 @@ CharacterFacts factsOf(UChar32 c) {
     return facts;
 }
 
+// The bidi classes that plainBidiLevels resolves; any other character leaves the paragraph to ICU.
+enum PlainBidi : uint8_t {
+    kBidiOther = 0,
+    kBidiLeft,         // L
+    kBidiRight,        // R and AL
+    kBidiNeutral,      // WS, CS, ES and ON that is no bracket: no rule but N1 and N2 concerns them
+    kBidiTerminator,   // B, at the paragraph's end only
+};
+
+PlainBidi plainBidiOf(UChar32 c) {
+    // A surrogate's own class (L) is not its character's.
+    if (U_IS_SURROGATE(c)) return kBidiOther;
+    switch (u_charDirection(c)) {
+        case U_LEFT_TO_RIGHT: return kBidiLeft;
+        case U_RIGHT_TO_LEFT:
+        case U_RIGHT_TO_LEFT_ARABIC: return kBidiRight;
+        case U_WHITE_SPACE_NEUTRAL:
+        case U_COMMON_NUMBER_SEPARATOR:
+        case U_EUROPEAN_NUMBER_SEPARATOR: return kBidiNeutral;
+        case U_OTHER_NEUTRAL:
+            return u_getIntPropertyValue(c, UCHAR_BIDI_PAIRED_BRACKET_TYPE) == U_BPT_NONE ? kBidiNeutral : kBidiOther;
+        case U_BLOCK_SEPARATOR: return kBidiTerminator;
+        default: return kBidiOther;
+    }
+}
+
 struct FactsBlock {
     std::array<uint8_t, 256> traits{};
+    std::array<uint8_t, 256> bidi{};
     std::array<hb_script_t, 256> scripts{};
 };
 
@@ -112,6 +139,7 @@ const FactsBlock& makeFactsBlock(size_t block) {
     for (size_t k = 0; k < 256; ++k) {
         const CharacterFacts facts = factsOf(static_cast<UChar32>(block * 256 + k));
         fresh->traits[k] = facts.traits;
+        fresh->bidi[k] = plainBidiOf(static_cast<UChar32>(block * 256 + k));
         fresh->scripts[k] = facts.script;
     }
     // Another thread may have made the block meanwhile: the first one stays (blocks live as long
@@ -137,6 +165,8 @@ CharacterFacts characterFacts(UChar32 c) {
 }
 
 uint8_t unitTraits(char16_t c) { return factsBlock(c >> 8).traits[c & 0xFF]; }
+
+uint8_t unitBidi(char16_t c) { return factsBlock(c >> 8).bidi[c & 0xFF]; }
 
 // The entry of a code point in ParagraphLayout::mapped_: a multiplicative hash, so that the letters
 // of two scripts in one text (Latin and Arabic, say) seldom take each other's entries.
@@ -471,6 +501,36 @@ bool breaksAtSpacesOnly(std::u16string_view paragraph) {
     return true;
 }
 
+bool plainBidiLevels(std::u16string_view paragraph, uint8_t baseLevel, std::vector<uint8_t>& levels) {
+    const size_t n = paragraph.size();
+    levels.resize(n);
+    // Strong characters take their level (I1, I2); a run of neutrals between two strong characters
+    // of one direction takes it, else the paragraph's (N1, N2; the paragraph's ends count as its
+    // own direction). The terminator, last, is a neutral at the end: it takes the paragraph's level
+    // as L1 has it, and so does whitespace before it.
+    const uint8_t left = baseLevel == 0 ? 0 : 2;
+    const uint8_t right = 1;
+    const uint8_t base = baseLevel;
+    bool edgeIsRight = baseLevel == 1;  // the direction before the neutral run
+    size_t neutralStart = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t kind = unitBidi(paragraph[i]);
+        if (kind == kBidiNeutral || (kind == kBidiTerminator && i + 1 == n)) continue;
+        if (kind != kBidiLeft && kind != kBidiRight) return false;
+        const bool isRight = kind == kBidiRight;
+        const uint8_t neutralLevel = edgeIsRight == isRight ? (isRight ? right : left) : base;
+        std::fill(levels.begin() + static_cast<std::ptrdiff_t>(neutralStart), levels.begin() + static_cast<std::ptrdiff_t>(i),
+                  neutralLevel);
+        levels[i] = isRight ? right : left;
+        edgeIsRight = isRight;
+        neutralStart = i + 1;
+    }
+    const bool endIsRight = baseLevel == 1;
+    const uint8_t tailLevel = edgeIsRight == endIsRight ? (endIsRight ? right : left) : base;
+    std::fill(levels.begin() + static_cast<std::ptrdiff_t>(neutralStart), levels.end(), tailLevel);
+    return true;
+}
+
 size_t nextSpaceBreak(std::u16string_view paragraph, size_t from) {
     const size_t n = paragraph.size();
     for (size_t p = from + 1; p < n; ++p) {
@@ -491,13 +551,21 @@ ParagraphLayout::ParagraphLayout(std::shared_ptr<const AttributedString> text, s
     // Bidi levels once for the whole paragraph (a run that crosses a shaping chunk keeps its order);
     // text without right-to-left characters or bidi controls keeps the base level throughout.
     if (baseLevel_ != 0 || std::any_of(text_.begin(), text_.end(), [](char16_t c) { return c >= 0x0590; })) {
-        // The thread's bidi object serves paragraph after paragraph; its arrays grow as needed.
-        thread_local const std::unique_ptr<UBiDi, void (*)(UBiDi*)> bidi(ubidi_open(), ubidi_close);
-        UErrorCode status = U_ZERO_ERROR;
-        ubidi_setPara(bidi.get(), text_.data(), n, baseLevel_, nullptr, &status);
-        if (U_SUCCESS(status) && (ubidi_getDirection(bidi.get()) != UBIDI_LTR || baseLevel_ != 0)) {
-            const UBiDiLevel* got = ubidi_getLevels(bidi.get(), &status);
-            if (U_SUCCESS(status) && got) levels_.assign(got, got + n);
+        // Letters of both directions with spaces and punctuation between them resolve without ICU.
+        if (plainBidiLevels(text_, baseLevel_, levels_)) {
+            if (baseLevel_ == 0 && std::all_of(levels_.begin(), levels_.end(), [](uint8_t l) { return l == 0; })) {
+                levels_.clear();
+            }
+        } else {
+            levels_.clear();
+            // The thread's bidi object serves paragraph after paragraph; its arrays grow as needed.
+            thread_local const std::unique_ptr<UBiDi, void (*)(UBiDi*)> bidi(ubidi_open(), ubidi_close);
+            UErrorCode status = U_ZERO_ERROR;
+            ubidi_setPara(bidi.get(), text_.data(), n, baseLevel_, nullptr, &status);
+            if (U_SUCCESS(status) && (ubidi_getDirection(bidi.get()) != UBIDI_LTR || baseLevel_ != 0)) {
+                const UBiDiLevel* got = ubidi_getLevels(bidi.get(), &status);
+                if (U_SUCCESS(status) && got) levels_.assign(got, got + n);
+            }
         }
     }
     units_ = takeSpare<Unit>();

@@ -79,6 +79,12 @@ bool breaksAtSpacesOnly(std::u16string_view paragraph);
 // the paragraph's length when none is left.
 size_t nextSpaceBreak(std::u16string_view paragraph, size_t from);
 
+// The bidi levels of a paragraph (with its terminator) at a base level of 0 or 1, when it holds
+// only strong letters (L, R, AL) and neutrals that no rule but N1 and N2 concerns (whitespace,
+// separators, other neutrals that are no brackets), with a paragraph separator at most at its end:
+// the levels ICU's ubidi_getLevels gives. False, levels unspecified, for any other paragraph.
+bool plainBidiLevels(std::u16string_view paragraph, uint8_t baseLevel, std::vector<uint8_t>& levels);
+
 struct LineLayout {
     LineLayout() = default;
     explicit LineLayout(std::pmr::memory_resource* memory) : runs(memory), clusterBoxes(memory) {}

@@ -40,14 +40,14 @@ std::vector<size_t> spaceBreaks(std::u16string_view text) {
     return breaks;
 }
 
-std::string hex(std::u16string_view text) {
+std::string breakHex(std::u16string_view text) {
     std::string out;
     for (const char16_t c : text) out += std::to_string(static_cast<int>(c)) + " ";
     return out;
 }
 
 // Letters of two scripts, the space, the infix separators and the closing parentheses.
-const std::u16string kAlphabet = u"aZ\u0628\u00E9 ,.:;)]";
+const std::u16string kBreakAlphabet = u"aZ\u0628\u00E9 ,.:;)]";
 
 TEST(SpaceBreaks, everyShortTextBreaksAsTheIterator) {
     for (const char* locale : {"", "en_US", "ar", "fr", "ja", "fi", "de@lb=strict"}) {
@@ -59,14 +59,14 @@ TEST(SpaceBreaks, everyShortTextBreaksAsTheIterator) {
             digits.assign(length, 0);
             while (true) {
                 std::u16string text;
-                for (const size_t d : digits) text.push_back(kAlphabet[d]);
+                for (const size_t d : digits) text.push_back(kBreakAlphabet[d]);
                 for (const std::u16string terminator : {u"", u"\n", u"\r\n", u"\u2029"}) {
                     const std::u16string paragraph = text + terminator;
-                    ASSERT_TRUE(breaksAtSpacesOnly(paragraph)) << hex(paragraph);
-                    ASSERT_EQ(spaceBreaks(paragraph), icuBreaks(paragraph, *iterator)) << hex(paragraph) << locale;
+                    ASSERT_TRUE(breaksAtSpacesOnly(paragraph)) << breakHex(paragraph);
+                    ASSERT_EQ(spaceBreaks(paragraph), icuBreaks(paragraph, *iterator)) << breakHex(paragraph) << locale;
                 }
                 size_t k = length;
-                while (k > 0 && ++digits[k - 1] == kAlphabet.size()) digits[--k] = 0;
+                while (k > 0 && ++digits[k - 1] == kBreakAlphabet.size()) digits[--k] = 0;
                 if (k == 0) break;
             }
         }
@@ -76,16 +76,16 @@ TEST(SpaceBreaks, everyShortTextBreaksAsTheIterator) {
 TEST(SpaceBreaks, longTextsBreakAsTheIterator) {
     const auto iterator = lineIterator("");
     std::mt19937 random(7);
-    std::uniform_int_distribution<size_t> pick(0, kAlphabet.size() + 5);
+    std::uniform_int_distribution<size_t> pick(0, kBreakAlphabet.size() + 5);
     for (int round = 0; round < 50; ++round) {
         std::u16string text;
         // Mostly letters, as prose has them.
         for (int i = 0; i < 400; ++i) {
             const size_t p = pick(random);
-            text.push_back(p < kAlphabet.size() ? kAlphabet[p] : u'a');
+            text.push_back(p < kBreakAlphabet.size() ? kBreakAlphabet[p] : u'a');
         }
         text.push_back(u'\n');
-        ASSERT_EQ(spaceBreaks(text), icuBreaks(text, *iterator)) << hex(text);
+        ASSERT_EQ(spaceBreaks(text), icuBreaks(text, *iterator)) << breakHex(text);
     }
 }
 
@@ -94,7 +94,7 @@ TEST(SpaceBreaks, otherCharactersNeedTheIterator) {
     // the end that is no terminator, a surrogate pair: their rules reach further than spaces.
     for (const std::u16string text : {u"a 1", u"a-b", u"a \"b\"", u"(a", u"a\tb", u"e\u0301", u"\u4E00\u4E01",
                                       u"\u05D0 b", u"a\nb", u"a \u0001", u"a \U0001F600", u"a!b", u"a}b", u"a\u00A0b"}) {
-        EXPECT_FALSE(breaksAtSpacesOnly(text)) << hex(text);
+        EXPECT_FALSE(breaksAtSpacesOnly(text)) << breakHex(text);
     }
     EXPECT_TRUE(breaksAtSpacesOnly(u""));
     EXPECT_TRUE(breaksAtSpacesOnly(u"Sphinx of black quartz, judge my vow.\n"));
