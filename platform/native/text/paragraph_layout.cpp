@@ -1295,7 +1295,7 @@ struct LineSums {
 // Units are line-relative; those before `trail` count towards the content width. The sums stay in
 // registers for the loop.
 template <class LineUnit>
-size_t sumToTab(const LineUnit* units, size_t from, size_t to, size_t trail, LineSums& sums) {
+[[gnu::noinline]] size_t sumToTab(const LineUnit* units, size_t from, size_t to, size_t trail, LineSums& sums) {
     double x = sums.x;
     double content = sums.content;
     size_t clusters = sums.clusters;
@@ -1310,6 +1310,75 @@ size_t sumToTab(const LineUnit* units, size_t from, size_t to, size_t trail, Lin
     }
     sums = {x, content, clusters, extras};
     return u;
+}
+
+// The arrays a line's run is built in before it is copied into the line's memory.
+struct RunScratch {
+    std::vector<GlyphID> glyphs;
+    std::vector<Point> positions;
+    std::vector<uint32_t> clusters;
+    std::vector<ClusterBox> boxes;
+
+    void ensure(size_t count) {
+        if (glyphs.size() >= count) return;
+        glyphs.resize(count);
+        positions.resize(count);
+        clusters.resize(count);
+        boxes.resize(count);  // a box per cluster: at most one per glyph
+    }
+};
+
+// Writes the glyphs of a run of a line (HarfBuzz's glyphs of a piece ending at pieceEnd, and the
+// hyphen's past it) and a box per cluster into `out`, from the pen position on; the pen position
+// after them. Units are read from lineUnits[u - lineStart]; stretch goes to the spaces before
+// trail. Tabs draw nothing and advance to their stop, controls draw nothing.
+template <class LineUnit, class TabWidth>
+[[gnu::noinline]] double fillRun(const ShapedGlyph* glyphs, size_t count, const LineUnit* lineUnits, size_t lineStart,
+                                 size_t pieceEnd, size_t trail, double scale, bool extrasOrStretch, double stretch,
+                                 const TabWidth& tabWidth, double pen, RunScratch& out, size_t& written, size_t& boxes) {
+    GlyphID* const glyphsOut = out.glyphs.data();
+    Point* const positionsOut = out.positions.data();
+    uint32_t* const clustersOut = out.clusters.data();
+    ClusterBox* const boxesOut = out.boxes.data();
+    size_t w = 0;
+    size_t b = 0;
+    size_t k = 0;
+    while (k < count) {
+        const size_t cluster = glyphs[k].cluster;
+        size_t kEnd = k + 1;
+        while (kEnd < count && glyphs[kEnd].cluster == cluster) ++kEnd;
+        const bool isHyphen = cluster >= pieceEnd;
+        const uint8_t clusterFlags = isHyphen ? 0 : lineUnits[cluster - lineStart].flags;
+        if (clusterFlags & kTab) {
+            const double advance = tabWidth(cluster);
+            for (size_t g = k; g < kEnd; ++g) pen += advance;
+        } else if (!(clusterFlags & kControl)) {
+            for (size_t g = k; g < kEnd; ++g, ++w) {
+                glyphsOut[w] = glyphs[g].id;
+                positionsOut[w] = {pen + glyphs[g].dx * scale, glyphs[g].dy * scale};
+                clustersOut[w] = static_cast<uint32_t>(cluster);
+                pen += glyphs[g].advance * scale;
+            }
+        }
+        if (isHyphen) {
+            boxesOut[b++] = {pen, static_cast<uint32_t>(pieceEnd), static_cast<uint32_t>(pieceEnd)};
+        } else {
+            size_t end = cluster + 1;
+            while (end < pieceEnd && !(lineUnits[end - lineStart].flags & kCluster)) ++end;
+            // Without tracking, kerning or stretch on the line these add nothing.
+            if (extrasOrStretch) {
+                for (size_t u = cluster; u < end; ++u) {
+                    pen += lineUnits[u - lineStart].extra;
+                    if (u < trail && (lineUnits[u - lineStart].flags & kStretch)) pen += stretch;
+                }
+            }
+            boxesOut[b++] = {pen, static_cast<uint32_t>(cluster), static_cast<uint32_t>(end)};
+        }
+        k = kEnd;
+    }
+    written = w;
+    boxes = b;
+    return pen;
 }
 
 }  // namespace
@@ -1484,47 +1553,22 @@ void ParagraphLayout::buildLine(LineLayout& line) {
         run.textRange = {piece.a, piece.b - piece.a};
         run.endsWithHyphen = withHyphen;
         run.hyphen = hyphen;
-        // Room for every glyph, filled as they come (controls and tabs draw none).
-        run.glyphs.reserve(count);
-        run.positions.reserve(count);
-        run.clusters.reserve(count);
-        const double scale = it.scale;
-        size_t k = 0;
-        while (k < count) {
-            const size_t cluster = glyphs[k].cluster;
-            size_t kEnd = k + 1;
-            while (kEnd < count && glyphs[kEnd].cluster == cluster) ++kEnd;
-            const bool isHyphen = cluster >= piece.b;
-            const uint8_t clusterFlags = isHyphen ? 0 : lineUnits[cluster - s].flags;
-            if (clusterFlags & kTab) {
-                // A tab draws nothing and advances to its stop.
-                const auto found = tabWidths.find(cluster);
-                const double advance = found != tabWidths.end() ? found->second : 0;
-                for (size_t g = k; g < kEnd; ++g) pen += advance;
-            } else if (!(clusterFlags & kControl)) {
-                for (size_t g = k; g < kEnd; ++g) {
-                    run.glyphs.push_back(glyphs[g].id);
-                    run.positions.push_back({pen + glyphs[g].dx * scale, glyphs[g].dy * scale});
-                    run.clusters.push_back(static_cast<uint32_t>(cluster));
-                    pen += glyphs[g].advance * scale;
-                }
-            }
-            if (isHyphen) {
-                line.clusterBoxes.push_back({pen, static_cast<uint32_t>(piece.b), static_cast<uint32_t>(piece.b)});
-            } else {
-                size_t end = cluster + 1;
-                while (end < piece.b && !(lineUnits[end - s].flags & kCluster)) ++end;
-                // Without tracking, kerning or stretch on the line these add nothing.
-                if (extras || stretch != 0) {
-                    for (size_t u = cluster; u < end; ++u) {
-                        pen += lineUnits[u - s].extra;
-                        if (u < trail && (lineUnits[u - s].flags & kStretch)) pen += stretch;
-                    }
-                }
-                line.clusterBoxes.push_back({pen, static_cast<uint32_t>(cluster), static_cast<uint32_t>(end)});
-            }
-            k = kEnd;
-        }
+        // The glyphs and cluster boxes are written into the thread's scratch arrays (whose memory
+        // serves line after line) and copied into the line's memory at their final length.
+        thread_local RunScratch scratch;
+        scratch.ensure(count);
+        size_t written = 0;
+        size_t boxes = 0;
+        const auto tabWidth = [&](size_t cluster) {
+            const auto found = tabWidths.find(cluster);
+            return found != tabWidths.end() ? found->second : 0.0;
+        };
+        pen = fillRun(glyphs, count, lineUnits, s, piece.b, trail, it.scale, extras || stretch != 0, stretch, tabWidth,
+                      pen, scratch, written, boxes);
+        run.glyphs.assign(scratch.glyphs.data(), scratch.glyphs.data() + written);
+        run.positions.assign(scratch.positions.data(), scratch.positions.data() + written);
+        run.clusters.assign(scratch.clusters.data(), scratch.clusters.data() + written);
+        line.clusterBoxes.insert(line.clusterBoxes.end(), scratch.boxes.data(), scratch.boxes.data() + boxes);
         line.runs.push_back(std::move(run));
     }
 }
