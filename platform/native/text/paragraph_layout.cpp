@@ -172,6 +172,25 @@ uint8_t unitBidi(char16_t c) { return factsBlock(c >> 8).bidi[c & 0xFF]; }
 // of two scripts in one text (Latin and Arabic, say) seldom take each other's entries.
 inline size_t mappedSlot(char32_t c) { return (static_cast<uint32_t>(c) * 2654435761u) >> 22; }
 
+}  // namespace
+
+// Whether the font last asked on the thread maps a character, by a hash of the code point:
+// itemising asks for every character, and paragraph after paragraph (and size after size, since
+// the HarfBuzz font is the face's) asks the same font. Entries hold (code point << 1 | mapped) + 1;
+// 0 is empty. The font is kept, so that no other font can take its HarfBuzz font's address.
+struct MappedCharacters {
+    std::array<uint32_t, 1024> entries{};
+    FontRef font;
+    const void* key = nullptr;  // the HarfBuzz font of the entries
+};
+
+namespace {
+
+MappedCharacters& threadMappedCharacters() {
+    thread_local MappedCharacters cache;
+    return cache;
+}
+
 // The memory of a finished paragraph's working arrays, kept by the thread for the next paragraph
 // (a paragraph of a few hundred characters would otherwise allocate them anew), unless large.
 template <class T>
@@ -568,6 +587,7 @@ ParagraphLayout::ParagraphLayout(std::shared_ptr<const AttributedString> text, s
             }
         }
     }
+    mapped_ = &threadMappedCharacters();
     units_ = takeSpare<Unit>();
     units_.reserve(std::min(text_.size(), 4 * kChunkLength));
     breaks_ = takeSpare<Break>();
@@ -617,12 +637,13 @@ FontRef ParagraphLayout::fontFallingBack(const FontRef& font, char32_t c) {
 bool ParagraphLayout::fontMapsCharacter(const FontRef& font, char32_t c) {
     hb_font_t* key = font_access::harfBuzzFont(font);
     if (!key) return false;
-    if (!mapped_ || key != mappedFont_) {
-        if (!mapped_) mapped_ = std::make_unique<std::array<uint32_t, 1024>>();
-        mapped_->fill(0);
-        mappedFont_ = key;
+    MappedCharacters& mapped = *mapped_;
+    if (key != mapped.key) {
+        mapped.entries.fill(0);
+        mapped.font = font;
+        mapped.key = key;
     }
-    uint32_t& entry = (*mapped_)[mappedSlot(c)];
+    uint32_t& entry = mapped.entries[mappedSlot(c)];
     if (entry != 0 && ((entry - 1) >> 1) == c) return ((entry - 1) & 1) != 0;
     const bool maps = font_access::mapsCharacter(font, c);
     entry = ((static_cast<uint32_t>(c) << 1) | (maps ? 1 : 0)) + 1;
@@ -767,8 +788,8 @@ void ParagraphLayout::shapeChunk() {
     };
     // Whether the run's font maps a character: the entry fontMapsCharacter keeps, read in place.
     const auto runFontMaps = [&](char32_t c) {
-        if (mapped_ && runKey == mappedFont_ && runKey) {
-            const uint32_t entry = (*mapped_)[mappedSlot(c)];
+        if (runKey && runKey == mapped_->key) {
+            const uint32_t entry = mapped_->entries[mappedSlot(c)];
             if (entry != 0 && ((entry - 1) >> 1) == c) return ((entry - 1) & 1) != 0;
         }
         return fontMapsCharacter(runFont, c);
@@ -1174,7 +1195,6 @@ void ParagraphLayout::release() {
         levels_ = {};
         fallbacks_ = {};
         settings_.clear();
-        mapped_.reset();
         recycleBreakIterator(true, breakLocale_, std::move(lineBreaks_));
         recycleBreakIterator(false, breakLocale_, std::move(graphemes_));
         return;

@@ -55,6 +55,7 @@ namespace detail {
 
 struct ShapedGlyph;
 struct ShapingSettings;
+struct MappedCharacters;
 class LineMemory;
 
 // A cluster's extent on its line, for hit testing. Boxes lie side by side in visual order, so a
@@ -217,10 +218,7 @@ private:
     std::unique_ptr<icu::BreakIterator> graphemes_;
     std::vector<std::pair<FontRef, std::unordered_map<char32_t, FontRef>>> fallbacks_;  // per base font
     std::vector<std::unique_ptr<ShapingSettings>> settings_;
-    // Whether the font last asked maps a character, by a hash of the code point: itemising asks for
-    // every character. Entries hold (code point << 1 | mapped) + 1; 0 is empty.
-    std::unique_ptr<std::array<uint32_t, 1024>> mapped_;
-    const void* mappedFont_ = nullptr;  // the HarfBuzz font of the entries
+    MappedCharacters* mapped_ = nullptr;  // the thread's answers of the font last asked
 
     // The word last hyphenated: its range, the break it runs to, its hyphenator and its points.
     struct HyphenatedWord {
