@@ -168,11 +168,9 @@ uint8_t unitTraits(char16_t c) { return factsBlock(c >> 8).traits[c & 0xFF]; }
 
 uint8_t unitBidi(char16_t c) { return factsBlock(c >> 8).bidi[c & 0xFF]; }
 
-// The entry of a code point in ParagraphLayout::mapped_: a multiplicative hash, so that the letters
+// The entry of a code point in MappedCharacters: a multiplicative hash, so that the letters
 // of two scripts in one text (Latin and Arabic, say) seldom take each other's entries.
 inline size_t mappedSlot(char32_t c) { return (static_cast<uint32_t>(c) * 2654435761u) >> 22; }
-
-}  // namespace
 
 // Whether the font last asked on the thread maps a character, by a hash of the code point:
 // itemising asks for every character, and paragraph after paragraph (and size after size, since
@@ -183,8 +181,6 @@ struct MappedCharacters {
     FontRef font;
     const void* key = nullptr;  // the HarfBuzz font of the entries
 };
-
-namespace {
 
 MappedCharacters& threadMappedCharacters() {
     thread_local MappedCharacters cache;
@@ -587,7 +583,6 @@ ParagraphLayout::ParagraphLayout(std::shared_ptr<const AttributedString> text, s
             }
         }
     }
-    mapped_ = &threadMappedCharacters();
     units_ = takeSpare<Unit>();
     units_.reserve(std::min(text_.size(), 4 * kChunkLength));
     breaks_ = takeSpare<Break>();
@@ -637,7 +632,7 @@ FontRef ParagraphLayout::fontFallingBack(const FontRef& font, char32_t c) {
 bool ParagraphLayout::fontMapsCharacter(const FontRef& font, char32_t c) {
     hb_font_t* key = font_access::harfBuzzFont(font);
     if (!key) return false;
-    MappedCharacters& mapped = *mapped_;
+    MappedCharacters& mapped = threadMappedCharacters();
     if (key != mapped.key) {
         mapped.entries.fill(0);
         mapped.font = font;
@@ -787,9 +782,10 @@ void ParagraphLayout::shapeChunk() {
         return runAttributes;
     };
     // Whether the run's font maps a character: the entry fontMapsCharacter keeps, read in place.
+    const MappedCharacters& mapped = threadMappedCharacters();
     const auto runFontMaps = [&](char32_t c) {
-        if (runKey && runKey == mapped_->key) {
-            const uint32_t entry = mapped_->entries[mappedSlot(c)];
+        if (runKey && runKey == mapped.key) {
+            const uint32_t entry = mapped.entries[mappedSlot(c)];
             if (entry != 0 && ((entry - 1) >> 1) == c) return ((entry - 1) & 1) != 0;
         }
         return fontMapsCharacter(runFont, c);

@@ -55,7 +55,6 @@ namespace detail {
 
 struct ShapedGlyph;
 struct ShapingSettings;
-struct MappedCharacters;
 class LineMemory;
 
 // A cluster's extent on its line, for hit testing. Boxes lie side by side in visual order, so a
@@ -218,7 +217,6 @@ private:
     std::unique_ptr<icu::BreakIterator> graphemes_;
     std::vector<std::pair<FontRef, std::unordered_map<char32_t, FontRef>>> fallbacks_;  // per base font
     std::vector<std::unique_ptr<ShapingSettings>> settings_;
-    MappedCharacters* mapped_ = nullptr;  // the thread's answers of the font last asked
 
     // The word last hyphenated: its range, the break it runs to, its hyphenator and its points.
     struct HyphenatedWord {
