@@ -71,6 +71,10 @@ constexpr uint8_t kIsHanging = 2;
 constexpr uint8_t kIsSpaceSeparator = 4;
 constexpr uint8_t kNeedsGlyph = 8;
 constexpr uint8_t kGraphemeOther = 16;  // no grapheme rule but the default holds beside it
+// Line breaking: a letter of class AL (a line may break before it after spaces), and the other
+// characters among which lines break only so: the space, infix separators and closing parentheses.
+constexpr uint8_t kBreakLetter = 32;
+constexpr uint8_t kBreakPlain = 64;
 
 struct CharacterFacts {
     uint8_t traits = 0;
@@ -86,13 +90,43 @@ CharacterFacts factsOf(UChar32 c) {
     if (!U_IS_SURROGATE(c) && u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK) == U_GCB_OTHER) {
         facts.traits |= kGraphemeOther;
     }
+    const auto lineBreak = u_getIntPropertyValue(c, UCHAR_LINE_BREAK);
+    if (lineBreak == U_LB_ALPHABETIC && (U_GET_GC_MASK(c) & U_GC_L_MASK)) facts.traits |= kBreakLetter;
+    if (c == u' ' || lineBreak == U_LB_INFIX_NUMERIC || lineBreak == U_LB_CLOSE_PARENTHESIS) facts.traits |= kBreakPlain;
     UErrorCode status = U_ZERO_ERROR;
     facts.script = harfBuzzScript(uscript_getScript(c, &status));
     return facts;
 }
 
+// The bidi classes that plainBidiLevels resolves; any other character leaves the paragraph to ICU.
+enum PlainBidi : uint8_t {
+    kBidiOther = 0,
+    kBidiLeft,         // L
+    kBidiRight,        // R and AL
+    kBidiNeutral,      // WS, CS, ES and ON that is no bracket: no rule but N1 and N2 concerns them
+    kBidiTerminator,   // B, at the paragraph's end only
+};
+
+PlainBidi plainBidiOf(UChar32 c) {
+    // A surrogate's own class (L) is not its character's.
+    if (U_IS_SURROGATE(c)) return kBidiOther;
+    switch (u_charDirection(c)) {
+        case U_LEFT_TO_RIGHT: return kBidiLeft;
+        case U_RIGHT_TO_LEFT:
+        case U_RIGHT_TO_LEFT_ARABIC: return kBidiRight;
+        case U_WHITE_SPACE_NEUTRAL:
+        case U_COMMON_NUMBER_SEPARATOR:
+        case U_EUROPEAN_NUMBER_SEPARATOR: return kBidiNeutral;
+        case U_OTHER_NEUTRAL:
+            return u_getIntPropertyValue(c, UCHAR_BIDI_PAIRED_BRACKET_TYPE) == U_BPT_NONE ? kBidiNeutral : kBidiOther;
+        case U_BLOCK_SEPARATOR: return kBidiTerminator;
+        default: return kBidiOther;
+    }
+}
+
 struct FactsBlock {
     std::array<uint8_t, 256> traits{};
+    std::array<uint8_t, 256> bidi{};
     std::array<hb_script_t, 256> scripts{};
 };
 
@@ -105,6 +139,7 @@ const FactsBlock& makeFactsBlock(size_t block) {
     for (size_t k = 0; k < 256; ++k) {
         const CharacterFacts facts = factsOf(static_cast<UChar32>(block * 256 + k));
         fresh->traits[k] = facts.traits;
+        fresh->bidi[k] = plainBidiOf(static_cast<UChar32>(block * 256 + k));
         fresh->scripts[k] = facts.script;
     }
     // Another thread may have made the block meanwhile: the first one stays (blocks live as long
@@ -131,9 +166,26 @@ CharacterFacts characterFacts(UChar32 c) {
 
 uint8_t unitTraits(char16_t c) { return factsBlock(c >> 8).traits[c & 0xFF]; }
 
-// The entry of a code point in ParagraphLayout::mapped_: a multiplicative hash, so that the letters
+uint8_t unitBidi(char16_t c) { return factsBlock(c >> 8).bidi[c & 0xFF]; }
+
+// The entry of a code point in MappedCharacters: a multiplicative hash, so that the letters
 // of two scripts in one text (Latin and Arabic, say) seldom take each other's entries.
 inline size_t mappedSlot(char32_t c) { return (static_cast<uint32_t>(c) * 2654435761u) >> 22; }
+
+// Whether the font last asked on the thread maps a character, by a hash of the code point:
+// itemising asks for every character, and paragraph after paragraph (and size after size, since
+// the HarfBuzz font is the face's) asks the same font. Entries hold (code point << 1 | mapped) + 1;
+// 0 is empty. The font is kept, so that no other font can take its HarfBuzz font's address.
+struct MappedCharacters {
+    std::array<uint32_t, 1024> entries{};
+    FontRef font;
+    const void* key = nullptr;  // the HarfBuzz font of the entries
+};
+
+MappedCharacters& threadMappedCharacters() {
+    thread_local MappedCharacters cache;
+    return cache;
+}
 
 // The memory of a finished paragraph's working arrays, kept by the thread for the next paragraph
 // (a paragraph of a few hundred characters would otherwise allocate them anew), unless large.
@@ -448,6 +500,60 @@ bool takesNoContentWidth(char32_t c) {
     return isHanging(u) || isControl(u);
 }
 
+bool breaksAtSpacesOnly(std::u16string_view paragraph) {
+    size_t n = paragraph.size();
+    // The terminator (line break classes BK, CR, LF and NL): a line ends after it, never before it.
+    const auto terminates = [](char16_t c) {
+        return c == u'\n' || c == u'\r' || c == 0x0B || c == 0x0C || c == 0x85 || c == 0x2028 || c == 0x2029;
+    };
+    if (n > 0 && terminates(paragraph[n - 1])) {
+        --n;
+        if (n > 0 && paragraph[n] == u'\n' && paragraph[n - 1] == u'\r') --n;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (!(unitTraits(paragraph[i]) & (kBreakLetter | kBreakPlain))) return false;
+    }
+    return true;
+}
+
+bool plainBidiLevels(std::u16string_view paragraph, uint8_t baseLevel, std::vector<uint8_t>& levels) {
+    const size_t n = paragraph.size();
+    levels.resize(n);
+    // Strong characters take their level (I1, I2); a run of neutrals between two strong characters
+    // of one direction takes it, else the paragraph's (N1, N2; the paragraph's ends count as its
+    // own direction). The terminator, last, is a neutral at the end: it takes the paragraph's level
+    // as L1 has it, and so does whitespace before it.
+    const uint8_t left = baseLevel == 0 ? 0 : 2;
+    const uint8_t right = 1;
+    const uint8_t base = baseLevel;
+    bool edgeIsRight = baseLevel == 1;  // the direction before the neutral run
+    size_t neutralStart = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t kind = unitBidi(paragraph[i]);
+        if (kind == kBidiNeutral || (kind == kBidiTerminator && i + 1 == n)) continue;
+        if (kind != kBidiLeft && kind != kBidiRight) return false;
+        const bool isRight = kind == kBidiRight;
+        const uint8_t neutralLevel = edgeIsRight == isRight ? (isRight ? right : left) : base;
+        std::fill(levels.begin() + static_cast<std::ptrdiff_t>(neutralStart), levels.begin() + static_cast<std::ptrdiff_t>(i),
+                  neutralLevel);
+        levels[i] = isRight ? right : left;
+        edgeIsRight = isRight;
+        neutralStart = i + 1;
+    }
+    const bool endIsRight = baseLevel == 1;
+    const uint8_t tailLevel = edgeIsRight == endIsRight ? (endIsRight ? right : left) : base;
+    std::fill(levels.begin() + static_cast<std::ptrdiff_t>(neutralStart), levels.end(), tailLevel);
+    return true;
+}
+
+size_t nextSpaceBreak(std::u16string_view paragraph, size_t from) {
+    const size_t n = paragraph.size();
+    for (size_t p = from + 1; p < n; ++p) {
+        if (paragraph[p - 1] == u' ' && (unitTraits(paragraph[p]) & kBreakLetter)) return p;
+    }
+    return n;
+}
+
 ParagraphLayout::ParagraphLayout(std::shared_ptr<const AttributedString> text, size_t start, size_t end,
                                  ParagraphOptions options)
     : string_(std::move(text)), start_(start), options_(options) {
@@ -460,20 +566,31 @@ ParagraphLayout::ParagraphLayout(std::shared_ptr<const AttributedString> text, s
     // Bidi levels once for the whole paragraph (a run that crosses a shaping chunk keeps its order);
     // text without right-to-left characters or bidi controls keeps the base level throughout.
     if (baseLevel_ != 0 || std::any_of(text_.begin(), text_.end(), [](char16_t c) { return c >= 0x0590; })) {
-        // The thread's bidi object serves paragraph after paragraph; its arrays grow as needed.
-        thread_local const std::unique_ptr<UBiDi, void (*)(UBiDi*)> bidi(ubidi_open(), ubidi_close);
-        UErrorCode status = U_ZERO_ERROR;
-        ubidi_setPara(bidi.get(), text_.data(), n, baseLevel_, nullptr, &status);
-        if (U_SUCCESS(status) && (ubidi_getDirection(bidi.get()) != UBIDI_LTR || baseLevel_ != 0)) {
-            const UBiDiLevel* got = ubidi_getLevels(bidi.get(), &status);
-            if (U_SUCCESS(status) && got) levels_.assign(got, got + n);
+        // Letters of both directions with spaces and punctuation between them resolve without ICU.
+        if (plainBidiLevels(text_, baseLevel_, levels_)) {
+            if (baseLevel_ == 0 && std::all_of(levels_.begin(), levels_.end(), [](uint8_t l) { return l == 0; })) {
+                levels_.clear();
+            }
+        } else {
+            levels_.clear();
+            // The thread's bidi object serves paragraph after paragraph; its arrays grow as needed.
+            thread_local const std::unique_ptr<UBiDi, void (*)(UBiDi*)> bidi(ubidi_open(), ubidi_close);
+            UErrorCode status = U_ZERO_ERROR;
+            ubidi_setPara(bidi.get(), text_.data(), n, baseLevel_, nullptr, &status);
+            if (U_SUCCESS(status) && (ubidi_getDirection(bidi.get()) != UBIDI_LTR || baseLevel_ != 0)) {
+                const UBiDiLevel* got = ubidi_getLevels(bidi.get(), &status);
+                if (U_SUCCESS(status) && got) levels_.assign(got, got + n);
+            }
         }
     }
     units_ = takeSpare<Unit>();
     units_.reserve(std::min(text_.size(), 4 * kChunkLength));
     breaks_ = takeSpare<Break>();
     glyphs_ = takeSpare<ShapedGlyph>();
-    lineBreaks_ = makeBreakIterator(true, breakLocale_);
+    // Text of letters, spaces and a few punctuation marks breaks after its spaces: it needs no
+    // line break iterator.
+    spaceBreaks_ = breaksAtSpacesOnly(text_);
+    if (!spaceBreaks_) lineBreaks_ = makeBreakIterator(true, breakLocale_);
     graphemes_ = makeBreakIterator(false, breakLocale_);
     // Each iterator keeps a shallow clone of the UText: only the paragraph's text must outlive them.
     UErrorCode status = U_ZERO_ERROR;
@@ -515,12 +632,13 @@ FontRef ParagraphLayout::fontFallingBack(const FontRef& font, char32_t c) {
 bool ParagraphLayout::fontMapsCharacter(const FontRef& font, char32_t c) {
     hb_font_t* key = font_access::harfBuzzFont(font);
     if (!key) return false;
-    if (!mapped_ || key != mappedFont_) {
-        if (!mapped_) mapped_ = std::make_unique<std::array<uint32_t, 1024>>();
-        mapped_->fill(0);
-        mappedFont_ = key;
+    MappedCharacters& mapped = threadMappedCharacters();
+    if (key != mapped.key) {
+        mapped.entries.fill(0);
+        mapped.font = font;
+        mapped.key = key;
     }
-    uint32_t& entry = (*mapped_)[mappedSlot(c)];
+    uint32_t& entry = mapped.entries[mappedSlot(c)];
     if (entry != 0 && ((entry - 1) >> 1) == c) return ((entry - 1) & 1) != 0;
     const bool maps = font_access::mapsCharacter(font, c);
     entry = ((static_cast<uint32_t>(c) << 1) | (maps ? 1 : 0)) + 1;
@@ -574,6 +692,11 @@ void ParagraphLayout::measureItemPiece(Item& item, size_t a, size_t upTo) {
 size_t ParagraphLayout::nextLineBreak() {
     const size_t n = text_.size();
     if (lineBreakAt_ >= n) return n;
+    if (spaceBreaks_) {
+        lineBreakAt_ = nextSpaceBreak(text_, lineBreakAt_);
+        breaks_.push_back({static_cast<uint32_t>(lineBreakAt_), lineBreakAt_ >= n});
+        return lineBreakAt_;
+    }
     const int32_t b = lineBreaks_ ? lineBreaks_->next() : icu::BreakIterator::DONE;
     if (b == icu::BreakIterator::DONE || static_cast<size_t>(b) >= n) {
         lineBreakAt_ = n;
@@ -659,9 +782,10 @@ void ParagraphLayout::shapeChunk() {
         return runAttributes;
     };
     // Whether the run's font maps a character: the entry fontMapsCharacter keeps, read in place.
+    const MappedCharacters& mapped = threadMappedCharacters();
     const auto runFontMaps = [&](char32_t c) {
-        if (mapped_ && runKey == mappedFont_ && runKey) {
-            const uint32_t entry = (*mapped_)[mappedSlot(c)];
+        if (runKey && runKey == mapped.key) {
+            const uint32_t entry = mapped.entries[mappedSlot(c)];
             if (entry != 0 && ((entry - 1) >> 1) == c) return ((entry - 1) & 1) != 0;
         }
         return fontMapsCharacter(runFont, c);
@@ -1067,7 +1191,6 @@ void ParagraphLayout::release() {
         levels_ = {};
         fallbacks_ = {};
         settings_.clear();
-        mapped_.reset();
         recycleBreakIterator(true, breakLocale_, std::move(lineBreaks_));
         recycleBreakIterator(false, breakLocale_, std::move(graphemes_));
         return;
@@ -1173,6 +1296,109 @@ std::optional<size_t> ParagraphLayout::hyphenate(size_t s, size_t wordStart, siz
     return fitting;
 }
 
+namespace {
+
+// What building a line sums over its units: every advance, the advances up to the hanging
+// whitespace, the clusters and whether any unit carries tracking or kerning.
+struct LineSums {
+    double x = 0;
+    double content = 0;
+    size_t clusters = 0;
+    bool extras = false;
+};
+
+// Adds the units from `from` up to the first tab (or `to`) to the sums; the index it stopped at.
+// Units are line-relative; those before `trail` count towards the content width. The sums stay in
+// registers for the loop.
+template <class LineUnit>
+[[gnu::noinline]] size_t sumToTab(const LineUnit* units, size_t from, size_t to, size_t trail, LineSums& sums) {
+    double x = sums.x;
+    double content = sums.content;
+    size_t clusters = sums.clusters;
+    bool extras = sums.extras;
+    size_t u = from;
+    for (; u < to && !(units[u].flags & kTab); ++u) {
+        const LineUnit& unit = units[u];
+        x += unit.advance + unit.extra;
+        if (u < trail) content = x;
+        clusters += (unit.flags & kCluster) ? 1 : 0;
+        extras = extras || unit.extra != 0;
+    }
+    sums = {x, content, clusters, extras};
+    return u;
+}
+
+// The arrays a line's run is built in before it is copied into the line's memory.
+struct RunScratch {
+    std::vector<GlyphID> glyphs;
+    std::vector<Point> positions;
+    std::vector<uint32_t> clusters;
+    std::vector<ClusterBox> boxes;
+
+    void ensure(size_t count) {
+        if (glyphs.size() >= count) return;
+        glyphs.resize(count);
+        positions.resize(count);
+        clusters.resize(count);
+        boxes.resize(count);  // a box per cluster: at most one per glyph
+    }
+};
+
+// Writes the glyphs of a run of a line (HarfBuzz's glyphs of a piece ending at pieceEnd, and the
+// hyphen's past it) and a box per cluster into `out`, from the pen position on; the pen position
+// after them. Units are read from lineUnits[u - lineStart]; stretch goes to the spaces before
+// trail. Tabs draw nothing and advance to their stop, controls draw nothing.
+template <class LineUnit, class TabWidth>
+[[gnu::noinline]] double fillRun(const ShapedGlyph* glyphs, size_t count, const LineUnit* lineUnits, size_t lineStart,
+                                 size_t pieceEnd, size_t trail, double scale, bool extrasOrStretch, double stretch,
+                                 const TabWidth& tabWidth, double pen, RunScratch& out, size_t& written, size_t& boxes) {
+    GlyphID* const glyphsOut = out.glyphs.data();
+    Point* const positionsOut = out.positions.data();
+    uint32_t* const clustersOut = out.clusters.data();
+    ClusterBox* const boxesOut = out.boxes.data();
+    size_t w = 0;
+    size_t b = 0;
+    size_t k = 0;
+    while (k < count) {
+        const size_t cluster = glyphs[k].cluster;
+        size_t kEnd = k + 1;
+        while (kEnd < count && glyphs[kEnd].cluster == cluster) ++kEnd;
+        const bool isHyphen = cluster >= pieceEnd;
+        const uint8_t clusterFlags = isHyphen ? 0 : lineUnits[cluster - lineStart].flags;
+        if (clusterFlags & kTab) {
+            const double advance = tabWidth(cluster);
+            for (size_t g = k; g < kEnd; ++g) pen += advance;
+        } else if (!(clusterFlags & kControl)) {
+            for (size_t g = k; g < kEnd; ++g, ++w) {
+                glyphsOut[w] = glyphs[g].id;
+                positionsOut[w] = {pen + glyphs[g].dx * scale, glyphs[g].dy * scale};
+                clustersOut[w] = static_cast<uint32_t>(cluster);
+                pen += glyphs[g].advance * scale;
+            }
+        }
+        if (isHyphen) {
+            boxesOut[b++] = {pen, static_cast<uint32_t>(pieceEnd), static_cast<uint32_t>(pieceEnd)};
+        } else {
+            size_t end = cluster + 1;
+            while (end < pieceEnd && !(lineUnits[end - lineStart].flags & kCluster)) ++end;
+            // Without tracking, kerning or stretch on the line these add nothing.
+            if (extrasOrStretch) {
+                for (size_t u = cluster; u < end; ++u) {
+                    pen += lineUnits[u - lineStart].extra;
+                    if (u < trail && (lineUnits[u - lineStart].flags & kStretch)) pen += stretch;
+                }
+            }
+            boxesOut[b++] = {pen, static_cast<uint32_t>(cluster), static_cast<uint32_t>(end)};
+        }
+        k = kEnd;
+    }
+    written = w;
+    boxes = b;
+    return pen;
+}
+
+}  // namespace
+
 void ParagraphLayout::buildLine(LineLayout& line) {
     const size_t s = line.start;
     const size_t e = line.end;
@@ -1184,30 +1410,25 @@ void ParagraphLayout::buildLine(LineLayout& line) {
 
     // Widths as measured for breaking; tabs advance to the next stop from the line's start.
     std::unordered_map<size_t, double> tabWidths;
-    double x = 0;
-    double content = 0;
-    size_t clusters = 0;
-    bool extras = false;  // tracking or kerning after some cluster
+    LineSums sums;
     const Unit* const lineUnits = units_.data() + (s - unitBase_);
     for (size_t u = s; u < e;) {
-        // The units up to the next tab, whose stop takes a call, with the sums kept in registers.
-        for (; u < e && !(lineUnits[u - s].flags & kTab); ++u) {
-            const Unit& unit = lineUnits[u - s];
-            x += unit.advance + unit.extra;
-            if (u < trail) content = x;
-            clusters += (unit.flags & kCluster) ? 1 : 0;
-            extras = extras || unit.extra != 0;
-        }
+        // The units up to the next tab, whose stop takes a call.
+        u = s + sumToTab(lineUnits, u - s, e - s, trail - s, sums);
         if (u == e) break;
         const Unit& tab = lineUnits[u - s];
-        const double w = tabAdvance(x);
+        const double w = tabAdvance(sums.x);
         tabWidths[u] = w;
-        x += w + tab.extra;
-        if (u < trail) content = x;
-        clusters += (tab.flags & kCluster) ? 1 : 0;
-        extras = extras || tab.extra != 0;
+        sums.x += w + tab.extra;
+        if (u < trail) sums.content = sums.x;
+        sums.clusters += (tab.flags & kCluster) ? 1 : 0;
+        sums.extras = sums.extras || tab.extra != 0;
         ++u;
     }
+    const double x = sums.x;
+    double content = sums.content;
+    const size_t clusters = sums.clusters;
+    const bool extras = sums.extras;  // tracking or kerning after some cluster
     double hyphenAdvance = line.hyphenated ? hyphenWidth(e) : 0;
     content += hyphenAdvance;
 
@@ -1348,54 +1569,22 @@ void ParagraphLayout::buildLine(LineLayout& line) {
         run.textRange = {piece.a, piece.b - piece.a};
         run.endsWithHyphen = withHyphen;
         run.hyphen = hyphen;
-        // The arrays at their largest, written in place and cut to what was written.
-        run.glyphs.resize(count);
-        run.positions.resize(count);
-        run.clusters.resize(count);
-        GlyphID* const glyphsOut = run.glyphs.data();
-        Point* const positionsOut = run.positions.data();
-        uint32_t* const clustersOut = run.clusters.data();
+        // The glyphs and cluster boxes are written into the thread's scratch arrays (whose memory
+        // serves line after line) and copied into the line's memory at their final length.
+        thread_local RunScratch scratch;
+        scratch.ensure(count);
         size_t written = 0;
-        const double scale = it.scale;
-        size_t k = 0;
-        while (k < count) {
-            const size_t cluster = glyphs[k].cluster;
-            size_t kEnd = k + 1;
-            while (kEnd < count && glyphs[kEnd].cluster == cluster) ++kEnd;
-            const bool isHyphen = cluster >= piece.b;
-            const uint8_t clusterFlags = isHyphen ? 0 : lineUnits[cluster - s].flags;
-            if (clusterFlags & kTab) {
-                // A tab draws nothing and advances to its stop.
-                const auto found = tabWidths.find(cluster);
-                const double advance = found != tabWidths.end() ? found->second : 0;
-                for (size_t g = k; g < kEnd; ++g) pen += advance;
-            } else if (!(clusterFlags & kControl)) {
-                for (size_t g = k; g < kEnd; ++g, ++written) {
-                    glyphsOut[written] = glyphs[g].id;
-                    positionsOut[written] = {pen + glyphs[g].dx * scale, glyphs[g].dy * scale};
-                    clustersOut[written] = static_cast<uint32_t>(cluster);
-                    pen += glyphs[g].advance * scale;
-                }
-            }
-            if (isHyphen) {
-                line.clusterBoxes.push_back({pen, static_cast<uint32_t>(piece.b), static_cast<uint32_t>(piece.b)});
-            } else {
-                size_t end = cluster + 1;
-                while (end < piece.b && !(lineUnits[end - s].flags & kCluster)) ++end;
-                // Without tracking, kerning or stretch on the line these add nothing.
-                if (extras || stretch != 0) {
-                    for (size_t u = cluster; u < end; ++u) {
-                        pen += lineUnits[u - s].extra;
-                        if (u < trail && (lineUnits[u - s].flags & kStretch)) pen += stretch;
-                    }
-                }
-                line.clusterBoxes.push_back({pen, static_cast<uint32_t>(cluster), static_cast<uint32_t>(end)});
-            }
-            k = kEnd;
-        }
-        run.glyphs.resize(written);
-        run.positions.resize(written);
-        run.clusters.resize(written);
+        size_t boxes = 0;
+        const auto tabWidth = [&](size_t cluster) {
+            const auto found = tabWidths.find(cluster);
+            return found != tabWidths.end() ? found->second : 0.0;
+        };
+        pen = fillRun(glyphs, count, lineUnits, s, piece.b, trail, it.scale, extras || stretch != 0, stretch, tabWidth,
+                      pen, scratch, written, boxes);
+        run.glyphs.assign(scratch.glyphs.data(), scratch.glyphs.data() + written);
+        run.positions.assign(scratch.positions.data(), scratch.positions.data() + written);
+        run.clusters.assign(scratch.clusters.data(), scratch.clusters.data() + written);
+        line.clusterBoxes.insert(line.clusterBoxes.end(), scratch.boxes.data(), scratch.boxes.data() + boxes);
         line.runs.push_back(std::move(run));
     }
 }

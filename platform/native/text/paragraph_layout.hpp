@@ -70,6 +70,21 @@ struct ClusterBox {
 // and controls.
 bool takesNoContentWidth(char32_t c);
 
+// Whether a paragraph (with its terminator) holds only characters among which, by the Unicode line
+// breaking rules, a line may break after spaces before a letter and nowhere else: letters of line
+// break class AL, the space, infix separators (, . : ;) and closing parentheses. Such a paragraph
+// needs no break iterator.
+bool breaksAtSpacesOnly(std::u16string_view paragraph);
+// In such a paragraph, the first break opportunity after `from`: after a space, before a letter;
+// the paragraph's length when none is left.
+size_t nextSpaceBreak(std::u16string_view paragraph, size_t from);
+
+// The bidi levels of a paragraph (with its terminator) at a base level of 0 or 1, when it holds
+// only strong letters (L, R, AL) and neutrals that no rule but N1 and N2 concerns (whitespace,
+// separators, other neutrals that are no brackets), with a paragraph separator at most at its end:
+// the levels ICU's ubidi_getLevels gives. False, levels unspecified, for any other paragraph.
+bool plainBidiLevels(std::u16string_view paragraph, uint8_t baseLevel, std::vector<uint8_t>& levels);
+
 struct LineLayout {
     LineLayout() = default;
     explicit LineLayout(std::pmr::memory_resource* memory) : runs(memory), clusterBoxes(memory) {}
@@ -197,14 +212,11 @@ private:
     size_t graphemeAt_ = 0;    // the next grapheme cluster's start
     bool graphemesFollow_ = true;  // the grapheme iterator stands at graphemeAt_
     size_t lineBreakAt_ = 0;   // the line break iterator's position
+    bool spaceBreaks_ = false;  // breaksAtSpacesOnly: no line break iterator
     std::unique_ptr<icu::BreakIterator> lineBreaks_;
     std::unique_ptr<icu::BreakIterator> graphemes_;
     std::vector<std::pair<FontRef, std::unordered_map<char32_t, FontRef>>> fallbacks_;  // per base font
     std::vector<std::unique_ptr<ShapingSettings>> settings_;
-    // Whether the font last asked maps a character, by a hash of the code point: itemising asks for
-    // every character. Entries hold (code point << 1 | mapped) + 1; 0 is empty.
-    std::unique_ptr<std::array<uint32_t, 1024>> mapped_;
-    const void* mappedFont_ = nullptr;  // the HarfBuzz font of the entries
 
     // The word last hyphenated: its range, the break it runs to, its hyphenator and its points.
     struct HyphenatedWord {
