@@ -4,6 +4,7 @@
 
 #include "app/typography/font_readers.hpp"
 #include "app/typography/glyph_measurements.hpp"
+#include "app/typography/tests/fixture_glyphs.hpp"
 #include "platform/native/fonts/font_file.hpp"
 #include "tests/support/test_support.hpp"
 
@@ -13,10 +14,10 @@ namespace {
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
 
-// Glyph order of the fixture fonts: .notdef space A H x o f i f_i a.sc A.alt.
-constexpr GlyphID cap_a = 2, cap_h = 3;
+using test::cap_a;
+using test::cap_h;
 
-Font fixtureFont(const std::string& name, double size) { return *FontFile::open(test::fixturePath(name))->font(0, size); }
+Font lexiconFont(const std::string& name, double size) { return *FontFile::open(test::fixturePath(name))->font(0, size); }
 
 FontLexicon build(const Font& font, FontLexicon::Inputs inputs = {}) {
     CaptureStdout();
@@ -27,7 +28,7 @@ FontLexicon build(const Font& font, FontLexicon::Inputs inputs = {}) {
 }
 
 TEST(FontLexiconTest, BuildsEverythingOfAFont) {
-    const Font font = fixtureFont("kn-italic.ttf", 10);
+    const Font font = lexiconFont("kn-italic.ttf", 10);
     const FontLexicon lexicon = build(font, {.useSlantedSideBearings = true, .slantOrigin = SlantedSideBearingOrigin::halfXHeight});
     EXPECT_EQ(lexicon.ctFont, font);
     EXPECT_EQ(lexicon.info, FontInfo(font, test::fixturePath("kn-static.ttf")));
@@ -51,7 +52,7 @@ TEST(FontLexiconTest, AFontWhoseMaxpClaimsMoreGlyphsThanItsOutlinesHoldStaysSmal
     // maxp claims 28,776 glyphs; 'loca' locates 15 (and 'glyf' holds no bytes).
     for (const std::string name : {"damaged/glyf-empty.ttf", "damaged/maxp-overclaimed.ttf"}) {
         SCOPED_TRACE(name);
-        const Font font = fixtureFont(name, 10);
+        const Font font = lexiconFont(name, 10);
         EXPECT_EQ(font.glyphCount(), 15u);
         const FontLexicon lexicon = build(font);
         EXPECT_EQ(lexicon.characterMap.glyphCount(), 15);
@@ -62,7 +63,7 @@ TEST(FontLexiconTest, AFontWhoseMaxpClaimsMoreGlyphsThanItsOutlinesHoldStaysSmal
 }
 
 TEST(FontLexiconTest, StoresWhatItIsGiven) {
-    const Font font = fixtureFont("kn-static.ttf", 10);
+    const Font font = lexiconFont("kn-static.ttf", 10);
     const GlyphCharacterMap map(CharactersPerGlyph{{".notdef", {}}, {"A", {U'A'}}});
     const GlyphMetricsTable metrics{{7, GlyphMetrics(1, std::nullopt)}};
     const FontLexicon lexicon = build(font, {.characterMap = map, .emptyGlyphs = std::set<GlyphID>{9}, .glyphMetrics = metrics});
@@ -72,7 +73,7 @@ TEST(FontLexiconTest, StoresWhatItIsGiven) {
 }
 
 TEST(FontLexiconTest, MeasuresOnlyWhatTheContentNeeds) {
-    const Font font = fixtureFont("kn-static.ttf", 10);
+    const Font font = lexiconFont("kn-static.ttf", 10);
     // A character the font lacks, an unknown name and a glyph ID equal to the glyph count.
     EXPECT_TRUE(build(font, {.content = DistilledContent{false, {U'Z'}, {"nothing"}, {11}}}).glyphMetrics.empty());
     // The letter A and the name of its glyph: measured once.
@@ -83,7 +84,7 @@ TEST(FontLexiconTest, MeasuresOnlyWhatTheContentNeeds) {
 }
 
 TEST(FontLexiconTest, Cancellation) {
-    const Font font = fixtureFont("kn-static.ttf", 10);
+    const Font font = lexiconFont("kn-static.ttf", 10);
     std::stop_source source;
     source.request_stop();
     CaptureStdout();
@@ -95,12 +96,12 @@ TEST(FontLexiconTest, Cancellation) {
 }
 
 TEST(FontLexiconTest, ResizingScalesTheMetrics) {
-    const FontLexicon lexicon = build(fixtureFont("kn-static.ttf", 10));
+    const FontLexicon lexicon = build(lexiconFont("kn-static.ttf", 10));
     const FontLexicon resized = lexicon.resized(20);
     EXPECT_EQ(resized.id(), lexicon.id());
     EXPECT_EQ(resized.ctFont.size(), 20);
     EXPECT_EQ(lexicon.ctFont.size(), 10);
-    EXPECT_EQ(resized.info.verticalMetrics, font::verticalMetrics(fixtureFont("kn-static.ttf", 20)));
+    EXPECT_EQ(resized.info.verticalMetrics, font::verticalMetrics(lexiconFont("kn-static.ttf", 20)));
     EXPECT_EQ(resized.info.upm, lexicon.info.upm);
     ASSERT_EQ(resized.glyphMetrics.size(), lexicon.glyphMetrics.size());
     for (const auto& [glyph, metrics] : lexicon.glyphMetrics) {
@@ -115,7 +116,7 @@ TEST(FontLexiconTest, ResizingScalesTheMetrics) {
 }
 
 TEST(FontLexiconTest, ResizingCanMeasureAgain) {
-    const Font font = fixtureFont("kn-static.ttf", 10);
+    const Font font = lexiconFont("kn-static.ttf", 10);
     const FontLexicon lexicon = build(font, {.content = DistilledContent{false, {U'A', U'H'}, {}, {}}});
     const FontLexicon resized = lexicon.resized(20, true);
     ASSERT_EQ(resized.glyphMetrics.size(), 2u);

@@ -13,7 +13,7 @@ using GC = GlyphCharacter;
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
 
-Font fixtureFont(const std::string& name) {
+Font fontAt1000(const std::string& name) {
     auto file = FontFile::open(test::fixturePath(name));
     EXPECT_TRUE(file);
     return *file->font(0, 1000);
@@ -28,7 +28,7 @@ GlyphCharacterMap mapOf(const Font& font) {
 }
 
 TEST(GlyphCharacterMapTest, CleansSpaceAndColonAndFindsCombos) {
-    const GlyphCharacterMap map = mapOf(fixtureFont("kn-glyphmap-combos.ttf"));
+    const GlyphCharacterMap map = mapOf(fontAt1000("kn-glyphmap-combos.ttf"));
     EXPECT_EQ(map.glyphCount(), 13);
     EXPECT_EQ(map.glyphNames().size(), 13u);
     EXPECT_EQ(map.charactersForGlyphNamed("space"), (std::vector<char32_t>{0x20, 0xA0}));
@@ -45,7 +45,7 @@ TEST(GlyphCharacterMapTest, CleansSpaceAndColonAndFindsCombos) {
 }
 
 TEST(GlyphCharacterMapTest, GlyphCharactersOfEveryGlyph) {
-    const GlyphCharacterMap map = mapOf(fixtureFont("kn-glyphmap-combos.ttf"));
+    const GlyphCharacterMap map = mapOf(fontAt1000("kn-glyphmap-combos.ttf"));
     const std::vector<std::pair<std::string, GlyphCharacter>> expected{
         {".notdef", GC::unencodedGlyph(".notdef")},
         {"space", GC::characterCombo({0x20, 0xA0})},
@@ -68,7 +68,7 @@ TEST(GlyphCharacterMapTest, GlyphCharactersOfEveryGlyph) {
 }
 
 TEST(GlyphCharacterMapTest, Lookups) {
-    const GlyphCharacterMap map = mapOf(fixtureFont("kn-glyphmap-combos.ttf"));
+    const GlyphCharacterMap map = mapOf(fontAt1000("kn-glyphmap-combos.ttf"));
     EXPECT_EQ(map.glyphNamed("A"), GlyphID(2));
     EXPECT_EQ(map.glyphFor(0x391), GlyphID(2));
     EXPECT_EQ(map.glyphFor(0x1F600), GlyphID(10));
@@ -94,17 +94,17 @@ TEST(GlyphCharacterMapTest, Lookups) {
 }
 
 TEST(GlyphCharacterMapTest, MapsOfOneFontAreEqual) {
-    const Font font = fixtureFont("kn-glyphmap-combos.ttf");
+    const Font font = fontAt1000("kn-glyphmap-combos.ttf");
     const GlyphCharacterMap a = mapOf(font);
     const GlyphCharacterMap b = mapOf(font.withSize(12));
     EXPECT_EQ(a, b);
     EXPECT_EQ(a.hash(), b.hash());
-    EXPECT_NE(a, mapOf(fixtureFont("kn-glyphmap-duplicates.ttf")));
+    EXPECT_NE(a, mapOf(fontAt1000("kn-glyphmap-duplicates.ttf")));
 }
 
 TEST(GlyphCharacterMapTest, RepeatedNamesInTheFontGetUnusedSuffixes) {
     CaptureStdout();
-    auto map = GlyphCharacterMap::fromFont(fixtureFont("kn-glyphmap-duplicates.ttf"));
+    auto map = GlyphCharacterMap::fromFont(fontAt1000("kn-glyphmap-duplicates.ttf"));
     const std::string output = GetCapturedStdout();
     ASSERT_TRUE(map);
     // The font names its glyphs .notdef, a, a, a.001, a, space, b: the second a cannot be a.001.
@@ -136,7 +136,7 @@ TEST(GlyphCharacterMapTest, UniqueGlyphNames) {
 
 TEST(GlyphCharacterMapTest, GlyphsWithoutNames) {
     CaptureStdout();
-    auto map = GlyphCharacterMap::fromFont(fixtureFont("kn-no-glyph-names.ttf"));
+    auto map = GlyphCharacterMap::fromFont(fontAt1000("kn-no-glyph-names.ttf"));
     const std::string output = GetCapturedStdout();
     ASSERT_TRUE(map);
     EXPECT_EQ(map->glyphNameAt(7), "glyph.number.7");
@@ -145,7 +145,7 @@ TEST(GlyphCharacterMapTest, GlyphsWithoutNames) {
 }
 
 TEST(GlyphCharacterMapTest, SuppliedNames) {
-    const Font font = fixtureFont("kn-glyphmap-duplicates.ttf");
+    const Font font = fontAt1000("kn-glyphmap-duplicates.ttf");
     CaptureStdout();
     auto map = GlyphCharacterMap::fromFont(font, std::vector<std::string>{".notdef", "x", "y", "y", "z", "sp", "q"});
     EXPECT_FALSE(GlyphCharacterMap::fromFont(font, std::vector<std::string>{".notdef", "x"}));
@@ -159,7 +159,7 @@ TEST(GlyphCharacterMapTest, SuppliedNames) {
 TEST(GlyphCharacterMapTest, CancelledBuilds) {
     std::stop_source source;
     source.request_stop();
-    const Font font = fixtureFont("kn-glyphmap-combos.ttf");
+    const Font font = fontAt1000("kn-glyphmap-combos.ttf");
     EXPECT_FALSE(GlyphCharacterMap::fromFont(font, std::nullopt, source.get_token()));
     EXPECT_FALSE(font::glyphNames(font, source.get_token()));
     const CharactersPerGlyph perGlyph{{".notdef", {}}, {"a", {U'a'}}};
@@ -288,7 +288,7 @@ namespace kn {
 namespace {
 
 TEST(GlyphCharacterMapTest, CopiesShareOneBuildAndAMovedFromMapStaysWhole) {
-    const Font font = fixtureFont("kn-glyphmap-combos.ttf");
+    const Font font = fontAt1000("kn-glyphmap-combos.ttf");
     const GlyphCharacterMap built = mapOf(font);
     GlyphCharacterMap copy = built;
     EXPECT_TRUE(copy.sharesTablesWith(built));

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "app/typography/tests/fixture_glyphs.hpp"
 #include "platform/native/fonts/font_file.hpp"
 #include "tests/support/test_support.hpp"
 
@@ -15,8 +16,10 @@ using Origin = SlantedSideBearingOrigin;
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
 
-// Glyph order of the fixture fonts: .notdef space A H x o f i f_i a.sc A.alt.
-constexpr GlyphID space = 1, cap_h = 3, small_o = 5, small_f = 6;
+using test::cap_h;
+using test::small_f;
+using test::small_o;
+using test::space;
 
 // A fixture font, by default at 1000 points, where points and font units coincide.
 Font measuredFont(const std::string& name, double size = 1000) {

@@ -4,6 +4,7 @@
 #include <future>
 
 #include "app/layout/fixed_advance_engine.hpp"
+#include "app/layout/paginator/tests/slot_support.hpp"
 #include "app/layout/paginator/text_layout_paginator.hpp"
 #include "app/layout/tests/layout_test_support.hpp"
 
@@ -14,13 +15,13 @@ using P = TextLayoutPaginator;
 
 // Slots over one original text; each slot's style is the mono fixture at 10 pt with a line height of
 // 10, which is also the fixed engine's line.
-struct Job {
+struct FlowJob {
     TextLayoutConfig config;
     std::vector<TextBoxSlot> slots;
     ProcessedTable table;
     std::u16string original;
 
-    Job(Size page, ContentLimit::Mode mode) {
+    FlowJob(Size page, ContentLimit::Mode mode) {
         config.pageSize = page;
         config.pageMargins = PageMargins::uniform(10);
         config.contentLimit = {std::nullopt, ContentGranularity::word, mode, false};
@@ -48,13 +49,6 @@ struct Job {
     }
 };
 
-// Words of four units and a space: two words a line in a width of 100.
-std::u16string units(size_t n) {
-    std::u16string text;
-    while (text.size() < n) text += u"xxxx ";
-    return text.substr(0, n);
-}
-
 // (page, box) → frame and shown length.
 struct Placed {
     size_t page;
@@ -75,7 +69,7 @@ std::vector<Placed> placed(const std::vector<LayoutPage>& pages) {
 }
 
 // Lays the job out on another thread; a flow that has not ended after a while is cancelled and fails.
-std::vector<LayoutPage> endingPages(Job& job) {
+std::vector<LayoutPage> endingPages(FlowJob& job) {
     std::stop_source source;
     auto future = std::async(std::launch::async, [&] { return job.pages(0, source.get_token()); });
     if (future.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
@@ -86,7 +80,7 @@ std::vector<LayoutPage> endingPages(Job& job) {
 }
 
 // A content area lower than one line: the flow ends after one page and says so.
-void expectOnePageAndAWarning(Job& job) {
+void expectOnePageAndAWarning(FlowJob& job) {
     testing::internal::CaptureStdout();
     const auto pages = endingPages(job);
     const std::string output = testing::internal::GetCapturedStdout();
@@ -131,9 +125,9 @@ TEST(FittedRowsTest, RowsStackAtTheirUsedHeights) {
          {{0, {0, 0, 100, 10}, 5}, {0, {0, 15, 100, 10}, 5}}},
     };
     for (const auto& c : cases) {
-        Job job({120, 80}, c.mode);
+        FlowJob job({120, 80}, c.mode);
         job.fittedRows(c.options);
-        for (size_t row = 0; row < c.lengths.size(); ++row) job.add(units(c.lengths[row]), {{"rows", static_cast<int64_t>(row)}});
+        for (size_t row = 0; row < c.lengths.size(); ++row) job.add(test::fourUnitWords(c.lengths[row]), {{"rows", static_cast<int64_t>(row)}});
         EXPECT_EQ(placed(job.pages()), c.expected) << c.name;
     }
 }
@@ -152,7 +146,7 @@ TEST(FittedRowsTest, FittedColumnsAndTheirBands) {
         {"bands on new pages", 100, true, {{0, {0, 0, 60, 10}, 6}, {1, {0, 0, 60, 10}, 6}, {2, {0, 0, 60, 10}, 6}}},
     };
     for (const auto& c : cases) {
-        Job job({c.pageWidth, 80}, ContentLimit::Mode::atATime);
+        FlowJob job({c.pageWidth, 80}, ContentLimit::Mode::atATime);
         job.config.contentLimit.chunksStartNewPages = c.newPages;
         job.fittedRows({0, {5}, false});
         job.fittedColumns({10});
@@ -160,7 +154,7 @@ TEST(FittedRowsTest, FittedColumnsAndTheirBands) {
         EXPECT_EQ(placed(job.pages()), c.expected) << c.name;
     }
     // Values past the column count wrap: 4 of {0, 1, 2, 4} stands with 0 and widens it.
-    Job wrap({400, 80}, ContentLimit::Mode::atATime);
+    FlowJob wrap({400, 80}, ContentLimit::Mode::atATime);
     wrap.fittedRows({});
     wrap.fittedColumns({});
     for (int64_t value : {0, 1, 2, 4}) wrap.add(value == 4 ? u"xxxxxxx" : u"xx", {{"rows", 0}, {"columns", value}});
@@ -171,25 +165,25 @@ TEST(FittedRowsTest, FittedColumnsAndTheirBands) {
 }
 
 TEST(FittedRowsTest, ConsistentEndingCutsEverySlotAtOnePlace) {
-    Job job({120, 80}, ContentLimit::Mode::atATime);
+    FlowJob job({120, 80}, ContentLimit::Mode::atATime);
     job.config.consistentEnding = {true, ContentGranularity::word};
     job.fittedRows({});
     job.config.arrangements.push_back({LayoutArrangement::columns, SlotSizing::fixed({2, {50, 100}, {}}), {}, false});
-    job.add(units(200), {{"rows", 0}, {"columns", 0}});
-    job.add(units(200), {{"rows", 0}, {"columns", 1}});
+    job.add(test::fourUnitWords(200), {{"rows", 0}, {"columns", 0}});
+    job.add(test::fourUnitWords(200), {{"rows", 0}, {"columns", 1}});
     // Five units a line in the first column: six lines end at 30, where the second stops too.
     EXPECT_EQ(placed(job.pages()), (std::vector<Placed>{{0, {0, 0, 50, 60}, 30}, {0, {50, 0, 100, 60}, 30}}));
 }
 
 TEST(FittedRowsTest, ARowNoPageCanHoldEnds) {
-    Job job({120, 25}, ContentLimit::Mode::atATime);  // five points of content height
+    FlowJob job({120, 25}, ContentLimit::Mode::atATime);  // five points of content height
     job.fittedRows({});
-    job.add(units(40), {{"rows", 0}});
+    job.add(test::fourUnitWords(40), {{"rows", 0}});
     expectOnePageAndAWarning(job);
 }
 
 TEST(FittedColumnsTest, ColumnsAreRunsOfConsecutiveValues) {
-    Job job({120, 80}, ContentLimit::Mode::atATime);
+    FlowJob job({120, 80}, ContentLimit::Mode::atATime);
     job.fittedColumns({});
     for (int64_t value : {0, 0, 1, 0}) job.add(u"x", {{"columns", value}});
     job.slots.push_back({{{"columns", 1}}, std::nullopt});  // no style: left out
@@ -214,14 +208,14 @@ TEST(FittedColumnsTest, PackingAndOverflowPages) {
          {{0, {0, 0, 60, 60}, 6}, {1, {0, 0, 50, 60}, 5}}},
         {"side by side", {140, 80}, ContentLimit::Mode::atATime, {}, {u"xxxxxx", u"xxxxx"},
          {{0, {0, 0, 60, 60}, 6}, {0, {70, 0, 50, 60}, 5}}},
-        {"three pages", {120, 80}, ContentLimit::Mode::atATime, {}, {units(130)},
+        {"three pages", {120, 80}, ContentLimit::Mode::atATime, {}, {test::fourUnitWords(130)},
          {{0, {0, 0, 90, 60}, 60}, {1, {0, 0, 90, 60}, 60}, {2, {0, 0, 90, 60}, 10}}},
-        {"absolute", {120, 80}, ContentLimit::Mode::absolute, {}, {units(130)}, {{0, {0, 0, 90, 60}, 60}}},
-        {"line budget", {120, 50}, ContentLimit::Mode::atATime, 4, {units(130)},
+        {"absolute", {120, 80}, ContentLimit::Mode::absolute, {}, {test::fourUnitWords(130)}, {{0, {0, 0, 90, 60}, 60}}},
+        {"line budget", {120, 50}, ContentLimit::Mode::atATime, 4, {test::fourUnitWords(130)},
          {{0, {0, 0, 90, 30}, 30}, {1, {0, 0, 90, 30}, 10}}},
     };
     for (const auto& c : cases) {
-        Job job(c.page, c.mode);
+        FlowJob job(c.page, c.mode);
         if (c.lineLimit) job.config.contentLimit = {c.lineLimit, ContentGranularity::line, c.mode, false};
         job.fittedColumns({10});
         for (size_t i = 0; i < c.texts.size(); ++i) job.add(c.texts[i], {{"columns", static_cast<int64_t>(i)}});
@@ -232,10 +226,10 @@ TEST(FittedColumnsTest, PackingAndOverflowPages) {
 }
 
 TEST(FittedColumnsTest, ConsistentEndingCutsBeforeMeasuring) {
-    Job job({220, 50}, ContentLimit::Mode::atATime);
+    FlowJob job({220, 50}, ContentLimit::Mode::atATime);
     job.config.consistentEnding = {true, ContentGranularity::word};
     job.fittedColumns({10});
-    job.add(units(200), {{"columns", 0}});
+    job.add(test::fourUnitWords(200), {{"columns", 0}});
     job.add(u"xxxx xxxx xxxx", {{"columns", 1}});
     // The short text ends at 14, before a space of the original: both back off to the word start at
     // 10, and the long column, cut first, measures 90 wide instead of 190.
@@ -244,9 +238,9 @@ TEST(FittedColumnsTest, ConsistentEndingCutsBeforeMeasuring) {
 }
 
 TEST(FittedColumnsTest, OverflowThatNoPageCanHoldEnds) {
-    Job job({120, 25}, ContentLimit::Mode::atATime);
+    FlowJob job({120, 25}, ContentLimit::Mode::atATime);
     job.fittedColumns({});
-    job.add(units(40), {{"columns", 0}});
+    job.add(test::fourUnitWords(40), {{"columns", 0}});
     expectOnePageAndAWarning(job);
 }
 

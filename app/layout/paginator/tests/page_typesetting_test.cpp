@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/layout/fixed_advance_engine.hpp"
+#include "app/layout/paginator/tests/slot_support.hpp"
 #include "app/layout/paginator/text_layout_paginator.hpp"
 #include "app/layout/tests/layout_test_support.hpp"
 
@@ -9,7 +10,7 @@ namespace {
 
 using P = TextLayoutPaginator;
 
-struct Job {
+struct TypesettingJob {
     TextLayoutConfig config;
     std::vector<TextBoxSlot> slots;
     ProcessedTable table;
@@ -31,25 +32,18 @@ struct Job {
 };
 
 // A content area of 100 × 30: ten units a line, three lines a frame.
-Job job(ContentLimit::Mode mode) {
-    Job j;
+TypesettingJob job(ContentLimit::Mode mode) {
+    TypesettingJob j;
     j.config.pageSize = {120, 50};
     j.config.pageMargins = PageMargins::uniform(10);
     j.config.contentLimit = {std::nullopt, ContentGranularity::line, mode, false};
     return j;
 }
 
-// Words of four units and a space: two words a line.
-std::u16string units(size_t n) {
-    std::u16string text;
-    while (text.size() < n) text += u"xxxx ";
-    return text.substr(0, n);
-}
-
 TEST(PageTypesettingTest, CarriesTextOntoContinuationPages) {
     auto j = job(ContentLimit::Mode::atATime);
-    j.addSlot(units(75));
-    j.addSlot(units(20));
+    j.addSlot(test::fourUnitWords(75));
+    j.addSlot(test::fourUnitWords(20));
     const auto pages = j.pages(4);
     ASSERT_EQ(pages.size(), 3u);
     EXPECT_EQ(pages[0].pageIndex, 4);
@@ -94,11 +88,11 @@ TEST(PageTypesettingTest, LongTextsAreCarriedWholeWhateverAPageHolds) {
 
 TEST(PageTypesettingTest, AbsoluteLimitsKeepOnePage) {
     auto j = job(ContentLimit::Mode::absolute);
-    j.addSlot(units(75));
+    j.addSlot(test::fourUnitWords(75));
     EXPECT_EQ(j.pages().size(), 1u);
     // A text that ends exactly at the frame's end is not carried.
     auto exact = job(ContentLimit::Mode::atATime);
-    exact.addSlot(units(30));
+    exact.addSlot(test::fourUnitWords(30));
     EXPECT_EQ(exact.pages().size(), 1u);
 }
 
@@ -112,7 +106,7 @@ TEST(PageTypesettingTest, SlotsWithoutStyleOrTextMakeOneEmptyPage) {
 
     // A style whose font id has no processed text takes the first entry.
     auto other = job(ContentLimit::Mode::absolute);
-    other.addSlot(units(5));
+    other.addSlot(test::fourUnitWords(5));
     auto style = test::monoStyle();
     TextBoxSlot stray{{{"rows", 0}}, Uuid::random()};
     other.config.textBoxStyles.set(stray, style);
@@ -123,7 +117,7 @@ TEST(PageTypesettingTest, SlotsWithoutStyleOrTextMakeOneEmptyPage) {
 TEST(PageTypesettingTest, AFrameLowerThanOneLineEndsTheCarry) {
     auto j = job(ContentLimit::Mode::atATime);
     j.config.pageSize = {120, 25};  // a frame 5 high
-    j.addSlot(units(40));
+    j.addSlot(test::fourUnitWords(40));
     testing::internal::CaptureStdout();
     const auto pages = j.pages();
     const std::string output = testing::internal::GetCapturedStdout();

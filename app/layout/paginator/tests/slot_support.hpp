@@ -13,4 +13,11 @@ inline TextBoxSlot slot(std::map<std::string, int64_t> indices, std::optional<Uu
     return {std::move(indices), id};
 }
 
+// Words of four units and a space, cut to n units: two words a line in a width of 100.
+inline std::u16string fourUnitWords(size_t n) {
+    std::u16string text;
+    while (text.size() < n) text += u"xxxx ";
+    return text.substr(0, n);
+}
+
 }  // namespace kn::test
