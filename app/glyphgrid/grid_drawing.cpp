@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unicode/utf16.h>
+
 #include "app/foundation/console.hpp"
 #include "app/foundation/context_drawing.hpp"
 #include "app/foundation/context_text_drawing.hpp"
@@ -15,12 +17,15 @@
 #include "app/foundation/text_attribute_dictionaries.hpp"
 #include "app/typography/alignable_box.hpp"
 #include "app/typography/font_lexicon.hpp"
+#include "app/typography/glyph_name_replacements.hpp"
 #include "app/typography/slant_offsets.hpp"
 #include "app/typography/slanted_side_bearing_origin.hpp"
 #include "app/units/measurement.hpp"
 #include "platform/native/core/unicode.hpp"
 #include "platform/native/graphics/canvas.hpp"
 #include "platform/native/graphics/glyph_run.hpp"
+#include "platform/native/text/text_drawing.hpp"
+#include "platform/native/text/text_frame.hpp"
 
 namespace kn::GridLayout {
 
@@ -443,6 +448,81 @@ Rect nameLabelFrame(const Glyph& glyph, const CellGeometry& cell, const Configur
     return Rect(cx - lw / 2, drop - 1, lw, size.height + 1);
 }
 
+// A run of a label's line as Cairo is handed it, without the glyphs of the invisible break and
+// join markers of glyph-name display texts (U+200B, U+FEFF) and without their characters: the
+// shaper gives them no ink and no advance, so the label shows the same, while the PDF keeps the
+// name as plain text in the label's font instead of switching to a second font subset (and an
+// ActualText span) for every marker. False when the run's clusters are not in text order within
+// its text, which a label never has; the caller then draws the run as the text layer does.
+bool labelGlyphRun(const text::TextRun& run, const std::u16string& string, size_t paragraphStart, GlyphRun& out) {
+    const size_t start = paragraphStart + run.textRange.location;
+    const size_t end = std::min(string.size(), start + run.textRange.length);
+    const size_t count = std::min(run.glyphs.size(), run.positions.size());
+    if (run.clusters.size() != run.glyphs.size()) return false;
+    for (size_t g = 0; g < count; ++g) {
+        const size_t k = paragraphStart + run.clusters[g];
+        if (k < start || k > end || (g > 0 && run.clusters[g] < run.clusters[g - 1])) return false;
+    }
+    const GlyphNameMarkers& markers = GlyphNameMarkers::standard();
+    size_t g = 0;
+    while (g < count) {
+        // The glyphs of one cluster and the characters up to the next cluster.
+        const size_t k = paragraphStart + run.clusters[g];
+        size_t next = g + 1;
+        while (next < count && run.clusters[next] == run.clusters[g]) ++next;
+        const size_t clusterEnd = next < count ? paragraphStart + run.clusters[next] : end;
+        std::string characters;
+        bool onlyMarkers = clusterEnd > k;
+        for (size_t i = k; i < clusterEnd;) {
+            UChar32 c;
+            U16_NEXT(string.data(), i, clusterEnd, c);
+            onlyMarkers = onlyMarkers && markers.isMarkerCharacter(static_cast<char32_t>(c));
+            characters += unicode::utf8(static_cast<char32_t>(c));  // a lone surrogate becomes U+FFFD
+        }
+        if (!onlyMarkers) {
+            const auto offset = static_cast<uint32_t>(out.text.size());
+            out.text += characters;
+            for (size_t i = g; i < next; ++i) {
+                out.glyphs.push_back(run.glyphs[i]);
+                out.positions.push_back(run.positions[i]);
+                out.clusters.push_back(offset);
+            }
+        }
+        g = next;
+    }
+    if (run.endsWithHyphen) out.text += unicode::utf8(static_cast<char32_t>(run.hyphen));
+    return true;
+}
+
+// Draws a label's text in its frame as the text layer lays it out (cg_context::drawText), each
+// run without its marker glyphs.
+void drawLabelText(Canvas& canvas, const text::AttributedString& text, const Rect& rect) {
+    const text::TextFrame frame(text, rect);
+    const std::u16string& string = text.string();
+    canvas.saveGState();
+    for (const auto& line : frame.lines()) {
+        const size_t paragraphStart = line.range.location - line.fragment->characterRange().location;
+        const Point baseline{rect.minX() + line.origin.x, rect.minY() + line.origin.y};
+        for (const text::TextRun& run : line.fragment->runs()) {
+            if (run.glyphs.empty() || !run.font) continue;
+            GlyphRun glyphs(*run.font);
+            if (!labelGlyphRun(run, string, paragraphStart, glyphs)) {
+                std::pmr::vector<text::TextRun> single;
+                single.push_back(run);
+                text::drawTextRuns(canvas, single, baseline, false, text, paragraphStart);
+                continue;
+            }
+            if (glyphs.glyphs.empty()) continue;
+            canvas.saveGState();
+            canvas.translateBy(baseline.x, baseline.y);
+            canvas.setFillColor(run.color);
+            canvas.drawGlyphs(glyphs);
+            canvas.restoreGState();
+        }
+    }
+    canvas.restoreGState();
+}
+
 bool showsNameLabel(const Glyph& glyph, const Configuration& options) {
     return options.glyphInfoLabels.glyphName && glyph.label && glyph.label->glyphName;
 }
@@ -509,7 +589,7 @@ void drawGridCell(const Glyph& glyph, Point at, Canvas& canvas, const Configurat
     if (content) drawOutline(glyph, cell, canvas, content->first, content->second, shift);
     if (options.debug.showReservedSpace) drawDebugFrame(glyph, canvas);
     if (!defer) drawCellLines(lines, canvas);
-    if (labelled) cg_context::drawText(canvas, *glyph.label->glyphName, label);
+    if (labelled) drawLabelText(canvas, *glyph.label->glyphName, label);
     canvas.restoreGState();
 }
 

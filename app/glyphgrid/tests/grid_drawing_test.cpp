@@ -2,6 +2,7 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"  // GCC 12 false positive on glyph character variants
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,7 @@
 #include "app/glyphgrid/tests/grid_test_support.hpp"
 #include "platform/native/graphics/canvas.hpp"
 #include "platform/native/graphics/pdf_document.hpp"
+#include "platform/native/graphics/tests/pdf_tools.hpp"
 #include "platform/native/graphics/raster_surface.hpp"
 #include "tests/support/test_support.hpp"
 
@@ -163,6 +165,37 @@ TEST_F(GridDrawing, APageShowsWhatItsCellsDrawnOneByOneShow) {
         }
         EXPECT_EQ(differing, 0) << c.what;
     }
+}
+
+TEST_F(GridDrawing, PdfLabelsReadAsTheirGlyphNamesInTheLabelFontAlone) {
+    // Display names hold invisible break and join markers (U+200B, U+FEFF: "seve\uFEFFn",
+    // "A\u200B.al\uFEFFt" and so on). A PDF's labels leave their glyphs out: the names read as plain
+    // text, and the labels need no font subset beside the one of their Latin letters.
+    const test::TemporaryFolder folder;
+    const auto path = folder.path() / "labels.pdf";
+    auto a = arguments();
+    a.pageSize = {600, 300};
+    a.fontSize = 40;
+    a.mainGutters = {20, 20};
+    a.glyphInfoLabels.glyphName = true;
+    auto items = test::gridItems(U"7H8");
+    testing::internal::CaptureStdout();
+    const auto data = createGlyphGridPages(items, Configuration(a), *lexicon_).value();
+    {
+        PdfDocument document(path);
+        Canvas& canvas = document.beginPage({600, 300});
+        canvas.translateBy(0, 300);
+        renderGlyphCells(data.pages.at(0), data.config, *lexicon_, data.glyphCount, canvas);
+        document.close();
+    }
+    testing::internal::GetCapturedStdout();
+    const std::string text = test::runTool({"pdftotext", path.string(), "-"});
+    for (const char* name : {"seven", "eight"}) EXPECT_NE(text.find(name), std::string::npos) << text;
+    EXPECT_EQ(text.find("\u200B"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\uFEFF"), std::string::npos) << text;
+    // The header line and one line for each font subset: the outlines' and the labels'.
+    const std::string fonts = test::runTool({"pdffonts", path.string()});
+    EXPECT_EQ(std::count(fonts.begin(), fonts.end(), '\n'), 4) << fonts;
 }
 
 TEST_F(GridDrawing, MissingGlyphsShowDashedLinesAndNoOutline) {
