@@ -494,30 +494,46 @@ bool labelGlyphRun(const text::TextRun& run, const std::u16string& string, size_
     return true;
 }
 
-// Draws a label's text in its frame as the text layer lays it out (cg_context::drawText), each
-// run without its marker glyphs.
-void drawLabelText(Canvas& canvas, const text::AttributedString& text, const Rect& rect) {
-    const text::TextFrame frame(text, rect);
+// Draws the runs of a label's line with its baseline's left end at the point.
+void drawLabelRuns(Canvas& canvas, const std::pmr::vector<text::TextRun>& runs, Point baseline,
+                   const text::AttributedString& text, size_t paragraphStart) {
     const std::u16string& string = text.string();
+    for (const text::TextRun& run : runs) {
+        if (run.glyphs.empty() || !run.font) continue;
+        GlyphRun glyphs(*run.font);
+        if (!labelGlyphRun(run, string, paragraphStart, glyphs)) {
+            std::pmr::vector<text::TextRun> single;
+            single.push_back(run);
+            text::drawTextRuns(canvas, single, baseline, false, text, paragraphStart);
+            continue;
+        }
+        if (glyphs.glyphs.empty()) continue;
+        canvas.saveGState();
+        canvas.translateBy(baseline.x, baseline.y);
+        canvas.setFillColor(run.color);
+        canvas.drawGlyphs(glyphs);
+        canvas.restoreGState();
+    }
+}
+
+// Draws a label's text in its frame as the text layer lays it out (cg_context::drawText), each
+// run without its marker glyphs. The line the label was measured on, when given, is drawn instead
+// of laying the text out again where the frame holds just that line: the frame is as wide as the
+// line's content (which a frame then sets without an alignment offset, whatever the alignment),
+// the line has no hanging whitespace and fits the frame's height.
+void drawLabelText(Canvas& canvas, const text::AttributedString& text, const Rect& rect, const text::TextLine* measured) {
     canvas.saveGState();
-    for (const auto& line : frame.lines()) {
-        const size_t paragraphStart = line.range.location - line.fragment->characterRange().location;
-        const Point baseline{rect.minX() + line.origin.x, rect.minY() + line.origin.y};
-        for (const text::TextRun& run : line.fragment->runs()) {
-            if (run.glyphs.empty() || !run.font) continue;
-            GlyphRun glyphs(*run.font);
-            if (!labelGlyphRun(run, string, paragraphStart, glyphs)) {
-                std::pmr::vector<text::TextRun> single;
-                single.push_back(run);
-                text::drawTextRuns(canvas, single, baseline, false, text, paragraphStart);
-                continue;
-            }
-            if (glyphs.glyphs.empty()) continue;
-            canvas.saveGState();
-            canvas.translateBy(baseline.x, baseline.y);
-            canvas.setFillColor(run.color);
-            canvas.drawGlyphs(glyphs);
-            canvas.restoreGState();
+    if (measured && measured->trailingWhitespaceWidth() == 0 && measured->contentWidth() == rect.width() &&
+        measured->ascent() + measured->descent() + measured->leading() <= rect.height()) {
+        // The frame's one line: its top at the frame's top, its baseline an ascent below.
+        drawLabelRuns(canvas, measured->runs(), {rect.minX(), rect.minY() + (rect.height() - measured->ascent())},
+                      measured->attributedString(), 0);
+    } else {
+        const text::TextFrame frame(text, rect);
+        for (const auto& line : frame.lines()) {
+            const size_t paragraphStart = line.range.location - line.fragment->characterRange().location;
+            drawLabelRuns(canvas, line.fragment->runs(), {rect.minX() + line.origin.x, rect.minY() + line.origin.y},
+                          text, paragraphStart);
         }
     }
     canvas.restoreGState();
@@ -589,7 +605,11 @@ void drawGridCell(const Glyph& glyph, Point at, Canvas& canvas, const Configurat
     if (content) drawOutline(glyph, cell, canvas, content->first, content->second, shift);
     if (options.debug.showReservedSpace) drawDebugFrame(glyph, canvas);
     if (!defer) drawCellLines(lines, canvas);
-    if (labelled) drawLabelText(canvas, *glyph.label->glyphName, label);
+    if (labelled) {
+        // A label measured anew (one cell in its container) has no kept line.
+        const text::TextLine* measured = options.onlyOneElementInCurrentContainer ? nullptr : glyph.label->layout.get();
+        drawLabelText(canvas, *glyph.label->glyphName, label, measured);
+    }
     canvas.restoreGState();
 }
 
