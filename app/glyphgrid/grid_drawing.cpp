@@ -1,6 +1,7 @@
 #include "app/glyphgrid/grid_drawing.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -312,7 +313,28 @@ void setMetricLineStyle(Canvas& canvas, double width, bool dashed) {
     canvas.setStrokeColor(Color::rgb(0.67, 0.67, 0.67, 1));
     canvas.setLineWidth(width);
     canvas.setLineCap(LineCap::round);
+    // Only the closed glyph box has corners: round ones cover what four round-capped sides cover.
+    canvas.setLineJoin(LineJoin::round);
     if (dashed) canvas.setLineDash(0, {2 * width, 6 * width});
+}
+
+// The corners of the glyph box when the first four lines outline it (the side-bearing lines, then
+// the ascender and descender lines, upright and not extended): stroked as one closed path, the
+// box takes half the numbers a PDF would hold for its four sides. None for dashed lines, whose
+// dashes start anew on every line.
+std::optional<std::array<Point, 4>> glyphBoxOf(const CellMetricLines& lines) {
+    if (lines.dashed || lines.lines.size() < 4) return std::nullopt;
+    const auto& l = lines.lines[0];
+    const auto& r = lines.lines[1];
+    const auto& a = lines.lines[2];
+    const auto& d = lines.lines[3];
+    if (!l.sideBearing || !r.sideBearing || a.sideBearing || d.sideBearing) return std::nullopt;
+    const double left = l.from.x, right = r.from.x, bottom = l.from.y, top = l.to.y;
+    const bool upright = l.to.x == left && r.to.x == right && r.from.y == bottom && r.to.y == top;
+    const bool sides = a.from == Point{left, top} && a.to == Point{right, top} && d.from == Point{left, bottom} &&
+                       d.to == Point{right, bottom};
+    if (!upright || !sides || !(right > left) || !(top > bottom)) return std::nullopt;
+    return std::array<Point, 4>{Point{left, bottom}, Point{left, top}, Point{right, top}, Point{right, bottom}};
 }
 
 // Draws the lines at once: one stroke where that shows the same, else their outlines in one fill,
@@ -323,9 +345,15 @@ void drawCellLines(const CellMetricLines& lines, Canvas& canvas) {
     if (strokesAsOutlines(lines)) {
         setMetricLineStyle(canvas, lines.width, lines.dashed);
         canvas.beginPath();
-        for (const auto& line : lines.lines) {
-            canvas.moveTo(line.from);
-            canvas.addLineTo(line.to);
+        const auto box = glyphBoxOf(lines);
+        if (box) {
+            canvas.moveTo((*box)[0]);
+            for (size_t k = 1; k < 4; ++k) canvas.addLineTo((*box)[k]);
+            canvas.closePath();
+        }
+        for (size_t i = box ? 4 : 0; i < lines.lines.size(); ++i) {
+            canvas.moveTo(lines.lines[i].from);
+            canvas.addLineTo(lines.lines[i].to);
         }
         canvas.strokePath();
     } else {
@@ -372,7 +400,12 @@ public:
         }
         width_ = lines.width;
         auto& target = lines.dashed ? dashed_ : solid_;
-        for (const auto& line : lines.lines) {
+        const auto box = glyphBoxOf(lines);
+        if (box) {
+            for (const Point corner : *box) boxes_.push_back({corner.x + offset.x, corner.y + offset.y});
+        }
+        for (size_t i = box ? 4 : 0; i < lines.lines.size(); ++i) {
+            const auto& line = lines.lines[i];
             target.push_back({line.from.x + offset.x, line.from.y + offset.y});
             target.push_back({line.to.x + offset.x, line.to.y + offset.y});
         }
@@ -384,10 +417,17 @@ public:
     void flush(Canvas& canvas) {
         for (const bool dashed : {false, true}) {
             const auto& points = dashed ? dashed_ : solid_;
-            if (points.empty()) continue;
+            if (points.empty() && (dashed || boxes_.empty())) continue;
             canvas.saveGState();
             setMetricLineStyle(canvas, width_, dashed);
             canvas.beginPath();
+            if (!dashed) {
+                for (size_t i = 0; i + 3 < boxes_.size(); i += 4) {
+                    canvas.moveTo(boxes_[i]);
+                    for (size_t k = 1; k < 4; ++k) canvas.addLineTo(boxes_[i + k]);
+                    canvas.closePath();
+                }
+            }
             for (size_t i = 0; i + 1 < points.size(); i += 2) {
                 canvas.moveTo(points[i]);
                 canvas.addLineTo(points[i + 1]);
@@ -397,6 +437,7 @@ public:
         }
         solid_.clear();
         dashed_.clear();
+        boxes_.clear();
         constexpr double inf = std::numeric_limits<double>::infinity();
         rowsAboveBottom_ = inf;
         rowBottom_ = inf;
@@ -404,9 +445,10 @@ public:
     }
 
 private:
-    bool empty() const { return solid_.empty() && dashed_.empty(); }
+    bool empty() const { return solid_.empty() && dashed_.empty() && boxes_.empty(); }
 
     std::vector<Point> solid_, dashed_;  // the ends of each line, in pairs
+    std::vector<Point> boxes_;           // the corners of each closed glyph box (solid), in fours
     double width_ = 0;
     // The waiting lines by rows: the lowest edge of the rows above the current one, the current
     // row's lowest edge and its right edge.
