@@ -14,6 +14,8 @@ Configuration adjustedToLexicon(const Configuration& configuration, const FontLe
     console::printLine("createGlyphGridPages");
     Configuration adjusted = configuration;
     adjusted.reserveSpaceForSlantAtLayoutEdges(lexicon);
+    // A page is drawn right after it is made: its labels are laid out once, for both.
+    adjusted.keepsLabelLayouts = true;
     return adjusted;
 }
 

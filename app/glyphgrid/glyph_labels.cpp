@@ -1,5 +1,7 @@
 #include "app/glyphgrid/glyph_labels.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "app/coding/coding.hpp"
@@ -37,8 +39,21 @@ constexpr size_t tooManyLines = 4;
 constexpr int widthSteps = 20;
 }  // namespace
 
+namespace {
+
+// Whether the text holds a character that ends a line by itself.
+bool breaksLines(const std::u16string& text) {
+    return std::any_of(text.begin(), text.end(), [](char16_t c) {
+        return c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == u'\u0085' || c == u'\u2028' ||
+               c == u'\u2029';
+    });
+}
+
+}  // namespace
+
 GlyphLabel::Sizing GlyphLabel::size(const std::string& text, const Font& font, const Color& color,
-                                    text::TextAlignment alignment, double gutterWidth, double widthWithoutLabel) {
+                                    text::TextAlignment alignment, double gutterWidth, double widthWithoutLabel,
+                                    bool keepLayout) {
     const double s = font.size();
     double padding = (s * 0.8 + 5) * 0.5;
     if (gutterWidth == 0) padding *= 0.5;
@@ -49,11 +64,23 @@ GlyphLabel::Sizing GlyphLabel::size(const std::string& text, const Font& font, c
         text_attributes::paragraphStyle(text_attributes::font(font), style), color);
     Sizing result{text::AttributedString::fromUtf8(text, attributes), {}, std::nullopt};
 
-    const Size singleLine = text::frame_setter::naturalSize(result.text);
+    // Without line breaks in the text, the one line laid out with its glyphs measures what the
+    // frame setter measures (its content width, its ascent, descent and leading) and is what a
+    // frame of that size draws.
+    std::shared_ptr<const text::TextLine> line;
+    Size singleLine;
+    if (keepLayout && !result.text.empty() && !breaksLines(result.text.string())) {
+        line = std::make_shared<const text::TextLine>(result.text);
+        const auto clamp = [](double v) { return (std::isnan(v) || v < 0) ? 0.0 : v; };
+        singleLine = {clamp(line->contentWidth()), clamp(line->ascent() + line->descent() + line->leading())};
+    } else {
+        singleLine = text::frame_setter::naturalSize(result.text);
+    }
     const double wiggleRoom = gutterWidth == 0 ? 0 : 2 * s;
     const double idealWidth = widthWithoutLabel + gutterWidth * 0.5 - 2 * padding;
     if (singleLine.width <= idealWidth + wiggleRoom) {
         result.size = singleLine;
+        result.layout = std::move(line);
         return result;
     }
 
@@ -77,9 +104,10 @@ GlyphLabel::Sizing GlyphLabel::size(const std::string& text, const Font& font, c
 }
 
 GlyphLabel GlyphLabel::sized(const std::string& text, const Font& font, const Color& color,
-                             text::TextAlignment alignment, double gutterWidth, double widthWithoutLabel) {
-    Sizing sizing = size(text, font, color, alignment, gutterWidth, widthWithoutLabel);
-    return {std::move(sizing.text), sizing.size};
+                             text::TextAlignment alignment, double gutterWidth, double widthWithoutLabel,
+                             bool keepLayout) {
+    Sizing sizing = size(text, font, color, alignment, gutterWidth, widthWithoutLabel, keepLayout);
+    return {std::move(sizing.text), sizing.size, std::move(sizing.layout)};
 }
 
 size_t GlyphLabel::hash() const {

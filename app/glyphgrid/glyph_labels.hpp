@@ -4,6 +4,7 @@
 // limit), and the switches of the glyph-name labels and of the overview labels above the grid.
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "platform/native/fonts/font.hpp"
 #include "platform/native/graphics/color.hpp"
 #include "platform/native/text/attributed_string.hpp"
+#include "platform/native/text/text_frame.hpp"
 
 namespace kn {
 
@@ -58,6 +60,9 @@ inline const OverviewLabels OverviewLabels::none{false, false};
 struct GlyphLabel {
     std::optional<text::AttributedString> glyphName;  // none: nothing to show
     Size reservedSpace;                               // the measured size of the label
+    // The line the label was measured on, kept for drawing when asked for and the label takes one
+    // line; not part of the label's value.
+    std::shared_ptr<const text::TextLine> layout;
 
     // The steps of sizing a glyph-name label, for callers that show how it was measured.
     struct Sizing {
@@ -65,6 +70,8 @@ struct GlyphLabel {
         Size size;
         // The width the label was wrapped at; none when it stays on one line.
         std::optional<double> wrappingWidth;
+        // The line measured, with `keepLayout` and a label on one line.
+        std::shared_ptr<const text::TextLine> layout;
     };
 
     // Sizes a label: the text set in the font and colour with the alignment, measured on one line
@@ -72,11 +79,14 @@ struct GlyphLabel {
     // two font sizes of wiggle room when there is a gutter), else wrapped at a width that keeps it
     // to at most three lines where twenty font-size steps allow.
     static Sizing size(const std::string& text, const Font& font, const Color& color, text::TextAlignment alignment,
-                       double gutterWidth, double widthWithoutLabel);
+                       double gutterWidth, double widthWithoutLabel, bool keepLayout = false);
     static GlyphLabel sized(const std::string& text, const Font& font, const Color& color,
-                            text::TextAlignment alignment, double gutterWidth, double widthWithoutLabel);
+                            text::TextAlignment alignment, double gutterWidth, double widthWithoutLabel,
+                            bool keepLayout = false);
 
-    friend bool operator==(const GlyphLabel&, const GlyphLabel&) = default;
+    friend bool operator==(const GlyphLabel& a, const GlyphLabel& b) {
+        return a.glyphName == b.glyphName && a.reservedSpace == b.reservedSpace;
+    }
     size_t hash() const;
 };
 

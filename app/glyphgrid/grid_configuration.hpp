@@ -111,6 +111,9 @@ struct Configuration {
     bool slantSideBearings = true;
     SlantedSideBearingOrigin slantOrigin = SlantedSideBearingOrigin::baseline;
     bool onlyOneElementInCurrentContainer = false;
+    // Cells keep the layout of their one-line labels for drawing (not stored): for pages that are
+    // drawn soon after they are made and let go of then, as an export's streamed pages are.
+    bool keepsLabelLayouts = false;
     std::optional<SlantOffsets> slantOffsetsAffectingMargins;
     UnitSettings units;
     DebugOptions debug;

@@ -1,12 +1,15 @@
 #include "app/glyphgrid/grid_drawing.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <unicode/utf16.h>
 
 #include "app/foundation/console.hpp"
 #include "app/foundation/context_drawing.hpp"
@@ -15,12 +18,15 @@
 #include "app/foundation/text_attribute_dictionaries.hpp"
 #include "app/typography/alignable_box.hpp"
 #include "app/typography/font_lexicon.hpp"
+#include "app/typography/glyph_name_replacements.hpp"
 #include "app/typography/slant_offsets.hpp"
 #include "app/typography/slanted_side_bearing_origin.hpp"
 #include "app/units/measurement.hpp"
 #include "platform/native/core/unicode.hpp"
 #include "platform/native/graphics/canvas.hpp"
 #include "platform/native/graphics/glyph_run.hpp"
+#include "platform/native/text/text_drawing.hpp"
+#include "platform/native/text/text_frame.hpp"
 
 namespace kn::GridLayout {
 
@@ -307,7 +313,28 @@ void setMetricLineStyle(Canvas& canvas, double width, bool dashed) {
     canvas.setStrokeColor(Color::rgb(0.67, 0.67, 0.67, 1));
     canvas.setLineWidth(width);
     canvas.setLineCap(LineCap::round);
+    // Only the closed glyph box has corners: round ones cover what four round-capped sides cover.
+    canvas.setLineJoin(LineJoin::round);
     if (dashed) canvas.setLineDash(0, {2 * width, 6 * width});
+}
+
+// The corners of the glyph box when the first four lines outline it (the side-bearing lines, then
+// the ascender and descender lines, upright and not extended): stroked as one closed path, the
+// box takes half the numbers a PDF would hold for its four sides. None for dashed lines, whose
+// dashes start anew on every line.
+std::optional<std::array<Point, 4>> glyphBoxOf(const CellMetricLines& lines) {
+    if (lines.dashed || lines.lines.size() < 4) return std::nullopt;
+    const auto& l = lines.lines[0];
+    const auto& r = lines.lines[1];
+    const auto& a = lines.lines[2];
+    const auto& d = lines.lines[3];
+    if (!l.sideBearing || !r.sideBearing || a.sideBearing || d.sideBearing) return std::nullopt;
+    const double left = l.from.x, right = r.from.x, bottom = l.from.y, top = l.to.y;
+    const bool upright = l.to.x == left && r.to.x == right && r.from.y == bottom && r.to.y == top;
+    const bool sides = a.from == Point{left, top} && a.to == Point{right, top} && d.from == Point{left, bottom} &&
+                       d.to == Point{right, bottom};
+    if (!upright || !sides || !(right > left) || !(top > bottom)) return std::nullopt;
+    return std::array<Point, 4>{Point{left, bottom}, Point{left, top}, Point{right, top}, Point{right, bottom}};
 }
 
 // Draws the lines at once: one stroke where that shows the same, else their outlines in one fill,
@@ -318,9 +345,15 @@ void drawCellLines(const CellMetricLines& lines, Canvas& canvas) {
     if (strokesAsOutlines(lines)) {
         setMetricLineStyle(canvas, lines.width, lines.dashed);
         canvas.beginPath();
-        for (const auto& line : lines.lines) {
-            canvas.moveTo(line.from);
-            canvas.addLineTo(line.to);
+        const auto box = glyphBoxOf(lines);
+        if (box) {
+            canvas.moveTo((*box)[0]);
+            for (size_t k = 1; k < 4; ++k) canvas.addLineTo((*box)[k]);
+            canvas.closePath();
+        }
+        for (size_t i = box ? 4 : 0; i < lines.lines.size(); ++i) {
+            canvas.moveTo(lines.lines[i].from);
+            canvas.addLineTo(lines.lines[i].to);
         }
         canvas.strokePath();
     } else {
@@ -367,7 +400,12 @@ public:
         }
         width_ = lines.width;
         auto& target = lines.dashed ? dashed_ : solid_;
-        for (const auto& line : lines.lines) {
+        const auto box = glyphBoxOf(lines);
+        if (box) {
+            for (const Point corner : *box) boxes_.push_back({corner.x + offset.x, corner.y + offset.y});
+        }
+        for (size_t i = box ? 4 : 0; i < lines.lines.size(); ++i) {
+            const auto& line = lines.lines[i];
             target.push_back({line.from.x + offset.x, line.from.y + offset.y});
             target.push_back({line.to.x + offset.x, line.to.y + offset.y});
         }
@@ -379,10 +417,17 @@ public:
     void flush(Canvas& canvas) {
         for (const bool dashed : {false, true}) {
             const auto& points = dashed ? dashed_ : solid_;
-            if (points.empty()) continue;
+            if (points.empty() && (dashed || boxes_.empty())) continue;
             canvas.saveGState();
             setMetricLineStyle(canvas, width_, dashed);
             canvas.beginPath();
+            if (!dashed) {
+                for (size_t i = 0; i + 3 < boxes_.size(); i += 4) {
+                    canvas.moveTo(boxes_[i]);
+                    for (size_t k = 1; k < 4; ++k) canvas.addLineTo(boxes_[i + k]);
+                    canvas.closePath();
+                }
+            }
             for (size_t i = 0; i + 1 < points.size(); i += 2) {
                 canvas.moveTo(points[i]);
                 canvas.addLineTo(points[i + 1]);
@@ -392,6 +437,7 @@ public:
         }
         solid_.clear();
         dashed_.clear();
+        boxes_.clear();
         constexpr double inf = std::numeric_limits<double>::infinity();
         rowsAboveBottom_ = inf;
         rowBottom_ = inf;
@@ -399,9 +445,10 @@ public:
     }
 
 private:
-    bool empty() const { return solid_.empty() && dashed_.empty(); }
+    bool empty() const { return solid_.empty() && dashed_.empty() && boxes_.empty(); }
 
     std::vector<Point> solid_, dashed_;  // the ends of each line, in pairs
+    std::vector<Point> boxes_;           // the corners of each closed glyph box (solid), in fours
     double width_ = 0;
     // The waiting lines by rows: the lowest edge of the rows above the current one, the current
     // row's lowest edge and its right edge.
@@ -441,6 +488,97 @@ Rect nameLabelFrame(const Glyph& glyph, const CellGeometry& cell, const Configur
     }
     // Drawn one point lower than the frame the label was measured in.
     return Rect(cx - lw / 2, drop - 1, lw, size.height + 1);
+}
+
+// A run of a label's line as Cairo is handed it, without the glyphs of the invisible break and
+// join markers of glyph-name display texts (U+200B, U+FEFF) and without their characters: the
+// shaper gives them no ink and no advance, so the label shows the same, while the PDF keeps the
+// name as plain text in the label's font instead of switching to a second font subset (and an
+// ActualText span) for every marker. False when the run's clusters are not in text order within
+// its text, which a label never has; the caller then draws the run as the text layer does.
+bool labelGlyphRun(const text::TextRun& run, const std::u16string& string, size_t paragraphStart, GlyphRun& out) {
+    const size_t start = paragraphStart + run.textRange.location;
+    const size_t end = std::min(string.size(), start + run.textRange.length);
+    const size_t count = std::min(run.glyphs.size(), run.positions.size());
+    if (run.clusters.size() != run.glyphs.size()) return false;
+    for (size_t g = 0; g < count; ++g) {
+        const size_t k = paragraphStart + run.clusters[g];
+        if (k < start || k > end || (g > 0 && run.clusters[g] < run.clusters[g - 1])) return false;
+    }
+    const GlyphNameMarkers& markers = GlyphNameMarkers::standard();
+    size_t g = 0;
+    while (g < count) {
+        // The glyphs of one cluster and the characters up to the next cluster.
+        const size_t k = paragraphStart + run.clusters[g];
+        size_t next = g + 1;
+        while (next < count && run.clusters[next] == run.clusters[g]) ++next;
+        const size_t clusterEnd = next < count ? paragraphStart + run.clusters[next] : end;
+        std::string characters;
+        bool onlyMarkers = clusterEnd > k;
+        for (size_t i = k; i < clusterEnd;) {
+            UChar32 c;
+            U16_NEXT(string.data(), i, clusterEnd, c);
+            onlyMarkers = onlyMarkers && markers.isMarkerCharacter(static_cast<char32_t>(c));
+            characters += unicode::utf8(static_cast<char32_t>(c));  // a lone surrogate becomes U+FFFD
+        }
+        if (!onlyMarkers) {
+            const auto offset = static_cast<uint32_t>(out.text.size());
+            out.text += characters;
+            for (size_t i = g; i < next; ++i) {
+                out.glyphs.push_back(run.glyphs[i]);
+                out.positions.push_back(run.positions[i]);
+                out.clusters.push_back(offset);
+            }
+        }
+        g = next;
+    }
+    if (run.endsWithHyphen) out.text += unicode::utf8(static_cast<char32_t>(run.hyphen));
+    return true;
+}
+
+// Draws the runs of a label's line with its baseline's left end at the point.
+void drawLabelRuns(Canvas& canvas, const std::pmr::vector<text::TextRun>& runs, Point baseline,
+                   const text::AttributedString& text, size_t paragraphStart) {
+    const std::u16string& string = text.string();
+    for (const text::TextRun& run : runs) {
+        if (run.glyphs.empty() || !run.font) continue;
+        GlyphRun glyphs(*run.font);
+        if (!labelGlyphRun(run, string, paragraphStart, glyphs)) {
+            std::pmr::vector<text::TextRun> single;
+            single.push_back(run);
+            text::drawTextRuns(canvas, single, baseline, false, text, paragraphStart);
+            continue;
+        }
+        if (glyphs.glyphs.empty()) continue;
+        canvas.saveGState();
+        canvas.translateBy(baseline.x, baseline.y);
+        canvas.setFillColor(run.color);
+        canvas.drawGlyphs(glyphs);
+        canvas.restoreGState();
+    }
+}
+
+// Draws a label's text in its frame as the text layer lays it out (cg_context::drawText), each
+// run without its marker glyphs. The line the label was measured on, when given, is drawn instead
+// of laying the text out again where the frame holds just that line: the frame is as wide as the
+// line's content (which a frame then sets without an alignment offset, whatever the alignment),
+// the line has no hanging whitespace and fits the frame's height.
+void drawLabelText(Canvas& canvas, const text::AttributedString& text, const Rect& rect, const text::TextLine* measured) {
+    canvas.saveGState();
+    if (measured && measured->trailingWhitespaceWidth() == 0 && measured->contentWidth() == rect.width() &&
+        measured->ascent() + measured->descent() + measured->leading() <= rect.height()) {
+        // The frame's one line: its top at the frame's top, its baseline an ascent below.
+        drawLabelRuns(canvas, measured->runs(), {rect.minX(), rect.minY() + (rect.height() - measured->ascent())},
+                      measured->attributedString(), 0);
+    } else {
+        const text::TextFrame frame(text, rect);
+        for (const auto& line : frame.lines()) {
+            const size_t paragraphStart = line.range.location - line.fragment->characterRange().location;
+            drawLabelRuns(canvas, line.fragment->runs(), {rect.minX() + line.origin.x, rect.minY() + line.origin.y},
+                          text, paragraphStart);
+        }
+    }
+    canvas.restoreGState();
 }
 
 bool showsNameLabel(const Glyph& glyph, const Configuration& options) {
@@ -509,7 +647,11 @@ void drawGridCell(const Glyph& glyph, Point at, Canvas& canvas, const Configurat
     if (content) drawOutline(glyph, cell, canvas, content->first, content->second, shift);
     if (options.debug.showReservedSpace) drawDebugFrame(glyph, canvas);
     if (!defer) drawCellLines(lines, canvas);
-    if (labelled) cg_context::drawText(canvas, *glyph.label->glyphName, label);
+    if (labelled) {
+        // A label measured anew (one cell in its container) has no kept line.
+        const text::TextLine* measured = options.onlyOneElementInCurrentContainer ? nullptr : glyph.label->layout.get();
+        drawLabelText(canvas, *glyph.label->glyphName, label, measured);
+    }
     canvas.restoreGState();
 }
 

@@ -54,7 +54,7 @@ GlyphLabel measuredLabel(const std::string& text, const Color& color, double cel
     if (!options.hasFixedColumns()) {
         const double available =
             std::max(cellWidth, std::min(options.layoutArea.width, std::ceil(options.fontSize * 0.25)));
-        return GlyphLabel::sized(text, font, color, alignment, gutter, available);
+        return GlyphLabel::sized(text, font, color, alignment, gutter, available, options.keepsLabelLayouts);
     }
     const auto columns = static_cast<double>(options.columnQuantity);
     const double columnWidth = (options.layoutArea.width - (columns - 1) * gutter) / columns;

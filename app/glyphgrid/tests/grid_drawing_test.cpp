@@ -2,17 +2,20 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"  // GCC 12 false positive on glyph character variants
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "app/glyphgrid/glyph_grid_page_stream.hpp"
 #include "app/glyphgrid/glyph_grid_pages.hpp"
 #include "app/glyphgrid/grid_drawing.hpp"
 #include "app/glyphgrid/tests/grid_test_support.hpp"
 #include "platform/native/graphics/canvas.hpp"
 #include "platform/native/graphics/pdf_document.hpp"
+#include "platform/native/graphics/tests/pdf_tools.hpp"
 #include "platform/native/graphics/raster_surface.hpp"
 #include "tests/support/test_support.hpp"
 
@@ -161,6 +164,85 @@ TEST_F(GridDrawing, APageShowsWhatItsCellsDrawnOneByOneShow) {
         for (int y = 0; y < whole.pixelHeight(); ++y) {
             for (int x = 0; x < whole.pixelWidth(); ++x) differing += whole.pixel8(x, y) != oneByOne.pixel8(x, y);
         }
+        EXPECT_EQ(differing, 0) << c.what;
+    }
+}
+
+TEST_F(GridDrawing, PdfLabelsReadAsTheirGlyphNamesInTheLabelFontAlone) {
+    // Display names hold invisible break and join markers (U+200B, U+FEFF: "seve\uFEFFn",
+    // "A\u200B.al\uFEFFt" and so on). A PDF's labels leave their glyphs out: the names read as plain
+    // text, and the labels need no font subset beside the one of their Latin letters.
+    const test::TemporaryFolder folder;
+    const auto path = folder.path() / "labels.pdf";
+    auto a = arguments();
+    a.pageSize = {600, 300};
+    a.fontSize = 40;
+    a.mainGutters = {20, 20};
+    a.glyphInfoLabels.glyphName = true;
+    auto items = test::gridItems(U"7H8");
+    testing::internal::CaptureStdout();
+    const auto data = createGlyphGridPages(items, Configuration(a), *lexicon_).value();
+    {
+        PdfDocument document(path);
+        Canvas& canvas = document.beginPage({600, 300});
+        canvas.translateBy(0, 300);
+        renderGlyphCells(data.pages.at(0), data.config, *lexicon_, data.glyphCount, canvas);
+        document.close();
+    }
+    testing::internal::GetCapturedStdout();
+    const std::string text = test::runTool({"pdftotext", path.string(), "-"});
+    for (const char* name : {"seven", "eight"}) EXPECT_NE(text.find(name), std::string::npos) << text;
+    EXPECT_EQ(text.find("\u200B"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\uFEFF"), std::string::npos) << text;
+    // The header line and one line for each font subset: the outlines' and the labels'.
+    const std::string fonts = test::runTool({"pdffonts", path.string()});
+    EXPECT_EQ(std::count(fonts.begin(), fonts.end(), '\n'), 4) << fonts;
+}
+
+TEST_F(GridDrawing, StreamedPagesDrawTheLabelLinesTheirCellsWereMeasuredOn) {
+    // Streamed pages keep the line each one-line label was measured on and draw it; the whole
+    // build lays the labels out again in their frames. Both show the same, with labels on one line,
+    // a label that wraps (the missing glyph's "uni0416" in a cell without gutters) and a page of one
+    // cell, whose label is measured anew.
+    struct Case {
+        const char* what;
+        std::u32string text;
+        Size gutters;
+    };
+    const Case cases[] = {
+        {"labels apart", U"A7H8\nЖB", {12, 20}},
+        {"touching cells, a wrapped label", U"A7H8\nЖB", {0, 0}},
+        {"one cell", U"7", {12, 20}},
+    };
+    for (const Case& c : cases) {
+        auto a = arguments();
+        a.pageSize = {500, 500};
+        a.fontSize = 40;
+        a.mainGutters = c.gutters;
+        a.glyphInfoLabels.glyphName = true;
+        const auto items = test::gridItems(c.text);
+        testing::internal::CaptureStdout();
+        const auto whole = createGlyphGridPages(items, Configuration(a), *lexicon_).value();
+        GlyphGridPageStream stream(items, Configuration(a), *lexicon_, [] { return false; });
+        const auto streamed = stream.next();
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(streamed) << c.what;
+        const auto drawn = [&](const Page<Line<Glyph>>& page, const Configuration& configuration) {
+            RasterSurface surface({500, 500}, 4, Color::white());
+            surface.canvas().translateBy(0, 500);
+            renderGlyphCells(page, configuration, *lexicon_, whole.glyphCount, surface.canvas());
+            return surface;
+        };
+        const RasterSurface before = drawn(whole.pages.at(0), whole.config);
+        const RasterSurface after = drawn(*streamed, stream.config());
+        int differing = 0, ink = 0;
+        for (int y = 0; y < before.pixelHeight(); ++y) {
+            for (int x = 0; x < before.pixelWidth(); ++x) {
+                differing += before.pixel8(x, y) != after.pixel8(x, y);
+                ink += before.pixel8(x, y) != white;
+            }
+        }
+        EXPECT_GT(ink, 0) << c.what;
         EXPECT_EQ(differing, 0) << c.what;
     }
 }
