@@ -54,16 +54,9 @@ STANDARD_GLYPH_NAMES = (
 ).split()
 
 
-def _unsignedShorts(data):
-    values = array.array("H")
-    values.frombytes(data)
-    if not _BIG_ENDIAN:
-        values.byteswap()
-    return values
-
-
-def _signedShorts(data):
-    values = array.array("h")
+def _shorts(data, typecode="H"):
+    """The big-endian 16-bit numbers of `data`: unsigned ("H") or signed ("h")."""
+    values = array.array(typecode)
     values.frombytes(data)
     if not _BIG_ENDIAN:
         values.byteswap()
@@ -101,7 +94,7 @@ def postGlyphNames(data, glyphCount):
     namedCount = min(namedCount, glyphCount)
     if not namedCount or len(data) < 34 + 2 * namedCount:
         return None
-    indices = _unsignedShorts(data[34:34 + 2 * namedCount])
+    indices = _shorts(data[34:34 + 2 * namedCount])
     # The standard names, then the font's own from index 258: every index lies within them.
     allNames = list(STANDARD_GLYPH_NAMES)
     allNames += _pascalStrings(data[34 + 2 * namedCount:], max(indices) - 257)
@@ -135,13 +128,13 @@ def horizontalMetricsFromBytes(data, glyphOrder, longCount):
     glyphCount = len(glyphOrder)
     if not 0 < longCount <= glyphCount or len(data) != 4 * longCount + 2 * (glyphCount - longCount):
         return None
-    advances = _unsignedShorts(data[:4 * longCount])[0::2]
+    advances = _shorts(data[:4 * longCount])[0::2]
     if max(advances) > 32767:
         return None
-    sideBearings = _signedShorts(data[:4 * longCount])[1::2]
+    sideBearings = _shorts(data[:4 * longCount], "h")[1::2]
     if glyphCount > longCount:
         advances.extend([advances[-1]] * (glyphCount - longCount))
-        sideBearings.extend(_signedShorts(data[4 * longCount:]))
+        sideBearings.extend(_shorts(data[4 * longCount:], "h"))
     return dict(zip(glyphOrder, zip(advances, sideBearings)))
 
 
@@ -401,7 +394,7 @@ class _CmapSubtable:
             glyphData = data[10:10 + 2 * entryCount]
             if len(glyphData) % 2:
                 raise NotReadable("a format 6 cmap subtable cut in a glyph index")
-            glyphIDs = _unsignedShorts(glyphData)
+            glyphIDs = _shorts(glyphData)
             return self._namedMap(range(firstCode, firstCode + len(glyphIDs)), glyphIDs)
         if self.format == 14:
             return {}
@@ -412,7 +405,7 @@ class _CmapSubtable:
         segCount = segCountX2 // 2
         if len(data) % 2:
             raise NotReadable("a format 4 cmap subtable of an odd length")
-        allCodes = _unsignedShorts(data[14:])
+        allCodes = _shorts(data[14:])
         endCode = allCodes[:segCount]
         allCodes = allCodes[segCount + 1:]  # after the reserved pad
         startCode = allCodes[:segCount]

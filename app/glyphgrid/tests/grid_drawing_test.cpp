@@ -53,6 +53,15 @@ protected:
         return surface;
     }
 
+    // Writes the first page to a PDF of one page of `size`, drawn as the export draws it.
+    static void writeFirstPage(const auto& data, const std::filesystem::path& path, Size size) {
+        PdfDocument document(path);
+        Canvas& canvas = document.beginPage(size);
+        canvas.translateBy(0, size.height);
+        renderGlyphCells(data.pages.at(0), data.config, *lexicon_, data.glyphCount, canvas);
+        document.close();
+    }
+
     // The pixel at a point of the page (from its top-left corner, in points).
     static std::array<int, 4> at(const RasterSurface& surface, double x, double y) {
         return surface.pixel8(static_cast<int>(x * scale), static_cast<int>(y * scale));
@@ -104,13 +113,7 @@ TEST_F(GridDrawing, APdfPageKeepsItsMetricLinesInThePageItself) {
     const auto path = folder.path() / "grid.pdf";
     testing::internal::CaptureStdout();
     const auto data = createGlyphGridPages(test::gridItems(U"AHAH\nЖA"), Configuration(arguments()), *lexicon_).value();
-    {
-        PdfDocument document(path);
-        Canvas& canvas = document.beginPage({300, 300});
-        canvas.translateBy(0, 300);
-        renderGlyphCells(data.pages.at(0), data.config, *lexicon_, data.glyphCount, canvas);
-        document.close();
-    }
+    writeFirstPage(data, path, {300, 300});
     testing::internal::GetCapturedStdout();
     std::ifstream file(path, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -182,13 +185,7 @@ TEST_F(GridDrawing, PdfLabelsReadAsTheirGlyphNamesInTheLabelFontAlone) {
     auto items = test::gridItems(U"7H8");
     testing::internal::CaptureStdout();
     const auto data = createGlyphGridPages(items, Configuration(a), *lexicon_).value();
-    {
-        PdfDocument document(path);
-        Canvas& canvas = document.beginPage({600, 300});
-        canvas.translateBy(0, 300);
-        renderGlyphCells(data.pages.at(0), data.config, *lexicon_, data.glyphCount, canvas);
-        document.close();
-    }
+    writeFirstPage(data, path, {600, 300});
     testing::internal::GetCapturedStdout();
     const std::string text = test::runTool({"pdftotext", path.string(), "-"});
     for (const char* name : {"seven", "eight"}) EXPECT_NE(text.find(name), std::string::npos) << text;

@@ -40,4 +40,6 @@ void* open(const char* fileName, const char* buildPath, const void* anchor, cons
     return nullptr;
 }
 
+void* address(void* module, const char* name) { return dlsym(module, name); }
+
 }  // namespace kn::program_module

@@ -13,4 +13,14 @@ namespace kn::program_module {
 // place has it.
 void* open(const char* fileName, const char* buildPath, const void* anchor, const std::function<bool(void*)>& bind);
 
+// The address of the module's function `name`, nullptr when it has none.
+void* address(void* module, const char* name);
+
+// Sets `function` to the module's function `name`; whether the module has it.
+template <class Function>
+bool symbol(void* module, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(address(module, name));
+    return function != nullptr;
+}
+
 }  // namespace kn::program_module

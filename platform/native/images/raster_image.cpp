@@ -1,6 +1,5 @@
 #include "platform/native/images/raster_image.hpp"
 
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -51,12 +50,11 @@ const ImageReader* imageReader() {
     std::call_once(once, [] {
         loaded = program_module::open("kn_images_qt.so", KN_IMAGE_READER_BUILD_PATH,
                                       reinterpret_cast<const void*>(&imageReader), [](void* module) {
-                                          reader.decode = reinterpret_cast<KnImageDecode>(dlsym(module, "kn_image_decode"));
-                                          reader.storedSize =
-                                              reinterpret_cast<KnImageStoredSize>(dlsym(module, "kn_image_stored_size"));
-                                          reader.formats = reinterpret_cast<KnImageFormats>(dlsym(module, "kn_image_formats"));
-                                          reader.release = reinterpret_cast<KnImageRelease>(dlsym(module, "kn_image_release"));
-                                          return reader.decode && reader.storedSize && reader.formats && reader.release;
+                                          using program_module::symbol;
+                                          return symbol(module, "kn_image_decode", reader.decode) &&
+                                                 symbol(module, "kn_image_stored_size", reader.storedSize) &&
+                                                 symbol(module, "kn_image_formats", reader.formats) &&
+                                                 symbol(module, "kn_image_release", reader.release);
                                       }) != nullptr;
         if (loaded) std::atexit([] { imageProcessEnds = true; });
     });

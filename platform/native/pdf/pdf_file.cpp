@@ -1,6 +1,5 @@
 #include "platform/native/pdf/pdf_file.hpp"
 
-#include <dlfcn.h>
 
 #include <atomic>
 #include <cmath>
@@ -48,16 +47,12 @@ const PdfReader* pdfReader() {
     std::call_once(once, [] {
         loaded = program_module::open("kn_pdf_poppler.so", KN_PDF_READER_BUILD_PATH,
                                       reinterpret_cast<const void*>(&pdfReader), [](void* module) {
-                                          reader.open = reinterpret_cast<KnPdfOpen>(dlsym(module, "kn_pdf_open"));
-                                          reader.pageCount =
-                                              reinterpret_cast<KnPdfPageCount>(dlsym(module, "kn_pdf_page_count"));
-                                          reader.pageFacts =
-                                              reinterpret_cast<KnPdfPageFactsOf>(dlsym(module, "kn_pdf_page_facts"));
-                                          reader.renderPage =
-                                              reinterpret_cast<KnPdfRenderPage>(dlsym(module, "kn_pdf_render_page"));
-                                          reader.close = reinterpret_cast<KnPdfClose>(dlsym(module, "kn_pdf_close"));
-                                          return reader.open && reader.pageCount && reader.pageFacts &&
-                                                 reader.renderPage && reader.close;
+                                          using program_module::symbol;
+                                          return symbol(module, "kn_pdf_open", reader.open) &&
+                                                 symbol(module, "kn_pdf_page_count", reader.pageCount) &&
+                                                 symbol(module, "kn_pdf_page_facts", reader.pageFacts) &&
+                                                 symbol(module, "kn_pdf_render_page", reader.renderPage) &&
+                                                 symbol(module, "kn_pdf_close", reader.close);
                                       }) != nullptr;
     });
     return loaded ? &reader : nullptr;
