@@ -44,6 +44,21 @@ void Hasher::feedByte(uint8_t value) { feed(static_cast<uint64_t>(value)); }
 void Hasher::feed(std::string_view text) {
     feed(static_cast<uint64_t>(text.size()));
     size_t i = 0;
+    // Long texts (a section's whole text) go through four lanes of their own, whose mixing steps
+    // do not wait on each other; the lanes' results are fed in order.
+    constexpr size_t laneBlock = 32;
+    if (text.size() >= 4 * laneBlock) {
+        uint64_t lanes[4] = {state_ ^ 1, state_ ^ 2, state_ ^ 3, state_ ^ 4};
+        uint64_t index = 0;
+        for (; i + laneBlock <= text.size(); i += laneBlock) {
+            uint64_t words[4];
+            std::memcpy(words, text.data() + i, laneBlock);
+            ++index;
+            for (int lane = 0; lane < 4; ++lane)
+                lanes[lane] = mix(lanes[lane] ^ (words[lane] + 0x9e3779b97f4a7c15ULL * index));
+        }
+        for (uint64_t lane : lanes) feed(lane);
+    }
     for (; i + 8 <= text.size(); i += 8) {
         uint64_t word;
         std::memcpy(&word, text.data() + i, 8);
