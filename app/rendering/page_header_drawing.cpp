@@ -25,6 +25,9 @@ struct PageHeaderTexts {
     std::mutex mutex;
     std::unordered_map<std::string, double> widths;
     std::map<std::pair<std::string, std::optional<double>>, std::shared_ptr<const text::TextLine>> lines;
+    // The date and page number of the page last measured, which its drawing then takes.
+    std::string pageText;
+    std::shared_ptr<const text::TextLine> pageLine;
 };
 
 namespace {
@@ -56,6 +59,21 @@ std::shared_ptr<const text::TextLine> lineOf(const PageHeaderLayout::Line& line,
     auto& made = texts->lines[{line.text, line.maxWidth}];
     if (!made) made = make();
     return made;
+}
+
+// The line of the date and page number, laid out once for the page's measuring and drawing.
+std::shared_ptr<const text::TextLine> pageLineOf(const std::string& text, const PageHeaderSetup& setup) {
+    const auto make = [&] {
+        return std::make_shared<const text::TextLine>(ProofHeader::attributedString(text, setup.font));
+    };
+    PageHeaderTexts* texts = textsOf(setup);
+    if (!texts) return make();
+    std::lock_guard lock(texts->mutex);
+    if (!texts->pageLine || texts->pageText != text) {
+        texts->pageLine = make();
+        texts->pageText = text;
+    }
+    return texts->pageLine;
 }
 
 }  // namespace
@@ -109,7 +127,7 @@ std::optional<PageHeaderLayout> layoutPageHeader(const ProofSection& section, in
 
     const Font& font = *setup.font;
     const double leftWidth = widthOf(left, setup);
-    const double rightWidth = right.empty() ? 0 : stringSize(right, font).width;
+    const double rightWidth = right.empty() ? 0 : pageLineOf(right, setup)->typographicWidth();
     const double leftLimit = right.empty() ? available : std::max(0.0, available - rightWidth - gap);
     // A limit of 0 would draw the whole text across the date and page number.
     const auto limited = [&](const std::string& text) -> PageHeaderLayout::Line {
@@ -169,8 +187,13 @@ void drawPageHeader(Canvas& canvas, const ProofSection& section, int64_t pageNum
     for (const auto& line : layout->lines) {
         if (line.text.empty()) continue;
         if (line.text == pageText) {
-            cg_context::drawSingleLine(canvas, ProofHeader::attributedString(line.text, setup.font), line.point,
-                                       line.alignment, false, VerticalDrawingDirection::downward, line.maxWidth);
+            const auto laidOut = pageLineOf(pageText, setup);
+            if (!line.maxWidth || laidOut->typographicWidth() <= *line.maxWidth) {
+                cg_context::drawLine(canvas, *laidOut, line.point, line.alignment, VerticalDrawingDirection::downward);
+            } else {
+                cg_context::drawSingleLine(canvas, ProofHeader::attributedString(line.text, setup.font), line.point,
+                                           line.alignment, false, VerticalDrawingDirection::downward, line.maxWidth);
+            }
         } else {
             cg_context::drawLine(canvas, *lineOf(line, setup), line.point, line.alignment,
                                  VerticalDrawingDirection::downward);
