@@ -11,7 +11,7 @@ bool PageDelivery::deliver(LayoutPage page) {
     if (labelContext && labelledPages) {
         auto labelled = labelContext->addingLabels(page);
         pages.push_back(std::move(page));
-        labelledPages->push_back(labelled);
+        labelledPages->push_back(std::move(labelled));
         if (onPageReady) onPageReady(labelledPages->back());
     } else {
         pages.push_back(std::move(page));
