@@ -3,6 +3,7 @@
 #include "app/attributes/design_attribute_value.hpp"
 #include "app/headers/string_size.hpp"
 #include "app/proof/proof_section.hpp"
+#include "app/proof/proof_settings.hpp"
 #include "app/rendering/page_header_drawing.hpp"
 #include "platform/native/graphics/raster_surface.hpp"
 #include "platform/native/text/text_font.hpp"
@@ -124,6 +125,27 @@ TEST(PageHeaderDrawingTest, DrawsTextAndRuleInBlackAndKeepsTheState) {
     for (int y = 15; y < 32; ++y)
         for (int x = 36; x < 80; ++x) dark += surface.pixel8(x, y)[0] < 128;
     EXPECT_GT(dark, 20);
+}
+
+// The date and page number are laid out once per page and kept for its drawing: every page of a
+// setup that is shared by the pages shows its own number, exactly as a setup keeping nothing does.
+TEST(PageHeaderDrawingTest, PagesOfOneSetupEachShowTheirOwnPageNumber) {
+    ProofSection section(LayoutType::simple);
+    const auto plain = setupFor(section, {"HHHH"});
+    const auto shared =
+        PageHeaderSetup::make(ProofSettings{}, plain.font, plain.dateText, false, plain.contents, 0);
+    auto keepingNothing = shared;
+    keepingNothing.texts.reset();
+    const auto drawn = [&](const PageHeaderSetup& setup, int64_t pageNumber) {
+        RasterSurface surface(page, 1, Color::white());
+        drawPageHeader(surface.canvas(), section, pageNumber, setup, page);
+        const uint8_t* data = surface.data();
+        return std::vector<uint8_t>(data, data + surface.bytesPerLine() * surface.pixelHeight());
+    };
+    for (const int64_t pageNumber : {9, 10, 10, 111, 9}) {
+        EXPECT_EQ(drawn(shared, pageNumber), drawn(keepingNothing, pageNumber)) << pageNumber;
+    }
+    EXPECT_NE(drawn(shared, 9), drawn(shared, 111));
 }
 
 }  // namespace
