@@ -25,7 +25,6 @@
 #include "app/rendering/section_layout_dispatcher.hpp"
 #include "app/rendering/section_left_out.hpp"
 #include "app/rendering/section_text_content.hpp"
-#include "app/typography/glyph_name_strings.hpp"
 #include "platform/native/core/unicode.hpp"
 #include "platform/native/files/paths.hpp"
 #include "platform/native/graphics/pdf_document.hpp"
@@ -48,12 +47,10 @@ const std::string& pdfCreatorInfo() {
 namespace {
 
 // Lets go of what the pages were drawn with and the PDF does not need: the layout engine's fonts
-// (a font still in use elsewhere keeps its file; a later look-up opens it again) and the display
-// texts of glyph names.
-void releaseDrawingCaches() {
-    FontCache::shared().removeAll();
-    GlyphNameStrings::shared().clearCache();
-}
+// (a font still in use elsewhere keeps its file; a later look-up opens it again). Glyph grid pages
+// store no display texts of glyph names (their drawing pauses the storing), so the cached texts of
+// the preview stay.
+void releaseDrawingCaches() { FontCache::shared().removeAll(); }
 
 fs::path exportFolder(const Proof& proof, const LayoutEngineExportOptions& options) {
     if (options.exportFolder) return *options.exportFolder;
@@ -278,8 +275,8 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
         // A proof whose sections give no page gets one blank page of its size.
         const int64_t pages = std::max(document->pageCount(), 1);
         // Cairo writes the font subsets from the faces it drew with, which hold their own copies of
-        // the bytes: what only the drawing needed goes first (a CJK face's file of 19 MB, the names
-        // of its 65,535 glyphs), so that it is not held beside the fonts being written.
+        // the bytes: what only the drawing needed goes first (a CJK face's file of 19 MB), so that
+        // it is not held beside the fonts being written.
         releaseDrawingCaches();
         try {
             document->close();

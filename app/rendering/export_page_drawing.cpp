@@ -10,6 +10,7 @@
 #include "app/headers/label_settings.hpp"
 #include "app/proof/proof_section.hpp"
 #include "app/proof/proof_settings.hpp"
+#include "app/typography/glyph_name_strings.hpp"
 #include "app/rendering/image_layout_rendering_images.hpp"
 #include "app/rendering/section_page_geometry.hpp"
 #include "platform/native/graphics/pdf_document.hpp"
@@ -156,7 +157,9 @@ int64_t drawGlyphGridPages(const ExportPageContext& context, const ProofSection&
     auto content = section.content;
     if (content.recipe.textInput() && content.hasNoText()) content.recipe = content::ContentStep::allGlyphsRecipe();
     const auto lines = content.contentLines(section.removesEmptyGlyphs(), true, *lexicon);
-    // Each page is made, drawn and let go before the next one is made.
+    // Each page is made, drawn and let go before the next one is made. The names' display texts are
+    // used once each: they are not stored for the preview (see GlyphNameStrings::StoringPaused).
+    const GlyphNameStrings::StoringPaused namesUsedOnce;
     GridLayout::GlyphGridPageStream pages(lines, configuration, *lexicon, [&stop] { return stop.stop_requested(); });
 
     const Size page = context.pageSize;

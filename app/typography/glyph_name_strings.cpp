@@ -274,6 +274,15 @@ std::string glyphNameDisplayText(std::string_view name, bool visibleMarkers) {
     return applyFinalCorrections(splitGlyphNameIntoWords(name, visibleMarkers), visibleMarkers);
 }
 
+namespace {
+
+thread_local int namesStoringPaused = 0;
+
+}  // namespace
+
+GlyphNameStrings::StoringPaused::StoringPaused() { ++namesStoringPaused; }
+GlyphNameStrings::StoringPaused::~StoringPaused() { --namesStoringPaused; }
+
 GlyphNameStrings& GlyphNameStrings::shared() {
     static GlyphNameStrings instance;
     return instance;
@@ -288,6 +297,7 @@ std::string GlyphNameStrings::displayName(std::string_view name, bool useCache) 
         if (auto it = glyphNamesCache_.find(key); it != glyphNamesCache_.end()) return it->second;
     }
     std::string result = glyphNameDisplayText(name);
+    if (namesStoringPaused > 0) return result;
     {
         std::lock_guard guard(lock_);
         if (glyphNamesCache_.size() >= cacheLimit_) glyphNamesCache_.clear();

@@ -37,11 +37,23 @@ public:
     GlyphNameStrings& operator=(const GlyphNameStrings&) = delete;
 
     // The display text of a name. With `useCache` a cached text is returned as it is; every
-    // computed text is stored, also when `useCache` is false.
+    // computed text is stored, also when `useCache` is false, except while the calling thread
+    // holds a StoringPaused.
     std::string displayName(std::string_view name, bool useCache = true);
     std::vector<std::string> displayNames(const std::vector<std::string>& names, bool useCache = true);
     void clearCache();
     size_t cachedCount() const;
+
+    // While one is alive, the texts the calling thread computes are not stored (cached texts are
+    // still used): an export of a glyph chart asks for each name of the font once, and the texts
+    // of a big font's names would only take memory the process cannot give back afterwards.
+    class StoringPaused {
+    public:
+        StoringPaused();
+        ~StoringPaused();
+        StoringPaused(const StoringPaused&) = delete;
+        StoringPaused& operator=(const StoringPaused&) = delete;
+    };
 
 private:
     mutable std::mutex lock_;

@@ -146,6 +146,25 @@ TEST(GlyphNameStringsTest, AFullCacheIsEmptiedBeforeTheNextStore) {
     EXPECT_EQ(strings.cachedCount(), 1u);
 }
 
+// While the storing is paused on a thread, its texts are computed alike and cached ones still
+// used, but none is stored; other threads and the time after the pause store as before.
+TEST(GlyphNameStringsTest, PausedStoringStoresNothingOnThatThreadOnly) {
+    GlyphNameStrings strings;
+    strings.displayName("A.sc");
+    {
+        const GlyphNameStrings::StoringPaused paused;
+        const GlyphNameStrings::StoringPaused nested;
+        EXPECT_EQ(readable(strings.displayName("A.sc")), "A|.s~c");
+        EXPECT_EQ(readable(strings.displayName("B.sc")), "B|.s~c");
+        EXPECT_EQ(strings.displayNames({"a", "Ab"}), (std::vector<std::string>{"a", "A\uFEFFb"}));
+        EXPECT_EQ(strings.cachedCount(), 1u);
+        std::thread([&strings] { strings.displayName("C.sc"); }).join();
+        EXPECT_EQ(strings.cachedCount(), 2u);
+    }
+    strings.displayName("B.sc");
+    EXPECT_EQ(strings.cachedCount(), 3u);
+}
+
 TEST(GlyphNameStringsTest, ServesSeveralThreads) {
     GlyphNameStrings strings(50);
     std::vector<std::thread> threads;

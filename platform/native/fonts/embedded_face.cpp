@@ -187,7 +187,7 @@ hb_face_t* subset(hb_face_t* face, unsigned glyphCount, bool withoutOptionalTabl
 
 }  // namespace
 
-EmbeddedFace rewriteFace(hb_face_t* face, unsigned glyphCount) {
+EmbeddedFace rewriteFace(hb_face_t* face, unsigned glyphCount, const std::vector<std::filesystem::path>& storeFolders) {
     EmbeddedFace result;
     // More than four times the characters of a full 16-bit glyph range: a cmap that maps every code
     // point (damaged, or many to one), which the copy maps only as far as its glyphs go.
@@ -212,6 +212,14 @@ EmbeddedFace rewriteFace(hb_face_t* face, unsigned glyphCount) {
     unsigned length = 0;
     const char* data = hb_blob_get_data(blob, &length);
     if (length == 0) result.problem = "HarfBuzz cannot re-write the font's tables";
+    if (result.problem.empty() && length >= StoredFaceBytes::storedLength && !storeFolders.empty()) {
+        result.stored = StoredFaceBytes::store(reinterpret_cast<const uint8_t*>(data), length, storeFolders);
+        if (result.stored) {
+            hb_blob_destroy(blob);
+            result.length = length;
+            return result;
+        }
+    }
     if (result.problem.empty()) {
         // The written blob itself is kept: a copy of a CJK face's bytes would be another 18 MB at once.
         result.owner = std::shared_ptr<const void>(blob, [](const void* kept) {

@@ -4,25 +4,32 @@
 // PDF font subsetters never read a damaged table of the original file.
 #include <hb.h>
 
+#include <filesystem>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/native/fonts/stored_face_bytes.hpp"
 
 namespace kn {
 
 struct EmbeddedFace {
     // A single font (face index 0) with every glyph of the original under its own glyph id, its
     // variation tables, names and layout tables: `length` bytes at `data`, kept alive by `owner`;
-    // null when HarfBuzz could not re-write the face.
+    // null when HarfBuzz could not re-write the face, or when the bytes are `stored` instead.
     std::shared_ptr<const void> owner;
     const uint8_t* data = nullptr;
     size_t length = 0;
+    // The same bytes kept on disk (a copy of at least StoredFaceBytes::storedLength bytes, where a
+    // folder takes it); data is then null.
+    std::shared_ptr<const StoredFaceBytes> stored;
     // Why the face could not be re-written; empty when it was.
     std::string problem;
 };
 
-// Re-writes face `face` (which has `glyphCount` glyphs).
-EmbeddedFace rewriteFace(hb_face_t* face, unsigned glyphCount);
+// Re-writes face `face` (which has `glyphCount` glyphs). A copy of storedLength bytes or more is
+// stored in the first of `storeFolders` that takes it (none: kept in memory).
+EmbeddedFace rewriteFace(hb_face_t* face, unsigned glyphCount, const std::vector<std::filesystem::path>& storeFolders = {});
 
 }  // namespace kn

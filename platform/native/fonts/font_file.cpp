@@ -341,8 +341,8 @@ bool FontFaceData::outlineDataTooShort(unsigned glyph) const {
 
 const EmbeddedFace& FontFaceData::embedded(const std::string& label) const {
     std::call_once(embeddedOnce, [&] {
-        embeddedFace = rewriteFace(face, glyphCount);
-        if (!embeddedFace.data) {
+        embeddedFace = rewriteFace(face, glyphCount, StoredFaceBytes::defaultFolders());
+        if (!embeddedFace.data && !embeddedFace.stored) {
             std::fprintf(stderr, "Kerniva: %s (face %u): %s; its glyphs are drawn as outlines, not embedded.\n",
                          label.c_str(), index, embeddedFace.problem.c_str());
         }

@@ -1,6 +1,8 @@
 #include "platform/native/fonts/free_type_face.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include FT_MULTIPLE_MASTERS_H
 
 namespace kn {
@@ -21,6 +23,72 @@ Library& library() {
 
 }  // namespace
 
+// What a face reading stored bytes reads through: FreeType reads a font in many small pieces (a
+// number, an offset, one glyph's outline), and Cairo reads whole small tables again for every glyph
+// it embeds (the 46 KB character map of a CJK face), each of which would otherwise be a read of
+// the file. Windows of the file are kept, the least recently used one read anew; a face is used by
+// one thread at a time, so its windows need no lock.
+struct FreeTypeFace::StoredStream {
+    static constexpr size_t windowSize = 16 * 1024;
+    static constexpr size_t windowCount = 16;
+    static constexpr size_t directReads = 64 * 1024;  // reads this long or longer go to the file
+    struct Window {
+        size_t start = 0;
+        size_t length = 0;
+        uint64_t lastUse = 0;
+        std::unique_ptr<uint8_t[]> bytes;
+    };
+
+    std::shared_ptr<const StoredFaceBytes> stored;
+    FT_StreamRec stream{};
+    Window windows[windowCount];
+    uint64_t clock = 0;
+
+    size_t read(size_t offset, uint8_t* buffer, size_t count) {
+        if (count >= directReads) return stored->read(offset, buffer, count);
+        size_t done = 0;
+        while (done < count) {
+            const Window* window = windowAt(offset + done);
+            if (!window) break;
+            const size_t available = window->start + window->length - (offset + done);
+            const size_t step = std::min(available, count - done);
+            std::memcpy(buffer + done, window->bytes.get() + (offset + done - window->start), step);
+            done += step;
+        }
+        return done;
+    }
+
+    // The window that holds the byte at `offset`, read when none does; null past the end.
+    const Window* windowAt(size_t offset) {
+        ++clock;
+        Window* oldest = &windows[0];
+        for (Window& window : windows) {
+            if (window.bytes && offset >= window.start && offset < window.start + window.length) {
+                window.lastUse = clock;
+                return &window;
+            }
+            if (window.lastUse < oldest->lastUse) oldest = &window;
+        }
+        if (!oldest->bytes) oldest->bytes = std::make_unique<uint8_t[]>(windowSize);
+        oldest->start = offset / windowSize * windowSize;
+        oldest->length = stored->read(oldest->start, oldest->bytes.get(), windowSize);
+        oldest->lastUse = clock;
+        if (offset >= oldest->start + oldest->length) {
+            oldest->length = 0;
+            return nullptr;
+        }
+        return oldest;
+    }
+
+    // FreeType's read function: a call with no count is a seek, which succeeds (0) within the bytes.
+    static unsigned long readFunction(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                                      unsigned long count) {
+        auto* self = static_cast<StoredStream*>(stream->descriptor.pointer);
+        if (count == 0) return offset <= self->stored->length() ? 0 : 1;
+        return self->read(offset, buffer, count);
+    }
+};
+
 FreeTypeFace::FreeTypeFace(std::shared_ptr<const void> owner, const uint8_t* bytes, size_t length, unsigned faceIndex,
                            std::vector<double> coordinates)
     : owner_(std::move(owner)), coordinates_(std::move(coordinates)) {
@@ -32,6 +100,32 @@ FreeTypeFace::FreeTypeFace(std::shared_ptr<const void> owner, const uint8_t* byt
         problem_ = "FreeType cannot open the font";
         return;
     }
+    prepare();
+}
+
+FreeTypeFace::FreeTypeFace(std::shared_ptr<const StoredFaceBytes> stored, unsigned faceIndex,
+                           std::vector<double> coordinates)
+    : stream_(std::make_unique<StoredStream>()), coordinates_(std::move(coordinates)) {
+    Library& lib = library();
+    std::lock_guard lock(lib.mutex);
+    if (!lib.library) return;
+    // The stream stays this face's: FreeType neither frees nor closes a stream it is handed.
+    stream_->stored = std::move(stored);
+    stream_->stream.size = static_cast<unsigned long>(stream_->stored->length());
+    stream_->stream.descriptor.pointer = stream_.get();
+    stream_->stream.read = StoredStream::readFunction;
+    FT_Open_Args arguments{};
+    arguments.flags = FT_OPEN_STREAM;
+    arguments.stream = &stream_->stream;
+    if (FT_Open_Face(lib.library, &arguments, static_cast<FT_Long>(faceIndex), &face_) != 0) {
+        face_ = nullptr;
+        problem_ = "FreeType cannot open the font";
+        return;
+    }
+    prepare();
+}
+
+void FreeTypeFace::prepare() {
     if (!coordinates_.empty()) {
         std::vector<FT_Fixed> fixed;
         for (double v : coordinates_) fixed.push_back(static_cast<FT_Fixed>(std::lround(v * 65536.0)));

@@ -20,6 +20,7 @@
 #include FT_FREETYPE_H
 
 #include "platform/native/fonts/font_types.hpp"
+#include "platform/native/fonts/stored_face_bytes.hpp"
 
 namespace kn {
 
@@ -41,6 +42,8 @@ public:
     // Made by the font layer; `owner` keeps the bytes alive for the face's life.
     FreeTypeFace(std::shared_ptr<const void> owner, const uint8_t* bytes, size_t length, unsigned faceIndex,
                  std::vector<double> coordinates);
+    // The same, reading bytes kept in a file through a stream of its own.
+    FreeTypeFace(std::shared_ptr<const StoredFaceBytes> stored, unsigned faceIndex, std::vector<double> coordinates);
     // A face that cannot be given to FreeType, and why: its glyphs are drawn as outlines.
     FreeTypeFace(std::string problem, std::vector<double> coordinates);
     ~FreeTypeFace();
@@ -53,7 +56,11 @@ public:
     const std::string& problem() const { return problem_; }
 
 private:
+    struct StoredStream;
+    void prepare();
+
     std::shared_ptr<const void> owner_;
+    std::unique_ptr<StoredStream> stream_;  // the stream of a face of stored bytes
     FT_Face face_ = nullptr;
     std::vector<double> coordinates_;
     std::vector<char32_t> own_;
