@@ -380,17 +380,59 @@ void shapeInto(std::vector<ShapedGlyph>& glyphs, const char16_t* text, size_t te
     }
 }
 
+// The first index in [0, count) whose element no longer satisfies `before` (which holds for a
+// prefix of the elements), found from `hint` outwards: the distance to the answer costs its
+// logarithm, so a search that starts where the last one ended stays short.
+template <class Before>
+size_t gallop(size_t count, size_t hint, const Before& before) {
+    size_t low = 0;
+    size_t high = count;
+    hint = std::min(hint, count);
+    if (hint < count && before(hint)) {
+        size_t step = 1;
+        low = hint + 1;
+        while (low + step <= count && before(low + step - 1)) {
+            low += step;
+            step *= 2;
+        }
+        high = std::min(count, low + step);
+    } else if (hint > 0 && !before(hint - 1)) {
+        size_t step = 1;
+        high = hint - 1;
+        while (high >= step && !before(high - step)) {
+            high -= step;
+            step *= 2;
+        }
+        low = high >= step ? high - step + 1 : 0;
+    } else {
+        return hint;
+    }
+    while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        if (before(middle)) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return low;
+}
+
 // The glyphs of the clusters [a, b) among glyphs in HarfBuzz's order, whose clusters rise (left to
-// right) or fall (right to left) monotonically.
-std::pair<size_t, size_t> glyphRange(const ShapedGlyph* glyphs, size_t count, bool rightToLeft, size_t a, size_t b) {
-    const auto index = [&](size_t position) {
-        const ShapedGlyph* end = glyphs + count;
-        const ShapedGlyph* it = rightToLeft
-            ? std::partition_point(glyphs, end, [&](const ShapedGlyph& g) { return g.cluster >= position; })
-            : std::partition_point(glyphs, end, [&](const ShapedGlyph& g) { return g.cluster < position; });
-        return static_cast<size_t>(it - glyphs);
+// right) or fall (right to left) monotonically; the search starts from `hint`, an index near the
+// answer.
+std::pair<size_t, size_t> glyphRange(const ShapedGlyph* glyphs, size_t count, bool rightToLeft, size_t a, size_t b,
+                                     size_t hint) {
+    const auto index = [&](size_t position, size_t from) {
+        return rightToLeft ? gallop(count, from, [&](size_t k) { return glyphs[k].cluster >= position; })
+                           : gallop(count, from, [&](size_t k) { return glyphs[k].cluster < position; });
     };
-    return rightToLeft ? std::pair{index(b), index(a)} : std::pair{index(a), index(b)};
+    if (rightToLeft) {
+        const size_t to = index(a, hint);
+        return {index(b, to), to};
+    }
+    const size_t from = index(a, hint);
+    return {from, index(b, from)};
 }
 
 }  // namespace
@@ -489,6 +531,7 @@ struct ParagraphLayout::Item {
     double scale = 0;  // points per HarfBuzz unit of the font
     FontLineMetrics metrics;
     const TextAttributes* attributes = nullptr;
+    bool extras = false;  // tracking or kerning adds to its clusters' advances
     // The item's glyphs in glyphs_, [glyphStart, glyphEnd) counted from the paragraph's first glyph,
     // in HarfBuzz's order (visual within the item).
     size_t glyphStart = 0;
@@ -810,7 +853,10 @@ void ParagraphLayout::shapeChunk() {
             const bool mapped = !(runFont && !runAttributes->glyph && (facts.traits & kNeedsGlyph)) || runFontMaps(c);
             if (!U16_IS_SURROGATE(c) && mapped) {
                 uint8_t flags = chunkUnits[g - s].flags;
-                if (c == u'\t') flags |= kTab;
+                if (c == u'\t') {
+                    flags |= kTab;
+                    tabs_ = true;
+                }
                 if (facts.traits & kIsControl) flags |= kControl;
                 if (facts.traits & kIsHanging) flags |= kHang;
                 if (facts.traits & kIsSpaceSeparator) flags |= kStretch;
@@ -838,7 +884,10 @@ void ParagraphLayout::shapeChunk() {
             U16_NEXT(text, i, ge, c);
             const CharacterFacts facts = characterFacts(c);
             uint8_t flags = chunkUnits[at - s].flags;
-            if (c == u'\t') flags |= kTab;
+            if (c == u'\t') {
+                flags |= kTab;
+                tabs_ = true;
+            }
             if (facts.traits & kIsControl) flags |= kControl;
             if (facts.traits & kIsHanging) flags |= kHang;
             if (facts.traits & kIsSpaceSeparator) flags |= kStretch;
@@ -928,6 +977,8 @@ void ParagraphLayout::shapeChunk() {
                 item.metrics = font_access::lineMetrics(item.font);
             }
             item.attributes = attributesOut[k];
+            item.extras = (item.attributes->tracking && *item.attributes->tracking != 0) ||
+                          (item.attributes->kern && *item.attributes->kern != 0);
             items_.push_back(std::move(item));
             last = &items_.back();
             lastIndex = static_cast<uint32_t>(firstItem_ + items_.size() - 1);
@@ -1108,6 +1159,7 @@ bool ParagraphLayout::layoutNextLine() {
     ensureBreakAfter(breakCursor_, s);
 
     Measure measured;
+    Measure bestMeasured;  // the line's widths up to `best`
     size_t i = s;
     std::optional<size_t> best;
     bool bestHard = false;
@@ -1123,6 +1175,7 @@ bool ParagraphLayout::layoutNextLine() {
         const bool hard = (br.hard && options_.forcedBreaks) || br.position == n;
         if (!options_.wrap || measured.content <= width) {
             best = br.position;
+            bestMeasured = measured;
             if (hard) {
                 bestHard = true;
                 break;
@@ -1159,10 +1212,9 @@ bool ParagraphLayout::layoutNextLine() {
         line.end = best.value_or(n);
         line.forcedBreak = bestHard;
     }
+    // The breaks up to the line's end lie at or after the cursor, most within a line's length.
     const auto after = [&](size_t position) {
-        return static_cast<size_t>(std::upper_bound(breaks_.begin(), breaks_.end(), position,
-                                                    [](size_t p, const Break& b) { return p < b.position; }) -
-                                   breaks_.begin());
+        return gallop(breaks_.size(), breakCursor_, [&](size_t k) { return breaks_[k].position <= position; });
     };
     if (!line.forcedBreak && !line.hyphenated) {
         const size_t at = after(line.end);
@@ -1174,7 +1226,8 @@ bool ParagraphLayout::layoutNextLine() {
     line.lastInParagraph = line.end >= n;
     nextLineStart_ = line.end;
     breakCursor_ = after(line.end);  // the first break after the next line's start
-    buildLine(line);
+    // A line without tabs that ends at the last break that fits has its widths measured already.
+    buildLine(line, !tabs_ && !line.hyphenated && best && line.end == *best ? &bestMeasured : nullptr);
     lines_.push_back(std::move(line));
     if (nextLineStart_ >= n) complete_ = true;
     release();
@@ -1299,11 +1352,10 @@ std::optional<size_t> ParagraphLayout::hyphenate(size_t s, size_t wordStart, siz
 namespace {
 
 // What building a line sums over its units: every advance, the advances up to the hanging
-// whitespace, the clusters and whether any unit carries tracking or kerning.
+// whitespace and whether any unit carries tracking or kerning.
 struct LineSums {
     double x = 0;
     double content = 0;
-    size_t clusters = 0;
     bool extras = false;
 };
 
@@ -1314,17 +1366,15 @@ template <class LineUnit>
 [[gnu::noinline]] size_t sumToTab(const LineUnit* units, size_t from, size_t to, size_t trail, LineSums& sums) {
     double x = sums.x;
     double content = sums.content;
-    size_t clusters = sums.clusters;
     bool extras = sums.extras;
     size_t u = from;
     for (; u < to && !(units[u].flags & kTab); ++u) {
         const LineUnit& unit = units[u];
         x += unit.advance + unit.extra;
         if (u < trail) content = x;
-        clusters += (unit.flags & kCluster) ? 1 : 0;
         extras = extras || unit.extra != 0;
     }
-    sums = {x, content, clusters, extras};
+    sums = {x, content, extras};
     return u;
 }
 
@@ -1335,18 +1385,21 @@ struct RunScratch {
     std::vector<uint32_t> clusters;
     std::vector<ClusterBox> boxes;
 
-    void ensure(size_t count) {
-        if (glyphs.size() >= count) return;
-        glyphs.resize(count);
-        positions.resize(count);
-        clusters.resize(count);
-        boxes.resize(count);  // a box per cluster: at most one per glyph
+    // Room for a run of `count` glyphs after `boxCount` boxes of the line's runs before it (a box per
+    // cluster: at most one per glyph).
+    void ensure(size_t count, size_t boxCount) {
+        if (glyphs.size() < count) {
+            glyphs.resize(count);
+            positions.resize(count);
+            clusters.resize(count);
+        }
+        if (boxes.size() < boxCount + count) boxes.resize(boxCount + count);
     }
 };
 
 // Writes the glyphs of a run of a line (HarfBuzz's glyphs of a piece ending at pieceEnd, and the
-// hyphen's past it) and a box per cluster into `out`, from the pen position on; the pen position
-// after them. Units are read from lineUnits[u - lineStart]; stretch goes to the spaces before
+// hyphen's past it) into `out`, and a box per cluster after the `boxes` boxes there, from the pen
+// position on; the pen position after them. Units are read from lineUnits[u - lineStart]; stretch goes to the spaces before
 // trail. Tabs draw nothing and advance to their stop, controls draw nothing.
 template <class LineUnit, class TabWidth>
 [[gnu::noinline]] double fillRun(const ShapedGlyph* glyphs, size_t count, const LineUnit* lineUnits, size_t lineStart,
@@ -1357,7 +1410,7 @@ template <class LineUnit, class TabWidth>
     uint32_t* const clustersOut = out.clusters.data();
     ClusterBox* const boxesOut = out.boxes.data();
     size_t w = 0;
-    size_t b = 0;
+    size_t b = boxes;
     size_t k = 0;
     while (k < count) {
         const size_t cluster = glyphs[k].cluster;
@@ -1399,7 +1452,7 @@ template <class LineUnit, class TabWidth>
 
 }  // namespace
 
-void ParagraphLayout::buildLine(LineLayout& line) {
+void ParagraphLayout::buildLine(LineLayout& line, const Measure* measured) {
     const size_t s = line.start;
     const size_t e = line.end;
     size_t t = e;
@@ -1412,7 +1465,11 @@ void ParagraphLayout::buildLine(LineLayout& line) {
     std::unordered_map<size_t, double> tabWidths;
     LineSums sums;
     const Unit* const lineUnits = units_.data() + (s - unitBase_);
-    for (size_t u = s; u < e;) {
+    if (measured) {
+        sums.x = measured->x;
+        sums.content = measured->content;
+    }
+    for (size_t u = s; u < e && !measured;) {
         // The units up to the next tab, whose stop takes a call.
         u = s + sumToTab(lineUnits, u - s, e - s, trail - s, sums);
         if (u == e) break;
@@ -1421,14 +1478,12 @@ void ParagraphLayout::buildLine(LineLayout& line) {
         tabWidths[u] = w;
         sums.x += w + tab.extra;
         if (u < trail) sums.content = sums.x;
-        sums.clusters += (tab.flags & kCluster) ? 1 : 0;
         sums.extras = sums.extras || tab.extra != 0;
         ++u;
     }
     const double x = sums.x;
     double content = sums.content;
-    const size_t clusters = sums.clusters;
-    const bool extras = sums.extras;  // tracking or kerning after some cluster
+    bool extras = sums.extras;  // tracking or kerning after some cluster (or, measured, on some item)
     double hyphenAdvance = line.hyphenated ? hyphenWidth(e) : 0;
     content += hyphenAdvance;
 
@@ -1439,7 +1494,9 @@ void ParagraphLayout::buildLine(LineLayout& line) {
     FontLineMetrics metrics;
     bool any = false;
     for (size_t index = firstIndex; index < itemEnd && item(index).start < std::max(e, s + 1); ++index) {
-        const FontLineMetrics& m = item(index).metrics;
+        const Item& it = item(index);
+        const FontLineMetrics& m = it.metrics;
+        if (measured) extras = extras || it.extras;
         metrics.ascent = any ? std::max(metrics.ascent, m.ascent) : m.ascent;
         metrics.descent = any ? std::max(metrics.descent, m.descent) : m.descent;
         metrics.leading = any ? std::max(metrics.leading, m.leading) : m.leading;
@@ -1522,10 +1579,21 @@ void ParagraphLayout::buildLine(LineLayout& line) {
     if (!pieces.empty()) ubidi_reorderVisual(levels.data(), static_cast<int32_t>(pieces.size()), order.data());
 
     const auto isSafe = [&](size_t position) { return (flags(position) & kCluster) && !(flags(position) & kUnsafe); };
+    // Whether every unit of [a, b) starts a cluster that is safe to shape apart from the one before.
+    const auto clustersApart = [&](size_t a, size_t b) {
+        for (size_t u = a; u < b; ++u) {
+            if (!isSafe(u)) return false;
+        }
+        return true;
+    };
 
     line.runs.reserve(order.size());
-    line.clusterBoxes.reserve(clusters);
     double pen = 0;
+    // The glyphs of each run and the cluster boxes of the line are written into the thread's scratch
+    // arrays (whose memory serves line after line) and copied into the line's memory at their final
+    // length.
+    thread_local RunScratch scratch;
+    size_t boxes = 0;
     thread_local std::vector<ShapedGlyph> reshaped;
     for (size_t v = 0; v < order.size(); ++v) {
         const Piece& piece = pieces[static_cast<size_t>(order[v])];
@@ -1536,12 +1604,31 @@ void ParagraphLayout::buildLine(LineLayout& line) {
         const ShapedGlyph* glyphs = nullptr;
         size_t count = 0;
         char16_t hyphen = u'-';
-        if (safe && !withHyphen && (it.level & 1) == (rtl ? 1 : 0)) {
-            const ShapedGlyph* itemGlyphs = glyphs_.data() + (it.glyphStart - glyphBase_);
-            const auto [from, to] = glyphRange(itemGlyphs, it.glyphEnd - it.glyphStart, rtl, piece.a, piece.b);
+        const bool itemRtl = it.level & 1;
+        const ShapedGlyph* itemGlyphs = glyphs_.data() + (it.glyphStart - glyphBase_);
+        const size_t itemCount = it.glyphEnd - it.glyphStart;
+        const size_t hint = glyphHint_ > it.glyphStart ? glyphHint_ - it.glyphStart : 0;
+        bool taken = false;  // the glyphs come from the item's
+        if (safe && !withHyphen && itemRtl == rtl) {
+            const auto [from, to] = glyphRange(itemGlyphs, itemCount, rtl, piece.a, piece.b, hint);
             glyphs = itemGlyphs + from;
             count = to - from;
-        } else {
+            glyphHint_ = it.glyphStart + (rtl ? from : to);
+            taken = true;
+        } else if (safe && !withHyphen && piece.a >= trail && clustersApart(piece.a, piece.b)) {
+            // Hanging whitespace at the paragraph's level after text of the other direction: when
+            // each of its characters is a cluster of one glyph that shapes as on its own, they are
+            // the item's glyphs in the other order.
+            const auto [from, to] = glyphRange(itemGlyphs, itemCount, itemRtl, piece.a, piece.b, hint);
+            if (to - from == piece.b - piece.a) {
+                reshaped.assign(itemGlyphs + from, itemGlyphs + to);
+                std::reverse(reshaped.begin(), reshaped.end());
+                glyphs = reshaped.data();
+                count = reshaped.size();
+                taken = true;
+            }
+        }
+        if (!taken) {
             if (withHyphen) {
                 hyphen = hyphenCharacter(it.font);
                 // The piece and the hyphen, with a little of the text before it as shaping context
@@ -1569,12 +1656,8 @@ void ParagraphLayout::buildLine(LineLayout& line) {
         run.textRange = {piece.a, piece.b - piece.a};
         run.endsWithHyphen = withHyphen;
         run.hyphen = hyphen;
-        // The glyphs and cluster boxes are written into the thread's scratch arrays (whose memory
-        // serves line after line) and copied into the line's memory at their final length.
-        thread_local RunScratch scratch;
-        scratch.ensure(count);
+        scratch.ensure(count, boxes);
         size_t written = 0;
-        size_t boxes = 0;
         const auto tabWidth = [&](size_t cluster) {
             const auto found = tabWidths.find(cluster);
             return found != tabWidths.end() ? found->second : 0.0;
@@ -1584,9 +1667,9 @@ void ParagraphLayout::buildLine(LineLayout& line) {
         run.glyphs.assign(scratch.glyphs.data(), scratch.glyphs.data() + written);
         run.positions.assign(scratch.positions.data(), scratch.positions.data() + written);
         run.clusters.assign(scratch.clusters.data(), scratch.clusters.data() + written);
-        line.clusterBoxes.insert(line.clusterBoxes.end(), scratch.boxes.data(), scratch.boxes.data() + boxes);
         line.runs.push_back(std::move(run));
     }
+    line.clusterBoxes.assign(scratch.boxes.data(), scratch.boxes.data() + boxes);
 }
 
 }  // namespace kn::text::detail
