@@ -164,9 +164,24 @@ CharacterFacts characterFacts(UChar32 c) {
     return {block.traits[static_cast<size_t>(c) & 0xFF], block.scripts[static_cast<size_t>(c) & 0xFF]};
 }
 
-uint8_t unitTraits(char16_t c) { return factsBlock(c >> 8).traits[c & 0xFF]; }
+// The facts of code unit after code unit, with the block of the last one at hand: text keeps to a
+// few blocks, and the table of blocks is read only when the block changes.
+class UnitFacts {
+public:
+    const FactsBlock& operator()(char16_t c) {
+        if (static_cast<size_t>(c >> 8) != index_) {
+            index_ = c >> 8;
+            block_ = &factsBlock(index_);
+        }
+        return *block_;
+    }
+    uint8_t traits(char16_t c) { return (*this)(c).traits[c & 0xFF]; }
+    uint8_t bidi(char16_t c) { return (*this)(c).bidi[c & 0xFF]; }
 
-uint8_t unitBidi(char16_t c) { return factsBlock(c >> 8).bidi[c & 0xFF]; }
+private:
+    size_t index_ = 0;
+    const FactsBlock* block_ = &factsBlock(0);
+};
 
 // The entry of a code point in MappedCharacters: a multiplicative hash, so that the letters
 // of two scripts in one text (Latin and Arabic, say) seldom take each other's entries.
@@ -553,8 +568,9 @@ bool breaksAtSpacesOnly(std::u16string_view paragraph) {
         --n;
         if (n > 0 && paragraph[n] == u'\n' && paragraph[n - 1] == u'\r') --n;
     }
+    UnitFacts facts;
     for (size_t i = 0; i < n; ++i) {
-        if (!(unitTraits(paragraph[i]) & (kBreakLetter | kBreakPlain))) return false;
+        if (!(facts.traits(paragraph[i]) & (kBreakLetter | kBreakPlain))) return false;
     }
     return true;
 }
@@ -571,8 +587,9 @@ bool plainBidiLevels(std::u16string_view paragraph, uint8_t baseLevel, std::vect
     const uint8_t base = baseLevel;
     bool edgeIsRight = baseLevel == 1;  // the direction before the neutral run
     size_t neutralStart = 0;
+    UnitFacts facts;
     for (size_t i = 0; i < n; ++i) {
-        const uint8_t kind = unitBidi(paragraph[i]);
+        const uint8_t kind = facts.bidi(paragraph[i]);
         if (kind == kBidiNeutral || (kind == kBidiTerminator && i + 1 == n)) continue;
         if (kind != kBidiLeft && kind != kBidiRight) return false;
         const bool isRight = kind == kBidiRight;
@@ -591,8 +608,9 @@ bool plainBidiLevels(std::u16string_view paragraph, uint8_t baseLevel, std::vect
 
 size_t nextSpaceBreak(std::u16string_view paragraph, size_t from) {
     const size_t n = paragraph.size();
+    UnitFacts facts;
     for (size_t p = from + 1; p < n; ++p) {
-        if (paragraph[p - 1] == u' ' && (unitTraits(paragraph[p]) & kBreakLetter)) return p;
+        if (paragraph[p - 1] == u' ' && (facts.traits(paragraph[p]) & kBreakLetter)) return p;
     }
     return n;
 }
@@ -651,6 +669,17 @@ ParagraphLayout::~ParagraphLayout() {
     keepSpare(std::move(glyphs_));
     recycleBreakIterator(true, breakLocale_, std::move(lineBreaks_));
     recycleBreakIterator(false, breakLocale_, std::move(graphemes_));
+    // The lines go front to back, each asking for the memory of its runs a few lines ahead: the
+    // runs lie far apart in the paragraph's memory, which would otherwise be waited for line by line.
+    constexpr size_t kAhead = 4;
+    while (!lines_.empty()) {
+        if (lines_.size() > kAhead) {
+            const LineLayout& ahead = lines_[kAhead];
+            __builtin_prefetch(&ahead);
+            if (!ahead.runs.empty()) __builtin_prefetch(ahead.runs.data());
+        }
+        lines_.pop_front();
+    }
 }
 
 const TextAttributes& ParagraphLayout::attributesAt(size_t index) const {
@@ -754,17 +783,18 @@ size_t ParagraphLayout::nextLineBreak() {
 
 void ParagraphLayout::markGraphemes(size_t end) {
     const size_t n = text_.size();
+    UnitFacts facts;
     while (graphemeAt_ < end) {
         size_t g = graphemeAt_;
         unit(g).flags |= kGrapheme;
         // Between two characters that no grapheme rule but the default concerns, a cluster always
         // ends: most text needs no iterator. The iterator takes over where the text is not so plain.
-        if (g + 1 < n && (unitTraits(text_[g]) & kGraphemeOther) && (unitTraits(text_[g + 1]) & kGraphemeOther)) {
+        if (g + 1 < n && (facts.traits(text_[g]) & kGraphemeOther) && (facts.traits(text_[g + 1]) & kGraphemeOther)) {
             // A run of such characters, each asked once.
             do {
                 if (++g >= end) break;
                 unit(g).flags |= kGrapheme;
-            } while (g + 1 < n && (unitTraits(text_[g + 1]) & kGraphemeOther));
+            } while (g + 1 < n && (facts.traits(text_[g + 1]) & kGraphemeOther));
             graphemeAt_ = g;
             graphemesFollow_ = false;
             if (g >= end) break;
@@ -796,13 +826,23 @@ void ParagraphLayout::shapeChunk() {
     // Scratch arrays of the chunk, kept by the thread so that their memory serves chunk after chunk;
     // every unit of the chunk is written below.
     thread_local std::vector<hb_script_t> scripts;
-    thread_local std::vector<uint32_t> fontOf;
-    thread_local std::vector<const TextAttributes*> attributes;
     thread_local std::vector<uint8_t> inherits;  // the unit takes its script from its neighbours
     scripts.resize(length);
     inherits.resize(length);
-    fontOf.resize(length);
-    attributes.resize(length);
+    // Where the font (an index into `fonts`) or the attribute run changes from the unit before: the
+    // units from a segment's start to the next one's have its font and attributes.
+    struct Segment {
+        size_t start;
+        uint32_t font;
+        const TextAttributes* attributes;
+    };
+    thread_local std::vector<Segment> segments;
+    segments.clear();
+    const auto segment = [&](size_t at, uint32_t font, const TextAttributes* attributes) {
+        if (segments.empty() || segments.back().font != font || segments.back().attributes != attributes) {
+            segments.push_back({at, font, attributes});
+        }
+    };
 
     // In one pass, grapheme by grapheme: character classes and scripts; attributes run by run; and
     // fonts, the attribute's font or a fallback for characters it lacks. Neighbouring units with
@@ -842,34 +882,59 @@ void ParagraphLayout::shapeChunk() {
     const char16_t* const text = text_.data();
     hb_script_t* const scriptsOut = scripts.data();
     uint8_t* const inheritsOut = inherits.data();
-    uint32_t* const fontOut = fontOf.data();
-    const TextAttributes** const attributesOut = attributes.data();
     for (size_t g = s; g < e;) {
         // Most graphemes are one code unit of the attribute run before, which its font maps: they
-        // take the path below without its loops.
-        if (g < runEnd && lastIsRunFont && (g + 1 == e || (chunkUnits[g + 1 - s].flags & kGrapheme))) {
-            const char16_t c = text[g];
-            const CharacterFacts facts = characterFacts(c);
-            const bool mapped = !(runFont && !runAttributes->glyph && (facts.traits & kNeedsGlyph)) || runFontMaps(c);
-            if (!U16_IS_SURROGATE(c) && mapped) {
-                uint8_t flags = chunkUnits[g - s].flags;
+        // take this loop, whose values stay in registers, until one does not.
+        if (g < runEnd && lastIsRunFont) {
+            const size_t stop = std::min(runEnd, e);
+            const bool checkGlyphs = runFont && !runAttributes->glyph;
+            const auto fontIndex = static_cast<uint32_t>(fonts.size() - 1);
+            const TextAttributes* const run = runAttributes;
+            bool cached = runKey && mapped.key == runKey;  // the thread's entries are the run font's
+            size_t blockIndex = 0;
+            const FactsBlock* block = &factsBlock(0);
+            hb_script_t script = current;
+            bool tabs = false;
+            size_t k = g;
+            for (; k < stop; ++k) {
+                if (k + 1 < e && !(chunkUnits[k + 1 - s].flags & kGrapheme)) break;
+                const char16_t c = text[k];
+                if (U16_IS_SURROGATE(c)) break;
+                if (static_cast<size_t>(c >> 8) != blockIndex) {
+                    blockIndex = c >> 8;
+                    block = &factsBlock(blockIndex);
+                }
+                const uint8_t traits = block->traits[c & 0xFF];
+                if (checkGlyphs && (traits & kNeedsGlyph)) {
+                    const uint32_t entry = cached ? mapped.entries[mappedSlot(c)] : 0;
+                    if (entry == 0 || ((entry - 1) >> 1) != c) {
+                        const bool maps = fontMapsCharacter(runFont, c);
+                        cached = runKey && mapped.key == runKey;
+                        if (!maps) break;
+                    } else if (!((entry - 1) & 1)) {
+                        break;
+                    }
+                }
+                uint8_t flags = chunkUnits[k - s].flags;
                 if (c == u'\t') {
                     flags |= kTab;
-                    tabs_ = true;
+                    tabs = true;
                 }
-                if (facts.traits & kIsControl) flags |= kControl;
-                if (facts.traits & kIsHanging) flags |= kHang;
-                if (facts.traits & kIsSpaceSeparator) flags |= kStretch;
-                chunkUnits[g - s].flags = flags;
-                if (facts.script != HB_SCRIPT_INVALID) current = facts.script;
-                scriptsOut[g - s] = current;
-                inheritsOut[g - s] = facts.script == HB_SCRIPT_INVALID;
-                fontOut[g - s] = static_cast<uint32_t>(fonts.size() - 1);
-                attributesOut[g - s] = runAttributes;
-                longestGrapheme = std::max<size_t>(longestGrapheme, 1);
-                ++g;
-                continue;
+                if (traits & kIsControl) flags |= kControl;
+                if (traits & kIsHanging) flags |= kHang;
+                if (traits & kIsSpaceSeparator) flags |= kStretch;
+                chunkUnits[k - s].flags = flags;
+                const hb_script_t own = block->scripts[c & 0xFF];
+                if (own != HB_SCRIPT_INVALID) script = own;
+                scriptsOut[k - s] = script;
+                inheritsOut[k - s] = own == HB_SCRIPT_INVALID;
             }
+            if (k > g) segment(g, fontIndex, run);
+            current = script;
+            if (tabs) tabs_ = true;
+            if (k > g) longestGrapheme = std::max<size_t>(longestGrapheme, 1);
+            g = k;
+            if (g >= e) break;
         }
         size_t ge = g + 1;
         while (ge < e && !(chunkUnits[ge - s].flags & kGrapheme)) ++ge;
@@ -913,16 +978,9 @@ void ParagraphLayout::shapeChunk() {
         const auto index = static_cast<uint32_t>(fonts.size() - 1);
         if (ge <= runEnd) {
             // The grapheme lies in one attribute run (nearly always).
-            const TextAttributes* const run = runAttributes;
-            for (size_t k = g; k < ge; ++k) {
-                fontOut[k - s] = index;
-                attributesOut[k - s] = run;
-            }
+            segment(g, index, runAttributes);
         } else {
-            for (size_t k = g; k < ge; ++k) {
-                fontOut[k - s] = index;
-                attributesOut[k - s] = attributesOf(k);
-            }
+            for (size_t k = g; k < ge; ++k) segment(k, index, attributesOf(k));
         }
         g = ge;
     }
@@ -959,16 +1017,22 @@ void ParagraphLayout::shapeChunk() {
     Item* last = nullptr;  // the item of the unit before, in this chunk
     uint32_t lastIndex = 0;
     const uint8_t* const levels = levels_.empty() ? nullptr : levels_.data();
-    for (size_t i = s; i < e; ++i) {
+    size_t segmentIndex = 0;
+    size_t segmentEnd = segments.size() > 1 ? segments[1].start : e;
+    for (size_t i = s; i < e;) {
         const size_t k = i - s;
         const uint8_t level = levels ? levels[i] : baseLevel_;
-        if (!last || last->level != level || last->script != scriptsOut[k] || last->attributes != attributesOut[k] ||
-            fontOut[k] != fontOut[k - 1]) {
+        if (i == segmentEnd) {
+            ++segmentIndex;
+            segmentEnd = segmentIndex + 1 < segments.size() ? segments[segmentIndex + 1].start : e;
+        }
+        const Segment& here = segments[segmentIndex];
+        if (!last || last->level != level || last->script != scriptsOut[k] || i == here.start) {
             Item item;
             item.start = i;
             item.level = level;
             item.script = scriptsOut[k];
-            item.font = fonts[fontOut[k]];
+            item.font = fonts[here.font];
             if (!items_.empty() && items_.back().font == item.font) {
                 item.scale = items_.back().scale;
                 item.metrics = items_.back().metrics;
@@ -976,15 +1040,23 @@ void ParagraphLayout::shapeChunk() {
                 item.scale = font_access::pointsPerUnit(item.font);
                 item.metrics = font_access::lineMetrics(item.font);
             }
-            item.attributes = attributesOut[k];
+            item.attributes = here.attributes;
             item.extras = (item.attributes->tracking && *item.attributes->tracking != 0) ||
                           (item.attributes->kern && *item.attributes->kern != 0);
             items_.push_back(std::move(item));
             last = &items_.back();
             lastIndex = static_cast<uint32_t>(firstItem_ + items_.size() - 1);
         }
-        last->end = i + 1;
-        chunkUnits[k].item = lastIndex;
+        // The item goes on to the segment's end, while the level and the script stay.
+        size_t j = i + 1;
+        const hb_script_t script = last->script;
+        if (levels) {
+            while (j < segmentEnd && scriptsOut[j - s] == script && levels[j] == level) ++j;
+        } else {
+            while (j < segmentEnd && scriptsOut[j - s] == script) ++j;
+        }
+        last->end = j;
+        for (; i < j; ++i) chunkUnits[i - s].item = lastIndex;
     }
     // Items are cut into pieces only where a grapheme cluster holds too many marks.
     const bool whole = longestGrapheme <= kClusterMarks + 1;
@@ -1576,7 +1648,11 @@ void ParagraphLayout::buildLine(LineLayout& line, const Measure* measured) {
         }
     }
     order.resize(pieces.size());
-    if (!pieces.empty()) ubidi_reorderVisual(levels.data(), static_cast<int32_t>(pieces.size()), order.data());
+    if (pieces.size() == 1) {
+        order[0] = 0;
+    } else if (!pieces.empty()) {
+        ubidi_reorderVisual(levels.data(), static_cast<int32_t>(pieces.size()), order.data());
+    }
 
     const auto isSafe = [&](size_t position) { return (flags(position) & kCluster) && !(flags(position) & kUnsafe); };
     // Whether every unit of [a, b) starts a cluster that is safe to shape apart from the one before.
