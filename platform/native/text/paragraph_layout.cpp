@@ -594,8 +594,13 @@ bool plainBidiLevels(std::u16string_view paragraph, uint8_t baseLevel, std::vect
         if (kind != kBidiLeft && kind != kBidiRight) return false;
         const bool isRight = kind == kBidiRight;
         const uint8_t neutralLevel = edgeIsRight == isRight ? (isRight ? right : left) : base;
-        std::fill(levels.begin() + static_cast<std::ptrdiff_t>(neutralStart), levels.begin() + static_cast<std::ptrdiff_t>(i),
-                  neutralLevel);
+        // Mostly none or a single space between two letters: no call for so few.
+        if (i - neutralStart == 1) {
+            levels[neutralStart] = neutralLevel;
+        } else if (i > neutralStart) {
+            std::fill(levels.begin() + static_cast<std::ptrdiff_t>(neutralStart),
+                      levels.begin() + static_cast<std::ptrdiff_t>(i), neutralLevel);
+        }
         levels[i] = isRight ? right : left;
         edgeIsRight = isRight;
         neutralStart = i + 1;
