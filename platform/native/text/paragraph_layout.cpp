@@ -1243,7 +1243,7 @@ bool ParagraphLayout::layoutNextLine() {
     std::optional<size_t> overflow;
     while (breakCursor_ < breaks_.size()) {
         const Break br = breaks_[breakCursor_];
-        ensureShaped(br.position);
+        if (br.position > shapedEnd_ || !options_.glyphs) ensureShaped(br.position);
         for (; i < br.position; ++i) {
             extend(measured, i);
             // Past the width the line ends before this break: the rest of a long word is not measured.
@@ -1258,7 +1258,9 @@ bool ParagraphLayout::layoutNextLine() {
                 break;
             }
             ++breakCursor_;
-            ensureBreakAfter(breakCursor_, br.position);
+            if (breakCursor_ >= breaks_.size() || breaks_[breakCursor_].position <= br.position) {
+                ensureBreakAfter(breakCursor_, br.position);
+            }
             continue;
         }
         overflow = br.position;
@@ -1271,7 +1273,8 @@ bool ParagraphLayout::layoutNextLine() {
         // one chunk that it about fills.
         lineMemory_->planChunk((n - s) * 72);
     }
-    LineLayout line = options_.glyphs ? LineLayout(lineMemory_.get()) : LineLayout();
+    // Built in place.
+    LineLayout& line = options_.glyphs ? lines_.emplace_back(lineMemory_.get()) : lines_.emplace_back();
     line.start = s;
     if (overflow) {
         const size_t wordStart = best.value_or(s);
@@ -1305,7 +1308,6 @@ bool ParagraphLayout::layoutNextLine() {
     breakCursor_ = after(line.end);  // the first break after the next line's start
     // A line without tabs that ends at the last break that fits has its widths measured already.
     buildLine(line, !tabs_ && !line.hyphenated && best && line.end == *best ? &bestMeasured : nullptr);
-    lines_.push_back(std::move(line));
     if (nextLineStart_ >= n) complete_ = true;
     release();
     return true;
@@ -1474,6 +1476,21 @@ struct RunScratch {
     }
 };
 
+// A piece of an item on a line: the units [a, b) of the item at `item`.
+struct LinePiece {
+    size_t a, b;
+    size_t item;
+};
+
+// What building a line works in, kept by the thread from line to line.
+struct LineScratch {
+    std::vector<LinePiece> pieces;
+    std::vector<UBiDiLevel> levels;
+    std::vector<int32_t> order;
+    RunScratch run;
+    std::vector<ShapedGlyph> reshaped;  // glyphs shaped again for a piece
+};
+
 // Writes the glyphs of a run of a line (HarfBuzz's glyphs of a piece ending at pieceEnd, and the
 // hyphen's past it) into `out`, and a box per cluster after the `boxes` boxes there, from the pen
 // position on; the pen position after them. Units are read from lineUnits[u - lineStart]; stretch goes to the spaces before
@@ -1628,14 +1645,11 @@ void ParagraphLayout::buildLine(LineLayout& line, const Measure* measured) {
     if (!options_.glyphs) return;
 
     // Pieces of items on the line, in visual order; trailing whitespace takes the paragraph's level.
-    struct Piece {
-        size_t a, b;
-        size_t item;
-    };
     // Scratch arrays of the thread, kept from line to line.
-    thread_local std::vector<Piece> pieces;
-    thread_local std::vector<UBiDiLevel> levels;
-    thread_local std::vector<int32_t> order;
+    thread_local LineScratch lineScratch;
+    std::vector<LinePiece>& pieces = lineScratch.pieces;
+    std::vector<UBiDiLevel>& levels = lineScratch.levels;
+    std::vector<int32_t>& order = lineScratch.order;
     pieces.clear();
     levels.clear();
     for (size_t index = firstIndex; index < itemEnd && item(index).start < e; ++index) {
@@ -1673,11 +1687,11 @@ void ParagraphLayout::buildLine(LineLayout& line, const Measure* measured) {
     // The glyphs of each run and the cluster boxes of the line are written into the thread's scratch
     // arrays (whose memory serves line after line) and copied into the line's memory at their final
     // length.
-    thread_local RunScratch scratch;
+    RunScratch& scratch = lineScratch.run;
     size_t boxes = 0;
-    thread_local std::vector<ShapedGlyph> reshaped;
+    std::vector<ShapedGlyph>& reshaped = lineScratch.reshaped;
     for (size_t v = 0; v < order.size(); ++v) {
-        const Piece& piece = pieces[static_cast<size_t>(order[v])];
+        const LinePiece& piece = pieces[static_cast<size_t>(order[v])];
         const Item& it = item(piece.item);
         const bool rtl = levels[static_cast<size_t>(order[v])] & 1;
         const bool withHyphen = line.hyphenated && piece.b == e;
