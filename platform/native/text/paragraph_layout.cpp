@@ -795,11 +795,15 @@ void ParagraphLayout::markGraphemes(size_t end) {
         // Between two characters that no grapheme rule but the default concerns, a cluster always
         // ends: most text needs no iterator. The iterator takes over where the text is not so plain.
         if (g + 1 < n && (facts.traits(text_[g]) & kGraphemeOther) && (facts.traits(text_[g + 1]) & kGraphemeOther)) {
-            // A run of such characters, each asked once.
+            // A run of such characters, each asked once (through plain pointers, as in shapeChunk).
+            Unit* const from = &unit(g);
+            const char16_t* const text = text_.data();
+            size_t k = g;
             do {
-                if (++g >= end) break;
-                unit(g).flags |= kGrapheme;
-            } while (g + 1 < n && (facts.traits(text_[g + 1]) & kGraphemeOther));
+                if (++k >= end) break;
+                from[k - g].flags |= kGrapheme;
+            } while (k + 1 < n && (facts.traits(text[k + 1]) & kGraphemeOther));
+            g = k;
             graphemeAt_ = g;
             graphemesFollow_ = false;
             if (g >= end) break;
