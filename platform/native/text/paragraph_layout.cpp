@@ -164,9 +164,24 @@ CharacterFacts characterFacts(UChar32 c) {
     return {block.traits[static_cast<size_t>(c) & 0xFF], block.scripts[static_cast<size_t>(c) & 0xFF]};
 }
 
-uint8_t unitTraits(char16_t c) { return factsBlock(c >> 8).traits[c & 0xFF]; }
+// The facts of code unit after code unit, with the block of the last one at hand: text keeps to a
+// few blocks, and the table of blocks is read only when the block changes.
+class UnitFacts {
+public:
+    const FactsBlock& operator()(char16_t c) {
+        if (static_cast<size_t>(c >> 8) != index_) {
+            index_ = c >> 8;
+            block_ = &factsBlock(index_);
+        }
+        return *block_;
+    }
+    uint8_t traits(char16_t c) { return (*this)(c).traits[c & 0xFF]; }
+    uint8_t bidi(char16_t c) { return (*this)(c).bidi[c & 0xFF]; }
 
-uint8_t unitBidi(char16_t c) { return factsBlock(c >> 8).bidi[c & 0xFF]; }
+private:
+    size_t index_ = 0;
+    const FactsBlock* block_ = &factsBlock(0);
+};
 
 // The entry of a code point in MappedCharacters: a multiplicative hash, so that the letters
 // of two scripts in one text (Latin and Arabic, say) seldom take each other's entries.
@@ -380,17 +395,59 @@ void shapeInto(std::vector<ShapedGlyph>& glyphs, const char16_t* text, size_t te
     }
 }
 
+// The first index in [0, count) whose element no longer satisfies `before` (which holds for a
+// prefix of the elements), found from `hint` outwards: the distance to the answer costs its
+// logarithm, so a search that starts where the last one ended stays short.
+template <class Before>
+size_t gallop(size_t count, size_t hint, const Before& before) {
+    size_t low = 0;
+    size_t high = count;
+    hint = std::min(hint, count);
+    if (hint < count && before(hint)) {
+        size_t step = 1;
+        low = hint + 1;
+        while (low + step <= count && before(low + step - 1)) {
+            low += step;
+            step *= 2;
+        }
+        high = std::min(count, low + step);
+    } else if (hint > 0 && !before(hint - 1)) {
+        size_t step = 1;
+        high = hint - 1;
+        while (high >= step && !before(high - step)) {
+            high -= step;
+            step *= 2;
+        }
+        low = high >= step ? high - step + 1 : 0;
+    } else {
+        return hint;
+    }
+    while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        if (before(middle)) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return low;
+}
+
 // The glyphs of the clusters [a, b) among glyphs in HarfBuzz's order, whose clusters rise (left to
-// right) or fall (right to left) monotonically.
-std::pair<size_t, size_t> glyphRange(const ShapedGlyph* glyphs, size_t count, bool rightToLeft, size_t a, size_t b) {
-    const auto index = [&](size_t position) {
-        const ShapedGlyph* end = glyphs + count;
-        const ShapedGlyph* it = rightToLeft
-            ? std::partition_point(glyphs, end, [&](const ShapedGlyph& g) { return g.cluster >= position; })
-            : std::partition_point(glyphs, end, [&](const ShapedGlyph& g) { return g.cluster < position; });
-        return static_cast<size_t>(it - glyphs);
+// right) or fall (right to left) monotonically; the search starts from `hint`, an index near the
+// answer.
+std::pair<size_t, size_t> glyphRange(const ShapedGlyph* glyphs, size_t count, bool rightToLeft, size_t a, size_t b,
+                                     size_t hint) {
+    const auto index = [&](size_t position, size_t from) {
+        return rightToLeft ? gallop(count, from, [&](size_t k) { return glyphs[k].cluster >= position; })
+                           : gallop(count, from, [&](size_t k) { return glyphs[k].cluster < position; });
     };
-    return rightToLeft ? std::pair{index(b), index(a)} : std::pair{index(a), index(b)};
+    if (rightToLeft) {
+        const size_t to = index(a, hint);
+        return {index(b, to), to};
+    }
+    const size_t from = index(a, hint);
+    return {from, index(b, from)};
 }
 
 }  // namespace
@@ -489,6 +546,7 @@ struct ParagraphLayout::Item {
     double scale = 0;  // points per HarfBuzz unit of the font
     FontLineMetrics metrics;
     const TextAttributes* attributes = nullptr;
+    bool extras = false;  // tracking or kerning adds to its clusters' advances
     // The item's glyphs in glyphs_, [glyphStart, glyphEnd) counted from the paragraph's first glyph,
     // in HarfBuzz's order (visual within the item).
     size_t glyphStart = 0;
@@ -510,8 +568,9 @@ bool breaksAtSpacesOnly(std::u16string_view paragraph) {
         --n;
         if (n > 0 && paragraph[n] == u'\n' && paragraph[n - 1] == u'\r') --n;
     }
+    UnitFacts facts;
     for (size_t i = 0; i < n; ++i) {
-        if (!(unitTraits(paragraph[i]) & (kBreakLetter | kBreakPlain))) return false;
+        if (!(facts.traits(paragraph[i]) & (kBreakLetter | kBreakPlain))) return false;
     }
     return true;
 }
@@ -528,14 +587,20 @@ bool plainBidiLevels(std::u16string_view paragraph, uint8_t baseLevel, std::vect
     const uint8_t base = baseLevel;
     bool edgeIsRight = baseLevel == 1;  // the direction before the neutral run
     size_t neutralStart = 0;
+    UnitFacts facts;
     for (size_t i = 0; i < n; ++i) {
-        const uint8_t kind = unitBidi(paragraph[i]);
+        const uint8_t kind = facts.bidi(paragraph[i]);
         if (kind == kBidiNeutral || (kind == kBidiTerminator && i + 1 == n)) continue;
         if (kind != kBidiLeft && kind != kBidiRight) return false;
         const bool isRight = kind == kBidiRight;
         const uint8_t neutralLevel = edgeIsRight == isRight ? (isRight ? right : left) : base;
-        std::fill(levels.begin() + static_cast<std::ptrdiff_t>(neutralStart), levels.begin() + static_cast<std::ptrdiff_t>(i),
-                  neutralLevel);
+        // Mostly none or a single space between two letters: no call for so few.
+        if (i - neutralStart == 1) {
+            levels[neutralStart] = neutralLevel;
+        } else if (i > neutralStart) {
+            std::fill(levels.begin() + static_cast<std::ptrdiff_t>(neutralStart),
+                      levels.begin() + static_cast<std::ptrdiff_t>(i), neutralLevel);
+        }
         levels[i] = isRight ? right : left;
         edgeIsRight = isRight;
         neutralStart = i + 1;
@@ -548,8 +613,9 @@ bool plainBidiLevels(std::u16string_view paragraph, uint8_t baseLevel, std::vect
 
 size_t nextSpaceBreak(std::u16string_view paragraph, size_t from) {
     const size_t n = paragraph.size();
+    UnitFacts facts;
     for (size_t p = from + 1; p < n; ++p) {
-        if (paragraph[p - 1] == u' ' && (unitTraits(paragraph[p]) & kBreakLetter)) return p;
+        if (paragraph[p - 1] == u' ' && (facts.traits(paragraph[p]) & kBreakLetter)) return p;
     }
     return n;
 }
@@ -608,6 +674,17 @@ ParagraphLayout::~ParagraphLayout() {
     keepSpare(std::move(glyphs_));
     recycleBreakIterator(true, breakLocale_, std::move(lineBreaks_));
     recycleBreakIterator(false, breakLocale_, std::move(graphemes_));
+    // The lines go front to back, each asking for the memory of its runs a few lines ahead: the
+    // runs lie far apart in the paragraph's memory, which would otherwise be waited for line by line.
+    constexpr size_t kAhead = 4;
+    while (!lines_.empty()) {
+        if (lines_.size() > kAhead) {
+            const LineLayout& ahead = lines_[kAhead];
+            __builtin_prefetch(&ahead);
+            if (!ahead.runs.empty()) __builtin_prefetch(ahead.runs.data());
+        }
+        lines_.pop_front();
+    }
 }
 
 const TextAttributes& ParagraphLayout::attributesAt(size_t index) const {
@@ -711,17 +788,22 @@ size_t ParagraphLayout::nextLineBreak() {
 
 void ParagraphLayout::markGraphemes(size_t end) {
     const size_t n = text_.size();
+    UnitFacts facts;
     while (graphemeAt_ < end) {
         size_t g = graphemeAt_;
         unit(g).flags |= kGrapheme;
         // Between two characters that no grapheme rule but the default concerns, a cluster always
         // ends: most text needs no iterator. The iterator takes over where the text is not so plain.
-        if (g + 1 < n && (unitTraits(text_[g]) & kGraphemeOther) && (unitTraits(text_[g + 1]) & kGraphemeOther)) {
-            // A run of such characters, each asked once.
+        if (g + 1 < n && (facts.traits(text_[g]) & kGraphemeOther) && (facts.traits(text_[g + 1]) & kGraphemeOther)) {
+            // A run of such characters, each asked once (through plain pointers, as in shapeChunk).
+            Unit* const from = &unit(g);
+            const char16_t* const text = text_.data();
+            size_t k = g;
             do {
-                if (++g >= end) break;
-                unit(g).flags |= kGrapheme;
-            } while (g + 1 < n && (unitTraits(text_[g + 1]) & kGraphemeOther));
+                if (++k >= end) break;
+                from[k - g].flags |= kGrapheme;
+            } while (k + 1 < n && (facts.traits(text[k + 1]) & kGraphemeOther));
+            g = k;
             graphemeAt_ = g;
             graphemesFollow_ = false;
             if (g >= end) break;
@@ -753,13 +835,23 @@ void ParagraphLayout::shapeChunk() {
     // Scratch arrays of the chunk, kept by the thread so that their memory serves chunk after chunk;
     // every unit of the chunk is written below.
     thread_local std::vector<hb_script_t> scripts;
-    thread_local std::vector<uint32_t> fontOf;
-    thread_local std::vector<const TextAttributes*> attributes;
     thread_local std::vector<uint8_t> inherits;  // the unit takes its script from its neighbours
     scripts.resize(length);
     inherits.resize(length);
-    fontOf.resize(length);
-    attributes.resize(length);
+    // Where the font (an index into `fonts`) or the attribute run changes from the unit before: the
+    // units from a segment's start to the next one's have its font and attributes.
+    struct Segment {
+        size_t start;
+        uint32_t font;
+        const TextAttributes* attributes;
+    };
+    thread_local std::vector<Segment> segments;
+    segments.clear();
+    const auto segment = [&](size_t at, uint32_t font, const TextAttributes* attributes) {
+        if (segments.empty() || segments.back().font != font || segments.back().attributes != attributes) {
+            segments.push_back({at, font, attributes});
+        }
+    };
 
     // In one pass, grapheme by grapheme: character classes and scripts; attributes run by run; and
     // fonts, the attribute's font or a fallback for characters it lacks. Neighbouring units with
@@ -799,31 +891,59 @@ void ParagraphLayout::shapeChunk() {
     const char16_t* const text = text_.data();
     hb_script_t* const scriptsOut = scripts.data();
     uint8_t* const inheritsOut = inherits.data();
-    uint32_t* const fontOut = fontOf.data();
-    const TextAttributes** const attributesOut = attributes.data();
     for (size_t g = s; g < e;) {
         // Most graphemes are one code unit of the attribute run before, which its font maps: they
-        // take the path below without its loops.
-        if (g < runEnd && lastIsRunFont && (g + 1 == e || (chunkUnits[g + 1 - s].flags & kGrapheme))) {
-            const char16_t c = text[g];
-            const CharacterFacts facts = characterFacts(c);
-            const bool mapped = !(runFont && !runAttributes->glyph && (facts.traits & kNeedsGlyph)) || runFontMaps(c);
-            if (!U16_IS_SURROGATE(c) && mapped) {
-                uint8_t flags = chunkUnits[g - s].flags;
-                if (c == u'\t') flags |= kTab;
-                if (facts.traits & kIsControl) flags |= kControl;
-                if (facts.traits & kIsHanging) flags |= kHang;
-                if (facts.traits & kIsSpaceSeparator) flags |= kStretch;
-                chunkUnits[g - s].flags = flags;
-                if (facts.script != HB_SCRIPT_INVALID) current = facts.script;
-                scriptsOut[g - s] = current;
-                inheritsOut[g - s] = facts.script == HB_SCRIPT_INVALID;
-                fontOut[g - s] = static_cast<uint32_t>(fonts.size() - 1);
-                attributesOut[g - s] = runAttributes;
-                longestGrapheme = std::max<size_t>(longestGrapheme, 1);
-                ++g;
-                continue;
+        // take this loop, whose values stay in registers, until one does not.
+        if (g < runEnd && lastIsRunFont) {
+            const size_t stop = std::min(runEnd, e);
+            const bool checkGlyphs = runFont && !runAttributes->glyph;
+            const auto fontIndex = static_cast<uint32_t>(fonts.size() - 1);
+            const TextAttributes* const run = runAttributes;
+            bool cached = runKey && mapped.key == runKey;  // the thread's entries are the run font's
+            size_t blockIndex = 0;
+            const FactsBlock* block = &factsBlock(0);
+            hb_script_t script = current;
+            bool tabs = false;
+            size_t k = g;
+            for (; k < stop; ++k) {
+                if (k + 1 < e && !(chunkUnits[k + 1 - s].flags & kGrapheme)) break;
+                const char16_t c = text[k];
+                if (U16_IS_SURROGATE(c)) break;
+                if (static_cast<size_t>(c >> 8) != blockIndex) {
+                    blockIndex = c >> 8;
+                    block = &factsBlock(blockIndex);
+                }
+                const uint8_t traits = block->traits[c & 0xFF];
+                if (checkGlyphs && (traits & kNeedsGlyph)) {
+                    const uint32_t entry = cached ? mapped.entries[mappedSlot(c)] : 0;
+                    if (entry == 0 || ((entry - 1) >> 1) != c) {
+                        const bool maps = fontMapsCharacter(runFont, c);
+                        cached = runKey && mapped.key == runKey;
+                        if (!maps) break;
+                    } else if (!((entry - 1) & 1)) {
+                        break;
+                    }
+                }
+                uint8_t flags = chunkUnits[k - s].flags;
+                if (c == u'\t') {
+                    flags |= kTab;
+                    tabs = true;
+                }
+                if (traits & kIsControl) flags |= kControl;
+                if (traits & kIsHanging) flags |= kHang;
+                if (traits & kIsSpaceSeparator) flags |= kStretch;
+                chunkUnits[k - s].flags = flags;
+                const hb_script_t own = block->scripts[c & 0xFF];
+                if (own != HB_SCRIPT_INVALID) script = own;
+                scriptsOut[k - s] = script;
+                inheritsOut[k - s] = own == HB_SCRIPT_INVALID;
             }
+            if (k > g) segment(g, fontIndex, run);
+            current = script;
+            if (tabs) tabs_ = true;
+            if (k > g) longestGrapheme = std::max<size_t>(longestGrapheme, 1);
+            g = k;
+            if (g >= e) break;
         }
         size_t ge = g + 1;
         while (ge < e && !(chunkUnits[ge - s].flags & kGrapheme)) ++ge;
@@ -838,7 +958,10 @@ void ParagraphLayout::shapeChunk() {
             U16_NEXT(text, i, ge, c);
             const CharacterFacts facts = characterFacts(c);
             uint8_t flags = chunkUnits[at - s].flags;
-            if (c == u'\t') flags |= kTab;
+            if (c == u'\t') {
+                flags |= kTab;
+                tabs_ = true;
+            }
             if (facts.traits & kIsControl) flags |= kControl;
             if (facts.traits & kIsHanging) flags |= kHang;
             if (facts.traits & kIsSpaceSeparator) flags |= kStretch;
@@ -864,16 +987,9 @@ void ParagraphLayout::shapeChunk() {
         const auto index = static_cast<uint32_t>(fonts.size() - 1);
         if (ge <= runEnd) {
             // The grapheme lies in one attribute run (nearly always).
-            const TextAttributes* const run = runAttributes;
-            for (size_t k = g; k < ge; ++k) {
-                fontOut[k - s] = index;
-                attributesOut[k - s] = run;
-            }
+            segment(g, index, runAttributes);
         } else {
-            for (size_t k = g; k < ge; ++k) {
-                fontOut[k - s] = index;
-                attributesOut[k - s] = attributesOf(k);
-            }
+            for (size_t k = g; k < ge; ++k) segment(k, index, attributesOf(k));
         }
         g = ge;
     }
@@ -910,16 +1026,22 @@ void ParagraphLayout::shapeChunk() {
     Item* last = nullptr;  // the item of the unit before, in this chunk
     uint32_t lastIndex = 0;
     const uint8_t* const levels = levels_.empty() ? nullptr : levels_.data();
-    for (size_t i = s; i < e; ++i) {
+    size_t segmentIndex = 0;
+    size_t segmentEnd = segments.size() > 1 ? segments[1].start : e;
+    for (size_t i = s; i < e;) {
         const size_t k = i - s;
         const uint8_t level = levels ? levels[i] : baseLevel_;
-        if (!last || last->level != level || last->script != scriptsOut[k] || last->attributes != attributesOut[k] ||
-            fontOut[k] != fontOut[k - 1]) {
+        if (i == segmentEnd) {
+            ++segmentIndex;
+            segmentEnd = segmentIndex + 1 < segments.size() ? segments[segmentIndex + 1].start : e;
+        }
+        const Segment& here = segments[segmentIndex];
+        if (!last || last->level != level || last->script != scriptsOut[k] || i == here.start) {
             Item item;
             item.start = i;
             item.level = level;
             item.script = scriptsOut[k];
-            item.font = fonts[fontOut[k]];
+            item.font = fonts[here.font];
             if (!items_.empty() && items_.back().font == item.font) {
                 item.scale = items_.back().scale;
                 item.metrics = items_.back().metrics;
@@ -927,13 +1049,23 @@ void ParagraphLayout::shapeChunk() {
                 item.scale = font_access::pointsPerUnit(item.font);
                 item.metrics = font_access::lineMetrics(item.font);
             }
-            item.attributes = attributesOut[k];
+            item.attributes = here.attributes;
+            item.extras = (item.attributes->tracking && *item.attributes->tracking != 0) ||
+                          (item.attributes->kern && *item.attributes->kern != 0);
             items_.push_back(std::move(item));
             last = &items_.back();
             lastIndex = static_cast<uint32_t>(firstItem_ + items_.size() - 1);
         }
-        last->end = i + 1;
-        chunkUnits[k].item = lastIndex;
+        // The item goes on to the segment's end, while the level and the script stay.
+        size_t j = i + 1;
+        const hb_script_t script = last->script;
+        if (levels) {
+            while (j < segmentEnd && scriptsOut[j - s] == script && levels[j] == level) ++j;
+        } else {
+            while (j < segmentEnd && scriptsOut[j - s] == script) ++j;
+        }
+        last->end = j;
+        for (; i < j; ++i) chunkUnits[i - s].item = lastIndex;
     }
     // Items are cut into pieces only where a grapheme cluster holds too many marks.
     const bool whole = longestGrapheme <= kClusterMarks + 1;
@@ -1108,13 +1240,14 @@ bool ParagraphLayout::layoutNextLine() {
     ensureBreakAfter(breakCursor_, s);
 
     Measure measured;
+    Measure bestMeasured;  // the line's widths up to `best`
     size_t i = s;
     std::optional<size_t> best;
     bool bestHard = false;
     std::optional<size_t> overflow;
     while (breakCursor_ < breaks_.size()) {
         const Break br = breaks_[breakCursor_];
-        ensureShaped(br.position);
+        if (br.position > shapedEnd_ || !options_.glyphs) ensureShaped(br.position);
         for (; i < br.position; ++i) {
             extend(measured, i);
             // Past the width the line ends before this break: the rest of a long word is not measured.
@@ -1123,12 +1256,15 @@ bool ParagraphLayout::layoutNextLine() {
         const bool hard = (br.hard && options_.forcedBreaks) || br.position == n;
         if (!options_.wrap || measured.content <= width) {
             best = br.position;
+            bestMeasured = measured;
             if (hard) {
                 bestHard = true;
                 break;
             }
             ++breakCursor_;
-            ensureBreakAfter(breakCursor_, br.position);
+            if (breakCursor_ >= breaks_.size() || breaks_[breakCursor_].position <= br.position) {
+                ensureBreakAfter(breakCursor_, br.position);
+            }
             continue;
         }
         overflow = br.position;
@@ -1141,7 +1277,8 @@ bool ParagraphLayout::layoutNextLine() {
         // one chunk that it about fills.
         lineMemory_->planChunk((n - s) * 72);
     }
-    LineLayout line = options_.glyphs ? LineLayout(lineMemory_.get()) : LineLayout();
+    // Built in place.
+    LineLayout& line = options_.glyphs ? lines_.emplace_back(lineMemory_.get()) : lines_.emplace_back();
     line.start = s;
     if (overflow) {
         const size_t wordStart = best.value_or(s);
@@ -1159,10 +1296,9 @@ bool ParagraphLayout::layoutNextLine() {
         line.end = best.value_or(n);
         line.forcedBreak = bestHard;
     }
+    // The breaks up to the line's end lie at or after the cursor, most within a line's length.
     const auto after = [&](size_t position) {
-        return static_cast<size_t>(std::upper_bound(breaks_.begin(), breaks_.end(), position,
-                                                    [](size_t p, const Break& b) { return p < b.position; }) -
-                                   breaks_.begin());
+        return gallop(breaks_.size(), breakCursor_, [&](size_t k) { return breaks_[k].position <= position; });
     };
     if (!line.forcedBreak && !line.hyphenated) {
         const size_t at = after(line.end);
@@ -1174,8 +1310,8 @@ bool ParagraphLayout::layoutNextLine() {
     line.lastInParagraph = line.end >= n;
     nextLineStart_ = line.end;
     breakCursor_ = after(line.end);  // the first break after the next line's start
-    buildLine(line);
-    lines_.push_back(std::move(line));
+    // A line without tabs that ends at the last break that fits has its widths measured already.
+    buildLine(line, !tabs_ && !line.hyphenated && best && line.end == *best ? &bestMeasured : nullptr);
     if (nextLineStart_ >= n) complete_ = true;
     release();
     return true;
@@ -1299,11 +1435,10 @@ std::optional<size_t> ParagraphLayout::hyphenate(size_t s, size_t wordStart, siz
 namespace {
 
 // What building a line sums over its units: every advance, the advances up to the hanging
-// whitespace, the clusters and whether any unit carries tracking or kerning.
+// whitespace and whether any unit carries tracking or kerning.
 struct LineSums {
     double x = 0;
     double content = 0;
-    size_t clusters = 0;
     bool extras = false;
 };
 
@@ -1314,17 +1449,15 @@ template <class LineUnit>
 [[gnu::noinline]] size_t sumToTab(const LineUnit* units, size_t from, size_t to, size_t trail, LineSums& sums) {
     double x = sums.x;
     double content = sums.content;
-    size_t clusters = sums.clusters;
     bool extras = sums.extras;
     size_t u = from;
     for (; u < to && !(units[u].flags & kTab); ++u) {
         const LineUnit& unit = units[u];
         x += unit.advance + unit.extra;
         if (u < trail) content = x;
-        clusters += (unit.flags & kCluster) ? 1 : 0;
         extras = extras || unit.extra != 0;
     }
-    sums = {x, content, clusters, extras};
+    sums = {x, content, extras};
     return u;
 }
 
@@ -1335,18 +1468,36 @@ struct RunScratch {
     std::vector<uint32_t> clusters;
     std::vector<ClusterBox> boxes;
 
-    void ensure(size_t count) {
-        if (glyphs.size() >= count) return;
-        glyphs.resize(count);
-        positions.resize(count);
-        clusters.resize(count);
-        boxes.resize(count);  // a box per cluster: at most one per glyph
+    // Room for a run of `count` glyphs after `boxCount` boxes of the line's runs before it (a box per
+    // cluster: at most one per glyph).
+    void ensure(size_t count, size_t boxCount) {
+        if (glyphs.size() < count) {
+            glyphs.resize(count);
+            positions.resize(count);
+            clusters.resize(count);
+        }
+        if (boxes.size() < boxCount + count) boxes.resize(boxCount + count);
     }
 };
 
+// A piece of an item on a line: the units [a, b) of the item at `item`.
+struct LinePiece {
+    size_t a, b;
+    size_t item;
+};
+
+// What building a line works in, kept by the thread from line to line.
+struct LineScratch {
+    std::vector<LinePiece> pieces;
+    std::vector<UBiDiLevel> levels;
+    std::vector<int32_t> order;
+    RunScratch run;
+    std::vector<ShapedGlyph> reshaped;  // glyphs shaped again for a piece
+};
+
 // Writes the glyphs of a run of a line (HarfBuzz's glyphs of a piece ending at pieceEnd, and the
-// hyphen's past it) and a box per cluster into `out`, from the pen position on; the pen position
-// after them. Units are read from lineUnits[u - lineStart]; stretch goes to the spaces before
+// hyphen's past it) into `out`, and a box per cluster after the `boxes` boxes there, from the pen
+// position on; the pen position after them. Units are read from lineUnits[u - lineStart]; stretch goes to the spaces before
 // trail. Tabs draw nothing and advance to their stop, controls draw nothing.
 template <class LineUnit, class TabWidth>
 [[gnu::noinline]] double fillRun(const ShapedGlyph* glyphs, size_t count, const LineUnit* lineUnits, size_t lineStart,
@@ -1357,7 +1508,7 @@ template <class LineUnit, class TabWidth>
     uint32_t* const clustersOut = out.clusters.data();
     ClusterBox* const boxesOut = out.boxes.data();
     size_t w = 0;
-    size_t b = 0;
+    size_t b = boxes;
     size_t k = 0;
     while (k < count) {
         const size_t cluster = glyphs[k].cluster;
@@ -1399,7 +1550,7 @@ template <class LineUnit, class TabWidth>
 
 }  // namespace
 
-void ParagraphLayout::buildLine(LineLayout& line) {
+void ParagraphLayout::buildLine(LineLayout& line, const Measure* measured) {
     const size_t s = line.start;
     const size_t e = line.end;
     size_t t = e;
@@ -1412,7 +1563,11 @@ void ParagraphLayout::buildLine(LineLayout& line) {
     std::unordered_map<size_t, double> tabWidths;
     LineSums sums;
     const Unit* const lineUnits = units_.data() + (s - unitBase_);
-    for (size_t u = s; u < e;) {
+    if (measured) {
+        sums.x = measured->x;
+        sums.content = measured->content;
+    }
+    for (size_t u = s; u < e && !measured;) {
         // The units up to the next tab, whose stop takes a call.
         u = s + sumToTab(lineUnits, u - s, e - s, trail - s, sums);
         if (u == e) break;
@@ -1421,14 +1576,12 @@ void ParagraphLayout::buildLine(LineLayout& line) {
         tabWidths[u] = w;
         sums.x += w + tab.extra;
         if (u < trail) sums.content = sums.x;
-        sums.clusters += (tab.flags & kCluster) ? 1 : 0;
         sums.extras = sums.extras || tab.extra != 0;
         ++u;
     }
     const double x = sums.x;
     double content = sums.content;
-    const size_t clusters = sums.clusters;
-    const bool extras = sums.extras;  // tracking or kerning after some cluster
+    bool extras = sums.extras;  // tracking or kerning after some cluster (or, measured, on some item)
     double hyphenAdvance = line.hyphenated ? hyphenWidth(e) : 0;
     content += hyphenAdvance;
 
@@ -1439,7 +1592,9 @@ void ParagraphLayout::buildLine(LineLayout& line) {
     FontLineMetrics metrics;
     bool any = false;
     for (size_t index = firstIndex; index < itemEnd && item(index).start < std::max(e, s + 1); ++index) {
-        const FontLineMetrics& m = item(index).metrics;
+        const Item& it = item(index);
+        const FontLineMetrics& m = it.metrics;
+        if (measured) extras = extras || it.extras;
         metrics.ascent = any ? std::max(metrics.ascent, m.ascent) : m.ascent;
         metrics.descent = any ? std::max(metrics.descent, m.descent) : m.descent;
         metrics.leading = any ? std::max(metrics.leading, m.leading) : m.leading;
@@ -1494,14 +1649,11 @@ void ParagraphLayout::buildLine(LineLayout& line) {
     if (!options_.glyphs) return;
 
     // Pieces of items on the line, in visual order; trailing whitespace takes the paragraph's level.
-    struct Piece {
-        size_t a, b;
-        size_t item;
-    };
     // Scratch arrays of the thread, kept from line to line.
-    thread_local std::vector<Piece> pieces;
-    thread_local std::vector<UBiDiLevel> levels;
-    thread_local std::vector<int32_t> order;
+    thread_local LineScratch lineScratch;
+    std::vector<LinePiece>& pieces = lineScratch.pieces;
+    std::vector<UBiDiLevel>& levels = lineScratch.levels;
+    std::vector<int32_t>& order = lineScratch.order;
     pieces.clear();
     levels.clear();
     for (size_t index = firstIndex; index < itemEnd && item(index).start < e; ++index) {
@@ -1519,16 +1671,31 @@ void ParagraphLayout::buildLine(LineLayout& line) {
         }
     }
     order.resize(pieces.size());
-    if (!pieces.empty()) ubidi_reorderVisual(levels.data(), static_cast<int32_t>(pieces.size()), order.data());
+    if (pieces.size() == 1) {
+        order[0] = 0;
+    } else if (!pieces.empty()) {
+        ubidi_reorderVisual(levels.data(), static_cast<int32_t>(pieces.size()), order.data());
+    }
 
     const auto isSafe = [&](size_t position) { return (flags(position) & kCluster) && !(flags(position) & kUnsafe); };
+    // Whether every unit of [a, b) starts a cluster that is safe to shape apart from the one before.
+    const auto clustersApart = [&](size_t a, size_t b) {
+        for (size_t u = a; u < b; ++u) {
+            if (!isSafe(u)) return false;
+        }
+        return true;
+    };
 
     line.runs.reserve(order.size());
-    line.clusterBoxes.reserve(clusters);
     double pen = 0;
-    thread_local std::vector<ShapedGlyph> reshaped;
+    // The glyphs of each run and the cluster boxes of the line are written into the thread's scratch
+    // arrays (whose memory serves line after line) and copied into the line's memory at their final
+    // length.
+    RunScratch& scratch = lineScratch.run;
+    size_t boxes = 0;
+    std::vector<ShapedGlyph>& reshaped = lineScratch.reshaped;
     for (size_t v = 0; v < order.size(); ++v) {
-        const Piece& piece = pieces[static_cast<size_t>(order[v])];
+        const LinePiece& piece = pieces[static_cast<size_t>(order[v])];
         const Item& it = item(piece.item);
         const bool rtl = levels[static_cast<size_t>(order[v])] & 1;
         const bool withHyphen = line.hyphenated && piece.b == e;
@@ -1536,12 +1703,31 @@ void ParagraphLayout::buildLine(LineLayout& line) {
         const ShapedGlyph* glyphs = nullptr;
         size_t count = 0;
         char16_t hyphen = u'-';
-        if (safe && !withHyphen && (it.level & 1) == (rtl ? 1 : 0)) {
-            const ShapedGlyph* itemGlyphs = glyphs_.data() + (it.glyphStart - glyphBase_);
-            const auto [from, to] = glyphRange(itemGlyphs, it.glyphEnd - it.glyphStart, rtl, piece.a, piece.b);
+        const bool itemRtl = it.level & 1;
+        const ShapedGlyph* itemGlyphs = glyphs_.data() + (it.glyphStart - glyphBase_);
+        const size_t itemCount = it.glyphEnd - it.glyphStart;
+        const size_t hint = glyphHint_ > it.glyphStart ? glyphHint_ - it.glyphStart : 0;
+        bool taken = false;  // the glyphs come from the item's
+        if (safe && !withHyphen && itemRtl == rtl) {
+            const auto [from, to] = glyphRange(itemGlyphs, itemCount, rtl, piece.a, piece.b, hint);
             glyphs = itemGlyphs + from;
             count = to - from;
-        } else {
+            glyphHint_ = it.glyphStart + (rtl ? from : to);
+            taken = true;
+        } else if (safe && !withHyphen && piece.a >= trail && clustersApart(piece.a, piece.b)) {
+            // Hanging whitespace at the paragraph's level after text of the other direction: when
+            // each of its characters is a cluster of one glyph that shapes as on its own, they are
+            // the item's glyphs in the other order.
+            const auto [from, to] = glyphRange(itemGlyphs, itemCount, itemRtl, piece.a, piece.b, hint);
+            if (to - from == piece.b - piece.a) {
+                reshaped.assign(itemGlyphs + from, itemGlyphs + to);
+                std::reverse(reshaped.begin(), reshaped.end());
+                glyphs = reshaped.data();
+                count = reshaped.size();
+                taken = true;
+            }
+        }
+        if (!taken) {
             if (withHyphen) {
                 hyphen = hyphenCharacter(it.font);
                 // The piece and the hyphen, with a little of the text before it as shaping context
@@ -1569,12 +1755,8 @@ void ParagraphLayout::buildLine(LineLayout& line) {
         run.textRange = {piece.a, piece.b - piece.a};
         run.endsWithHyphen = withHyphen;
         run.hyphen = hyphen;
-        // The glyphs and cluster boxes are written into the thread's scratch arrays (whose memory
-        // serves line after line) and copied into the line's memory at their final length.
-        thread_local RunScratch scratch;
-        scratch.ensure(count);
+        scratch.ensure(count, boxes);
         size_t written = 0;
-        size_t boxes = 0;
         const auto tabWidth = [&](size_t cluster) {
             const auto found = tabWidths.find(cluster);
             return found != tabWidths.end() ? found->second : 0.0;
@@ -1584,9 +1766,9 @@ void ParagraphLayout::buildLine(LineLayout& line) {
         run.glyphs.assign(scratch.glyphs.data(), scratch.glyphs.data() + written);
         run.positions.assign(scratch.positions.data(), scratch.positions.data() + written);
         run.clusters.assign(scratch.clusters.data(), scratch.clusters.data() + written);
-        line.clusterBoxes.insert(line.clusterBoxes.end(), scratch.boxes.data(), scratch.boxes.data() + boxes);
         line.runs.push_back(std::move(run));
     }
+    line.clusterBoxes.assign(scratch.boxes.data(), scratch.boxes.data() + boxes);
 }
 
 }  // namespace kn::text::detail

@@ -185,7 +185,8 @@ private:
     size_t nextBoundary(size_t from, size_t limit, uint8_t flag) const;
     double hyphenWidth(size_t position);
     char16_t hyphenCharacter(const FontRef& font) const;
-    void buildLine(LineLayout& line);
+    // measured: the line's widths from breaking it, when they are those of all its units.
+    void buildLine(LineLayout& line, const Measure* measured);
     const TextAttributes& attributesAt(size_t index) const;  // paragraph-relative
     FontRef fontFallingBack(const FontRef& font, char32_t c);
     bool fontMapsCharacter(const FontRef& font, char32_t c);
@@ -205,6 +206,7 @@ private:
     std::deque<Item> items_;  // from firstItem_ on
     std::vector<ShapedGlyph> glyphs_;  // the items' glyphs, from the glyph glyphBase_ of the paragraph on
     size_t glyphBase_ = 0;
+    size_t glyphHint_ = 0;  // where the glyphs of the last piece of a line ended, counted as glyphStart
     size_t firstItem_ = 0;
     std::vector<Break> breaks_;
     size_t shapedEnd_ = 0;     // the end of the itemised chunks
@@ -217,6 +219,7 @@ private:
     std::unique_ptr<icu::BreakIterator> graphemes_;
     std::vector<std::pair<FontRef, std::unordered_map<char32_t, FontRef>>> fallbacks_;  // per base font
     std::vector<std::unique_ptr<ShapingSettings>> settings_;
+    bool tabs_ = false;  // a tab was seen
 
     // The word last hyphenated: its range, the break it runs to, its hyphenator and its points.
     struct HyphenatedWord {

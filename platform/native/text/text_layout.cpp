@@ -52,7 +52,7 @@ bool TextLayoutFragment::addLine() {
         complete_ = true;
         return false;
     }
-    lines_.emplace_back(line, height_, text_, range_.location);
+    lines_.emplace_back(line, height_, text_.get(), range_.location);
     height_ += line->height;
     width_ = std::max(width_, paragraph_->rightToLeft() ? line->x + line->width : line->x + line->contentWidth);
     return true;

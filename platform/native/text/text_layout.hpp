@@ -69,14 +69,14 @@ public:
     // (as the page renderer sets it up).
     void draw(Canvas& canvas, Point at) const;
 
-    TextLineFragment(const detail::LineLayout* line, double top, std::shared_ptr<const AttributedString> text,
-                     size_t paragraphStart)
-        : line_(line), top_(top), text_(std::move(text)), paragraphStart_(paragraphStart) {}
+    // The line and the text are its layout fragment's, which the line fragment does not outlive.
+    TextLineFragment(const detail::LineLayout* line, double top, const AttributedString* text, size_t paragraphStart)
+        : line_(line), top_(top), text_(text), paragraphStart_(paragraphStart) {}
 
 private:
     const detail::LineLayout* line_;
     double top_;
-    std::shared_ptr<const AttributedString> text_;
+    const AttributedString* text_;
     size_t paragraphStart_;
 };
 

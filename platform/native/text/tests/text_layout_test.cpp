@@ -296,6 +296,45 @@ TEST(TextLayout, BidiRunsAndHitTesting) {
     EXPECT_TRUE(rtl.fragment(0)->rightToLeft());
 }
 
+// The hanging whitespace at a line's end takes the paragraph's direction, also when the text before
+// it runs the other way: its glyphs are the spaces' own, in that direction's order.
+TEST(TextLayout, HangingWhitespaceAfterTheOtherDirection) {
+    const auto clustersOf = [](const TextRun& run) { return std::vector<uint32_t>(run.clusters.begin(), run.clusters.end()); };
+    const auto xsOf = [](const TextRun& run) {
+        std::vector<double> xs;
+        for (const auto& p : run.positions) xs.push_back(p.x);
+        return xs;
+    };
+    // "ab אב  גד cd" left to right, broken after the two spaces between the Hebrew words (which
+    // are right to left between them).
+    TextLayout ltr(AttributedString(u"ab \u05D0\u05D1  \u05D2\u05D3 cd", attrs()), {{30, 100}});
+    const auto* line = layOut(ltr).lines.at(0);
+    EXPECT_EQ(line->characterRange(), (TextRange{0, 7}));
+    ASSERT_EQ(line->runs().size(), 3u);
+    const TextRun& spaces = line->runs()[2];
+    EXPECT_FALSE(spaces.rightToLeft);
+    EXPECT_EQ(spaces.textRange, (TextRange{5, 2}));
+    EXPECT_EQ(clustersOf(spaces), (std::vector<uint32_t>{5, 6}));
+    EXPECT_EQ(xsOf(spaces), (std::vector<double>{24.5, 27}));
+    const GlyphID space = line->runs()[0].glyphs.at(2);  // the space after "ab"
+    EXPECT_EQ(std::vector<GlyphID>(spaces.glyphs.begin(), spaces.glyphs.end()), (std::vector<GlyphID>{space, space}));
+    EXPECT_EQ(line->characterIndex({28, 5}), 6u);
+
+    // "אב ab  cd" right to left, broken after the spaces that follow the Latin word: they hang off
+    // the line's left end, the later one leftmost.
+    TextLayout rtl(AttributedString(u"\u05D0\u05D1 ab  cd", attrs()), {{30, 100}});
+    const auto* r = layOut(rtl).lines.at(0);
+    EXPECT_EQ(r->characterRange(), (TextRange{0, 7}));
+    ASSERT_EQ(r->runs().size(), 3u);
+    const TextRun& hanging = r->runs()[0];
+    EXPECT_TRUE(hanging.rightToLeft);
+    EXPECT_EQ(hanging.textRange, (TextRange{5, 2}));
+    EXPECT_EQ(clustersOf(hanging), (std::vector<uint32_t>{6, 5}));
+    EXPECT_EQ(xsOf(hanging), (std::vector<double>{0, 2.5}));
+    EXPECT_EQ(std::vector<GlyphID>(hanging.glyphs.begin(), hanging.glyphs.end()), (std::vector<GlyphID>{space, space}));
+    EXPECT_EQ(xsOf(r->runs()[1]), (std::vector<double>{5, 10}));  // "ab", left to right
+}
+
 // A long paragraph is shaped in pieces; the bidi levels belong to the whole paragraph, so a
 // right-to-left phrase that one of those pieces cuts keeps its order.
 TEST(TextLayout, RightToLeftPhraseKeepsItsOrderAcrossALongParagraph) {
