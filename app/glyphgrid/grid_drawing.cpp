@@ -286,30 +286,47 @@ bool liesOnLine(Point p, Point a, Point b) {
     return across <= 1e-6 && along >= -1e-6 && along <= length + 1e-6;
 }
 
-// Whether stroking the lines with round caps, all in one stroke, covers exactly what their outlines
-// cover: every line has a length (a line without one is a dot or nothing by its caps), no line
-// reaches beyond the clip, and flat-ended horizontal lines end on a side-bearing line, where the
-// round end lies within that line's stroke.
+// Whether a flat-ended horizontal line ends on a side-bearing line at both ends, where a round end
+// lies within that line's stroke.
+bool endsOnSideBearings(const CellMetricLines& lines, const CellMetricLines::Line& line) {
+    for (const Point end : {line.from, line.to}) {
+        const bool onSideBearing = std::any_of(lines.lines.begin(), lines.lines.end(), [end](const auto& other) {
+            return other.sideBearing && liesOnLine(end, other.from, other.to);
+        });
+        if (!onSideBearing) return false;
+    }
+    return true;
+}
+
+// Whether a line is stroked with flat ends: a flat-ended horizontal line that reaches beyond a
+// side-bearing line (extended over negative side bearings). The others are stroked with round caps.
+bool strokedFlat(const CellMetricLines& lines, const CellMetricLines::Line& line) {
+    return lines.buttHorizontals && !line.sideBearing && !endsOnSideBearings(lines, line);
+}
+
+bool hasFlatLines(const CellMetricLines& lines) {
+    return std::any_of(lines.lines.begin(), lines.lines.end(), [&](const auto& line) { return strokedFlat(lines, line); });
+}
+
+// Whether stroking the lines covers exactly what their outlines cover: every line has a length (a
+// line without one is a dot or nothing by its caps) and no line reaches beyond the clip. The
+// round-capped lines are one stroke, which paints the union of its lines once; lines with flat
+// ends need a second stroke, and both are then stroked opaque in a transparency layer painted at
+// the lines' opacity (one for a page's waiting lines, never one for a cell), so that where a flat
+// line crosses a side-bearing line the grey is still the grey of one line.
 bool strokesAsOutlines(const CellMetricLines& lines) {
     const auto bounds = metricStrokeBounds(lines);
     if (!bounds || !GridInkBox::of(lines.clip).contains(*bounds)) return false;
     for (const auto& line : lines.lines) {
         if (!(std::hypot(line.to.x - line.from.x, line.to.y - line.from.y) > 0)) return false;
-        if (line.sideBearing || !lines.buttHorizontals) continue;
-        for (const Point end : {line.from, line.to}) {
-            const bool onSideBearing = std::any_of(lines.lines.begin(), lines.lines.end(), [end](const auto& other) {
-                return other.sideBearing && liesOnLine(end, other.from, other.to);
-            });
-            if (!onSideBearing) return false;
-        }
     }
     return true;
 }
 
-// The metric line style: grey at the metric-line opacity, round caps, dashes of 2w on and 6w off
-// from the start of every line of a missing glyph.
-void setMetricLineStyle(Canvas& canvas, double width, bool dashed) {
-    canvas.setAlpha(Configuration::metricLineOpacity);
+// The metric line style: grey at the metric-line opacity (opaque within the lines' own layer),
+// round caps, dashes of 2w on and 6w off from the start of every line of a missing glyph.
+void setMetricLineStyle(Canvas& canvas, double width, bool dashed, bool inLayer = false) {
+    canvas.setAlpha(inLayer ? 1.0 : Configuration::metricLineOpacity);
     canvas.setStrokeColor(Color::rgb(0.67, 0.67, 0.67, 1));
     canvas.setLineWidth(width);
     canvas.setLineCap(LineCap::round);
@@ -337,12 +354,13 @@ std::optional<std::array<Point, 4>> glyphBoxOf(const CellMetricLines& lines) {
     return std::array<Point, 4>{Point{left, bottom}, Point{left, top}, Point{right, top}, Point{right, bottom}};
 }
 
-// Draws the lines at once: one stroke where that shows the same, else their outlines in one fill,
-// clipped to the layer's bounds. Either way the grey where lines cross is the grey of one line.
+// Draws the lines at once: one stroke where that shows the same without a layer of its own, else
+// their outlines in one fill, clipped to the layer's bounds. Either way the grey where lines cross is
+// the grey of one line.
 void drawCellLines(const CellMetricLines& lines, Canvas& canvas) {
     if (lines.lines.empty()) return;
     canvas.saveGState();
-    if (strokesAsOutlines(lines)) {
+    if (strokesAsOutlines(lines) && !hasFlatLines(lines)) {
         setMetricLineStyle(canvas, lines.width, lines.dashed);
         canvas.beginPath();
         const auto box = glyphBoxOf(lines);
@@ -371,8 +389,8 @@ void drawCellLines(const CellMetricLines& lines, Canvas& canvas) {
 }
 
 // The metric lines of a page's cells, stroked together after the cells instead of one stroke per
-// cell: a PDF then holds the page's lines as two paths (solid and dashed) rather than a path, a
-// colour and an opacity for every cell. Lines wait only while nothing drawn after them overlaps
+// cell: a PDF then holds the page's lines as a few paths (solid, dashed, and the cells whose lines
+// end flat in one layer of the page) rather than a path, a colour and an opacity for every cell. Lines wait only while nothing drawn after them overlaps
 // them (what a cell draws lies beside or below the waiting lines, rows running down the page), so
 // that the page shows the same as when each cell's lines are drawn in their turn. Positions are in
 // the frame of the page drawing.
@@ -399,15 +417,18 @@ public:
             rowBottom_ = std::min(rowBottom_, placed.bottom);
         }
         width_ = lines.width;
-        auto& target = lines.dashed ? dashed_ : solid_;
+        // A cell with flat-ended lines has all its lines in the layer, the others stroke directly.
+        Strokes& strokes = hasFlatLines(lines) ? layered_ : direct_;
+        auto& target = lines.dashed ? strokes.dashed : strokes.solid;
         const auto box = glyphBoxOf(lines);
         if (box) {
-            for (const Point corner : *box) boxes_.push_back({corner.x + offset.x, corner.y + offset.y});
+            for (const Point corner : *box) strokes.boxes.push_back({corner.x + offset.x, corner.y + offset.y});
         }
         for (size_t i = box ? 4 : 0; i < lines.lines.size(); ++i) {
             const auto& line = lines.lines[i];
-            target.push_back({line.from.x + offset.x, line.from.y + offset.y});
-            target.push_back({line.to.x + offset.x, line.to.y + offset.y});
+            auto& points = strokedFlat(lines, line) ? strokes.flat : target;
+            points.push_back({line.from.x + offset.x, line.from.y + offset.y});
+            points.push_back({line.to.x + offset.x, line.to.y + offset.y});
         }
     }
 
@@ -415,29 +436,19 @@ public:
     bool accepts(const CellMetricLines& lines) const { return empty() || width_ == lines.width; }
 
     void flush(Canvas& canvas) {
-        for (const bool dashed : {false, true}) {
-            const auto& points = dashed ? dashed_ : solid_;
-            if (points.empty() && (dashed || boxes_.empty())) continue;
+        direct_.stroke(canvas, width_, false);
+        if (!layered_.empty()) {
+            // Flat-ended lines are a stroke of their own: the lines of their cells are stroked
+            // opaque in one layer painted at the lines' opacity.
             canvas.saveGState();
-            setMetricLineStyle(canvas, width_, dashed);
-            canvas.beginPath();
-            if (!dashed) {
-                for (size_t i = 0; i + 3 < boxes_.size(); i += 4) {
-                    canvas.moveTo(boxes_[i]);
-                    for (size_t k = 1; k < 4; ++k) canvas.addLineTo(boxes_[i + k]);
-                    canvas.closePath();
-                }
-            }
-            for (size_t i = 0; i + 1 < points.size(); i += 2) {
-                canvas.moveTo(points[i]);
-                canvas.addLineTo(points[i + 1]);
-            }
-            canvas.strokePath();
+            canvas.setAlpha(Configuration::metricLineOpacity);
+            canvas.beginTransparencyLayer(std::nullopt);
+            layered_.stroke(canvas, width_, true);
+            canvas.endTransparencyLayer();
             canvas.restoreGState();
         }
-        solid_.clear();
-        dashed_.clear();
-        boxes_.clear();
+        direct_ = {};
+        layered_ = {};
         constexpr double inf = std::numeric_limits<double>::infinity();
         rowsAboveBottom_ = inf;
         rowBottom_ = inf;
@@ -445,10 +456,58 @@ public:
     }
 
 private:
-    bool empty() const { return solid_.empty() && dashed_.empty() && boxes_.empty(); }
+    // Lines to stroke at once: solid and dashed ones with round caps, closed glyph boxes and solid
+    // lines with flat ends.
+    struct Strokes {
+        std::vector<Point> solid, dashed, flat;  // the ends of each line, in pairs
+        std::vector<Point> boxes;                // the corners of each closed glyph box (solid), in fours
 
-    std::vector<Point> solid_, dashed_;  // the ends of each line, in pairs
-    std::vector<Point> boxes_;           // the corners of each closed glyph box (solid), in fours
+        bool empty() const { return solid.empty() && dashed.empty() && flat.empty() && boxes.empty(); }
+
+        // Each kind in one path; opaque within a layer.
+        void stroke(Canvas& canvas, double width, bool inLayer) const {
+            const auto strokePairs = [&canvas](const std::vector<Point>& points) {
+                for (size_t i = 0; i + 1 < points.size(); i += 2) {
+                    canvas.moveTo(points[i]);
+                    canvas.addLineTo(points[i + 1]);
+                }
+            };
+            if (!solid.empty() || !boxes.empty()) {
+                canvas.saveGState();
+                setMetricLineStyle(canvas, width, false, inLayer);
+                canvas.beginPath();
+                for (size_t i = 0; i + 3 < boxes.size(); i += 4) {
+                    canvas.moveTo(boxes[i]);
+                    for (size_t k = 1; k < 4; ++k) canvas.addLineTo(boxes[i + k]);
+                    canvas.closePath();
+                }
+                strokePairs(solid);
+                canvas.strokePath();
+                canvas.restoreGState();
+            }
+            if (!flat.empty()) {
+                canvas.saveGState();
+                setMetricLineStyle(canvas, width, false, inLayer);
+                canvas.setLineCap(LineCap::butt);
+                canvas.beginPath();
+                strokePairs(flat);
+                canvas.strokePath();
+                canvas.restoreGState();
+            }
+            if (!dashed.empty()) {
+                canvas.saveGState();
+                setMetricLineStyle(canvas, width, true, inLayer);
+                canvas.beginPath();
+                strokePairs(dashed);
+                canvas.strokePath();
+                canvas.restoreGState();
+            }
+        }
+    };
+
+    bool empty() const { return direct_.empty() && layered_.empty(); }
+
+    Strokes direct_, layered_;
     double width_ = 0;
     // The waiting lines by rows: the lowest edge of the rows above the current one, the current
     // row's lowest edge and its right edge.
