@@ -390,32 +390,13 @@ void drawCellLines(const CellMetricLines& lines, Canvas& canvas) {
 
 // The metric lines of a page's cells, stroked together after the cells instead of one stroke per
 // cell: a PDF then holds the page's lines as a few paths (solid, dashed, and the cells whose lines
-// end flat in one layer of the page) rather than a path, a colour and an opacity for every cell. Lines wait only while nothing drawn after them overlaps
-// them (what a cell draws lies beside or below the waiting lines, rows running down the page), so
-// that the page shows the same as when each cell's lines are drawn in their turn. Positions are in
-// the frame of the page drawing.
+// end flat in one layer of the page) rather than a path, a colour and an opacity for every cell.
+// The lines must be strokable (strokesAsOutlines), of one width, and the cells apart from each
+// other. Positions are in the frame of the page drawing.
 class PageMetricLines {
 public:
-    // Whether a cell that draws within `extent` may be drawn while the waiting lines wait.
-    bool admits(const GridInkBox& extent) const {
-        if (empty()) return true;
-        if (extent.left >= rowRight_ && extent.top <= rowsAboveBottom_) return true;
-        return extent.top <= std::min(rowsAboveBottom_, rowBottom_);
-    }
-
-    // Lets the lines of a cell wait (`offset` moves them into the page frame); the cell's extent
-    // must have been admitted.
-    void defer(const CellMetricLines& lines, Point offset, const GridInkBox& bounds) {
-        const GridInkBox placed = bounds.moved(offset);
-        if (empty() || !(placed.left >= rowRight_ && placed.top <= rowsAboveBottom_)) {
-            // A new row below everything waiting.
-            rowsAboveBottom_ = std::min(rowsAboveBottom_, rowBottom_);
-            rowRight_ = placed.right;
-            rowBottom_ = placed.bottom;
-        } else {
-            rowRight_ = std::max(rowRight_, placed.right);
-            rowBottom_ = std::min(rowBottom_, placed.bottom);
-        }
+    // Adds the lines of a cell (`offset` moves them into the page frame).
+    void add(const CellMetricLines& lines, Point offset) {
         width_ = lines.width;
         // A cell with flat-ended lines has all its lines in the layer, the others stroke directly.
         Strokes& strokes = hasFlatLines(lines) ? layered_ : direct_;
@@ -432,9 +413,6 @@ public:
         }
     }
 
-    // Every cell of a page has lines of one width; lines of another width wait on their own.
-    bool accepts(const CellMetricLines& lines) const { return empty() || width_ == lines.width; }
-
     void flush(Canvas& canvas) {
         direct_.stroke(canvas, width_, false);
         if (!layered_.empty()) {
@@ -449,10 +427,6 @@ public:
         }
         direct_ = {};
         layered_ = {};
-        constexpr double inf = std::numeric_limits<double>::infinity();
-        rowsAboveBottom_ = inf;
-        rowBottom_ = inf;
-        rowRight_ = -inf;
     }
 
 private:
@@ -505,15 +479,8 @@ private:
         }
     };
 
-    bool empty() const { return direct_.empty() && layered_.empty(); }
-
     Strokes direct_, layered_;
     double width_ = 0;
-    // The waiting lines by rows: the lowest edge of the rows above the current one, the current
-    // row's lowest edge and its right edge.
-    double rowsAboveBottom_ = std::numeric_limits<double>::infinity();
-    double rowBottom_ = std::numeric_limits<double>::infinity();
-    double rowRight_ = -std::numeric_limits<double>::infinity();
 };
 
 // Where a cell's label text goes (in the cell's drawing space), and its text.
@@ -648,70 +615,202 @@ bool showsNameLabel(const Glyph& glyph, const Configuration& options) {
 
 namespace {
 
-// Draws one cell; with `waiting`, its metric lines may wait there to be drawn with the page's
-// others (the canvas then is in the page drawing's frame).
+// What one cell draws, in its drawing space (`offset` from the caller's).
+struct CellDrawing {
+    const Glyph* glyph;
+    CellGeometry cell;
+    Point offset;
+    std::optional<std::pair<Font, GlyphID>> content;
+    double shift = 0;
+    bool debugFrame = false;
+    CellMetricLines lines;
+    bool labelled = false;
+    Rect label;
+    const text::TextLine* measured = nullptr;  // the line the label was measured on, if kept
+
+    // The outline (not for a missing glyph) and the debug frame.
+    void drawOutlineAndFrame(Canvas& canvas) const {
+        if (!content && !debugFrame) return;
+        canvas.saveGState();
+        canvas.translateBy(offset.x, offset.y);
+        if (content) drawOutline(*glyph, cell, canvas, content->first, content->second, shift);
+        if (debugFrame) drawDebugFrame(*glyph, canvas);
+        canvas.restoreGState();
+    }
+    void drawLines(Canvas& canvas) const {
+        if (lines.lines.empty()) return;
+        canvas.saveGState();
+        canvas.translateBy(offset.x, offset.y);
+        drawCellLines(lines, canvas);
+        canvas.restoreGState();
+    }
+    void drawLabel(Canvas& canvas) const {
+        if (!labelled) return;
+        canvas.saveGState();
+        canvas.translateBy(offset.x, offset.y);
+        drawLabelText(canvas, *glyph->label->glyphName, label, measured);
+        canvas.restoreGState();
+    }
+    // Everything in its order: outline, debug frame, lines, label.
+    void draw(Canvas& canvas) const {
+        drawOutlineAndFrame(canvas);
+        drawLines(canvas);
+        drawLabel(canvas);
+    }
+};
+
+// The cells of a page drawn together: the outlines of the waiting cells first, then their metric
+// lines in a few strokes (PageMetricLines), then their labels, which is each cell's own order. A
+// cell waits only while everything it draws (with a point to spare) lies apart from what every
+// waiting cell draws (beside the current row or below all rows, rows running down the page), so
+// that no order among different cells can show. The outlines, and then the labels, are drawn
+// alternating between rows: a PDF then places each glyph by a move from the one before, which
+// keeps its exact position, instead of setting a whole text matrix for every glyph (from one
+// glyph to the next on the same line, a PDF writer would place it in thousandths of an em). The
+// cells of one row that are left when no other row has cells are drawn one by one afterwards.
+class PageCells {
+public:
+    // Whether a cell that draws within `extent` (in the page frame) may wait with the others.
+    bool admits(const GridInkBox& extent) const {
+        if (cells_.empty()) return true;
+        if (extent.left >= rowRight_ && extent.top <= rowsAboveBottom_) return true;
+        return extent.top <= std::min(rowsAboveBottom_, rowBottom_);
+    }
+
+    // Whether the cell's lines can be stroked with the others: they can be stroked and the waiting
+    // lines have their width (every cell of a page has lines of one width).
+    static bool strokable(const CellDrawing& drawing) {
+        return drawing.lines.lines.empty() || strokesAsOutlines(drawing.lines);
+    }
+    bool takesWidthOf(const CellDrawing& drawing) const {
+        return drawing.lines.lines.empty() || !width_ || *width_ == drawing.lines.width;
+    }
+
+    // Lets an admitted cell with strokable lines of the waiting width wait.
+    void add(CellDrawing drawing, const GridInkBox& extent) {
+        if (cells_.empty() || !(extent.left >= rowRight_ && extent.top <= rowsAboveBottom_)) {
+            // A new row below everything waiting.
+            rowsAboveBottom_ = std::min(rowsAboveBottom_, rowBottom_);
+            rowRight_ = extent.right;
+            rowBottom_ = extent.bottom;
+            rows_.emplace_back();
+        } else {
+            rowRight_ = std::max(rowRight_, extent.right);
+            rowBottom_ = std::min(rowBottom_, extent.bottom);
+        }
+        if (!drawing.lines.lines.empty()) width_ = drawing.lines.width;
+        rows_.back().push_back(cells_.size());
+        cells_.push_back(std::move(drawing));
+    }
+
+    void flush(Canvas& canvas) {
+        if (cells_.empty()) return;
+        // The cells alternating between rows, taking the next cell of the row with the most left
+        // (other than the row of the cell before), until only one row has cells.
+        std::vector<size_t> order, next(rows_.size(), 0);
+        order.reserve(cells_.size());
+        size_t last = rows_.size();
+        for (;;) {
+            size_t pick = rows_.size();
+            for (size_t r = 0; r < rows_.size(); ++r) {
+                if (r == last || next[r] == rows_[r].size()) continue;
+                if (pick == rows_.size() || rows_[r].size() - next[r] > rows_[pick].size() - next[pick]) pick = r;
+            }
+            if (pick == rows_.size()) break;
+            order.push_back(rows_[pick][next[pick]++]);
+            last = pick;
+        }
+        for (const size_t i : order) cells_[i].drawOutlineAndFrame(canvas);
+        PageMetricLines lines;
+        for (const size_t i : order) {
+            const CellDrawing& cell = cells_[i];
+            if (!cell.lines.lines.empty()) lines.add(cell.lines, cell.offset);
+        }
+        lines.flush(canvas);
+        for (const size_t i : order) cells_[i].drawLabel(canvas);
+        for (size_t r = 0; r < rows_.size(); ++r) {
+            for (size_t k = next[r]; k < rows_[r].size(); ++k) cells_[rows_[r][k]].draw(canvas);
+        }
+        cells_.clear();
+        rows_.clear();
+        width_.reset();
+        constexpr double inf = std::numeric_limits<double>::infinity();
+        rowsAboveBottom_ = inf;
+        rowBottom_ = inf;
+        rowRight_ = -inf;
+    }
+
+private:
+    std::vector<CellDrawing> cells_;
+    std::vector<std::vector<size_t>> rows_;  // the waiting cells by rows, in their order
+    std::optional<double> width_;            // of the waiting lines
+    // The waiting cells by rows: the lowest edge of the rows above the current one, the current
+    // row's lowest edge and its right edge.
+    double rowsAboveBottom_ = std::numeric_limits<double>::infinity();
+    double rowBottom_ = std::numeric_limits<double>::infinity();
+    double rowRight_ = -std::numeric_limits<double>::infinity();
+};
+
+// Draws one cell; with `waiting`, the cell may wait there to be drawn with the page's others (the
+// canvas then is in the page drawing's frame).
 void drawGridCell(const Glyph& glyph, Point at, Canvas& canvas, const Configuration& options,
-                  const GlyphContentProvider& contentProvider, PageMetricLines* waiting) {
+                  const GlyphContentProvider& contentProvider, PageCells* waiting) {
     if (glyph.isHidden || !glyph.position) return;
     const AlignableBox& box = glyph.reservedSpace;
     const SideBearings& padding = glyph.padding;
-    const CellGeometry cell{glyph.position->x + padding.left,
-                            padding.bottom,
-                            box.width - padding.left - padding.right,
-                            box.height - padding.top - padding.bottom,
-                            padding.bottom + std::fabs(glyph.verticalMetrics.descender),
-                            options.slantSideBearings ? 1.0 : 0.0};
-    // The cell's drawing space within the caller's.
-    const Point offset{at.x, -glyph.position->y - at.y - box.height};
-    std::optional<std::pair<Font, GlyphID>> content;
-    double shift = 0;
+    CellDrawing drawing{&glyph,
+                        CellGeometry{glyph.position->x + padding.left,
+                                     padding.bottom,
+                                     box.width - padding.left - padding.right,
+                                     box.height - padding.top - padding.bottom,
+                                     padding.bottom + std::fabs(glyph.verticalMetrics.descender),
+                                     options.slantSideBearings ? 1.0 : 0.0},
+                        // The cell's drawing space within the caller's.
+                        Point{at.x, -glyph.position->y - at.y - box.height}};
+    const CellGeometry& cell = drawing.cell;
     if (!glyph.isMissing) {
-        content = contentProvider(glyph.id);
-        shift = cellOutlineShift(content->first, options);
+        drawing.content = contentProvider(glyph.id);
+        drawing.shift = cellOutlineShift(drawing.content->first, options);
     }
-    const CellMetricLines lines = metricLinesOf(glyph, cell, options);
-    const bool labelled = showsNameLabel(glyph, options);
-    const Rect label = labelled ? nameLabelFrame(glyph, cell, options) : Rect{};
-
-    bool defer = false;
-    if (waiting) {
-        // Everything the cell draws, with a margin for anti-aliasing: the outline's ink, the label
-        // (whose ink may leave its frame a little), the lines and the debug frame.
-        const auto lineBounds = metricStrokeBounds(lines);
-        GridInkBox extent = lineBounds ? lineBounds->outset(1) : GridInkBox{cell.x0, cell.y0, cell.x0, cell.y0};
-        if (content) {
-            const Font& font = content->first;
-            if (font.matrix().isIdentity()) {
-                const Rect ink = font.boundingRect(content->second);
-                extent = extent.united(GridInkBox::of(ink).moved({cell.x0 + shift, cell.baseline}).outset(1));
-            } else {
-                extent = GridInkBox::everything();
-            }
-        }
-        const double labelMargin = 1 + label.height() / 10;
-        const GridInkBox labelBox = GridInkBox::of(label).outset(labelMargin);
-        if (labelled) extent = extent.united(labelBox);
-        if (options.debug.showReservedSpace) {
-            extent = extent.united(GridInkBox{glyph.position->x, 0, glyph.position->x + box.width, box.height}.outset(1));
-        }
-        if (!waiting->admits(extent.moved(offset)) || !waiting->accepts(lines)) waiting->flush(canvas);
-        // The lines wait when a stroke draws them and the cell's own label, drawn before them then,
-        // stays clear of them.
-        defer = lineBounds && strokesAsOutlines(lines) && (!labelled || !labelBox.intersects(*lineBounds));
-        if (defer) waiting->defer(lines, offset, *lineBounds);
-    }
-
-    canvas.saveGState();
-    canvas.translateBy(offset.x, offset.y);
-    if (content) drawOutline(glyph, cell, canvas, content->first, content->second, shift);
-    if (options.debug.showReservedSpace) drawDebugFrame(glyph, canvas);
-    if (!defer) drawCellLines(lines, canvas);
-    if (labelled) {
+    drawing.debugFrame = options.debug.showReservedSpace;
+    drawing.lines = metricLinesOf(glyph, cell, options);
+    drawing.labelled = showsNameLabel(glyph, options);
+    if (drawing.labelled) {
+        drawing.label = nameLabelFrame(glyph, cell, options);
         // A label measured anew (one cell in its container) has no kept line.
-        const text::TextLine* measured = options.onlyOneElementInCurrentContainer ? nullptr : glyph.label->layout.get();
-        drawLabelText(canvas, *glyph.label->glyphName, label, measured);
+        drawing.measured = options.onlyOneElementInCurrentContainer ? nullptr : glyph.label->layout.get();
     }
-    canvas.restoreGState();
+    if (!waiting) {
+        drawing.draw(canvas);
+        return;
+    }
+
+    // Everything the cell draws, with a margin for anti-aliasing: the outline's ink, the label
+    // (whose ink may leave its frame a little), the lines and the debug frame.
+    const auto lineBounds = metricStrokeBounds(drawing.lines);
+    GridInkBox extent = lineBounds ? lineBounds->outset(1) : GridInkBox{cell.x0, cell.y0, cell.x0, cell.y0};
+    if (drawing.content) {
+        const Font& font = drawing.content->first;
+        if (font.matrix().isIdentity()) {
+            const Rect ink = font.boundingRect(drawing.content->second);
+            extent = extent.united(GridInkBox::of(ink).moved({cell.x0 + drawing.shift, cell.baseline}).outset(1));
+        } else {
+            extent = GridInkBox::everything();
+        }
+    }
+    if (drawing.labelled) extent = extent.united(GridInkBox::of(drawing.label).outset(1 + drawing.label.height() / 10));
+    if (drawing.debugFrame) {
+        extent = extent.united(GridInkBox{glyph.position->x, 0, glyph.position->x + box.width, box.height}.outset(1));
+    }
+    extent = extent.moved(drawing.offset);
+    const bool strokable = PageCells::strokable(drawing);
+    if (!waiting->admits(extent) || (strokable && !waiting->takesWidthOf(drawing))) waiting->flush(canvas);
+    if (strokable) {
+        waiting->add(std::move(drawing), extent);
+    } else {
+        // Apart from every waiting cell: drawn now.
+        drawing.draw(canvas);
+    }
 }
 
 }  // namespace
@@ -790,7 +889,7 @@ void renderGlyphs(const std::vector<Glyph>& glyphs, const Configuration& configu
     std::map<Uuid, const FontLexicon*> lexicons;
     for (const FontLexicon* lexicon : fontLexicons) lexicons.emplace(lexicon->id(), lexicon);
     canvas.setFillColor(system_colors::orange());
-    PageMetricLines waiting;
+    PageCells waiting;
     for (const Glyph& glyph : glyphs) {
         const auto found = lexicons.find(glyph.id.fontStyleID);
         if (found == lexicons.end()) {
