@@ -720,7 +720,7 @@ public:
             order.push_back(rows_[pick][next[pick]++]);
             last = pick;
         }
-        for (const size_t i : order) cells_[i].drawOutlineAndFrame(canvas);
+        drawOutlines(canvas, order);
         PageMetricLines lines;
         for (const size_t i : order) {
             const CellDrawing& cell = cells_[i];
@@ -741,6 +741,38 @@ public:
     }
 
 private:
+    // The outlines (and debug frames) of the cells in the order: consecutive outlines of one font
+    // whose glyphs have text of their own go to Cairo as one run, which places each glyph as it
+    // would the glyph of a run of its own after the one before.
+    void drawOutlines(Canvas& canvas, const std::vector<size_t>& order) const {
+        std::optional<GlyphRun> run;
+        const auto drawRun = [&canvas, &run] {
+            if (!run) return;
+            canvas.saveGState();
+            canvas.setFillColor(Color::rgb(0, 0, 0, 1));
+            canvas.drawGlyphs(*run);
+            canvas.restoreGState();
+            run.reset();
+        };
+        for (const size_t i : order) {
+            const CellDrawing& cell = cells_[i];
+            const std::string text = cell.content ? textOf(cell.glyph->id.glyphCharacter) : std::string();
+            if (text.empty() || cell.debugFrame) {
+                drawRun();
+                cell.drawOutlineAndFrame(canvas);
+                continue;
+            }
+            if (run && !(run->font == cell.content->first)) drawRun();
+            if (!run) run.emplace(cell.content->first);
+            run->clusters.push_back(static_cast<uint32_t>(run->text.size()));
+            run->text += text;
+            run->glyphs.push_back(cell.content->second);
+            run->positions.push_back(
+                {cell.offset.x + cell.shift + cell.cell.x0, cell.offset.y + cell.cell.baseline});
+        }
+        drawRun();
+    }
+
     std::vector<CellDrawing> cells_;
     std::vector<std::vector<size_t>> rows_;  // the waiting cells by rows, in their order
     std::optional<double> width_;            // of the waiting lines
