@@ -562,9 +562,47 @@ bool labelGlyphRun(const text::TextRun& run, const std::u16string& string, size_
     return true;
 }
 
-// Draws the runs of a label's line with its baseline's left end at the point.
+// The label runs of the cells of a page handed to Cairo together: consecutive runs of one font
+// and colour become one run (in the page drawing's frame), which Cairo writes as it would write
+// each run after the one before.
+class LabelRunBatch {
+public:
+    // Adds a run whose positions are moved by `by` into the page drawing's frame.
+    void add(const GlyphRun& glyphs, Point by, const Color& color) {
+        if (runs_.empty() || !(runs_.back().first.font == glyphs.font && runs_.back().second == color)) {
+            runs_.emplace_back(GlyphRun(glyphs.font), color);
+        }
+        GlyphRun& run = runs_.back().first;
+        const auto base = static_cast<uint32_t>(run.text.size());
+        run.text += glyphs.text;
+        for (size_t i = 0; i < glyphs.glyphs.size(); ++i) {
+            run.glyphs.push_back(glyphs.glyphs[i]);
+            run.positions.push_back({glyphs.positions[i].x + by.x, glyphs.positions[i].y + by.y});
+            run.clusters.push_back(base + glyphs.clusters[i]);
+        }
+    }
+
+    // Draws the runs; the canvas is in the page drawing's frame.
+    void flush(Canvas& canvas) {
+        for (const auto& [run, color] : runs_) {
+            canvas.saveGState();
+            canvas.setFillColor(color);
+            canvas.drawGlyphs(run);
+            canvas.restoreGState();
+        }
+        runs_.clear();
+    }
+
+private:
+    std::vector<std::pair<GlyphRun, Color>> runs_;
+};
+
+// Draws the runs of a label's line with its baseline's left end at the point; with a batch, the
+// runs Cairo is handed as they are go there (`at` moves them into the page drawing's frame). A
+// run drawn as the text layer draws it is drawn at once: the labels of a batch lie apart, and the
+// runs of one line side by side.
 void drawLabelRuns(Canvas& canvas, const std::pmr::vector<text::TextRun>& runs, Point baseline,
-                   const text::AttributedString& text, size_t paragraphStart) {
+                   const text::AttributedString& text, size_t paragraphStart, LabelRunBatch* batch, Point at) {
     const std::u16string& string = text.string();
     for (const text::TextRun& run : runs) {
         if (run.glyphs.empty() || !run.font) continue;
@@ -576,6 +614,10 @@ void drawLabelRuns(Canvas& canvas, const std::pmr::vector<text::TextRun>& runs, 
             continue;
         }
         if (glyphs.glyphs.empty()) continue;
+        if (batch) {
+            batch->add(glyphs, {at.x + baseline.x, at.y + baseline.y}, run.color);
+            continue;
+        }
         canvas.saveGState();
         canvas.translateBy(baseline.x, baseline.y);
         canvas.setFillColor(run.color);
@@ -589,19 +631,20 @@ void drawLabelRuns(Canvas& canvas, const std::pmr::vector<text::TextRun>& runs, 
 // of laying the text out again where the frame holds just that line: the frame is as wide as the
 // line's content (which a frame then sets without an alignment offset, whatever the alignment),
 // the line has no hanging whitespace and fits the frame's height.
-void drawLabelText(Canvas& canvas, const text::AttributedString& text, const Rect& rect, const text::TextLine* measured) {
+void drawLabelText(Canvas& canvas, const text::AttributedString& text, const Rect& rect, const text::TextLine* measured,
+                   LabelRunBatch* batch = nullptr, Point at = {}) {
     canvas.saveGState();
     if (measured && measured->trailingWhitespaceWidth() == 0 && measured->contentWidth() == rect.width() &&
         measured->ascent() + measured->descent() + measured->leading() <= rect.height()) {
         // The frame's one line: its top at the frame's top, its baseline an ascent below.
         drawLabelRuns(canvas, measured->runs(), {rect.minX(), rect.minY() + (rect.height() - measured->ascent())},
-                      measured->attributedString(), 0);
+                      measured->attributedString(), 0, batch, at);
     } else {
         const text::TextFrame frame(text, rect);
         for (const auto& line : frame.lines()) {
             const size_t paragraphStart = line.range.location - line.fragment->characterRange().location;
             drawLabelRuns(canvas, line.fragment->runs(), {rect.minX() + line.origin.x, rect.minY() + line.origin.y},
-                          text, paragraphStart);
+                          text, paragraphStart, batch, at);
         }
     }
     canvas.restoreGState();
@@ -644,11 +687,12 @@ struct CellDrawing {
         drawCellLines(lines, canvas);
         canvas.restoreGState();
     }
-    void drawLabel(Canvas& canvas) const {
+    // With a batch, the runs that can wait go there.
+    void drawLabel(Canvas& canvas, LabelRunBatch* batch = nullptr) const {
         if (!labelled) return;
         canvas.saveGState();
         canvas.translateBy(offset.x, offset.y);
-        drawLabelText(canvas, *glyph->label->glyphName, label, measured);
+        drawLabelText(canvas, *glyph->label->glyphName, label, measured, batch, offset);
         canvas.restoreGState();
     }
     // Everything in its order: outline, debug frame, lines, label.
@@ -727,7 +771,9 @@ public:
             if (!cell.lines.lines.empty()) lines.add(cell.lines, cell.offset);
         }
         lines.flush(canvas);
-        for (const size_t i : order) cells_[i].drawLabel(canvas);
+        LabelRunBatch labels;
+        for (const size_t i : order) cells_[i].drawLabel(canvas, &labels);
+        labels.flush(canvas);
         for (size_t r = 0; r < rows_.size(); ++r) {
             for (size_t k = next[r]; k < rows_[r].size(); ++k) cells_[rows_[r][k]].draw(canvas);
         }
