@@ -259,7 +259,6 @@ struct GridInkBox {
         return {std::min(left, o.left), std::min(bottom, o.bottom), std::max(right, o.right), std::max(top, o.top)};
     }
     bool contains(const GridInkBox& o) const { return o.left >= left && o.right <= right && o.bottom >= bottom && o.top <= top; }
-    bool intersects(const GridInkBox& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
 };
 
 // The box the stroked lines cover, or none when a line is not finite.
