@@ -259,7 +259,6 @@ struct GridInkBox {
         return {std::min(left, o.left), std::min(bottom, o.bottom), std::max(right, o.right), std::max(top, o.top)};
     }
     bool contains(const GridInkBox& o) const { return o.left >= left && o.right <= right && o.bottom >= bottom && o.top <= top; }
-    bool intersects(const GridInkBox& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
 };
 
 // The box the stroked lines cover, or none when a line is not finite.
@@ -286,30 +285,47 @@ bool liesOnLine(Point p, Point a, Point b) {
     return across <= 1e-6 && along >= -1e-6 && along <= length + 1e-6;
 }
 
-// Whether stroking the lines with round caps, all in one stroke, covers exactly what their outlines
-// cover: every line has a length (a line without one is a dot or nothing by its caps), no line
-// reaches beyond the clip, and flat-ended horizontal lines end on a side-bearing line, where the
-// round end lies within that line's stroke.
+// Whether a flat-ended horizontal line ends on a side-bearing line at both ends, where a round end
+// lies within that line's stroke.
+bool endsOnSideBearings(const CellMetricLines& lines, const CellMetricLines::Line& line) {
+    for (const Point end : {line.from, line.to}) {
+        const bool onSideBearing = std::any_of(lines.lines.begin(), lines.lines.end(), [end](const auto& other) {
+            return other.sideBearing && liesOnLine(end, other.from, other.to);
+        });
+        if (!onSideBearing) return false;
+    }
+    return true;
+}
+
+// Whether a line is stroked with flat ends: a flat-ended horizontal line that reaches beyond a
+// side-bearing line (extended over negative side bearings). The others are stroked with round caps.
+bool strokedFlat(const CellMetricLines& lines, const CellMetricLines::Line& line) {
+    return lines.buttHorizontals && !line.sideBearing && !endsOnSideBearings(lines, line);
+}
+
+bool hasFlatLines(const CellMetricLines& lines) {
+    return std::any_of(lines.lines.begin(), lines.lines.end(), [&](const auto& line) { return strokedFlat(lines, line); });
+}
+
+// Whether stroking the lines covers exactly what their outlines cover: every line has a length (a
+// line without one is a dot or nothing by its caps) and no line reaches beyond the clip. The
+// round-capped lines are one stroke, which paints the union of its lines once; lines with flat
+// ends need a second stroke, and both are then stroked opaque in a transparency layer painted at
+// the lines' opacity (one for a page's waiting lines, never one for a cell), so that where a flat
+// line crosses a side-bearing line the grey is still the grey of one line.
 bool strokesAsOutlines(const CellMetricLines& lines) {
     const auto bounds = metricStrokeBounds(lines);
     if (!bounds || !GridInkBox::of(lines.clip).contains(*bounds)) return false;
     for (const auto& line : lines.lines) {
         if (!(std::hypot(line.to.x - line.from.x, line.to.y - line.from.y) > 0)) return false;
-        if (line.sideBearing || !lines.buttHorizontals) continue;
-        for (const Point end : {line.from, line.to}) {
-            const bool onSideBearing = std::any_of(lines.lines.begin(), lines.lines.end(), [end](const auto& other) {
-                return other.sideBearing && liesOnLine(end, other.from, other.to);
-            });
-            if (!onSideBearing) return false;
-        }
     }
     return true;
 }
 
-// The metric line style: grey at the metric-line opacity, round caps, dashes of 2w on and 6w off
-// from the start of every line of a missing glyph.
-void setMetricLineStyle(Canvas& canvas, double width, bool dashed) {
-    canvas.setAlpha(Configuration::metricLineOpacity);
+// The metric line style: grey at the metric-line opacity (opaque within the lines' own layer),
+// round caps, dashes of 2w on and 6w off from the start of every line of a missing glyph.
+void setMetricLineStyle(Canvas& canvas, double width, bool dashed, bool inLayer = false) {
+    canvas.setAlpha(inLayer ? 1.0 : Configuration::metricLineOpacity);
     canvas.setStrokeColor(Color::rgb(0.67, 0.67, 0.67, 1));
     canvas.setLineWidth(width);
     canvas.setLineCap(LineCap::round);
@@ -337,12 +353,13 @@ std::optional<std::array<Point, 4>> glyphBoxOf(const CellMetricLines& lines) {
     return std::array<Point, 4>{Point{left, bottom}, Point{left, top}, Point{right, top}, Point{right, bottom}};
 }
 
-// Draws the lines at once: one stroke where that shows the same, else their outlines in one fill,
-// clipped to the layer's bounds. Either way the grey where lines cross is the grey of one line.
+// Draws the lines at once: one stroke where that shows the same without a layer of its own, else
+// their outlines in one fill, clipped to the layer's bounds. Either way the grey where lines cross is
+// the grey of one line.
 void drawCellLines(const CellMetricLines& lines, Canvas& canvas) {
     if (lines.lines.empty()) return;
     canvas.saveGState();
-    if (strokesAsOutlines(lines)) {
+    if (strokesAsOutlines(lines) && !hasFlatLines(lines)) {
         setMetricLineStyle(canvas, lines.width, lines.dashed);
         canvas.beginPath();
         const auto box = glyphBoxOf(lines);
@@ -371,90 +388,98 @@ void drawCellLines(const CellMetricLines& lines, Canvas& canvas) {
 }
 
 // The metric lines of a page's cells, stroked together after the cells instead of one stroke per
-// cell: a PDF then holds the page's lines as two paths (solid and dashed) rather than a path, a
-// colour and an opacity for every cell. Lines wait only while nothing drawn after them overlaps
-// them (what a cell draws lies beside or below the waiting lines, rows running down the page), so
-// that the page shows the same as when each cell's lines are drawn in their turn. Positions are in
-// the frame of the page drawing.
+// cell: a PDF then holds the page's lines as a few paths (solid, dashed, and the cells whose lines
+// end flat in one layer of the page) rather than a path, a colour and an opacity for every cell.
+// The lines must be strokable (strokesAsOutlines), of one width, and the cells apart from each
+// other. Positions are in the frame of the page drawing.
 class PageMetricLines {
 public:
-    // Whether a cell that draws within `extent` may be drawn while the waiting lines wait.
-    bool admits(const GridInkBox& extent) const {
-        if (empty()) return true;
-        if (extent.left >= rowRight_ && extent.top <= rowsAboveBottom_) return true;
-        return extent.top <= std::min(rowsAboveBottom_, rowBottom_);
-    }
-
-    // Lets the lines of a cell wait (`offset` moves them into the page frame); the cell's extent
-    // must have been admitted.
-    void defer(const CellMetricLines& lines, Point offset, const GridInkBox& bounds) {
-        const GridInkBox placed = bounds.moved(offset);
-        if (empty() || !(placed.left >= rowRight_ && placed.top <= rowsAboveBottom_)) {
-            // A new row below everything waiting.
-            rowsAboveBottom_ = std::min(rowsAboveBottom_, rowBottom_);
-            rowRight_ = placed.right;
-            rowBottom_ = placed.bottom;
-        } else {
-            rowRight_ = std::max(rowRight_, placed.right);
-            rowBottom_ = std::min(rowBottom_, placed.bottom);
-        }
+    // Adds the lines of a cell (`offset` moves them into the page frame).
+    void add(const CellMetricLines& lines, Point offset) {
         width_ = lines.width;
-        auto& target = lines.dashed ? dashed_ : solid_;
+        // A cell with flat-ended lines has all its lines in the layer, the others stroke directly.
+        Strokes& strokes = hasFlatLines(lines) ? layered_ : direct_;
+        auto& target = lines.dashed ? strokes.dashed : strokes.solid;
         const auto box = glyphBoxOf(lines);
         if (box) {
-            for (const Point corner : *box) boxes_.push_back({corner.x + offset.x, corner.y + offset.y});
+            for (const Point corner : *box) strokes.boxes.push_back({corner.x + offset.x, corner.y + offset.y});
         }
         for (size_t i = box ? 4 : 0; i < lines.lines.size(); ++i) {
             const auto& line = lines.lines[i];
-            target.push_back({line.from.x + offset.x, line.from.y + offset.y});
-            target.push_back({line.to.x + offset.x, line.to.y + offset.y});
+            auto& points = strokedFlat(lines, line) ? strokes.flat : target;
+            points.push_back({line.from.x + offset.x, line.from.y + offset.y});
+            points.push_back({line.to.x + offset.x, line.to.y + offset.y});
         }
     }
 
-    // Every cell of a page has lines of one width; lines of another width wait on their own.
-    bool accepts(const CellMetricLines& lines) const { return empty() || width_ == lines.width; }
-
     void flush(Canvas& canvas) {
-        for (const bool dashed : {false, true}) {
-            const auto& points = dashed ? dashed_ : solid_;
-            if (points.empty() && (dashed || boxes_.empty())) continue;
+        direct_.stroke(canvas, width_, false);
+        if (!layered_.empty()) {
+            // Flat-ended lines are a stroke of their own: the lines of their cells are stroked
+            // opaque in one layer painted at the lines' opacity.
             canvas.saveGState();
-            setMetricLineStyle(canvas, width_, dashed);
-            canvas.beginPath();
-            if (!dashed) {
-                for (size_t i = 0; i + 3 < boxes_.size(); i += 4) {
-                    canvas.moveTo(boxes_[i]);
-                    for (size_t k = 1; k < 4; ++k) canvas.addLineTo(boxes_[i + k]);
-                    canvas.closePath();
-                }
-            }
-            for (size_t i = 0; i + 1 < points.size(); i += 2) {
-                canvas.moveTo(points[i]);
-                canvas.addLineTo(points[i + 1]);
-            }
-            canvas.strokePath();
+            canvas.setAlpha(Configuration::metricLineOpacity);
+            canvas.beginTransparencyLayer(std::nullopt);
+            layered_.stroke(canvas, width_, true);
+            canvas.endTransparencyLayer();
             canvas.restoreGState();
         }
-        solid_.clear();
-        dashed_.clear();
-        boxes_.clear();
-        constexpr double inf = std::numeric_limits<double>::infinity();
-        rowsAboveBottom_ = inf;
-        rowBottom_ = inf;
-        rowRight_ = -inf;
+        direct_ = {};
+        layered_ = {};
     }
 
 private:
-    bool empty() const { return solid_.empty() && dashed_.empty() && boxes_.empty(); }
+    // Lines to stroke at once: solid and dashed ones with round caps, closed glyph boxes and solid
+    // lines with flat ends.
+    struct Strokes {
+        std::vector<Point> solid, dashed, flat;  // the ends of each line, in pairs
+        std::vector<Point> boxes;                // the corners of each closed glyph box (solid), in fours
 
-    std::vector<Point> solid_, dashed_;  // the ends of each line, in pairs
-    std::vector<Point> boxes_;           // the corners of each closed glyph box (solid), in fours
+        bool empty() const { return solid.empty() && dashed.empty() && flat.empty() && boxes.empty(); }
+
+        // Each kind in one path; opaque within a layer.
+        void stroke(Canvas& canvas, double width, bool inLayer) const {
+            const auto strokePairs = [&canvas](const std::vector<Point>& points) {
+                for (size_t i = 0; i + 1 < points.size(); i += 2) {
+                    canvas.moveTo(points[i]);
+                    canvas.addLineTo(points[i + 1]);
+                }
+            };
+            if (!solid.empty() || !boxes.empty()) {
+                canvas.saveGState();
+                setMetricLineStyle(canvas, width, false, inLayer);
+                canvas.beginPath();
+                for (size_t i = 0; i + 3 < boxes.size(); i += 4) {
+                    canvas.moveTo(boxes[i]);
+                    for (size_t k = 1; k < 4; ++k) canvas.addLineTo(boxes[i + k]);
+                    canvas.closePath();
+                }
+                strokePairs(solid);
+                canvas.strokePath();
+                canvas.restoreGState();
+            }
+            if (!flat.empty()) {
+                canvas.saveGState();
+                setMetricLineStyle(canvas, width, false, inLayer);
+                canvas.setLineCap(LineCap::butt);
+                canvas.beginPath();
+                strokePairs(flat);
+                canvas.strokePath();
+                canvas.restoreGState();
+            }
+            if (!dashed.empty()) {
+                canvas.saveGState();
+                setMetricLineStyle(canvas, width, true, inLayer);
+                canvas.beginPath();
+                strokePairs(dashed);
+                canvas.strokePath();
+                canvas.restoreGState();
+            }
+        }
+    };
+
+    Strokes direct_, layered_;
     double width_ = 0;
-    // The waiting lines by rows: the lowest edge of the rows above the current one, the current
-    // row's lowest edge and its right edge.
-    double rowsAboveBottom_ = std::numeric_limits<double>::infinity();
-    double rowBottom_ = std::numeric_limits<double>::infinity();
-    double rowRight_ = -std::numeric_limits<double>::infinity();
 };
 
 // Where a cell's label text goes (in the cell's drawing space), and its text.
@@ -536,9 +561,47 @@ bool labelGlyphRun(const text::TextRun& run, const std::u16string& string, size_
     return true;
 }
 
-// Draws the runs of a label's line with its baseline's left end at the point.
+// The label runs of the cells of a page handed to Cairo together: consecutive runs of one font
+// and colour become one run (in the page drawing's frame), which Cairo writes as it would write
+// each run after the one before.
+class LabelRunBatch {
+public:
+    // Adds a run whose positions are moved by `by` into the page drawing's frame.
+    void add(const GlyphRun& glyphs, Point by, const Color& color) {
+        if (runs_.empty() || !(runs_.back().first.font == glyphs.font && runs_.back().second == color)) {
+            runs_.emplace_back(GlyphRun(glyphs.font), color);
+        }
+        GlyphRun& run = runs_.back().first;
+        const auto base = static_cast<uint32_t>(run.text.size());
+        run.text += glyphs.text;
+        for (size_t i = 0; i < glyphs.glyphs.size(); ++i) {
+            run.glyphs.push_back(glyphs.glyphs[i]);
+            run.positions.push_back({glyphs.positions[i].x + by.x, glyphs.positions[i].y + by.y});
+            run.clusters.push_back(base + glyphs.clusters[i]);
+        }
+    }
+
+    // Draws the runs; the canvas is in the page drawing's frame.
+    void flush(Canvas& canvas) {
+        for (const auto& [run, color] : runs_) {
+            canvas.saveGState();
+            canvas.setFillColor(color);
+            canvas.drawGlyphs(run);
+            canvas.restoreGState();
+        }
+        runs_.clear();
+    }
+
+private:
+    std::vector<std::pair<GlyphRun, Color>> runs_;
+};
+
+// Draws the runs of a label's line with its baseline's left end at the point; with a batch, the
+// runs Cairo is handed as they are go there (`at` moves them into the page drawing's frame). A
+// run drawn as the text layer draws it is drawn at once: the labels of a batch lie apart, and the
+// runs of one line side by side.
 void drawLabelRuns(Canvas& canvas, const std::pmr::vector<text::TextRun>& runs, Point baseline,
-                   const text::AttributedString& text, size_t paragraphStart) {
+                   const text::AttributedString& text, size_t paragraphStart, LabelRunBatch* batch, Point at) {
     const std::u16string& string = text.string();
     for (const text::TextRun& run : runs) {
         if (run.glyphs.empty() || !run.font) continue;
@@ -550,6 +613,10 @@ void drawLabelRuns(Canvas& canvas, const std::pmr::vector<text::TextRun>& runs, 
             continue;
         }
         if (glyphs.glyphs.empty()) continue;
+        if (batch) {
+            batch->add(glyphs, {at.x + baseline.x, at.y + baseline.y}, run.color);
+            continue;
+        }
         canvas.saveGState();
         canvas.translateBy(baseline.x, baseline.y);
         canvas.setFillColor(run.color);
@@ -563,19 +630,20 @@ void drawLabelRuns(Canvas& canvas, const std::pmr::vector<text::TextRun>& runs, 
 // of laying the text out again where the frame holds just that line: the frame is as wide as the
 // line's content (which a frame then sets without an alignment offset, whatever the alignment),
 // the line has no hanging whitespace and fits the frame's height.
-void drawLabelText(Canvas& canvas, const text::AttributedString& text, const Rect& rect, const text::TextLine* measured) {
+void drawLabelText(Canvas& canvas, const text::AttributedString& text, const Rect& rect, const text::TextLine* measured,
+                   LabelRunBatch* batch = nullptr, Point at = {}) {
     canvas.saveGState();
     if (measured && measured->trailingWhitespaceWidth() == 0 && measured->contentWidth() == rect.width() &&
         measured->ascent() + measured->descent() + measured->leading() <= rect.height()) {
         // The frame's one line: its top at the frame's top, its baseline an ascent below.
         drawLabelRuns(canvas, measured->runs(), {rect.minX(), rect.minY() + (rect.height() - measured->ascent())},
-                      measured->attributedString(), 0);
+                      measured->attributedString(), 0, batch, at);
     } else {
         const text::TextFrame frame(text, rect);
         for (const auto& line : frame.lines()) {
             const size_t paragraphStart = line.range.location - line.fragment->characterRange().location;
             drawLabelRuns(canvas, line.fragment->runs(), {rect.minX() + line.origin.x, rect.minY() + line.origin.y},
-                          text, paragraphStart);
+                          text, paragraphStart, batch, at);
         }
     }
     canvas.restoreGState();
@@ -589,70 +657,237 @@ bool showsNameLabel(const Glyph& glyph, const Configuration& options) {
 
 namespace {
 
-// Draws one cell; with `waiting`, its metric lines may wait there to be drawn with the page's
-// others (the canvas then is in the page drawing's frame).
+// What one cell draws, in its drawing space (`offset` from the caller's).
+struct CellDrawing {
+    const Glyph* glyph;
+    CellGeometry cell;
+    Point offset;
+    std::optional<std::pair<Font, GlyphID>> content;
+    double shift = 0;
+    bool debugFrame = false;
+    CellMetricLines lines;
+    bool labelled = false;
+    Rect label;
+    const text::TextLine* measured = nullptr;  // the line the label was measured on, if kept
+
+    // The outline (not for a missing glyph) and the debug frame.
+    void drawOutlineAndFrame(Canvas& canvas) const {
+        if (!content && !debugFrame) return;
+        canvas.saveGState();
+        canvas.translateBy(offset.x, offset.y);
+        if (content) drawOutline(*glyph, cell, canvas, content->first, content->second, shift);
+        if (debugFrame) drawDebugFrame(*glyph, canvas);
+        canvas.restoreGState();
+    }
+    void drawLines(Canvas& canvas) const {
+        if (lines.lines.empty()) return;
+        canvas.saveGState();
+        canvas.translateBy(offset.x, offset.y);
+        drawCellLines(lines, canvas);
+        canvas.restoreGState();
+    }
+    // With a batch, the runs that can wait go there.
+    void drawLabel(Canvas& canvas, LabelRunBatch* batch = nullptr) const {
+        if (!labelled) return;
+        canvas.saveGState();
+        canvas.translateBy(offset.x, offset.y);
+        drawLabelText(canvas, *glyph->label->glyphName, label, measured, batch, offset);
+        canvas.restoreGState();
+    }
+    // Everything in its order: outline, debug frame, lines, label.
+    void draw(Canvas& canvas) const {
+        drawOutlineAndFrame(canvas);
+        drawLines(canvas);
+        drawLabel(canvas);
+    }
+};
+
+// The cells of a page drawn together: the outlines of the waiting cells first, then their metric
+// lines in a few strokes (PageMetricLines), then their labels, which is each cell's own order. A
+// cell waits only while everything it draws (with a point to spare) lies apart from what every
+// waiting cell draws (beside the current row or below all rows, rows running down the page), so
+// that no order among different cells can show. The outlines, and then the labels, are drawn
+// alternating between rows: a PDF then places each glyph by a move from the one before, which
+// keeps its exact position, instead of setting a whole text matrix for every glyph (from one
+// glyph to the next on the same line, a PDF writer would place it in thousandths of an em). The
+// cells of one row that are left when no other row has cells are drawn one by one afterwards.
+class PageCells {
+public:
+    // Whether a cell that draws within `extent` (in the page frame) may wait with the others.
+    bool admits(const GridInkBox& extent) const {
+        if (cells_.empty()) return true;
+        if (extent.left >= rowRight_ && extent.top <= rowsAboveBottom_) return true;
+        return extent.top <= std::min(rowsAboveBottom_, rowBottom_);
+    }
+
+    // Whether the cell's lines can be stroked with the others: they can be stroked and the waiting
+    // lines have their width (every cell of a page has lines of one width).
+    static bool strokable(const CellDrawing& drawing) {
+        return drawing.lines.lines.empty() || strokesAsOutlines(drawing.lines);
+    }
+    bool takesWidthOf(const CellDrawing& drawing) const {
+        return drawing.lines.lines.empty() || !width_ || *width_ == drawing.lines.width;
+    }
+
+    // Lets an admitted cell with strokable lines of the waiting width wait.
+    void add(CellDrawing drawing, const GridInkBox& extent) {
+        if (cells_.empty() || !(extent.left >= rowRight_ && extent.top <= rowsAboveBottom_)) {
+            // A new row below everything waiting.
+            rowsAboveBottom_ = std::min(rowsAboveBottom_, rowBottom_);
+            rowRight_ = extent.right;
+            rowBottom_ = extent.bottom;
+            rows_.emplace_back();
+        } else {
+            rowRight_ = std::max(rowRight_, extent.right);
+            rowBottom_ = std::min(rowBottom_, extent.bottom);
+        }
+        if (!drawing.lines.lines.empty()) width_ = drawing.lines.width;
+        rows_.back().push_back(cells_.size());
+        cells_.push_back(std::move(drawing));
+    }
+
+    void flush(Canvas& canvas) {
+        if (cells_.empty()) return;
+        // The cells alternating between rows, taking the next cell of the row with the most left
+        // (other than the row of the cell before), until only one row has cells.
+        std::vector<size_t> order, next(rows_.size(), 0);
+        order.reserve(cells_.size());
+        size_t last = rows_.size();
+        for (;;) {
+            size_t pick = rows_.size();
+            for (size_t r = 0; r < rows_.size(); ++r) {
+                if (r == last || next[r] == rows_[r].size()) continue;
+                if (pick == rows_.size() || rows_[r].size() - next[r] > rows_[pick].size() - next[pick]) pick = r;
+            }
+            if (pick == rows_.size()) break;
+            order.push_back(rows_[pick][next[pick]++]);
+            last = pick;
+        }
+        drawOutlines(canvas, order);
+        PageMetricLines lines;
+        for (const size_t i : order) {
+            const CellDrawing& cell = cells_[i];
+            if (!cell.lines.lines.empty()) lines.add(cell.lines, cell.offset);
+        }
+        lines.flush(canvas);
+        LabelRunBatch labels;
+        for (const size_t i : order) cells_[i].drawLabel(canvas, &labels);
+        labels.flush(canvas);
+        for (size_t r = 0; r < rows_.size(); ++r) {
+            for (size_t k = next[r]; k < rows_[r].size(); ++k) cells_[rows_[r][k]].draw(canvas);
+        }
+        cells_.clear();
+        rows_.clear();
+        width_.reset();
+        constexpr double inf = std::numeric_limits<double>::infinity();
+        rowsAboveBottom_ = inf;
+        rowBottom_ = inf;
+        rowRight_ = -inf;
+    }
+
+private:
+    // The outlines (and debug frames) of the cells in the order: consecutive outlines of one font
+    // whose glyphs have text of their own go to Cairo as one run, which places each glyph as it
+    // would the glyph of a run of its own after the one before.
+    void drawOutlines(Canvas& canvas, const std::vector<size_t>& order) const {
+        std::optional<GlyphRun> run;
+        const auto drawRun = [&canvas, &run] {
+            if (!run) return;
+            canvas.saveGState();
+            canvas.setFillColor(Color::rgb(0, 0, 0, 1));
+            canvas.drawGlyphs(*run);
+            canvas.restoreGState();
+            run.reset();
+        };
+        for (const size_t i : order) {
+            const CellDrawing& cell = cells_[i];
+            const std::string text = cell.content ? textOf(cell.glyph->id.glyphCharacter) : std::string();
+            if (text.empty() || cell.debugFrame) {
+                drawRun();
+                cell.drawOutlineAndFrame(canvas);
+                continue;
+            }
+            if (run && !(run->font == cell.content->first)) drawRun();
+            if (!run) run.emplace(cell.content->first);
+            run->clusters.push_back(static_cast<uint32_t>(run->text.size()));
+            run->text += text;
+            run->glyphs.push_back(cell.content->second);
+            run->positions.push_back(
+                {cell.offset.x + cell.shift + cell.cell.x0, cell.offset.y + cell.cell.baseline});
+        }
+        drawRun();
+    }
+
+    std::vector<CellDrawing> cells_;
+    std::vector<std::vector<size_t>> rows_;  // the waiting cells by rows, in their order
+    std::optional<double> width_;            // of the waiting lines
+    // The waiting cells by rows: the lowest edge of the rows above the current one, the current
+    // row's lowest edge and its right edge.
+    double rowsAboveBottom_ = std::numeric_limits<double>::infinity();
+    double rowBottom_ = std::numeric_limits<double>::infinity();
+    double rowRight_ = -std::numeric_limits<double>::infinity();
+};
+
+// Draws one cell; with `waiting`, the cell may wait there to be drawn with the page's others (the
+// canvas then is in the page drawing's frame).
 void drawGridCell(const Glyph& glyph, Point at, Canvas& canvas, const Configuration& options,
-                  const GlyphContentProvider& contentProvider, PageMetricLines* waiting) {
+                  const GlyphContentProvider& contentProvider, PageCells* waiting) {
     if (glyph.isHidden || !glyph.position) return;
     const AlignableBox& box = glyph.reservedSpace;
     const SideBearings& padding = glyph.padding;
-    const CellGeometry cell{glyph.position->x + padding.left,
-                            padding.bottom,
-                            box.width - padding.left - padding.right,
-                            box.height - padding.top - padding.bottom,
-                            padding.bottom + std::fabs(glyph.verticalMetrics.descender),
-                            options.slantSideBearings ? 1.0 : 0.0};
-    // The cell's drawing space within the caller's.
-    const Point offset{at.x, -glyph.position->y - at.y - box.height};
-    std::optional<std::pair<Font, GlyphID>> content;
-    double shift = 0;
+    CellDrawing drawing{&glyph,
+                        CellGeometry{glyph.position->x + padding.left,
+                                     padding.bottom,
+                                     box.width - padding.left - padding.right,
+                                     box.height - padding.top - padding.bottom,
+                                     padding.bottom + std::fabs(glyph.verticalMetrics.descender),
+                                     options.slantSideBearings ? 1.0 : 0.0},
+                        // The cell's drawing space within the caller's.
+                        Point{at.x, -glyph.position->y - at.y - box.height}};
+    const CellGeometry& cell = drawing.cell;
     if (!glyph.isMissing) {
-        content = contentProvider(glyph.id);
-        shift = cellOutlineShift(content->first, options);
+        drawing.content = contentProvider(glyph.id);
+        drawing.shift = cellOutlineShift(drawing.content->first, options);
     }
-    const CellMetricLines lines = metricLinesOf(glyph, cell, options);
-    const bool labelled = showsNameLabel(glyph, options);
-    const Rect label = labelled ? nameLabelFrame(glyph, cell, options) : Rect{};
-
-    bool defer = false;
-    if (waiting) {
-        // Everything the cell draws, with a margin for anti-aliasing: the outline's ink, the label
-        // (whose ink may leave its frame a little), the lines and the debug frame.
-        const auto lineBounds = metricStrokeBounds(lines);
-        GridInkBox extent = lineBounds ? lineBounds->outset(1) : GridInkBox{cell.x0, cell.y0, cell.x0, cell.y0};
-        if (content) {
-            const Font& font = content->first;
-            if (font.matrix().isIdentity()) {
-                const Rect ink = font.boundingRect(content->second);
-                extent = extent.united(GridInkBox::of(ink).moved({cell.x0 + shift, cell.baseline}).outset(1));
-            } else {
-                extent = GridInkBox::everything();
-            }
-        }
-        const double labelMargin = 1 + label.height() / 10;
-        const GridInkBox labelBox = GridInkBox::of(label).outset(labelMargin);
-        if (labelled) extent = extent.united(labelBox);
-        if (options.debug.showReservedSpace) {
-            extent = extent.united(GridInkBox{glyph.position->x, 0, glyph.position->x + box.width, box.height}.outset(1));
-        }
-        if (!waiting->admits(extent.moved(offset)) || !waiting->accepts(lines)) waiting->flush(canvas);
-        // The lines wait when a stroke draws them and the cell's own label, drawn before them then,
-        // stays clear of them.
-        defer = lineBounds && strokesAsOutlines(lines) && (!labelled || !labelBox.intersects(*lineBounds));
-        if (defer) waiting->defer(lines, offset, *lineBounds);
-    }
-
-    canvas.saveGState();
-    canvas.translateBy(offset.x, offset.y);
-    if (content) drawOutline(glyph, cell, canvas, content->first, content->second, shift);
-    if (options.debug.showReservedSpace) drawDebugFrame(glyph, canvas);
-    if (!defer) drawCellLines(lines, canvas);
-    if (labelled) {
+    drawing.debugFrame = options.debug.showReservedSpace;
+    drawing.lines = metricLinesOf(glyph, cell, options);
+    drawing.labelled = showsNameLabel(glyph, options);
+    if (drawing.labelled) {
+        drawing.label = nameLabelFrame(glyph, cell, options);
         // A label measured anew (one cell in its container) has no kept line.
-        const text::TextLine* measured = options.onlyOneElementInCurrentContainer ? nullptr : glyph.label->layout.get();
-        drawLabelText(canvas, *glyph.label->glyphName, label, measured);
+        drawing.measured = options.onlyOneElementInCurrentContainer ? nullptr : glyph.label->layout.get();
     }
-    canvas.restoreGState();
+    if (!waiting) {
+        drawing.draw(canvas);
+        return;
+    }
+
+    // Everything the cell draws, with a margin for anti-aliasing: the outline's ink, the label
+    // (whose ink may leave its frame a little), the lines and the debug frame.
+    const auto lineBounds = metricStrokeBounds(drawing.lines);
+    GridInkBox extent = lineBounds ? lineBounds->outset(1) : GridInkBox{cell.x0, cell.y0, cell.x0, cell.y0};
+    if (drawing.content) {
+        const Font& font = drawing.content->first;
+        if (font.matrix().isIdentity()) {
+            const Rect ink = font.boundingRect(drawing.content->second);
+            extent = extent.united(GridInkBox::of(ink).moved({cell.x0 + drawing.shift, cell.baseline}).outset(1));
+        } else {
+            extent = GridInkBox::everything();
+        }
+    }
+    if (drawing.labelled) extent = extent.united(GridInkBox::of(drawing.label).outset(1 + drawing.label.height() / 10));
+    if (drawing.debugFrame) {
+        extent = extent.united(GridInkBox{glyph.position->x, 0, glyph.position->x + box.width, box.height}.outset(1));
+    }
+    extent = extent.moved(drawing.offset);
+    const bool strokable = PageCells::strokable(drawing);
+    if (!waiting->admits(extent) || (strokable && !waiting->takesWidthOf(drawing))) waiting->flush(canvas);
+    if (strokable) {
+        waiting->add(std::move(drawing), extent);
+    } else {
+        // Apart from every waiting cell: drawn now.
+        drawing.draw(canvas);
+    }
 }
 
 }  // namespace
@@ -731,7 +966,7 @@ void renderGlyphs(const std::vector<Glyph>& glyphs, const Configuration& configu
     std::map<Uuid, const FontLexicon*> lexicons;
     for (const FontLexicon* lexicon : fontLexicons) lexicons.emplace(lexicon->id(), lexicon);
     canvas.setFillColor(system_colors::orange());
-    PageMetricLines waiting;
+    PageCells waiting;
     for (const Glyph& glyph : glyphs) {
         const auto found = lexicons.find(glyph.id.fontStyleID);
         if (found == lexicons.end()) {

@@ -13,6 +13,7 @@
 #include "app/glyphgrid/glyph_grid_pages.hpp"
 #include "app/glyphgrid/grid_drawing.hpp"
 #include "app/glyphgrid/tests/grid_test_support.hpp"
+#include "platform/native/fonts/font_file.hpp"
 #include "platform/native/graphics/canvas.hpp"
 #include "platform/native/graphics/pdf_document.hpp"
 #include "platform/native/graphics/tests/pdf_tools.hpp"
@@ -169,6 +170,56 @@ TEST_F(GridDrawing, APageShowsWhatItsCellsDrawnOneByOneShow) {
         }
         EXPECT_EQ(differing, 0) << c.what;
     }
+}
+
+TEST_F(GridDrawing, LinesEndingFlatBeyondTheSideBearingsShowAsWhenDrawnCellByCell) {
+    // DejaVu Sans's "T", "Y" and "V" reach beyond their advance: the horizontal lines, extended
+    // over the negative side bearings, end flat beyond the side-bearing lines. The page strokes
+    // them, flat and round ends, in one layer of its own; each cell drawn alone fills the outlines
+    // of its lines. Both show the same picture up to the anti-aliasing of the edges (a stroke and
+    // the outline of a stroke cover a pixel a little differently), with labels and rows apart.
+    const std::filesystem::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    ASSERT_TRUE(std::filesystem::exists(font));
+    const FontLexicon lexicon =
+        FontLexicon::build(FontFile::open(font)->font(0, 40).value(), Uuid::random(), font, {}).value();
+    auto a = arguments();
+    a.pageSize = {500, 500};
+    a.fontSize = 40;
+    a.mainGutters = {12, 20};
+    a.glyphInfoLabels.glyphName = true;
+    a.glyphOverlays = GlyphOverlays(true, true);
+    testing::internal::CaptureStdout();
+    const auto data = createGlyphGridPages(test::gridItems(U"TYVA\nAVTY\nTA"), Configuration(a), lexicon).value();
+    testing::internal::GetCapturedStdout();
+    const auto& page = data.pages.at(0);
+
+    constexpr double fine = 8;
+    RasterSurface whole({500, 500}, fine, Color::white());
+    whole.canvas().translateBy(0, 500);
+    renderGlyphCells(page, data.config, lexicon, data.glyphCount, whole.canvas());
+
+    RasterSurface oneByOne({500, 500}, fine, Color::white());
+    Canvas& canvas = oneByOne.canvas();
+    canvas.translateBy(0, 500);
+    const SideBearings margins = data.config.layoutMargins();
+    canvas.translateBy(margins.left, -margins.top);
+    for (const Glyph& glyph : page.flatten()) {
+        const GlyphID index = lexicon.characterMap.glyphNamed(glyph.id.glyphName).value_or(0);
+        drawGlyph(glyph, {0, 0}, canvas, data.config,
+                  [&](const SingleStyleGlyphID&) { return std::pair{lexicon.ctFont, index}; });
+    }
+    int grey = 0, worst = 0;
+    for (int y = 0; y < whole.pixelHeight(); ++y) {
+        for (int x = 0; x < whole.pixelWidth(); ++x) {
+            const auto p = whole.pixel8(x, y), q = oneByOne.pixel8(x, y);
+            worst = std::max({worst, std::abs(p[0] - q[0]), std::abs(p[1] - q[1]), std::abs(p[2] - q[2])});
+            grey += q != white && q[0] > 100 && q[0] < 250;
+        }
+    }
+    ASSERT_GT(grey, 1000);
+    // Edges differ by a few levels; a double grey where a flat line crosses a side-bearing line, a
+    // round end where one ends flat or a line below its outline by several times as much.
+    EXPECT_LE(worst, 20);
 }
 
 TEST_F(GridDrawing, PdfLabelsReadAsTheirGlyphNamesInTheLabelFontAlone) {
