@@ -144,8 +144,10 @@ private:
     std::vector<std::shared_ptr<text::TextLayout>> entries_;  // most recent first
 };
 
+// Never destroyed: the layouts hand their memory back to the text layer's per-thread stores,
+// which are gone by the time static objects are destroyed at exit.
 RecentLayouts& recentLayouts() {
-    static RecentLayouts layouts;
+    static RecentLayouts& layouts = *new RecentLayouts;
     return layouts;
 }
 
