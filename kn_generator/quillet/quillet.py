@@ -1983,3 +1983,21 @@ def resizeTextBoxToFitContent(textBoxElem):
 if GL or RF:
     from .pluginwindow import QuilletWindow  # noqa: E402,F401
     from .designername import askDesignerNameUI  # noqa: E402,F401
+
+
+def _bindEngineModules():
+    """The engine's modules reach this module's names through a namespace while it is being set up
+    (`pipeline.EngineNamespace`); from here on they read them from this module itself: the same
+    names, without a call of the namespace for each."""
+    import sys
+
+    from .pipeline import EngineNamespace
+
+    engineModule = sys.modules[__name__]
+    prefix = __package__ + "."
+    for name, module in list(sys.modules.items()):
+        if name.startswith(prefix) and isinstance(getattr(module, "Q", None), EngineNamespace):
+            module.Q = engineModule
+
+
+_bindEngineModules()
