@@ -122,6 +122,8 @@ PYBIND11_MODULE(_core, m) {
     m.def("fontSize", [](double size) { drawing().state().text.fontSize = size; });
     m.def("fontMetrics", &fontMetrics);
     m.def("fontInfo", &fontInfo);
+    // What font() answers, without the rest of fontInfo.
+    m.def("postScriptName", [] { return drawing().currentFont().postScriptName(); });
 
     m.def("saveImage", [](const std::filesystem::path& path) { drawing().saveImage(path); });
 
