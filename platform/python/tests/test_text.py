@@ -338,6 +338,22 @@ def test_boxes_of_one_text_and_width_answer_and_draw_as_a_fresh_layout_does(tmp_
         assert Pixels(tmp_path / "shared.pdf", page + 1).data == Pixels(tmp_path / "alone.pdf", page + 1).data, text
 
 
+def test_a_font_file_changed_in_place_or_replaced_is_read_again(tmp_path):
+    import shutil
+
+    path = tmp_path / "font.ttf"
+    shutil.copyfile(DEJAVU, path)
+    assert drawBot.font(str(path), 10) == "DejaVuSans"
+    assert drawBot.font(str(path), 10) == "DejaVuSans"  # kept
+    shutil.copyfile(DEJAVU.replace("DejaVuSans.ttf", "DejaVuSerif.ttf"), path)  # the same file, rewritten
+    assert drawBot.font(str(path), 10) == "DejaVuSerif"
+    other = tmp_path / "other.ttf"
+    shutil.copyfile(DEJAVU.replace("DejaVuSans.ttf", "DejaVuSans-Bold.ttf"), other)
+    os.replace(other, path)  # another file under the name
+    assert drawBot.font(str(path), 10) == "DejaVuSans-Bold"
+    assert drawBot.textSize("Hamburg")[0] > 0
+
+
 def test_variable_fonts_start_at_their_default_and_move_by_font_variations(fixtures, tmp_path, pdf):
     from fontTools.ttLib import TTFont
 
