@@ -5,7 +5,6 @@ Loaded as `kn_generator.batchrun` it finds the engine beside it in its package; 
 name from the engine folder (the application's way), it finds the package `quillet` on the module
 path."""
 import io
-import traceback
 
 try:
     from .quillet import quillet
@@ -31,6 +30,13 @@ def _sweepLeftovers():
 
 _sweepLeftovers()
 
+def _errorReport():
+    """The formatted report of the error being handled (the traceback module is imported only then)."""
+    import traceback
+
+    return traceback.format_exc()
+
+
 _OTHER_GENERATE_ERROR_RESULT = (
     '{ "type" : { "failure" : { "error" : "otherGenerateError" } }, "didEncodeResult" : false, '
     '"exportedFilePaths" : [], "sectionGenerationErrors" : [] }'
@@ -52,7 +58,7 @@ def testPDF():
         drawBot.saveImage("~/Desktop/testPDF.pdf")
         drawBot.endDrawing()
     except BaseException:
-        print(traceback.format_exc())
+        print(_errorReport())
 
 
 def generatePDFs(proofJSON, supplementalJSON):
@@ -62,7 +68,7 @@ def generatePDFs(proofJSON, supplementalJSON):
     except BaseException:
         print("Some other generation error:")
         try:
-            print(traceback.format_exc())
+            print(_errorReport())
         except BaseException:
             print("Cannot print traceback. Might be an ascii error.")
         return _OTHER_GENERATE_ERROR_RESULT
@@ -80,7 +86,7 @@ def testHeadlessProofGen(filepath, supplementalPath=None):
                 supplementalJSON = handle.read()
     except BaseException:
         print("Error while opening the file:")
-        print(traceback.format_exc())
+        print(_errorReport())
         return None
     quillet.generateProofWithoutUI(proofJSON, supplementalJSON)
     return None

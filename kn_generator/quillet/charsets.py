@@ -3,7 +3,6 @@ are plain (see `fontbytes`), else with fontTools."""
 import gc
 import os
 import struct
-import traceback
 
 from AppKit import NSLocale
 
@@ -24,6 +23,13 @@ def TTFont(*arguments, **options):
     from fontTools.ttLib import TTFont as fontToolsFont
 
     return fontToolsFont(*arguments, **options)
+
+
+def _errorReport():
+    """The formatted report of the error being handled."""
+    import traceback
+
+    return traceback.format_exc()
 
 
 def _sfntLayoutTypes():
@@ -77,7 +83,7 @@ def getOpenTypeFeaturesFromFontToolsTTFont(TTFontObj):
                         tags.add(tag.replace("_off", ""))
     except Exception:
         print("Something went wrong when getting OpenType features from the font")
-        print(traceback.format_exc())
+        print(_errorReport())
     return sorted(tags)
 
 
@@ -112,7 +118,7 @@ def namedInstanceVariations(path, fontNumber=0):
             return _namedInstances(font)
     except Exception:
         print("Issue reading the named instances of:\n\t%s" % (path,))
-        print(traceback.format_exc())
+        print(_errorReport())
     return {}
 
 
@@ -255,7 +261,7 @@ class DavuvirOzizUzeduz:
                     self._readFacts(font, styleInfo, isProjectSource, charactersUsed, allGlyphsUsed)
         except Exception:
             print("Something went wrong when getting info from the font (", self._validatedPath, ")")
-            print(traceback.format_exc())
+            print(_errorReport())
             return
         finally:
             if collecting:

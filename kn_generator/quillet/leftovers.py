@@ -7,7 +7,6 @@ older than an hour, leaving alone a drawing folder whose process still runs."""
 import functools
 import os
 import re
-import shutil
 import stat
 import tempfile
 import time
@@ -79,6 +78,8 @@ def sweepStaleTemporaryFiles(folder=None, now=None):
             if kind == "file" and stat.S_ISREG(status.st_mode):
                 os.remove(path)
             elif kind == "folder" and stat.S_ISDIR(status.st_mode) and not (pid is not None and _processRuns(pid)):
+                import shutil
+
                 shutil.rmtree(path)
             else:
                 continue

@@ -276,10 +276,67 @@ def _reversedUnicodeCmap(cmapTable, maps=None):
     return reversedCmap
 
 
+class CodePointsByGlyph:
+    """Glyph name to the set of its code points over every Unicode subtable of the cmap, as
+    `_reversedUnicodeCmap` gives it, kept compact: most glyphs have one code point, which is kept
+    as a number; only glyphs with several keep a set. A set is made when a glyph is asked for."""
+
+    def __init__(self, maps):
+        largest = maps[0] if maps else {}
+        # Every glyph of the largest map with one of its code points, then the others it has there
+        # and what the other maps add.
+        single = {glyphName: codePoint for codePoint, glyphName in largest.items()}
+        several = {}
+        if len(single) != len(largest):
+            for codePoint, glyphName in largest.items():
+                first = single[glyphName]
+                if first != codePoint:
+                    codePoints = several.get(glyphName)
+                    if codePoints is None:
+                        several[glyphName] = {first, codePoint}
+                    else:
+                        codePoints.add(codePoint)
+        for codeMap in maps[1:]:
+            for codePoint, glyphName in codeMap.items() - largest.items():
+                codePoints = several.get(glyphName)
+                if codePoints is not None:
+                    codePoints.add(codePoint)
+                elif glyphName not in single:
+                    single[glyphName] = codePoint
+                elif single[glyphName] != codePoint:
+                    several[glyphName] = {single[glyphName], codePoint}
+        self._single = single
+        self._several = several
+
+    def get(self, glyphName):
+        """A new set of the glyph's code points; None for a glyph without any."""
+        codePoints = self._several.get(glyphName)
+        if codePoints is not None:
+            return set(codePoints)
+        codePoint = self._single.get(glyphName)
+        return None if codePoint is None else {codePoint}
+
+    def inGlyphOrder(self, glyphNames):
+        """The code points of the glyphs of `glyphNames` in that order, each glyph's ascending."""
+        single = self._single
+        if not self._several:
+            return [single[glyphName] for glyphName in glyphNames if glyphName in single]
+        several = {glyphName: sorted(codePoints) for glyphName, codePoints in self._several.items()}
+        order = []
+        for glyphName in glyphNames:
+            codePoints = several.get(glyphName)
+            if codePoints is not None:
+                order.extend(codePoints)
+            elif glyphName in single:
+                order.append(single[glyphName])
+        return order
+
+
 class GlyphRecords(collections.abc.Mapping):
     """Glyph name to the glyph's record ({"glyphID", "unicodeValues", "width", "shapeBounds"}), in
     glyph order. A record is made when it is first asked for and then kept (its "shapeBounds" is
-    filled in place), so that a font of many thousand glyphs costs only the records a proof uses."""
+    filled in place), so that a font of many thousand glyphs costs only the records a proof uses.
+    `reversedCmap` is a mapping of glyph names to sets of code points or a `CodePointsByGlyph`."""
 
     def __init__(self, glyphIDs, reversedCmap, widths):
         self._glyphIDs = glyphIDs
@@ -314,6 +371,8 @@ class GlyphRecords(collections.abc.Mapping):
     def characterOrder(self, glyphNames):
         """The code points of the glyphs of `glyphNames` in that order, each glyph's in ascending
         order, without making records."""
+        if isinstance(self._reversedCmap, CodePointsByGlyph):
+            return self._reversedCmap.inGlyphOrder(glyphNames)
         codePointsOf = self._reversedCmap.get
         return [
             codePoint
@@ -331,7 +390,7 @@ def buildDictOfNamesets(TTFontObj, charactersUsed, allGlyphsUsed, measuredGlyphs
     codePointsUsed = {ord(character) for character in charactersUsed}
     glyphOrder = TTFontObj.getGlyphOrder()
     maps = _unicodeMaps(TTFontObj["cmap"])
-    reversedCmap = _reversedUnicodeCmap(None, maps)
+    reversedCmap = CodePointsByGlyph(maps)
     widths = horizontalMetrics(TTFontObj)
     glyphIDs = {glyphName: glyphID for glyphID, glyphName in enumerate(glyphOrder)}
     if not widths.keys() >= glyphIDs.keys():

@@ -9,7 +9,6 @@ import importlib
 import json
 import os
 import tempfile
-import traceback
 
 
 class EngineNamespace:
@@ -72,6 +71,8 @@ __all__ = [
 
 def errorReport():
     """The formatted report of the error being handled."""
+    import traceback
+
     return traceback.format_exc()
 
 

@@ -5,8 +5,6 @@ saved, and the wrap-up with its success report.
 Every host branch reads `GL`, `RF` and the editors' names (`Glyphs`, `GSInstance`, `OTF`, `roboFont`,
 `Message`, `GetFolder`) from the engine module at call time (`Q`), and tests Glyphs first."""
 import os
-import shutil
-import traceback
 
 from .pipeline import Q, labelsSizeInPoints, standardMargin
 
@@ -256,6 +254,8 @@ def _removeProofAssetsFolder(path):
     if os.path.islink(path) or not os.path.isdir(path):
         os.remove(path)
     else:
+        import shutil
+
         shutil.rmtree(path)
 
 
@@ -419,6 +419,8 @@ def PROOF_wrapUpProofGeneration(proofData=None):
             exportedFiles = Q.getProofInfo(proofData, "lastExportedFiles") or []
             UI_enableIfDataExists(data=exportedFiles or None, uiObj=window.w.buttonRevealInFinder)
         except Exception:
+            import traceback
+
             print(traceback.format_exc())
     return None
 

@@ -73,16 +73,41 @@ if GL or RF:
 
 # The standard library comes first and unguarded: a missing drawing library leaves only its own names
 # undefined.
+import importlib  # noqa: E402
 import time  # noqa: E402
-from timeit import default_timer  # noqa: E402,F401
-from datetime import datetime  # noqa: E402,F401
 import copy  # noqa: E402
 import json  # noqa: E402,F401
 import io  # noqa: E402,F401
 import os  # noqa: E402
-import shutil  # noqa: E402,F401
-import subprocess  # noqa: E402,F401
-import traceback  # noqa: E402
+
+# Standard names the engine offers that a proof seldom needs: each is imported when it is first
+# asked for, instead of at every start (together they cost the engine's import a sixth).
+_STANDARD_NAMES_ON_DEMAND = {
+    "default_timer": ("timeit", "default_timer"),
+    "datetime": ("datetime", "datetime"),
+    "shutil": ("shutil", None),
+    "subprocess": ("subprocess", None),
+    "traceback": ("traceback", None),
+}
+
+
+def __getattr__(name):
+    entry = _STANDARD_NAMES_ON_DEMAND.get(name)
+    if entry is None:
+        raise AttributeError("module %r has no attribute %r" % (__name__, name))
+    moduleName, attribute = entry
+    value = importlib.import_module(moduleName)
+    if attribute is not None:
+        value = getattr(value, attribute)
+    globals()[name] = value
+    return value
+
+
+def _errorReport():
+    """The formatted report of the error being handled."""
+    import traceback
+
+    return traceback.format_exc()
 
 try:
     if GL:
@@ -510,7 +535,7 @@ def prepareProofDataForFile(data, /):
             "Something went wrong while converting the units of measurement for the saved proof. Will save anyway, "
             "but please send this proof to Velmor to manually fix the issue."
         )
-        print(traceback.format_exc())
+        print(_errorReport())
     del newData["temp"]
     newData["sections"] = listOfSubsetDicts(newData["sections"], ["name", "active", "content", "layout", "design"])
     wrapOrUnwrapDictionaryDesignAttrs(proofData=newData, wrap=True)
@@ -598,7 +623,7 @@ def convertProofDataVersion(sourceProofData, targetVersion):
         return False
     except Exception:
         print("Could not convert proof from version " + _versionText(sourceVersion) + " to version " + _versionText(targetVersion) + ".")
-        print(traceback.format_exc())
+        print(_errorReport())
         return None
 
 
@@ -872,7 +897,7 @@ def convertProofData_v2_5_v3_0(sourceProofData):
             "Something went wrong while converting the units of measurement for this proof. Please send this proof "
             "to Velmor to manually fix the issue."
         )
-        print(traceback.format_exc())
+        print(_errorReport())
     setValueInNestedDict(sourceProofData, ["info", "version"], 3.0)
 
 
@@ -993,7 +1018,7 @@ def setProofUnsavedChangesStatus(proofData, status, updateUI=True):
                 window.updateUIToReflectUnsavedChangesStatus()
     except Exception:
         print("Set a proof setting but could not access the zuzuraz window UI")
-        print(traceback.format_exc())
+        print(_errorReport())
     return None
 
 
@@ -1958,3 +1983,21 @@ def resizeTextBoxToFitContent(textBoxElem):
 if GL or RF:
     from .pluginwindow import QuilletWindow  # noqa: E402,F401
     from .designername import askDesignerNameUI  # noqa: E402,F401
+
+
+def _bindEngineModules():
+    """The engine's modules reach this module's names through a namespace while it is being set up
+    (`pipeline.EngineNamespace`); from here on they read them from this module itself: the same
+    names, without a call of the namespace for each."""
+    import sys
+
+    from .pipeline import EngineNamespace
+
+    engineModule = sys.modules[__name__]
+    prefix = __package__ + "."
+    for name, module in list(sys.modules.items()):
+        if name.startswith(prefix) and isinstance(getattr(module, "Q", None), EngineNamespace):
+            module.Q = engineModule
+
+
+_bindEngineModules()

@@ -224,7 +224,13 @@ def testTheTablesReadFromTheBytes(made):
             assert [(t.platformID, t.platEncID, t.cmap) for t in ours["cmap"].tables] == [
                 (t.platformID, t.platEncID, t.cmap) for t in theirs["cmap"].tables
             ]
-            assert namesets._reversedUnicodeCmap(ours["cmap"]) == theirs["cmap"].buildReversed()
+            reversedCmap = theirs["cmap"].buildReversed()
+            assert namesets._reversedUnicodeCmap(ours["cmap"]) == reversedCmap
+            # The compact form the records read: the same sets, and the code points in glyph order.
+            compact = namesets.CodePointsByGlyph(namesets._unicodeMaps(ours["cmap"]))
+            glyphOrder = theirs.getGlyphOrder()
+            assert all(compact.get(name) == reversedCmap.get(name) for name in set(glyphOrder) | set(reversedCmap))
+            assert compact.inGlyphOrder(glyphOrder) == [c for name in glyphOrder for c in sorted(reversedCmap.get(name, ()))]
             for nameID in range(26):
                 assert ours["name"].getDebugName(nameID) == theirs["name"].getDebugName(nameID)
             assert (ours["head"].unitsPerEm, ours["maxp"].numGlyphs, ours["hhea"].numberOfHMetrics) == (

@@ -95,10 +95,11 @@ void TextLine::draw(Canvas& canvas, Point baselineOrigin) const {
     if (line_) drawTextRuns(canvas, line_->runs, baselineOrigin, false, *text_, 0);
 }
 
-TextFrame::TextFrame(AttributedString text, Rect rect) : rect_(rect) {
-    TextContainer container;
-    container.size = {layoutWidth(rect.width()), rect.height()};
-    layout_ = std::make_shared<TextLayout>(std::move(text), container);
+TextFrame::TextFrame(AttributedString text, Rect rect)
+    : TextFrame(std::make_shared<TextLayout>(std::move(text), TextContainer{{layoutWidth(rect.width()), rect.height()}}),
+                rect) {}
+
+TextFrame::TextFrame(std::shared_ptr<TextLayout> layout, Rect rect) : layout_(std::move(layout)), rect_(rect) {
     const double height = rect.height();
     size_t visibleEnd = 0;
     layout_->enumerateLayoutFragments([&](TextLayoutFragment& fragment) {
@@ -137,6 +138,8 @@ void TextFrame::draw(Canvas& canvas) const {
 }
 
 namespace frame_setter {
+
+double containerWidth(double rectWidth) { return layoutWidth(rectWidth); }
 
 Size suggestFrameSize(const AttributedString& text, Size constraints, TextRange* fitRange) {
     const double maxHeight = std::isfinite(constraints.height) ? constraints.height : unlimited;

@@ -68,6 +68,10 @@ public:
     };
 
     TextFrame(AttributedString text, Rect rect);
+    // The lines of a layout made for the rectangle's width (its container's width) that fit the
+    // rectangle's height: frames of one text in rectangles of one width share one layout, which
+    // goes on laying out lines as far as the tallest of them reaches.
+    TextFrame(std::shared_ptr<TextLayout> layout, Rect rect);
 
     const Rect& rect() const { return rect_; }
     // The characters of the lines that fit.
@@ -86,6 +90,9 @@ private:
 namespace frame_setter {
 
 constexpr double unlimited = std::numeric_limits<double>::max();
+
+// The container width a frame of that rectangle width lays its text out at.
+double containerWidth(double rectWidth);
 
 // The size the lines of the whole text take within a width and a height: the widest line's width
 // without hanging whitespace and the height of the lines that fit. `fitRange` receives the

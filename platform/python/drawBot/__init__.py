@@ -285,7 +285,7 @@ def font(fontNameOrPath, fontSize=None):
     at its coordinates); a name no installed font carries is replaced by the best match. Axis values
     set by `fontVariations` are cleared."""
     _noticeSubstitution(fontNameOrPath, _core.font(_fontArgument(fontNameOrPath), _optionalFloat(fontSize)))
-    return _core.fontInfo()["postScriptName"]
+    return _core.postScriptName()
 
 
 def fontSubstitute(fontNameOrPath):

@@ -1,5 +1,7 @@
 #include "platform/python/drawbot_core/font_lookup.hpp"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <system_error>
 #include <unordered_map>
@@ -12,6 +14,25 @@
 namespace kn::drawbot {
 
 namespace {
+
+// What tells one state of a file from another.
+struct FileStatus {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    timespec modified;
+    friend bool operator==(const FileStatus& a, const FileStatus& b) {
+        return a.device == b.device && a.inode == b.inode && a.size == b.size &&
+               a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
+    }
+};
+
+// The status of the regular file at the path (links followed); none for anything else.
+std::optional<FileStatus> regularFileStatus(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return FileStatus{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+}
 
 std::optional<Font> installedFont(const std::string& name, double size) {
     if (const auto* face = installed_faces::named(name)) return installed_faces::fontOf(*face, size);
@@ -45,18 +66,24 @@ std::optional<FontLookup> findFont(const std::string& nameOrPath, const std::sha
 
 std::optional<FontLookup> lookupFont(const std::string& nameOrPath, double size) {
     // Texts ask for the same fonts over and over: answers are kept, a file's only while the file is
-    // unchanged (opening an unchanged file again gives the same FontFile).
+    // unchanged (opening an unchanged file again gives the same FontFile). A file whose status
+    // (device, inode, size and modification time) is the one it had is not opened again: one
+    // status instead of the path's resolution and the statuses of opening it.
     struct Entry {
         std::shared_ptr<const FontFile> file;
+        std::optional<FileStatus> status;
         std::optional<FontLookup> found;
     };
     static std::unordered_map<std::string, Entry> cache;
-    std::error_code error;
-    std::shared_ptr<const FontFile> file;
-    if (!nameOrPath.empty() && std::filesystem::is_regular_file(nameOrPath, error)) file = FontFile::open(nameOrPath);
+    const std::optional<FileStatus> status = nameOrPath.empty() ? std::nullopt : regularFileStatus(nameOrPath);
     auto it = cache.find(nameOrPath);
-    if (it == cache.end() || it->second.file != file) {
-        it = cache.insert_or_assign(nameOrPath, Entry{file, findFont(nameOrPath, file)}).first;
+    if (it == cache.end() || !status || it->second.status != status) {
+        std::shared_ptr<const FontFile> file;
+        if (status) file = FontFile::open(nameOrPath);
+        if (it == cache.end() || it->second.file != file) {
+            it = cache.insert_or_assign(nameOrPath, Entry{file, std::nullopt, findFont(nameOrPath, file)}).first;
+        }
+        it->second.status = file ? status : std::nullopt;
     }
     if (!it->second.found) return std::nullopt;
     return FontLookup{it->second.found->font.withSize(size), it->second.found->substituted};

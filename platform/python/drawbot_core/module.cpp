@@ -11,6 +11,7 @@
 #include "platform/python/drawbot_core/drawing.hpp"
 #include "platform/python/drawbot_core/font_lookup.hpp"
 #include "platform/python/drawbot_core/image_source.hpp"
+#include "platform/python/drawbot_core/text_setting.hpp"
 
 namespace py = pybind11;
 using namespace kn;
@@ -84,7 +85,10 @@ PYBIND11_MODULE(_core, m) {
         }
     });
 
-    m.def("newDrawing", [] { drawing().reset(); });
+    m.def("newDrawing", [] {
+        drawing().reset();
+        forgetRecentLayouts();
+    });
     m.def("newPage", [](double w, double h) { drawing().newPage(w, h); });
     m.def("pageCount", [] { return drawing().pageCount(); });
     m.def("width", [] { return drawing().width(); });
@@ -118,6 +122,8 @@ PYBIND11_MODULE(_core, m) {
     m.def("fontSize", [](double size) { drawing().state().text.fontSize = size; });
     m.def("fontMetrics", &fontMetrics);
     m.def("fontInfo", &fontInfo);
+    // What font() answers, without the rest of fontInfo.
+    m.def("postScriptName", [] { return drawing().currentFont().postScriptName(); });
 
     m.def("saveImage", [](const std::filesystem::path& path) { drawing().saveImage(path); });
 

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/native/graphics/canvas.hpp"
 #include "platform/native/text/text_drawing.hpp"
@@ -104,6 +106,71 @@ TextAttributes attributesOf(const Font& font, const std::optional<Color>& fill, 
     return attributes;
 }
 
+// The layouts of the texts set into boxes last, by text and container width. A layout asks what
+// of a text overflows boxes of one width, measures it and then draws it into one of them: every
+// one of those calls reads the lines of one layout, which is laid out as far as the tallest box
+// reaches, instead of laying the text out again for each.
+class RecentLayouts {
+public:
+    // The layout of the text at the width, made when none of the recent ones is of both.
+    std::shared_ptr<text::TextLayout> layout(const AttributedString& text, double width) {
+        if (auto found = find(text, width)) return found;
+        text::TextContainer container;
+        container.size = {width, text::frame_setter::unlimited};
+        auto made = std::make_shared<text::TextLayout>(text, container);
+        if (entries_.size() == kKept) entries_.pop_back();
+        entries_.insert(entries_.begin(), made);
+        return made;
+    }
+
+    // A recent layout of the text at the width, or none.
+    std::shared_ptr<text::TextLayout> find(const AttributedString& text, double width) {
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            const auto& layout = **it;
+            if (layout.container().size.width != width || layout.documentLength() != text.length() ||
+                !(layout.attributedString() == text))
+                continue;
+            std::rotate(entries_.begin(), it, it + 1);
+            return entries_.front();
+        }
+        return nullptr;
+    }
+
+    void clear() { entries_.clear(); }
+
+private:
+    // A label set between the overflow checks of a row and the row's drawing takes one place.
+    static constexpr size_t kKept = 4;
+    std::vector<std::shared_ptr<text::TextLayout>> entries_;  // most recent first
+};
+
+// Never destroyed: the layouts hand their memory back to the text layer's per-thread stores,
+// which are gone by the time static objects are destroyed at exit.
+RecentLayouts& recentLayouts() {
+    static RecentLayouts& layouts = *new RecentLayouts;
+    return layouts;
+}
+
+// The size of the lines of a layout that fit the height, as suggestFrameSize gives it for the
+// layout's text and width.
+Size sizeOfLines(text::TextLayout& layout, double maxHeight) {
+    double width = 0;
+    double height = 0;
+    layout.enumerateLayoutFragments([&](text::TextLayoutFragment& fragment) {
+        for (size_t i = 0;; ++i) {
+            const text::TextLineFragment* line = fragment.lineFragment(i);
+            if (!line) break;
+            const double lineHeight = line->typographicBounds().size.height;
+            if (height + lineHeight > maxHeight) return false;
+            height += lineHeight;
+            width = std::max(width, line->contentWidth());
+        }
+        return true;
+    });
+    const auto clamp = [](double v) { return (std::isnan(v) || v < 0) ? 0.0 : v; };
+    return {clamp(width), clamp(height)};
+}
+
 size_t codePointCount(const std::u16string& text, size_t end) {
     size_t count = 0;
     for (size_t i = 0; i < end && i < text.size(); ++i) {
@@ -166,18 +233,24 @@ Size textSize(const AttributedString& text, std::optional<double> width, std::op
     const auto limit = [](std::optional<double> v) {
         return v && std::isfinite(*v) ? std::max(*v, 0.0) : text::frame_setter::unlimited;
     };
-    return text::frame_setter::suggestFrameSize(text, {limit(width), limit(height)});
+    const Size constraints{limit(width), limit(height)};
+    // A text just set into a box of that width is measured by the lines already laid out.
+    const double layoutWidth = text::frame_setter::containerWidth(constraints.width);
+    if (auto layout = recentLayouts().find(text, layoutWidth)) return sizeOfLines(*layout, constraints.height);
+    return text::frame_setter::suggestFrameSize(text, constraints);
 }
 
 size_t textBox(const AttributedString& text, const Rect& box, Canvas* canvas) {
     const double w = box.size.width, h = box.size.height;
     // A box that takes no line sets nothing.
     if (!(std::isfinite(w) && std::isfinite(h) && w > 0 && h > 0) || text.empty()) return 0;
-    const text::TextFrame frame(text, Rect(box.origin.x, box.origin.y - kFitTolerance, w + kFitTolerance,
-                                           h + kFitTolerance));
+    const Rect rect(box.origin.x, box.origin.y - kFitTolerance, w + kFitTolerance, h + kFitTolerance);
+    const text::TextFrame frame(recentLayouts().layout(text, text::frame_setter::containerWidth(rect.width())), rect);
     if (canvas) frame.draw(*canvas);
     return codePointCount(text.string(), frame.visibleStringRange().end());
 }
+
+void forgetRecentLayouts() { recentLayouts().clear(); }
 
 void drawText(const AttributedString& text, Point point, text::TextAlignment alignment, Canvas& canvas) {
     text::TextContainer container;

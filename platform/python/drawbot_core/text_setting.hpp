@@ -54,8 +54,11 @@ Font namedFont(const std::string& nameOrPath, bool* substituted = nullptr);
 
 // The size of the text: without a width its lines start at its line breaks only.
 Size textSize(const text::AttributedString& text, std::optional<double> width, std::optional<double> height);
-// Sets the text into the box from its top (drawing it when asked); the code points set.
+// Sets the text into the box from its top (drawing it when asked); the code points set. The last
+// few texts keep their layouts for further boxes of the same width and for their sizes there.
 size_t textBox(const text::AttributedString& text, const Rect& box, Canvas* canvas);
+// Lets go of the layouts kept for further boxes.
+void forgetRecentLayouts();
 // Draws the text with its first baseline at the point; x is the left end, centre or right end of
 // every line by the alignment.
 void drawText(const text::AttributedString& text, Point point, text::TextAlignment alignment, Canvas& canvas);

@@ -290,6 +290,70 @@ def test_pagination_rules_hold_for_random_texts(pdf):
             assert visible(text[:setLength]) == head
 
 
+def test_boxes_of_one_text_and_width_answer_and_draw_as_a_fresh_layout_does(tmp_path):
+    """The calls of a layout's row (overflow at several heights, the size, then the drawing) read one
+    layout of the text; each answers what it answers alone in a new drawing, and the page is the same."""
+    rng = random.Random(20261220)
+
+    def setUp(lineHeight):
+        drawBot.font(DEJAVU, 11)
+        drawBot.lineHeight(lineHeight)
+
+    cases = []
+    for case in range(30):
+        text = " ".join(randomText(rng) for _ in range(rng.randint(1, 6)))
+        cases.append((text, rng.choice([None, 14]), rng.uniform(30, 300), sorted(rng.uniform(5, 120) for _ in range(3))))
+    shared, alone = [], []
+    drawBot.newDrawing()
+    for text, lineHeight, width, heights in cases:
+        drawBot.newPage(400, 400)
+        setUp(lineHeight)
+        answers = [drawBot.textOverflow(text, (0, 0, width, h)) for h in reversed(heights)]
+        answers.append(drawBot.textSize(text, width=width))
+        answers.append(drawBot.textOverflow(text, (0, 0, width * 0.6, heights[2])))  # another width
+        answers.append(drawBot.textBox(text, (20, 380 - heights[1], width, heights[1])))
+        shared.append(answers)
+    drawBot.saveImage(tmp_path / "shared.pdf")
+    for text, lineHeight, width, heights in cases:
+        answers = []
+        for h in reversed(heights):
+            drawBot.newDrawing()
+            setUp(lineHeight)
+            answers.append(drawBot.textOverflow(text, (0, 0, width, h)))
+        drawBot.newDrawing()
+        setUp(lineHeight)
+        answers.append(drawBot.textSize(text, width=width))
+        drawBot.newDrawing()
+        setUp(lineHeight)
+        answers.append(drawBot.textOverflow(text, (0, 0, width * 0.6, heights[2])))
+        alone.append(answers)
+    drawBot.newDrawing()  # each text once: every box its own layout
+    for (text, lineHeight, width, heights), answers in zip(cases, alone):
+        drawBot.newPage(400, 400)
+        setUp(lineHeight)
+        answers.append(drawBot.textBox(text, (20, 380 - heights[1], width, heights[1])))
+    assert shared == alone
+    drawBot.saveImage(tmp_path / "alone.pdf")
+    for page, (text, _, _, _) in enumerate(cases):
+        assert Pixels(tmp_path / "shared.pdf", page + 1).data == Pixels(tmp_path / "alone.pdf", page + 1).data, text
+
+
+def test_a_font_file_changed_in_place_or_replaced_is_read_again(tmp_path):
+    import shutil
+
+    path = tmp_path / "font.ttf"
+    shutil.copyfile(DEJAVU, path)
+    assert drawBot.font(str(path), 10) == "DejaVuSans"
+    assert drawBot.font(str(path), 10) == "DejaVuSans"  # kept
+    shutil.copyfile(DEJAVU.replace("DejaVuSans.ttf", "DejaVuSerif.ttf"), path)  # the same file, rewritten
+    assert drawBot.font(str(path), 10) == "DejaVuSerif"
+    other = tmp_path / "other.ttf"
+    shutil.copyfile(DEJAVU.replace("DejaVuSans.ttf", "DejaVuSans-Bold.ttf"), other)
+    os.replace(other, path)  # another file under the name
+    assert drawBot.font(str(path), 10) == "DejaVuSans-Bold"
+    assert drawBot.textSize("Hamburg")[0] > 0
+
+
 def test_variable_fonts_start_at_their_default_and_move_by_font_variations(fixtures, tmp_path, pdf):
     from fontTools.ttLib import TTFont
 
