@@ -10,6 +10,7 @@
 #include "app/glyphgrid/glyph_grid_page_stream.hpp"
 #include "app/glyphgrid/grid_drawing.hpp"
 #include "app/proof/proof_export.hpp"
+#include "app/typography/glyph_name_strings.hpp"
 #include "app/units/multi_unit_margins.hpp"
 #include "platform/native/graphics/pdf_document.hpp"
 #include "platform/native/tasks/channel.hpp"
@@ -91,7 +92,9 @@ void writeGlyphGridPDF(const ProofSection& section, const FontLexicon& lexicon, 
     auto content = section.content;
     if (content.recipe.textInput() && content.hasNoText()) content.recipe = content::ContentStep::allGlyphsRecipe();
     const auto lines = content.contentLines(section.removesEmptyGlyphs(), true, lexicon);
-    // Each page is made, drawn and let go before the next one is made.
+    // Each page is made, drawn and let go before the next one is made. The names' display texts are
+    // used once each: they are not stored for the preview (see GlyphNameStrings::StoringPaused).
+    const GlyphNameStrings::StoringPaused namesUsedOnce;
     GridLayout::GlyphGridPageStream pages(lines, configuration, lexicon, [&stop] { return stop.stop_requested(); });
     auto gridPage = pages.next();
     if (!gridPage) return;
