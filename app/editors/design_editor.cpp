@@ -6,7 +6,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPropertyAnimation>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
@@ -50,6 +53,24 @@ const QIcon& addMenuBlankIcon() {
 bool showsGlyphSizingOptions() {
     return ui::UserDefault<bool>(DesignEditor::showGlyphSizingOptionsKey, false).get();
 }
+
+// The divider's line: a plain line in the palette's mid colour at 0.7, the colour made fainter as
+// the line is drawn (an opacity effect would draw it through an offscreen picture).
+class DesignDividerLine : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        QColor faint = option.palette.color(QPalette::Mid);
+        faint.setAlphaF(float(faint.alphaF() * 0.7));
+        option.palette.setColor(QPalette::Mid, faint);
+        QPainter painter(this);
+        style()->drawControl(QStyle::CE_ShapedFrame, &option, &painter, this);
+    }
+};
 
 // A new row fades in (when animations are on).
 void fadeIn(QWidget* row) {
@@ -181,13 +202,10 @@ DesignEditor::DesignEditor(DesignEditorInputs inputs, QWidget* parent) : QWidget
     divider_->setObjectName(QStringLiteral("designDivider"));
     auto* dividerLayout = new QHBoxLayout(divider_);
     dividerLayout->setContentsMargins(40, 2, 40, 2);
-    auto* line = new QFrame(divider_);
+    auto* line = new DesignDividerLine(divider_);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
     line->setForegroundRole(QPalette::Mid);
-    auto* lineOpacity = new QGraphicsOpacityEffect(line);
-    lineOpacity->setOpacity(0.7);
-    line->setGraphicsEffect(lineOpacity);
     dividerLayout->addWidget(line);
     rows_->addWidget(divider_);
 
@@ -389,7 +407,9 @@ void DesignEditor::refresh() {
             rows_->removeWidget(widget);
             rows_->insertWidget(index, widget);
         }
-        widget->show();
+        // A row made before the panel is first shown is not hidden and shows with it: showing it
+        // here would lay it out once at its first size and again at its own.
+        if (widget->isHidden()) widget->show();
         ++index;
     }
 
