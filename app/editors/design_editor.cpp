@@ -8,10 +8,10 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPropertyAnimation>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 #include <QWidgetAction>
+
+#include <algorithm>
 
 #include "app/controls/circle_icon_menu_button.hpp"
 #include "app/controls/icons.hpp"
@@ -54,21 +54,21 @@ bool showsGlyphSizingOptions() {
     return ui::UserDefault<bool>(DesignEditor::showGlyphSizingOptionsKey, false).get();
 }
 
-// The divider's line: a plain line in the palette's mid colour at 0.7, the colour made fainter as
-// the line is drawn (an opacity effect would draw it through an offscreen picture).
+// The divider's line: one device line across the middle of the frame in the palette's mid colour
+// at 0.7, drawn as the style draws a plain horizontal line but filled as a rectangle: the faint
+// colour is blended in one span a row (a line of that colour would blend pixel by pixel), and no
+// opacity effect draws it through an offscreen picture.
 class DesignDividerLine : public QFrame {
 public:
     using QFrame::QFrame;
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        QStyleOptionFrame option;
-        initStyleOption(&option);
-        QColor faint = option.palette.color(QPalette::Mid);
+        QColor faint = palette().color(QPalette::Mid);
         faint.setAlphaF(float(faint.alphaF() * 0.7));
-        option.palette.setColor(QPalette::Mid, faint);
+        const QRect area = frameRect();
         QPainter painter(this);
-        style()->drawControl(QStyle::CE_ShapedFrame, &option, &painter, this);
+        painter.fillRect(QRect(area.x(), area.y() + area.height() / 2, area.width(), std::max(1, lineWidth())), faint);
     }
 };
 
@@ -205,7 +205,6 @@ DesignEditor::DesignEditor(DesignEditorInputs inputs, QWidget* parent) : QWidget
     auto* line = new DesignDividerLine(divider_);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
-    line->setForegroundRole(QPalette::Mid);
     dividerLayout->addWidget(line);
     rows_->addWidget(divider_);
 
