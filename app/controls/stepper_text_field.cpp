@@ -140,7 +140,9 @@ void StepperTextField::rebuildAccessories() {
         made->setAttribute(Qt::WA_TransparentForMouseEvents, !accessory->interactive);
         made->setFocusPolicy(accessory->interactive ? made->focusPolicy() : Qt::NoFocus);
         applyAdaptiveOpacity(made, opacity);
-        made->show();
+        // Made in a field not yet shown, it is not hidden and shows with the field (showing it now
+        // would lay it out before the field has its size and fonts).
+        if (made->isHidden()) made->show();
         view = made;
     };
     make(leading_, look_.leadingAccessory, AdaptiveOpacity::leadingAccessory(), QStringLiteral("LeadingAccessory"));

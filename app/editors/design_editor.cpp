@@ -6,9 +6,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
 #include <QWidgetAction>
+
+#include <algorithm>
 
 #include "app/controls/circle_icon_menu_button.hpp"
 #include "app/controls/icons.hpp"
@@ -50,6 +53,24 @@ const QIcon& addMenuBlankIcon() {
 bool showsGlyphSizingOptions() {
     return ui::UserDefault<bool>(DesignEditor::showGlyphSizingOptionsKey, false).get();
 }
+
+// The divider's line: one device line across the middle of the frame in the palette's mid colour
+// at 0.7, drawn as the style draws a plain horizontal line but filled as a rectangle: the faint
+// colour is blended in one span a row (a line of that colour would blend pixel by pixel), and no
+// opacity effect draws it through an offscreen picture.
+class DesignDividerLine : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QColor faint = palette().color(QPalette::Mid);
+        faint.setAlphaF(float(faint.alphaF() * 0.7));
+        const QRect area = frameRect();
+        QPainter painter(this);
+        painter.fillRect(QRect(area.x(), area.y() + area.height() / 2, area.width(), std::max(1, lineWidth())), faint);
+    }
+};
 
 // A new row fades in (when animations are on).
 void fadeIn(QWidget* row) {
@@ -181,13 +202,9 @@ DesignEditor::DesignEditor(DesignEditorInputs inputs, QWidget* parent) : QWidget
     divider_->setObjectName(QStringLiteral("designDivider"));
     auto* dividerLayout = new QHBoxLayout(divider_);
     dividerLayout->setContentsMargins(40, 2, 40, 2);
-    auto* line = new QFrame(divider_);
+    auto* line = new DesignDividerLine(divider_);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
-    line->setForegroundRole(QPalette::Mid);
-    auto* lineOpacity = new QGraphicsOpacityEffect(line);
-    lineOpacity->setOpacity(0.7);
-    line->setGraphicsEffect(lineOpacity);
     dividerLayout->addWidget(line);
     rows_->addWidget(divider_);
 
@@ -389,7 +406,9 @@ void DesignEditor::refresh() {
             rows_->removeWidget(widget);
             rows_->insertWidget(index, widget);
         }
-        widget->show();
+        // A row made before the panel is first shown is not hidden and shows with it: showing it
+        // here would lay it out once at its first size and again at its own.
+        if (widget->isHidden()) widget->show();
         ++index;
     }
 

@@ -1,14 +1,15 @@
 #include "app/editors/header_language_editors.hpp"
 
 #include <QAbstractItemView>
+#include <QAbstractListModel>
 #include <QCheckBox>
 #include <QPainter>
-#include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QStylePainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 #include "app/controls/colors.hpp"
 #include "app/controls/icons.hpp"
@@ -149,7 +150,10 @@ struct KnownLanguageEntry {
     QString text;
     QString otTag;
     int width;
-    QVariant knItem;  // as knui reads it, unchecked
+};
+struct KnownLanguageEntries {
+    std::vector<KnownLanguageEntry> entries;
+    QVariantList knItems;  // as knui reads them, unchecked
 };
 
 QVariant knEntryItem(const QString& text, LanguageRow kind) {
@@ -157,22 +161,83 @@ QVariant knEntryItem(const QString& text, LanguageRow kind) {
                        {QStringLiteral("checked"), false},
                        {QStringLiteral("enabled"), kind != LanguageRow::divider && kind != LanguageRow::header}};
 }
-const std::vector<KnownLanguageEntry>& knownLanguageEntries(const LanguageEntryFonts& fonts) {
+// Shared by the pickers' lists, which keep the entries they were made with.
+std::shared_ptr<const KnownLanguageEntries> knownLanguageEntries(const LanguageEntryFonts& fonts) {
     static QString madeFor;
-    static std::vector<KnownLanguageEntry> entries;
+    static std::shared_ptr<const KnownLanguageEntries> made;
     const QString key = fonts.plain.key() + QLatin1Char('|') + fonts.tag.key();
-    if (entries.empty() || madeFor != key) {
-        entries.clear();
-        entries.reserve(LanguageTag::allTags().size());
+    if (!made || madeFor != key) {
+        auto entries = std::make_shared<KnownLanguageEntries>();
+        entries->entries.reserve(LanguageTag::allTags().size());
+        entries->knItems.reserve(qsizetype(LanguageTag::allTags().size()));
         for (const auto& tag : LanguageTag::allTags()) {
             const QString text = QString::fromStdString(design_editor::languageEntryText(tag));
-            entries.push_back({text, QString::fromStdString(tag.otTag), entryWidth(fonts, text, LanguageRow::tag),
-                               knEntryItem(text, LanguageRow::tag)});
+            entries->entries.push_back({text, QString::fromStdString(tag.otTag), entryWidth(fonts, text, LanguageRow::tag)});
+            entries->knItems << knEntryItem(text, LanguageRow::tag);
         }
+        made = std::move(entries);
         madeFor = key;
     }
-    return entries;
+    return made;
 }
+
+// The rows of a language pop-up: its own first rows ("None", the recent languages), then the
+// shared entries of every known language, read where they are rather than copied into items.
+class LanguageEntryList : public QAbstractListModel {
+public:
+    struct OwnRow {
+        QString text;
+        QString otTag;
+        LanguageRow kind;
+        int width;
+    };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    void reset(std::vector<OwnRow> own, std::shared_ptr<const KnownLanguageEntries> known) {
+        beginResetModel();
+        own_ = std::move(own);
+        known_ = std::move(known);
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        if (parent.isValid()) return 0;
+        return int(own_.size() + (known_ ? known_->entries.size() : 0));
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) return {};
+        const auto row = size_t(index.row());
+        const bool own = row < own_.size();
+        const QString& text = own ? own_[row].text : known_->entries[row - own_.size()].text;
+        const LanguageRow kind = own ? own_[row].kind : LanguageRow::tag;
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole: return text;
+        case Qt::UserRole: return own ? own_[row].otTag : known_->entries[row - own_.size()].otTag;
+        case rowKindRole: return int(kind);
+        case rowWidthRole:
+            if (kind == LanguageRow::divider) return {};
+            return own ? own_[row].width : known_->entries[row - own_.size()].width;
+        case Qt::AccessibleDescriptionRole:
+            return kind == LanguageRow::divider ? QVariant(QStringLiteral("separator")) : QVariant();
+        default: return {};
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid()) return Qt::NoItemFlags;
+        const auto row = size_t(index.row());
+        if (row < own_.size() && (own_[row].kind == LanguageRow::divider || own_[row].kind == LanguageRow::header))
+            return Qt::NoItemFlags;
+        return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    }
+
+private:
+    std::vector<OwnRow> own_;
+    std::shared_ptr<const KnownLanguageEntries> known_;
+};
 
 std::vector<std::string> tagsOf(const std::vector<LanguageTag>& tags) {
     std::vector<std::string> names;
@@ -222,6 +287,7 @@ void HeaderLabelsEditor::refresh() { summary_->setVisible(value_.get().overviewL
 
 LanguagePicker::LanguagePicker(ui::Binding<std::optional<LanguageTag>> value, QWidget* parent)
     : QComboBox(parent), value_(std::move(value)) {
+    setModel(new LanguageEntryList(this));
     setItemDelegate(new LanguageEntryDelegate(this));
     setMaxVisibleItems(24);
     lastSeen_ = value_.get();
@@ -235,25 +301,14 @@ LanguagePicker::LanguagePicker(ui::Binding<std::optional<LanguageTag>> value, QW
 }
 
 void LanguagePicker::fillEntries(const std::vector<LanguageTag>& recent) {
-    auto* entries = qobject_cast<QStandardItemModel*>(model());
     const QSignalBlocker quiet(this);
-    QList<QStandardItem*> rows;
-    const auto& all = LanguageTag::allTags();
-    rows.reserve(qsizetype(all.size() + recent.size() + 4));
     const LanguageEntryFonts& fonts = static_cast<LanguageEntryDelegate*>(itemDelegate())->refreshFonts();
-    knItems_.clear();
-    knItems_.reserve(rows.capacity());
-    auto add = [this, &rows, &fonts](const QString& text, const QString& otTag, LanguageRow kind) {
-        knItems_ << knEntryItem(text, kind);
-        auto* row = new QStandardItem(text);
-        row->setData(otTag, Qt::UserRole);
-        row->setData(int(kind), rowKindRole);
-        if (kind != LanguageRow::divider) row->setData(entryWidth(fonts, text, kind), rowWidthRole);
-        if (kind == LanguageRow::divider || kind == LanguageRow::header) {
-            row->setFlags(Qt::NoItemFlags);
-            if (kind == LanguageRow::divider) row->setData(QStringLiteral("separator"), Qt::AccessibleDescriptionRole);
-        }
-        rows << row;
+    std::vector<LanguageEntryList::OwnRow> own;
+    own.reserve(recent.size() + 4);
+    QVariantList items;
+    auto add = [&own, &items, &fonts](const QString& text, const QString& otTag, LanguageRow kind) {
+        items << knEntryItem(text, kind);
+        own.push_back({text, otTag, kind, kind == LanguageRow::divider ? 0 : entryWidth(fonts, text, kind)});
     };
     add(tr("None"), QString(), LanguageRow::none);
     add(QString(), QString(), LanguageRow::divider);
@@ -265,16 +320,10 @@ void LanguagePicker::fillEntries(const std::vector<LanguageTag>& recent) {
         }
         add(QString(), QString(), LanguageRow::divider);
     }
-    for (const KnownLanguageEntry& known : knownLanguageEntries(fonts)) {
-        auto* row = new QStandardItem(known.text);
-        row->setData(known.otTag, Qt::UserRole);
-        row->setData(int(LanguageRow::tag), rowKindRole);
-        row->setData(known.width, rowWidthRole);
-        rows << row;
-        knItems_ << known.knItem;
-    }
-    entries->clear();
-    entries->appendColumn(rows);
+    auto known = knownLanguageEntries(fonts);
+    items << known->knItems;
+    knItems_ = std::move(items);
+    static_cast<LanguageEntryList*>(model())->reset(std::move(own), std::move(known));
     filledRecent_ = tagsOf(recent);
 }
 

@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -36,6 +35,9 @@ void setFaintText(QWidget* widget, const QPalette& surroundings, double opacity)
     colors.setColor(QPalette::WindowText, text);
     widget->setPalette(colors);
 }
+
+// The OpenType caption's opacity as a whole.
+constexpr double openTypeCaptionOpacity = 0.8;
 
 }  // namespace
 
@@ -72,7 +74,7 @@ void CaptionLink::paintEvent(QPaintEvent* event) {
     if (!ui::showsKeyboardFocus(this)) return;
     QPainter painter(this);
     QColor ring = palette().color(QPalette::Highlight);
-    ring.setAlphaF(0.6f);
+    ring.setAlphaF(ring.alphaF() * 0.6f);
     painter.setPen(QPen(ring, 1));
     painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
@@ -121,13 +123,10 @@ OpenTypeEditor::OpenTypeEditor(ui::Binding<OpenTypeFeatureConfiguration> value, 
     linkFont.setUnderline(true);
     link_->setFont(linkFont);
     link_->setAccessibleName(tr("feature tags"));
-    refreshColors();
     captionLayout->addWidget(link_);
     words(tr(" to turn on"));
+    refreshColors();
     captionLayout->addStretch(1);
-    auto* captionOpacity = new QGraphicsOpacityEffect(caption);
-    captionOpacity->setOpacity(0.8);
-    caption->setGraphicsEffect(captionOpacity);
     tagLayout->addWidget(caption);
     columnLayout->addWidget(tagStack);
 
@@ -146,10 +145,14 @@ OpenTypeEditor::OpenTypeEditor(ui::Binding<OpenTypeFeatureConfiguration> value, 
 }
 
 void OpenTypeEditor::refreshColors() {
-    // The words at 0.75 of the text colour, the link in the accent colour; both follow the scheme.
-    for (QLabel* words : captionWords_) setFaintText(words, palette(), 0.75);
+    // The words at 0.75 of the text colour, the link (and its focus ring) in the accent colour; both
+    // follow the scheme. The whole caption is at 0.8, folded into these colours.
+    for (QLabel* words : captionWords_) setFaintText(words, palette(), 0.75 * openTypeCaptionOpacity);
     QPalette linkColors = palette();
-    linkColors.setColor(QPalette::WindowText, linkColors.color(QPalette::Highlight));
+    QColor accent = linkColors.color(QPalette::Highlight);
+    accent.setAlphaF(float(accent.alphaF() * openTypeCaptionOpacity));
+    linkColors.setColor(QPalette::WindowText, accent);
+    linkColors.setColor(QPalette::Highlight, accent);
     link_->setPalette(linkColors);
 }
 

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTest>
 #include <QWidgetAction>
 
@@ -449,7 +448,7 @@ TEST_F(TextRowEditorsTest, TheLanguagePickerListsRecentLanguagesFirstAndRemember
     EXPECT_EQ(held.section.design.language()->otTag, "DEU");
     EXPECT_EQ(recentTags(), QStringList{"DEU"});
     EXPECT_EQ(picker->itemText(2), QStringLiteral("Recent"));
-    EXPECT_FALSE(qobject_cast<QStandardItemModel*>(picker->model())->item(2)->isEnabled());
+    EXPECT_FALSE(picker->model()->flags(picker->model()->index(2, 0)) & Qt::ItemIsEnabled) << "the header is no choice";
     EXPECT_EQ(picker->itemText(3), QStringLiteral("DEU\u2002 German"));
     EXPECT_EQ(picker->currentText(), QStringLiteral("DEU\u2002 German"));
 

@@ -170,6 +170,31 @@ TEST(OpenTypeEditor, TagsTypedAsWordsAndTheDefaultsSwitch) {
     EXPECT_EQ(stage.named<QLabel>(QStringLiteral("featureTagsLink"))->accessibleName(), "feature tags");
 }
 
+// "List the feature tags to turn on": every word at 0.75 of the text colour and the whole caption
+// at 0.8, so both runs of words alike; the link in the accent colour at 0.8.
+TEST(OpenTypeEditor, TheCaptionWordsShareOneFaintColour) {
+    OpenTypeFeatureConfiguration configuration;
+    configuration.defaults = true;
+    test::HeldSection held(typedSection(LayoutType::simple, {DesignAttributeValue::openType(configuration)}));
+    TypedPanel stage(held);
+    auto* link = stage.named<QLabel>(QStringLiteral("featureTagsLink"));
+    QWidget* caption = link->parentWidget();
+    const QPalette surroundings = caption->parentWidget()->palette();
+    QStringList words;
+    for (auto* label : caption->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (label == link) continue;
+        words << label->text();
+        EXPECT_NEAR(label->palette().color(QPalette::WindowText).alphaF(),
+                    surroundings.color(QPalette::WindowText).alphaF() * 0.6, 0.01)
+            << label->text().toStdString();
+    }
+    EXPECT_EQ(words, (QStringList{"List the ", " to turn on"}));
+    const QColor accent = surroundings.color(QPalette::Highlight);
+    const QColor linkColor = link->palette().color(QPalette::WindowText);
+    EXPECT_EQ(linkColor.rgb(), accent.rgb());
+    EXPECT_NEAR(linkColor.alphaF(), accent.alphaF() * 0.8, 0.01);
+}
+
 TEST(TrackingEditor, OneValueLayouts) {
     test::HeldSection held(typedSection(LayoutType::simple, {DesignAttributeValue::tracking({})}));
     TypedPanel stage(held);

@@ -311,15 +311,18 @@ double Font::underlineThickness() const {
 }
 
 Rect Font::boundingBox() const {
-    hb_face_t* face = state_->instance->face->face;
-    auto xMin = tableField<uint16_t>(face, tagHead, 36);
-    auto yMin = tableField<uint16_t>(face, tagHead, 38);
-    auto xMax = tableField<uint16_t>(face, tagHead, 40);
-    auto yMax = tableField<uint16_t>(face, tagHead, 42);
-    if (!xMin || !yMin || !xMax || !yMax) return {};
+    // xMin, yMin, xMax and yMax of the head table, read from one look at the table.
+    hb_blob_t* blob = hb_face_reference_table(state_->instance->face->face, tagHead);
+    unsigned length = 0;
+    const char* data = hb_blob_get_data(blob, &length);
+    if (!data || length < 44) {
+        hb_blob_destroy(blob);
+        return {};
+    }
+    const double x0 = static_cast<int16_t>(be16(data + 36)), y0 = static_cast<int16_t>(be16(data + 38));
+    const double x1 = static_cast<int16_t>(be16(data + 40)), y1 = static_cast<int16_t>(be16(data + 42));
+    hb_blob_destroy(blob);
     const double s = state_->size / unitsPerEm();
-    double x0 = static_cast<int16_t>(*xMin), y0 = static_cast<int16_t>(*yMin);
-    double x1 = static_cast<int16_t>(*xMax), y1 = static_cast<int16_t>(*yMax);
     return {x0 * s, y0 * s, (x1 - x0) * s, (y1 - y0) * s};
 }
 

@@ -84,20 +84,25 @@ bool cairoClusters(const GlyphRun& run, size_t glyphCount, bool& backward, std::
     const size_t n = c.size();
     const auto build = [&](auto ordered) {
         if (ordered(n - 1) >= run.text.size()) return false;
+        // At most one cluster a glyph: written in place, then cut to the clusters made.
+        clusters.resize(n);
+        cairo_text_cluster_t* out = clusters.data();
+        size_t made = 0;
         size_t i = 0;
         while (i < n) {
             const uint32_t cluster = ordered(i);
             size_t j = i + 1;
             while (j < n && ordered(j) == cluster) ++j;
-            const size_t start = clusters.empty() ? 0 : cluster;
+            const size_t start = made == 0 ? 0 : cluster;
             const size_t end = j < n ? ordered(j) : run.text.size();
             if (!isCharacterStart(run.text, cluster) || !isCharacterStart(run.text, end)) {
                 clusters.clear();
                 return false;
             }
-            clusters.push_back({static_cast<int>(end - start), static_cast<int>(j - i)});
+            out[made++] = {static_cast<int>(end - start), static_cast<int>(j - i)};
             i = j;
         }
+        clusters.resize(made);
         return true;
     };
     const uint32_t* data = c.data();
