@@ -75,6 +75,9 @@ constexpr uint8_t kGraphemeOther = 16;  // no grapheme rule but the default hold
 // characters among which lines break only so: the space, infix separators and closing parentheses.
 constexpr uint8_t kBreakLetter = 32;
 constexpr uint8_t kBreakPlain = 64;
+// A control of the grapheme rules (not CR or LF; ZWSP and U+FEFF among them): a cluster ends
+// before and after it.
+constexpr uint8_t kGraphemeControl = 128;
 
 struct CharacterFacts {
     uint8_t traits = 0;
@@ -89,6 +92,9 @@ CharacterFacts factsOf(UChar32 c) {
     if (needsGlyph(c)) facts.traits |= kNeedsGlyph;
     if (!U_IS_SURROGATE(c) && u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK) == U_GCB_OTHER) {
         facts.traits |= kGraphemeOther;
+    }
+    if (!U_IS_SURROGATE(c) && u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK) == U_GCB_CONTROL) {
+        facts.traits |= kGraphemeControl;
     }
     const auto lineBreak = u_getIntPropertyValue(c, UCHAR_LINE_BREAK);
     if (lineBreak == U_LB_ALPHABETIC && (U_GET_GC_MASK(c) & U_GC_L_MASK)) facts.traits |= kBreakLetter;
@@ -789,24 +795,36 @@ size_t ParagraphLayout::nextLineBreak() {
 void ParagraphLayout::markGraphemes(size_t end) {
     const size_t n = text_.size();
     UnitFacts facts;
+    const char16_t* const text = text_.data();
+    // Between two characters that no grapheme rule but the default concerns, and before and after
+    // a control, a cluster always ends.
+    const auto endsAfter = [&](size_t k) {  // k + 1 < n
+        const uint8_t a = facts.traits(text[k]);
+        const uint8_t b = facts.traits(text[k + 1]);
+        return ((a | b) & kGraphemeControl) != 0 || (a & b & kGraphemeOther) != 0;
+    };
     while (graphemeAt_ < end) {
         size_t g = graphemeAt_;
         unit(g).flags |= kGrapheme;
-        // Between two characters that no grapheme rule but the default concerns, a cluster always
-        // ends: most text needs no iterator. The iterator takes over where the text is not so plain.
-        if (g + 1 < n && (facts.traits(text_[g]) & kGraphemeOther) && (facts.traits(text_[g + 1]) & kGraphemeOther)) {
+        // Most text needs no iterator: it takes over where the text is not so plain.
+        if (g + 1 < n && endsAfter(g)) {
             // A run of such characters, each asked once (through plain pointers, as in shapeChunk).
             Unit* const from = &unit(g);
-            const char16_t* const text = text_.data();
             size_t k = g;
             do {
                 if (++k >= end) break;
                 from[k - g].flags |= kGrapheme;
-            } while (k + 1 < n && (facts.traits(text[k + 1]) & kGraphemeOther));
+            } while (k + 1 < n && endsAfter(k));
             g = k;
             graphemeAt_ = g;
             graphemesFollow_ = false;
             if (g >= end) break;
+        }
+        // The paragraph's last unit ends its cluster.
+        if (g + 1 == n) {
+            graphemeAt_ = n;
+            graphemesFollow_ = false;
+            break;
         }
         int32_t b = static_cast<int32_t>(g + 1);
         if (graphemes_) b = graphemesFollow_ ? graphemes_->next() : graphemes_->following(static_cast<int32_t>(g));
