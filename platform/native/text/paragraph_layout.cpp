@@ -661,8 +661,11 @@ ParagraphLayout::ParagraphLayout(std::shared_ptr<const AttributedString> text, s
     glyphs_ = takeSpare<ShapedGlyph>();
     // Text of letters, spaces and a few punctuation marks breaks after its spaces: it needs no
     // line break iterator.
-    spaceBreaks_ = breaksAtSpacesOnly(text_);
-    if (!spaceBreaks_) lineBreaks_ = makeBreakIterator(true, breakLocale_);
+    // One line of one chunk with glyphs ends only at the paragraph's end: the break opportunities
+    // inside it would change nothing.
+    endBreakOnly_ = !options_.wrap && !options_.forcedBreaks && options_.glyphs && text_.size() <= kChunkLength;
+    spaceBreaks_ = !endBreakOnly_ && breaksAtSpacesOnly(text_);
+    if (!spaceBreaks_ && !endBreakOnly_) lineBreaks_ = makeBreakIterator(true, breakLocale_);
     graphemes_ = makeBreakIterator(false, breakLocale_);
     // Each iterator keeps a shallow clone of the UText: only the paragraph's text must outlive them.
     UErrorCode status = U_ZERO_ERROR;
@@ -775,6 +778,11 @@ void ParagraphLayout::measureItemPiece(Item& item, size_t a, size_t upTo) {
 size_t ParagraphLayout::nextLineBreak() {
     const size_t n = text_.size();
     if (lineBreakAt_ >= n) return n;
+    if (endBreakOnly_) {
+        lineBreakAt_ = n;
+        breaks_.push_back({static_cast<uint32_t>(n), true});
+        return n;
+    }
     if (spaceBreaks_) {
         lineBreakAt_ = nextSpaceBreak(text_, lineBreakAt_);
         breaks_.push_back({static_cast<uint32_t>(lineBreakAt_), lineBreakAt_ >= n});

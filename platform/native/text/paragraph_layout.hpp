@@ -215,6 +215,7 @@ private:
     bool graphemesFollow_ = true;  // the grapheme iterator stands at graphemeAt_
     size_t lineBreakAt_ = 0;   // the line break iterator's position
     bool spaceBreaks_ = false;  // breaksAtSpacesOnly: no line break iterator
+    bool endBreakOnly_ = false;  // the one break opportunity is the paragraph's end
     std::unique_ptr<icu::BreakIterator> lineBreaks_;
     std::unique_ptr<icu::BreakIterator> graphemes_;
     std::vector<std::pair<FontRef, std::unordered_map<char32_t, FontRef>>> fallbacks_;  // per base font
