@@ -626,6 +626,28 @@ size_t nextSpaceBreak(std::u16string_view paragraph, size_t from) {
     return n;
 }
 
+bool leftToRightOnly(std::u16string_view paragraph) {
+    return std::all_of(paragraph.begin(), paragraph.end(), [](char16_t c) {
+        if (c < 0x0590) return true;
+        if (U16_IS_SURROGATE(c)) return false;
+        switch (u_charDirection(c)) {
+            case U_RIGHT_TO_LEFT:
+            case U_RIGHT_TO_LEFT_ARABIC:
+            case U_ARABIC_NUMBER:
+            case U_LEFT_TO_RIGHT_EMBEDDING:
+            case U_LEFT_TO_RIGHT_OVERRIDE:
+            case U_RIGHT_TO_LEFT_EMBEDDING:
+            case U_RIGHT_TO_LEFT_OVERRIDE:
+            case U_POP_DIRECTIONAL_FORMAT:
+            case U_FIRST_STRONG_ISOLATE:
+            case U_LEFT_TO_RIGHT_ISOLATE:
+            case U_RIGHT_TO_LEFT_ISOLATE:
+            case U_POP_DIRECTIONAL_ISOLATE: return false;
+            default: return true;
+        }
+    });
+}
+
 ParagraphLayout::ParagraphLayout(std::shared_ptr<const AttributedString> text, size_t start, size_t end,
                                  ParagraphOptions options)
     : string_(std::move(text)), start_(start), options_(options) {
@@ -637,30 +659,7 @@ ParagraphLayout::ParagraphLayout(std::shared_ptr<const AttributedString> text, s
     baseLevel_ = ubidi_getBaseDirection(text_.data(), n) == UBIDI_RTL ? 1 : 0;
     // Bidi levels once for the whole paragraph (a run that crosses a shaping chunk keeps its order);
     // text without right-to-left characters or bidi controls keeps the base level throughout.
-    // At base level 0, text without right-to-left letters, Arabic digits and bidi controls stays
-    // at level 0 whatever else it holds (European digits follow the base's strong L).
-    const auto leftToRightOnly = [&] {
-        return std::all_of(text_.begin(), text_.end(), [](char16_t c) {
-            if (c < 0x0590) return true;
-            if (U16_IS_SURROGATE(c)) return false;
-            switch (u_charDirection(c)) {
-                case U_RIGHT_TO_LEFT:
-                case U_RIGHT_TO_LEFT_ARABIC:
-                case U_ARABIC_NUMBER:
-                case U_LEFT_TO_RIGHT_EMBEDDING:
-                case U_LEFT_TO_RIGHT_OVERRIDE:
-                case U_RIGHT_TO_LEFT_EMBEDDING:
-                case U_RIGHT_TO_LEFT_OVERRIDE:
-                case U_POP_DIRECTIONAL_FORMAT:
-                case U_FIRST_STRONG_ISOLATE:
-                case U_LEFT_TO_RIGHT_ISOLATE:
-                case U_RIGHT_TO_LEFT_ISOLATE:
-                case U_POP_DIRECTIONAL_ISOLATE: return false;
-                default: return true;
-            }
-        });
-    };
-    if (baseLevel_ != 0 || !leftToRightOnly()) {
+    if (baseLevel_ != 0 || !leftToRightOnly(text_)) {
         // Letters of both directions with spaces and punctuation between them resolve without ICU.
         if (plainBidiLevels(text_, baseLevel_, levels_)) {
             if (baseLevel_ == 0 && std::all_of(levels_.begin(), levels_.end(), [](uint8_t l) { return l == 0; })) {
