@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <unicode/utf8.h>
+
 #include "app/foundation/special_characters.hpp"
 #include "platform/native/core/unicode.hpp"
 
@@ -70,6 +72,26 @@ std::string without(std::string_view text, const std::unordered_set<char32_t>& r
     // Fast path: the markers are not ASCII, so plain ASCII holds none of them.
     if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
         return std::string(text);
+    }
+    // Valid UTF-8 without ASCII among the removed code points: the kept characters' bytes are
+    // copied as they stand (a round trip through code points gives the same bytes).
+    if (std::none_of(removed.begin(), removed.end(), [](char32_t c) { return c < 0x80; })) {
+        std::string result;
+        result.reserve(text.size());
+        const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+        const auto length = static_cast<int32_t>(text.size());
+        bool valid = true;
+        for (int32_t i = 0; i < length && valid;) {
+            const int32_t start = i;
+            UChar32 c = 0;
+            U8_NEXT(bytes, i, length, c);
+            if (c < 0) {
+                valid = false;
+            } else if (c < 0x80 || !removed.count(static_cast<char32_t>(c))) {
+                result.append(text.data() + start, static_cast<size_t>(i - start));
+            }
+        }
+        if (valid) return result;
     }
     std::u32string kept;
     for (char32_t c : unicode::codePoints(text)) {

@@ -75,6 +75,9 @@ constexpr uint8_t kGraphemeOther = 16;  // no grapheme rule but the default hold
 // characters among which lines break only so: the space, infix separators and closing parentheses.
 constexpr uint8_t kBreakLetter = 32;
 constexpr uint8_t kBreakPlain = 64;
+// A control of the grapheme rules (not CR or LF; ZWSP and U+FEFF among them): a cluster ends
+// before and after it.
+constexpr uint8_t kGraphemeControl = 128;
 
 struct CharacterFacts {
     uint8_t traits = 0;
@@ -89,6 +92,9 @@ CharacterFacts factsOf(UChar32 c) {
     if (needsGlyph(c)) facts.traits |= kNeedsGlyph;
     if (!U_IS_SURROGATE(c) && u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK) == U_GCB_OTHER) {
         facts.traits |= kGraphemeOther;
+    }
+    if (!U_IS_SURROGATE(c) && u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK) == U_GCB_CONTROL) {
+        facts.traits |= kGraphemeControl;
     }
     const auto lineBreak = u_getIntPropertyValue(c, UCHAR_LINE_BREAK);
     if (lineBreak == U_LB_ALPHABETIC && (U_GET_GC_MASK(c) & U_GC_L_MASK)) facts.traits |= kBreakLetter;
@@ -620,6 +626,28 @@ size_t nextSpaceBreak(std::u16string_view paragraph, size_t from) {
     return n;
 }
 
+bool leftToRightOnly(std::u16string_view paragraph) {
+    return std::all_of(paragraph.begin(), paragraph.end(), [](char16_t c) {
+        if (c < 0x0590) return true;
+        if (U16_IS_SURROGATE(c)) return false;
+        switch (u_charDirection(c)) {
+            case U_RIGHT_TO_LEFT:
+            case U_RIGHT_TO_LEFT_ARABIC:
+            case U_ARABIC_NUMBER:
+            case U_LEFT_TO_RIGHT_EMBEDDING:
+            case U_LEFT_TO_RIGHT_OVERRIDE:
+            case U_RIGHT_TO_LEFT_EMBEDDING:
+            case U_RIGHT_TO_LEFT_OVERRIDE:
+            case U_POP_DIRECTIONAL_FORMAT:
+            case U_FIRST_STRONG_ISOLATE:
+            case U_LEFT_TO_RIGHT_ISOLATE:
+            case U_RIGHT_TO_LEFT_ISOLATE:
+            case U_POP_DIRECTIONAL_ISOLATE: return false;
+            default: return true;
+        }
+    });
+}
+
 ParagraphLayout::ParagraphLayout(std::shared_ptr<const AttributedString> text, size_t start, size_t end,
                                  ParagraphOptions options)
     : string_(std::move(text)), start_(start), options_(options) {
@@ -631,7 +659,7 @@ ParagraphLayout::ParagraphLayout(std::shared_ptr<const AttributedString> text, s
     baseLevel_ = ubidi_getBaseDirection(text_.data(), n) == UBIDI_RTL ? 1 : 0;
     // Bidi levels once for the whole paragraph (a run that crosses a shaping chunk keeps its order);
     // text without right-to-left characters or bidi controls keeps the base level throughout.
-    if (baseLevel_ != 0 || std::any_of(text_.begin(), text_.end(), [](char16_t c) { return c >= 0x0590; })) {
+    if (baseLevel_ != 0 || !leftToRightOnly(text_)) {
         // Letters of both directions with spaces and punctuation between them resolve without ICU.
         if (plainBidiLevels(text_, baseLevel_, levels_)) {
             if (baseLevel_ == 0 && std::all_of(levels_.begin(), levels_.end(), [](uint8_t l) { return l == 0; })) {
@@ -655,8 +683,11 @@ ParagraphLayout::ParagraphLayout(std::shared_ptr<const AttributedString> text, s
     glyphs_ = takeSpare<ShapedGlyph>();
     // Text of letters, spaces and a few punctuation marks breaks after its spaces: it needs no
     // line break iterator.
-    spaceBreaks_ = breaksAtSpacesOnly(text_);
-    if (!spaceBreaks_) lineBreaks_ = makeBreakIterator(true, breakLocale_);
+    // One line of one chunk with glyphs ends only at the paragraph's end: the break opportunities
+    // inside it would change nothing.
+    endBreakOnly_ = !options_.wrap && !options_.forcedBreaks && options_.glyphs && text_.size() <= kChunkLength;
+    spaceBreaks_ = !endBreakOnly_ && breaksAtSpacesOnly(text_);
+    if (!spaceBreaks_ && !endBreakOnly_) lineBreaks_ = makeBreakIterator(true, breakLocale_);
     graphemes_ = makeBreakIterator(false, breakLocale_);
     // Each iterator keeps a shallow clone of the UText: only the paragraph's text must outlive them.
     UErrorCode status = U_ZERO_ERROR;
@@ -769,6 +800,11 @@ void ParagraphLayout::measureItemPiece(Item& item, size_t a, size_t upTo) {
 size_t ParagraphLayout::nextLineBreak() {
     const size_t n = text_.size();
     if (lineBreakAt_ >= n) return n;
+    if (endBreakOnly_) {
+        lineBreakAt_ = n;
+        breaks_.push_back({static_cast<uint32_t>(n), true});
+        return n;
+    }
     if (spaceBreaks_) {
         lineBreakAt_ = nextSpaceBreak(text_, lineBreakAt_);
         breaks_.push_back({static_cast<uint32_t>(lineBreakAt_), lineBreakAt_ >= n});
@@ -789,24 +825,36 @@ size_t ParagraphLayout::nextLineBreak() {
 void ParagraphLayout::markGraphemes(size_t end) {
     const size_t n = text_.size();
     UnitFacts facts;
+    const char16_t* const text = text_.data();
+    // Between two characters that no grapheme rule but the default concerns, and before and after
+    // a control, a cluster always ends.
+    const auto endsAfter = [&](size_t k) {  // k + 1 < n
+        const uint8_t a = facts.traits(text[k]);
+        const uint8_t b = facts.traits(text[k + 1]);
+        return ((a | b) & kGraphemeControl) != 0 || (a & b & kGraphemeOther) != 0;
+    };
     while (graphemeAt_ < end) {
         size_t g = graphemeAt_;
         unit(g).flags |= kGrapheme;
-        // Between two characters that no grapheme rule but the default concerns, a cluster always
-        // ends: most text needs no iterator. The iterator takes over where the text is not so plain.
-        if (g + 1 < n && (facts.traits(text_[g]) & kGraphemeOther) && (facts.traits(text_[g + 1]) & kGraphemeOther)) {
+        // Most text needs no iterator: it takes over where the text is not so plain.
+        if (g + 1 < n && endsAfter(g)) {
             // A run of such characters, each asked once (through plain pointers, as in shapeChunk).
             Unit* const from = &unit(g);
-            const char16_t* const text = text_.data();
             size_t k = g;
             do {
                 if (++k >= end) break;
                 from[k - g].flags |= kGrapheme;
-            } while (k + 1 < n && (facts.traits(text[k + 1]) & kGraphemeOther));
+            } while (k + 1 < n && endsAfter(k));
             g = k;
             graphemeAt_ = g;
             graphemesFollow_ = false;
             if (g >= end) break;
+        }
+        // The paragraph's last unit ends its cluster.
+        if (g + 1 == n) {
+            graphemeAt_ = n;
+            graphemesFollow_ = false;
+            break;
         }
         int32_t b = static_cast<int32_t>(g + 1);
         if (graphemes_) b = graphemesFollow_ ? graphemes_->next() : graphemes_->following(static_cast<int32_t>(g));

@@ -85,6 +85,11 @@ size_t nextSpaceBreak(std::u16string_view paragraph, size_t from);
 // the levels ICU's ubidi_getLevels gives. False, levels unspecified, for any other paragraph.
 bool plainBidiLevels(std::u16string_view paragraph, uint8_t baseLevel, std::vector<uint8_t>& levels);
 
+// Whether every level of a paragraph at base level 0 is 0 by its characters alone: it holds no
+// right-to-left letters, Arabic digits or bidi controls (European digits follow the base's L; a
+// surrogate counts as right-to-left). Such a paragraph needs no bidi pass.
+bool leftToRightOnly(std::u16string_view paragraph);
+
 struct LineLayout {
     LineLayout() = default;
     explicit LineLayout(std::pmr::memory_resource* memory) : runs(memory), clusterBoxes(memory) {}
@@ -215,6 +220,7 @@ private:
     bool graphemesFollow_ = true;  // the grapheme iterator stands at graphemeAt_
     size_t lineBreakAt_ = 0;   // the line break iterator's position
     bool spaceBreaks_ = false;  // breaksAtSpacesOnly: no line break iterator
+    bool endBreakOnly_ = false;  // the one break opportunity is the paragraph's end
     std::unique_ptr<icu::BreakIterator> lineBreaks_;
     std::unique_ptr<icu::BreakIterator> graphemes_;
     std::vector<std::pair<FontRef, std::unordered_map<char32_t, FontRef>>> fallbacks_;  // per base font

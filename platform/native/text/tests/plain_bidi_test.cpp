@@ -91,5 +91,26 @@ TEST(PlainBidi, otherCharactersNeedICU) {
     }
 }
 
+// Text said to be left to right only is all at level 0 at base level 0, as ICU finds it.
+TEST(PlainBidi, leftToRightOnlyTextIsAllAtLevelZero) {
+    const std::u16string alphabet =
+        u"a1 .\u200B\uFEFF\u0301\u2009\u00A0\u20AC\u05D0\u0660\u202B\u202C\u2067\u2069\u0628\u0300(";
+    std::mt19937 random(20261220);
+    size_t plain = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::u16string text;
+        const int count = std::uniform_int_distribution<int>(1, 8)(random);
+        for (int i = 0; i < count; ++i) text += alphabet[std::uniform_int_distribution<size_t>(0, alphabet.size() - 1)(random)];
+        if (!leftToRightOnly(text)) continue;
+        ++plain;
+        EXPECT_EQ(icuLevels(text, 0), std::vector<uint8_t>(text.size(), 0)) << bidiHex(text);
+    }
+    EXPECT_GT(plain, 100u);
+    for (const std::u16string text : {u"a\u05D0", u"1\u0660", u"a\u202Eb", u"a\u2067b", u"\U0001E900"}) {
+        EXPECT_FALSE(leftToRightOnly(text)) << bidiHex(text);
+    }
+    EXPECT_TRUE(leftToRightOnly(u"as\u200Bcii\u200Bcircu\uFEFFm 12\u0301"));
+}
+
 }  // namespace
 }  // namespace kn::text::detail

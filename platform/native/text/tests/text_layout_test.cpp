@@ -6,6 +6,8 @@
 #include <random>
 #include <thread>
 
+#include <unicode/brkiter.h>
+
 #include "platform/native/text/tests/test_attributes.hpp"
 #include "platform/native/text/text_layout.hpp"
 #include "tests/support/test_support.hpp"
@@ -104,6 +106,34 @@ TEST(TextLayout, GreedyFillingAndWidths) {
     EXPECT_EQ(rangesOf(u"aaa\u00A0bbb", 25), (Ranges{{0, 5}, {5, 2}}));
     TextLayout zw(AttributedString(u"aaa\u200Bb\u200Dc", attrs()), {{1000, 100}});
     EXPECT_DOUBLE_EQ(layOut(zw).widths[0], 25);  // default-ignorable characters have no advance
+}
+
+// Tracking goes after every grapheme cluster, so the clusters the layout finds show in the width:
+// they are ICU's, also where controls (ZWSP, U+FEFF, the markers of glyph-name labels) stand
+// beside marks, joiners, surrogates and line ends.
+TEST(TextLayout, TrackingCountsTheGraphemeClustersOfIcu) {
+    const auto width = [](const std::u16string& text, std::optional<double> tracking) {
+        TextAttributes a = attrs();
+        a.tracking = tracking;
+        TextLayout layout(AttributedString(text, a), {{1000, 100}});
+        return layOut(layout).widths.at(0);
+    };
+    const auto clusters = [](const std::u16string& text) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        const icu::UnicodeString string(false, text.data(), static_cast<int32_t>(text.size()));
+        it->setText(string);
+        size_t count = 0;
+        for (int32_t b = it->next(); b != icu::BreakIterator::DONE; b = it->next()) ++count;
+        return count;
+    };
+    for (const std::u16string text :
+         {u"a\u200B\u0301b", u"ab\uFEFF\u0301c", u"\u200B\u0301", u"a\u0301\u200Bb\uFEFFc", u"\u0301\u200B",
+          u"a\u200B", u"\uFEFF\u200D\u200Bx", u"a\u200D\u200B\U0001F44D\U0001F3FD\uFEFFb", u"e\u0301\u0302\uFEFF",
+          u"as\u200Bcii\u200Bcircu\uFEFFm", u"\u200B\u200B\uFEFF"}) {
+        SCOPED_TRACE(utf8(text));
+        EXPECT_DOUBLE_EQ(width(text, 1) - width(text, std::nullopt), static_cast<double>(clusters(text)));
+    }
 }
 
 TEST(TextLayout, TabsAdvanceToMultiplesOf28) {
