@@ -439,42 +439,29 @@ private:
 
         // Each kind in one path; opaque within a layer.
         void stroke(Canvas& canvas, double width, bool inLayer) const {
-            const auto strokePairs = [&canvas](const std::vector<Point>& points) {
-                for (size_t i = 0; i + 1 < points.size(); i += 2) {
-                    canvas.moveTo(points[i]);
-                    canvas.addLineTo(points[i + 1]);
+            const auto strokeOne = [&](bool dashed, bool flatEnds, const std::vector<Point>& pairs, bool withBoxes) {
+                if (pairs.empty() && !withBoxes) return;
+                canvas.saveGState();
+                setMetricLineStyle(canvas, width, dashed, inLayer);
+                if (flatEnds) canvas.setLineCap(LineCap::butt);
+                canvas.beginPath();
+                if (withBoxes) {
+                    for (size_t i = 0; i + 3 < boxes.size(); i += 4) {
+                        canvas.moveTo(boxes[i]);
+                        for (size_t k = 1; k < 4; ++k) canvas.addLineTo(boxes[i + k]);
+                        canvas.closePath();
+                    }
                 }
+                for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
+                    canvas.moveTo(pairs[i]);
+                    canvas.addLineTo(pairs[i + 1]);
+                }
+                canvas.strokePath();
+                canvas.restoreGState();
             };
-            if (!solid.empty() || !boxes.empty()) {
-                canvas.saveGState();
-                setMetricLineStyle(canvas, width, false, inLayer);
-                canvas.beginPath();
-                for (size_t i = 0; i + 3 < boxes.size(); i += 4) {
-                    canvas.moveTo(boxes[i]);
-                    for (size_t k = 1; k < 4; ++k) canvas.addLineTo(boxes[i + k]);
-                    canvas.closePath();
-                }
-                strokePairs(solid);
-                canvas.strokePath();
-                canvas.restoreGState();
-            }
-            if (!flat.empty()) {
-                canvas.saveGState();
-                setMetricLineStyle(canvas, width, false, inLayer);
-                canvas.setLineCap(LineCap::butt);
-                canvas.beginPath();
-                strokePairs(flat);
-                canvas.strokePath();
-                canvas.restoreGState();
-            }
-            if (!dashed.empty()) {
-                canvas.saveGState();
-                setMetricLineStyle(canvas, width, true, inLayer);
-                canvas.beginPath();
-                strokePairs(dashed);
-                canvas.strokePath();
-                canvas.restoreGState();
-            }
+            strokeOne(false, false, solid, !boxes.empty());
+            strokeOne(false, true, flat, false);
+            strokeOne(true, false, dashed, false);
         }
     };
 

@@ -150,6 +150,10 @@ Size suggestFrameSize(const AttributedString& text, Size constraints, TextRange*
     // its lines are only measured.
     TextLayout layout(std::shared_ptr<const AttributedString>(std::shared_ptr<void>(), &text), container,
                       TextLayout::LineContent::measures);
+    return linesSize(layout, maxHeight, fitRange);
+}
+
+Size linesSize(TextLayout& layout, double maxHeight, TextRange* fitRange) {
     double width = 0;
     double height = 0;
     size_t end = 0;

@@ -98,6 +98,9 @@ double containerWidth(double rectWidth);
 // without hanging whitespace and the height of the lines that fit. `fitRange` receives the
 // characters that fit.
 Size suggestFrameSize(const AttributedString& text, Size constraints, TextRange* fitRange = nullptr);
+// The same size for the lines of a layout already made (laid out further as needed): the widest
+// line's width and the height of the lines that fit `maxHeight`.
+Size linesSize(TextLayout& layout, double maxHeight, TextRange* fitRange = nullptr);
 // The number of lines of a frame of the whole text in a rectangle of that size at the origin.
 size_t lineCount(const AttributedString& text, Size size);
 // The size of the text without a width limit.

@@ -151,26 +151,6 @@ RecentLayouts& recentLayouts() {
     return layouts;
 }
 
-// The size of the lines of a layout that fit the height, as suggestFrameSize gives it for the
-// layout's text and width.
-Size sizeOfLines(text::TextLayout& layout, double maxHeight) {
-    double width = 0;
-    double height = 0;
-    layout.enumerateLayoutFragments([&](text::TextLayoutFragment& fragment) {
-        for (size_t i = 0;; ++i) {
-            const text::TextLineFragment* line = fragment.lineFragment(i);
-            if (!line) break;
-            const double lineHeight = line->typographicBounds().size.height;
-            if (height + lineHeight > maxHeight) return false;
-            height += lineHeight;
-            width = std::max(width, line->contentWidth());
-        }
-        return true;
-    });
-    const auto clamp = [](double v) { return (std::isnan(v) || v < 0) ? 0.0 : v; };
-    return {clamp(width), clamp(height)};
-}
-
 size_t codePointCount(const std::u16string& text, size_t end) {
     size_t count = 0;
     for (size_t i = 0; i < end && i < text.size(); ++i) {
@@ -236,7 +216,7 @@ Size textSize(const AttributedString& text, std::optional<double> width, std::op
     const Size constraints{limit(width), limit(height)};
     // A text just set into a box of that width is measured by the lines already laid out.
     const double layoutWidth = text::frame_setter::containerWidth(constraints.width);
-    if (auto layout = recentLayouts().find(text, layoutWidth)) return sizeOfLines(*layout, constraints.height);
+    if (auto layout = recentLayouts().find(text, layoutWidth)) return text::frame_setter::linesSize(*layout, constraints.height);
     return text::frame_setter::suggestFrameSize(text, constraints);
 }
 
