@@ -1,12 +1,11 @@
 #include "app/preferences/report_sender.hpp"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <mutex>
 #include <vector>
 
 #include "app/foundation/console.hpp"
+#include "app/preferences/curl_library.hpp"
 #include "app/preferences/report_spool.hpp"
 
 namespace kn {
@@ -40,29 +39,29 @@ void ReportSender::wake() {
 }
 
 std::optional<long> ReportSender::post(const std::string& endpoint, const std::string& body) {
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    CURL* curl = curl_easy_init();
+    const curl::Library* lib = curl::library();
+    if (!lib) return std::nullopt;
+    CURL* curl = lib->easyInit();
     if (!curl) return std::nullopt;
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-    curl_easy_setopt(curl, CURLOPT_URL, endpoint.c_str());
-    curl_easy_setopt(curl, CURLOPT_POST, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 15L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discardResponse);
+    curl_slist* headers = lib->slistAppend(nullptr, "Content-Type: application/json");
+    lib->easySetopt(curl, CURLOPT_URL, endpoint.c_str());
+    lib->easySetopt(curl, CURLOPT_POST, 1L);
+    lib->easySetopt(curl, CURLOPT_POSTFIELDS, body.data());
+    lib->easySetopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+    lib->easySetopt(curl, CURLOPT_HTTPHEADER, headers);
+    lib->easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->easySetopt(curl, CURLOPT_CONNECTTIMEOUT, 15L);
+    lib->easySetopt(curl, CURLOPT_TIMEOUT, 30L);
+    lib->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib->easySetopt(curl, CURLOPT_WRITEFUNCTION, discardResponse);
     std::optional<long> status;
-    if (curl_easy_perform(curl) == CURLE_OK) {
+    if (lib->easyPerform(curl) == CURLE_OK) {
         long code = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+        lib->easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &code);
         status = code;
     }
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    lib->slistFreeAll(headers);
+    lib->easyCleanup(curl);
     return status;
 }
 

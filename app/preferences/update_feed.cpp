@@ -1,12 +1,9 @@
 #include "app/preferences/update_feed.hpp"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <fstream>
-#include <mutex>
 #include <stdexcept>
 #include <system_error>
 
@@ -14,6 +11,7 @@
 #include "app/coding/json_coder.hpp"
 #include "app/foundation/url_extensions.hpp"
 #include "app/foundation/user_defaults_extensions.hpp"
+#include "app/preferences/curl_library.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 
 #ifndef KN_UPDATE_FEED_URL
@@ -143,29 +141,29 @@ size_t collectFeedBytes(char* data, size_t size, size_t count, void* context) {
 }
 
 Response readWeb(const std::string& address) {
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    CURL* curl = curl_easy_init();
+    const curl::Library* lib = curl::library();
+    if (!lib) return feedFailure("The feed could not be requested.");
+    CURL* curl = lib->easyInit();
     if (!curl) return feedFailure("The feed could not be requested.");
     FeedDownload download;
     const long seconds = long(readTimeout.count());
-    curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, seconds);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, seconds);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maximumSize));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectFeedBytes);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &download);
-    const CURLcode result = curl_easy_perform(curl);
+    lib->easySetopt(curl, CURLOPT_URL, address.c_str());
+    lib->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib->easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    lib->easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    lib->easySetopt(curl, CURLOPT_MAXREDIRS, 5L);
+    lib->easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->easySetopt(curl, CURLOPT_CONNECTTIMEOUT, seconds);
+    lib->easySetopt(curl, CURLOPT_TIMEOUT, seconds);
+    lib->easySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maximumSize));
+    lib->easySetopt(curl, CURLOPT_WRITEFUNCTION, collectFeedBytes);
+    lib->easySetopt(curl, CURLOPT_WRITEDATA, &download);
+    const CURLcode result = lib->easyPerform(curl);
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
+    lib->easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    lib->easyCleanup(curl);
     if (download.tooLarge || result == CURLE_FILESIZE_EXCEEDED) return feedFailure("The feed is larger than 1 MiB.");
-    if (result != CURLE_OK) return feedFailure(std::string("The feed could not be read: ") + curl_easy_strerror(result));
+    if (result != CURLE_OK) return feedFailure(std::string("The feed could not be read: ") + lib->easyStrerror(result));
     if (status < 200 || status > 299) return feedFailure("The feed server answered with status " + std::to_string(status) + ".");
     return {std::move(download.body), {}};
 }
