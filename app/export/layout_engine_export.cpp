@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "platform/native/core/unicode.hpp"
 #include "platform/native/files/paths.hpp"
 #include "platform/native/graphics/pdf_document.hpp"
+#include "platform/native/text/shaping_cache.hpp"
 
 namespace kn {
 
@@ -218,6 +220,8 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
             continue;
         }
 
+        // Pagination and drawing lay the same texts out: what the one shapes, the other finds.
+        std::optional<text::ShapingCacheScope> shaping(std::in_place);
         TextLayoutCoordinator coordinator;
         const auto activeFonts = ProofFontCollection::activeAvailableFonts(proof.fonts.styles());
         const auto& settings = proof.settings;
@@ -262,6 +266,7 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
                 pageNumber = document->pageCount() + 1;
             }
         }
+        shaping.reset();
         if (options.stop.stop_requested()) {
             // A stopped export leaves nothing behind: the unfinished PDF goes.
             try {
