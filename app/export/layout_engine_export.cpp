@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -131,6 +130,9 @@ int64_t drawTextPages(const ExportPageContext& context, const ProofSection& sect
     }
     const auto facts = section_left_out::whatTheTextLeavesOut(section, defaultStyle, activeFonts);
     for (const auto& fact : facts) notes.add(section, fact);
+    // Pagination and drawing lay the same texts out: what the one shapes, the other finds. The
+    // shaped text is let go of with the section.
+    const text::ShapingCacheScope shaping;
     const auto result = coordinator.perform([&](TextLayoutCoordinator& on) {
         return on.layoutSynchronously(request->first, request->second, stop);
     });
@@ -220,8 +222,6 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
             continue;
         }
 
-        // Pagination and drawing lay the same texts out: what the one shapes, the other finds.
-        std::optional<text::ShapingCacheScope> shaping(std::in_place);
         TextLayoutCoordinator coordinator;
         const auto activeFonts = ProofFontCollection::activeAvailableFonts(proof.fonts.styles());
         const auto& settings = proof.settings;
@@ -266,7 +266,6 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
                 pageNumber = document->pageCount() + 1;
             }
         }
-        shaping.reset();
         if (options.stop.stop_requested()) {
             // A stopped export leaves nothing behind: the unfinished PDF goes.
             try {

@@ -14,8 +14,8 @@ namespace {
 
 // HarfBuzz reads up to five code points of context on each side: ten code units hold them.
 constexpr size_t kContextUnits = 10;
-// The glyphs kept at most (some 6 MB); past them the cache starts over.
-constexpr size_t kKeptGlyphs = 1u << 18;
+// The glyphs and code units of text kept at most (some 6 MB); past them the cache starts over.
+constexpr size_t kKeptUnits = 1u << 18;
 
 struct Key {
     std::u16string text;  // the context before, the part shaped, the context after
@@ -53,7 +53,7 @@ struct Cache {
     std::mutex mutex;
     int scopes = 0;
     std::unordered_map<Key, Entry, KeyHash> entries;
-    size_t glyphs = 0;
+    size_t units = 0;  // the glyphs and the key texts of the entries
     Counts counts;
 };
 
@@ -115,12 +115,12 @@ void keep(const Request& request, const std::vector<ShapedGlyph>& glyphs, size_t
     Cache& c = cache();
     std::lock_guard lock(c.mutex);
     if (c.scopes == 0) return;
-    if (c.glyphs + entry.glyphs.size() > kKeptGlyphs) {
+    const size_t count = entry.glyphs.size() + key.text.size();
+    if (c.units + count > kKeptUnits) {
         c.entries.clear();
-        c.glyphs = 0;
+        c.units = 0;
     }
-    const size_t count = entry.glyphs.size();
-    if (c.entries.try_emplace(std::move(key), std::move(entry)).second) c.glyphs += count;
+    if (c.entries.try_emplace(std::move(key), std::move(entry)).second) c.units += count;
 }
 
 Counts counts() {
@@ -146,7 +146,7 @@ ShapingCacheScope::~ShapingCacheScope() {
         detail::shaping_cache::openScopes.fetch_sub(1, std::memory_order_relaxed);
         if (--c.scopes == 0) {
             gone.swap(c.entries);
-            c.glyphs = 0;
+            c.units = 0;
         }
     }
     // The fonts go after the lock is let go: a font's last reference may take locks of its own.
