@@ -723,8 +723,7 @@ std::shared_ptr<const FreeTypeFace> Font::freeTypeFace() const {
     const FontInstance& instance = *state_->instance;
     std::call_once(instance.freeTypeOnce, [&instance] {
         // FreeType and Cairo get the re-written face only, never the file's own bytes.
-        const EmbeddedFace& embedded = instance.face->embedded(instance.file->path().string(),
-                                                                    instance.file->internals().identity);
+        const EmbeddedFace& embedded = instance.face->embedded(instance.file->path().string());
         if (embedded.stored) {
             instance.freeType = std::make_shared<FreeTypeFace>(embedded.stored, 0, instance.coordinates);
             return;

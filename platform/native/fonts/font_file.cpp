@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <mutex>
-#include <optional>
 #include <system_error>
 
 #include "platform/native/files/file_error.hpp"
@@ -341,80 +339,12 @@ bool FontFaceData::outlineDataTooShort(unsigned glyph) const {
     return flags > data.length || data.length - flags < (points + 255) / 256;
 }
 
-namespace {
-
-// Faces re-written in memory, kept beyond the files they came from: a few small ones (the fonts
-// of a proof, exported again and again), newest last. The re-writing parses and writes every
-// table, which costs a text export more than laying out a page.
-class RewrittenFaces {
-public:
-    static constexpr size_t keptBytes = 16u << 20;
-    static constexpr size_t largestKept = 4u << 20;
-
-    std::optional<EmbeddedFace> find(const std::string& identity, unsigned index) {
-        std::lock_guard lock(mutex_);
-        for (auto it = faces_.begin(); it != faces_.end(); ++it) {
-            if (it->identity != identity || it->index != index) continue;
-            Entry entry = std::move(*it);
-            faces_.erase(it);
-            faces_.push_back(std::move(entry));
-            return faces_.back().face;
-        }
-        return std::nullopt;
-    }
-
-    void keep(const std::string& identity, unsigned index, const EmbeddedFace& face) {
-        if (!face.data || face.length > largestKept || identity.empty()) return;
-        std::lock_guard lock(mutex_);
-        for (auto it = faces_.begin(); it != faces_.end(); ++it) {
-            if (it->identity == identity && it->index == index) {
-                bytes_ -= it->face.length;
-                faces_.erase(it);
-                break;
-            }
-        }
-        faces_.push_back({identity, index, face});
-        bytes_ += face.length;
-        while (bytes_ > keptBytes && !faces_.empty()) {
-            bytes_ -= faces_.front().face.length;
-            faces_.erase(faces_.begin());
-        }
-    }
-
-private:
-    struct Entry {
-        std::string identity;
-        unsigned index = 0;
-        EmbeddedFace face;
-    };
-    std::mutex mutex_;
-    std::vector<Entry> faces_;
-    size_t bytes_ = 0;
-};
-
-RewrittenFaces& rewrittenFaces() {
-    static RewrittenFaces faces;
-    return faces;
-}
-
-}  // namespace
-
-const EmbeddedFace& FontFaceData::embedded(const std::string& label, const std::string& identity) const {
+const EmbeddedFace& FontFaceData::embedded(const std::string& label) const {
     std::call_once(embeddedOnce, [&] {
-        // Files read from memory have identities of their own that never come back.
-        const bool keeps = identity.rfind("memory:", 0) != 0;
-        if (keeps) {
-            if (auto kept = rewrittenFaces().find(identity, index)) {
-                embeddedFace = std::move(*kept);
-                return;
-            }
-        }
         embeddedFace = rewriteFace(face, glyphCount, StoredFaceBytes::defaultFolders());
         if (!embeddedFace.data && !embeddedFace.stored) {
             std::fprintf(stderr, "Kerniva: %s (face %u): %s; its glyphs are drawn as outlines, not embedded.\n",
                          label.c_str(), index, embeddedFace.problem.c_str());
-        } else if (keeps) {
-            rewrittenFaces().keep(identity, index, embeddedFace);
         }
     });
     return embeddedFace;

@@ -58,10 +58,8 @@ struct FontFaceData {
     FontVariation variationAt(const std::vector<double>& coordinates) const;
 
     // The face as re-written for FreeType and Cairo, made once on first use; when the face cannot
-    // be re-written, a warning naming `label` goes to standard error. `identity` is the file's
-    // (path, size and modification time): the last few faces re-written in memory are kept for
-    // it, so that a file opened again (each export lets go of its fonts) is not re-written anew.
-    const EmbeddedFace& embedded(const std::string& label, const std::string& identity) const;
+    // be re-written, a warning naming `label` goes to standard error.
+    const EmbeddedFace& embedded(const std::string& label) const;
     mutable std::once_flag embeddedOnce;
     mutable EmbeddedFace embeddedFace;
 
