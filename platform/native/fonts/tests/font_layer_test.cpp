@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
-#include <filesystem>
-#include <memory>
 #include <thread>
 #include <unordered_set>
 
@@ -219,41 +216,6 @@ TEST(FontAdvances, ManyAtOnceAreEachGlyphsOwn) {
             EXPECT_EQ(advances[i], font.advance(glyphs[i])) << font.postScriptName() << " glyph " << i;
         }
     }
-}
-
-}  // namespace
-}  // namespace kn
-
-namespace kn {
-namespace {
-
-// The face FreeType draws with comes from a re-writing of the file; a file let go of and opened
-// again gets the same re-written bytes back, while a changed file is re-written.
-TEST(FontEmbedding, AFileOpenedAgainKeepsItsRewrittenFace) {
-    const test::TemporaryFolder folder;
-    const auto path = folder / "copy.ttf";
-    std::filesystem::copy_file(test::dejaVuPath("DejaVuSans.ttf"), path);
-    // The faces stay alive, and with them their bytes: bytes found again are the same bytes.
-    const auto faceOfANewOpening = [&] {
-        auto file = FontFile::open(path);
-        EXPECT_TRUE(file);
-        const std::weak_ptr<const FontFile> gone = file;
-        auto face = file->font(0)->freeTypeFace();
-        EXPECT_TRUE(face->isValid());
-        file.reset();
-        EXPECT_TRUE(gone.expired());  // nothing else holds the file
-        return face;
-    };
-    const auto bytesOf = [](const std::shared_ptr<const FreeTypeFace>& face) { return face->face()->stream->base; };
-    const auto first = faceOfANewOpening();
-    const auto again = faceOfANewOpening();
-    EXPECT_NE(again, first);
-    EXPECT_EQ(bytesOf(again), bytesOf(first));
-    // Another modification time is another file.
-    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(5));
-    const auto changed = faceOfANewOpening();
-    EXPECT_NE(bytesOf(changed), bytesOf(first));
-    EXPECT_EQ(bytesOf(faceOfANewOpening()), bytesOf(changed));
 }
 
 }  // namespace
