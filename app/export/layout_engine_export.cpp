@@ -232,6 +232,8 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
         const ExportPageContext context{*document, pageSize, settings, header};
 
         int64_t pageNumber = 1;
+        // The sections' texts are processed with lexicons of the proof's fonts, made once for all.
+        const ilr::TextLexiconScope lexicons;
         for (const auto& section : proof.sections.activeSections()) {
             // A section that cannot be drawn (its image unreadable midway, a value no page can hold)
             // is left out; the others are exported.
