@@ -280,7 +280,7 @@ private:
     // document's rest for each page would make the time grow with the square of its length; it
     // starts small because the text a page is given is read (itemised) as far as a chunk reaches,
     // however little of it the page shows.
-    int64_t remainderWindow_ = 1024;
+    int64_t remainderWindow_ = 512;
 };
 
 }  // namespace
