@@ -1,7 +1,5 @@
 #include "platform/native/text/paragraph_layout.hpp"
 
-#include "platform/native/text/shaping_cache.hpp"
-
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/ubidi.h>
