@@ -112,12 +112,14 @@ void keep(const Request& request, const std::vector<ShapedGlyph>& glyphs, size_t
     Entry entry{request.font, std::vector<ShapedGlyph>(glyphs.begin() + static_cast<std::ptrdiff_t>(first), glyphs.end())};
     const auto offset = static_cast<uint32_t>(request.offset);
     for (ShapedGlyph& glyph : entry.glyphs) glyph.cluster -= offset;
+    // What a full cache lets go of goes after the lock (its fonts' last references among it).
+    std::unordered_map<Key, Entry, KeyHash> gone;
     Cache& c = cache();
     std::lock_guard lock(c.mutex);
     if (c.scopes == 0) return;
     const size_t count = entry.glyphs.size() + key.text.size();
     if (c.units + count > kKeptUnits) {
-        c.entries.clear();
+        gone.swap(c.entries);
         c.units = 0;
     }
     if (c.entries.try_emplace(std::move(key), std::move(entry)).second) c.units += count;

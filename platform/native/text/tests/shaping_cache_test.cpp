@@ -95,6 +95,28 @@ TEST(ShapingCache, LayoutsThatFindTheirPiecesDrawWhatShapingGives) {
     EXPECT_EQ(after.misses, during.misses);
 }
 
+// A text longer than the cache holds: the cache starts over on the way and the lines stay.
+TEST(ShapingCache, AFullCacheStartsOver) {
+    std::u16string text;
+    for (size_t i = 0; text.size() < 180000; ++i) {
+        // Numbered, so that no two pieces are alike.
+        text += i % 7 == 0 ? u"Wavy AVAST " : u"typographic proofs ";
+        for (const char c : std::to_string(i)) text += static_cast<char16_t>(c);
+        text += u", ";
+    }
+    TextAttributes a = attrs();
+    a.font = font_access::fontFromFile(kn::test::dejaVuPath("DejaVuSans.ttf").string(), 11);
+    const auto string = std::make_shared<const AttributedString>(text, a);
+    const auto expected = drawnLines(string, 300);
+    const ShapingCacheScope scope;
+    measureAll(string, 300);
+    const auto before = detail::shaping_cache::counts();
+    EXPECT_EQ(drawnLines(string, 300), expected);
+    const auto after = detail::shaping_cache::counts();
+    // Everything drawn was measured: a miss is a piece the full cache let go of.
+    EXPECT_GT(after.misses, before.misses);
+}
+
 TEST(ShapingCache, TheSameTextInOtherFontsSizesOrContextIsShapedAnew) {
     TextAttributes a = attrs();
     a.font = font_access::fontFromFile(kn::test::dejaVuPath("DejaVuSans.ttf").string(), 11);
