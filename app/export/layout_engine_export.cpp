@@ -28,6 +28,7 @@
 #include "platform/native/core/unicode.hpp"
 #include "platform/native/files/paths.hpp"
 #include "platform/native/graphics/pdf_document.hpp"
+#include "platform/native/text/shaping_cache.hpp"
 
 namespace kn {
 
@@ -129,6 +130,9 @@ int64_t drawTextPages(const ExportPageContext& context, const ProofSection& sect
     }
     const auto facts = section_left_out::whatTheTextLeavesOut(section, defaultStyle, activeFonts);
     for (const auto& fact : facts) notes.add(section, fact);
+    // Pagination and drawing lay the same texts out: what the one shapes, the other finds. The
+    // shaped text is let go of with the section.
+    const text::ShapingCacheScope shaping;
     const auto result = coordinator.perform([&](TextLayoutCoordinator& on) {
         return on.layoutSynchronously(request->first, request->second, stop);
     });
@@ -228,6 +232,8 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
         const ExportPageContext context{*document, pageSize, settings, header};
 
         int64_t pageNumber = 1;
+        // The sections' texts are processed with lexicons of the proof's fonts, made once for all.
+        const ilr::TextLexiconScope lexicons;
         for (const auto& section : proof.sections.activeSections()) {
             // A section that cannot be drawn (its image unreadable midway, a value no page can hold)
             // is left out; the others are exported.

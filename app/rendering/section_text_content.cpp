@@ -5,6 +5,10 @@
 #include <bit>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
 #include <unordered_map>
 
 #include <unicode/uchar.h>
@@ -185,12 +189,58 @@ DistilledContent charactersOf(std::u16string_view text) {
     return content;
 }
 
-// The lexicon that processes the text: only the glyphs of its characters are measured, which is
-// all that the emptiness decisions read.
-std::shared_ptr<const FontLexicon> lexiconOf(const ProofFont& font, double pointSize, const DistilledContent& content) {
+// The lexicons a TextLexiconScope keeps, by what makes them.
+struct KeptLexiconKey {
+    Uuid font;
+    std::optional<std::string> file;
+    std::optional<AxisValues> axisValues;
+    double pointSize = 0;
+    std::set<char32_t> characters;
+    friend bool operator==(const KeptLexiconKey&, const KeptLexiconKey&) = default;
+};
+
+struct KeptLexicons {
+    std::mutex mutex;
+    int scopes = 0;
+    std::vector<std::pair<KeptLexiconKey, std::shared_ptr<const FontLexicon>>> lexicons;
+};
+
+KeptLexicons& keptLexicons() {
+    static KeptLexicons kept;
+    return kept;
+}
+
+std::shared_ptr<const FontLexicon> makeLexicon(const ProofFont& font, double pointSize, const DistilledContent& content) {
     auto lexicon = font.makeFontLexicon(content, false, SlantedSideBearingOrigin::baseline, pointSize);
     if (!lexicon) return nullptr;
     return std::make_shared<const FontLexicon>(std::move(*lexicon));
+}
+
+// The lexicon that processes the text: only the glyphs of its characters are measured, which is
+// all that the emptiness decisions read.
+std::shared_ptr<const FontLexicon> lexiconOf(const ProofFont& font, double pointSize, const DistilledContent& content) {
+    KeptLexicons& kept = keptLexicons();
+    {
+        std::lock_guard lock(kept.mutex);
+        if (kept.scopes == 0) return makeLexicon(font, pointSize, content);
+    }
+    KeptLexiconKey key{font.id, font.binaryURL ? std::optional<std::string>(font.binaryURL->string()) : std::nullopt,
+                       font.fontAttributes.variableAxisValues(), pointSize, content.characters};
+    {
+        std::lock_guard lock(kept.mutex);
+        for (const auto& [known, lexicon] : kept.lexicons) {
+            if (known == key) return lexicon;
+        }
+    }
+    auto lexicon = makeLexicon(font, pointSize, content);
+    std::lock_guard lock(kept.mutex);
+    // A proof has few fonts and texts; a scope that outgrows that keeps the latest.
+    constexpr size_t kKeptLexicons = 32;
+    if (kept.scopes > 0) {
+        if (kept.lexicons.size() >= kKeptLexicons) kept.lexicons.erase(kept.lexicons.begin());
+        kept.lexicons.emplace_back(std::move(key), lexicon);
+    }
+    return lexicon;
 }
 
 ProcessedContent styledContent(const ProcessedText& processed, const TextBoxStyle* style, const Uuid& id) {
@@ -256,6 +306,19 @@ DroppedCharacters droppedCharacters(std::u16string_view text, const ProofFont& f
     }
     dropped.nothingLeft = !dropped.characters.empty() && showsSomething(text) && !showsSomething(processed.text);
     return dropped;
+}
+
+TextLexiconScope::TextLexiconScope() {
+    KeptLexicons& kept = keptLexicons();
+    std::lock_guard lock(kept.mutex);
+    ++kept.scopes;
+}
+
+TextLexiconScope::~TextLexiconScope() {
+    std::vector<std::pair<KeptLexiconKey, std::shared_ptr<const FontLexicon>>> gone;
+    KeptLexicons& kept = keptLexicons();
+    std::lock_guard lock(kept.mutex);
+    if (--kept.scopes == 0) gone.swap(kept.lexicons);
 }
 
 LayoutContent continuousContent(std::u16string text, const std::vector<ContentEntry>& entries, bool removeEmptyGlyphs,

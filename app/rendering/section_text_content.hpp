@@ -79,6 +79,18 @@ struct DroppedCharacters {
 DroppedCharacters droppedCharacters(std::u16string_view text, const ProofFont& font, bool removeEmptyGlyphs,
                                     double pointSize);
 
+// While a scope is open (an export of a whole proof, whose fonts stay as they are), the font
+// lexicons that process section texts are made once for each font, size and set of characters:
+// the sections of a proof and their checks of what a text leaves out ask for the same ones. The
+// lexicons are let go of when the last scope closes. Without a scope, each is made anew.
+class TextLexiconScope {
+public:
+    TextLexiconScope();
+    ~TextLexiconScope();
+    TextLexiconScope(const TextLexiconScope&) = delete;
+    TextLexiconScope& operator=(const TextLexiconScope&) = delete;
+};
+
 // The layout engine asks for pieces of the text; one lexicon per distinct font.
 LayoutContent continuousContent(std::u16string text, const std::vector<ContentEntry>& entries, bool removeEmptyGlyphs,
                                 double pointSize);

@@ -207,7 +207,7 @@ private:
                 }
             }
             if (enough) break;
-            remainderWindow_ *= 4;
+            remainderWindow_ *= 2;
         }
         std::optional<int64_t> common;
         if (config_.consistentEnding.enabled) {
@@ -276,11 +276,11 @@ private:
     int64_t lineLimit_ = 0;
     bool carries_ = false;
     // How much of a slot's remaining text a continuation page takes to lay out, in UTF-16 units:
-    // grown (never shrunk) whenever a page's lines come near its end. Taking all of a long
-    // document's rest for each page would make the time grow with the square of its length; it
-    // starts small because the text a page is given is read (itemised) as far as a chunk reaches,
-    // however little of it the page shows.
-    int64_t remainderWindow_ = 1024;
+    // doubled (never shrunk) whenever a page's lines come near its end, so that it stays near what
+    // the pages need. Taking all of a long document's rest for each page would make the time grow
+    // with the square of its length; it starts small because the text a page is given is read
+    // (itemised) as far as a chunk reaches, however little of it the page shows.
+    int64_t remainderWindow_ = 512;
 };
 
 }  // namespace

@@ -170,3 +170,35 @@ TEST(SectionContent, RepeatedContentIsProcessedOncePerFontAndContinuousOnDemand)
 
 }  // namespace
 }  // namespace kn
+
+namespace kn {
+namespace {
+
+// Lexicons kept for an export answer for their own font and characters only.
+TEST(SectionContent, LexiconsKeptByAScopeAnswerForTheirFontAndCharacters) {
+    const ProofFont fixture = test::textFont();
+    const ProofFont dejaVu = ProofFont::file(test::dejaVuPath("DejaVuSans.ttf"));
+    const std::u16string texts[] = {u"A\u4E00B\u00E9\u2192", u"\u2192x\u0416"};
+    using Answer = std::pair<std::u32string, size_t>;  // the characters dropped, how often
+    const auto answers = [&] {
+        std::vector<Answer> all;
+        for (const auto* font : {&fixture, &dejaVu}) {
+            for (const auto& text : texts) {
+                for (const double size : {24.0, 9.0}) {
+                    const auto dropped = ilr::droppedCharacters(text, *font, true, size);
+                    all.push_back({dropped.characters, dropped.occurrences});
+                }
+            }
+        }
+        return all;
+    };
+    const auto alone = answers();
+    EXPECT_NE(alone[0], alone[4]);  // the fonts differ in what they show
+    EXPECT_NE(alone[0], alone[2]);  // and so do the texts
+    const ilr::TextLexiconScope scope;
+    EXPECT_EQ(answers(), alone);
+    EXPECT_EQ(answers(), alone);
+}
+
+}  // namespace
+}  // namespace kn

@@ -18,6 +18,7 @@
 #include <unordered_map>
 
 #include "platform/native/text/hyphenator.hpp"
+#include "platform/native/text/shaping_cache.hpp"
 
 namespace kn::text::detail {
 
@@ -293,16 +294,6 @@ hb_script_t harfBuzzScript(UScriptCode script) {
 
 }  // namespace
 
-// A glyph as HarfBuzz set it, in its units (the item's scale turns them into points).
-struct ShapedGlyph {
-    GlyphID id = 0;
-    bool unsafe = false;
-    uint32_t cluster = 0;
-    int32_t advance = 0;
-    int32_t dx = 0;
-    int32_t dy = 0;
-};
-
 namespace {
 
 std::vector<hb_feature_t> shapingFeatures(const TextAttributes& attributes, const FontRef& font) {
@@ -376,6 +367,13 @@ void shapeInto(std::vector<ShapedGlyph>& glyphs, const char16_t* text, size_t te
         if (rightToLeft) std::reverse(glyphs.begin() + static_cast<std::ptrdiff_t>(first), glyphs.end());
         return;
     }
+    shaping_cache::Request request;
+    const bool cached = shaping_cache::active();
+    if (cached) {
+        request = {text, textLength, offset, length, font, hbFont, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR,
+                   script, settings.language, &settings.features};
+        if (shaping_cache::find(request, glyphs)) return;
+    }
     hb_buffer_t* buffer = shapingBuffer();
     hb_buffer_clear_contents(buffer);
     hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text), static_cast<int>(textLength),
@@ -399,6 +397,7 @@ void shapeInto(std::vector<ShapedGlyph>& glyphs, const char16_t* text, size_t te
         g.dy = positions[i].y_offset;
         g.unsafe = (infos[i].mask & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) != 0;
     }
+    if (cached) shaping_cache::keep(request, glyphs, first);
 }
 
 // The first index in [0, count) whose element no longer satisfies `before` (which holds for a
@@ -1170,7 +1169,9 @@ void ParagraphLayout::shapeItem(Item& item, bool whole) {
         shapingPieces(item.start, item.end, pieces);
     }
     item.glyphStart = glyphBase_ + glyphs_.size();
-    if (pieces.size() == 1) {
+    if (pieces.size() == 1 && !rtl && shaping_cache::active() && item.end - item.start > kMeasuringPiece) {
+        shapeItemInPieces(item);
+    } else if (pieces.size() == 1) {
         shapeInto(glyphs_, text_.data(), text_.size(), item.start, item.end - item.start, item.font, rtl, item.script,
                   attrs, settingsOf(item));
     } else {
@@ -1191,6 +1192,44 @@ void ParagraphLayout::shapeItem(Item& item, bool whole) {
     item.glyphEnd = glyphBase_ + glyphs_.size();
     fillUnits(item, glyphs_.data() + (item.glyphStart - glyphBase_), glyphs_.size() - (item.glyphStart - glyphBase_),
               item.start, item.end);
+}
+
+void ParagraphLayout::shapeItemInPieces(Item& item) {
+    // The pieces a layout that only measures shapes (measureItemPiece), one after another, so that
+    // the glyphs of a text measured first and then drawn are shaped once: a piece ends at the first
+    // break opportunity past kMeasuringPiece units, where HarfBuzz says the text may be shaped in
+    // two parts with the same result as in one, else the rest of the item is shaped at once.
+    const auto byPosition = [](const Break& b, size_t p) { return b.position < p; };
+    const auto nextBreak = [&](size_t from) {
+        const auto it = std::lower_bound(breaks_.begin(), breaks_.end(), from, byPosition);
+        return it != breaks_.end() && it->position < item.end ? static_cast<size_t>(it->position) : item.end;
+    };
+    const TextAttributes& attrs = *item.attributes;
+    thread_local std::vector<ShapedGlyph> piece;
+    for (size_t a = item.start; a < item.end;) {
+        size_t m = nextBreak(a + kMeasuringPiece);
+        while (true) {
+            const size_t q = m < item.end ? nextBreak(m + 1) : item.end;
+            piece.clear();
+            shapeInto(piece, text_.data(), text_.size(), a, q - a, item.font, false, item.script, attrs, settingsOf(item));
+            if (m == item.end) break;
+            bool starts = false;
+            bool unsafe = false;
+            for (const ShapedGlyph& g : piece) {
+                if (g.cluster != m) continue;
+                starts = true;
+                unsafe = unsafe || g.unsafe;
+            }
+            if (starts && !unsafe) break;
+            m = item.end;
+        }
+        // Left to right, the glyphs come in the order of their clusters.
+        for (const ShapedGlyph& g : piece) {
+            if (g.cluster >= m) break;
+            glyphs_.push_back(g);
+        }
+        a = m;
+    }
 }
 
 const ShapingSettings& ParagraphLayout::settingsOf(const Item& item) {

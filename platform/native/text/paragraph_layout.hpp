@@ -162,6 +162,9 @@ private:
     void ensureShaped(size_t upTo);
     void ensureBreakAfter(size_t& index, size_t position);
     void shapeItem(Item& item, bool whole);
+    // A left-to-right item in the pieces a layout without glyphs shapes it in (while shaped text
+    // is cached, so that the pieces measured before are found).
+    void shapeItemInPieces(Item& item);
     // The features and language an item is shaped with, made once per font and attribute run.
     const ShapingSettings& settingsOf(const Item& item);  // whole: no grapheme cluster of the item needs cutting
     // Adds the advances and flags of the glyphs whose clusters lie in [from, to) of an item to its

@@ -1,0 +1,75 @@
+#pragma once
+// Shaped text kept while a caller lays the same text out more than once: the PDF export lays a
+// page's text out to paginate it and again to draw it. While a scope is open, every shaping of
+// the text layer (on any thread) looks its result up first, under everything that decides it: the
+// HarfBuzz font, the direction, script, language and features, the text shaped and the text
+// around it that HarfBuzz reads as context. A hit is what shaping would give, bit for bit.
+//
+// The cache holds at most a few megabytes (it starts over when full) and is emptied when the last
+// scope closes. With no scope open nothing is kept and shaping goes on as before.
+#include <hb.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/native/text/attributed_string.hpp"
+
+namespace kn::text {
+
+class ShapingCacheScope {
+public:
+    ShapingCacheScope();
+    ~ShapingCacheScope();
+    ShapingCacheScope(const ShapingCacheScope&) = delete;
+    ShapingCacheScope& operator=(const ShapingCacheScope&) = delete;
+};
+
+namespace detail {
+
+// A glyph as HarfBuzz set it, in its units (the item's scale turns them into points).
+struct ShapedGlyph {
+    GlyphID id = 0;
+    bool unsafe = false;
+    uint32_t cluster = 0;
+    int32_t advance = 0;
+    int32_t dx = 0;
+    int32_t dy = 0;
+    friend bool operator==(const ShapedGlyph&, const ShapedGlyph&) = default;
+};
+
+namespace shaping_cache {
+
+// Whether a scope is open.
+bool active();
+
+// What a shaping depends on besides the font's own state, which the font reference keeps alive.
+struct Request {
+    const char16_t* text = nullptr;  // the whole text (the context)
+    size_t textLength = 0;
+    size_t offset = 0;  // the part shaped
+    size_t length = 0;
+    FontRef font;
+    hb_font_t* harfBuzzFont = nullptr;
+    hb_direction_t direction = HB_DIRECTION_LTR;
+    hb_script_t script = HB_SCRIPT_INVALID;
+    hb_language_t language = HB_LANGUAGE_INVALID;
+    const std::vector<hb_feature_t>* features = nullptr;
+};
+
+// Appends the glyphs kept for the request (clusters as indices into the whole text) and answers
+// true; false when none are kept.
+bool find(const Request& request, std::vector<ShapedGlyph>& glyphs);
+// Keeps the glyphs `glyphs[first...]` that shaping the request gave.
+void keep(const Request& request, const std::vector<ShapedGlyph>& glyphs, size_t first);
+
+// How many look-ups found their glyphs, and how many did not, since the process started.
+struct Counts {
+    uint64_t hits = 0;
+    uint64_t misses = 0;
+};
+Counts counts();
+
+}  // namespace shaping_cache
+}  // namespace detail
+}  // namespace kn::text
