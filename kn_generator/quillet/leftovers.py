@@ -8,7 +8,6 @@ import functools
 import os
 import re
 import stat
-import tempfile
 import time
 
 __all__ = ["STALE_AGE", "sweepStaleTemporaryFiles"]
@@ -55,11 +54,21 @@ def _kind(name):
     return None, None
 
 
+def temporaryFolder():
+    """The temporary folder the application and the drawing library write into: the first of
+    TMPDIR, TMP, TEMP and TEMPDIR that is set, else /tmp."""
+    for variable in ("TMPDIR", "TMP", "TEMP", "TEMPDIR"):
+        value = os.environ.get(variable)
+        if value:
+            return os.path.abspath(value)
+    return "/tmp"
+
+
 def sweepStaleTemporaryFiles(folder=None, now=None):
     """Removes the leftovers of unfinished exports from the temporary folder (`folder`, else the
     system's). Only regular files and real folders of the current user are touched, never what a
     link leads to. Returns the names removed."""
-    folder = tempfile.gettempdir() if folder is None else folder
+    folder = temporaryFolder() if folder is None else folder
     now = time.time() if now is None else now
     removed = []
     try:
