@@ -75,7 +75,8 @@ def sweepStaleTemporaryFiles(folder=None, now=None):
         names = os.listdir(folder)
     except OSError:
         return removed
-    for name in sorted(names):
+    # Only the few names that can be leftovers are sorted: a shared temporary folder holds thousands.
+    for name in sorted(name for name in names if ".pdf" in name or name.startswith(_DRAWING_FOLDER_START)):
         kind, pid = _kind(name)
         if kind is None:
             continue
