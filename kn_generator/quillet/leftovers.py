@@ -8,7 +8,6 @@ import functools
 import os
 import re
 import stat
-import tempfile
 import time
 
 __all__ = ["STALE_AGE", "sweepStaleTemporaryFiles"]
@@ -55,18 +54,29 @@ def _kind(name):
     return None, None
 
 
+def temporaryFolder():
+    """The temporary folder the application and the drawing library write into: the first of
+    TMPDIR, TMP, TEMP and TEMPDIR that is set, else /tmp."""
+    for variable in ("TMPDIR", "TMP", "TEMP", "TEMPDIR"):
+        value = os.environ.get(variable)
+        if value:
+            return os.path.abspath(value)
+    return "/tmp"
+
+
 def sweepStaleTemporaryFiles(folder=None, now=None):
     """Removes the leftovers of unfinished exports from the temporary folder (`folder`, else the
     system's). Only regular files and real folders of the current user are touched, never what a
     link leads to. Returns the names removed."""
-    folder = tempfile.gettempdir() if folder is None else folder
+    folder = temporaryFolder() if folder is None else folder
     now = time.time() if now is None else now
     removed = []
     try:
         names = os.listdir(folder)
     except OSError:
         return removed
-    for name in sorted(names):
+    # Only the few names that can be leftovers are sorted: a shared temporary folder holds thousands.
+    for name in sorted(name for name in names if ".pdf" in name or name.startswith(_DRAWING_FOLDER_START)):
         kind, pid = _kind(name)
         if kind is None:
             continue

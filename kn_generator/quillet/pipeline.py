@@ -8,7 +8,6 @@ import copy
 import importlib
 import json
 import os
-import tempfile
 
 
 class EngineNamespace:
@@ -896,10 +895,27 @@ def _folderIsWritable(folderPath):
     """Whether a file can be made in the folder: tried, as permissions alone do not tell (read-only
     file systems, special folders)."""
     try:
-        with tempfile.TemporaryFile(dir=folderPath, prefix=".kerniva-"):
-            return True
-    except OSError:
-        return False
+        # An unnamed file where the file system makes one, else a named one removed at once.
+        descriptor = os.open(folderPath, os.O_TMPFILE | os.O_WRONLY, 0o600)
+        os.close(descriptor)
+        return True
+    except (AttributeError, OSError):
+        pass
+    for _attempt in range(16):
+        path = os.path.join(folderPath, ".kerniva-" + os.urandom(6).hex())
+        try:
+            descriptor = os.open(path, os.O_CREAT | os.O_EXCL | os.O_WRONLY, 0o600)
+        except FileExistsError:
+            continue
+        except OSError:
+            return False
+        os.close(descriptor)
+        try:
+            os.unlink(path)
+        except OSError:
+            pass
+        return True
+    return False
 
 
 def _exportFolderIsValid(proofData):

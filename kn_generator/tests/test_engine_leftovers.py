@@ -75,3 +75,15 @@ def testTheEngineSweepsWhenItStarts(tmp_path):
     assert result.returncode == 1 and "cannotDecodeProof" in result.stdout
     assert "Removed '%s', left over from an export that never finished." % GRID_PDF in result.stderr
     assert not stale.exists()
+
+
+def testTheSweptFolderIsTheOneTheApplicationWritesInto(monkeypatch, tmp_path):
+    # The order of the C++ library's temporary folder: TMPDIR, TMP, TEMP, TEMPDIR, else /tmp.
+    for variable in ("TMPDIR", "TMP", "TEMP", "TEMPDIR"):
+        monkeypatch.delenv(variable, raising=False)
+    assert leftovers.temporaryFolder() == "/tmp"
+    for variable in ("TEMPDIR", "TEMP", "TMP", "TMPDIR"):
+        monkeypatch.setenv(variable, str(tmp_path / variable))
+        assert leftovers.temporaryFolder() == str(tmp_path / variable)
+    monkeypatch.setenv("TMPDIR", "")
+    assert leftovers.temporaryFolder() == str(tmp_path / "TMP")

@@ -563,6 +563,23 @@ def testExportFolders(drawing, tmp_path, fontFolder, capsys):
         assert capsys.readouterr().out.endswith(printed + "There is no folder to export to.\n")
 
 
+def testTheWritableFolderCheckLeavesNothingBehind(tmp_path, monkeypatch):
+    assert pipeline._folderIsWritable(str(tmp_path))
+    assert not pipeline._folderIsWritable(str(tmp_path / "missing"))
+    # A file system without unnamed files: a named one is made and removed.
+    realOpen = os.open
+
+    def withoutUnnamedFiles(path, flags, *arguments):
+        if flags & os.O_TMPFILE == os.O_TMPFILE:
+            raise IsADirectoryError(21, "unnamed files are not supported")
+        return realOpen(path, flags, *arguments)
+
+    monkeypatch.setattr(os, "open", withoutUnnamedFiles)
+    assert pipeline._folderIsWritable(str(tmp_path))
+    assert not pipeline._folderIsWritable(str(tmp_path / "missing"))
+    assert os.listdir(tmp_path) == []
+
+
 def testFontFailures(drawing, tmp_path, fontFolder, capsys):
     sections = [P.simpleSection()]
     broken = tmp_path / "Broken.ttf"

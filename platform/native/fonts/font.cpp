@@ -5,6 +5,7 @@
 
 #include "platform/native/core/hashing.hpp"
 #include "platform/native/fonts/cmap_table.hpp"
+#include "platform/native/fonts/drawing_copies.hpp"
 #include "platform/native/fonts/font_internals.hpp"
 #include "platform/native/fonts/name_table.hpp"
 #include "platform/native/fonts/post_table.hpp"
@@ -723,7 +724,8 @@ std::shared_ptr<const FreeTypeFace> Font::freeTypeFace() const {
     const FontInstance& instance = *state_->instance;
     std::call_once(instance.freeTypeOnce, [&instance] {
         // FreeType and Cairo get the re-written face only, never the file's own bytes.
-        const EmbeddedFace& embedded = instance.face->embedded(instance.file->path().string());
+        const EmbeddedFace& embedded = instance.face->embedded(
+            instance.file->path().string(), drawing_copies::key(instance.file->internals().identity, instance.face->index));
         if (embedded.stored) {
             instance.freeType = std::make_shared<FreeTypeFace>(embedded.stored, 0, instance.coordinates);
             return;

@@ -9,6 +9,7 @@
 
 #include "platform/native/files/file_error.hpp"
 #include "platform/native/files/file_io.hpp"
+#include "platform/native/fonts/drawing_copies.hpp"
 #include "platform/native/fonts/font_internals.hpp"
 
 namespace kn {
@@ -339,9 +340,16 @@ bool FontFaceData::outlineDataTooShort(unsigned glyph) const {
     return flags > data.length || data.length - flags < (points + 255) / 256;
 }
 
-const EmbeddedFace& FontFaceData::embedded(const std::string& label) const {
+const EmbeddedFace& FontFaceData::embedded(const std::string& label, const std::string& key) const {
     std::call_once(embeddedOnce, [&] {
+        if (auto copy = drawing_copies::adopted(key); copy.data) {
+            embeddedFace.owner = std::move(copy.owner);
+            embeddedFace.data = copy.data;
+            embeddedFace.length = copy.length;
+            return;
+        }
         embeddedFace = rewriteFace(face, glyphCount, StoredFaceBytes::defaultFolders());
+        drawing_copies::noteMade(key, embeddedFace.owner, embeddedFace.data, embeddedFace.length);
         if (!embeddedFace.data && !embeddedFace.stored) {
             std::fprintf(stderr, "Kerniva: %s (face %u): %s; its glyphs are drawn as outlines, not embedded.\n",
                          label.c_str(), index, embeddedFace.problem.c_str());

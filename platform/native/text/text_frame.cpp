@@ -103,7 +103,9 @@ TextFrame::TextFrame(std::shared_ptr<TextLayout> layout, Rect rect) : layout_(st
     const double height = rect.height();
     size_t visibleEnd = 0;
     layout_->enumerateLayoutFragments([&](TextLayoutFragment& fragment) {
-        const double top = fragment.layoutFragmentFrame().origin.y;
+        // Lines are laid out only as far as the frame reaches: the rest of a long paragraph (the
+        // text a box passes on to the next one) is left for the box that takes it.
+        const double top = fragment.layoutFragmentTop();
         for (size_t i = 0;; ++i) {
             const TextLineFragment* line = fragment.lineFragment(i);
             if (!line) break;

@@ -88,6 +88,8 @@ public:
     // right end of the widest line's content, the height is the sum of the line heights. Lays out
     // the whole paragraph.
     Rect layoutFragmentFrame();
+    // The y of that frame, the paragraph's top, known without laying out any of its lines.
+    double layoutFragmentTop() const { return top_; }
     // The line at an index, laid out on demand; null past the last line.
     const TextLineFragment* lineFragment(size_t index);
     // Every line (lays out the whole paragraph).

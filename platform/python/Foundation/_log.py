@@ -6,11 +6,12 @@ The log file is `$KN_NSLOG_FILE` when that is set, else `Kerniva/nslog.txt` in t
 """
 import os
 import re
+import _thread
 import sys
-import threading
 import time
 
-_fileLock = threading.Lock()
+# The thread primitives themselves: the threading module is more than a log entry needs.
+_fileLock = _thread.allocate_lock()
 
 # One conversion of a printf-style format: flags, width, precision, length and the conversion.
 _conversion = re.compile(r"%([-+ #0']*)(\d+|\*)?(?:\.(\d+|\*))?(hh|h|ll|l|q|L|z|t|j)?([@diouxXeEfFgGcsSp%])")
@@ -69,7 +70,7 @@ def NSLog(fmt, *args):
     message = _format(fmt, args)
     now = time.time()
     stamp = time.strftime("%Y-%m-%d %H:%M:%S", time.localtime(now)) + ".%03d" % int((now % 1.0) * 1000)
-    entry = "%s %s[%d:%d] %s\n" % (stamp, _processName(), os.getpid(), threading.get_native_id(), message)
+    entry = "%s %s[%d:%d] %s\n" % (stamp, _processName(), os.getpid(), _thread.get_native_id(), message)
     sys.stderr.write(entry)
     path = logFilePath()
     with _fileLock:

@@ -6,7 +6,6 @@ import contextlib as _contextlib
 import math as _math
 import os as _os
 import sys as _sys
-from random import randint
 
 _here = _os.path.dirname(_os.path.abspath(__file__))
 
@@ -39,6 +38,13 @@ __all__ = [
 ]
 
 DrawBotError = _core.DrawBotError
+
+
+def randint(a, b):
+    """A random whole number from a to b, both included (the random module is imported on the first call)."""
+    from random import randint as _randint
+
+    return _randint(a, b)
 
 _DEFAULT_PAGE_SIZE = 1000
 

@@ -1,0 +1,96 @@
+#include "platform/native/fonts/drawing_copies.hpp"
+
+#include <map>
+#include <mutex>
+
+namespace kn::drawing_copies {
+
+namespace {
+
+struct Made {
+    std::weak_ptr<const void> owner;
+    const uint8_t* data = nullptr;
+    size_t length = 0;
+};
+
+struct Registry {
+    std::mutex mutex;
+    std::map<std::string, Made> made;
+    std::map<std::string, Adopted> adopted;
+};
+
+Registry& registry() {
+    static Registry* shared = new Registry;  // used until the process ends
+    return *shared;
+}
+
+void* shareOwner(void* owner) {
+    return new std::shared_ptr<const void>(*static_cast<const std::shared_ptr<const void>*>(owner));
+}
+
+void releaseOwner(void* owner) { delete static_cast<std::shared_ptr<const void>*>(owner); }
+
+}  // namespace
+
+std::string key(const std::string& identity, unsigned index) {
+    if (identity.empty() || identity.rfind("memory:", 0) == 0) return {};
+    return identity + "\n" + std::to_string(index);
+}
+
+void noteMade(const std::string& key, const std::shared_ptr<const void>& owner, const uint8_t* data, size_t length) {
+    if (key.empty() || !owner || !data) return;
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    for (auto it = r.made.begin(); it != r.made.end();) {
+        it = it->second.owner.expired() ? r.made.erase(it) : std::next(it);
+    }
+    r.made[key] = Made{owner, data, length};
+}
+
+std::vector<kn_drawing_copy> handOut() {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    std::vector<kn_drawing_copy> copies;
+    for (const auto& [key, made] : r.made) {
+        auto owner = made.owner.lock();
+        if (!owner) continue;
+        copies.push_back({key.c_str(), key.size(), made.data, made.length, new std::shared_ptr<const void>(std::move(owner)),
+                          shareOwner, releaseOwner});
+    }
+    return copies;
+}
+
+void releaseAll(std::vector<kn_drawing_copy>& copies) {
+    for (auto& copy : copies) {
+        if (copy.owner && copy.release) copy.release(copy.owner);
+        copy.owner = nullptr;
+    }
+    copies.clear();
+}
+
+void adopt(const kn_drawing_copy* copies, size_t count) {
+    std::map<std::string, Adopted> taken;
+    for (size_t i = 0; i < count; ++i) {
+        const kn_drawing_copy& copy = copies[i];
+        if (!copy.key || !copy.data || !copy.owner || !copy.share || !copy.release) continue;
+        void* mine = copy.share(copy.owner);
+        if (!mine) continue;
+        auto release = copy.release;
+        std::shared_ptr<const void> owner(copy.data, [mine, release](const void*) { release(mine); });
+        taken[std::string(copy.key, copy.keyLength)] = Adopted{std::move(owner), copy.data, copy.length};
+    }
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    r.adopted.swap(taken);
+    // What was adopted before is let go of outside the lock (taken now holds it).
+}
+
+Adopted adopted(const std::string& key) {
+    if (key.empty()) return {};
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    const auto found = r.adopted.find(key);
+    return found == r.adopted.end() ? Adopted{} : found->second;
+}
+
+}  // namespace kn::drawing_copies
