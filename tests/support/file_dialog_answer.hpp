@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <filesystem>
@@ -34,7 +35,13 @@ inline void answerNextFileDialog(std::optional<std::filesystem::path> path) {
             shown->setDirectory(info.absoluteFilePath());
         } else {
             shown->setDirectory(info.absolutePath());
-            shown->selectFile(info.fileName());
+            // Typed into the name field, as its user would: selectFile leaves the field alone once
+            // it has the focus, which the dialog gives it at some point after it shows.
+            if (auto* name = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+                name->setText(info.fileName());
+            } else {
+                shown->selectFile(info.fileName());
+            }
         }
         static_cast<QDialog*>(shown)->accept();
     });
