@@ -159,8 +159,9 @@ void drawLines(Canvas& canvas, bool onPage) {
         const double x = 10 + 15 * i;
         canvas.moveTo({x, 5});
         canvas.addLineTo({x + 3 * (i % 3), 35});
-        canvas.moveTo({x - 2, 20 + i % 4});
-        canvas.addLineTo({x + 9, 20 + i % 4});
+        const double y = 20 + i % 4;
+        canvas.moveTo({x - 2, y});
+        canvas.addLineTo({x + 9, y});
     }
     stroke();
     canvas.setLineWidth(2.5);
