@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string_view>
 
 #include "app/coding/coding.hpp"
@@ -9,6 +10,7 @@
 #include "app/typography/alignable_box.hpp"
 #include "platform/native/core/hashing.hpp"
 #include "platform/native/text/text_frame.hpp"
+#include "platform/native/text/text_layout.hpp"
 
 namespace kn {
 
@@ -49,6 +51,24 @@ bool breaksLines(const std::u16string& text) {
     });
 }
 
+// The lines of the text wrapped at a width, counted and measured from one layout: the number
+// attributed_string::lineCount gives and the size attributed_string::suggestedFrameSize gives.
+struct WrappedLines {
+    size_t count;
+    Size size;
+};
+
+WrappedLines wrappedLines(const text::AttributedString& text, double width) {
+    constexpr double unlimited = text::frame_setter::unlimited;
+    auto layout = std::make_shared<text::TextLayout>(
+        std::shared_ptr<const text::AttributedString>(std::shared_ptr<void>(), &text),
+        text::TextContainer{{text::frame_setter::containerWidth(width), unlimited}}, text::TextLayout::LineContent::measures);
+    const size_t count = text::TextFrame(layout, Rect({0, 0}, {width, unlimited})).lines().size();
+    const Size size = text::frame_setter::linesSize(*layout, unlimited);
+    const auto clamp = [](double v) { return (std::isnan(v) || v < 0) ? 0.0 : v; };
+    return {count, {clamp(size.width), clamp(size.height)}};
+}
+
 }  // namespace
 
 GlyphLabel::Sizing GlyphLabel::size(const std::string& text, const Font& font, const Color& color,
@@ -84,18 +104,21 @@ GlyphLabel::Sizing GlyphLabel::size(const std::string& text, const Font& font, c
         return result;
     }
 
+    // Most wrapped labels take the ideal width: its lines are counted and measured at once.
+    const WrappedLines ideal = wrappedLines(result.text, idealWidth);
+    if (ideal.count < tooManyLines) {
+        result.wrappingWidth = idealWidth;
+        result.size = ideal.size;
+        return result;
+    }
     const auto fewLines = [&](double width) {
         return attributed_string::lineCount(result.text, width) < tooManyLines;
     };
     double width = idealWidth + (widthSteps + 1) * s;
-    if (fewLines(idealWidth)) {
-        width = idealWidth;
-    } else {
-        for (int k = 1; k <= widthSteps; ++k) {
-            if (fewLines(idealWidth + k * s)) {
-                width = idealWidth + (k + 1) * s;
-                break;
-            }
+    for (int k = 1; k <= widthSteps; ++k) {
+        if (fewLines(idealWidth + k * s)) {
+            width = idealWidth + (k + 1) * s;
+            break;
         }
     }
     result.wrappingWidth = width;

@@ -456,7 +456,8 @@ private:
                     canvas.moveTo(pairs[i]);
                     canvas.addLineTo(pairs[i + 1]);
                 }
-                canvas.strokePath();
+                // The lines lie within the layout area, well within the page.
+                canvas.strokeLinesOnPage();
                 canvas.restoreGState();
             };
             strokeOne(false, false, solid, !boxes.empty());

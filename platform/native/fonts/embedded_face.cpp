@@ -8,7 +8,10 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <vector>
+
+#include "platform/native/fonts/drawing_character_map.hpp"
 
 namespace kn {
 
@@ -210,26 +213,45 @@ EmbeddedFace rewriteFace(hb_face_t* face, unsigned glyphCount, const std::vector
     }
     hb_face_destroy(written);
     unsigned length = 0;
-    const char* data = hb_blob_get_data(blob, &length);
+    const auto* data = reinterpret_cast<const uint8_t*>(hb_blob_get_data(blob, &length));
     if (length == 0) result.problem = "HarfBuzz cannot re-write the font's tables";
-    if (result.problem.empty() && length >= StoredFaceBytes::storedLength && !storeFolders.empty()) {
-        result.stored = StoredFaceBytes::store(reinterpret_cast<const uint8_t*>(data), length, storeFolders);
+    if (!result.problem.empty()) {
+        hb_blob_destroy(blob);
+        return result;
+    }
+    // The bytes with the character map Cairo's PDF writer reads for every glyph it embeds made small
+    // (drawing_character_map.hpp), as pieces: the written bytes between the replaced ones.
+    const std::vector<ByteReplacement> replacements = drawingCharacterMap(data, length);
+    std::vector<std::span<const uint8_t>> pieces;
+    size_t at = 0;
+    for (const ByteReplacement& replacement : replacements) {
+        pieces.emplace_back(data + at, replacement.offset - at);
+        pieces.emplace_back(replacement.bytes);
+        at = replacement.offset + replacement.bytes.size();
+    }
+    pieces.emplace_back(data + at, length - at);
+    result.length = length;
+    if (length >= StoredFaceBytes::storedLength && !storeFolders.empty()) {
+        result.stored = StoredFaceBytes::store(pieces, storeFolders);
         if (result.stored) {
             hb_blob_destroy(blob);
-            result.length = length;
             return result;
         }
     }
-    if (result.problem.empty()) {
+    if (replacements.empty()) {
         // The written blob itself is kept: a copy of a CJK face's bytes would be another 18 MB at once.
         result.owner = std::shared_ptr<const void>(blob, [](const void* kept) {
             hb_blob_destroy(static_cast<hb_blob_t*>(const_cast<void*>(kept)));
         });
-        result.data = reinterpret_cast<const uint8_t*>(data);
-        result.length = length;
-    } else {
-        hb_blob_destroy(blob);
+        result.data = data;
+        return result;
     }
+    auto bytes = std::make_shared<std::vector<uint8_t>>();
+    bytes->reserve(length);
+    for (const auto& piece : pieces) bytes->insert(bytes->end(), piece.begin(), piece.end());
+    hb_blob_destroy(blob);
+    result.data = bytes->data();
+    result.owner = std::move(bytes);
     return result;
 }
 

@@ -142,6 +142,29 @@ FontInstance::~FontInstance() {
     if (font) hb_font_destroy(font);
 }
 
+bool FontInstance::glyphExtents(unsigned glyph, hb_glyph_extents_t& extents) const {
+    const bool kept = glyph < face->glyphCount;
+    if (kept) {
+        std::lock_guard lock(extentsMutex_);
+        if (glyph < extentsRead_.size() && extentsRead_[glyph] != 0) {
+            extents = extents_[glyph];
+            return extentsRead_[glyph] == 1;
+        }
+    }
+    const bool found = hb_font_get_glyph_extents(font, glyph, &extents);
+    if (!found) extents = {};
+    if (kept) {
+        std::lock_guard lock(extentsMutex_);
+        if (extentsRead_.empty()) {
+            extentsRead_.assign(face->glyphCount, 0);
+            extents_.resize(face->glyphCount);
+        }
+        extents_[glyph] = extents;
+        extentsRead_[glyph] = found ? 1 : 2;
+    }
+    return found;
+}
+
 std::shared_ptr<const FontInstance> FontInstance::get(const std::shared_ptr<const FontFile>& file, unsigned faceIndex,
                                                       std::vector<double> coordinates) {
     const FontFaceData& face = *file->internals().faces.at(faceIndex);
@@ -589,7 +612,7 @@ void Font::advances(const GlyphID* glyphs, size_t count, double* out) const {
 
 Rect Font::boundingRect(GlyphID glyph) const {
     hb_glyph_extents_t extents{};
-    if (!hb_font_get_glyph_extents(state_->instance->font, glyph, &extents)) return {};
+    if (!state_->instance->glyphExtents(glyph, extents)) return {};
     const double s = harfBuzzToPoints();
     return {extents.x_bearing * s, (extents.y_bearing + extents.height) * s, extents.width * s, -extents.height * s};
 }

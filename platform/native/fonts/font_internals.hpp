@@ -99,11 +99,21 @@ struct FontInstance {
     mutable std::once_flag freeTypeOnce;
     mutable std::shared_ptr<const FreeTypeFace> freeType;
 
+    // The extents of a glyph in the font's units, none for a glyph without any; each glyph's read
+    // from HarfBuzz once and kept: a glyph chart asks for every glyph's twice (the empty glyphs of
+    // its lexicon, the ink of its cell), and the extents of a CFF glyph are its outline drawn.
+    bool glyphExtents(unsigned glyph, hb_glyph_extents_t& extents) const;
+
     ~FontInstance();
 
     // The shared instance of `face` of `file` at `coordinates`.
     static std::shared_ptr<const FontInstance> get(const std::shared_ptr<const FontFile>& file, unsigned faceIndex,
                                                    std::vector<double> coordinates);
+
+private:
+    mutable std::mutex extentsMutex_;
+    mutable std::vector<hb_glyph_extents_t> extents_;
+    mutable std::vector<uint8_t> extentsRead_;  // 0: not read, 1: read, 2: read, none
 };
 
 struct Font::State {

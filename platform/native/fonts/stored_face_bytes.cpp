@@ -1,5 +1,6 @@
 #include "platform/native/fonts/stored_face_bytes.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <random>
@@ -59,13 +60,24 @@ bool writeWhole(int descriptor, const uint8_t* bytes, size_t length) {
 
 std::shared_ptr<const StoredFaceBytes> StoredFaceBytes::store(const uint8_t* bytes, size_t length,
                                                               const std::vector<std::filesystem::path>& folders) {
-    if (!bytes || length == 0) return nullptr;
+    if (!bytes) return nullptr;
+    return store(std::vector<std::span<const uint8_t>>{{bytes, length}}, folders);
+}
+
+std::shared_ptr<const StoredFaceBytes> StoredFaceBytes::store(const std::vector<std::span<const uint8_t>>& pieces,
+                                                              const std::vector<std::filesystem::path>& folders) {
+    size_t length = 0;
+    for (const auto& piece : pieces) length += piece.size();
+    if (length == 0) return nullptr;
     for (const auto& folder : folders) {
         std::error_code error;
         if (folder.empty() || !std::filesystem::is_directory(folder, error) || heldInMemory(folder)) continue;
         const int descriptor = unnamedFile(folder);
         if (descriptor < 0) continue;
-        if (!writeWhole(descriptor, bytes, length)) {
+        const bool written = std::all_of(pieces.begin(), pieces.end(), [descriptor](const auto& piece) {
+            return writeWhole(descriptor, piece.data(), piece.size());
+        });
+        if (!written) {
             ::close(descriptor);
             continue;
         }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace kn {
@@ -25,6 +26,9 @@ public:
     // The bytes written to an unnamed file in the first of `folders` on disk that takes them; null
     // when none does (no such folder, a full disk, a folder in memory).
     static std::shared_ptr<const StoredFaceBytes> store(const uint8_t* bytes, size_t length,
+                                                        const std::vector<std::filesystem::path>& folders);
+    // The same for bytes given in pieces, written one after the other.
+    static std::shared_ptr<const StoredFaceBytes> store(const std::vector<std::span<const uint8_t>>& pieces,
                                                         const std::vector<std::filesystem::path>& folders);
     // The folders store() is given for drawing copies: the temporary folder, then the user's cache
     // folder ($XDG_CACHE_HOME, else ~/.cache), for systems whose temporary folder is in memory.

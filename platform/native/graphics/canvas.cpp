@@ -287,6 +287,18 @@ void Canvas::paintStroke(bool preserve) {
 void Canvas::fillPath(FillRule rule) { paintFill(rule, false); }
 void Canvas::strokePath() { paintStroke(false); }
 
+void Canvas::strokeLinesOnPage() {
+    cairo_surface_t* target = cairo_get_target(cr_);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_PDF || cairo_get_group_target(cr_) != target) {
+        paintStroke(false);
+        return;
+    }
+    const double tolerance = cairo_get_tolerance(cr_);
+    cairo_set_tolerance(cr_, std::max(tolerance, 1.0));
+    paintStroke(false);
+    cairo_set_tolerance(cr_, tolerance);
+}
+
 void Canvas::drawPath(PathDrawingMode mode) {
     switch (mode) {
     case PathDrawingMode::fill: paintFill(FillRule::winding, false); break;

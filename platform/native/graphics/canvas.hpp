@@ -112,6 +112,13 @@ public:
     // Painting; each consumes the current path.
     void fillPath(FillRule rule = FillRule::winding);
     void strokePath();
+    // Strokes the current path as strokePath() does. A PDF page measures the ink of every stroke
+    // exactly, each round cap and join flattened, only to leave out what misses the page; on a PDF
+    // page outside transparency layers this measure is taken to within a point (Cairo's tolerance),
+    // which spares a page of many short round-capped lines much of Cairo's work on them. The page shows
+    // the same; a stroke reaching onto the page by less than a point may be left out, so it is
+    // meant for lines well within the page. Elsewhere it is strokePath().
+    void strokeLinesOnPage();
     void drawPath(PathDrawingMode mode);
     void fillRect(const Rect& rect);
     void strokeRect(const Rect& rect);

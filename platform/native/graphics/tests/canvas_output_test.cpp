@@ -1,6 +1,8 @@
 // One scene drawn through the canvas into a PDF and into a PNG: both must show the same pixels.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include "platform/native/graphics/pdf_document.hpp"
 #include "platform/native/graphics/raster_surface.hpp"
 #include "platform/native/graphics/tests/pdf_tools.hpp"
@@ -136,6 +138,71 @@ TEST(CanvasOutput, PngShowsTheScene) {
         EXPECT_EQ(v >> 24, 255u);  // opaque paper everywhere
         return Rgb{int((v >> 16) & 0xff), int((v >> 8) & 0xff), int(v & 0xff)};
     });
+}
+
+}  // namespace
+}  // namespace kn
+
+namespace kn {
+namespace {
+
+// Round-capped lines, upright, slanted and dashed, some in a transparency layer.
+void drawLines(Canvas& canvas, bool onPage) {
+    canvas.setStrokeColor(Color::rgb(0.67, 0.67, 0.67, 1));
+    canvas.setAlpha(0.65);
+    canvas.setLineWidth(0.32);
+    canvas.setLineCap(LineCap::round);
+    canvas.setLineJoin(LineJoin::round);
+    const auto stroke = [&] { onPage ? canvas.strokeLinesOnPage() : canvas.strokePath(); };
+    canvas.beginPath();
+    for (int i = 0; i < 12; ++i) {
+        const double x = 10 + 15 * i;
+        canvas.moveTo({x, 5});
+        canvas.addLineTo({x + 3 * (i % 3), 35});
+        const double y = 20 + i % 4;
+        canvas.moveTo({x - 2, y});
+        canvas.addLineTo({x + 9, y});
+    }
+    stroke();
+    canvas.setLineWidth(2.5);
+    canvas.setLineDash(0, {5, 3});
+    canvas.beginPath();
+    canvas.moveTo({5, 10});
+    canvas.addLineTo({195, 30});
+    stroke();
+    canvas.beginTransparencyLayer();
+    canvas.beginPath();
+    canvas.moveTo({5, 30});
+    canvas.addLineTo({195, 10});
+    stroke();
+    canvas.endTransparencyLayer();
+}
+
+// Lines stroked on a page show as the same lines stroked as any path, in a PDF and in a raster,
+// and leave the context's tolerance as it was.
+TEST(CanvasOutput, LinesStrokedOnAPageShowTheSame) {
+    test::TemporaryFolder folder;
+    std::vector<test::PpmImage> pages;
+    for (const bool onPage : {false, true}) {
+        const auto path = folder / (onPage ? "page.pdf" : "path.pdf");
+        PdfDocument document(path);
+        Canvas& canvas = document.beginPage(pageSize);
+        const double tolerance = cairo_get_tolerance(canvas.cairoContext());
+        drawLines(canvas, onPage);
+        EXPECT_EQ(cairo_get_tolerance(canvas.cairoContext()), tolerance);
+        document.close();
+        pages.push_back(test::renderPdfPage(path, 1, 300));
+    }
+    EXPECT_EQ(pages[0].rgb, pages[1].rgb);
+
+    RasterSurface path(pageSize), page(pageSize);
+    drawLines(path.canvas(), false);
+    drawLines(page.canvas(), true);
+    for (int y = 0; y < path.pixelHeight(); ++y) {
+        for (int x = 0; x < path.pixelWidth(); ++x) {
+            ASSERT_EQ(path.pixel8(x, y), page.pixel8(x, y)) << x << ", " << y;
+        }
+    }
 }
 
 }  // namespace
