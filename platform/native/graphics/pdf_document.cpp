@@ -120,7 +120,7 @@ void PdfDocument::close() {
     // same pages in again, a third of the page faults of such an export. Counting the free memory
     // walks every free block of the heap (a third of a millisecond after 50 pages of text), so it
     // is counted only when drawing the pages made the process grow by more than is kept: memory
-    // free before the document was started was there to be handed back at the close before.
+    // that was free before the document started is not this document's to hand back.
     constexpr size_t keptFreeBytes = 8 * 1024 * 1024;
     const size_t resident = residentBytes();
     const bool grew = resident == 0 || impl_->residentAtStart == 0 || resident > impl_->residentAtStart + keptFreeBytes;
