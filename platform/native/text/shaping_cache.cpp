@@ -87,7 +87,9 @@ Key keyOf(const Request& request) {
 
 }  // namespace
 
-bool active() { return openScopes.load(std::memory_order_relaxed) > 0; }
+thread_local int openPauses = 0;
+
+bool active() { return openPauses == 0 && openScopes.load(std::memory_order_relaxed) > 0; }
 
 bool find(const Request& request, std::vector<ShapedGlyph>& glyphs) {
     const Key key = keyOf(request);
@@ -153,5 +155,9 @@ ShapingCacheScope::~ShapingCacheScope() {
     }
     // The fonts go after the lock is let go: a font's last reference may take locks of its own.
 }
+
+ShapingCachePause::ShapingCachePause() { ++detail::shaping_cache::openPauses; }
+
+ShapingCachePause::~ShapingCachePause() { --detail::shaping_cache::openPauses; }
 
 }  // namespace kn::text

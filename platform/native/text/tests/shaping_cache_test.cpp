@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/native/text/shaping_cache.hpp"
@@ -145,6 +146,37 @@ TEST(ShapingCache, TheSameTextInOtherFontsSizesOrContextIsShapedAnew) {
     EXPECT_EQ(drawnLines(string(u"fi" + text, a), 1e6), withContext);
     EXPECT_NE(alone[0], alone[1]);
     EXPECT_NE(alone[0], alone[3]);
+}
+
+// A pause keeps its thread's shaping out of an open scope's cache, on that thread only; the lines
+// are what shaping gives either way.
+TEST(ShapingCache, APausedThreadNeitherFindsNorKeeps) {
+    TextAttributes a = attrs();
+    a.font = font_access::fontFromFile(kn::test::dejaVuPath("DejaVuSans.ttf").string(), 11);
+    const auto string = std::make_shared<const AttributedString>(u"20 December 2026  \u00B7  17 AVAST", a);
+    const auto expected = drawnLines(string, 1e6);
+    const ShapingCacheScope scope;
+    const auto before = detail::shaping_cache::counts();
+    {
+        const ShapingCachePause pause;
+        EXPECT_FALSE(detail::shaping_cache::active());
+        EXPECT_EQ(drawnLines(string, 1e6), expected);
+        EXPECT_EQ(drawnLines(string, 1e6), expected);
+        bool otherThreadActive = false;
+        std::thread([&] { otherThreadActive = detail::shaping_cache::active(); }).join();
+        EXPECT_TRUE(otherThreadActive);
+    }
+    const auto paused = detail::shaping_cache::counts();
+    EXPECT_EQ(paused.hits, before.hits);
+    EXPECT_EQ(paused.misses, before.misses);
+    EXPECT_TRUE(detail::shaping_cache::active());
+    // Nothing was kept while paused: the first layout after the pause is shaped, the next found.
+    EXPECT_EQ(drawnLines(string, 1e6), expected);
+    const auto first = detail::shaping_cache::counts();
+    EXPECT_GT(first.misses, paused.misses);
+    EXPECT_EQ(first.hits, paused.hits);
+    EXPECT_EQ(drawnLines(string, 1e6), expected);
+    EXPECT_GT(detail::shaping_cache::counts().hits, first.hits);
 }
 
 }  // namespace
