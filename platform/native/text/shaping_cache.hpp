@@ -50,7 +50,7 @@ struct ShapedGlyph {
 
 namespace shaping_cache {
 
-// Whether a scope is open and this thread has no pause open.
+// Whether a scope is open (a thread with a pause open then still neither finds nor keeps).
 bool active();
 
 // What a shaping depends on besides the font's own state, which the font reference keeps alive.

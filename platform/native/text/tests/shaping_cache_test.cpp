@@ -159,24 +159,24 @@ TEST(ShapingCache, APausedThreadNeitherFindsNorKeeps) {
     const auto before = detail::shaping_cache::counts();
     {
         const ShapingCachePause pause;
-        EXPECT_FALSE(detail::shaping_cache::active());
         EXPECT_EQ(drawnLines(string, 1e6), expected);
         EXPECT_EQ(drawnLines(string, 1e6), expected);
-        bool otherThreadActive = false;
-        std::thread([&] { otherThreadActive = detail::shaping_cache::active(); }).join();
-        EXPECT_TRUE(otherThreadActive);
+        const auto paused = detail::shaping_cache::counts();
+        EXPECT_EQ(paused.hits, before.hits);
+        EXPECT_EQ(paused.misses, before.misses);
+        // Another thread shapes through the cache meanwhile: it misses, then finds what it kept.
+        std::thread([&] {
+            EXPECT_EQ(drawnLines(string, 1e6), expected);
+            EXPECT_GT(detail::shaping_cache::counts().misses, paused.misses);
+            EXPECT_EQ(drawnLines(string, 1e6), expected);
+            EXPECT_GT(detail::shaping_cache::counts().hits, paused.hits);
+        }).join();
     }
-    const auto paused = detail::shaping_cache::counts();
-    EXPECT_EQ(paused.hits, before.hits);
-    EXPECT_EQ(paused.misses, before.misses);
-    EXPECT_TRUE(detail::shaping_cache::active());
-    // Nothing was kept while paused: the first layout after the pause is shaped, the next found.
+    // The pause closed, this thread finds what the other one kept.
+    const auto closed = detail::shaping_cache::counts();
     EXPECT_EQ(drawnLines(string, 1e6), expected);
-    const auto first = detail::shaping_cache::counts();
-    EXPECT_GT(first.misses, paused.misses);
-    EXPECT_EQ(first.hits, paused.hits);
-    EXPECT_EQ(drawnLines(string, 1e6), expected);
-    EXPECT_GT(detail::shaping_cache::counts().hits, first.hits);
+    EXPECT_GT(detail::shaping_cache::counts().hits, closed.hits);
+    EXPECT_EQ(detail::shaping_cache::counts().misses, closed.misses);
 }
 
 }  // namespace
