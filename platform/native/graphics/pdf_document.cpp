@@ -1,8 +1,9 @@
 #include "platform/native/graphics/pdf_document.hpp"
 
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 
+#include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -24,14 +25,20 @@ bool validPageSize(Size size) {
 
 // The bytes of the process's memory that are resident now, 0 when they cannot be read.
 size_t residentBytes() {
-    std::FILE* file = std::fopen("/proc/self/statm", "r");
-    if (!file) return 0;
-    unsigned long size = 0;
-    unsigned long resident = 0;
-    const int read = std::fscanf(file, "%lu %lu", &size, &resident);
-    std::fclose(file);
-    if (read != 2) return 0;
-    return static_cast<size_t>(resident) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    const int file = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (file < 0) return 0;
+    char text[128];
+    const ssize_t length = ::read(file, text, sizeof text - 1);
+    ::close(file);
+    if (length <= 0) return 0;
+    text[length] = '\0';
+    // "size resident shared ...", in pages.
+    char* end = nullptr;
+    std::strtoull(text, &end, 10);
+    const char* resident = end;
+    const unsigned long long pages = std::strtoull(resident, &end, 10);
+    if (end == resident) return 0;
+    return static_cast<size_t>(pages) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
 }
 
 }  // namespace
