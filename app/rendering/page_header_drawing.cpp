@@ -13,6 +13,7 @@
 #include "app/proof/proof_section.hpp"
 #include "app/proof/proof_settings.hpp"
 #include "platform/native/graphics/canvas.hpp"
+#include "platform/native/text/shaping_cache.hpp"
 
 namespace kn {
 
@@ -61,9 +62,11 @@ std::shared_ptr<const text::TextLine> lineOf(const PageHeaderLayout::Line& line,
     return made;
 }
 
-// The line of the date and page number, laid out once for the page's measuring and drawing.
+// The line of the date and page number, laid out once for the page's measuring and drawing. Its
+// text is the page's own, so its glyphs are not kept for later layouts.
 std::shared_ptr<const text::TextLine> pageLineOf(const std::string& text, const PageHeaderSetup& setup) {
     const auto make = [&] {
+        const text::ShapingCachePause once;
         return std::make_shared<const text::TextLine>(ProofHeader::attributedString(text, setup.font));
     };
     PageHeaderTexts* texts = textsOf(setup);

@@ -135,10 +135,26 @@ ProcessedText processText(std::u16string_view text, const FontLexicon* lexicon, 
         result.mapping = TextPositionMapping::identity(static_cast<int64_t>(text.size())).processedToOriginal();
         return result;
     }
-    result.text.reserve(text.size());
-    result.mapping.reserve(text.size());
-    // Real text repeats its characters: each scalar is looked up once.
+    // Real text repeats its characters: each scalar is looked up once, the common ones in a table
+    // (0: not yet decided, else 1 + keep + 2 × metricsMissing), the others in a map.
+    constexpr char32_t kTabled = 1024;
+    std::array<uint8_t, kTabled> tabled{};
     std::unordered_map<char32_t, ScalarDecision> decisions;
+    const auto decision = [&](char32_t scalar) -> ScalarDecision {
+        if (scalar < kTabled) {
+            uint8_t& entry = tabled[scalar];
+            if (entry == 0) {
+                const ScalarDecision made = decide(*lexicon, scalar, removeEmptyGlyphs);
+                entry = static_cast<uint8_t>(1 + (made.keep ? 1 : 0) + (made.metricsMissing ? 2 : 0));
+            }
+            return {((entry - 1) & 1) != 0, ((entry - 1) & 2) != 0};
+        }
+        auto found = decisions.find(scalar);
+        if (found == decisions.end()) found = decisions.emplace(scalar, decide(*lexicon, scalar, removeEmptyGlyphs)).first;
+        return found->second;
+    };
+    // The units kept so far are the text's first ones until one is dropped: they are copied then.
+    bool whole = true;
     size_t offset = 0;
     while (offset < text.size()) {
         char32_t scalar = text[offset];
@@ -148,16 +164,28 @@ ProcessedText processText(std::u16string_view text, const FontLexicon* lexicon, 
             scalar = 0x10000 + ((scalar - 0xD800) << 10) + (text[offset + 1] - 0xDC00);
             length = 2;
         }
-        auto found = decisions.find(scalar);
-        if (found == decisions.end()) found = decisions.emplace(scalar, decide(*lexicon, scalar, removeEmptyGlyphs)).first;
-        if (found->second.metricsMissing) console::printLine(missingMetricsWarning);
-        if (found->second.keep) {
+        const ScalarDecision made = decision(scalar);
+        if (made.metricsMissing) console::printLine(missingMetricsWarning);
+        if (!made.keep && whole) {
+            whole = false;
+            result.text.reserve(text.size());
+            result.mapping.reserve(text.size());
+            result.text.assign(text.data(), offset);
+            result.mapping.resize(offset);
+            for (size_t unit = 0; unit < offset; ++unit) result.mapping[unit] = static_cast<int64_t>(unit);
+        }
+        if (made.keep && !whole) {
             for (size_t unit = 0; unit < length; ++unit) {
                 result.text.push_back(text[offset + unit]);
                 result.mapping.push_back(static_cast<int64_t>(offset + unit));
             }
         }
         offset += length;
+    }
+    if (whole) {
+        result.text = std::u16string(text);
+        result.mapping.resize(text.size());
+        for (size_t unit = 0; unit < text.size(); ++unit) result.mapping[unit] = static_cast<int64_t>(unit);
     }
     return result;
 }

@@ -103,6 +103,12 @@ TEST_F(SectionTextProcessing, DropsWhatTheFontCannotShowWithItsUtf16Mapping) {
         {u"a\u4E00b", true, u"ab", {0, 2}},
         {u"a\u200Db", false, u"a\u200Db", {0, 1, 2}},             // invisible characters stay
         {u"", true, u"", {}},
+        // Repeated characters decided once each, common and rare ones, kept and dropped, with the
+        // first drop at the start, after several kept characters and after a surrogate pair.
+        {u"\u4E00ab", false, u"ab", {1, 2}},
+        {u"abcabc\U0001F600abc", false, u"abcabcabc", {0, 1, 2, 3, 4, 5, 8, 9, 10}},
+        {u"\u05D0a\u05D0\u4E00\u05D0\u4E00a", true, u"\u05D0a\u05D0\u05D0a", {0, 1, 2, 4, 6}},
+        {u"\u03FF\u0301\u03FF\u0400a\u0400", false, u"\u0301a", {1, 4}},
     };
     for (const auto& c : cases) {
         const auto processed = ilr::processText(c.text, &*lexicon_, c.remove);

@@ -1,8 +1,11 @@
 #include "platform/native/graphics/pdf_document.hpp"
 
 #include <cmath>
+#include <cstdlib>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -20,6 +23,24 @@ bool validPageSize(Size size) {
            size.width <= 14400 && size.height <= 14400;
 }
 
+// The bytes of the process's memory that are resident now, 0 when they cannot be read.
+size_t residentBytes() {
+    const int file = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (file < 0) return 0;
+    char text[128];
+    const ssize_t length = ::read(file, text, sizeof text - 1);
+    ::close(file);
+    if (length <= 0) return 0;
+    text[length] = '\0';
+    // "size resident shared ...", in pages.
+    char* end = nullptr;
+    std::strtoull(text, &end, 10);
+    const char* resident = end;
+    const unsigned long long pages = std::strtoull(resident, &end, 10);
+    if (end == resident) return 0;
+    return static_cast<size_t>(pages) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
 }  // namespace
 
 struct PdfDocument::Impl {
@@ -29,6 +50,7 @@ struct PdfDocument::Impl {
     std::unique_ptr<Canvas> page;
     int pages = 0;
     bool closed = false;
+    size_t residentAtStart = 0;  // the process's resident bytes when the document was started
 
     ~Impl() {
         page.reset();
@@ -43,6 +65,7 @@ struct PdfDocument::Impl {
 PdfDocument::PdfDocument(const std::filesystem::path& path, PdfDocumentOptions options) : impl_(std::make_unique<Impl>()) {
     impl_->options = std::move(options);
     if (!validPageSize(impl_->options.emptyPageSize)) impl_->options.emptyPageSize = {612, 792};
+    impl_->residentAtStart = residentBytes();
     impl_->file = std::make_unique<graphics_detail::OutputFile>(path);
     impl_->surface =
         cairo_pdf_surface_create_for_stream(graphics_detail::OutputFile::cairoWrite, impl_->file.get(),
@@ -101,9 +124,14 @@ void PdfDocument::close() {
     // more): what drawing the pages let go of goes back to the system first instead of staying
     // with the process beside it. A few megabytes are kept (a 50-page proof of text leaves 2 to 5
     // MB, a CJK glyph chart 34 MB): handing them back would only have the next document fault the
-    // same pages in again, a third of the page faults of such an export.
+    // same pages in again, a third of the page faults of such an export. Counting the free memory
+    // walks every free block of the heap (a third of a millisecond after 50 pages of text), so it
+    // is counted only when drawing the pages made the process grow by more than is kept: memory
+    // that was free before the document started is not this document's to hand back.
     constexpr size_t keptFreeBytes = 8 * 1024 * 1024;
-    if (mallinfo2().fordblks > keptFreeBytes) malloc_trim(0);
+    const size_t resident = residentBytes();
+    const bool grew = resident == 0 || impl_->residentAtStart == 0 || resident > impl_->residentAtStart + keptFreeBytes;
+    if (grew && mallinfo2().fordblks > keptFreeBytes) malloc_trim(0);
     cairo_surface_finish(impl_->surface);
     const cairo_status_t status = cairo_surface_status(impl_->surface);
     cairo_surface_destroy(impl_->surface);

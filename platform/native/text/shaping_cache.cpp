@@ -87,9 +87,12 @@ Key keyOf(const Request& request) {
 
 }  // namespace
 
+thread_local int openPauses = 0;
+
 bool active() { return openScopes.load(std::memory_order_relaxed) > 0; }
 
 bool find(const Request& request, std::vector<ShapedGlyph>& glyphs) {
+    if (openPauses > 0) return false;
     const Key key = keyOf(request);
     Cache& c = cache();
     std::lock_guard lock(c.mutex);
@@ -108,6 +111,7 @@ bool find(const Request& request, std::vector<ShapedGlyph>& glyphs) {
 }
 
 void keep(const Request& request, const std::vector<ShapedGlyph>& glyphs, size_t first) {
+    if (openPauses > 0) return;
     Key key = keyOf(request);
     Entry entry{request.font, std::vector<ShapedGlyph>(glyphs.begin() + static_cast<std::ptrdiff_t>(first), glyphs.end())};
     const auto offset = static_cast<uint32_t>(request.offset);
@@ -153,5 +157,9 @@ ShapingCacheScope::~ShapingCacheScope() {
     }
     // The fonts go after the lock is let go: a font's last reference may take locks of its own.
 }
+
+ShapingCachePause::ShapingCachePause() { ++detail::shaping_cache::openPauses; }
+
+ShapingCachePause::~ShapingCachePause() { --detail::shaping_cache::openPauses; }
 
 }  // namespace kn::text

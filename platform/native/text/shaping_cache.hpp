@@ -25,6 +25,16 @@ public:
     ShapingCacheScope& operator=(const ShapingCacheScope&) = delete;
 };
 
+// While a pause is open on a thread, that thread's shaping neither looks its glyphs up nor keeps
+// them, scope or not: for a text shaped once, such as a page header's page number.
+class ShapingCachePause {
+public:
+    ShapingCachePause();
+    ~ShapingCachePause();
+    ShapingCachePause(const ShapingCachePause&) = delete;
+    ShapingCachePause& operator=(const ShapingCachePause&) = delete;
+};
+
 namespace detail {
 
 // A glyph as HarfBuzz set it, in its units (the item's scale turns them into points).
@@ -40,7 +50,7 @@ struct ShapedGlyph {
 
 namespace shaping_cache {
 
-// Whether a scope is open.
+// Whether a scope is open (a thread with a pause open then still neither finds nor keeps).
 bool active();
 
 // What a shaping depends on besides the font's own state, which the font reference keeps alive.

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/native/text/shaping_cache.hpp"
@@ -145,6 +146,37 @@ TEST(ShapingCache, TheSameTextInOtherFontsSizesOrContextIsShapedAnew) {
     EXPECT_EQ(drawnLines(string(u"fi" + text, a), 1e6), withContext);
     EXPECT_NE(alone[0], alone[1]);
     EXPECT_NE(alone[0], alone[3]);
+}
+
+// A pause keeps its thread's shaping out of an open scope's cache, on that thread only; the lines
+// are what shaping gives either way.
+TEST(ShapingCache, APausedThreadNeitherFindsNorKeeps) {
+    TextAttributes a = attrs();
+    a.font = font_access::fontFromFile(kn::test::dejaVuPath("DejaVuSans.ttf").string(), 11);
+    const auto string = std::make_shared<const AttributedString>(u"20 December 2026  \u00B7  17 AVAST", a);
+    const auto expected = drawnLines(string, 1e6);
+    const ShapingCacheScope scope;
+    const auto before = detail::shaping_cache::counts();
+    {
+        const ShapingCachePause pause;
+        EXPECT_EQ(drawnLines(string, 1e6), expected);
+        EXPECT_EQ(drawnLines(string, 1e6), expected);
+        const auto paused = detail::shaping_cache::counts();
+        EXPECT_EQ(paused.hits, before.hits);
+        EXPECT_EQ(paused.misses, before.misses);
+        // Another thread shapes through the cache meanwhile: it misses, then finds what it kept.
+        std::thread([&] {
+            EXPECT_EQ(drawnLines(string, 1e6), expected);
+            EXPECT_GT(detail::shaping_cache::counts().misses, paused.misses);
+            EXPECT_EQ(drawnLines(string, 1e6), expected);
+            EXPECT_GT(detail::shaping_cache::counts().hits, paused.hits);
+        }).join();
+    }
+    // The pause closed, this thread finds what the other one kept.
+    const auto closed = detail::shaping_cache::counts();
+    EXPECT_EQ(drawnLines(string, 1e6), expected);
+    EXPECT_GT(detail::shaping_cache::counts().hits, closed.hits);
+    EXPECT_EQ(detail::shaping_cache::counts().misses, closed.misses);
 }
 
 }  // namespace
