@@ -146,18 +146,32 @@ bool FontInstance::glyphExtents(unsigned glyph, hb_glyph_extents_t& extents) con
     const bool kept = glyph < face->glyphCount;
     if (kept) {
         std::lock_guard lock(extentsMutex_);
-        if (glyph < extentsRead_.size() && extentsRead_[glyph] != 0) {
-            extents = extents_[glyph];
-            return extentsRead_[glyph] == 1;
+        if (!extentsRead_.empty()) {
+            if (extentsRead_[glyph] != 0) {
+                extents = extents_[glyph];
+                return extentsRead_[glyph] == 1;
+            }
+        } else if (const auto few = fewExtents_.find(glyph); few != fewExtents_.end()) {
+            extents = few->second.extents;
+            return few->second.found;
         }
     }
     const bool found = hb_font_get_glyph_extents(font, glyph, &extents);
     if (!found) extents = {};
     if (kept) {
         std::lock_guard lock(extentsMutex_);
+        if (extentsRead_.empty() && fewExtents_.size() < kExtentsKeptOneByOne) {
+            fewExtents_[glyph] = {extents, found};
+            return found;
+        }
         if (extentsRead_.empty()) {
             extentsRead_.assign(face->glyphCount, 0);
             extents_.resize(face->glyphCount);
+            for (const auto& [g, read] : fewExtents_) {
+                extents_[g] = read.extents;
+                extentsRead_[g] = read.found ? 1 : 2;
+            }
+            fewExtents_.clear();
         }
         extents_[glyph] = extents;
         extentsRead_[glyph] = found ? 1 : 2;

@@ -101,7 +101,9 @@ struct FontInstance {
 
     // The extents of a glyph in the font's units, none for a glyph without any; each glyph's read
     // from HarfBuzz once and kept: a glyph chart asks for every glyph's twice (the empty glyphs of
-    // its lexicon, the ink of its cell), and the extents of a CFF glyph are its outline drawn.
+    // its lexicon, the ink of its cell), and the extents of a CFF glyph are its outline drawn. The
+    // first few glyphs read are kept one by one (a font list's sample asks for a handful of each of
+    // hundreds of fonts); a font asked for more gets a table of all its glyphs.
     bool glyphExtents(unsigned glyph, hb_glyph_extents_t& extents) const;
 
     ~FontInstance();
@@ -111,7 +113,13 @@ struct FontInstance {
                                                    std::vector<double> coordinates);
 
 private:
+    struct ReadExtents {
+        hb_glyph_extents_t extents{};
+        bool found = false;
+    };
+    static constexpr size_t kExtentsKeptOneByOne = 256;
     mutable std::mutex extentsMutex_;
+    mutable std::map<unsigned, ReadExtents> fewExtents_;  // until more are read
     mutable std::vector<hb_glyph_extents_t> extents_;
     mutable std::vector<uint8_t> extentsRead_;  // 0: not read, 1: read, 2: read, none
 };
