@@ -18,6 +18,20 @@ function(kn_library name)
   endif()
 endfunction()
 
+# kn_library_soname(VAR NAME [HINTS ...]): the file name that the linker would record for the
+# system library libNAME (libNAME.so.MAJOR), for code that loads it with dlopen when it is first
+# needed and so uses only its header at build time.
+function(kn_library_soname var name)
+  find_library(KN_LIB${name}_FILE NAMES ${name} HINTS ${ARGN} REQUIRED)
+  get_filename_component(real ${KN_LIB${name}_FILE} REALPATH)
+  get_filename_component(realName ${real} NAME)
+  string(REGEX MATCH "^lib${name}\\.so\\.[0-9]+" soname "${realName}")
+  if(NOT soname)
+    set(soname lib${name}.so)
+  endif()
+  set(${var} ${soname} PARENT_SCOPE)
+endfunction()
+
 # kn_tests(NAME [DEPS ...]): one GoogleTest executable of every .cpp in tests/, registered with CTest.
 # Tests find their fixtures through kn::test::fixturePath (tests/support).
 function(kn_tests name)

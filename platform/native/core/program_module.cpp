@@ -40,6 +40,14 @@ void* open(const char* fileName, const char* buildPath, const void* anchor, cons
     return nullptr;
 }
 
+void* openSystemLibrary(const char* soname, const std::function<bool(void*)>& bind) {
+    void* module = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    if (!module) return nullptr;
+    if (bind(module)) return module;
+    dlclose(module);
+    return nullptr;
+}
+
 void* address(void* module, const char* name) { return dlsym(module, name); }
 
 }  // namespace kn::program_module

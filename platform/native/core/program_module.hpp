@@ -13,6 +13,11 @@ namespace kn::program_module {
 // place has it.
 void* open(const char* fileName, const char* buildPath, const void* anchor, const std::function<bool(void*)>& bind);
 
+// Opens the system's shared library `soname` (found as the dynamic loader finds libraries) when
+// `bind` finds its functions in it; it then stays loaded for the life of the process. nullptr when
+// it cannot be loaded or lacks a function (it is closed again).
+void* openSystemLibrary(const char* soname, const std::function<bool(void*)>& bind);
+
 // The address of the module's function `name`, nullptr when it has none.
 void* address(void* module, const char* name);
 

@@ -1,15 +1,13 @@
 // The text of an Office Open XML word-processing document: its word/document.xml read with
 // libxml2's streaming reader, network and DTD loading and entity expansion off.
-#include <dlfcn.h>
 #include <libxml/xmlreader.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <type_traits>
 
+#include "platform/native/core/program_module.hpp"
 #include "platform/native/documents/documents.hpp"
 
 namespace kn::documents {
@@ -35,23 +33,18 @@ struct ZipLibrary {
 };
 
 const ZipLibrary* zipLibrary() {
-    static std::once_flag once;
-    static ZipLibrary library;
-    static bool loaded = false;
-    std::call_once(once, [] {
-        void* module = dlopen(KN_LIBZIP_SONAME, RTLD_NOW | RTLD_LOCAL);
-        if (!module) return;
-        const auto symbol = [&](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(module, name));
-            return function != nullptr;
-        };
-        loaded = symbol(library.open, "zip_open") && symbol(library.discard, "zip_discard") &&
-                 symbol(library.statInit, "zip_stat_init") && symbol(library.stat, "zip_stat") &&
-                 symbol(library.fopen, "zip_fopen") && symbol(library.fread, "zip_fread") &&
-                 symbol(library.fclose, "zip_fclose");
-        if (!loaded) dlclose(module);  // otherwise it stays loaded for the life of the process
-    });
-    return loaded ? &library : nullptr;
+    static const ZipLibrary* const loaded = [] () -> const ZipLibrary* {
+        static ZipLibrary library;
+        using program_module::symbol;
+        const bool bound = program_module::openSystemLibrary(KN_LIBZIP_SONAME, [&](void* module) {
+            return symbol(module, "zip_open", library.open) && symbol(module, "zip_discard", library.discard) &&
+                   symbol(module, "zip_stat_init", library.statInit) && symbol(module, "zip_stat", library.stat) &&
+                   symbol(module, "zip_fopen", library.fopen) && symbol(module, "zip_fread", library.fread) &&
+                   symbol(module, "zip_fclose", library.fclose);
+        });
+        return bound ? &library : nullptr;
+    }();
+    return loaded;
 }
 
 // The archive's word/document.xml, or why there is none.

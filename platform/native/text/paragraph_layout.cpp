@@ -368,11 +368,12 @@ void shapeInto(std::vector<ShapedGlyph>& glyphs, const char16_t* text, size_t te
         return;
     }
     shaping_cache::Request request;
+    shaping_cache::Key key;
     const bool cached = shaping_cache::active();
     if (cached) {
         request = {text, textLength, offset, length, font, hbFont, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR,
                    script, settings.language, &settings.features};
-        if (shaping_cache::find(request, glyphs)) return;
+        if (shaping_cache::find(request, key, glyphs)) return;
     }
     hb_buffer_t* buffer = shapingBuffer();
     hb_buffer_clear_contents(buffer);
@@ -397,7 +398,7 @@ void shapeInto(std::vector<ShapedGlyph>& glyphs, const char16_t* text, size_t te
         g.dy = positions[i].y_offset;
         g.unsafe = (infos[i].mask & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) != 0;
     }
-    if (cached) shaping_cache::keep(request, glyphs, first);
+    if (cached) shaping_cache::keep(request, std::move(key), glyphs, first);
 }
 
 // The first index in [0, count) whose element no longer satisfies `before` (which holds for a
@@ -761,27 +762,25 @@ void ParagraphLayout::measureTo(size_t upTo) {
     while (measuredEnd_ < upTo) measureItemPiece(item(unit(measuredEnd_).item), measuredEnd_, upTo);
 }
 
-void ParagraphLayout::measureItemPiece(Item& item, size_t a, size_t upTo) {
-    // The piece ends at a break opportunity at or past upTo (and a little further), where HarfBuzz
-    // says the item may be shaped in two parts with the same result as in one: it is shaped with
-    // the word after that end, and the end is only taken where that word's first cluster is safe
-    // to break before; else the rest of the item is shaped at once (trying break after break could
-    // shape a long item over and over). The units of the piece thus get what shaping the whole
-    // item gives them, and the lines break as they would in a layout with glyphs.
+size_t ParagraphLayout::shapePiece(const Item& item, size_t a, size_t from, std::vector<ShapedGlyph>& glyphs) {
+    // The piece ends at a break opportunity at or past `from`, where HarfBuzz says the item may be
+    // shaped in two parts with the same result as in one: it is shaped with the word after that
+    // end, and the end is only taken where that word's first cluster is safe to break before; else
+    // the rest of the item is shaped at once (trying break after break could shape a long item over
+    // and over).
     const auto byPosition = [](const Break& b, size_t p) { return b.position < p; };
-    const auto nextBreak = [&](size_t from) {  // the first break opportunity at or past `from` inside the item
-        const auto it = std::lower_bound(breaks_.begin(), breaks_.end(), from, byPosition);
+    const auto nextBreak = [&](size_t at) {  // the first break opportunity at or past `at` inside the item
+        const auto it = std::lower_bound(breaks_.begin(), breaks_.end(), at, byPosition);
         return it != breaks_.end() && it->position < item.end ? static_cast<size_t>(it->position) : item.end;
     };
     const TextAttributes& attrs = *item.attributes;
     const bool rtl = item.level & 1;
-    thread_local std::vector<ShapedGlyph> glyphs;
-    size_t m = nextBreak(std::max(upTo, a + kMeasuringPiece));
+    size_t m = nextBreak(from);
     while (true) {
         const size_t q = m < item.end ? nextBreak(m + 1) : item.end;
         glyphs.clear();
         shapeInto(glyphs, text_.data(), text_.size(), a, q - a, item.font, rtl, item.script, attrs, settingsOf(item));
-        if (m == item.end) break;
+        if (m == item.end) return m;
         bool starts = false;
         bool unsafe = false;
         for (const ShapedGlyph& g : glyphs) {
@@ -789,9 +788,16 @@ void ParagraphLayout::measureItemPiece(Item& item, size_t a, size_t upTo) {
             starts = true;
             unsafe = unsafe || g.unsafe;
         }
-        if (starts && !unsafe) break;
+        if (starts && !unsafe) return m;
         m = item.end;
     }
+}
+
+void ParagraphLayout::measureItemPiece(Item& item, size_t a, size_t upTo) {
+    // The units of the piece get what shaping the whole item gives them, and the lines break as
+    // they would in a layout with glyphs.
+    thread_local std::vector<ShapedGlyph> glyphs;
+    const size_t m = shapePiece(item, a, std::max(upTo, a + kMeasuringPiece), glyphs);
     fillUnits(item, glyphs.data(), glyphs.size(), a, m);
     measuredEnd_ = m;
 }
@@ -1196,33 +1202,10 @@ void ParagraphLayout::shapeItem(Item& item, bool whole) {
 
 void ParagraphLayout::shapeItemInPieces(Item& item) {
     // The pieces a layout that only measures shapes (measureItemPiece), one after another, so that
-    // the glyphs of a text measured first and then drawn are shaped once: a piece ends at the first
-    // break opportunity past kMeasuringPiece units, where HarfBuzz says the text may be shaped in
-    // two parts with the same result as in one, else the rest of the item is shaped at once.
-    const auto byPosition = [](const Break& b, size_t p) { return b.position < p; };
-    const auto nextBreak = [&](size_t from) {
-        const auto it = std::lower_bound(breaks_.begin(), breaks_.end(), from, byPosition);
-        return it != breaks_.end() && it->position < item.end ? static_cast<size_t>(it->position) : item.end;
-    };
-    const TextAttributes& attrs = *item.attributes;
+    // the glyphs of a text measured first and then drawn are shaped once.
     thread_local std::vector<ShapedGlyph> piece;
     for (size_t a = item.start; a < item.end;) {
-        size_t m = nextBreak(a + kMeasuringPiece);
-        while (true) {
-            const size_t q = m < item.end ? nextBreak(m + 1) : item.end;
-            piece.clear();
-            shapeInto(piece, text_.data(), text_.size(), a, q - a, item.font, false, item.script, attrs, settingsOf(item));
-            if (m == item.end) break;
-            bool starts = false;
-            bool unsafe = false;
-            for (const ShapedGlyph& g : piece) {
-                if (g.cluster != m) continue;
-                starts = true;
-                unsafe = unsafe || g.unsafe;
-            }
-            if (starts && !unsafe) break;
-            m = item.end;
-        }
+        const size_t m = shapePiece(item, a, a + kMeasuringPiece, piece);
         // Left to right, the glyphs come in the order of their clusters.
         for (const ShapedGlyph& g : piece) {
             if (g.cluster >= m) break;

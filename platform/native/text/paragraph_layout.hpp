@@ -173,6 +173,10 @@ private:
     // Without glyphs: shapes the items' units up to `upTo` (measuredEnd_ on).
     void measureTo(size_t upTo);
     void measureItemPiece(Item& item, size_t from, size_t upTo);
+    // Shapes a piece of an item from `a` into `glyphs` and answers where it ends: at the first
+    // break opportunity at or past `from` where the item may be cut with the same shaping, else at
+    // the item's end. The glyphs may reach past that end, into the word after it.
+    size_t shapePiece(const Item& item, size_t a, size_t from, std::vector<ShapedGlyph>& glyphs);
     Unit& unit(size_t u) { return units_[u - unitBase_]; }
     const Unit& unit(size_t u) const { return units_[u - unitBase_]; }
     uint8_t flags(size_t u) const { return unit(u).flags; }

@@ -17,18 +17,6 @@ constexpr size_t kContextUnits = 10;
 // The glyphs and code units of text kept at most (some 6 MB); past them the cache starts over.
 constexpr size_t kKeptUnits = 1u << 18;
 
-struct Key {
-    std::u16string text;  // the context before, the part shaped, the context after
-    uint32_t before = 0;  // code units of context before the part
-    uint32_t length = 0;
-    hb_font_t* font = nullptr;
-    hb_direction_t direction = HB_DIRECTION_INVALID;
-    hb_script_t script = HB_SCRIPT_INVALID;
-    hb_language_t language = HB_LANGUAGE_INVALID;
-    std::vector<uint32_t> features;  // tag, value, start and end of each
-    friend bool operator==(const Key&, const Key&) = default;
-};
-
 struct KeyHash {
     size_t operator()(const Key& key) const {
         size_t seed = std::hash<std::u16string_view>{}(key.text);
@@ -91,9 +79,9 @@ thread_local int openPauses = 0;
 
 bool active() { return openScopes.load(std::memory_order_relaxed) > 0; }
 
-bool find(const Request& request, std::vector<ShapedGlyph>& glyphs) {
+bool find(const Request& request, Key& key, std::vector<ShapedGlyph>& glyphs) {
     if (openPauses > 0) return false;
-    const Key key = keyOf(request);
+    key = keyOf(request);
     Cache& c = cache();
     std::lock_guard lock(c.mutex);
     if (c.scopes == 0) return false;
@@ -110,9 +98,8 @@ bool find(const Request& request, std::vector<ShapedGlyph>& glyphs) {
     return true;
 }
 
-void keep(const Request& request, const std::vector<ShapedGlyph>& glyphs, size_t first) {
+void keep(const Request& request, Key&& key, const std::vector<ShapedGlyph>& glyphs, size_t first) {
     if (openPauses > 0) return;
-    Key key = keyOf(request);
     Entry entry{request.font, std::vector<ShapedGlyph>(glyphs.begin() + static_cast<std::ptrdiff_t>(first), glyphs.end())};
     const auto offset = static_cast<uint32_t>(request.offset);
     for (ShapedGlyph& glyph : entry.glyphs) glyph.cluster -= offset;

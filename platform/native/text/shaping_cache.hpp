@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/native/text/attributed_string.hpp"
@@ -67,11 +68,25 @@ struct Request {
     const std::vector<hb_feature_t>* features = nullptr;
 };
 
+// What a request is kept under: its text with the context HarfBuzz reads around it, and what
+// else decides its shaping.
+struct Key {
+    std::u16string text;  // the context before, the part shaped, the context after
+    uint32_t before = 0;  // code units of context before the part
+    uint32_t length = 0;
+    hb_font_t* font = nullptr;
+    hb_direction_t direction = HB_DIRECTION_INVALID;
+    hb_script_t script = HB_SCRIPT_INVALID;
+    hb_language_t language = HB_LANGUAGE_INVALID;
+    std::vector<uint32_t> features;  // tag, value, start and end of each
+    friend bool operator==(const Key&, const Key&) = default;
+};
+
 // Appends the glyphs kept for the request (clusters as indices into the whole text) and answers
-// true; false when none are kept.
-bool find(const Request& request, std::vector<ShapedGlyph>& glyphs);
-// Keeps the glyphs `glyphs[first...]` that shaping the request gave.
-void keep(const Request& request, const std::vector<ShapedGlyph>& glyphs, size_t first);
+// true; false when none are kept. `key` is set to the request's key, for keep.
+bool find(const Request& request, Key& key, std::vector<ShapedGlyph>& glyphs);
+// Keeps the glyphs `glyphs[first...]` that shaping the request gave, under the key find set.
+void keep(const Request& request, Key&& key, const std::vector<ShapedGlyph>& glyphs, size_t first);
 
 // How many look-ups found their glyphs, and how many did not, since the process started.
 struct Counts {
