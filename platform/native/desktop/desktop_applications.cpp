@@ -3,10 +3,9 @@
 #include "platform/native/desktop/handoff.hpp"
 #include "platform/native/desktop/problem_text.hpp"
 
-#include <gio/gdesktopappinfo.h>
-#include <gio/gio.h>
-
 #include <memory>
+
+#include "platform/native/filesystem/gio_library.hpp"
 
 namespace kn::desktop {
 
@@ -14,10 +13,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Every function here is reached only through the loaded library.
+const gio::Library& library() { return *gio::library(); }
+
 template <class T>
 struct GObjectRelease {
     void operator()(T* object) const {
-        if (object) g_object_unref(object);
+        if (object) library().objectUnref(object);
     }
 };
 template <class T>
@@ -36,23 +38,23 @@ struct GFreeRelease {
 using GText = std::unique_ptr<char, GFreeRelease>;
 
 std::string fileURI(const fs::path& file) {
-    GObjectPointer<GFile> location(g_file_new_for_path(file.c_str()));
-    GText uri(g_file_get_uri(location.get()));
+    GObjectPointer<GFile> location(library().fileNewForPath(file.c_str()));
+    GText uri(library().fileGetUri(location.get()));
     return uri ? std::string(uri.get()) : std::string();
 }
 
 std::optional<DesktopApplication> describe(GAppInfo* info) {
     if (info == nullptr) return std::nullopt;
-    const char* id = g_app_info_get_id(info);
+    const char* id = library().appInfoGetId(info);
     if (id == nullptr) return std::nullopt;
-    const char* name = g_app_info_get_display_name(info);
+    const char* name = library().appInfoGetDisplayName(info);
     DesktopApplication application{id, name ? name : id, {}};
-    if (GIcon* icon = g_app_info_get_icon(info)) {
-        if (G_IS_THEMED_ICON(icon)) {
-            const gchar* const* names = g_themed_icon_get_names(G_THEMED_ICON(icon));
+    if (GIcon* icon = library().appInfoGetIcon(info)) {
+        if (library().isA(icon, library().themedIconGetType())) {
+            const gchar* const* names = library().themedIconGetNames(reinterpret_cast<GThemedIcon*>(icon));
             if (names && names[0]) application.icon = names[0];
-        } else if (G_IS_FILE_ICON(icon)) {
-            GText path(g_file_get_path(g_file_icon_get_file(G_FILE_ICON(icon))));
+        } else if (library().isA(icon, library().fileIconGetType())) {
+            GText path(library().fileGetPath(library().fileIconGetFile(reinterpret_cast<GFileIcon*>(icon))));
             if (path) application.icon = path.get();
         }
     }
@@ -63,33 +65,35 @@ using detail::setProblem;
 
 // The GIO content type of the item (by its name and first bytes); null when it cannot be read.
 GText contentTypeOf(const fs::path& file) {
-    GObjectPointer<GFile> location(g_file_new_for_path(file.c_str()));
+    GObjectPointer<GFile> location(library().fileNewForPath(file.c_str()));
     GError* raw = nullptr;
-    GObjectPointer<GFileInfo> info(g_file_query_info(location.get(), G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE,
+    GObjectPointer<GFileInfo> info(library().fileQueryInfo(location.get(), G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE,
                                                      G_FILE_QUERY_INFO_NONE, nullptr, &raw));
     ErrorPointer error(raw);
-    const char* type = info ? g_file_info_get_content_type(info.get()) : nullptr;
+    const char* type = info ? library().fileInfoGetContentType(info.get()) : nullptr;
     return GText(type ? g_strdup(type) : nullptr);
 }
 
 }  // namespace
 
 std::optional<std::string> mimeType(const fs::path& file) {
+    if (!gio::library()) return std::nullopt;
     const GText type = contentTypeOf(file);
     if (!type) return std::nullopt;
-    GText mime(g_content_type_get_mime_type(type.get()));
+    GText mime(library().contentTypeGetMimeType(type.get()));
     if (!mime) return std::nullopt;
     return std::string(mime.get());
 }
 
 std::vector<std::string> iconNames(const fs::path& file) {
+    if (!gio::library()) return {};
     GText type = contentTypeOf(file);
-    if (!type) type.reset(g_content_type_guess(file.filename().c_str(), nullptr, 0, nullptr));
+    if (!type) type.reset(library().contentTypeGuess(file.filename().c_str(), nullptr, 0, nullptr));
     std::vector<std::string> names;
     if (!type) return names;
-    GObjectPointer<GIcon> icon(g_content_type_get_icon(type.get()));
-    if (icon && G_IS_THEMED_ICON(icon.get())) {
-        for (const gchar* const* name = g_themed_icon_get_names(G_THEMED_ICON(icon.get())); name && *name; ++name) {
+    GObjectPointer<GIcon> icon(library().contentTypeGetIcon(type.get()));
+    if (icon && library().isA(icon.get(), library().themedIconGetType())) {
+        for (const gchar* const* name = library().themedIconGetNames(reinterpret_cast<GThemedIcon*>(icon.get())); name && *name; ++name) {
             names.emplace_back(*name);
         }
     }
@@ -97,45 +101,48 @@ std::vector<std::string> iconNames(const fs::path& file) {
 }
 
 std::optional<DesktopApplication> defaultApplication(const std::string& mimeType) {
-    GText type(g_content_type_from_mime_type(mimeType.c_str()));
-    GObjectPointer<GAppInfo> info(g_app_info_get_default_for_type(type ? type.get() : mimeType.c_str(), FALSE));
+    if (!gio::library()) return std::nullopt;
+    GText type(library().contentTypeFromMimeType(mimeType.c_str()));
+    GObjectPointer<GAppInfo> info(library().appInfoGetDefaultForType(type ? type.get() : mimeType.c_str(), FALSE));
     return describe(info.get());
 }
 
 std::vector<DesktopApplication> applications(const std::string& mimeType) {
-    GText type(g_content_type_from_mime_type(mimeType.c_str()));
-    GList* list = g_app_info_get_all_for_type(type ? type.get() : mimeType.c_str());
+    if (!gio::library()) return {};
+    GText type(library().contentTypeFromMimeType(mimeType.c_str()));
+    GList* list = library().appInfoGetAllForType(type ? type.get() : mimeType.c_str());
     std::vector<DesktopApplication> result;
     for (GList* each = list; each != nullptr; each = each->next) {
-        auto application = describe(G_APP_INFO(each->data));
+        auto application = describe(static_cast<GAppInfo*>(each->data));
         if (!application) continue;
         bool seen = false;
         for (const auto& earlier : result) seen = seen || earlier.id == application->id;
         if (!seen) result.push_back(std::move(*application));
     }
-    g_list_free_full(list, g_object_unref);
+    g_list_free_full(list, library().objectUnref);
     return result;
 }
 
 std::optional<DesktopApplication> application(const std::string& id) {
-    GObjectPointer<GDesktopAppInfo> info(g_desktop_app_info_new(id.c_str()));
-    return describe(info ? G_APP_INFO(info.get()) : nullptr);
+    if (!gio::library()) return std::nullopt;
+    GObjectPointer<GDesktopAppInfo> info(library().desktopAppInfoNew(id.c_str()));
+    return describe(reinterpret_cast<GAppInfo*>(info.get()));
 }
 
 namespace {
 
 bool launchWith(const DesktopApplication& application, const std::vector<fs::path>& files, std::string* problem) {
-    GObjectPointer<GDesktopAppInfo> info(g_desktop_app_info_new(application.id.c_str()));
+    GObjectPointer<GDesktopAppInfo> info(library().desktopAppInfoNew(application.id.c_str()));
     if (!info) {
         setProblem(problem, "no application " + application.id);
         return false;
     }
     GList* list = nullptr;
-    for (auto it = files.rbegin(); it != files.rend(); ++it) list = g_list_prepend(list, g_file_new_for_path(it->c_str()));
+    for (auto it = files.rbegin(); it != files.rend(); ++it) list = g_list_prepend(list, library().fileNewForPath(it->c_str()));
     GError* raw = nullptr;
-    const bool launched = g_app_info_launch(G_APP_INFO(info.get()), list, nullptr, &raw);
+    const bool launched = library().appInfoLaunch(reinterpret_cast<GAppInfo*>(info.get()), list, nullptr, &raw);
     ErrorPointer error(raw);
-    g_list_free_full(list, g_object_unref);
+    g_list_free_full(list, library().objectUnref);
     if (!launched) setProblem(problem, error ? error->message : "could not start " + application.id);
     return launched;
 }
@@ -145,7 +152,11 @@ bool launchWith(const DesktopApplication& application, const std::vector<fs::pat
 bool openWith(const DesktopApplication& application, const std::vector<fs::path>& files, std::string* problem) {
     // The application's entry is looked up first, also when handoffs are only noted: an
     // application removed since it was chosen is a failure the caller tells the user about.
-    if (GObjectPointer<GDesktopAppInfo> info(g_desktop_app_info_new(application.id.c_str())); !info) {
+    if (!gio::library()) {
+        setProblem(problem, "the desktop's application library (GIO) cannot be loaded");
+        return false;
+    }
+    if (GObjectPointer<GDesktopAppInfo> info(library().desktopAppInfoNew(application.id.c_str())); !info) {
         setProblem(problem, (application.name.empty() ? application.id : application.name + " (" + application.id + ")") +
                                 " is not installed");
         return false;
@@ -155,15 +166,16 @@ bool openWith(const DesktopApplication& application, const std::vector<fs::path>
 }
 
 bool showItems(const std::vector<fs::path>& files) {
+    if (!gio::library()) return false;
     GError* raw = nullptr;
-    GObjectPointer<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw));
+    GObjectPointer<GDBusConnection> bus(library().busGetSync(G_BUS_TYPE_SESSION, nullptr, &raw));
     ErrorPointer error(raw);
     if (!bus) return false;
     GVariantBuilder uris;
     g_variant_builder_init(&uris, G_VARIANT_TYPE("as"));
     for (const auto& file : files) g_variant_builder_add(&uris, "s", fileURI(file).c_str());
     raw = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(
+    GVariant* reply = library().dbusConnectionCallSync(
         bus.get(), "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
         "ShowItems", g_variant_new("(ass)", &uris, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &raw);
     error.reset(raw);

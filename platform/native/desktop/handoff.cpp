@@ -1,9 +1,9 @@
 #include "platform/native/desktop/handoff.hpp"
 
-#include <gio/gio.h>
-
 #include <atomic>
 #include <mutex>
+
+#include "platform/native/filesystem/gio_library.hpp"
 
 namespace kn::desktop {
 
@@ -42,8 +42,13 @@ bool handoffsNotedOnly() { return onlyNoted.load(); }
 
 bool openURL(const std::string& address, std::string* problem) {
     if (!noteHandoff({.kind = Handoff::Kind::openURL, .target = address, .files = {}})) return true;
+    const gio::Library* gio = gio::library();
+    if (gio == nullptr) {
+        if (problem) *problem = "the desktop's application library (GIO) cannot be loaded";
+        return false;
+    }
     GError* error = nullptr;
-    const bool launched = g_app_info_launch_default_for_uri(address.c_str(), nullptr, &error);
+    const bool launched = gio->appInfoLaunchDefaultForUri(address.c_str(), nullptr, &error);
     if (error) {
         if (problem) *problem = error->message;
         g_error_free(error);

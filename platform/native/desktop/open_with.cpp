@@ -9,11 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gio/gio.h>
-
 #include "platform/native/desktop/application_bundles.hpp"
 #include "platform/native/desktop/handoff.hpp"
 #include "platform/native/files/paths.hpp"
+#include "platform/native/filesystem/gio_library.hpp"
 
 namespace kn::desktop {
 
@@ -125,11 +124,16 @@ bool openFiles(const std::vector<fs::path>& files, const fs::path& application, 
 }
 
 bool openWithDefaultApplication(const fs::path& file, std::string* problem) {
-    GFile* location = g_file_new_for_path(fs::absolute(file).c_str());
-    gchar* uri = g_file_get_uri(location);
-    g_object_unref(location);
+    const gio::Library* gio = gio::library();
+    if (gio == nullptr) {
+        setProblem(problem, "the desktop's application library (GIO) cannot be loaded");
+        return false;
+    }
+    GFile* location = gio->fileNewForPath(fs::absolute(file).c_str());
+    gchar* uri = gio->fileGetUri(location);
+    gio->objectUnref(location);
     GError* error = nullptr;
-    const bool opened = g_app_info_launch_default_for_uri(uri, nullptr, &error);
+    const bool opened = gio->appInfoLaunchDefaultForUri(uri, nullptr, &error);
     g_free(uri);
     if (!opened) {
         setProblem(problem, error ? error->message : "no application");

@@ -1,7 +1,8 @@
 #include "platform/native/filesystem/file_services.hpp"
 
+#include "platform/native/filesystem/gio_library.hpp"
+
 #include <fcntl.h>
-#include <gio/gio.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -15,12 +16,17 @@
 namespace kn::files {
 
 bool moveToTrash(const std::filesystem::path& item, std::string* error) {
-    GFile* file = g_file_new_for_path(item.c_str());
+    const gio::Library* gio = gio::library();
+    if (gio == nullptr) {
+        if (error) *error = "the desktop's file library (GIO) cannot be loaded";
+        return false;
+    }
+    GFile* file = gio->fileNewForPath(item.c_str());
     GError* failure = nullptr;
-    const bool moved = g_file_trash(file, nullptr, &failure);
+    const bool moved = gio->fileTrash(file, nullptr, &failure);
     if (!moved && error) *error = failure ? failure->message : "unknown error";
     if (failure) g_error_free(failure);
-    g_object_unref(file);
+    gio->objectUnref(file);
     return moved;
 }
 
