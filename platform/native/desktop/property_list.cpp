@@ -8,10 +8,9 @@
 #include <memory>
 
 #include <glib.h>
-#include <libxml/parser.h>
-#include <libxml/tree.h>
 
 #include "platform/native/files/file_io.hpp"
+#include "platform/native/xml/xml_library.hpp"
 
 namespace kn {
 
@@ -150,12 +149,14 @@ PropertyList valueOf(const xmlNode* node) {
 
 PropertyList parse(std::string_view xml) {
     if (xml.size() > static_cast<size_t>(std::numeric_limits<int>::max())) throw PropertyListError("Too large");
+    const xml::Library* library = xml::library();
+    if (library == nullptr) throw PropertyListError("The XML library cannot be loaded");
     // No network, no DTD loading, no entity substitution; libxml2's default depth limit applies.
-    Document document(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr,
-                                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
-                      xmlFreeDoc);
+    Document document(library->readMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr,
+                                          XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+                      library->freeDoc);
     if (!document) throw PropertyListError("Not a well-formed XML document");
-    const xmlNode* root = xmlDocGetRootElement(document.get());
+    const xmlNode* root = library->docGetRootElement(document.get());
     if (!root || nameOf(root) != "plist") throw PropertyListError("No <plist> element");
     const auto children = elementChildren(root);
     if (children.size() != 1) throw PropertyListError("<plist> must hold one value");

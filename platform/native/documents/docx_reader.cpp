@@ -1,6 +1,5 @@
 // The text of an Office Open XML word-processing document: its word/document.xml read with
 // libxml2's streaming reader, network and DTD loading and entity expansion off.
-#include <libxml/xmlreader.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 
 #include "platform/native/core/program_module.hpp"
 #include "platform/native/documents/documents.hpp"
+#include "platform/native/xml/xml_library.hpp"
 
 namespace kn::documents {
 
@@ -135,9 +135,11 @@ ReadResult readDocx(const std::filesystem::path& path) {
     }
     // No network, no DTD, no entity expansion (XML_PARSE_NOENT stays off), no messages.
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
+    const xml::Library* library = xml::library();
+    if (library == nullptr) return ReadResult::failure(cannotOpenMessage(path.filename().string()));
     std::unique_ptr<xmlTextReader, decltype(&xmlFreeTextReader)> reader(
-        xmlReaderForMemory(xml->data(), static_cast<int>(xml->size()), nullptr, "UTF-8", options),
-        xmlFreeTextReader);
+        library->readerForMemory(xml->data(), static_cast<int>(xml->size()), nullptr, "UTF-8", options),
+        library->freeTextReader);
     if (!reader) return ReadResult::failure(cannotOpenMessage(path.filename().string()));
 
     std::string text;
@@ -145,18 +147,18 @@ ReadResult readDocx(const std::filesystem::path& path) {
     int deletedDepth = 0;   // open w:del elements
     int textDepth = 0;      // open w:t elements
     int result = 0;
-    while ((result = xmlTextReaderRead(reader.get())) == 1) {
-        const int type = xmlTextReaderNodeType(reader.get());
+    while ((result = library->textReaderRead(reader.get())) == 1) {
+        const int type = library->textReaderNodeType(reader.get());
         if (type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE ||
             type == XML_READER_TYPE_CDATA) {
-            if (textDepth > 0 && deletedDepth == 0) text += view(xmlTextReaderConstValue(reader.get()));
+            if (textDepth > 0 && deletedDepth == 0) text += view(library->textReaderConstValue(reader.get()));
             continue;
         }
         if (type != XML_READER_TYPE_ELEMENT && type != XML_READER_TYPE_END_ELEMENT) continue;
-        if (view(xmlTextReaderConstNamespaceUri(reader.get())) != kWordNamespace) continue;
-        const std::string_view name = view(xmlTextReaderConstLocalName(reader.get()));
+        if (view(library->textReaderConstNamespaceUri(reader.get())) != kWordNamespace) continue;
+        const std::string_view name = view(library->textReaderConstLocalName(reader.get()));
         const bool opening = type == XML_READER_TYPE_ELEMENT;
-        const bool empty = opening && xmlTextReaderIsEmptyElement(reader.get());
+        const bool empty = opening && library->textReaderIsEmptyElement(reader.get());
         const int step = opening && !empty ? 1 : (opening ? 0 : -1);
         if (name == "r") runDepth += step;
         else if (name == "del") deletedDepth += step;
