@@ -128,7 +128,12 @@ ScalarDecision decide(const FontLexicon& lexicon, char32_t scalar, bool removeEm
 
 }  // namespace
 
-ProcessedText processText(std::u16string_view text, const FontLexicon* lexicon, bool removeEmptyGlyphs) {
+namespace {
+
+// The processed text and how many warnings of missing metrics its processing gave (the caller
+// prints them).
+ProcessedText processCounting(std::u16string_view text, const FontLexicon* lexicon, bool removeEmptyGlyphs,
+                              size_t& warnings) {
     ProcessedText result;
     if (!lexicon) {
         result.text = std::u16string(text);
@@ -165,7 +170,7 @@ ProcessedText processText(std::u16string_view text, const FontLexicon* lexicon, 
             length = 2;
         }
         const ScalarDecision made = decision(scalar);
-        if (made.metricsMissing) console::printLine(missingMetricsWarning);
+        if (made.metricsMissing) ++warnings;
         if (!made.keep && whole) {
             whole = false;
             result.text.reserve(text.size());
@@ -187,6 +192,19 @@ ProcessedText processText(std::u16string_view text, const FontLexicon* lexicon, 
         result.mapping.resize(text.size());
         for (size_t unit = 0; unit < text.size(); ++unit) result.mapping[unit] = static_cast<int64_t>(unit);
     }
+    return result;
+}
+
+void printWarnings(size_t warnings) {
+    for (size_t k = 0; k < warnings; ++k) console::printLine(missingMetricsWarning);
+}
+
+}  // namespace
+
+ProcessedText processText(std::u16string_view text, const FontLexicon* lexicon, bool removeEmptyGlyphs) {
+    size_t warnings = 0;
+    ProcessedText result = processCounting(text, lexicon, removeEmptyGlyphs, warnings);
+    printWarnings(warnings);
     return result;
 }
 
@@ -227,10 +245,21 @@ struct KeptLexiconKey {
     friend bool operator==(const KeptLexiconKey&, const KeptLexiconKey&) = default;
 };
 
+// A whole text processed with a kept lexicon: a section's layout and its check of what its text
+// leaves out process the same text with the same lexicon.
+struct KeptProcessedText {
+    std::shared_ptr<const FontLexicon> lexicon;
+    bool removeEmptyGlyphs = false;
+    std::u16string text;
+    ProcessedText processed;
+    size_t warnings = 0;
+};
+
 struct KeptLexicons {
     std::mutex mutex;
     int scopes = 0;
     std::vector<std::pair<KeptLexiconKey, std::shared_ptr<const FontLexicon>>> lexicons;
+    std::vector<std::shared_ptr<const KeptProcessedText>> processedTexts;
 };
 
 KeptLexicons& keptLexicons() {
@@ -271,6 +300,40 @@ std::shared_ptr<const FontLexicon> lexiconOf(const ProofFont& font, double point
     return lexicon;
 }
 
+// The text processed with the lexicon, the same processing kept for the scope's other callers
+// while a TextLexiconScope is open. Each call prints the warnings its processing gives.
+ProcessedText processWhole(std::u16string_view text, const std::shared_ptr<const FontLexicon>& lexicon,
+                           bool removeEmptyGlyphs) {
+    KeptLexicons& kept = keptLexicons();
+    std::shared_ptr<const KeptProcessedText> found;
+    {
+        std::lock_guard lock(kept.mutex);
+        for (const auto& entry : kept.processedTexts) {
+            if (entry->lexicon == lexicon && entry->removeEmptyGlyphs == removeEmptyGlyphs && entry->text == text) {
+                found = entry;
+                break;
+            }
+        }
+    }
+    if (found) {
+        printWarnings(found->warnings);
+        return found->processed;
+    }
+    auto made = std::make_shared<KeptProcessedText>();
+    made->lexicon = lexicon;
+    made->removeEmptyGlyphs = removeEmptyGlyphs;
+    made->processed = processCounting(text, lexicon.get(), removeEmptyGlyphs, made->warnings);
+    printWarnings(made->warnings);
+    std::lock_guard lock(kept.mutex);
+    if (kept.scopes == 0 || !lexicon) return std::move(made->processed);
+    made->text = std::u16string(text);
+    // Two callers a text; a scope that outgrows a proof's few texts keeps the latest.
+    constexpr size_t kKeptTexts = 16;
+    if (kept.processedTexts.size() >= kKeptTexts) kept.processedTexts.erase(kept.processedTexts.begin());
+    kept.processedTexts.push_back(made);
+    return made->processed;
+}
+
 ProcessedContent styledContent(const ProcessedText& processed, const TextBoxStyle* style, const Uuid& id) {
     auto attributed = style ? std::make_shared<const text::AttributedString>(style->attributedString(processed.text))
                             : std::make_shared<const text::AttributedString>(processed.text);
@@ -288,7 +351,7 @@ LayoutContent repeatedContent(std::u16string text, const std::vector<ContentEntr
         auto found = byFont.find(entry.font.id);
         if (found == byFont.end()) {
             const auto lexicon = lexiconOf(entry.font, pointSize, characters);
-            ProcessedText processed = processText(text, lexicon.get(), removeEmptyGlyphs);
+            ProcessedText processed = processWhole(text, lexicon, removeEmptyGlyphs);
             // A font with none of the text's characters keeps its row, blank (one space).
             if (keepEmptyRows && processed.text.empty() && !text.empty()) processed = ProcessedText{u" ", {0}};
             found = byFont.emplace(entry.font.id, std::move(processed)).first;
@@ -318,7 +381,9 @@ DroppedCharacters droppedCharacters(std::u16string_view text, const ProofFont& f
     DroppedCharacters dropped;
     const auto lexicon = lexiconOf(font, pointSize, charactersOf(text));
     if (!lexicon) return dropped;
-    const ProcessedText processed = processText(text, lexicon.get(), removeEmptyGlyphs);
+    const ProcessedText processed = processWhole(text, lexicon, removeEmptyGlyphs);
+    // The processed text keeps its units in order: as many as the text's are all of them.
+    if (processed.mapping.size() == text.size()) return dropped;
     std::vector<bool> kept(text.size(), false);
     for (const int64_t offset : processed.mapping) kept[static_cast<size_t>(offset)] = true;
     for (size_t offset = 0; offset < text.size(); ++offset) {
@@ -344,9 +409,13 @@ TextLexiconScope::TextLexiconScope() {
 
 TextLexiconScope::~TextLexiconScope() {
     std::vector<std::pair<KeptLexiconKey, std::shared_ptr<const FontLexicon>>> gone;
+    std::vector<std::shared_ptr<const KeptProcessedText>> goneTexts;
     KeptLexicons& kept = keptLexicons();
     std::lock_guard lock(kept.mutex);
-    if (--kept.scopes == 0) gone.swap(kept.lexicons);
+    if (--kept.scopes == 0) {
+        gone.swap(kept.lexicons);
+        goneTexts.swap(kept.processedTexts);
+    }
 }
 
 LayoutContent continuousContent(std::u16string text, const std::vector<ContentEntry>& entries, bool removeEmptyGlyphs,

@@ -206,5 +206,47 @@ TEST(SectionContent, LexiconsKeptByAScopeAnswerForTheirFontAndCharacters) {
     EXPECT_EQ(answers(), alone);
 }
 
+// What a section's layout and its check of what it leaves out make of one text in one font.
+struct ProcessingAnswer {
+    std::u16string shown;
+    std::vector<int64_t> mapping;
+    std::u32string dropped;
+    size_t occurrences = 0;
+    friend bool operator==(const ProcessingAnswer&, const ProcessingAnswer&) = default;
+};
+
+// Inside a scope a section's layout and its check of what it leaves out process a text once: the
+// processed texts are those of processing alone, for each font, text and choice of empty glyphs.
+TEST(SectionContent, TextsProcessedWithinAScopeAreThoseProcessedAlone) {
+    const ProofFont fixture = test::textFont();
+    const ProofFont dejaVu = ProofFont::file(test::dejaVuPath("DejaVuSans.ttf"));
+    const std::u16string texts[] = {u"A\u4E00B\u00E9\u2192", u"\u2192x\u0416", u"plain"};
+    const auto answers = [&] {
+        std::vector<ProcessingAnswer> all;
+        for (const auto* font : {&fixture, &dejaVu}) {
+            const auto descriptor = *ilr::fontStyleDescriptor(*font, 24, {});
+            const TextBoxStyle style = ilr::textBoxStyle(DesignAttributeContainer(), descriptor, 1000, 0, false);
+            const Uuid id = Uuid::random();
+            for (const auto& text : texts) {
+                for (const bool remove : {true, false}) {
+                    const LayoutContent content = ilr::repeatedContent(text, {{id, style, *font}}, remove, 24);
+                    const ProcessedContent* processed = content.processed(id);
+                    const auto dropped = ilr::droppedCharacters(text, *font, remove, 24);
+                    all.push_back({processed->attributedString->string(),
+                                   processed->textPositionMapping.processedToOriginal(), dropped.characters,
+                                   dropped.occurrences});
+                }
+            }
+        }
+        return all;
+    };
+    const auto alone = answers();
+    EXPECT_NE(alone[0], alone[6]);  // the fonts differ in what they show
+    EXPECT_EQ(alone[4].dropped, U"");  // a text the font shows whole drops nothing
+    const ilr::TextLexiconScope scope;
+    EXPECT_EQ(answers(), alone);
+    EXPECT_EQ(answers(), alone);
+}
+
 }  // namespace
 }  // namespace kn

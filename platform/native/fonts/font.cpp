@@ -349,17 +349,9 @@ double Font::underlineThickness() const {
 }
 
 Rect Font::boundingBox() const {
-    // xMin, yMin, xMax and yMax of the head table, read from one look at the table.
-    hb_blob_t* blob = hb_face_reference_table(state_->instance->face->face, tagHead);
-    unsigned length = 0;
-    const char* data = hb_blob_get_data(blob, &length);
-    if (!data || length < 44) {
-        hb_blob_destroy(blob);
-        return {};
-    }
-    const double x0 = static_cast<int16_t>(be16(data + 36)), y0 = static_cast<int16_t>(be16(data + 38));
-    const double x1 = static_cast<int16_t>(be16(data + 40)), y1 = static_cast<int16_t>(be16(data + 42));
-    hb_blob_destroy(blob);
+    // Read from the head table when the face was opened: a drawing asks for it run after run.
+    const auto& box = state_->instance->face->headBox;
+    const double x0 = box[0], y0 = box[1], x1 = box[2], y1 = box[3];
     const double s = state_->size / unitsPerEm();
     return {x0 * s, y0 * s, (x1 - x0) * s, (y1 - y0) * s};
 }

@@ -1,6 +1,7 @@
 #include "platform/native/fonts/font_file.hpp"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -41,6 +42,21 @@ std::optional<std::string> headProblem(hb_face_t* face) {
     }
     hb_blob_destroy(blob);
     return problem;
+}
+
+// xMin, yMin, xMax and yMax of the face's 'head' table (all 0 when the table is too short).
+std::array<int16_t, 4> headBoundingBox(hb_face_t* face) {
+    hb_blob_t* blob = hb_face_reference_table(face, tagHead);
+    unsigned length = 0;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(hb_blob_get_data(blob, &length));
+    std::array<int16_t, 4> box{};
+    if (bytes && length >= 44) {
+        for (size_t k = 0; k < box.size(); ++k) {
+            box[k] = static_cast<int16_t>(static_cast<uint16_t>(bytes[36 + 2 * k] << 8 | bytes[37 + 2 * k]));
+        }
+    }
+    hb_blob_destroy(blob);
+    return box;
 }
 
 // Reads big-endian numbers of a table without ever reading past its end.
@@ -259,6 +275,7 @@ std::unique_ptr<FontFaceData> readFace(hb_blob_t* blob, unsigned index, std::str
         return nullptr;
     }
     data->upem = hb_face_get_upem(data->face);
+    data->headBox = headBoundingBox(data->face);
     data->glyphCount = std::min(hb_face_get_glyph_count(data->face), outlineGlyphLimit(data->face, data->tableTagSet));
     if (data->tableTagSet.count(tagGlyf)) {
         data->trueTypeOutlines = std::make_unique<const true_type::FaceTables>(data->face, data->glyphCount);

@@ -4,6 +4,8 @@
 #include <hb-ot.h>
 #include <hb.h>
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -31,6 +33,8 @@ struct FontFaceData {
     hb_face_t* face = nullptr;
     unsigned upem = 1000;
     unsigned glyphCount = 0;
+    // xMin, yMin, xMax and yMax of the 'head' table, in font units (all 0 when the table is short).
+    std::array<int16_t, 4> headBox{};
     std::vector<uint32_t> tableTags;
     std::set<uint32_t> tableTagSet;
     std::vector<hb_ot_var_axis_info_t> axes;

@@ -27,10 +27,12 @@ const cairo_user_data_key_t imageKey{};
 void Canvas::drawImage(const RasterImage& image, const Rect& rect) {
     if (!canDraw() || !graphics_detail::finite(rect) || rect.width() <= 0 || rect.height() <= 0) return;
     // The surface shares the image's pixels; the image is kept alive as long as Cairo keeps the
-    // surface (a PDF surface holds it until the document is finished).
+    // surface (a PDF surface holds it until the document is finished). An image without alpha
+    // (whose pixels are all opaque) is handed over as such, so that a PDF writer does not go
+    // through every pixel to find that out.
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        const_cast<unsigned char*>(image.pixels()), CAIRO_FORMAT_ARGB32, image.pixelWidth(), image.pixelHeight(),
-        image.bytesPerLine());
+        const_cast<unsigned char*>(image.pixels()), image.hasAlpha() ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
+        image.pixelWidth(), image.pixelHeight(), image.bytesPerLine());
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         return;

@@ -1,5 +1,7 @@
 #include <numbers>
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include "platform/native/graphics/pdf_document.hpp"
@@ -67,6 +69,52 @@ TEST(CanvasImage, ImageIsPlacedScaledAndRotatedInPdfs) {
     // The image is embedded once although drawn twice.
     const std::string list = test::runTool({"pdfimages", "-list", path.string()});
     EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 2 + 2) << list;  // header lines + one line a use
+}
+
+// Image files with and without alpha: an opaque one goes to Cairo without an alpha channel and
+// a translucent one keeps its soft mask; both show their pixels on rasters and in PDFs.
+TEST(CanvasImage, OpaqueAndTranslucentFilesShowTheirPixels) {
+    test::TemporaryFolder folder;
+    QImage opaqueFile(2, 1, QImage::Format_RGB32);
+    opaqueFile.setPixel(0, 0, 0xffff0000);
+    opaqueFile.setPixel(1, 0, 0xff0000ff);
+    QImage translucentFile(2, 1, QImage::Format_ARGB32);
+    translucentFile.setPixel(0, 0, 0xffff0000);
+    translucentFile.setPixel(1, 0, 0x000000ff);  // blue, wholly transparent
+    ASSERT_TRUE(opaqueFile.save(QString::fromStdString((folder / "opaque.png").string())));
+    ASSERT_TRUE(translucentFile.save(QString::fromStdString((folder / "translucent.png").string())));
+    const RasterImage opaque = RasterImage::load(folder / "opaque.png");
+    const RasterImage translucent = RasterImage::load(folder / "translucent.png");
+    EXPECT_FALSE(opaque.hasAlpha());
+    EXPECT_TRUE(translucent.hasAlpha());
+
+    const auto draw = [&](Canvas& canvas) {
+        canvas.setInterpolationQuality(InterpolationQuality::none);
+        canvas.drawImage(opaque, {0, 60, 40, 20});
+        canvas.drawImage(translucent, {0, 20, 40, 20});
+    };
+    // Pixels from the top left of a 100 × 100 page, over white paper.
+    const Landing expected[] = {{10, 30, {255, 0, 0}}, {30, 30, {0, 0, 255}},  // opaque: red, blue
+                                {10, 70, {255, 0, 0}}, {30, 70, {255, 255, 255}}};  // blue left out
+    RasterSurface surface({100, 100}, 1, Color::white());
+    draw(surface.canvas());
+    for (const auto& l : expected) {
+        const auto p = surface.pixel8(l.x, l.y);
+        EXPECT_EQ((std::array<int, 3>{p[0], p[1], p[2]}), l.rgb) << l.x << ", " << l.y;
+    }
+
+    const auto path = folder / "images.pdf";
+    PdfDocument document(path);
+    draw(document.beginPage({100, 100}));
+    document.close();
+    const auto page = test::renderPdfPage(path, 1, 72);
+    for (const auto& l : expected) EXPECT_EQ(page.at(l.x, l.y), l.rgb) << l.x << ", " << l.y;
+    // Two images, one soft mask: the translucent image's.
+    const std::string list = test::runTool({"pdfimages", "-list", path.string()});
+    EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 2 + 3) << list;
+    size_t masks = 0;
+    for (size_t at = list.find("smask"); at != std::string::npos; at = list.find("smask", at + 1)) ++masks;
+    EXPECT_EQ(masks, 1u) << list;
 }
 
 TEST(CanvasImage, ImageAlphaAndPathAreKept) {
