@@ -600,6 +600,17 @@ public:
         }
     }
 
+    // An empty run of the font to fill and hand to add.
+    GlyphRun& scratch(const Font& font) {
+        if (!scratch_) return scratch_.emplace(font);
+        scratch_->font = font;
+        scratch_->glyphs.clear();
+        scratch_->positions.clear();
+        scratch_->text.clear();
+        scratch_->clusters.clear();
+        return *scratch_;
+    }
+
     // Draws the runs; the canvas is in the page drawing's frame.
     void flush(Canvas& canvas) {
         for (const auto& [run, color] : runs_) {
@@ -613,6 +624,7 @@ public:
 
 private:
     std::vector<std::pair<GlyphRun, Color>> runs_;
+    std::optional<GlyphRun> scratch_;
 };
 
 // Draws the runs of a label's line with its baseline's left end at the point; with a batch, the
@@ -624,7 +636,9 @@ void drawLabelRuns(Canvas& canvas, const std::pmr::vector<text::TextRun>& runs, 
     const std::u16string& string = text.string();
     for (const text::TextRun& run : runs) {
         if (run.glyphs.empty() || !run.font) continue;
-        GlyphRun glyphs(*run.font);
+        // A batch lends a run to fill, which keeps its buffers from label to label.
+        std::optional<GlyphRun> own;
+        GlyphRun& glyphs = batch ? batch->scratch(*run.font) : own.emplace(*run.font);
         if (!labelGlyphRun(run, string, paragraphStart, glyphs)) {
             std::pmr::vector<text::TextRun> single;
             single.push_back(run);
@@ -748,6 +762,16 @@ public:
         return drawing.lines.lines.empty() || !width_ || *width_ == drawing.lines.width;
     }
 
+    // The outline shift of a cell of the font, worked out once for the cells of one font (the
+    // options are the page's).
+    double outlineShift(const Font& font, const Configuration& options) {
+        if (!shiftFont_ || !(*shiftFont_ == font)) {
+            shiftFont_ = font;
+            shift_ = cellOutlineShift(font, options);
+        }
+        return shift_;
+    }
+
     // Lets an admitted cell with strokable lines of the waiting width wait.
     void add(CellDrawing drawing, const GridInkBox& extent) {
         if (cells_.empty() || !(extent.left >= rowRight_ && extent.top <= rowsAboveBottom_)) {
@@ -840,6 +864,8 @@ private:
     std::vector<CellDrawing> cells_;
     std::vector<std::vector<size_t>> rows_;  // the waiting cells by rows, in their order
     std::optional<double> width_;            // of the waiting lines
+    std::optional<Font> shiftFont_;          // the font of the last outline shift
+    double shift_ = 0;
     // The waiting cells by rows: the lowest edge of the rows above the current one, the current
     // row's lowest edge and its right edge.
     double rowsAboveBottom_ = std::numeric_limits<double>::infinity();
@@ -866,7 +892,8 @@ void drawGridCell(const Glyph& glyph, Point at, Canvas& canvas, const Configurat
     const CellGeometry& cell = drawing.cell;
     if (!glyph.isMissing) {
         drawing.content = contentProvider(glyph.id);
-        drawing.shift = cellOutlineShift(drawing.content->first, options);
+        drawing.shift = waiting ? waiting->outlineShift(drawing.content->first, options)
+                                : cellOutlineShift(drawing.content->first, options);
     }
     drawing.debugFrame = options.debug.showReservedSpace;
     drawing.lines = metricLinesOf(glyph, cell, options);
