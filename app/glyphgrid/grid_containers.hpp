@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -92,6 +93,7 @@ std::string positionAndSize(const std::optional<Point>& position, const Alignabl
 
 // Appends the glyphs of the children through every level of containers, each at its position
 // moved by the positions of the containers it lies in and `origin`; every glyph is copied once.
+// A child that is neither a glyph nor a container of elements is flattened by itself, placed.
 template <class Child>
 void flattenInto(const std::vector<Child>& children, Point origin, std::vector<Glyph>& glyphs) {
     for (const auto& child : children) {
@@ -100,8 +102,13 @@ void flattenInto(const std::vector<Child>& children, Point origin, std::vector<G
         if constexpr (std::is_same_v<Child, Glyph>) {
             glyphs.push_back(child);
             glyphs.back().position = at;
-        } else {
+        } else if constexpr (requires { child.elements; }) {
             flattenInto(child.elements, at, glyphs);
+        } else {
+            Child copy = child;
+            copy.position = at;
+            auto flat = copy.flatten();
+            glyphs.insert(glyphs.end(), std::make_move_iterator(flat.begin()), std::make_move_iterator(flat.end()));
         }
     }
 }
