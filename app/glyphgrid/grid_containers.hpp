@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/foundation/alignment.hpp"
@@ -89,17 +91,32 @@ std::string sideBySide(const std::vector<std::string>& blocks);
 // "<position> <w × h>", the end of a container's debug header.
 std::string positionAndSize(const std::optional<Point>& position, const AlignableBox& box);
 
+// Appends the glyphs of the children through every level of containers, each at its position
+// moved by the positions of the containers it lies in and `origin`; every glyph is copied once.
+// A child that is neither a glyph nor a container of elements is flattened by itself, placed.
+template <class Child>
+void flattenInto(const std::vector<Child>& children, Point origin, std::vector<Glyph>& glyphs) {
+    for (const auto& child : children) {
+        const Point own = child.position.value_or(Point{});
+        const Point at{own.x + origin.x, own.y + origin.y};
+        if constexpr (std::is_same_v<Child, Glyph>) {
+            glyphs.push_back(child);
+            glyphs.back().position = at;
+        } else if constexpr (requires { child.elements; }) {
+            flattenInto(child.elements, at, glyphs);
+        } else {
+            Child copy = child;
+            copy.position = at;
+            auto flat = copy.flatten();
+            glyphs.insert(glyphs.end(), std::make_move_iterator(flat.begin()), std::make_move_iterator(flat.end()));
+        }
+    }
+}
+
 template <class Child>
 std::vector<Glyph> flatten(const std::vector<Child>& children, const std::optional<Point>& position) {
-    const Point origin = position.value_or(Point{});
     std::vector<Glyph> glyphs;
-    for (const auto& child : children) {
-        Child copy = child;
-        const Point own = copy.position.value_or(Point{});
-        copy.position = Point{own.x + origin.x, own.y + origin.y};
-        auto flat = copy.flatten();
-        glyphs.insert(glyphs.end(), std::make_move_iterator(flat.begin()), std::make_move_iterator(flat.end()));
-    }
+    flattenInto(children, position.value_or(Point{}), glyphs);
     return glyphs;
 }
 

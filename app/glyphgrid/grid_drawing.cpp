@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <unicode/utf16.h>
+#include <unicode/utf8.h>
 
 #include "app/foundation/console.hpp"
 #include "app/foundation/context_drawing.hpp"
@@ -55,8 +56,11 @@ struct CellGeometry {
 
 // The sideways shift of a cell's outline.
 double cellOutlineShift(const Font& font, const Configuration& options) {
-    if (!options.slantSideBearings) return 0;
-    return slanted_side_bearing_origin::offset(options.slantOrigin, font.slantAngle(), VerticalMetrics(font));
+    if (!options.slantSideBearings || options.slantOrigin == SlantedSideBearingOrigin::baseline) return 0;
+    const double angle = font.slantAngle();
+    // An upright font shifts nothing whatever its metrics, which are then not read for every cell.
+    if (angle == 0) return 0;
+    return slanted_side_bearing_origin::offset(options.slantOrigin, angle, VerticalMetrics(font));
 }
 
 void drawOutline(const Glyph& glyph, const CellGeometry& cell, Canvas& canvas, const Font& font, GlyphID index,
@@ -180,13 +184,17 @@ struct CellMetricLines {
         Point from;
         Point to;
         bool sideBearing;
+        bool flat = false;  // stroked with flat ends (strokedFlat), set once all lines are known
     };
     std::vector<Line> lines;
     double width = 0;
     bool dashed = false;
     bool buttHorizontals = false;  // the horizontal lines end flat (side bearings drawn, glyph not missing)
+    bool anyFlat = false;          // a line is stroked with flat ends
     Rect clip;
 };
+
+void markFlatLines(CellMetricLines& lines);
 
 CellMetricLines metricLinesOf(const Glyph& glyph, const CellGeometry& cell, const Configuration& options) {
     const GlyphOverlays& overlays = options.glyphOverlays;
@@ -205,11 +213,12 @@ CellMetricLines metricLinesOf(const Glyph& glyph, const CellGeometry& cell, cons
     const double q = cell.q;
     if (overlays.leftRightSideBearings) {
         const double top = cell.y0 + cell.height;
-        result.lines.push_back({{cell.x0 + q * slant.descender, cell.y0}, {cell.x0 + q * slant.ascender, top}, true});
+        result.lines.push_back({{cell.x0 + q * slant.descender, cell.y0}, {cell.x0 + q * slant.ascender, top}, true, false});
         if (cell.width != 0) {
             result.lines.push_back({{cell.x0 + cell.width + q * slant.descender, cell.y0},
                                     {cell.x0 + cell.width + q * slant.ascender, top},
-                                    true});
+                                    true,
+                                    false});
         }
         result.buttHorizontals = !glyph.isMissing;
     }
@@ -223,7 +232,7 @@ CellMetricLines metricLinesOf(const Glyph& glyph, const CellGeometry& cell, cons
         const double length = cell.width + left + right;
         const auto horizontal = [&](double y, double shift) {
             const double x = cell.x0 - left + q * shift;
-            result.lines.push_back({{x, y}, {x + length, y}, false});
+            result.lines.push_back({{x, y}, {x + length, y}, false, false});
         };
         if (overlays.ascenderDescender) {
             horizontal(cell.y0 + cell.height, slant.ascender);
@@ -241,6 +250,7 @@ CellMetricLines metricLinesOf(const Glyph& glyph, const CellGeometry& cell, cons
     } else {
         result.clip = Rect(glyph.position->x - 2 - nl - sl, -2, box.width + 4 + layerWidthExtra, box.height + 4);
     }
+    markFlatLines(result);
     return result;
 }
 
@@ -299,12 +309,17 @@ bool endsOnSideBearings(const CellMetricLines& lines, const CellMetricLines::Lin
 
 // Whether a line is stroked with flat ends: a flat-ended horizontal line that reaches beyond a
 // side-bearing line (extended over negative side bearings). The others are stroked with round caps.
-bool strokedFlat(const CellMetricLines& lines, const CellMetricLines::Line& line) {
-    return lines.buttHorizontals && !line.sideBearing && !endsOnSideBearings(lines, line);
-}
+// Worked out once for a cell's lines (markFlatLines).
+bool strokedFlat(const CellMetricLines&, const CellMetricLines::Line& line) { return line.flat; }
 
-bool hasFlatLines(const CellMetricLines& lines) {
-    return std::any_of(lines.lines.begin(), lines.lines.end(), [&](const auto& line) { return strokedFlat(lines, line); });
+bool hasFlatLines(const CellMetricLines& lines) { return lines.anyFlat; }
+
+void markFlatLines(CellMetricLines& lines) {
+    lines.anyFlat = false;
+    for (auto& line : lines.lines) {
+        line.flat = lines.buttHorizontals && !line.sideBearing && !endsOnSideBearings(lines, line);
+        lines.anyFlat = lines.anyFlat || line.flat;
+    }
 }
 
 // Whether stroking the lines covers exactly what their outlines cover: every line has a length (a
@@ -503,6 +518,15 @@ Rect nameLabelFrame(const Glyph& glyph, const CellGeometry& cell, const Configur
     return Rect(cx - lw / 2, drop - 1, lw, size.height + 1);
 }
 
+// Appends the UTF-8 bytes of a code point, U+FFFD for one that is no scalar value (a lone surrogate).
+void appendLabelUtf8(std::string& text, char32_t codePoint) {
+    if (!unicode::isValidScalar(codePoint)) codePoint = U'\uFFFD';
+    char buffer[4];
+    int32_t length = 0;
+    U8_APPEND_UNSAFE(reinterpret_cast<uint8_t*>(buffer), length, static_cast<UChar32>(codePoint));
+    text.append(buffer, static_cast<size_t>(length));
+}
+
 // A run of a label's line as Cairo is handed it, without the glyphs of the invisible break and
 // join markers of glyph-name display texts (U+200B, U+FEFF) and without their characters: the
 // shaper gives them no ink and no advance, so the label shows the same, while the PDF keeps the
@@ -526,21 +550,28 @@ bool labelGlyphRun(const text::TextRun& run, const std::u16string& string, size_
         size_t next = g + 1;
         while (next < count && run.clusters[next] == run.clusters[g]) ++next;
         const size_t clusterEnd = next < count ? paragraphStart + run.clusters[next] : end;
-        std::string characters;
+        // The cluster's characters go straight into the run's text, and out again when they are
+        // only markers.
+        const size_t offset = out.text.size();
         bool onlyMarkers = clusterEnd > k;
         for (size_t i = k; i < clusterEnd;) {
             UChar32 c;
             U16_NEXT(string.data(), i, clusterEnd, c);
+            if (c < 0x80) {
+                onlyMarkers = false;
+                out.text += static_cast<char>(c);
+                continue;
+            }
             onlyMarkers = onlyMarkers && markers.isMarkerCharacter(static_cast<char32_t>(c));
-            characters += unicode::utf8(static_cast<char32_t>(c));  // a lone surrogate becomes U+FFFD
+            appendLabelUtf8(out.text, static_cast<char32_t>(c));  // a lone surrogate becomes U+FFFD
         }
-        if (!onlyMarkers) {
-            const auto offset = static_cast<uint32_t>(out.text.size());
-            out.text += characters;
+        if (onlyMarkers) {
+            out.text.resize(offset);
+        } else {
             for (size_t i = g; i < next; ++i) {
                 out.glyphs.push_back(run.glyphs[i]);
                 out.positions.push_back(run.positions[i]);
-                out.clusters.push_back(offset);
+                out.clusters.push_back(static_cast<uint32_t>(offset));
             }
         }
         g = next;
@@ -569,6 +600,17 @@ public:
         }
     }
 
+    // An empty run of the font to fill and hand to add.
+    GlyphRun& scratch(const Font& font) {
+        if (!scratch_) return scratch_.emplace(font);
+        scratch_->font = font;
+        scratch_->glyphs.clear();
+        scratch_->positions.clear();
+        scratch_->text.clear();
+        scratch_->clusters.clear();
+        return *scratch_;
+    }
+
     // Draws the runs; the canvas is in the page drawing's frame.
     void flush(Canvas& canvas) {
         for (const auto& [run, color] : runs_) {
@@ -582,6 +624,7 @@ public:
 
 private:
     std::vector<std::pair<GlyphRun, Color>> runs_;
+    std::optional<GlyphRun> scratch_;
 };
 
 // Draws the runs of a label's line with its baseline's left end at the point; with a batch, the
@@ -593,7 +636,9 @@ void drawLabelRuns(Canvas& canvas, const std::pmr::vector<text::TextRun>& runs, 
     const std::u16string& string = text.string();
     for (const text::TextRun& run : runs) {
         if (run.glyphs.empty() || !run.font) continue;
-        GlyphRun glyphs(*run.font);
+        // A batch lends a run to fill, which keeps its buffers from label to label.
+        std::optional<GlyphRun> own;
+        GlyphRun& glyphs = batch ? batch->scratch(*run.font) : own.emplace(*run.font);
         if (!labelGlyphRun(run, string, paragraphStart, glyphs)) {
             std::pmr::vector<text::TextRun> single;
             single.push_back(run);
@@ -717,6 +762,16 @@ public:
         return drawing.lines.lines.empty() || !width_ || *width_ == drawing.lines.width;
     }
 
+    // The outline shift of a cell of the font, worked out once for the cells of one font (the
+    // options are the page's).
+    double outlineShift(const Font& font, const Configuration& options) {
+        if (!shiftFont_ || !(*shiftFont_ == font)) {
+            shiftFont_ = font;
+            shift_ = cellOutlineShift(font, options);
+        }
+        return shift_;
+    }
+
     // Lets an admitted cell with strokable lines of the waiting width wait.
     void add(CellDrawing drawing, const GridInkBox& extent) {
         if (cells_.empty() || !(extent.left >= rowRight_ && extent.top <= rowsAboveBottom_)) {
@@ -809,6 +864,8 @@ private:
     std::vector<CellDrawing> cells_;
     std::vector<std::vector<size_t>> rows_;  // the waiting cells by rows, in their order
     std::optional<double> width_;            // of the waiting lines
+    std::optional<Font> shiftFont_;          // the font of the last outline shift
+    double shift_ = 0;
     // The waiting cells by rows: the lowest edge of the rows above the current one, the current
     // row's lowest edge and its right edge.
     double rowsAboveBottom_ = std::numeric_limits<double>::infinity();
@@ -835,7 +892,8 @@ void drawGridCell(const Glyph& glyph, Point at, Canvas& canvas, const Configurat
     const CellGeometry& cell = drawing.cell;
     if (!glyph.isMissing) {
         drawing.content = contentProvider(glyph.id);
-        drawing.shift = cellOutlineShift(drawing.content->first, options);
+        drawing.shift = waiting ? waiting->outlineShift(drawing.content->first, options)
+                                : cellOutlineShift(drawing.content->first, options);
     }
     drawing.debugFrame = options.debug.showReservedSpace;
     drawing.lines = metricLinesOf(glyph, cell, options);

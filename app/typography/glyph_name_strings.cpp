@@ -49,14 +49,11 @@ std::string trimmed(std::string_view text, const GlyphNameMarkers& markers) {
     return unicode::utf8(std::u32string_view(scalars).substr(begin, end - begin));
 }
 
-// The user-perceived characters (grapheme clusters) of a UTF-8 text.
-std::vector<std::string_view> characters(std::string_view text) {
-    std::vector<std::string_view> result;
-    result.reserve(text.size());
-    // Plain ASCII (but CR, which joins a following LF) and the standard markers, which are
-    // control characters, each form a character of their own.
-    bool simple = true;
-    for (size_t i = 0; i < text.size() && simple;) {
+// Whether the text holds only plain ASCII (but CR, which joins a following LF) and the standard
+// markers, which are control characters: each of them forms a character of its own, of one byte
+// or of the marker's three.
+bool isSimpleText(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte < 0x80 && byte != '\r') {
             ++i;
@@ -64,10 +61,17 @@ std::vector<std::string_view> characters(std::string_view text) {
                    text.compare(i, 3, string::zeroWidthNoBreakSpace) == 0) {
             i += 3;
         } else {
-            simple = false;
+            return false;
         }
     }
-    if (simple) {
+    return true;
+}
+
+// The user-perceived characters (grapheme clusters) of a UTF-8 text.
+std::vector<std::string_view> characters(std::string_view text) {
+    std::vector<std::string_view> result;
+    result.reserve(text.size());
+    if (isSimpleText(text)) {
         for (size_t i = 0; i < text.size();) {
             const size_t length = static_cast<unsigned char>(text[i]) < 0x80 ? 1 : 3;
             result.push_back(text.substr(i, length));
@@ -135,6 +139,23 @@ bool consistsOfUpperHexDigits(std::string_view character) {
 std::string collapsed(std::string_view text, std::string_view marker) {
     std::string result;
     bool pending = false;
+    if (isSimpleText(text)) {
+        // The characters one by one as characters() gives them, without listing them.
+        result.reserve(text.size());
+        for (size_t i = 0; i < text.size();) {
+            const size_t length = static_cast<unsigned char>(text[i]) < 0x80 ? 1 : 3;
+            const std::string_view c = text.substr(i, length);
+            i += length;
+            if (c == marker) {
+                pending = !result.empty();
+                continue;
+            }
+            if (pending) result += marker;
+            pending = false;
+            result += c;
+        }
+        return result;
+    }
     for (std::string_view c : characters(text)) {
         if (c == marker) {
             pending = !result.empty();

@@ -31,6 +31,12 @@ constexpr hb_tag_t optionalTables[] = {
     HB_TAG('c', 'v', 't', ' '), HB_TAG('f', 'p', 'g', 'm'), HB_TAG('p', 'r', 'e', 'p'), HB_TAG('c', 'v', 'a', 'r'),
     HB_TAG('P', 'C', 'L', 'T')};
 
+// The tables of text layout, which FreeType and Cairo never read: a drawing copy goes without them,
+// and the subsetter then has no closure of every lookup over every glyph to work out.
+constexpr hb_tag_t layoutTables[] = {HB_TAG('G', 'D', 'E', 'F'), HB_TAG('G', 'S', 'U', 'B'), HB_TAG('G', 'P', 'O', 'S'),
+                                     HB_TAG('B', 'A', 'S', 'E'), HB_TAG('J', 'S', 'T', 'F'), HB_TAG('M', 'A', 'T', 'H'),
+                                     HB_TAG('m', 'o', 'r', 'x'), HB_TAG('k', 'e', 'r', 'x')};
+
 // The tables that hold the glyph outlines.
 constexpr hb_tag_t outlineTables[] = {HB_TAG('g', 'l', 'y', 'f'), HB_TAG('C', 'F', 'F', ' '), HB_TAG('C', 'F', 'F', '2')};
 
@@ -180,8 +186,10 @@ hb_face_t* subset(hb_face_t* face, unsigned glyphCount, bool withoutOptionalTabl
     hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NAME_LEGACY |
                                          HB_SUBSET_FLAGS_GLYPH_NAMES | HB_SUBSET_FLAGS_NOTDEF_OUTLINE |
                                          HB_SUBSET_FLAGS_NO_PRUNE_UNICODE_RANGES | HB_SUBSET_FLAGS_DESUBROUTINIZE);
+    hb_set_t* dropped = hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG);
+    for (hb_tag_t tag : layoutTables) hb_set_add(dropped, tag);
     if (withoutOptionalTables) {
-        for (hb_tag_t tag : optionalTables) hb_set_add(hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG), tag);
+        for (hb_tag_t tag : optionalTables) hb_set_add(dropped, tag);
     }
     hb_face_t* rewritten = hb_subset_or_fail(face, input);
     hb_subset_input_destroy(input);

@@ -2,12 +2,8 @@
 
 namespace kn {
 
-ThreadPool::ThreadPool(size_t threadCount) {
-    if (threadCount == 0) threadCount = std::max(1u, std::thread::hardware_concurrency());
-    workers_.reserve(threadCount);
-    for (size_t i = 0; i < threadCount; ++i) workers_.emplace_back([this] { work(); });
-    timer_ = std::thread([this] { time(); });
-}
+ThreadPool::ThreadPool(size_t threadCount)
+    : threadCount_(threadCount == 0 ? std::max(1u, std::thread::hardware_concurrency()) : threadCount) {}
 
 ThreadPool::~ThreadPool() {
     {
@@ -16,13 +12,23 @@ ThreadPool::~ThreadPool() {
     }
     jobAvailable_.notify_all();
     timerChanged_.notify_all();
-    timer_.join();
+    if (timer_.joinable()) timer_.join();
     for (auto& worker : workers_) worker.join();
+}
+
+void ThreadPool::startLocked() {
+    if (started_) return;
+    started_ = true;
+    // The threads wait for mutex_, which the caller holds, before they look for work.
+    workers_.reserve(threadCount_);
+    for (size_t i = 0; i < threadCount_; ++i) workers_.emplace_back([this] { work(); });
+    timer_ = std::thread([this] { time(); });
 }
 
 void ThreadPool::post(Job job) {
     {
         std::lock_guard lock(mutex_);
+        startLocked();
         jobs_.push_back(std::move(job));
     }
     jobAvailable_.notify_one();
@@ -31,6 +37,7 @@ void ThreadPool::post(Job job) {
 void ThreadPool::postAfter(Duration delay, Job job) {
     {
         std::lock_guard lock(mutex_);
+        startLocked();
         delayed_.add(clock().now(), delay, std::move(job));
     }
     timerChanged_.notify_all();

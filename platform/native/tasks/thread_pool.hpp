@@ -1,5 +1,6 @@
 #pragma once
-// A fixed set of worker threads that run posted jobs, and delayed jobs on a timer thread.
+// A fixed set of worker threads that run posted jobs, and delayed jobs on a timer thread. The
+// threads start with the first job posted: a pool that is never given one costs no threads.
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -24,7 +25,7 @@ public:
     void postAfter(Duration delay, Job job) override;
     Clock& clock() override { return systemClock(); }
 
-    size_t threadCount() const { return workers_.size(); }
+    size_t threadCount() const { return threadCount_; }
 
     // The process-wide pool for background work, made on first use.
     static ThreadPool& shared();
@@ -32,6 +33,8 @@ public:
 private:
     void work();
     void time();
+    // Starts the threads unless they run; the caller holds mutex_.
+    void startLocked();
 
     std::mutex mutex_;
     std::condition_variable jobAvailable_;
@@ -39,6 +42,8 @@ private:
     std::deque<Job> jobs_;
     DelayedJobs delayed_;
     bool stopping_ = false;
+    size_t threadCount_;
+    bool started_ = false;
     std::vector<std::thread> workers_;
     std::thread timer_;
 };

@@ -151,6 +151,20 @@ TEST(ThreadPool, RunsEveryJobAndDelayedJobs) {
     EXPECT_EQ(count, 100);
 }
 
+// The threads start with the first job: a pool given none is torn down at once, and a delayed
+// job posted first starts them as well.
+TEST(ThreadPool, StartsItsThreadsWithTheFirstJob) {
+    {
+        ThreadPool unused(3);
+        EXPECT_EQ(unused.threadCount(), 3u);
+    }
+    ThreadPool pool(2);
+    EXPECT_EQ(pool.threadCount(), 2u);
+    Channel<int> done;
+    pool.postAfter(std::chrono::milliseconds(1), [&] { pool.post([&] { done.send(2); }); });
+    EXPECT_EQ(done.receive(std::chrono::milliseconds(10000)), 2);
+}
+
 TEST(SerialQueue, RunsJobsOneAtATimeInPostedOrder) {
     ThreadPool pool(4);
     SerialQueue queue(pool);
