@@ -139,32 +139,26 @@ bool consistsOfUpperHexDigits(std::string_view character) {
 std::string collapsed(std::string_view text, std::string_view marker) {
     std::string result;
     bool pending = false;
+    const auto take = [&](std::string_view c) {
+        if (c == marker) {
+            pending = !result.empty();
+            return;
+        }
+        if (pending) result += marker;
+        pending = false;
+        result += c;
+    };
     if (isSimpleText(text)) {
         // The characters one by one as characters() gives them, without listing them.
         result.reserve(text.size());
         for (size_t i = 0; i < text.size();) {
             const size_t length = static_cast<unsigned char>(text[i]) < 0x80 ? 1 : 3;
-            const std::string_view c = text.substr(i, length);
+            take(text.substr(i, length));
             i += length;
-            if (c == marker) {
-                pending = !result.empty();
-                continue;
-            }
-            if (pending) result += marker;
-            pending = false;
-            result += c;
         }
         return result;
     }
-    for (std::string_view c : characters(text)) {
-        if (c == marker) {
-            pending = !result.empty();
-            continue;
-        }
-        if (pending) result += marker;
-        pending = false;
-        result += c;
-    }
+    for (std::string_view c : characters(text)) take(c);
     return result;
 }
 

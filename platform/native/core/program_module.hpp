@@ -28,4 +28,17 @@ bool symbol(void* module, const char* name, Function& function) {
     return function != nullptr;
 }
 
+// The functions of the system library `soname`, which `bind` sets from the module (answering
+// whether it found them all), loaded and bound once for the process at the first call; nullptr
+// when the library cannot be loaded or lacks a function. One table type is one library.
+template <class Functions>
+const Functions* systemLibrary(const char* soname, bool (*bind)(void* module, Functions& functions)) {
+    static const Functions* const loaded = [&]() -> const Functions* {
+        static Functions functions;
+        const bool bound = openSystemLibrary(soname, [&](void* module) { return bind(module, functions); });
+        return bound ? &functions : nullptr;
+    }();
+    return loaded;
+}
+
 }  // namespace kn::program_module

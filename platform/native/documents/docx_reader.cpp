@@ -33,18 +33,13 @@ struct ZipLibrary {
 };
 
 const ZipLibrary* zipLibrary() {
-    static const ZipLibrary* const loaded = [] () -> const ZipLibrary* {
-        static ZipLibrary library;
+    return program_module::systemLibrary<ZipLibrary>(KN_LIBZIP_SONAME, [](void* module, ZipLibrary& library) {
         using program_module::symbol;
-        const bool bound = program_module::openSystemLibrary(KN_LIBZIP_SONAME, [&](void* module) {
-            return symbol(module, "zip_open", library.open) && symbol(module, "zip_discard", library.discard) &&
-                   symbol(module, "zip_stat_init", library.statInit) && symbol(module, "zip_stat", library.stat) &&
-                   symbol(module, "zip_fopen", library.fopen) && symbol(module, "zip_fread", library.fread) &&
-                   symbol(module, "zip_fclose", library.fclose);
-        });
-        return bound ? &library : nullptr;
-    }();
-    return loaded;
+        return symbol(module, "zip_open", library.open) && symbol(module, "zip_discard", library.discard) &&
+               symbol(module, "zip_stat_init", library.statInit) && symbol(module, "zip_stat", library.stat) &&
+               symbol(module, "zip_fopen", library.fopen) && symbol(module, "zip_fread", library.fread) &&
+               symbol(module, "zip_fclose", library.fclose);
+    });
 }
 
 // The archive's word/document.xml, or why there is none.

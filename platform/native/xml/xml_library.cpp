@@ -5,25 +5,20 @@
 namespace kn::xml {
 
 const Library* library() {
-    static const Library* const loaded = []() -> const Library* {
-        static Library functions;
+    return program_module::systemLibrary<Library>(KN_LIBXML2_SONAME, [](void* module, Library& f) {
         using program_module::symbol;
-        const bool bound = program_module::openSystemLibrary(KN_LIBXML2_SONAME, [&](void* module) {
-            return symbol(module, "xmlReadMemory", functions.readMemory) &&
-                   symbol(module, "xmlDocGetRootElement", functions.docGetRootElement) &&
-                   symbol(module, "xmlFreeDoc", functions.freeDoc) &&
-                   symbol(module, "xmlReaderForMemory", functions.readerForMemory) &&
-                   symbol(module, "xmlFreeTextReader", functions.freeTextReader) &&
-                   symbol(module, "xmlTextReaderRead", functions.textReaderRead) &&
-                   symbol(module, "xmlTextReaderNodeType", functions.textReaderNodeType) &&
-                   symbol(module, "xmlTextReaderIsEmptyElement", functions.textReaderIsEmptyElement) &&
-                   symbol(module, "xmlTextReaderConstValue", functions.textReaderConstValue) &&
-                   symbol(module, "xmlTextReaderConstNamespaceUri", functions.textReaderConstNamespaceUri) &&
-                   symbol(module, "xmlTextReaderConstLocalName", functions.textReaderConstLocalName);
-        });
-        return bound ? &functions : nullptr;
-    }();
-    return loaded;
+        return symbol(module, "xmlReadMemory", f.readMemory) &&
+               symbol(module, "xmlDocGetRootElement", f.docGetRootElement) &&
+               symbol(module, "xmlFreeDoc", f.freeDoc) &&
+               symbol(module, "xmlReaderForMemory", f.readerForMemory) &&
+               symbol(module, "xmlFreeTextReader", f.freeTextReader) &&
+               symbol(module, "xmlTextReaderRead", f.textReaderRead) &&
+               symbol(module, "xmlTextReaderNodeType", f.textReaderNodeType) &&
+               symbol(module, "xmlTextReaderIsEmptyElement", f.textReaderIsEmptyElement) &&
+               symbol(module, "xmlTextReaderConstValue", f.textReaderConstValue) &&
+               symbol(module, "xmlTextReaderConstNamespaceUri", f.textReaderConstNamespaceUri) &&
+               symbol(module, "xmlTextReaderConstLocalName", f.textReaderConstLocalName);
+    });
 }
 
 }  // namespace kn::xml
