@@ -12,6 +12,7 @@
 #include "platform/native/files/file_io.hpp"
 #include "platform/native/fonts/drawing_copies.hpp"
 #include "platform/native/fonts/font_internals.hpp"
+#include "platform/native/fonts/table_bytes.hpp"
 
 namespace kn {
 
@@ -46,16 +47,11 @@ std::optional<std::string> headProblem(hb_face_t* face) {
 
 // xMin, yMin, xMax and yMax of the face's 'head' table (all 0 when the table is too short).
 std::array<int16_t, 4> headBoundingBox(hb_face_t* face) {
-    hb_blob_t* blob = hb_face_reference_table(face, tagHead);
-    unsigned length = 0;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(hb_blob_get_data(blob, &length));
+    const TableBlob head(face, tagHead);
     std::array<int16_t, 4> box{};
-    if (bytes && length >= 44) {
-        for (size_t k = 0; k < box.size(); ++k) {
-            box[k] = static_cast<int16_t>(static_cast<uint16_t>(bytes[36 + 2 * k] << 8 | bytes[37 + 2 * k]));
-        }
+    if (head.data() && head.length() >= 44) {
+        for (size_t k = 0; k < box.size(); ++k) box[k] = static_cast<int16_t>(bigEndian16(head.data() + 36 + 2 * k));
     }
-    hb_blob_destroy(blob);
     return box;
 }
 

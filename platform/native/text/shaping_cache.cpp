@@ -39,7 +39,6 @@ struct Entry {
 
 struct Cache {
     std::mutex mutex;
-    int scopes = 0;
     std::unordered_map<Key, Entry, KeyHash> entries;
     size_t units = 0;  // the glyphs and the key texts of the entries
     Counts counts;
@@ -50,6 +49,7 @@ Cache& cache() {
     return instance;
 }
 
+// The scopes open, changed under the cache's lock and read without it by active().
 std::atomic<int> openScopes{0};
 
 Key keyOf(const Request& request) {
@@ -84,7 +84,7 @@ bool find(const Request& request, Key& key, std::vector<ShapedGlyph>& glyphs) {
     key = keyOf(request);
     Cache& c = cache();
     std::lock_guard lock(c.mutex);
-    if (c.scopes == 0) return false;
+    if (openScopes.load(std::memory_order_relaxed) == 0) return false;
     const auto found = c.entries.find(key);
     if (found == c.entries.end()) {
         ++c.counts.misses;
@@ -107,7 +107,7 @@ void keep(const Request& request, Key&& key, const std::vector<ShapedGlyph>& gly
     std::unordered_map<Key, Entry, KeyHash> gone;
     Cache& c = cache();
     std::lock_guard lock(c.mutex);
-    if (c.scopes == 0) return;
+    if (openScopes.load(std::memory_order_relaxed) == 0) return;
     const size_t count = entry.glyphs.size() + key.text.size();
     if (c.units + count > kKeptUnits) {
         gone.swap(c.entries);
@@ -127,7 +127,6 @@ Counts counts() {
 ShapingCacheScope::ShapingCacheScope() {
     auto& c = detail::shaping_cache::cache();
     std::lock_guard lock(c.mutex);
-    ++c.scopes;
     detail::shaping_cache::openScopes.fetch_add(1, std::memory_order_relaxed);
 }
 
@@ -136,8 +135,7 @@ ShapingCacheScope::~ShapingCacheScope() {
     {
         auto& c = detail::shaping_cache::cache();
         std::lock_guard lock(c.mutex);
-        detail::shaping_cache::openScopes.fetch_sub(1, std::memory_order_relaxed);
-        if (--c.scopes == 0) {
+        if (detail::shaping_cache::openScopes.fetch_sub(1, std::memory_order_relaxed) == 1) {
             gone.swap(c.entries);
             c.units = 0;
         }
