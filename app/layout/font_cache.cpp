@@ -137,6 +137,14 @@ void FontCache::removeFonts(const std::vector<std::string>& files) {
     });
 }
 
+void FontCache::removeFontsOfLargeFiles(size_t minimumBytes) {
+    std::lock_guard guard(lock_);
+    std::erase_if(cache_, [&](const auto& item) {
+        const auto& font = item.second.font;
+        return font && font->file() && font->file()->data().size() >= minimumBytes;
+    });
+}
+
 void FontCache::removeAll() {
     std::lock_guard guard(lock_);
     cache_.clear();

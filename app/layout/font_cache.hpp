@@ -34,6 +34,8 @@ public:
     // Removes every font made from one of these files (file URLs or paths, compared after lexical
     // standardisation), whatever its size, features or axes.
     void removeFonts(const std::vector<std::string>& files);
+    // Removes every font whose file (installed or not) holds `minimumBytes` bytes or more.
+    void removeFontsOfLargeFiles(size_t minimumBytes);
     void removeAll();
     size_t count() const;
 

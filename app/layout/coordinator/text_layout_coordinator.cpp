@@ -44,6 +44,8 @@ bool TextLayoutCoordinator::isOnQueue() const { return state_->queue.isCurrent()
 
 void TextLayoutCoordinator::post(Job job) { state_->queue.post(std::move(job)); }
 
+void TextLayoutCoordinator::runSynchronously(const Job& job) { state_->queue.runSynchronously(job); }
+
 void TextLayoutCoordinator::invalidate(ChangeKind kind) {
     assert(isOnQueue());
     if (state_->currentTask) state_->currentTask->cancel();

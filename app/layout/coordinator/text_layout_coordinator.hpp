@@ -5,7 +5,8 @@
 // the whole result. Each request gets a new engine and label context.
 //
 // The coordinator is an actor: its operations run on its own serial queue. Callers from elsewhere
-// enter it with perform(), which runs an operation there and waits for its result.
+// enter it with perform(), which runs an operation there and waits for its result (on the
+// caller's own thread when the queue is idle, as a synchronous dispatch does).
 //
 // The cached result is keyed by the configuration and the original text only, not by the contents
 // of font files: callers must invalidate with ChangeKind::typography when fonts are reloaded.
@@ -59,7 +60,7 @@ public:
         assert(!isOnQueue() && "perform() on the coordinator's own queue would wait for itself");
         std::packaged_task<Result()> job([&] { return operation(*this); });
         auto future = job.get_future();
-        post([&job] { job(); });
+        runSynchronously([&job] { job(); });
         return future.get();
     }
     bool isOnQueue() const;
@@ -67,6 +68,8 @@ public:
 private:
     struct State;
     void post(Job job);
+    // Runs the job as the queue's own on the calling thread, once the queue's earlier jobs are done.
+    void runSynchronously(const Job& job);
     std::shared_ptr<State> state_;
 };
 

@@ -130,6 +130,27 @@ TEST(FontCacheTest, RemovesTheFontsOfFilesByTheirStandardisedPath) {
     EXPECT_EQ(cache.count(), 0u);
 }
 
+TEST(FontCacheTest, RemovesTheFontsOfLargeFilesOnly) {
+    FontCache cache(64);
+    const fs::path mono = test::fixturePath("KnLayoutMono.ttf");
+    const fs::path dejaVu = test::dejaVuPath("DejaVuSans.ttf");
+    ASSERT_LT(fs::file_size(mono), 100'000u);
+    ASSERT_GE(fs::file_size(dejaVu), 100'000u);
+    const auto small = cache.font(descriptorAt(mono));
+    cache.font(descriptorAt(dejaVu, 8));
+    cache.font(descriptorAt(dejaVu, 12));
+    FontStyleDescriptor installed;
+    installed.source = FontSource::installed("DejaVuSans");
+    installed.fontSize = 12;
+    cache.font(installed);
+    cache.font(descriptorAt("/nonexistent/kn-font.ttf"));  // remembered as none
+    EXPECT_EQ(cache.count(), 5u);
+
+    cache.removeFontsOfLargeFiles(100'000);
+    EXPECT_EQ(cache.count(), 2u);  // the small file's font and the missing file
+    EXPECT_TRUE(sameObject(cache.font(descriptorAt(mono)), small));
+}
+
 TEST(FontCacheTest, AnInsertionBeyondTheCapacityKeepsTheMostRecentThreeQuarters) {
     FontCache cache(4096);
     const fs::path missing = "/nonexistent/kn-font.ttf";

@@ -1,5 +1,6 @@
 #include "platform/native/fonts/drawing_copies.hpp"
 
+#include <deque>
 #include <map>
 #include <mutex>
 
@@ -13,10 +14,16 @@ struct Made {
     size_t length = 0;
 };
 
+// How many of the copies made last stay alive when no face holds them: an export lets go of its
+// fonts, and the next export of the same proof opens the same files again. Copies of 4 MB or more
+// are stored on disk and never noted, so these hold at most 32 MB.
+constexpr size_t kKeptCopies = 8;
+
 struct Registry {
     std::mutex mutex;
     std::map<std::string, Made> made;
     std::map<std::string, Adopted> adopted;
+    std::deque<std::shared_ptr<const void>> kept;  // the latest first
 };
 
 Registry& registry() {
@@ -45,6 +52,8 @@ void noteMade(const std::string& key, const std::shared_ptr<const void>& owner, 
         it = it->second.owner.expired() ? r.made.erase(it) : std::next(it);
     }
     r.made[key] = Made{owner, data, length};
+    r.kept.push_front(owner);
+    if (r.kept.size() > kKeptCopies) r.kept.pop_back();
 }
 
 std::vector<kn_drawing_copy> handOut() {
@@ -85,12 +94,15 @@ void adopt(const kn_drawing_copy* copies, size_t count) {
     // What was adopted before is let go of outside the lock (taken now holds it).
 }
 
-Adopted adopted(const std::string& key) {
+Adopted earlier(const std::string& key) {
     if (key.empty()) return {};
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
-    const auto found = r.adopted.find(key);
-    return found == r.adopted.end() ? Adopted{} : found->second;
+    if (const auto found = r.adopted.find(key); found != r.adopted.end()) return found->second;
+    if (const auto made = r.made.find(key); made != r.made.end()) {
+        if (auto owner = made->second.owner.lock()) return Adopted{std::move(owner), made->second.data, made->second.length};
+    }
+    return {};
 }
 
 }  // namespace kn::drawing_copies

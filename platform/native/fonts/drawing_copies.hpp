@@ -33,7 +33,8 @@ namespace kn::drawing_copies {
 // The key of face `index` of the file with identity `identity`; empty for files read from memory.
 std::string key(const std::string& identity, unsigned index);
 
-// Notes a drawing copy this library made (kept only while its bytes are alive elsewhere).
+// Notes a drawing copy this library made. The last few made stay alive; the others only while
+// their bytes are alive elsewhere.
 void noteMade(const std::string& key, const std::shared_ptr<const void>& owner, const uint8_t* data, size_t length);
 
 // The copies this library made that are still alive, each holding a reference of its own; a handed
@@ -45,12 +46,13 @@ void releaseAll(std::vector<kn_drawing_copy>& copies);
 // in place of those adopted before.
 void adopt(const kn_drawing_copy* copies, size_t count);
 
-// An adopted copy's bytes for `key`; null `data` when none was adopted.
+// The bytes of a copy for `key` that this library adopted, or else made and is still alive; null
+// `data` when there is none.
 struct Adopted {
     std::shared_ptr<const void> owner;
     const uint8_t* data = nullptr;
     size_t length = 0;
 };
-Adopted adopted(const std::string& key);
+Adopted earlier(const std::string& key);
 
 }  // namespace kn::drawing_copies

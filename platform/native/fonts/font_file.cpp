@@ -355,7 +355,7 @@ bool FontFaceData::outlineDataTooShort(unsigned glyph) const {
 
 const EmbeddedFace& FontFaceData::embedded(const std::string& label, const std::string& key) const {
     std::call_once(embeddedOnce, [&] {
-        if (auto copy = drawing_copies::adopted(key); copy.data) {
+        if (auto copy = drawing_copies::earlier(key); copy.data) {
             embeddedFace.owner = std::move(copy.owner);
             embeddedFace.data = copy.data;
             embeddedFace.length = copy.length;

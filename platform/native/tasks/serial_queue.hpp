@@ -22,6 +22,11 @@ public:
     void postAfter(Duration delay, Job job) override;
     Clock& clock() override;
 
+    // Runs the job on the calling thread as the queue's next job and returns when it has run: at
+    // once when the queue is idle, else after the jobs posted before it. Jobs posted meanwhile
+    // wait for it. Not from one of the queue's own jobs, which would wait for itself.
+    void runSynchronously(const Job& job);
+
     // Whether the calling thread is running a job of this queue now.
     bool isCurrent() const;
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -186,6 +187,54 @@ TEST(SerialQueue, RunsJobsOneAtATimeInPostedOrder) {
     ASSERT_EQ(order.size(), 200u);
     for (int i = 0; i < 200; ++i) EXPECT_EQ(order[i], i);
     EXPECT_FALSE(queue.isCurrent());
+}
+
+TEST(SerialQueue, ASynchronousJobRunsOnTheCallersThreadInItsTurnAndPassesItsExceptionBack) {
+    ThreadPool pool(2);
+    SerialQueue queue(pool);
+    std::vector<std::string> order;  // touched only by the queue's jobs
+    const auto caller = std::this_thread::get_id();
+
+    // An idle queue runs it at once, on the calling thread, as its own job.
+    queue.runSynchronously([&] {
+        EXPECT_EQ(std::this_thread::get_id(), caller);
+        EXPECT_TRUE(queue.isCurrent());
+        order.push_back("idle");
+    });
+    EXPECT_FALSE(queue.isCurrent());
+
+    // A busy one runs it after the jobs posted before it; jobs posted meanwhile wait for it.
+    Channel<bool> started;
+    Channel<bool> release;
+    queue.post([&] {
+        started.send(true);
+        release.receive(std::chrono::milliseconds(10000));
+        order.push_back("before");
+    });
+    ASSERT_TRUE(started.receive(std::chrono::milliseconds(10000)));
+    // Let go of the first job once the caller is (very likely) waiting for its turn.
+    std::thread poster([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        release.send(true);
+    });
+    queue.runSynchronously([&] {
+        EXPECT_TRUE(queue.isCurrent());
+        order.push_back("synchronous");
+        queue.post([&] { order.push_back("after"); });
+    });
+    poster.join();
+    Channel<bool> done;
+    queue.post([&] { done.send(true); });
+    ASSERT_TRUE(done.receive(std::chrono::milliseconds(10000)));
+    EXPECT_EQ(order, (std::vector<std::string>{"idle", "before", "synchronous", "after"}));
+
+    // An exception reaches the caller, and the queue goes on.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_THROW(queue.runSynchronously([] { throw std::runtime_error("failed"); }), std::runtime_error);
+    }
+    int ran = 0;
+    queue.runSynchronously([&] { ++ran; });
+    EXPECT_EQ(ran, 1);
 }
 
 TEST(SerialQueue, DelayedJobsFollowTheTargetsClock) {
