@@ -21,7 +21,8 @@
 namespace kn {
 
 using GlyphIDSet = std::set<GlyphID>;
-using GlyphMetricsMap = std::map<GlyphID, GlyphMetrics>;
+// Glyph metrics in font units, ascending by glyph ID (the table of a whole font is indexed).
+using GlyphMetricsMap = GlyphMetricsTable;
 
 // The published load state of a source or variant; a key without an entry is not loaded.
 template <class Value>

@@ -74,10 +74,11 @@ std::optional<FontLexicon> ProofFont::makeFontLexicon(const std::optional<Distil
         font_data_log::always("Backfilled emptyGlyphs for " + source->description());
     }
     if (!hadGlyphMetrics && variant && unitsPerEm && wantsAllGlyphs(content)) {
-        GlyphMetricsMap inFontUnits;
+        std::vector<GlyphMetricsTable::value_type> inFontUnits;
+        inFontUnits.reserve(lexicon->glyphMetrics.size());
         for (const auto& [glyph, metrics] : lexicon->glyphMetrics)
-            inFontUnits.emplace(glyph, metrics.scaled(pointSize, *unitsPerEm));
-        cache.setGlyphMetrics(inFontUnits, *variant, useSlantedSideBearings);
+            inFontUnits.emplace_back(glyph, metrics.scaled(pointSize, *unitsPerEm));
+        cache.setGlyphMetrics(GlyphMetricsMap(std::move(inFontUnits)), *variant, useSlantedSideBearings);
         font_data_log::always("Backfilled glyphMetrics for Optional(" + variant->source.description() + ")");
     }
     return lexicon;
