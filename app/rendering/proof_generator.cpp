@@ -77,6 +77,29 @@ void handDrawingCopiesToTheDrawingLibrary() {
     drawing_copies::releaseAll(copies);
 }
 
+// While the engine generates, the cycle collector looks at young objects after 20,000 allocations
+// instead of 700: a proof's drawing makes hundreds of thousands of short-lived objects, few in
+// cycles, and the frequent collections took 3 % of a 50-page export. The earlier thresholds come
+// back afterwards, also when the engine fails. Runs on the engine thread.
+class GenerationCollection {
+public:
+    GenerationCollection() : gc_(py::module_::import("gc")), thresholds_(gc_.attr("get_threshold")()) {
+        gc_.attr("set_threshold")(20000, 20, 20);
+    }
+    ~GenerationCollection() {
+        try {
+            gc_.attr("set_threshold")(*thresholds_);
+        } catch (const py::error_already_set&) {
+        }
+    }
+    GenerationCollection(const GenerationCollection&) = delete;
+    GenerationCollection& operator=(const GenerationCollection&) = delete;
+
+private:
+    py::module_ gc_;
+    py::object thresholds_;
+};
+
 void handleMissingEngine() {
     showAlert(Alert{"Missing Proof Engine", missingEngineText, AlertStyle::critical, {"Quit"}});
     console::printLine(missingEngineText);
@@ -210,6 +233,7 @@ ProofGenerator::Outcome ProofGenerator::generate(const std::string& proofJSON, c
             call = Call::noText;
             handDrawingCopiesToTheDrawingLibrary();
             try {
+                const GenerationCollection collection;
                 const py::object result =
                     py::reinterpret_borrow<py::object>(module).attr("generatePDFs")(proofJSON, supplementalJSON);
                 if (!py::isinstance<py::str>(result)) {

@@ -42,6 +42,10 @@ def generatePDFs(proofJSON, supplementalJSON):
         raise SystemExit(3)
     if kind == "surrogate":
         return "\ud800"
+    if kind == "collection":
+        import gc
+        return json.dumps({"type": {"success": {}}, "didEncodeResult": True,
+                           "exportedFilePaths": [repr(gc.get_threshold())], "sectionGenerationErrors": []})
     if kind == "imports":
         return json.dumps({"type": {"success": {}}, "didEncodeResult": True,
                            "exportedFilePaths": [str(sys._knStandInImports)], "sectionGenerationErrors": [supplementalJSON]})
@@ -167,6 +171,29 @@ TEST_F(ProofGeneratorTest, engineIsImportedOnceAndItsFolderAddedOnce) {
                   std::vector<std::string>{"{\"supplemental\": true}"});
     }
     EXPECT_EQ(count(), 1);
+}
+
+TEST_F(ProofGeneratorTest, theCycleCollectorRunsLessOftenWhileTheEngineGeneratesOnly) {
+    const auto thresholds = [] {
+        return kn::python::Interpreter::shared().run([] {
+            PyObject* gc = PyImport_ImportModule("gc");
+            PyObject* value = PyObject_CallMethod(gc, "get_threshold", nullptr);
+            PyObject* text = PyObject_Repr(value);
+            std::string result = PyUnicode_AsUTF8(text);
+            Py_DECREF(text);
+            Py_DECREF(value);
+            Py_DECREF(gc);
+            return result;
+        });
+    };
+    const std::string before = thresholds();
+    const auto outcome = generator().generate(request("collection"), "{}");
+    ASSERT_TRUE(std::holds_alternative<ProofGenResult>(outcome));
+    EXPECT_EQ(std::get<ProofGenResult>(outcome).exportedFilePaths, std::vector<std::string>{"(20000, 20, 20)"});
+    EXPECT_EQ(thresholds(), before);
+    // Also after an engine that raised.
+    generator().generate(request("raise"), "{}");
+    EXPECT_EQ(thresholds(), before);
 }
 
 TEST_F(ProofGeneratorTest, aMissingFolderAlertsAndReportsEveryTime) {

@@ -58,7 +58,7 @@ def newDrawing():
 
 def endDrawing():
     """Ends the drawing and releases its pages."""
-    _core.newDrawing()
+    _core.endDrawing()
 
 
 def newPage(width=_DEFAULT_PAGE_SIZE, height=_DEFAULT_PAGE_SIZE):

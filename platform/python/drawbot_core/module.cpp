@@ -87,9 +87,17 @@ PYBIND11_MODULE(_core, m) {
         }
     });
 
+    // A drawing keeps the text it shapes until it ends (or a new one starts).
     m.def("newDrawing", [] {
         drawing().reset();
         forgetRecentLayouts();
+        keepShapedText(false);
+        keepShapedText(true);
+    });
+    m.def("endDrawing", [] {
+        drawing().reset();
+        forgetRecentLayouts();
+        keepShapedText(false);
     });
     m.def("newPage", [](double w, double h) { drawing().newPage(w, h); });
     m.def("pageCount", [] { return drawing().pageCount(); });

@@ -7,10 +7,12 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/native/graphics/canvas.hpp"
+#include "platform/native/text/shaping_cache.hpp"
 #include "platform/native/text/text_drawing.hpp"
 #include "platform/native/text/text_frame.hpp"
 #include "platform/native/text/text_layout.hpp"
@@ -231,6 +233,13 @@ size_t textBox(const AttributedString& text, const Rect& box, Canvas* canvas) {
 }
 
 void forgetRecentLayouts() { recentLayouts().clear(); }
+
+void keepShapedText(bool keep) {
+    // Never destroyed, like the layouts: the cache's entries go back to the text layer's stores.
+    static auto& scope = *new std::optional<text::ShapingCacheScope>;
+    if (keep && !scope) scope.emplace();
+    if (!keep) scope.reset();
+}
 
 void drawText(const AttributedString& text, Point point, text::TextAlignment alignment, Canvas& canvas) {
     text::TextContainer container;

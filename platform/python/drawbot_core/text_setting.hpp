@@ -59,6 +59,9 @@ Size textSize(const text::AttributedString& text, std::optional<double> width, s
 size_t textBox(const text::AttributedString& text, const Rect& box, Canvas* canvas);
 // Lets go of the layouts kept for further boxes.
 void forgetRecentLayouts();
+// Whether the text shaped from now on is kept until this is turned off: a drawing's layouts set a
+// text into a box, then what overflows it into the next box, which shapes most of it again.
+void keepShapedText(bool keep);
 // Draws the text with its first baseline at the point; x is the left end, centre or right end of
 // every line by the alignment.
 void drawText(const text::AttributedString& text, Point point, text::TextAlignment alignment, Canvas& canvas);
