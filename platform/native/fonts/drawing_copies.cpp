@@ -4,6 +4,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/native/fonts/stored_face_bytes.hpp"
+
 namespace kn::drawing_copies {
 
 namespace {
@@ -15,8 +17,9 @@ struct Made {
 };
 
 // How many of the copies made last stay alive when no face holds them: an export lets go of its
-// fonts, and the next export of the same proof opens the same files again. Copies of 4 MB or more
-// are stored on disk and never noted, so these hold at most 32 MB.
+// fonts, and the next export of the same proof opens the same files again. Only copies smaller
+// than those stored on disk are kept (a copy stays in memory where no folder takes it), so these
+// hold at most 32 MB.
 constexpr size_t kKeptCopies = 8;
 
 struct Registry {
@@ -52,6 +55,7 @@ void noteMade(const std::string& key, const std::shared_ptr<const void>& owner, 
         it = it->second.owner.expired() ? r.made.erase(it) : std::next(it);
     }
     r.made[key] = Made{owner, data, length};
+    if (length >= StoredFaceBytes::storedLength) return;
     r.kept.push_front(owner);
     if (r.kept.size() > kKeptCopies) r.kept.pop_back();
 }

@@ -88,17 +88,16 @@ PYBIND11_MODULE(_core, m) {
     });
 
     // A drawing keeps the text it shapes until it ends (or a new one starts).
-    m.def("newDrawing", [] {
+    const auto endDrawing = [] {
         drawing().reset();
         forgetRecentLayouts();
         keepShapedText(false);
+    };
+    m.def("newDrawing", [endDrawing] {
+        endDrawing();
         keepShapedText(true);
     });
-    m.def("endDrawing", [] {
-        drawing().reset();
-        forgetRecentLayouts();
-        keepShapedText(false);
-    });
+    m.def("endDrawing", endDrawing);
     m.def("newPage", [](double w, double h) { drawing().newPage(w, h); });
     m.def("pageCount", [] { return drawing().pageCount(); });
     m.def("width", [] { return drawing().width(); });
