@@ -76,6 +76,9 @@ bool ProofSectionList::hasActiveGlyphGridWithoutText() const {
 }
 
 std::string ProofSectionList::uniqueCharacters() const {
+    // A cluster met before byte for byte needs no canonical comparison: proof texts repeat their
+    // letters thousands of times, and each canonical look-up normalises the cluster.
+    std::unordered_set<std::string> met;
     std::unordered_set<std::string, unicode::CanonicalHash, unicode::CanonicalEqual> seen;
     std::string result;
     for (const auto& section : items) {
@@ -83,7 +86,7 @@ std::string ProofSectionList::uniqueCharacters() const {
         const auto text = section.content.contentText();
         if (!text) continue;
         for (auto& cluster : unicode::graphemeClusters(*text)) {
-            if (seen.contains(cluster)) continue;
+            if (!met.insert(cluster).second || seen.contains(cluster)) continue;
             result += cluster;
             seen.insert(std::move(cluster));
         }
