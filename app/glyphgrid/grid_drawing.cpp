@@ -184,7 +184,7 @@ struct CellMetricLines {
         Point from;
         Point to;
         bool sideBearing;
-        bool flat = false;  // stroked with flat ends (strokedFlat), set once all lines are known
+        bool flat = false;  // stroked with flat ends (markFlatLines), set once all lines are known
     };
     std::vector<Line> lines;
     double width = 0;
@@ -307,13 +307,8 @@ bool endsOnSideBearings(const CellMetricLines& lines, const CellMetricLines::Lin
     return true;
 }
 
-// Whether a line is stroked with flat ends: a flat-ended horizontal line that reaches beyond a
+// Marks the lines stroked with flat ends: a flat-ended horizontal line that reaches beyond a
 // side-bearing line (extended over negative side bearings). The others are stroked with round caps.
-// Worked out once for a cell's lines (markFlatLines).
-bool strokedFlat(const CellMetricLines&, const CellMetricLines::Line& line) { return line.flat; }
-
-bool hasFlatLines(const CellMetricLines& lines) { return lines.anyFlat; }
-
 void markFlatLines(CellMetricLines& lines) {
     lines.anyFlat = false;
     for (auto& line : lines.lines) {
@@ -374,7 +369,7 @@ std::optional<std::array<Point, 4>> glyphBoxOf(const CellMetricLines& lines) {
 void drawCellLines(const CellMetricLines& lines, Canvas& canvas) {
     if (lines.lines.empty()) return;
     canvas.saveGState();
-    if (strokesAsOutlines(lines) && !hasFlatLines(lines)) {
+    if (strokesAsOutlines(lines) && !lines.anyFlat) {
         setMetricLineStyle(canvas, lines.width, lines.dashed);
         canvas.beginPath();
         const auto box = glyphBoxOf(lines);
@@ -413,7 +408,7 @@ public:
     void add(const CellMetricLines& lines, Point offset) {
         width_ = lines.width;
         // A cell with flat-ended lines has all its lines in the layer, the others stroke directly.
-        Strokes& strokes = hasFlatLines(lines) ? layered_ : direct_;
+        Strokes& strokes = lines.anyFlat ? layered_ : direct_;
         auto& target = lines.dashed ? strokes.dashed : strokes.solid;
         const auto box = glyphBoxOf(lines);
         if (box) {
@@ -421,7 +416,7 @@ public:
         }
         for (size_t i = box ? 4 : 0; i < lines.lines.size(); ++i) {
             const auto& line = lines.lines[i];
-            auto& points = strokedFlat(lines, line) ? strokes.flat : target;
+            auto& points = line.flat ? strokes.flat : target;
             points.push_back({line.from.x + offset.x, line.from.y + offset.y});
             points.push_back({line.to.x + offset.x, line.to.y + offset.y});
         }

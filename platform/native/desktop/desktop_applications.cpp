@@ -153,7 +153,7 @@ bool openWith(const DesktopApplication& application, const std::vector<fs::path>
     // The application's entry is looked up first, also when handoffs are only noted: an
     // application removed since it was chosen is a failure the caller tells the user about.
     if (!gio::library()) {
-        setProblem(problem, "the desktop's application library (GIO) cannot be loaded");
+        setProblem(problem, gio::unavailableText);
         return false;
     }
     if (GObjectPointer<GDesktopAppInfo> info(library().desktopAppInfoNew(application.id.c_str())); !info) {

@@ -44,7 +44,7 @@ bool openURL(const std::string& address, std::string* problem) {
     if (!noteHandoff({.kind = Handoff::Kind::openURL, .target = address, .files = {}})) return true;
     const gio::Library* gio = gio::library();
     if (gio == nullptr) {
-        if (problem) *problem = "the desktop's application library (GIO) cannot be loaded";
+        if (problem) *problem = gio::unavailableText;
         return false;
     }
     GError* error = nullptr;

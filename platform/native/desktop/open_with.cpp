@@ -126,7 +126,7 @@ bool openFiles(const std::vector<fs::path>& files, const fs::path& application, 
 bool openWithDefaultApplication(const fs::path& file, std::string* problem) {
     const gio::Library* gio = gio::library();
     if (gio == nullptr) {
-        setProblem(problem, "the desktop's application library (GIO) cannot be loaded");
+        setProblem(problem, gio::unavailableText);
         return false;
     }
     GFile* location = gio->fileNewForPath(fs::absolute(file).c_str());

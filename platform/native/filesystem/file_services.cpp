@@ -1,7 +1,5 @@
 #include "platform/native/filesystem/file_services.hpp"
 
-#include "platform/native/filesystem/gio_library.hpp"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -12,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "platform/native/filesystem/gio_library.hpp"
 
 namespace kn::files {
 

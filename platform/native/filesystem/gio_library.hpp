@@ -46,4 +46,7 @@ struct Library {
 // The library, loaded once for the process; nullptr when it cannot be loaded.
 const Library* library();
 
+// Why an application could not be started or asked for when the library cannot be loaded.
+inline constexpr const char* unavailableText = "the desktop's application library (GIO) cannot be loaded";
+
 }  // namespace kn::gio

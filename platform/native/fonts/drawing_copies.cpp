@@ -25,7 +25,7 @@ constexpr size_t kKeptCopies = 8;
 struct Registry {
     std::mutex mutex;
     std::map<std::string, Made> made;
-    std::map<std::string, Adopted> adopted;
+    std::map<std::string, Copy> adopted;
     std::deque<std::shared_ptr<const void>> kept;  // the latest first
 };
 
@@ -82,7 +82,7 @@ void releaseAll(std::vector<kn_drawing_copy>& copies) {
 }
 
 void adopt(const kn_drawing_copy* copies, size_t count) {
-    std::map<std::string, Adopted> taken;
+    std::map<std::string, Copy> taken;
     for (size_t i = 0; i < count; ++i) {
         const kn_drawing_copy& copy = copies[i];
         if (!copy.key || !copy.data || !copy.owner || !copy.share || !copy.release) continue;
@@ -90,7 +90,7 @@ void adopt(const kn_drawing_copy* copies, size_t count) {
         if (!mine) continue;
         auto release = copy.release;
         std::shared_ptr<const void> owner(copy.data, [mine, release](const void*) { release(mine); });
-        taken[std::string(copy.key, copy.keyLength)] = Adopted{std::move(owner), copy.data, copy.length};
+        taken[std::string(copy.key, copy.keyLength)] = Copy{std::move(owner), copy.data, copy.length};
     }
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
@@ -98,13 +98,13 @@ void adopt(const kn_drawing_copy* copies, size_t count) {
     // What was adopted before is let go of outside the lock (taken now holds it).
 }
 
-Adopted earlier(const std::string& key) {
+Copy earlier(const std::string& key) {
     if (key.empty()) return {};
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     if (const auto found = r.adopted.find(key); found != r.adopted.end()) return found->second;
     if (const auto made = r.made.find(key); made != r.made.end()) {
-        if (auto owner = made->second.owner.lock()) return Adopted{std::move(owner), made->second.data, made->second.length};
+        if (auto owner = made->second.owner.lock()) return Copy{std::move(owner), made->second.data, made->second.length};
     }
     return {};
 }

@@ -48,11 +48,11 @@ void adopt(const kn_drawing_copy* copies, size_t count);
 
 // The bytes of a copy for `key` that this library adopted, or else made and is still alive; null
 // `data` when there is none.
-struct Adopted {
+struct Copy {
     std::shared_ptr<const void> owner;
     const uint8_t* data = nullptr;
     size_t length = 0;
 };
-Adopted earlier(const std::string& key);
+Copy earlier(const std::string& key);
 
 }  // namespace kn::drawing_copies
