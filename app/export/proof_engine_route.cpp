@@ -86,6 +86,10 @@ std::string engineFailure(const ProofGenResult& result) {
 }  // namespace
 
 ExportEnd run(const Proof& exportCopy, const RouteOptions& options) {
+    // The engine is imported on its own thread while the grid sections are drawn.
+    ProofGenerator& generator = options.generator ? *options.generator : ProofGenerator::shared();
+    std::jthread importing([&generator] { generator.prepare(); });
+
     runOnMain(options.onMain, [] { CurrentProofGenJob::shared().update([](ProofGenJob& job) { return job.beginPDFGeneration(); }); });
     const Proof proof = exportedProof(exportCopy, options);
 
@@ -106,7 +110,6 @@ ExportEnd run(const Proof& exportCopy, const RouteOptions& options) {
     ExportEnd end;
     end.succeeded = true;
     end.temporaryPDFs.assign(prerendered.files.begin(), prerendered.files.end());
-    ProofGenerator& generator = options.generator ? *options.generator : ProofGenerator::shared();
     for (size_t index = 0; index < prerendered.proofs.size(); ++index) {
         if (options.stop.stop_requested()) break;
         Proof& rendered = prerendered.proofs[index];

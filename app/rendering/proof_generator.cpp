@@ -146,8 +146,9 @@ struct ProofGenerator::Engine {
     PyObject* module = nullptr;  // a strong reference once imported
 
     // The engine module, importing it when it is not yet imported; none when the folder is
-    // missing or an import fails (the import is tried again next time).
-    PyObject* load(const std::optional<std::filesystem::path>& folder) {
+    // missing or an import fails (the import is tried again next time). A failure is printed
+    // when it is reported.
+    PyObject* load(const std::optional<std::filesystem::path>& folder, bool reported = true) {
         if (module != nullptr) return module;
         std::error_code error;
         if (!folder || !std::filesystem::is_directory(*folder, error)) return nullptr;
@@ -178,8 +179,10 @@ struct ProofGenerator::Engine {
             if (collecting) gc.attr("enable")();
             gc.attr("freeze")();
         } catch (const py::error_already_set& failure) {
-            console::printLine("The proof engine could not be imported:");
-            printTraceback(failure);
+            if (reported) {
+                console::printLine("The proof engine could not be imported:");
+                printTraceback(failure);
+            }
             return nullptr;
         }
         return module;
@@ -220,6 +223,14 @@ const JSONEncoder& ProofGenerator::proofEncoder() {
         return made;
     }();
     return encoder;
+}
+
+void ProofGenerator::prepare() {
+    try {
+        python::Interpreter::shared().run([&] { engine_->load(engineFolder_, false); });
+    } catch (const std::exception&) {
+        // generate() meets the interpreter that cannot start again and reports it.
+    }
 }
 
 ProofGenerator::Outcome ProofGenerator::generate(const std::string& proofJSON, const std::string& supplementalJSON) {

@@ -79,6 +79,11 @@ public:
     // engine has finished (never call it on the main queue); generations never overlap.
     Outcome generate(const std::string& proofJSON, const std::string& supplementalJSON);
 
+    // Starts the interpreter and imports the engine module now, so that a generation that follows
+    // finds them ready; blocks like generate(). A missing folder or a failed import is left for
+    // generate() to meet and report.
+    void prepare();
+
     const std::optional<std::filesystem::path>& engineFolder() const { return engineFolder_; }
 
 private:

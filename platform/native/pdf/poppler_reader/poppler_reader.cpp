@@ -40,6 +40,24 @@ void quietPdfLibrary() {
     std::call_once(once, [] { poppler::set_debug_error_function([](const std::string&, void*) {}, nullptr); });
 }
 
+// Into a PDF (or what is recorded for one) a page is drawn as for printing: its lines keep their
+// widths, where a viewer widens lines thinner than one unit of the target (a pixel on a screen, a
+// point in a PDF), and no text layer is built for selecting. A page with annotations is drawn as a
+// viewer shows it, with all of them; so is every page drawn into pixels.
+bool drawsAsForPrinting(PopplerPage* page, cairo_t* context) {
+    switch (cairo_surface_get_type(cairo_get_target(context))) {
+    case CAIRO_SURFACE_TYPE_PDF:
+    case CAIRO_SURFACE_TYPE_PS:
+    case CAIRO_SURFACE_TYPE_SVG:
+    case CAIRO_SURFACE_TYPE_RECORDING: break;
+    default: return false;
+    }
+    GList* annotations = poppler_page_get_annot_mapping(page);
+    if (!annotations) return true;
+    poppler_page_free_annot_mapping(annotations);
+    return false;
+}
+
 }  // namespace
 
 extern "C" {
@@ -87,7 +105,11 @@ __attribute__((visibility("default"))) int kn_pdf_render_page(void* document, in
     PopplerDocument* drawing = static_cast<Document*>(document)->drawingDocument();
     PopplerPage* page = drawing ? poppler_document_get_page(drawing, index) : nullptr;
     if (!page) return 0;
-    poppler_page_render(page, context);
+    if (drawsAsForPrinting(page, context)) {
+        poppler_page_render_for_printing(page, context);
+    } else {
+        poppler_page_render(page, context);
+    }
     g_object_unref(page);
     return 1;
 }

@@ -130,6 +130,49 @@ TEST(PdfFile, PageDrawnIntoAPdfStaysVectorsAndText) {
     EXPECT_EQ(page.at(260, 40), white);
 }
 
+// The rows of column x, from the top, whose pixel is not white.
+int inkedRows(const test::PpmImage& page, int x) {
+    int rows = 0;
+    for (int y = 0; y < page.height; ++y) rows += page.at(x, y) != white;
+    return rows;
+}
+
+TEST(PdfFile, HairlinesKeepTheirWidthInAPdfAndShowInPixels) {
+    // A source page with one horizontal line a quarter of a point wide, and one with the same line
+    // and a text note (an annotation).
+    const std::string line = "0 0 0 RG 0.25 w 0 50 m 100 50 l S";
+    const auto stream = "<< /Length " + std::to_string(line.size()) + " >>\nstream\n" + line + "\nendstream";
+    const std::string pdf = test::pdfOfObjects({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R >>",
+        stream,
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R /Annots [6 0 R] >>",
+        "<< /Type /Annot /Subtype /Text /Rect [80 80 90 90] /Contents (note) >>",
+    });
+    const auto file = PdfFile::fromData(std::vector<uint8_t>(pdf.begin(), pdf.end()));
+    test::TemporaryFolder folder;
+    const auto placed = folder / "placed.pdf";
+    {
+        PdfDocument document(placed);
+        for (int page = 0; page < 2; ++page) {
+            file->drawPage(page, document.beginPage({100, 100}));
+            document.endPage();
+        }
+        document.close();
+    }
+    // At 288 dpi a quarter point is one pixel; the line widened to a point would be four.
+    EXPECT_EQ(inkedRows(test::renderPdfPage(placed, 1, 288), 200), 1);
+    // The annotated page is drawn as a viewer shows it: with its note, so the line is widened.
+    EXPECT_EQ(inkedRows(test::renderPdfPage(placed, 2, 288), 200), 4);
+    // Drawn into pixels at one pixel a point, the line still takes a whole pixel, in black.
+    RasterSurface surface({100, 100}, 1, Color::white());
+    file->drawPage(0, surface.canvas());
+    int darkest = 255;
+    for (int y = 0; y < 100; ++y) darkest = std::min(darkest, rgb(surface, 50, y)[0]);
+    EXPECT_EQ(darkest, 0);
+}
+
 TEST(PdfFile, ErrorsTellWhatWentWrong) {
     test::TemporaryFolder folder;
     const auto codeOf = [](auto&& action) { return test::thrownErrorCode<PdfError>("PdfError", action); };
