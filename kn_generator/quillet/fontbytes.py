@@ -7,6 +7,7 @@ a post table without glyph names, a cmap subtable of a rare format, a name in on
 encodings, a table of an unexpected size) raises `NotReadable`, and the caller asks fontTools, so
 that such a font gives exactly what it gave before, messages included."""
 import array
+import itertools
 import os
 import struct
 import sys
@@ -73,15 +74,16 @@ def _pascalStrings(data, count):
     strings = []
     append = strings.append
     index = 0
-    while count > 0 and index < size:
-        length = data[index]
-        index += 1
-        end = index + length
-        append(text[index:end] if end <= size else "")
+    for _ in range(count):
+        if index >= size:
+            break
+        end = index + 1 + data[index]
+        append(text[index + 1:end])
         index = end
-        count -= 1
-    if count > 0:
-        strings.extend([""] * count)
+    if index > size:
+        strings[-1] = ""  # only the last string read can be cut off
+    if len(strings) < count:
+        strings.extend([""] * (count - len(strings)))
     return strings
 
 
@@ -98,7 +100,7 @@ def postGlyphNames(data, glyphCount):
     # The standard names, then the font's own from index 258: every index lies within them.
     allNames = list(STANDARD_GLYPH_NAMES)
     allNames += _pascalStrings(data[34 + 2 * namedCount:], max(indices) - 257)
-    names = [allNames[index] for index in indices]
+    names = list(map(allNames.__getitem__, indices))
     if glyphCount > namedCount:
         names += [""] * (glyphCount - namedCount)
     if "" in names or len(set(names)) != glyphCount:
@@ -367,6 +369,9 @@ class _CmapSubtable:
         """Code point to glyph name, leaving out the code points mapped to glyph 0."""
         glyphOrder = self._font.getGlyphOrder()
         count = len(glyphOrder)
+        if not glyphIDs or max(glyphIDs) < count:
+            # Every glyph is in the glyph order: the map is made without a step per code point.
+            return dict(zip(itertools.compress(codes, glyphIDs), map(glyphOrder.__getitem__, itertools.compress(glyphIDs, glyphIDs))))
         return {code: glyphOrder[glyphID] if glyphID < count else "glyph%.5d" % glyphID for code, glyphID in zip(codes, glyphIDs) if glyphID}
 
     def _decode(self):
@@ -425,16 +430,29 @@ class _CmapSubtable:
             rangeCodes = range(start, endCode[i] + 1)
             codes.extend(rangeCodes)
             if rangeOffset == 0:
-                glyphIDs.extend([(code + delta) & 0xFFFF for code in rangeCodes])
+                low = (start + delta) & 0xFFFF
+                if low + len(rangeCodes) <= 0x10000:  # no glyph index wraps around
+                    glyphIDs.extend(range(low, low + len(rangeCodes)))
+                else:
+                    glyphIDs.extend([(code + delta) & 0xFFFF for code in rangeCodes])
             else:
                 # A negative index counts from the end of the array, as it does in fontTools.
                 partial = rangeOffset // 2 - start + i - rangeOffsetCount
-                for code in rangeCodes:
-                    index = code + partial
-                    if index >= glyphIndexCount:
+                first, last = start + partial, endCode[i] + partial
+                if 0 <= first <= last:
+                    if last >= glyphIndexCount:
                         raise NotReadable("a format 4 cmap index past its glyph index array")
-                    glyphID = glyphIndexArray[index]
-                    glyphIDs.append((glyphID + delta) & 0xFFFF if glyphID else 0)
+                    indices = glyphIndexArray[first:last + 1]
+                else:
+                    indices = []
+                    for index in range(first, last + 1):
+                        if index >= glyphIndexCount:
+                            raise NotReadable("a format 4 cmap index past its glyph index array")
+                        indices.append(glyphIndexArray[index])
+                if delta:
+                    glyphIDs.extend([(glyphID + delta) & 0xFFFF if glyphID else 0 for glyphID in indices])
+                else:
+                    glyphIDs.extend(indices)
         return self._namedMap(codes, glyphIDs)
 
 

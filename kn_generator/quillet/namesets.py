@@ -83,7 +83,7 @@ class OutlineBounds:
         self._metrics = metrics if metrics is not None else horizontalMetrics(font)
         self._locations = locations
         self._glyphOrder = glyphOrder
-        self._glyphIDs = glyphIDs if glyphIDs is not None else {glyphName: glyphID for glyphID, glyphName in enumerate(glyphOrder)}
+        self._glyphIDs = glyphIDs if glyphIDs is not None else dict(zip(glyphOrder, range(len(glyphOrder))))
         self._glyfData = data
 
     def _box(self, glyphName, depth):
@@ -284,19 +284,22 @@ class CodePointsByGlyph:
     def __init__(self, maps):
         largest = maps[0] if maps else {}
         # Every glyph of the largest map with one of its code points, then the others it has there
-        # and what the other maps add.
-        single = {glyphName: codePoint for codePoint, glyphName in largest.items()}
+        # and what the other maps add. Fonts of thousands of glyphs are walked without a step per
+        # glyph: only the code points that are not a glyph's kept one, and what the other maps
+        # add, are visited one by one.
+        single = dict(zip(largest.values(), largest.keys()))
         several = {}
         if len(single) != len(largest):
-            for codePoint, glyphName in largest.items():
-                first = single[glyphName]
-                if first != codePoint:
-                    codePoints = several.get(glyphName)
-                    if codePoints is None:
-                        several[glyphName] = {first, codePoint}
-                    else:
-                        codePoints.add(codePoint)
+            others = itertools.compress(largest.items(), map(operator.ne, largest.keys(), map(single.__getitem__, largest.values())))
+            for codePoint, glyphName in others:
+                codePoints = several.get(glyphName)
+                if codePoints is None:
+                    several[glyphName] = {single[glyphName], codePoint}
+                else:
+                    codePoints.add(codePoint)
         for codeMap in maps[1:]:
+            if all(map(operator.eq, map(largest.get, codeMap.keys()), codeMap.values())):
+                continue  # nothing that the largest map does not hold
             for codePoint, glyphName in codeMap.items() - largest.items():
                 codePoints = several.get(glyphName)
                 if codePoints is not None:
@@ -392,7 +395,7 @@ def buildDictOfNamesets(TTFontObj, charactersUsed, allGlyphsUsed, measuredGlyphs
     maps = _unicodeMaps(TTFontObj["cmap"])
     reversedCmap = CodePointsByGlyph(maps)
     widths = horizontalMetrics(TTFontObj)
-    glyphIDs = {glyphName: glyphID for glyphID, glyphName in enumerate(glyphOrder)}
+    glyphIDs = dict(zip(glyphOrder, range(len(glyphOrder))))
     if not widths.keys() >= glyphIDs.keys():
         for glyphName in glyphIDs:
             widths[glyphName]  # raises for the first glyph without metrics

@@ -348,6 +348,11 @@ def _fvar(instances, postScriptNames):
         # glyph order, and a segment of deltas alone.
         ("cmap", _format4([(0x41, 0x44, 100, 6), (0x60, 0x62, 5 - 0x60, 0), (0xFFFF, 0xFFFF, 1, 0)], [1, 0, 2, 3])),
         ("cmap", _format4([(0x20, 0x21, 0, 4), (0xFFFF, 0xFFFF, 1, 0)], [7, 150])),
+        # Every glyph within the glyph order: a range offset whose indices begin before the index
+        # array, and a delta below zero.
+        ("cmap", _format4([(0x30, 0x31, 0, 4), (0x61, 0x63, -0x60, 0), (0xFFFF, 0xFFFF, 1, 0)], [5, 6])),
+        # A delta that wraps the glyph indices around within its segment.
+        ("cmap", _format4([(0x41, 0x44, 0xFFFE - 0x41, 0), (0xFFFF, 0xFFFF, 1, 0)], [])),
         ("fvar", _fvar([(700 << 16, 100 << 16), (0x01234567, 0x00654321)], postScriptNames=False)),
         ("fvar", _fvar([(-1, 1)], postScriptNames=True)),
     ],
