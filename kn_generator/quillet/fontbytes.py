@@ -71,19 +71,16 @@ def _pascalStrings(data, count):
     """`count` Pascal strings from the start of `data`, an empty text for each one that is cut off."""
     text = data.decode("latin-1")
     size = len(text)
-    strings = []
-    append = strings.append
+    strings = [""] * count
     index = 0
-    for _ in range(count):
+    for number in range(count):
         if index >= size:
             break
         end = index + 1 + data[index]
-        append(text[index + 1:end])
+        if end > size:
+            break  # this string and every one after it are cut off
+        strings[number] = text[index + 1:end]
         index = end
-    if index > size:
-        strings[-1] = ""  # only the last string read can be cut off
-    if len(strings) < count:
-        strings.extend([""] * (count - len(strings)))
     return strings
 
 

@@ -323,7 +323,7 @@ class CodePointsByGlyph:
         """The code points of the glyphs of `glyphNames` in that order, each glyph's ascending."""
         single = self._single
         if not self._several:
-            return [single[glyphName] for glyphName in glyphNames if glyphName in single]
+            return list(map(single.__getitem__, filter(single.__contains__, glyphNames)))
         several = {glyphName: sorted(codePoints) for glyphName, codePoints in self._several.items()}
         order = []
         for glyphName in glyphNames:
