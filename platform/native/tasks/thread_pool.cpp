@@ -16,20 +16,20 @@ ThreadPool::~ThreadPool() {
     for (auto& worker : workers_) worker.join();
 }
 
-void ThreadPool::startLocked() {
-    if (started_) return;
-    started_ = true;
-    // The threads wait for mutex_, which the caller holds, before they look for work.
-    workers_.reserve(threadCount_);
-    for (size_t i = 0; i < threadCount_; ++i) workers_.emplace_back([this] { work(); });
-    timer_ = std::thread([this] { time(); });
+void ThreadPool::addWorkersLocked() {
+    // A worker that was woken counts as waiting until it takes its job, so that jobs posted one
+    // after another each find a worker of their own.
+    while (!stopping_ && waiting_ < jobs_.size() && workers_.size() < threadCount_) {
+        workers_.emplace_back([this] { work(); });
+        ++waiting_;  // it waits for mutex_, which the caller holds, before it looks for work
+    }
 }
 
 void ThreadPool::post(Job job) {
     {
         std::lock_guard lock(mutex_);
-        startLocked();
         jobs_.push_back(std::move(job));
+        addWorkersLocked();
     }
     jobAvailable_.notify_one();
 }
@@ -37,23 +37,27 @@ void ThreadPool::post(Job job) {
 void ThreadPool::postAfter(Duration delay, Job job) {
     {
         std::lock_guard lock(mutex_);
-        startLocked();
+        if (!timer_.joinable()) timer_ = std::thread([this] { time(); });
         delayed_.add(clock().now(), delay, std::move(job));
     }
     timerChanged_.notify_all();
 }
 
 void ThreadPool::work() {
+    bool ran = false;
     for (;;) {
         Job job;
         {
             std::unique_lock lock(mutex_);
+            if (ran) ++waiting_;
             jobAvailable_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+            --waiting_;
             if (jobs_.empty()) return;  // stopping, and nothing is left to run
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
         job();
+        ran = true;
     }
 }
 
@@ -71,6 +75,7 @@ void ThreadPool::time() {
             continue;
         }
         delayed_.moveDue(now, jobs_);
+        addWorkersLocked();
         jobAvailable_.notify_all();
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
-// A fixed set of worker threads that run posted jobs, and delayed jobs on a timer thread. The
-// threads start with the first job posted: a pool that is never given one costs no threads.
+// Worker threads that run posted jobs, at most a fixed number, and delayed jobs on a timer thread.
+// A worker starts when a job is posted and no waiting worker is left to take it, the timer with
+// the first delayed job: a pool that is given one job at a time runs one thread, and a pool that
+// is never given a job costs none.
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -25,6 +27,7 @@ public:
     void postAfter(Duration delay, Job job) override;
     Clock& clock() override { return systemClock(); }
 
+    // The most threads that run jobs at once.
     size_t threadCount() const { return threadCount_; }
 
     // The process-wide pool for background work, made on first use.
@@ -33,8 +36,8 @@ public:
 private:
     void work();
     void time();
-    // Starts the threads unless they run; the caller holds mutex_.
-    void startLocked();
+    // Starts workers while queued jobs outnumber the waiting ones; the caller holds mutex_.
+    void addWorkersLocked();
 
     std::mutex mutex_;
     std::condition_variable jobAvailable_;
@@ -43,7 +46,7 @@ private:
     DelayedJobs delayed_;
     bool stopping_ = false;
     size_t threadCount_;
-    bool started_ = false;
+    size_t waiting_ = 0;  // workers waiting for a job
     std::vector<std::thread> workers_;
     std::thread timer_;
 };

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -164,6 +167,41 @@ TEST(ThreadPool, StartsItsThreadsWithTheFirstJob) {
     Channel<int> done;
     pool.postAfter(std::chrono::milliseconds(1), [&] { pool.post([&] { done.send(2); }); });
     EXPECT_EQ(done.receive(std::chrono::milliseconds(10000)), 2);
+}
+
+// Jobs given one at a time run on one thread; jobs that wait for one another each get a thread of
+// their own, up to the pool's count.
+TEST(ThreadPool, StartsAThreadOnlyForAJobThatNoWaitingThreadTakes) {
+    ThreadPool pool(3);
+    Channel<std::thread::id> ran;
+    std::set<std::thread::id> oneAtATime;
+    for (int i = 0; i < 20; ++i) {
+        pool.post([&] { ran.send(std::this_thread::get_id()); });
+        const auto id = ran.receive(std::chrono::milliseconds(10000));
+        ASSERT_TRUE(id);
+        oneAtATime.insert(*id);
+    }
+    EXPECT_EQ(oneAtATime.size(), 1u);
+
+    std::mutex mutex;
+    std::condition_variable allArrived;
+    int arrived = 0;
+    std::set<std::thread::id> together;
+    Channel<int> finished;
+    for (int i = 0; i < 4; ++i) {
+        pool.post([&] {
+            {
+                std::unique_lock lock(mutex);
+                together.insert(std::this_thread::get_id());
+                // The first three meet; the fourth runs when one of them is free.
+                if (++arrived <= 3) allArrived.wait_for(lock, std::chrono::seconds(10), [&] { return arrived >= 3; });
+                allArrived.notify_all();
+            }
+            finished.send(1);
+        });
+    }
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(finished.receive(std::chrono::milliseconds(10000)));
+    EXPECT_EQ(together.size(), 3u);
 }
 
 TEST(SerialQueue, RunsJobsOneAtATimeInPostedOrder) {
