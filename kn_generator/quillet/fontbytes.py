@@ -7,6 +7,7 @@ a post table without glyph names, a cmap subtable of a rare format, a name in on
 encodings, a table of an unexpected size) raises `NotReadable`, and the caller asks fontTools, so
 that such a font gives exactly what it gave before, messages included."""
 import array
+import collections.abc
 import itertools
 import os
 import struct
@@ -120,10 +121,38 @@ def postGlyphNames(data, glyphCount):
 # --- metrics and outlines ----------------------------------------------------------------------
 
 
-def horizontalMetricsFromBytes(data, glyphOrder, longCount):
+class HorizontalMetrics(collections.abc.Mapping):
+    """Glyph name to (advance width, left side bearing), as fontTools' hmtx table gives them, over the
+    table's numbers: a pair is made when a glyph is asked for, so that a font of many thousand glyphs
+    keeps two arrays instead of a pair for every glyph."""
+
+    def __init__(self, glyphIDs, advances, sideBearings):
+        self._glyphIDs = glyphIDs
+        self._advances = advances
+        self._sideBearings = sideBearings
+
+    def __getitem__(self, glyphName):
+        glyphID = self._glyphIDs[glyphName]
+        return (self._advances[glyphID], self._sideBearings[glyphID])
+
+    def __contains__(self, glyphName):
+        return glyphName in self._glyphIDs
+
+    def __iter__(self):
+        return iter(self._glyphIDs)
+
+    def __len__(self):
+        return len(self._glyphIDs)
+
+    def keys(self):
+        return self._glyphIDs.keys()
+
+
+def horizontalMetricsFromBytes(data, glyphOrder, longCount, glyphIDs=None):
     """Glyph name to (advance width, left side bearing) from an hmtx table's bytes; None when the
     table is not exactly what `longCount` long metrics and the glyph order call for, or holds an
-    advance that fontTools would refuse."""
+    advance that fontTools would refuse. `glyphIDs`, the glyph order's names to their indices, is
+    made when not given."""
     glyphCount = len(glyphOrder)
     if not 0 < longCount <= glyphCount or len(data) != 4 * longCount + 2 * (glyphCount - longCount):
         return None
@@ -134,7 +163,9 @@ def horizontalMetricsFromBytes(data, glyphOrder, longCount):
     if glyphCount > longCount:
         advances.extend([advances[-1]] * (glyphCount - longCount))
         sideBearings.extend(_shorts(data[4 * longCount:], "h"))
-    return dict(zip(glyphOrder, zip(advances, sideBearings)))
+    if glyphIDs is None:
+        glyphIDs = dict(zip(glyphOrder, range(glyphCount)))
+    return HorizontalMetrics(glyphIDs, advances, sideBearings)
 
 
 _ON_CURVE = 0x01

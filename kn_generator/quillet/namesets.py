@@ -80,10 +80,10 @@ class OutlineBounds:
         # to it.
         if locations[-1] > len(data) or not all(map(operator.le, locations, itertools.islice(locations, 1, None))):
             return
-        self._metrics = metrics if metrics is not None else horizontalMetrics(font)
+        self._glyphIDs = glyphIDs if glyphIDs is not None else dict(zip(glyphOrder, range(len(glyphOrder))))
+        self._metrics = metrics if metrics is not None else horizontalMetrics(font, self._glyphIDs)
         self._locations = locations
         self._glyphOrder = glyphOrder
-        self._glyphIDs = glyphIDs if glyphIDs is not None else dict(zip(glyphOrder, range(len(glyphOrder))))
         self._glyfData = data
 
     def _box(self, glyphName, depth):
@@ -202,12 +202,13 @@ def _components(data):
     return components
 
 
-def horizontalMetrics(font):
+def horizontalMetrics(font, glyphIDs=None):
     """Glyph name to (advance width, left side bearing), as fontTools' hmtx table gives them. A
     well-formed table that is not loaded yet is read straight from its bytes, without building
-    fontTools' table object; anything it would warn about or refuse is left to fontTools."""
+    fontTools' table object; anything it would warn about or refuse is left to fontTools.
+    `glyphIDs` may give the font's glyph order's names to their indices."""
     try:
-        metrics = _horizontalMetricsFromBytes(font)
+        metrics = _horizontalMetricsFromBytes(font, glyphIDs)
     except Exception:
         metrics = None
     if metrics is None:
@@ -218,13 +219,13 @@ def horizontalMetrics(font):
     return metrics
 
 
-def _horizontalMetricsFromBytes(font):
+def _horizontalMetricsFromBytes(font, glyphIDs):
     if font.isLoaded("hmtx") or "hmtx" not in font or "hhea" not in font:
         return None
     glyphOrder = font.getGlyphOrder()
     if len(glyphOrder) != int(font["maxp"].numGlyphs):
         return None
-    return fontbytes.horizontalMetricsFromBytes(font.getTableData("hmtx"), glyphOrder, int(font["hhea"].numberOfHMetrics))
+    return fontbytes.horizontalMetricsFromBytes(font.getTableData("hmtx"), glyphOrder, int(font["hhea"].numberOfHMetrics), glyphIDs)
 
 
 def readGlyphOrder(font):
@@ -394,8 +395,8 @@ def buildDictOfNamesets(TTFontObj, charactersUsed, allGlyphsUsed, measuredGlyphs
     glyphOrder = TTFontObj.getGlyphOrder()
     maps = _unicodeMaps(TTFontObj["cmap"])
     reversedCmap = CodePointsByGlyph(maps)
-    widths = horizontalMetrics(TTFontObj)
     glyphIDs = dict(zip(glyphOrder, range(len(glyphOrder))))
+    widths = horizontalMetrics(TTFontObj, glyphIDs)
     if not widths.keys() >= glyphIDs.keys():
         for glyphName in glyphIDs:
             widths[glyphName]  # raises for the first glyph without metrics

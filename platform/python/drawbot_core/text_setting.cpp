@@ -4,6 +4,7 @@
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -53,6 +54,14 @@ void appendWithFallback(AttributedString& out, const std::u16string& text, const
     TextAttributes fallbackAttributes = attributes;
     fallbackAttributes.font = fallback->withSize(attributes.font->size())
                                   .withFeatureSettings(attributes.font->featureSettings());
+    const auto takesFallback = [&](UChar32 c) {
+        return needsGlyph(c) && attributes.font->glyphForCharacter(static_cast<char32_t>(c)) == 0 &&
+               fallback->glyphForCharacter(static_cast<char32_t>(c)) != 0;
+    };
+    // A text repeats its Latin-1 characters: each is looked up once (-1: not yet). None of them
+    // joins the character before it.
+    std::array<signed char, 256> latinFallback;
+    latinFallback.fill(-1);
     size_t segmentStart = 0;
     bool segmentFallback = false;
     for (size_t i = 0; i < text.size();) {
@@ -60,9 +69,12 @@ void appendWithFallback(AttributedString& out, const std::u16string& text, const
         UChar32 c;
         U16_NEXT(text.data(), i, text.size(), c);
         bool useFallback = segmentFallback;
-        if (!(at > 0 && joinsPrevious(c))) {
-            useFallback = needsGlyph(c) && attributes.font->glyphForCharacter(static_cast<char32_t>(c)) == 0 &&
-                          fallback->glyphForCharacter(static_cast<char32_t>(c)) != 0;
+        if (c >= 0 && c < 256) {
+            signed char& known = latinFallback[static_cast<size_t>(c)];
+            if (known < 0) known = takesFallback(c) ? 1 : 0;
+            useFallback = known == 1;
+        } else if (!(at > 0 && joinsPrevious(c))) {
+            useFallback = takesFallback(c);
         }
         if (useFallback != segmentFallback && at > segmentStart) {
             out.append(std::u16string_view(text).substr(segmentStart, at - segmentStart),

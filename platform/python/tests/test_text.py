@@ -150,6 +150,7 @@ def test_a_fallback_font_supplies_a_missing_character(fixtures, pdf):
     assert fromSystem == pytest.approx(5 + 10 * 1303 / 2048)
     drawBot.fallbackFont(full)
     assert drawBot.textSize("a1")[0] == pytest.approx(10)  # the digit from the fallback font: 5
+    assert drawBot.textSize("1a11a")[0] == pytest.approx(25)  # each repeat of either as well
     drawBot.text("a1", (10, 50))
     drawBot.saveImage(pdf)
     fonts = run("pdffonts", pdf).splitlines()[2:]
