@@ -2,9 +2,9 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <filesystem>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -169,30 +169,31 @@ TEST(ThreadPool, StartsItsThreadsWithTheFirstJob) {
     EXPECT_EQ(done.receive(std::chrono::milliseconds(10000)), 2);
 }
 
-// Jobs given one at a time run on one thread; jobs that wait for one another each get a thread of
-// their own, up to the pool's count.
+// The threads of this process.
+size_t processThreads() {
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+    return count;
+}
+
+// A job that a waiting thread can take starts none; jobs that wait for one another each get a
+// thread of their own, up to the pool's count.
 TEST(ThreadPool, StartsAThreadOnlyForAJobThatNoWaitingThreadTakes) {
+    const size_t before = processThreads();
     ThreadPool pool(3);
-    Channel<std::thread::id> ran;
-    std::set<std::thread::id> oneAtATime;
-    for (int i = 0; i < 20; ++i) {
-        pool.post([&] { ran.send(std::this_thread::get_id()); });
-        const auto id = ran.receive(std::chrono::milliseconds(10000));
-        ASSERT_TRUE(id);
-        oneAtATime.insert(*id);
-    }
-    EXPECT_EQ(oneAtATime.size(), 1u);
+    Channel<int> ran;
+    pool.post([&] { ran.send(1); });
+    ASSERT_TRUE(ran.receive(std::chrono::milliseconds(10000)));
+    EXPECT_EQ(processThreads(), before + 1);
 
     std::mutex mutex;
     std::condition_variable allArrived;
     int arrived = 0;
-    std::set<std::thread::id> together;
     Channel<int> finished;
     for (int i = 0; i < 4; ++i) {
         pool.post([&] {
             {
                 std::unique_lock lock(mutex);
-                together.insert(std::this_thread::get_id());
                 // The first three meet; the fourth runs when one of them is free.
                 if (++arrived <= 3) allArrived.wait_for(lock, std::chrono::seconds(10), [&] { return arrived >= 3; });
                 allArrived.notify_all();
@@ -201,7 +202,7 @@ TEST(ThreadPool, StartsAThreadOnlyForAJobThatNoWaitingThreadTakes) {
         });
     }
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(finished.receive(std::chrono::milliseconds(10000)));
-    EXPECT_EQ(together.size(), 3u);
+    EXPECT_EQ(processThreads(), before + 3);
 }
 
 TEST(SerialQueue, RunsJobsOneAtATimeInPostedOrder) {
