@@ -179,6 +179,8 @@ size_t processThreads() {
 // A job that a waiting thread can take starts none; jobs that wait for one another each get a
 // thread of their own, up to the pool's count.
 TEST(ThreadPool, StartsAThreadOnlyForAJobThatNoWaitingThreadTakes) {
+    // A first thread, so that what a runtime starts with it (a sanitizer's own) is counted before.
+    std::thread([] {}).join();
     const size_t before = processThreads();
     ThreadPool pool(3);
     Channel<int> ran;
