@@ -121,19 +121,9 @@ def postGlyphNames(data, glyphCount):
 # --- metrics and outlines ----------------------------------------------------------------------
 
 
-class HorizontalMetrics(collections.abc.Mapping):
-    """Glyph name to (advance width, left side bearing), as fontTools' hmtx table gives them, over the
-    table's numbers: a pair is made when a glyph is asked for, so that a font of many thousand glyphs
-    keeps two arrays instead of a pair for every glyph."""
-
-    def __init__(self, glyphIDs, advances, sideBearings):
-        self._glyphIDs = glyphIDs
-        self._advances = advances
-        self._sideBearings = sideBearings
-
-    def __getitem__(self, glyphName):
-        glyphID = self._glyphIDs[glyphName]
-        return (self._advances[glyphID], self._sideBearings[glyphID])
+class GlyphMapping(collections.abc.Mapping):
+    """A mapping whose keys are the glyph names of `_glyphIDs` (glyph name to glyph index), in its
+    order; a subclass gives the values."""
 
     def __contains__(self, glyphName):
         return glyphName in self._glyphIDs
@@ -146,6 +136,21 @@ class HorizontalMetrics(collections.abc.Mapping):
 
     def keys(self):
         return self._glyphIDs.keys()
+
+
+class HorizontalMetrics(GlyphMapping):
+    """Glyph name to (advance width, left side bearing), as fontTools' hmtx table gives them, over the
+    table's numbers: a pair is made when a glyph is asked for, so that a font of many thousand glyphs
+    keeps two arrays instead of a pair for every glyph."""
+
+    def __init__(self, glyphIDs, advances, sideBearings):
+        self._glyphIDs = glyphIDs
+        self._advances = advances
+        self._sideBearings = sideBearings
+
+    def __getitem__(self, glyphName):
+        glyphID = self._glyphIDs[glyphName]
+        return (self._advances[glyphID], self._sideBearings[glyphID])
 
 
 def horizontalMetricsFromBytes(data, glyphOrder, longCount, glyphIDs=None):

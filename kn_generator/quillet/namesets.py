@@ -1,6 +1,5 @@
 """Per-glyph facts of an open font: index, code points, advance width and outline bounds."""
 import array
-import collections.abc
 import itertools
 import operator
 import struct
@@ -336,7 +335,7 @@ class CodePointsByGlyph:
         return order
 
 
-class GlyphRecords(collections.abc.Mapping):
+class GlyphRecords(fontbytes.GlyphMapping):
     """Glyph name to the glyph's record ({"glyphID", "unicodeValues", "width", "shapeBounds"}), in
     glyph order. A record is made when it is first asked for and then kept (its "shapeBounds" is
     filled in place), so that a font of many thousand glyphs costs only the records a proof uses.
@@ -359,15 +358,6 @@ class GlyphRecords(collections.abc.Mapping):
             }
             self._records[glyphName] = record
         return record
-
-    def __contains__(self, glyphName):
-        return glyphName in self._glyphIDs
-
-    def __iter__(self):
-        return iter(self._glyphIDs)
-
-    def __len__(self):
-        return len(self._glyphIDs)
 
     def __repr__(self):
         return "GlyphRecords(%d glyphs)" % len(self)
