@@ -1,8 +1,8 @@
 #pragma once
 // Worker threads that run posted jobs, at most a fixed number, and delayed jobs on a timer thread.
-// A worker starts when a job is posted and no waiting worker is left to take it, the timer with
-// the first delayed job: a pool that is given one job at a time runs one thread, and a pool that
-// is never given a job costs none.
+// A worker starts when a job is posted and no waiting worker is left to take it (one still running
+// its job does not count), the timer with the first delayed job: a pool that is given one job at a
+// time runs few threads, and a pool that is never given a job costs none.
 #include <condition_variable>
 #include <deque>
 #include <mutex>
