@@ -37,6 +37,7 @@
 #include "app/runtime/environment_keys.hpp"
 #include "app/runtime/font_style.hpp"
 #include "app/runtime/widget_bindings.hpp"
+#include "platform/native/files/paths.hpp"
 
 namespace kn {
 
@@ -250,6 +251,8 @@ void FontPicker::startFontInfoRefresh(std::vector<ProofFont> fonts, bool announc
 }
 
 void FontPicker::refresh() {
+    // The rows, their shapes and the footer's menu each ask after every style's file.
+    const paths::FileStatusScope files;
     shownFonts_ = chosenFonts_.get();
     const auto& fonts = shownFonts_;
     const auto& styles = fonts.styles();
@@ -399,6 +402,7 @@ FontPickerListItem* FontPicker::makeRow(int index) {
 void FontPicker::makeVisibleRows() {
     const int count = list_->count();
     if (count == 0) return;
+    const paths::FileStatusScope files;
     // The rows in view, worked out from the items' heights: asking the list where its rows are
     // would lay all of them out first. Before the list has a size: as many rows as the tallest
     // popover shows.

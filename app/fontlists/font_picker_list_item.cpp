@@ -21,6 +21,7 @@
 #include "app/runtime/appearance.hpp"
 #include "app/runtime/control_size.hpp"
 #include "app/runtime/font_style.hpp"
+#include "platform/native/files/paths.hpp"
 
 namespace kn {
 
@@ -72,12 +73,14 @@ QLabel* rowLabel(QWidget* parent, const QFont& font) {
 QPixmap fontListFileIcon(const std::optional<url::Url>& file, int side) {
     if (!file) return {};
     static QFileIconProvider provider;
-    const QFileInfo info(QString::fromStdString(url::plainPath(*file)));
+    const std::string path = url::plainPath(*file);
+    const QFileInfo info(QString::fromStdString(path));
     // The icon goes by the file's type: made once for each kind of file (the provider reads the
     // icon's image files each time), again when the icon theme changes.
-    const bool exists = info.exists();
+    const auto status = paths::fileStatus(path);
+    const bool exists = status.has_value();
     const QString key = QStringLiteral("kn.fontListFileIcon|%1|%2|%3|%4|%5")
-                            .arg(exists ? (info.isDir() ? QStringLiteral("folder") : QStringLiteral("file")) : QStringLiteral("missing"),
+                            .arg(exists ? (status->isDirectory ? QStringLiteral("folder") : QStringLiteral("file")) : QStringLiteral("missing"),
                                  exists ? info.suffix().toLower() : QString(), QIcon::themeName())
                             .arg(side)
                             .arg(qApp ? qApp->devicePixelRatio() : 1.0);
@@ -304,10 +307,12 @@ void FontPickerListItem::restyle() {
     restyleNoticeSymbol();
     setTextColor(axes_, secondary);
     setTextColor(file_, row_.file.neverSaved ? ui::NamedColors::color(ui::NamedColor::orangeText, this) : secondary);
+    // A style sheet is parsed and the label polished again each time one is set: only the default
+    // style's row shows its badge, and it takes the sheet when it first shows it.
+    if (!row_.showsDefaultBadge) return;
     const QColor green = ui::NamedColors::color(ui::NamedColor::greenText, this);
     const QString badgeStyle =
         QStringLiteral("QLabel{color:%1;background:rgba(52,199,89,38);border-radius:4px;padding:2px 4px;}").arg(green.name());
-    // A style sheet is parsed and the label polished again each time one is set.
     if (badge_->styleSheet() != badgeStyle) badge_->setStyleSheet(badgeStyle);
 }
 

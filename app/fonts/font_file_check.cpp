@@ -6,9 +6,8 @@
 #include <mutex>
 #include <unordered_map>
 
-#include <sys/stat.h>
-
 #include "platform/native/files/file_io.hpp"
+#include "platform/native/files/paths.hpp"
 #include "platform/native/fonts/font_file.hpp"
 
 namespace kn::font_file_check {
@@ -100,11 +99,10 @@ std::optional<std::string> problem(const url::Url& file) {
     const fs::path path = url::plainPath(file);
     // One stat answers whether the file exists, whether it is a regular file and which state of it
     // the kept answer belongs to: lists ask for every row at every refresh.
-    struct stat facts {};
-    if (::stat(path.c_str(), &facts) != 0) return std::nullopt;
-    if (!S_ISREG(facts.st_mode)) return "not a font file";
-    const FileState state{static_cast<uintmax_t>(facts.st_size), static_cast<int64_t>(facts.st_mtim.tv_sec),
-                          static_cast<int64_t>(facts.st_mtim.tv_nsec)};
+    const auto facts = paths::fileStatus(path);
+    if (!facts) return std::nullopt;
+    if (!facts->isRegularFile) return "not a font file";
+    const FileState state{facts->size, facts->modifiedSeconds, facts->modifiedNanoseconds};
     const std::string& key = path.native();
     {
         std::lock_guard lock(answersMutex());

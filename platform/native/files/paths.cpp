@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <unordered_map>
 #include <vector>
 
 namespace kn::paths {
@@ -151,15 +152,43 @@ std::string canonicalPath(std::string_view path) {
     return result;
 }
 
-bool fileExists(const std::filesystem::path& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0;
-}
+namespace {
 
-std::optional<bool> isDirectory(const std::filesystem::path& path) {
+std::optional<FileStatus> readStatus(const std::filesystem::path& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-    return S_ISDIR(info.st_mode);
+    return FileStatus{S_ISREG(info.st_mode), S_ISDIR(info.st_mode), static_cast<uintmax_t>(info.st_size),
+                      static_cast<int64_t>(info.st_mtim.tv_sec), static_cast<int64_t>(info.st_mtim.tv_nsec)};
+}
+
+// The answers of the thread's open scope, by path.
+thread_local std::unordered_map<std::string, std::optional<FileStatus>>* keptStatuses = nullptr;
+
+}  // namespace
+
+FileStatusScope::FileStatusScope() : outermost_(keptStatuses == nullptr) {
+    if (outermost_) keptStatuses = new std::unordered_map<std::string, std::optional<FileStatus>>();
+}
+
+FileStatusScope::~FileStatusScope() {
+    if (!outermost_) return;
+    delete keptStatuses;
+    keptStatuses = nullptr;
+}
+
+std::optional<FileStatus> fileStatus(const std::filesystem::path& path) {
+    if (!keptStatuses) return readStatus(path);
+    const auto [entry, added] = keptStatuses->try_emplace(path.native());
+    if (added) entry->second = readStatus(path);
+    return entry->second;
+}
+
+bool fileExists(const std::filesystem::path& path) { return fileStatus(path).has_value(); }
+
+std::optional<bool> isDirectory(const std::filesystem::path& path) {
+    const auto status = fileStatus(path);
+    if (!status) return std::nullopt;
+    return status->isDirectory;
 }
 
 std::filesystem::path configHome() {

@@ -1,6 +1,7 @@
 #pragma once
 // Path rules: the home folder, "~" forms, file URLs typed or stored by the user, the lexical
 // canonical form by which locations are compared, and existence.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -40,6 +41,33 @@ std::string standardized(std::string_view path);
 // The comparison key of a location: standardized, absolute, without a final "/"; the root folder
 // gives the empty text.
 std::string canonicalPath(std::string_view path);
+
+// What one stat of a path says (links followed).
+struct FileStatus {
+    bool isRegularFile = false;
+    bool isDirectory = false;
+    uintmax_t size = 0;
+    int64_t modifiedSeconds = 0;
+    int64_t modifiedNanoseconds = 0;
+};
+
+// The path's status; none when nothing exists there or it cannot be read.
+std::optional<FileStatus> fileStatus(const std::filesystem::path& path);
+
+// While a scope is open on a thread, each path that thread asks about (fileStatus, fileExists,
+// isDirectory) is read once and its answer kept until the outermost scope closes: a list that
+// refreshes asks after each of its files several times in one turn. For work that changes no file
+// it asks about.
+class FileStatusScope {
+public:
+    FileStatusScope();
+    ~FileStatusScope();
+    FileStatusScope(const FileStatusScope&) = delete;
+    FileStatusScope& operator=(const FileStatusScope&) = delete;
+
+private:
+    bool outermost_ = false;
+};
 
 // Whether a file or folder exists at the path. Symbolic links are followed, so a dangling link
 // does not exist.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <thread>
 #include <sys/stat.h>
 
 #include "platform/native/files/file_error.hpp"
@@ -95,6 +96,35 @@ TEST(Paths, ExistenceFollowsLinks) {
     EXPECT_EQ(paths::isDirectory(folder.path()), true);
     EXPECT_EQ(paths::isDirectory(folder / "file"), false);
     EXPECT_EQ(paths::isDirectory(folder / "dangling"), std::nullopt);
+}
+
+TEST(Paths, AStatusScopeKeepsEachAnswerOfItsThreadUntilTheOutermostCloses) {
+    test::TemporaryFolder folder;
+    const auto file = folder / "file";
+    const auto later = folder / "later";
+    test::writeFile(file, "abc");
+    {
+        const paths::FileStatusScope outer;
+        const auto status = paths::fileStatus(file);
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(status->isRegularFile);
+        EXPECT_EQ(status->size, 3u);
+        EXPECT_FALSE(paths::fileExists(later));
+        test::writeFile(later, "x");
+        std::filesystem::remove(file);
+        {
+            const paths::FileStatusScope inner;
+            EXPECT_TRUE(paths::fileExists(file));
+        }
+        // Still the outer scope's answers, and other threads read the files themselves.
+        EXPECT_FALSE(paths::fileExists(later));
+        EXPECT_EQ(paths::isDirectory(file), false);
+        bool seenElsewhere = false;
+        std::thread([&] { seenElsewhere = paths::fileExists(later) && !paths::fileExists(file); }).join();
+        EXPECT_TRUE(seenElsewhere);
+    }
+    EXPECT_TRUE(paths::fileExists(later));
+    EXPECT_FALSE(paths::fileExists(file));
 }
 
 TEST(Paths, XdgFoldersFallBackToTheHomeFolder) {
