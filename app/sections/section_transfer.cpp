@@ -54,6 +54,9 @@ void loadProofSections(std::vector<PayloadProvider> providers,
 
         void finish() {
             std::vector<ProofSection> sections;
+            std::size_t count = 0;
+            for (const auto& [position, decoded] : results) count += decoded.size();
+            sections.reserve(count);
             for (auto& [position, decoded] : results) {
                 for (auto& section : decoded) sections.push_back(std::move(section));
             }
