@@ -16,16 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What identifies one state of a file: its size and modification time, both from one stat.
-struct FileState {
-    uintmax_t size = 0;
-    int64_t modifiedSeconds = 0;
-    int64_t modifiedNanoseconds = 0;
-    bool operator==(const FileState&) const = default;
-};
-
 struct Answer {
-    FileState state;
+    files::FileStamp state;
     std::optional<std::string> problem;
 };
 
@@ -102,14 +94,14 @@ std::optional<std::string> problem(const url::Url& file) {
     const auto facts = paths::fileStatus(path);
     if (!facts) return std::nullopt;
     if (!facts->isRegularFile) return "not a font file";
-    const FileState state{facts->size, facts->modifiedSeconds, facts->modifiedNanoseconds};
+    const files::FileStamp& state = facts->stamp;
     const std::string& key = path.native();
     {
         std::lock_guard lock(answersMutex());
         const auto found = answers().find(key);
         if (found != answers().end() && found->second.state == state) return found->second.problem;
     }
-    auto answer = read(path, state.size);
+    auto answer = read(path, static_cast<uintmax_t>(state.size));
     std::lock_guard lock(answersMutex());
     answers().insert_or_assign(key, Answer{state, answer});
     return answer;

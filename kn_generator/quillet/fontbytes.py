@@ -121,6 +121,11 @@ def postGlyphNames(data, glyphCount):
 # --- metrics and outlines ----------------------------------------------------------------------
 
 
+def glyphIndices(glyphOrder):
+    """The glyph order's names to their indices."""
+    return dict(zip(glyphOrder, range(len(glyphOrder))))
+
+
 class GlyphMapping(collections.abc.Mapping):
     """A mapping whose keys are the glyph names of `_glyphIDs` (glyph name to glyph index), in its
     order; a subclass gives the values."""
@@ -169,7 +174,7 @@ def horizontalMetricsFromBytes(data, glyphOrder, longCount, glyphIDs=None):
         advances.extend([advances[-1]] * (glyphCount - longCount))
         sideBearings.extend(_shorts(data[4 * longCount:], "h"))
     if glyphIDs is None:
-        glyphIDs = dict(zip(glyphOrder, range(glyphCount)))
+        glyphIDs = glyphIndices(glyphOrder)
     return HorizontalMetrics(glyphIDs, advances, sideBearings)
 
 

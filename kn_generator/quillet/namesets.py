@@ -79,7 +79,7 @@ class OutlineBounds:
         # to it.
         if locations[-1] > len(data) or not all(map(operator.le, locations, itertools.islice(locations, 1, None))):
             return
-        self._glyphIDs = glyphIDs if glyphIDs is not None else dict(zip(glyphOrder, range(len(glyphOrder))))
+        self._glyphIDs = glyphIDs if glyphIDs is not None else fontbytes.glyphIndices(glyphOrder)
         self._metrics = metrics if metrics is not None else horizontalMetrics(font, self._glyphIDs)
         self._locations = locations
         self._glyphOrder = glyphOrder
@@ -385,7 +385,7 @@ def buildDictOfNamesets(TTFontObj, charactersUsed, allGlyphsUsed, measuredGlyphs
     glyphOrder = TTFontObj.getGlyphOrder()
     maps = _unicodeMaps(TTFontObj["cmap"])
     reversedCmap = CodePointsByGlyph(maps)
-    glyphIDs = dict(zip(glyphOrder, range(len(glyphOrder))))
+    glyphIDs = fontbytes.glyphIndices(glyphOrder)
     widths = horizontalMetrics(TTFontObj, glyphIDs)
     if not widths.keys() >= glyphIDs.keys():
         for glyphName in glyphIDs:

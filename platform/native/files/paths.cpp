@@ -157,8 +157,9 @@ namespace {
 std::optional<FileStatus> readStatus(const std::filesystem::path& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-    return FileStatus{S_ISREG(info.st_mode), S_ISDIR(info.st_mode), static_cast<uintmax_t>(info.st_size),
-                      static_cast<int64_t>(info.st_mtim.tv_sec), static_cast<int64_t>(info.st_mtim.tv_nsec)};
+    return FileStatus{S_ISREG(info.st_mode), S_ISDIR(info.st_mode),
+                      files::FileStamp{static_cast<uint64_t>(info.st_ino), static_cast<int64_t>(info.st_mtim.tv_sec),
+                                       static_cast<int64_t>(info.st_mtim.tv_nsec), static_cast<int64_t>(info.st_size)}};
 }
 
 // The answers of the thread's open scope, by path.

@@ -1,11 +1,12 @@
 #pragma once
 // Path rules: the home folder, "~" forms, file URLs typed or stored by the user, the lexical
 // canonical form by which locations are compared, and existence.
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/native/files/file_stamp.hpp"
 
 namespace kn::paths {
 
@@ -42,20 +43,18 @@ std::string standardized(std::string_view path);
 // gives the empty text.
 std::string canonicalPath(std::string_view path);
 
-// What one stat of a path says (links followed).
+// What one stat of a path says (links followed): its kind and its stamp.
 struct FileStatus {
     bool isRegularFile = false;
     bool isDirectory = false;
-    uintmax_t size = 0;
-    int64_t modifiedSeconds = 0;
-    int64_t modifiedNanoseconds = 0;
+    files::FileStamp stamp;
 };
 
 // The path's status; none when nothing exists there or it cannot be read.
 std::optional<FileStatus> fileStatus(const std::filesystem::path& path);
 
 // While a scope is open on a thread, each path that thread asks about (fileStatus, fileExists,
-// isDirectory) is read once and its answer kept until the outermost scope closes: a list that
+// isDirectory, files::fileStamp) is read once and its answer kept until the outermost scope closes: a list that
 // refreshes asks after each of its files several times in one turn. For work that changes no file
 // it asks about.
 class FileStatusScope {

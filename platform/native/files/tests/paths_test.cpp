@@ -108,7 +108,7 @@ TEST(Paths, AStatusScopeKeepsEachAnswerOfItsThreadUntilTheOutermostCloses) {
         const auto status = paths::fileStatus(file);
         ASSERT_TRUE(status);
         EXPECT_TRUE(status->isRegularFile);
-        EXPECT_EQ(status->size, 3u);
+        EXPECT_EQ(status->stamp.size, 3);
         EXPECT_FALSE(paths::fileExists(later));
         test::writeFile(later, "x");
         std::filesystem::remove(file);
