@@ -160,6 +160,51 @@ int64_t drawTextPages(const ExportPageContext& context, const ProofSection& sect
     return pageNumber - firstPageNumber;
 }
 
+// Draws the proof's active sections one after another, from the first page on.
+void drawSections(const ExportPageContext& context, const Proof& proof, const ProofFont& defaultStyle,
+                  const std::vector<ProofFont>& activeFonts, TextLayoutCoordinator& coordinator, LeftOutNotes& notes,
+                  std::stop_token stop) {
+    // The sections' texts are processed with lexicons of the proof's fonts, made once for all, and
+    // their fonts are taken from the font cache once: both are let go of before the PDF is written.
+    const ilr::TextLexiconScope lexicons;
+    const FontCache::LookupScope fonts(FontCache::shared());
+    int64_t pageNumber = 1;
+    for (const auto& section : proof.sections.activeSections()) {
+        // A section that cannot be drawn (its image unreadable midway, a value no page can hold)
+        // is left out; the others are exported.
+        try {
+            switch (section.layout()) {
+                case LayoutType::image: {
+                    // A page sequence always has a page: none drawn means no usable image file.
+                    const int64_t pages = drawImagePages(context, section, pageNumber);
+                    if (pages == 0) {
+                        notes.add(section, "the image file is missing or cannot be read; the section is left out.");
+                    }
+                    pageNumber += pages;
+                    break;
+                }
+                case LayoutType::glyphGrid: {
+                    const int64_t pages = drawGlyphGridPages(context, section, defaultStyle, proof.fonts.slantOrigin,
+                                                             pageNumber, stop);
+                    if (pages == 0 && !stop.stop_requested()) {
+                        notes.add(section, "the font information could not be read; the section is left out.");
+                    }
+                    pageNumber += pages;
+                    break;
+                }
+                default:
+                    pageNumber += drawTextPages(context, section, defaultStyle, activeFonts, coordinator, pageNumber,
+                                                notes, stop);
+                    break;
+            }
+        } catch (const std::exception& error) {
+            notes.add(section, std::string("it could not be drawn (") + error.what() + "); the section is left out.");
+            if (context.document.hasOpenPage()) context.document.endPage();
+            pageNumber = context.document.pageCount() + 1;
+        }
+    }
+}
+
 // Where a PDF goes that cannot reach its export folder: beside the proof, else the home folder.
 std::vector<fs::path> keptFolders(const LayoutEngineExportOptions& options) {
     std::vector<fs::path> folders;
@@ -234,43 +279,7 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
             multiLine, headerTexts, proofIndex);
         const ExportPageContext context{*document, pageSize, settings, header};
 
-        int64_t pageNumber = 1;
-        // The sections' texts are processed with lexicons of the proof's fonts, made once for all.
-        const ilr::TextLexiconScope lexicons;
-        for (const auto& section : proof.sections.activeSections()) {
-            // A section that cannot be drawn (its image unreadable midway, a value no page can hold)
-            // is left out; the others are exported.
-            try {
-                switch (section.layout()) {
-                    case LayoutType::image: {
-                        // A page sequence always has a page: none drawn means no usable image file.
-                        const int64_t pages = drawImagePages(context, section, pageNumber);
-                        if (pages == 0) {
-                            notes.add(section, "the image file is missing or cannot be read; the section is left out.");
-                        }
-                        pageNumber += pages;
-                        break;
-                    }
-                    case LayoutType::glyphGrid: {
-                        const int64_t pages = drawGlyphGridPages(context, section, *defaultStyle, proof.fonts.slantOrigin,
-                                                                 pageNumber, options.stop);
-                        if (pages == 0 && !options.stop.stop_requested()) {
-                            notes.add(section, "the font information could not be read; the section is left out.");
-                        }
-                        pageNumber += pages;
-                        break;
-                    }
-                    default:
-                        pageNumber += drawTextPages(context, section, *defaultStyle, activeFonts, coordinator, pageNumber,
-                                                    notes, options.stop);
-                        break;
-                }
-            } catch (const std::exception& error) {
-                notes.add(section, std::string("it could not be drawn (") + error.what() + "); the section is left out.");
-                if (document->hasOpenPage()) document->endPage();
-                pageNumber = document->pageCount() + 1;
-            }
-        }
+        drawSections(context, proof, *defaultStyle, activeFonts, coordinator, notes, options.stop);
         if (options.stop.stop_requested()) {
             // A stopped export leaves nothing behind: the unfinished PDF goes.
             try {

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "app/foundation/console.hpp"
 #include "app/typography/distilled_content.hpp"
 #include "app/typography/glyph_emptiness.hpp"
+#include "platform/native/files/file_stamp.hpp"
 
 namespace kn::image_layout_rendering {
 
@@ -239,6 +241,7 @@ DistilledContent charactersOf(std::u16string_view text) {
 struct KeptLexiconKey {
     Uuid font;
     std::optional<std::string> file;
+    std::optional<files::FileStamp> stamp;  // the file as the lexicon read it
     std::optional<AxisValues> axisValues;
     double pointSize = 0;
     std::set<char32_t> characters;
@@ -281,8 +284,12 @@ std::shared_ptr<const FontLexicon> lexiconOf(const ProofFont& font, double point
         std::lock_guard lock(kept.mutex);
         if (kept.scopes == 0) return makeLexicon(font, pointSize, content);
     }
-    KeptLexiconKey key{font.id, font.binaryURL ? std::optional<std::string>(font.binaryURL->string()) : std::nullopt,
-                       font.fontAttributes.variableAxisValues(), pointSize, content.characters};
+    KeptLexiconKey key{font.id,
+                       font.binaryURL ? std::optional<std::string>(font.binaryURL->string()) : std::nullopt,
+                       font.binaryURL ? files::fileStamp(*font.binaryURL) : std::nullopt,
+                       font.fontAttributes.variableAxisValues(),
+                       pointSize,
+                       content.characters};
     {
         std::lock_guard lock(kept.mutex);
         for (const auto& [known, lexicon] : kept.lexicons) {
@@ -412,10 +419,27 @@ TextLexiconScope::~TextLexiconScope() {
     std::vector<std::shared_ptr<const KeptProcessedText>> goneTexts;
     KeptLexicons& kept = keptLexicons();
     std::lock_guard lock(kept.mutex);
-    if (--kept.scopes == 0) {
-        gone.swap(kept.lexicons);
-        goneTexts.swap(kept.processedTexts);
+    if (--kept.scopes > 0) return;
+    // The latest lexicons of font files stay for the next scope (the next export of the proof),
+    // with the texts they processed: a file that changes meanwhile has another stamp.
+    constexpr size_t kLexiconsKeptBetweenScopes = 8;
+    auto& lexicons = kept.lexicons;
+    const auto withoutStamp = std::stable_partition(lexicons.begin(), lexicons.end(),
+                                                    [](const auto& entry) { return entry.first.stamp.has_value(); });
+    std::move(withoutStamp, lexicons.end(), std::back_inserter(gone));
+    lexicons.erase(withoutStamp, lexicons.end());
+    if (lexicons.size() > kLexiconsKeptBetweenScopes) {
+        const auto oldest = lexicons.end() - kLexiconsKeptBetweenScopes;
+        std::move(lexicons.begin(), oldest, std::back_inserter(gone));
+        lexicons.erase(lexicons.begin(), oldest);
     }
+    auto& texts = kept.processedTexts;
+    const auto ofGoneLexicons = std::stable_partition(texts.begin(), texts.end(), [&](const auto& text) {
+        return std::any_of(lexicons.begin(), lexicons.end(),
+                           [&](const auto& entry) { return entry.second == text->lexicon; });
+    });
+    std::move(ofGoneLexicons, texts.end(), std::back_inserter(goneTexts));
+    texts.erase(ofGoneLexicons, texts.end());
 }
 
 LayoutContent continuousContent(std::u16string text, const std::vector<ContentEntry>& entries, bool removeEmptyGlyphs,

@@ -81,8 +81,10 @@ DroppedCharacters droppedCharacters(std::u16string_view text, const ProofFont& f
 
 // While a scope is open (an export of a whole proof, whose fonts stay as they are), the font
 // lexicons that process section texts are made once for each font, size and set of characters:
-// the sections of a proof and their checks of what a text leaves out ask for the same ones. The
-// lexicons are let go of when the last scope closes. Without a scope, each is made anew.
+// the sections of a proof and their checks of what a text leaves out ask for the same ones. When
+// the last scope closes, the latest few lexicons of font files and the texts they processed stay
+// for the next scope, each under its file's stamp: a file changed in between is read anew. Without
+// a scope, each is made anew.
 class TextLexiconScope {
 public:
     TextLexiconScope();

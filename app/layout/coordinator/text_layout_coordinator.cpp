@@ -1,5 +1,6 @@
 #include "app/layout/coordinator/text_layout_coordinator.hpp"
 
+#include "app/layout/font_cache.hpp"
 #include "app/layout/label_layout_context.hpp"
 #include "app/layout/paginator/text_layout_paginator.hpp"
 #include "platform/native/tasks/thread_pool.hpp"
@@ -25,6 +26,8 @@ bool isComplete(const TextLayoutConfig& config, size_t pageCount) {
 // Lays the request out with a new engine and its label context; the callback sees every page.
 std::vector<LayoutPage> runLayout(const TextLayoutConfig& config, const LayoutContent& content,
                                   TypesettingEngine& engine, const PageCallback& onPageReady, std::stop_token stop) {
+    // The layout's boxes and labels repeat a few fonts: each is taken from the font cache once.
+    const FontCache::LookupScope fonts(FontCache::shared());
     const auto labelContext = LabelLayoutContext::make(config, engine);
     if (labelContext) {
         return TextLayoutPaginator::paginate(labelContext->innerConfig(), content, engine, labelContext.get(),

@@ -1,9 +1,13 @@
 // The text a section displays, its processing per font and the text box styles of its slots.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "app/fonts/font_data_cache.hpp"
 #include "app/foundation/console.hpp"
 #include "app/rendering/section_text_content.hpp"
 #include "app/rendering/tests/section_layout_support.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace kn {
 namespace {
@@ -246,6 +250,45 @@ TEST(SectionContent, TextsProcessedWithinAScopeAreThoseProcessedAlone) {
     const ilr::TextLexiconScope scope;
     EXPECT_EQ(answers(), alone);
     EXPECT_EQ(answers(), alone);
+}
+
+// A later scope finds the lexicons of an earlier one only while their font file is as it was: a
+// file written anew between two exports is read again.
+TEST(SectionContent, ALaterScopeReadsAFontFileChangedSinceTheEarlierOne) {
+    namespace fs = std::filesystem;
+    const test::TemporaryFolder folder;
+    const fs::path file = folder / "Proofed.ttf";
+    fs::copy_file(test::fixturePath("KnTextTest.ttf"), file);
+    const ProofFont font = ProofFont::file(file);
+    const std::u16string text = u"A\u4E00B\u00E9\u2192\u0416";
+    const auto answer = [&](const ProofFont& proofed) {
+        const auto descriptor = *ilr::fontStyleDescriptor(proofed, 24, {});
+        const TextBoxStyle style = ilr::textBoxStyle(DesignAttributeContainer(), descriptor, 1000, 0, false);
+        const Uuid id = Uuid::random();
+        const LayoutContent content = ilr::repeatedContent(text, {{id, style, proofed}}, true, 24);
+        const ProcessedContent* processed = content.processed(id);
+        const auto dropped = ilr::droppedCharacters(text, proofed, true, 24);
+        return ProcessingAnswer{processed->attributedString->string(),
+                                processed->textPositionMapping.processedToOriginal(), dropped.characters,
+                                dropped.occurrences};
+    };
+    const auto fixtureAlone = answer(font);
+    const auto dejaVuAlone = answer(ProofFont::file(test::dejaVuPath("DejaVuSans.ttf")));
+    ASSERT_NE(fixtureAlone, dejaVuAlone);
+    {
+        const ilr::TextLexiconScope first;
+        EXPECT_EQ(answer(font), fixtureAlone);
+    }
+    {
+        const ilr::TextLexiconScope unchanged;
+        EXPECT_EQ(answer(font), fixtureAlone);
+    }
+    // The font manager lets go of what it read of a file that changed.
+    fs::copy_file(test::dejaVuPath("DejaVuSans.ttf"), file, fs::copy_options::overwrite_existing);
+    FontDataCache::shared().removeSourceData(*font.sourceIdentity());
+    FontDataCache::shared().removeVariantData(*font.variantIdentity());
+    const ilr::TextLexiconScope afterTheChange;
+    EXPECT_EQ(answer(font), dejaVuAlone);
 }
 
 }  // namespace
