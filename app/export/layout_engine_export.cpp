@@ -68,6 +68,8 @@ fs::path exportFolder(const Proof& proof, const LayoutEngineExportOptions& optio
 // whole proof.
 std::pair<HeaderContentsBySection, bool> headerContents(const Proof& proof,
                                                         const std::optional<std::string>& documentName) {
+    // The texts ask after each font file several times.
+    const paths::FileStatusScope statuses;
     const auto data = proof_header_data::headerAndLabelContentsInSectionOrder(
         proof, documentName, section_label_contents::labelContentsBySection(proof));
     HeaderContentsBySection contents;
@@ -166,6 +168,8 @@ void drawSections(const ExportPageContext& context, const Proof& proof, const Pr
                   std::stop_token stop) {
     // The sections' texts are processed with lexicons of the proof's fonts, made once for all, and
     // their fonts are taken from the font cache once: both are let go of before the PDF is written.
+    // The font and image files are read, never changed, meanwhile: each is asked after once.
+    const paths::FileStatusScope statuses;
     const ilr::TextLexiconScope lexicons;
     const FontCache::LookupScope fonts(FontCache::shared());
     int64_t pageNumber = 1;

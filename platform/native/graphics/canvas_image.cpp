@@ -1,5 +1,9 @@
 // Drawing raster images through the canvas.
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <cairo.h>
 
@@ -22,20 +26,17 @@ cairo_filter_t filterFor(InterpolationQuality quality) {
 
 const cairo_user_data_key_t imageKey{};
 
-}  // namespace
-
-void Canvas::drawImage(const RasterImage& image, const Rect& rect) {
-    if (!canDraw() || !graphics_detail::finite(rect) || rect.width() <= 0 || rect.height() <= 0) return;
-    // The surface shares the image's pixels; the image is kept alive as long as Cairo keeps the
-    // surface (a PDF surface holds it until the document is finished). An image without alpha
-    // (whose pixels are all opaque) is handed over as such, so that a PDF writer does not go
-    // through every pixel to find that out.
+// A surface that shares the image's pixels and keeps the image alive as long as Cairo keeps the
+// surface (a PDF surface holds it until the document is finished); null when Cairo cannot make one.
+cairo_surface_t* surfaceOf(const RasterImage& image) {
+    // An image without alpha (whose pixels are all opaque) is handed over as such, so that a PDF
+    // writer does not go through every pixel to find that out.
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
         const_cast<unsigned char*>(image.pixels()), image.hasAlpha() ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
         image.pixelWidth(), image.pixelHeight(), image.bytesPerLine());
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
-        return;
+        return nullptr;
     }
     cairo_surface_set_user_data(surface, &imageKey, new RasterImage(image),
                                 [](void* data) { delete static_cast<RasterImage*>(data); });
@@ -47,6 +48,68 @@ void Canvas::drawImage(const RasterImage& image, const Rect& rect) {
                                     [](void* data) { delete static_cast<std::string*>(data); },
                                     idCopy) != CAIRO_STATUS_SUCCESS)
         delete idCopy;
+    return surface;
+}
+
+// The surfaces of the images this thread drew last on vector targets (PDF pages, recordings).
+// Such a target takes a snapshot of the surface, which Cairo copies pixel by pixel when the
+// surface goes while the snapshot is kept: a surface kept for the image's next drawing, in this
+// document or the next, is copied at most once, when it finally goes. A few images of moderate
+// size are kept, each thread its own (Cairo's snapshots are not for sharing across threads).
+class KeptImageSurfaces {
+public:
+    KeptImageSurfaces() = default;
+    KeptImageSurfaces(const KeptImageSurfaces&) = delete;
+    KeptImageSurfaces& operator=(const KeptImageSurfaces&) = delete;
+    ~KeptImageSurfaces() {
+        for (const auto& entry : entries_) cairo_surface_destroy(entry.surface);
+    }
+
+    // A new reference to the image's surface, kept for later when the image is not too large.
+    cairo_surface_t* surface(const RasterImage& image) {
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            if (entries_[i].id != image.uniqueId()) continue;
+            std::rotate(entries_.begin() + static_cast<std::ptrdiff_t>(i),
+                        entries_.begin() + static_cast<std::ptrdiff_t>(i) + 1, entries_.end());
+            return cairo_surface_reference(entries_.back().surface);
+        }
+        cairo_surface_t* made = surfaceOf(image);
+        const size_t bytes = static_cast<size_t>(image.bytesPerLine()) * static_cast<size_t>(image.pixelHeight());
+        if (!made || bytes > kKeptBytes) return made;
+        while (!entries_.empty() && (entries_.size() >= kKeptImages || keptBytes_ + bytes > kKeptBytes)) {
+            keptBytes_ -= entries_.front().bytes;
+            cairo_surface_destroy(entries_.front().surface);
+            entries_.erase(entries_.begin());
+        }
+        entries_.push_back({image.uniqueId(), cairo_surface_reference(made), bytes});
+        keptBytes_ += bytes;
+        return made;
+    }
+
+private:
+    static constexpr size_t kKeptImages = 4;
+    static constexpr size_t kKeptBytes = size_t{64} << 20;
+    struct Entry {
+        uint64_t id = 0;
+        cairo_surface_t* surface = nullptr;
+        size_t bytes = 0;
+    };
+    std::vector<Entry> entries_;  // the least recently drawn first
+    size_t keptBytes_ = 0;
+};
+
+}  // namespace
+
+void Canvas::drawImage(const RasterImage& image, const Rect& rect) {
+    if (!canDraw() || !graphics_detail::finite(rect) || rect.width() <= 0 || rect.height() <= 0) return;
+    cairo_surface_t* surface = nullptr;
+    if (cairo_surface_get_type(cairo_get_target(cr_)) == CAIRO_SURFACE_TYPE_IMAGE) {
+        surface = surfaceOf(image);
+    } else {
+        thread_local KeptImageSurfaces kept;
+        surface = kept.surface(image);
+    }
+    if (!surface) return;
 
     graphics_detail::PathKeeper keepPath(cr_);
     cairo_save(cr_);

@@ -131,5 +131,45 @@ TEST(CanvasImage, ImageAlphaAndPathAreKept) {
     EXPECT_EQ(p[0], 255);
 }
 
+// Images drawn in one PDF after another, more of them than a thread keeps for drawing again and
+// each let go of once drawn, show their own pixels in every PDF.
+TEST(CanvasImage, ImagesDrawnInOnePdfAfterAnotherShowTheirOwnPixels) {
+    test::TemporaryFolder folder;
+    const std::array<uint32_t, 6> colours = {0xffff0000, 0xff00ff00, 0xff0000ff,
+                                             0xffffff00, 0xff00ffff, 0xffff00ff};
+    const auto rgbOf = [](uint32_t colour) {
+        return std::array<int, 3>{int((colour >> 16) & 0xff), int((colour >> 8) & 0xff), int(colour & 0xff)};
+    };
+    for (int document = 0; document < 3; ++document) {
+        const auto path = folder / ("images " + std::to_string(document) + ".pdf");
+        PdfDocument pdf(path);
+        // The second document draws them in the other order, the third only the last.
+        for (size_t k = document == 2 ? colours.size() - 1 : 0; k < colours.size(); ++k) {
+            const size_t index = document == 1 ? colours.size() - 1 - k : k;
+            Canvas& canvas = pdf.beginPage({20, 20});
+            canvas.drawImage(RasterImage::fromPixels(1, 1, reinterpret_cast<const uint8_t*>(&colours[index]), 4),
+                             {0, 0, 20, 20});
+            pdf.endPage();
+        }
+        pdf.close();
+        for (size_t k = document == 2 ? colours.size() - 1 : 0; k < colours.size(); ++k) {
+            const size_t index = document == 1 ? colours.size() - 1 - k : k;
+            const int page = static_cast<int>(document == 2 ? 1 : k + 1);
+            EXPECT_EQ(test::renderPdfPage(path, page, 72).at(10, 10), rgbOf(colours[index]))
+                << "document " << document << ", page " << page;
+        }
+    }
+    // An image drawn again in a later document is the same image.
+    const uint32_t grey = 0xff808080;
+    const RasterImage kept = RasterImage::fromPixels(1, 1, reinterpret_cast<const uint8_t*>(&grey), 4);
+    for (int document = 0; document < 2; ++document) {
+        const auto path = folder / ("grey " + std::to_string(document) + ".pdf");
+        PdfDocument pdf(path);
+        pdf.beginPage({20, 20}).drawImage(kept, {0, 0, 20, 20});
+        pdf.close();
+        EXPECT_EQ(test::renderPdfPage(path, 1, 72).at(10, 10), (std::array<int, 3>{128, 128, 128}));
+    }
+}
+
 }  // namespace
 }  // namespace kn
