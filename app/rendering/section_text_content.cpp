@@ -308,9 +308,11 @@ std::shared_ptr<const FontLexicon> lexiconOf(const ProofFont& font, double point
 }
 
 // The text processed with the lexicon, the same processing kept for the scope's other callers
-// while a TextLexiconScope is open. Each call prints the warnings its processing gives.
-ProcessedText processWhole(std::u16string_view text, const std::shared_ptr<const FontLexicon>& lexicon,
-                           bool removeEmptyGlyphs) {
+// while a TextLexiconScope is open (and shared with them, not copied: a long text's mapping holds
+// eight bytes a unit). Each call prints the warnings its processing gives.
+std::shared_ptr<const ProcessedText> processWhole(std::u16string_view text,
+                                                  const std::shared_ptr<const FontLexicon>& lexicon,
+                                                  bool removeEmptyGlyphs) {
     KeptLexicons& kept = keptLexicons();
     std::shared_ptr<const KeptProcessedText> found;
     {
@@ -324,7 +326,7 @@ ProcessedText processWhole(std::u16string_view text, const std::shared_ptr<const
     }
     if (found) {
         printWarnings(found->warnings);
-        return found->processed;
+        return {found, &found->processed};
     }
     auto made = std::make_shared<KeptProcessedText>();
     made->lexicon = lexicon;
@@ -332,13 +334,13 @@ ProcessedText processWhole(std::u16string_view text, const std::shared_ptr<const
     made->processed = processCounting(text, lexicon.get(), removeEmptyGlyphs, made->warnings);
     printWarnings(made->warnings);
     std::lock_guard lock(kept.mutex);
-    if (kept.scopes == 0 || !lexicon) return std::move(made->processed);
+    if (kept.scopes == 0 || !lexicon) return {made, &made->processed};
     made->text = std::u16string(text);
     // Two callers a text; a scope that outgrows a proof's few texts keeps the latest.
     constexpr size_t kKeptTexts = 16;
     if (kept.processedTexts.size() >= kKeptTexts) kept.processedTexts.erase(kept.processedTexts.begin());
     kept.processedTexts.push_back(made);
-    return made->processed;
+    return {made, &made->processed};
 }
 
 ProcessedContent styledContent(const ProcessedText& processed, const TextBoxStyle* style, const Uuid& id) {
@@ -351,19 +353,21 @@ ProcessedContent styledContent(const ProcessedText& processed, const TextBoxStyl
 
 LayoutContent repeatedContent(std::u16string text, const std::vector<ContentEntry>& entries, bool removeEmptyGlyphs,
                               double pointSize, bool keepEmptyRows) {
-    std::unordered_map<Uuid, ProcessedText> byFont;
+    std::unordered_map<Uuid, std::shared_ptr<const ProcessedText>> byFont;
     ProcessedTable table;
     const DistilledContent characters = charactersOf(text);
     for (const auto& entry : entries) {
         auto found = byFont.find(entry.font.id);
         if (found == byFont.end()) {
             const auto lexicon = lexiconOf(entry.font, pointSize, characters);
-            ProcessedText processed = processWhole(text, lexicon, removeEmptyGlyphs);
+            auto processed = processWhole(text, lexicon, removeEmptyGlyphs);
             // A font with none of the text's characters keeps its row, blank (one space).
-            if (keepEmptyRows && processed.text.empty() && !text.empty()) processed = ProcessedText{u" ", {0}};
+            if (keepEmptyRows && processed->text.empty() && !text.empty()) {
+                processed = std::make_shared<const ProcessedText>(ProcessedText{u" ", {0}});
+            }
             found = byFont.emplace(entry.font.id, std::move(processed)).first;
         }
-        ProcessedContent content = styledContent(found->second, &entry.style, entry.fontStyleID);
+        ProcessedContent content = styledContent(*found->second, &entry.style, entry.fontStyleID);
         auto same = std::find_if(table.begin(), table.end(), [&](const auto& item) { return item.first == entry.fontStyleID; });
         if (same != table.end()) {
             same->second = std::move(content);
@@ -388,11 +392,11 @@ DroppedCharacters droppedCharacters(std::u16string_view text, const ProofFont& f
     DroppedCharacters dropped;
     const auto lexicon = lexiconOf(font, pointSize, charactersOf(text));
     if (!lexicon) return dropped;
-    const ProcessedText processed = processWhole(text, lexicon, removeEmptyGlyphs);
+    const auto processed = processWhole(text, lexicon, removeEmptyGlyphs);
     // The processed text keeps its units in order: as many as the text's are all of them.
-    if (processed.mapping.size() == text.size()) return dropped;
+    if (processed->mapping.size() == text.size()) return dropped;
     std::vector<bool> kept(text.size(), false);
-    for (const int64_t offset : processed.mapping) kept[static_cast<size_t>(offset)] = true;
+    for (const int64_t offset : processed->mapping) kept[static_cast<size_t>(offset)] = true;
     for (size_t offset = 0; offset < text.size(); ++offset) {
         if (kept[offset]) continue;
         char32_t scalar = text[offset];
@@ -404,7 +408,7 @@ DroppedCharacters droppedCharacters(std::u16string_view text, const ProofFont& f
         ++dropped.occurrences;
         if (dropped.characters.find(scalar) == std::u32string::npos) dropped.characters.push_back(scalar);
     }
-    dropped.nothingLeft = !dropped.characters.empty() && showsSomething(text) && !showsSomething(processed.text);
+    dropped.nothingLeft = !dropped.characters.empty() && showsSomething(text) && !showsSomething(processed->text);
     return dropped;
 }
 
