@@ -150,8 +150,6 @@ int64_t drawTextPages(const ExportPageContext& context, const ProofSection& sect
         notes.add(section, section_left_out::cannotFitNote());
     }
     int64_t pageNumber = firstPageNumber;
-    // The section's pages and their headers share their fonts: each is looked up once.
-    const FontCache::LookupScope fonts(FontCache::shared());
     for (const auto& page : result.pages) {
         Canvas& canvas = context.document.beginPage(context.pageSize);
         page_renderer::draw(page, request->first, canvas, context.pageSize, FontCache::shared());

@@ -162,24 +162,21 @@ std::optional<FileStatus> readStatus(const std::filesystem::path& path) {
                                        static_cast<int64_t>(info.st_mtim.tv_nsec), static_cast<int64_t>(info.st_size)}};
 }
 
-// The answers of the thread's open scope, by path.
-thread_local std::unordered_map<std::string, std::optional<FileStatus>>* keptStatuses = nullptr;
+// The thread's open scopes, and the answers they keep by path.
+thread_local int openStatusScopes = 0;
+thread_local std::unordered_map<std::string, std::optional<FileStatus>> keptStatuses;
 
 }  // namespace
 
-FileStatusScope::FileStatusScope() : outermost_(keptStatuses == nullptr) {
-    if (outermost_) keptStatuses = new std::unordered_map<std::string, std::optional<FileStatus>>();
-}
+FileStatusScope::FileStatusScope() { ++openStatusScopes; }
 
 FileStatusScope::~FileStatusScope() {
-    if (!outermost_) return;
-    delete keptStatuses;
-    keptStatuses = nullptr;
+    if (--openStatusScopes == 0) keptStatuses.clear();
 }
 
 std::optional<FileStatus> fileStatus(const std::filesystem::path& path) {
-    if (!keptStatuses) return readStatus(path);
-    const auto [entry, added] = keptStatuses->try_emplace(path.native());
+    if (openStatusScopes == 0) return readStatus(path);
+    const auto [entry, added] = keptStatuses.try_emplace(path.native());
     if (added) entry->second = readStatus(path);
     return entry->second;
 }

@@ -54,9 +54,9 @@ struct FileStatus {
 std::optional<FileStatus> fileStatus(const std::filesystem::path& path);
 
 // While a scope is open on a thread, each path that thread asks about (fileStatus, fileExists,
-// isDirectory, files::fileStamp) is read once and its answer kept until the outermost scope closes: a list that
-// refreshes asks after each of its files several times in one turn. For work that changes no file
-// it asks about.
+// isDirectory, files::fileStamp) is read once and its answer kept until the outermost scope
+// closes: a list that refreshes asks after each of its files several times in one turn. For work
+// that changes no file it asks about.
 class FileStatusScope {
 public:
     FileStatusScope();
@@ -64,8 +64,6 @@ public:
     FileStatusScope(const FileStatusScope&) = delete;
     FileStatusScope& operator=(const FileStatusScope&) = delete;
 
-private:
-    bool outermost_ = false;
 };
 
 // Whether a file or folder exists at the path. Symbolic links are followed, so a dangling link
