@@ -6,6 +6,8 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace kn::ui::paragraph_pieces {
 
@@ -176,26 +178,48 @@ void StoredText::changed(int position, int charsAdded) {
          block = block.next()) {
         block.setUserData(nullptr);
     }
+    // The document is changed already: what lies after the change's end is as it was.
+    unchangedFront_ = std::min(unchangedFront_, position);
+    unchangedBack_ = std::min(unchangedBack_, document_->characterCount() - (position + charsAdded));
     stale_ = true;
 }
 
 const std::string& StoredText::text() {
     if (!stale_) return text_;
     stale_ = false;
+    const int front = std::exchange(unchangedFront_, std::numeric_limits<int>::max());
+    const int back = std::exchange(unchangedBack_, std::numeric_limits<int>::max());
     // The blocks in front of the change and after it are as they were: only the run of changed
-    // blocks between them is converted.
+    // blocks between them is converted. The last read's marks skip the blocks that no change has
+    // reached since, so that a key costs the blocks it changed, wherever it is typed.
     size_t prefix = 0;
     QTextBlock block = document_->begin();
+    if (head_ && head_->position <= front) {
+        const QTextBlock marked = document_->findBlock(head_->position);
+        if (marked.position() == head_->position) {
+            block = marked;
+            prefix = head_->bytes;
+        }
+    }
     for (; block.isValid() && block.userData(); block = block.next()) prefix += pieceBytesOf(block);
     if (!block.isValid()) {
         if (prefix != text_.size()) rebuild();
         return text_;
     }
+    head_ = Mark{block.position(), prefix};
     std::string middle;
     QTextBlock rest = block;
     for (; rest.isValid() && !rest.userData(); rest = rest.next()) appendPiece(middle, rest);
+    // The kept tail starts a block, and neither it nor the break in front of it was changed.
+    const int count = document_->characterCount();
+    QTextBlock tail;
+    if (tail_ && tail_->position < back) {
+        const QTextBlock marked = document_->findBlock(count - tail_->position);
+        if (marked.position() == count - tail_->position) tail = marked;
+    }
     size_t suffix = 0;
-    for (QTextBlock after = rest; after.isValid(); after = after.next()) {
+    QTextBlock after = rest;
+    for (; after.isValid() && !(after == tail); after = after.next()) {
         // Changes in more than one place since the text was last read: made again whole.
         if (!after.userData()) {
             rebuild();
@@ -203,15 +227,23 @@ const std::string& StoredText::text() {
         }
         suffix += pieceBytesOf(after);
     }
+    if (after.isValid()) suffix += tail_->bytes;
     if (prefix + suffix > text_.size()) {
         rebuild();
         return text_;
     }
     text_.replace(prefix, text_.size() - prefix - suffix, middle);
+    if (rest.isValid()) {
+        tail_ = Mark{count - rest.position(), suffix};
+    } else {
+        tail_.reset();
+    }
     return text_;
 }
 
 void StoredText::rebuild() {
+    head_.reset();
+    tail_.reset();
     text_.clear();
     text_.reserve(size_t(document_->characterCount()));
     for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) appendPiece(text_, block);

@@ -14,6 +14,7 @@
 #include <QTextBlock>
 #include <QTextFormat>
 
+#include <optional>
 #include <string>
 
 class QTextCursor;
@@ -65,9 +66,23 @@ public:
 private:
     void rebuild();
 
+    // A block that a read found unchanged at its side of the change: where it starts (from the
+    // document's start at the front, from its end at the back) and the bytes of the text on that
+    // side of it.
+    struct Mark {
+        int position = 0;
+        size_t bytes = 0;
+    };
+
     const QTextDocument* document_;
     std::string text_;
     bool stale_ = true;
+    std::optional<Mark> head_;
+    std::optional<Mark> tail_;
+    // What no change has reached since the last read: the characters in front of the first change
+    // and after the last one.
+    int unchangedFront_ = 0;
+    int unchangedBack_ = 0;
 };
 
 }  // namespace kn::ui::paragraph_pieces

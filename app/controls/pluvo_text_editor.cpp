@@ -172,52 +172,46 @@ void PluvoTextEditor::changeEvent(QEvent* event) {
 }
 
 void PluvoTextEditor::paintEvent(QPaintEvent* event) {
+    // A key repaints lines of the text, often all that are shown: the bezel is drawn once for its
+    // size and look, and copied where a repaint asks for it.
+    const BezelLook look{size(),
+                         devicePixelRatioF(),
+                         Appearance::contrast(this) == ColorSchemeContrast::increased,
+                         Appearance::colorScheme(this) == ColorScheme::dark,
+                         Environment::get(this, keys::backgroundMaterial) == BackgroundMaterialType::translucent,
+                         palette().color(QPalette::Base),
+                         palette().color(QPalette::WindowText)};
+    if (bezel_.isNull() || !(bezelLook_ == look)) {
+        bezelLook_ = look;
+        bezel_ = QPixmap(look.size * look.pixelRatio);
+        bezel_.setDevicePixelRatio(look.pixelRatio);
+        bezel_.fill(Qt::transparent);
+        QPainter painter(&bezel_);
+        drawBezel(painter);
+    }
     QPainter painter(this);
+    for (const QRect& area : event->region()) {
+        const QRectF pixels(QPointF(area.topLeft()) * look.pixelRatio, QSizeF(area.size()) * look.pixelRatio);
+        painter.drawPixmap(QRectF(area), bezel_, pixels);
+    }
+}
+
+void PluvoTextEditor::drawBezel(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
     const double border = borderWidth();
-    const bool increased = Appearance::contrast(this) == ColorSchemeContrast::increased;
-    const bool dark = Appearance::colorScheme(this) == ColorScheme::dark;
-    const bool translucent = Environment::get(this, keys::backgroundMaterial) == BackgroundMaterialType::translucent;
-    const QColor surface = palette().color(QPalette::Base);
-    const QColor ink = palette().color(QPalette::WindowText);
+    const bool increased = bezelLook_.increased;
+    const bool dark = bezelLook_.dark;
+    const QColor surface = bezelLook_.surface;
+    const QColor ink = bezelLook_.ink;
     // The shape lies inside the outer padding.
-    const QRectF shape = QRectF(rect()).adjusted(border, border, -border, -border);
-
-    // A key repaints a line of the text: where that lies wholly inside the plain middle of the
-    // bezel (away from its edges, corners and the dark band at the top), the same colours are
-    // laid over the area alone instead of drawing every shape.
-    const bool veilOnly = translucent && !increased;
-    const bool darkBezel = dark && !increased && !veilOnly;
-    if (veilOnly || surface.alpha() == 255) {
-        const double edge = 2 * border + 1;
-        QRectF middle = shape.adjusted(edge, edge, -edge, -edge);
-        if (darkBezel) middle.setTop(middle.top() + 2 * cornerRadius);
-        // The whole pixels inside a rectangle.
-        const auto pixelsInside = [](const QRectF& area) {
-            const int left = int(std::ceil(area.left()));
-            const int top = int(std::ceil(area.top()));
-            return QRect(QPoint(left, top), QPoint(int(std::floor(area.right())) - 1, int(std::floor(area.bottom())) - 1));
-        };
-        const QRegion plain = QRegion(pixelsInside(middle.adjusted(0, cornerRadius, 0, -cornerRadius)))
-                                  .united(pixelsInside(middle.adjusted(cornerRadius, 0, -cornerRadius, 0)));
-        if (event->region().subtracted(plain).isEmpty()) {
-            const QRect area = event->region().boundingRect();
-            if (veilOnly) {
-                painter.fillRect(area, pluvoEditorAlpha(ink, dark ? 0.08 : 0.05));
-            } else {
-                painter.fillRect(area, surface);
-                if (darkBezel) painter.fillRect(area, pluvoEditorAlpha(Qt::white, 0.05));
-            }
-            return;
-        }
-    }
+    const QRectF shape = QRectF(QPointF(), QSizeF(bezelLook_.size)).adjusted(border, border, -border, -border);
     const auto fill = [&](const QRectF& area, const QBrush& brush) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(brush);
         painter.drawPath(pluvoEditorShape(area));
     };
 
-    if (translucent && !increased) {
+    if (bezelLook_.translucent && !increased) {
         // A group box's surface: a faint veil of the text colour, no border.
         fill(shape, pluvoEditorAlpha(ink, dark ? 0.08 : 0.05));
         return;

@@ -15,7 +15,9 @@
 // overlay, which covers the content and its first padding; it is drawn at opacity 0 while there
 // is text. Its font is the surrounding one unless the environment sets a fontStyle and the
 // editor does not ask for the label font. The text view is <editor>Text.
+#include <QColor>
 #include <QLabel>
+#include <QPixmap>
 #include <QRectF>
 #include <QString>
 #include <QWidget>
@@ -27,6 +29,7 @@
 #include "app/runtime/binding.hpp"
 
 class QGraphicsOpacityEffect;
+class QPainter;
 
 namespace kn::ui {
 
@@ -57,6 +60,18 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // What the bezel is drawn from.
+    struct BezelLook {
+        QSize size;
+        double pixelRatio = 1;
+        bool increased = false;
+        bool dark = false;
+        bool translucent = false;
+        QColor surface;
+        QColor ink;
+        bool operator==(const BezelLook&) const = default;
+    };
+    void drawBezel(QPainter& painter) const;
     void refreshLook();
     void refreshPlaceholder();
     void placePlaceholder();
@@ -69,6 +84,8 @@ private:
     QGraphicsOpacityEffect* placeholderOpacity_ = nullptr;
     QWidget* footer_ = nullptr;
     bool placeholderUsesLabelFont_ = false;
+    BezelLook bezelLook_;
+    QPixmap bezel_;
 };
 
 }  // namespace kn::ui

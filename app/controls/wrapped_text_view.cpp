@@ -148,8 +148,11 @@ QString WrappedTextView::toPlainText() const {
 }
 
 void WrappedTextView::refresh() {
-    // A stored text is compared where it lives; during the view's own write, with the text it
-    // wrote (the binding may have rewritten it), else with the document's text.
+    // During the view's own write, a binding that keeps what it is written holds the view's text;
+    // another may have rewritten it.
+    if (written_ && value_.keepsWrittenValues()) return;
+    // A stored text is compared where it lives: during the view's own write with the text it wrote,
+    // else with the document's text.
     const auto wanted = value_.view();
     if (written_ ? *wanted == *written_ : *wanted == text()) return;
     const QString shown = QString::fromStdString(*wanted);

@@ -82,6 +82,15 @@ public:
         else if (functions_->set) functions_->set(value);
     }
     bool isReadOnly() const { return !functions_->set && !functions_->store; }
+    // The same binding, saying that it keeps a written value as it was written (its store rewrites
+    // nothing): a view that wrote the value need not read it back to see whether it changed.
+    // Derived bindings (member, map) do not say it.
+    Binding keepingWrittenValues() const {
+        Binding kept = *this;
+        kept.keepsWrittenValues_ = true;
+        return kept;
+    }
+    bool keepsWrittenValues() const { return keepsWrittenValues_; }
     // The observable whose changed() announces changes of the value; none for constants (or once
     // the observable is gone).
     Observable* source() const { return source_.data(); }
@@ -142,6 +151,7 @@ private:
 
     std::shared_ptr<const Functions> functions_;
     QPointer<Observable> source_;
+    bool keepsWrittenValues_ = false;
 };
 
 }  // namespace kn::ui

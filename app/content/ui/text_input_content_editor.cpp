@@ -110,7 +110,7 @@ TextInputContentEditor::TextInputContentEditor(ui::Binding<ContentContainer> sec
             content_.set(std::move(edited));
             if (self) typing_ = wasTyping;
         },
-        content_.source());
+        content_.source()).keepingWrittenValues();
     editor_ = new ui::PluvoTextEditor(text, QString::fromUtf8(placeholder(*content_.view())), true,
                                       choice ? makeFooter() : nullptr, this);
     editor_->setObjectName(QStringLiteral("contentTextEditor"));

@@ -2,11 +2,18 @@
 // selected, copied, pasted and undone as one paragraph.
 #include <QApplication>
 #include <QClipboard>
+#include <QPlainTextDocumentLayout>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/controls/paragraph_pieces.hpp"
 #include "app/controls/wrapped_text_view.hpp"
@@ -39,6 +46,16 @@ QTextBlock firstPiece(const QTextDocument* document) {
         if (paragraph_pieces::continuesParagraph(block)) return block;
     }
     return {};
+}
+
+// The stored text read from the document's blocks alone.
+std::string documentText(const QTextDocument* document) {
+    std::string text;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (block.previous().isValid() && !paragraph_pieces::continuesParagraph(block)) text += '\n';
+        text += block.text().toStdString();
+    }
+    return text;
 }
 
 void expectShortBlocks(const QTextDocument* document) {
@@ -158,6 +175,83 @@ TEST_F(LongParagraphTextViewTest, KeysAtTheCutEditTheParagraphAsAnywhere) {
     stored.insert(size_t(broken), "\n");
     EXPECT_EQ(text.get(), stored);
     EXPECT_EQ(view.text(), stored);
+}
+
+TEST_F(LongParagraphTextViewTest, EditsOneAfterAnotherInDifferentPlacesAreReadWhole) {
+    // Each read skips what the reads before it found unchanged: edits that move from the end to
+    // the start, into the middle and back, as keys, breaks, joins and undo, read as the document.
+    load(repeated("Sphinx of black quartz, judge my vow. ", 60000));
+    ASSERT_GT(view.blockCount(), 40);
+    view.setFocus();
+    const auto at = [&](double fraction) {
+        return int(fraction * (view.document()->characterCount() - 1));
+    };
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+    } edits[] = {
+        {"end", [&] { view.moveCursor(QTextCursor::End); QTest::keyClicks(&view, "ab"); }},
+        {"end again", [&] { QTest::keyClicks(&view, "cd"); }},
+        {"start", [&] { placeCursor(0); QTest::keyClicks(&view, "ef"); }},
+        {"middle", [&] { placeCursor(at(0.5)); QTest::keyClicks(&view, "gh"); }},
+        {"before the middle", [&] { placeCursor(at(0.3)); QTest::keyClick(&view, Qt::Key_Backspace); }},
+        {"after the middle", [&] { placeCursor(at(0.7)); QTest::keyClick(&view, Qt::Key_Delete); }},
+        {"at a cut", [&] { placeCursor(firstPiece(view.document()).position()); QTest::keyClick(&view, Qt::Key_Backspace); }},
+        {"a break", [&] { placeCursor(at(0.6)); QTest::keyClick(&view, Qt::Key_Return); }},
+        {"the break joined", [&] { QTest::keyClick(&view, Qt::Key_Backspace); }},
+        {"near the end", [&] { placeCursor(at(0.95)); QTest::keyClicks(&view, "ij"); }},
+        {"a selection across pieces", [&] {
+             QTextCursor selection(view.document());
+             selection.setPosition(at(0.2));
+             selection.setPosition(at(0.4), QTextCursor::KeepAnchor);
+             view.setTextCursor(selection);
+             QTest::keyClick(&view, Qt::Key_Delete);
+         }},
+        {"one undo", [&] { view.undo(); }},
+        {"every undo", [&] { while (view.document()->isUndoAvailable()) view.undo(); }},
+    };
+    for (const auto& step : edits) {
+        step.edit();
+        const std::string expected = documentText(view.document());
+        EXPECT_EQ(view.text(), expected) << step.name;
+        EXPECT_EQ(text.get(), expected) << step.name;
+    }
+    EXPECT_EQ(view.text(), repeated("Sphinx of black quartz, judge my vow. ", 60000));
+}
+
+TEST(StoredTextTest, ChangesInSeveralPlacesBetweenReadsAreReadWhole) {
+    // Several changes between two reads, of the same length as what they replace, before and after
+    // the blocks that the read before found unchanged.
+    QTextDocument document;
+    document.setDocumentLayout(new QPlainTextDocumentLayout(&document));  // it announces changes
+    QTextCursor cursor(&document);
+    paragraph_pieces::insertText(cursor, QString::fromStdString(repeated("Sphinx of black quartz, judge my vow. ", 40000)));
+    ASSERT_GT(document.blockCount(), 30);
+    paragraph_pieces::StoredText stored(&document);
+    QObject::connect(&document, &QTextDocument::contentsChange,
+                     [&](int position, int, int charsAdded) { stored.changed(position, charsAdded); });
+    const auto replace = [&](double fraction, const char* text) {
+        QTextCursor edit(&document);
+        edit.setPosition(int(fraction * (document.characterCount() - 1)));
+        edit.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, int(std::strlen(text)));
+        edit.insertText(QString::fromLatin1(text));
+    };
+    const struct {
+        const char* name;
+        std::vector<std::pair<double, const char*>> changes;
+    } reads[] = {
+        {"the first read", {}},
+        {"in the middle", {{0.5, "A"}}},
+        {"in front of the middle", {{0.25, "B"}}},
+        {"in the middle again", {{0.5, "C"}}},
+        {"after the middle, then in front of it", {{0.8, "D"}, {0.4, "E"}}},
+        {"at both ends", {{0.0, "F"}, {0.99, "G"}}},
+        {"at the end, twice", {{0.99, "H"}, {0.999, "I"}}},
+    };
+    for (const auto& read : reads) {
+        for (const auto& [fraction, text] : read.changes) replace(fraction, text);
+        EXPECT_EQ(stored.text(), documentText(&document)) << read.name;
+    }
 }
 
 TEST_F(LongParagraphTextViewTest, TypingPastTheLongestPieceCutsItAndUndoBringsTheTextBack) {
