@@ -23,6 +23,10 @@ struct NumberFormatter::Cache {
     std::mutex mutex;
     std::map<std::string, std::shared_ptr<const icu::number::LocalizedNumberFormatter>> formatters;
 
+    // Readers per locale, each used under the lock: ICU builds a reader's parser on its first
+    // parse, which costs many times the parse itself.
+    std::map<std::string, std::unique_ptr<icu::NumberFormat>> parsers;
+
     std::shared_ptr<const icu::number::LocalizedNumberFormatter> formatterFor(const NumberFormatterSettings& settings,
                                                                               const Locale& locale);
 };
@@ -70,15 +74,26 @@ std::optional<std::string> NumberFormatter::string(int64_t value) const {
 
 std::optional<double> NumberFormatter::number(std::string_view text) const {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::NumberFormat> parser(icu::NumberFormat::createInstance(locale().icuLocale(), status));
-    if (U_FAILURE(status) || !parser) return std::nullopt;
-    parser->setGroupingUsed(settings_.usesGroupingSeparator);
-    parser->setLenient(false);
     icu::UnicodeString input = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    if (input.isEmpty()) return std::nullopt;
     icu::Formattable result;
     icu::ParsePosition position(0);
-    parser->parse(input, result, position);
-    if (position.getIndex() != input.length() || input.isEmpty()) return std::nullopt;
+    {
+        const Locale current = locale();
+        std::lock_guard lock(cache_->mutex);
+        auto& parser = cache_->parsers[current.identifier()];
+        if (!parser) {
+            parser.reset(icu::NumberFormat::createInstance(current.icuLocale(), status));
+            if (U_FAILURE(status) || !parser) {
+                parser.reset();
+                return std::nullopt;
+            }
+            parser->setGroupingUsed(settings_.usesGroupingSeparator);
+            parser->setLenient(false);
+        }
+        parser->parse(input, result, position);
+    }
+    if (position.getIndex() != input.length()) return std::nullopt;
     double value = result.getDouble(status);
     if (U_FAILURE(status) || !std::isfinite(value)) return std::nullopt;
     if (!settings_.allowsFloats && value != std::trunc(value)) return std::nullopt;

@@ -34,9 +34,13 @@ TEST(NumberFormatter, FollowsTheCurrentLocaleWhenNoneIsFixed) {
         ScopedLocaleOverride german("de_DE");
         EXPECT_EQ(formatter.string(1.25), "1,25");
         EXPECT_EQ(formatter.decimalSeparator(), ",");
+        EXPECT_EQ(formatter.number("1,5"), 1.5);
     }
     ScopedLocaleOverride english("en_US");
     EXPECT_EQ(formatter.string(1.25), "1.25");
+    // Read in the locale of each reading, not in the one it first read in.
+    EXPECT_EQ(formatter.number("1.5"), 1.5);
+    EXPECT_EQ(formatter.number("1,5"), std::nullopt);
 }
 
 TEST(NumberFormatter, ReadsWholeTextsOnly) {
