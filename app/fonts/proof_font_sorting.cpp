@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <numeric>
 
 #include "app/foundation/collection_extensions.hpp"
 #include "app/typography/axis_tag.hpp"
@@ -168,20 +169,39 @@ bool ProofFont::hasValue(const SortAttribute& attribute) const {
     }
 }
 
-bool sortsBefore(const ProofFont& first, const ProofFont& second, const std::vector<SortCriterion>& criteria) {
-    if (criteria.empty()) return false;
-    const auto firstInfo = first.info();
-    const auto secondInfo = second.info();
+namespace {
+
+// Whether the first font sorts before the second by the first criterion that tells them apart.
+bool sortsBefore(const ProofFont& first, const std::optional<FontInfo>& firstInfo, const ProofFont& second,
+                 const std::optional<FontInfo>& secondInfo, const std::vector<SortCriterion>& criteria) {
     for (const auto& criterion : criteria) {
         if (auto decided = compareBy(criterion, first, firstInfo, second, secondInfo)) return *decided;
     }
     return false;
 }
 
+}  // namespace
+
+bool sortsBefore(const ProofFont& first, const ProofFont& second, const std::vector<SortCriterion>& criteria) {
+    if (criteria.empty()) return false;
+    return sortsBefore(first, first.info(), second, second.info(), criteria);
+}
+
 void sortFonts(std::vector<ProofFont>& fonts, const std::vector<SortCriterion>& criteria) {
     if (criteria.empty() || fonts.size() < 2) return;
-    std::stable_sort(fonts.begin(), fonts.end(),
-                     [&](const ProofFont& a, const ProofFont& b) { return sortsBefore(a, b, criteria); });
+    // Each font's information is resolved once, not at each of the sort's comparisons.
+    std::vector<std::optional<FontInfo>> infos;
+    infos.reserve(fonts.size());
+    for (const auto& font : fonts) infos.push_back(font.info());
+    std::vector<size_t> order(fonts.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return sortsBefore(fonts[a], infos[a], fonts[b], infos[b], criteria);
+    });
+    std::vector<ProofFont> sorted;
+    sorted.reserve(fonts.size());
+    for (const size_t index : order) sorted.push_back(std::move(fonts[index]));
+    fonts = std::move(sorted);
 }
 
 bool fontInfoIsLoadedForAll(const std::vector<ProofFont>& fonts) {
