@@ -26,6 +26,12 @@ public:
 
 size_t pieceBytesOf(const QTextBlock& block) { return static_cast<const PieceBytes*>(block.userData())->bytes; }
 
+// The block that starts at the position; none when the position lies inside a block or past the end.
+QTextBlock blockStartingAt(const QTextDocument* document, int position) {
+    const QTextBlock block = document->findBlock(position);
+    return block.isValid() && block.position() == position ? block : QTextBlock();
+}
+
 // Appends a block's part of the stored text and notes its length in the block.
 void appendPiece(std::string& text, QTextBlock block) {
     const size_t before = text.size();
@@ -195,8 +201,7 @@ const std::string& StoredText::text() {
     size_t prefix = 0;
     QTextBlock block = document_->begin();
     if (head_ && head_->position <= front) {
-        const QTextBlock marked = document_->findBlock(head_->position);
-        if (marked.position() == head_->position) {
+        if (const QTextBlock marked = blockStartingAt(document_, head_->position); marked.isValid()) {
             block = marked;
             prefix = head_->bytes;
         }
@@ -212,11 +217,8 @@ const std::string& StoredText::text() {
     for (; rest.isValid() && !rest.userData(); rest = rest.next()) appendPiece(middle, rest);
     // The kept tail starts a block, and neither it nor the break in front of it was changed.
     const int count = document_->characterCount();
-    QTextBlock tail;
-    if (tail_ && tail_->position < back) {
-        const QTextBlock marked = document_->findBlock(count - tail_->position);
-        if (marked.position() == count - tail_->position) tail = marked;
-    }
+    const QTextBlock tail =
+        tail_ && tail_->position < back ? blockStartingAt(document_, count - tail_->position) : QTextBlock();
     size_t suffix = 0;
     QTextBlock after = rest;
     for (; after.isValid() && !(after == tail); after = after.next()) {

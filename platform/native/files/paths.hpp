@@ -63,7 +63,6 @@ public:
     ~FileStatusScope();
     FileStatusScope(const FileStatusScope&) = delete;
     FileStatusScope& operator=(const FileStatusScope&) = delete;
-
 };
 
 // Whether a file or folder exists at the path. Symbolic links are followed, so a dangling link
