@@ -36,6 +36,8 @@ constexpr size_t kChunkLength = 2048;
 // A layout that only measures shapes its items in pieces of about this many code units, as far as
 // its lines reach (see ParagraphOptions::glyphs).
 constexpr size_t kMeasuringPiece = 256;
+// Chunks at least this long find out whether their fonts map whole blocks of characters.
+constexpr size_t kBlockMappedChunk = 1024;
 constexpr size_t kShapingContext = 8;  // code units of context before a piece shaped on its own
 constexpr double kTabInterval = 28;
 // Marks after a grapheme cluster's base that are shaped with it; HarfBuzz attaches each mark by
@@ -207,6 +209,56 @@ struct MappedCharacters {
 MappedCharacters& threadMappedCharacters() {
     thread_local MappedCharacters cache;
     return cache;
+}
+
+// Whether a font maps every character of a block of 256 code points that needs a glyph (the block
+// of surrogates aside), found the first time the block comes up with the font: itemising then asks
+// nothing of the font for the characters of such a block. The thread keeps the blocks of the few
+// fonts it asked last (and the fonts, so that no other font can take their HarfBuzz fonts'
+// addresses); a text of several fonts takes turns among them.
+class MappedBlocks {
+public:
+    bool allMapped(const FontRef& font, hb_font_t* key, size_t block) {
+        Entry* entry = nullptr;
+        for (Entry& e : entries_) {
+            if (e.key == key) entry = &e;
+        }
+        if (!entry) {
+            entry = &entries_[next_];
+            next_ = (next_ + 1) % entries_.size();
+            *entry = Entry{};
+            entry->key = key;
+            entry->font = font;
+        }
+        uint8_t& state = entry->states[block];
+        if (state == kUnknown) {
+            state = kAll;
+            const FactsBlock& facts = factsBlock(block);
+            for (size_t k = 0; k < 256 && state == kAll; ++k) {
+                const auto c = static_cast<char32_t>(block * 256 + k);
+                if (U16_IS_SURROGATE(c) || !(facts.traits[k] & kNeedsGlyph)) continue;
+                if (!font_access::mapsCharacter(font, c)) state = kSome;
+            }
+        }
+        return state == kAll;
+    }
+
+private:
+    static constexpr uint8_t kUnknown = 0;
+    static constexpr uint8_t kAll = 1;
+    static constexpr uint8_t kSome = 2;
+    struct Entry {
+        hb_font_t* key = nullptr;
+        FontRef font;
+        std::array<uint8_t, 256> states{};
+    };
+    std::array<Entry, 4> entries_;
+    size_t next_ = 0;
+};
+
+MappedBlocks& threadMappedBlocks() {
+    thread_local MappedBlocks blocks;
+    return blocks;
 }
 
 // The memory of a finished paragraph's working arrays, kept by the thread for the next paragraph
@@ -953,8 +1005,15 @@ void ParagraphLayout::shapeChunk() {
             const auto fontIndex = static_cast<uint32_t>(fonts.size() - 1);
             const TextAttributes* const run = runAttributes;
             bool cached = runKey && mapped.key == runKey;  // the thread's entries are the run font's
+            // Whether the run's font maps every character of a block that needs a glyph; asked in a
+            // long chunk only, which pays for the look-ups of the whole block.
+            const bool longChunk = e - s >= kBlockMappedChunk;
+            const auto blockMapped = [&](size_t index) {
+                return longChunk && checkGlyphs && runKey && threadMappedBlocks().allMapped(runFont, runKey, index);
+            };
             size_t blockIndex = 0;
             const FactsBlock* block = &factsBlock(0);
+            bool wholeBlock = blockMapped(0);
             hb_script_t script = current;
             bool tabs = false;
             size_t k = g;
@@ -965,9 +1024,10 @@ void ParagraphLayout::shapeChunk() {
                 if (static_cast<size_t>(c >> 8) != blockIndex) {
                     blockIndex = c >> 8;
                     block = &factsBlock(blockIndex);
+                    wholeBlock = blockMapped(blockIndex);
                 }
                 const uint8_t traits = block->traits[c & 0xFF];
-                if (checkGlyphs && (traits & kNeedsGlyph)) {
+                if (checkGlyphs && !wholeBlock && (traits & kNeedsGlyph)) {
                     const uint32_t entry = cached ? mapped.entries[mappedSlot(c)] : 0;
                     if (entry == 0 || ((entry - 1) >> 1) != c) {
                         const bool maps = fontMapsCharacter(runFont, c);

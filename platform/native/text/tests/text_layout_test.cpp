@@ -2,6 +2,7 @@
 // a-z 5, A-Z 6, hyphen U+2010 4, ascent 8, descent 2, leading 1).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <thread>
@@ -485,6 +486,38 @@ TEST(TextLayout, FallbackFontsSetMissingCharactersAndRaiseTheLine) {
     ASSERT_EQ(math.glyphs.size(), 2u);
     EXPECT_NE(math.glyphs[0], 0u);
     EXPECT_NE(math.glyphs[1], 0u);
+}
+
+// A long paragraph in a font that lacks some characters of a block it otherwise covers (and
+// paragraphs in which the font has every character of a block) falls back for exactly the
+// characters the font lacks, wherever they stand.
+TEST(TextLayout, LongParagraphsFallBackForExactlyTheMissingCharacters) {
+    auto small = font_access::fontFromFile(kn::test::fixturePath("KnTextSmall.ttf").string(), 10);
+    ASSERT_TRUE(small);
+    TextAttributes a;
+    a.font = small;
+    std::mt19937 random(2026);
+    const std::u16string alphabet = u"abab ab\u00E9\u00E8";
+    for (const size_t length : {3000u, 5000u}) {
+        std::u16string text;
+        while (text.size() < length) text += alphabet[std::uniform_int_distribution<size_t>(0, alphabet.size() - 1)(random)];
+        // The second text has no character that the font lacks.
+        if (length == 5000) std::replace_if(text.begin(), text.end(), [](char16_t c) { return c > 0x7F; }, u'b');
+        TextLayout layout(AttributedString(text, a), {{300, 1e9}});
+        size_t glyphs = 0;
+        for (const auto* line : layOut(layout).lines) {
+            for (const auto& run : line->runs()) {
+                ASSERT_TRUE(run.font.has_value());
+                const bool primary = run.font == small;
+                for (size_t k = run.textRange.location; k < run.textRange.end(); ++k) {
+                    if (text[k] == u' ') continue;
+                    EXPECT_EQ(primary, font_access::mapsCharacter(small, text[k])) << k;
+                }
+                glyphs += run.glyphs.size();
+            }
+        }
+        EXPECT_EQ(glyphs, text.size());
+    }
 }
 
 // Lines that hold only their measures are the lines with glyphs: the same ranges, bounds, last
