@@ -757,16 +757,29 @@ ParagraphLayout::~ParagraphLayout() {
     keepSpare(std::move(glyphs_));
     recycleBreakIterator(true, breakLocale_, std::move(lineBreaks_));
     recycleBreakIterator(false, breakLocale_, std::move(graphemes_));
-    // The lines go front to back, each asking for the memory of its runs a few lines ahead: the
-    // runs lie far apart in the paragraph's memory, which would otherwise be waited for line by line.
-    constexpr size_t kAhead = 4;
+    // The lines go front to back, each asking ahead for what their destructors read: far ahead for
+    // the line's arrays (its runs and boxes, which lie beyond the line's first cache line), nearer
+    // for its runs (each over several cache lines), which lie far apart in the paragraph's memory
+    // and would otherwise be waited for line by line.
     while (!lines_.empty()) {
-        if (lines_.size() > kAhead) {
-            const LineLayout& ahead = lines_[kAhead];
-            __builtin_prefetch(&ahead);
-            if (!ahead.runs.empty()) __builtin_prefetch(ahead.runs.data());
-        }
+        if (lines_.size() > kLineAhead) prefetchLine(kLineAhead);
+        if (lines_.size() > kRunsAhead) prefetchRuns(kRunsAhead);
         lines_.pop_front();
+    }
+}
+
+void ParagraphLayout::prefetchLine(size_t index) const {
+    __builtin_prefetch(&lines_[index].runs);
+    __builtin_prefetch(&lines_[index].clusterBoxes);
+}
+
+void ParagraphLayout::prefetchRuns(size_t index) const {
+    constexpr size_t kRunsPrefetched = 4;
+    const LineLayout& line = lines_[index];
+    const size_t runs = std::min(line.runs.size(), kRunsPrefetched);
+    for (size_t r = 0; r < runs; ++r) {
+        const char* run = reinterpret_cast<const char*>(line.runs.data() + r);
+        for (size_t offset = 0; offset < sizeof(TextRun) + 64; offset += 64) __builtin_prefetch(run + offset);
     }
 }
 

@@ -159,6 +159,12 @@ private:
     void shapeChunk();
     size_t nextLineBreak();  // records the next break opportunity; the paragraph's end when none is left
     void markGraphemes(size_t end);
+    // The lines destroyed ahead of the one going: how far ahead their arrays and their runs are
+    // asked for.
+    static constexpr size_t kLineAhead = 16;
+    static constexpr size_t kRunsAhead = 8;
+    void prefetchLine(size_t index) const;
+    void prefetchRuns(size_t index) const;
     void ensureShaped(size_t upTo);
     void ensureBreakAfter(size_t& index, size_t position);
     void shapeItem(Item& item, bool whole);
