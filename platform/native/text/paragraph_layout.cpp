@@ -898,23 +898,27 @@ void ParagraphLayout::markGraphemes(size_t end) {
     const char16_t* const text = text_.data();
     // Between two characters that no grapheme rule but the default concerns, and before and after
     // a control, a cluster always ends.
-    const auto endsAfter = [&](size_t k) {  // k + 1 < n
-        const uint8_t a = facts.traits(text[k]);
-        const uint8_t b = facts.traits(text[k + 1]);
+    // a and b: the traits of two neighbouring units.
+    const auto endsBetween = [](uint8_t a, uint8_t b) {
         return ((a | b) & kGraphemeControl) != 0 || (a & b & kGraphemeOther) != 0;
     };
     while (graphemeAt_ < end) {
         size_t g = graphemeAt_;
         unit(g).flags |= kGrapheme;
         // Most text needs no iterator: it takes over where the text is not so plain.
-        if (g + 1 < n && endsAfter(g)) {
+        uint8_t before = g + 1 < n ? facts.traits(text[g]) : 0;
+        uint8_t after = g + 1 < n ? facts.traits(text[g + 1]) : 0;
+        if (g + 1 < n && endsBetween(before, after)) {
             // A run of such characters, each asked once (through plain pointers, as in shapeChunk).
             Unit* const from = &unit(g);
             size_t k = g;
             do {
                 if (++k >= end) break;
                 from[k - g].flags |= kGrapheme;
-            } while (k + 1 < n && endsAfter(k));
+                if (k + 1 >= n) break;
+                before = after;
+                after = facts.traits(text[k + 1]);
+            } while (endsBetween(before, after));
             g = k;
             graphemeAt_ = g;
             graphemesFollow_ = false;
