@@ -669,13 +669,22 @@ bool plainBidiLevels(std::u16string_view paragraph, uint8_t baseLevel, std::vect
     return true;
 }
 
-size_t nextSpaceBreak(std::u16string_view paragraph, size_t from) {
+namespace {
+
+// nextSpaceBreak with the facts of the units at hand, for a caller that looks for break after break.
+size_t spaceBreakAfter(std::u16string_view paragraph, size_t from, UnitFacts& facts) {
     const size_t n = paragraph.size();
-    UnitFacts facts;
     for (size_t p = from + 1; p < n; ++p) {
         if (paragraph[p - 1] == u' ' && (facts.traits(paragraph[p]) & kBreakLetter)) return p;
     }
     return n;
+}
+
+}  // namespace
+
+size_t nextSpaceBreak(std::u16string_view paragraph, size_t from) {
+    UnitFacts facts;
+    return spaceBreakAfter(paragraph, from, facts);
 }
 
 bool leftToRightOnly(std::u16string_view paragraph) {
@@ -867,6 +876,22 @@ void ParagraphLayout::measureItemPiece(Item& item, size_t a, size_t upTo) {
     measuredEnd_ = m;
 }
 
+size_t ParagraphLayout::nextLineBreaks(size_t through) {
+    const size_t n = text_.size();
+    if (spaceBreaks_) {
+        // Break after break in one loop (most lie a word apart).
+        UnitFacts facts;
+        while (lineBreakAt_ <= through && lineBreakAt_ < n) {
+            lineBreakAt_ = spaceBreakAfter(text_, lineBreakAt_, facts);
+            breaks_.push_back({static_cast<uint32_t>(lineBreakAt_), lineBreakAt_ >= n});
+        }
+        return lineBreakAt_;
+    }
+    size_t e = lineBreakAt_;
+    while (e <= through && e < n) e = nextLineBreak();
+    return e;
+}
+
 size_t ParagraphLayout::nextLineBreak() {
     const size_t n = text_.size();
     if (lineBreakAt_ >= n) return n;
@@ -942,12 +967,7 @@ void ParagraphLayout::shapeChunk() {
     const size_t s = shapedEnd_;
     // Chunks end at the first break opportunity past their length. The break iterator only moves
     // forward: sent back, ICU would scan again from far back, at a cost that grows with the position.
-    size_t e = lineBreakAt_;
-    if (n - s > kChunkLength) {
-        while (e <= s + kChunkLength && e < n) e = nextLineBreak();
-    } else {
-        while (e < n) e = nextLineBreak();
-    }
+    const size_t e = nextLineBreaks(n - s > kChunkLength ? s + kChunkLength : n);
     const size_t length = e - s;
     units_.resize(e - unitBase_);
 

@@ -158,6 +158,9 @@ private:
 
     void shapeChunk();
     size_t nextLineBreak();  // records the next break opportunity; the paragraph's end when none is left
+    // Records break opportunities up to the first past `through` and answers the last one recorded
+    // (the paragraph's end when none is left, lineBreakAt_ when none was needed).
+    size_t nextLineBreaks(size_t through);
     void markGraphemes(size_t end);
     // The lines destroyed ahead of the one going: how far ahead their arrays and their runs are
     // asked for.
