@@ -748,16 +748,20 @@ ParagraphLayout::ParagraphLayout(std::shared_ptr<const AttributedString> text, s
     // inside it would change nothing.
     endBreakOnly_ = !options_.wrap && !options_.forcedBreaks && options_.glyphs && text_.size() <= kChunkLength;
     spaceBreaks_ = !endBreakOnly_ && breaksAtSpacesOnly(text_);
-    if (!spaceBreaks_ && !endBreakOnly_) lineBreaks_ = makeBreakIterator(true, breakLocale_);
-    graphemes_ = makeBreakIterator(false, breakLocale_);
-    // Each iterator keeps a shallow clone of the UText: only the paragraph's text must outlive them.
+    if (!spaceBreaks_ && !endBreakOnly_) {
+        lineBreaks_ = makeBreakIterator(true, breakLocale_);
+        if (lineBreaks_) setIteratorText(*lineBreaks_);
+    }
+    // The grapheme iterator is made when a character first needs it (most text needs none).
+}
+
+void ParagraphLayout::setIteratorText(icu::BreakIterator& iterator) const {
+    // The iterator keeps a shallow clone of the UText: only the paragraph's text must outlive it.
     UErrorCode status = U_ZERO_ERROR;
     const icu::LocalUTextPointer paragraphText(
         utext_openUChars(nullptr, text_.data(), static_cast<int64_t>(text_.size()), &status));
     status = U_ZERO_ERROR;
-    if (lineBreaks_) lineBreaks_->setText(paragraphText.getAlias(), status);
-    status = U_ZERO_ERROR;
-    if (graphemes_) graphemes_->setText(paragraphText.getAlias(), status);
+    iterator.setText(paragraphText.getAlias(), status);
 }
 
 ParagraphLayout::~ParagraphLayout() {
@@ -954,6 +958,13 @@ void ParagraphLayout::markGraphemes(size_t end) {
             graphemeAt_ = n;
             graphemesFollow_ = false;
             break;
+        }
+        if (!graphemesMade_) {
+            // A new iterator stands at the paragraph's start: graphemesFollow_ is still true only
+            // when nothing went before without an iterator, that is, at the start.
+            graphemesMade_ = true;
+            graphemes_ = makeBreakIterator(false, breakLocale_);
+            if (graphemes_) setIteratorText(*graphemes_);
         }
         int32_t b = static_cast<int32_t>(g + 1);
         if (graphemes_) b = graphemesFollow_ ? graphemes_->next() : graphemes_->following(static_cast<int32_t>(g));

@@ -168,6 +168,7 @@ private:
     static constexpr size_t kRunsAhead = 8;
     void prefetchLine(size_t index) const;
     void prefetchRuns(size_t index) const;
+    void setIteratorText(icu::BreakIterator& iterator) const;  // the paragraph's text
     void ensureShaped(size_t upTo);
     void ensureBreakAfter(size_t& index, size_t position);
     void shapeItem(Item& item, bool whole);
@@ -234,6 +235,7 @@ private:
     size_t measuredEnd_ = 0;   // without glyphs: the units before it have their advances
     size_t graphemeAt_ = 0;    // the next grapheme cluster's start
     bool graphemesFollow_ = true;  // the grapheme iterator stands at graphemeAt_
+    bool graphemesMade_ = false;   // graphemes_ was asked for (it may be null)
     size_t lineBreakAt_ = 0;   // the line break iterator's position
     bool spaceBreaks_ = false;  // breaksAtSpacesOnly: no line break iterator
     bool endBreakOnly_ = false;  // the one break opportunity is the paragraph's end
