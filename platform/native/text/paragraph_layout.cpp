@@ -959,6 +959,13 @@ void ParagraphLayout::markGraphemes(size_t end) {
             graphemesFollow_ = false;
             break;
         }
+        // A cluster ends before a line feed that ends the paragraph, unless a carriage return
+        // comes before it: most paragraphs end so, and need no iterator for it.
+        if (g + 2 == n && text[g + 1] == u'\n' && text[g] != u'\r') {
+            graphemeAt_ = g + 1;
+            graphemesFollow_ = false;
+            continue;
+        }
         if (!graphemesMade_) {
             // A new iterator stands at the paragraph's start: graphemesFollow_ is still true only
             // when nothing went before without an iterator, that is, at the start.
