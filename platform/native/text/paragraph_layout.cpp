@@ -1175,18 +1175,21 @@ void ParagraphLayout::shapeChunk() {
     // text after them, instead of making an item of their own. (Right-to-left paragraphs keep
     // their items: there the same move shifts some glyphs a little.) Text all at the base level has
     // nothing to move.
-    for (size_t k = 1; k < length && baseLevel_ == 0 && !levels_.empty();) {
-        if (!inherits[k] || levelAt(s + k) != 0 || levelAt(s + k) == levelAt(s + k - 1)) {
-            ++k;
-            continue;
+    if (baseLevel_ == 0 && !levels_.empty()) {
+        // Such a unit starts a run of level 0 after a higher level, which is rare: the units are
+        // tested without a branch each, through plain pointers.
+        const uint8_t* const chunkLevels = levels_.data() + s;
+        const uint8_t* const inheriting = inherits.data();
+        for (size_t k = 1; k < length;) {
+            while (k < length && !((chunkLevels[k] == 0) & (chunkLevels[k - 1] != 0) & (inheriting[k] != 0))) ++k;
+            if (k >= length) break;
+            size_t j = k;
+            while (j < length && inheriting[j] && chunkLevels[j] == 0) ++j;
+            if (j < length && chunkLevels[j] == 0) {
+                for (size_t m = k; m < j; ++m) scriptsOut[m] = scriptsOut[j];
+            }
+            k = j;
         }
-        const uint8_t level = levelAt(s + k);
-        size_t j = k;
-        while (j < length && inherits[j] && levelAt(s + j) == level) ++j;
-        if (j < length && levelAt(s + j) == level) {
-            for (size_t m = k; m < j; ++m) scripts[m] = scripts[j];
-        }
-        k = j;
     }
 
     // Items: runs of one level, script, font and attribute run.

@@ -520,6 +520,54 @@ TEST(TextLayout, LongParagraphsFallBackForExactlyTheMissingCharacters) {
     }
 }
 
+// In a long left-to-right paragraph of Latin words and Arabic phrases, a space between an Arabic
+// phrase and the Latin word after it goes with that word (its run), and a space between a Latin
+// word and an Arabic phrase after it stays with the Latin word: wherever the shaping pieces cut.
+TEST(TextLayout, SpacesAfterRightToLeftPhrasesGoWithTheTextAfterThem) {
+    const std::u16string arabic = u"\u0627\u0628\u062A\u062B\u062C\u062D\u0633\u0634\u0644\u0645\u0646";
+    std::mt19937 random(1220);
+    std::u16string text = u"proof ";  // a left-to-right paragraph
+    while (text.size() < 7000) {
+        const bool rtl = std::uniform_int_distribution<int>(0, 3)(random) == 0;
+        const int words = rtl ? std::uniform_int_distribution<int>(1, 4)(random) : 1;
+        for (int w = 0; w < words; ++w) {
+            const int n = std::uniform_int_distribution<int>(1, 9)(random);
+            for (int i = 0; i < n; ++i) {
+                text += rtl ? arabic[std::uniform_int_distribution<size_t>(0, arabic.size() - 1)(random)]
+                            : static_cast<char16_t>(u'a' + std::uniform_int_distribution<int>(0, 25)(random));
+            }
+            text += u' ';
+        }
+    }
+    TextAttributes a;
+    a.font = font_access::fontFromFile(kn::test::dejaVuPath("DejaVuSans.ttf").string(), 11);
+    TextLayout layout(AttributedString(text, a), {{1e9, 1e9}});
+    const auto* line = layOut(layout).lines.at(0);
+    std::vector<size_t> runOf(text.size(), SIZE_MAX);
+    for (size_t r = 0; r < line->runs().size(); ++r) {
+        const TextRange range = line->runs()[r].textRange;
+        for (size_t k = range.location; k < range.end(); ++k) runOf[k] = r;
+    }
+    const auto isArabic = [&](char16_t c) { return c >= 0x0600 && c < 0x0700; };
+    const auto isLatin = [&](char16_t c) { return c >= u'a' && c <= u'z'; };
+    size_t after = 0;
+    size_t before = 0;
+    for (size_t k = 1; k + 1 < text.size(); ++k) {
+        if (text[k] != u' ') continue;
+        if (isArabic(text[k - 1]) && isLatin(text[k + 1])) {
+            EXPECT_EQ(runOf[k], runOf[k + 1]) << k;
+            EXPECT_FALSE(line->runs()[runOf[k]].rightToLeft) << k;
+            ++after;
+        }
+        if (isLatin(text[k - 1]) && isArabic(text[k + 1])) {
+            EXPECT_EQ(runOf[k], runOf[k - 1]) << k;
+            ++before;
+        }
+    }
+    EXPECT_GT(after, 100u);
+    EXPECT_GT(before, 100u);
+}
+
 // Lines that hold only their measures are the lines with glyphs: the same ranges, bounds, last
 // clusters and fragment frames, over long paragraphs with fallback characters (which raise their
 // lines), tabs, right-to-left words, justification and hyphenation.
