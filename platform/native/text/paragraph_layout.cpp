@@ -1681,6 +1681,7 @@ struct LineScratch {
     std::vector<int32_t> order;
     RunScratch run;
     std::vector<ShapedGlyph> reshaped;  // glyphs shaped again for a piece
+    std::vector<std::pair<size_t, double>> tabWidths;  // the advance of each tab, by position (ascending)
 };
 
 // Writes the glyphs of a run of a line (HarfBuzz's glyphs of a piece ending at pieceEnd, and the
@@ -1747,8 +1748,11 @@ void ParagraphLayout::buildLine(LineLayout& line, const Measure* measured) {
     size_t trail = t;
     while (trail > s && (flags(trail - 1) & kHang)) --trail;
 
+    // Scratch arrays of the thread, kept from line to line.
+    thread_local LineScratch lineScratch;
     // Widths as measured for breaking; tabs advance to the next stop from the line's start.
-    std::unordered_map<size_t, double> tabWidths;
+    std::vector<std::pair<size_t, double>>& tabWidths = lineScratch.tabWidths;
+    tabWidths.clear();
     LineSums sums;
     const Unit* const lineUnits = units_.data() + (s - unitBase_);
     if (measured) {
@@ -1761,7 +1765,7 @@ void ParagraphLayout::buildLine(LineLayout& line, const Measure* measured) {
         if (u == e) break;
         const Unit& tab = lineUnits[u - s];
         const double w = tabAdvance(sums.x);
-        tabWidths[u] = w;
+        tabWidths.emplace_back(u, w);
         sums.x += w + tab.extra;
         if (u < trail) sums.content = sums.x;
         sums.extras = sums.extras || tab.extra != 0;
@@ -1837,8 +1841,6 @@ void ParagraphLayout::buildLine(LineLayout& line, const Measure* measured) {
     if (!options_.glyphs) return;
 
     // Pieces of items on the line, in visual order; trailing whitespace takes the paragraph's level.
-    // Scratch arrays of the thread, kept from line to line.
-    thread_local LineScratch lineScratch;
     std::vector<LinePiece>& pieces = lineScratch.pieces;
     std::vector<UBiDiLevel>& levels = lineScratch.levels;
     std::vector<int32_t>& order = lineScratch.order;
@@ -1859,9 +1861,14 @@ void ParagraphLayout::buildLine(LineLayout& line, const Measure* measured) {
         }
     }
     order.resize(pieces.size());
-    if (pieces.size() == 1) {
-        order[0] = 0;
-    } else if (!pieces.empty()) {
+    // Pieces all of one level (most lines: the text and its trailing whitespace) keep their order,
+    // or reverse it, as the reordering would have them.
+    const bool oneLevel = std::all_of(levels.begin(), levels.end(), [&](UBiDiLevel l) { return l == levels[0]; });
+    if (oneLevel) {
+        for (size_t k = 0; k < order.size(); ++k) {
+            order[k] = static_cast<int32_t>((levels[0] & 1) ? order.size() - 1 - k : k);
+        }
+    } else {
         ubidi_reorderVisual(levels.data(), static_cast<int32_t>(pieces.size()), order.data());
     }
 
@@ -1946,8 +1953,9 @@ void ParagraphLayout::buildLine(LineLayout& line, const Measure* measured) {
         scratch.ensure(count, boxes);
         size_t written = 0;
         const auto tabWidth = [&](size_t cluster) {
-            const auto found = tabWidths.find(cluster);
-            return found != tabWidths.end() ? found->second : 0.0;
+            const auto found = std::lower_bound(tabWidths.begin(), tabWidths.end(), cluster,
+                                                [](const auto& tab, size_t at) { return tab.first < at; });
+            return found != tabWidths.end() && found->first == cluster ? found->second : 0.0;
         };
         pen = fillRun(glyphs, count, lineUnits, s, piece.b, trail, it.scale, extras || stretch != 0, stretch, tabWidth,
                       pen, scratch, written, boxes);
