@@ -688,7 +688,17 @@ size_t nextSpaceBreak(std::u16string_view paragraph, size_t from) {
 }
 
 bool leftToRightOnly(std::u16string_view paragraph) {
-    return std::all_of(paragraph.begin(), paragraph.end(), [](char16_t c) {
+    // Blocks of units that all lie below U+0590 (most text) are passed at once, by their bits
+    // together, without a test of each unit.
+    constexpr size_t kBlock = 32;
+    size_t from = 0;
+    while (paragraph.size() - from >= kBlock) {
+        char16_t bits = 0;
+        for (size_t k = 0; k < kBlock; ++k) bits |= paragraph[from + k];
+        if (bits >= 0x0590) break;
+        from += kBlock;
+    }
+    return std::all_of(paragraph.begin() + static_cast<std::ptrdiff_t>(from), paragraph.end(), [](char16_t c) {
         if (c < 0x0590) return true;
         if (U16_IS_SURROGATE(c)) return false;
         switch (u_charDirection(c)) {

@@ -1,6 +1,8 @@
 #include "platform/native/text/text_layout.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "platform/native/text/text_drawing.hpp"
@@ -93,6 +95,23 @@ namespace {
 // The end of the paragraph starting at `from`: after its terminator (LF, CR, CRLF or U+2029), or
 // the text's end. A text ending with a terminator has no empty paragraph after it.
 size_t paragraphEnd(std::u16string_view text, size_t from) {
+    // Blocks without a terminator are passed at once, eight units to a vector, without a branch
+    // for each unit.
+    using Units = uint16_t __attribute__((vector_size(16)));
+    constexpr size_t kVector = sizeof(Units) / sizeof(char16_t);
+    constexpr size_t kBlock = 4 * kVector;
+    while (text.size() - from >= kBlock) {
+        Units found{};
+        for (size_t k = 0; k < kBlock; k += kVector) {
+            Units units;
+            std::memcpy(&units, text.data() + from + k, sizeof(units));
+            found |= reinterpret_cast<Units>((units == u'\n') | (units == u'\r') | (units == 0x2029));
+        }
+        uint64_t halves[2];
+        std::memcpy(halves, &found, sizeof(halves));
+        if ((halves[0] | halves[1]) != 0) break;
+        from += kBlock;
+    }
     for (size_t i = from; i < text.size(); ++i) {
         const char16_t c = text[i];
         if (c == u'\n' || c == 0x2029) return i + 1;

@@ -110,6 +110,19 @@ TEST(PlainBidi, leftToRightOnlyTextIsAllAtLevelZero) {
         EXPECT_FALSE(leftToRightOnly(text)) << bidiHex(text);
     }
     EXPECT_TRUE(leftToRightOnly(u"as\u200Bcii\u200Bcircu\uFEFFm 12\u0301"));
+    // Long texts, which are read in blocks of units: one right-to-left letter anywhere makes the
+    // text other, and units whose bits together reach past U+0590 are still left to right.
+    const std::u16string letters(150, u'a');
+    for (const size_t at : {0u, 1u, 31u, 32u, 33u, 63u, 64u, 127u, 128u, 149u}) {
+        std::u16string text = letters;
+        text[at] = u'\u05D0';
+        EXPECT_FALSE(leftToRightOnly(text)) << at;
+        text[at] = u'\u0580';
+        text[(at + 7) % text.size()] = u'\u0010';
+        EXPECT_TRUE(leftToRightOnly(text)) << at;
+        text[(at + 40) % text.size()] = u'\u202E';
+        EXPECT_FALSE(leftToRightOnly(text)) << at;
+    }
 }
 
 }  // namespace

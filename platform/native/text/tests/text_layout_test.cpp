@@ -76,6 +76,14 @@ TEST(TextLayout, ParagraphsAndForcedBreaks) {
     for (const auto& c : cases) {
         EXPECT_EQ(rangesOf(c.text, wide), c.lines) << utf8(c.text);
     }
+    // Terminators far into a paragraph, on either side of the blocks of units it is searched in.
+    for (const std::u16string terminator : {u"\n", u"\r\n", u"\r", u"\u2029"}) {
+        for (const size_t at : {0u, 30u, 31u, 32u, 33u, 63u, 64u, 95u, 200u}) {
+            const std::u16string text = std::u16string(at, u'a') + terminator + std::u16string(40, u'b');
+            const size_t next = at + terminator.size();
+            EXPECT_EQ(rangesOf(text, 1e9), (Ranges{{0, next}, {next, 40}})) << at << " " << utf8(terminator);
+        }
+    }
     TextLayout layout(AttributedString(u"ab\u2028cd\nef", attrs()), {{wide, 100}});
     ASSERT_NE(layout.fragment(0), nullptr);
     EXPECT_EQ(layout.fragment(0)->rangeInElement(), (TextRange{0, 6}));
