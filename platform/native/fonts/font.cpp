@@ -203,6 +203,7 @@ std::shared_ptr<const FontInstance> FontInstance::get(const std::shared_ptr<cons
         hb_font_set_var_coords_design(instance->font, coords.data(), static_cast<unsigned>(coords.size()));
     }
     hb_font_make_immutable(instance->font);
+    hb_font_get_h_extents(instance->font, &instance->hExtents);
     slot = instance;
     for (auto it = face.instances.begin(); it != face.instances.end();) {
         it = it->second.expired() ? face.instances.erase(it) : std::next(it);
@@ -278,23 +279,11 @@ double Font::harfBuzzToPoints() const {
     return state_->size / (static_cast<double>(unitsPerEm()) * harfBuzzSubunits);
 }
 
-double Font::ascent() const {
-    hb_font_extents_t extents{};
-    hb_font_get_h_extents(state_->instance->font, &extents);
-    return extents.ascender * harfBuzzToPoints();
-}
+double Font::ascent() const { return state_->instance->hExtents.ascender * harfBuzzToPoints(); }
 
-double Font::descent() const {
-    hb_font_extents_t extents{};
-    hb_font_get_h_extents(state_->instance->font, &extents);
-    return -extents.descender * harfBuzzToPoints();
-}
+double Font::descent() const { return -state_->instance->hExtents.descender * harfBuzzToPoints(); }
 
-double Font::leading() const {
-    hb_font_extents_t extents{};
-    hb_font_get_h_extents(state_->instance->font, &extents);
-    return extents.line_gap * harfBuzzToPoints();
-}
+double Font::leading() const { return state_->instance->hExtents.line_gap * harfBuzzToPoints(); }
 
 namespace {
 // sxHeight (offset 86) or sCapHeight (offset 88) of an OS/2 table of version 2 or later, MVAR applied.

@@ -99,6 +99,9 @@ struct FontInstance {
     std::vector<double> coordinates;  // every axis, 'fvar' order; empty for a static face
     std::optional<unsigned> namedInstance;
     hb_font_t* font = nullptr;
+    // The font's horizontal extents (ascender, descender, line gap) in HarfBuzz units, read once:
+    // the font is immutable, and every line laid out asks for them.
+    hb_font_extents_t hExtents{};
 
     mutable std::once_flag freeTypeOnce;
     mutable std::shared_ptr<const FreeTypeFace> freeType;

@@ -136,10 +136,12 @@ TEST(TextLayout, TrackingCountsTheGraphemeClustersOfIcu) {
         for (int32_t b = it->next(); b != icu::BreakIterator::DONE; b = it->next()) ++count;
         return count;
     };
-    for (const std::u16string text :
-         {u"a\u200B\u0301b", u"ab\uFEFF\u0301c", u"\u200B\u0301", u"a\u0301\u200Bb\uFEFFc", u"\u0301\u200B",
-          u"a\u200B", u"\uFEFF\u200D\u200Bx", u"a\u200D\u200B\U0001F44D\U0001F3FD\uFEFFb", u"e\u0301\u0302\uFEFF",
-          u"as\u200Bcii\u200Bcircu\uFEFFm", u"\u200B\u200B\uFEFF"}) {
+    for (const std::u16string& text : std::vector<std::u16string>{
+             u"a\u200B\u0301b", u"ab\uFEFF\u0301c", u"\u200B\u0301", u"a\u0301\u200Bb\uFEFFc", u"\u0301\u200B",
+             u"a\u200B", u"\uFEFF\u200D\u200Bx", u"a\u200D\u200B\U0001F44D\U0001F3FD\uFEFFb", u"e\u0301\u0302\uFEFF",
+             u"as\u200Bcii\u200Bcircu\uFEFFm", u"\u200B\u200B\uFEFF",
+             // marks first met far into plain text, and again after it
+             std::u16string(100, u'x') + u"e\u0301\u0302", u"e\u0301" + std::u16string(100, u'x') + u"a\u0308b"}) {
         SCOPED_TRACE(utf8(text));
         EXPECT_DOUBLE_EQ(width(text, 1) - width(text, std::nullopt), static_cast<double>(clusters(text)));
     }
