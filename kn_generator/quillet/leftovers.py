@@ -43,7 +43,10 @@ def _processRuns(pid):
 
 def _kind(name):
     """"file" or "folder" for the names of leftovers, else None; the process id a folder names."""
-    if ".pdf" not in name and not name.startswith(_DRAWING_FOLDER_START):
+    # A grid PDF's name (and its write's) holds two spaces, between its ids and its index: other PDFs
+    # in the folder are told apart without the patterns, which cost more to make than the sweep.
+    isFolderName = name.startswith(_DRAWING_FOLDER_START)
+    if not isFolderName and (".pdf" not in name or name.count(" ") != 2):
         return None, None
     gridPDF, gridPDFBeingWritten, drawingFolder = _patterns()
     if gridPDF.fullmatch(name) or gridPDFBeingWritten.fullmatch(name):
