@@ -8,10 +8,15 @@ import os
 
 from .pipeline import Q, labelsSizeInPoints, standardMargin
 
-try:
-    from AppKit import NSDragOperationCopy
-except ImportError:  # pragma: no cover - every AppKit has it
-    NSDragOperationCopy = 1
+
+def _dragOperationCopy():
+    """AppKit's copy operation of a drop, imported by the first drop rather than when the engine starts."""
+    try:
+        from AppKit import NSDragOperationCopy
+    except ImportError:  # pragma: no cover - every AppKit has it
+        return 1
+    return NSDragOperationCopy
+
 
 __all__ = [
     "makeProof",
@@ -452,9 +457,10 @@ def UI_listSelfDropCallbackV2(self=None, sender=None, dropInfo=None, sourceList=
         print("Provide a refresh function attr on the list")
         return None
     isProposal = dropInfo.get("isProposal")
-    isCopy = dropInfo.get("operation") == NSDragOperationCopy
+    copyOperation = _dragOperationCopy()
+    isCopy = dropInfo.get("operation") == copyOperation
     if movesAndCopies:
-        sender._selfDropSettings["operation"] = NSDragOperationCopy if isCopy else sender.defaultSelfDropOperation
+        sender._selfDropSettings["operation"] = copyOperation if isCopy else sender.defaultSelfDropOperation
     copying = isCopy and allowCopy
     if not copying and not allowMove:
         # Neither a permitted copy nor a move: nothing would be done, so the drop is not offered.
