@@ -1,10 +1,14 @@
 """The NSLocale stand-in: the process locale read from the environment and the C library's data."""
+import json
 import os
+import subprocess
+import sys
 
 import pytest
 
 import AppKit
 from AppKit import _locale
+from conftest import PLATFORM_PYTHON
 
 
 @pytest.mark.parametrize(
@@ -84,3 +88,30 @@ def testStandInsOfTheFontEditorsAreNotReachable():
     assert importlib.util.find_spec("GlyphsApp") is None
     assert importlib.util.find_spec("mojo") is None
     assert os.path.join("platform", "editors") not in " ".join(map(str, __import__("sys").path))
+
+
+def testAppKitGivesItsOtherNamesWhenTheyAreAskedFor():
+    # A fresh interpreter: importing the package brings the locale alone; every listed name is then
+    # the one of its own module, `import *` gives them all and a name the bridge lacks is refused.
+    code = (
+        "import json, sys\n"
+        "import AppKit\n"
+        "loaded = sorted(m for m in sys.modules if m.split('.')[0] in ('AppKit', 'Foundation'))\n"
+        "from AppKit import _bundle, _date, _interface\n"
+        "from Foundation import NSURL\n"
+        "homes = {'NSLocale': AppKit._locale, 'NSDate': _date, 'NSBundle': _bundle, 'NSRunningApplication': _bundle}\n"
+        "same = all(getattr(AppKit, n) is (NSURL if n == 'NSURL' else getattr(homes.get(n, _interface), n)) for n in AppKit.__all__)\n"
+        "star = {}\n"
+        "exec('from AppKit import *', star)\n"
+        "try:\n"
+        "    AppKit.NSNoSuchName\n"
+        "    refused = False\n"
+        "except AttributeError:\n"
+        "    refused = True\n"
+        "print(json.dumps([loaded, same, set(AppKit.__all__) <= set(star), 'NSColor' in AppKit.__all__, 'NSColor' in dir(AppKit), refused]))\n"
+    )
+    environment = {key: value for key, value in os.environ.items() if key != "PYTHONPATH"}
+    environment.update(PYTHONPATH=PLATFORM_PYTHON, PYTHONDONTWRITEBYTECODE="1")
+    result = subprocess.run([sys.executable, "-c", code], env=environment, capture_output=True, text=True, timeout=60)
+    assert result.returncode == 0, result.stderr
+    assert json.loads(result.stdout) == [["AppKit", "AppKit._locale"], True, True, True, True, True]
