@@ -131,7 +131,7 @@ void engineLaterCall(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(engineFirstCall)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(engineFirstCall)->Unit(benchmark::kMillisecond)->Iterations(11);
 BENCHMARK(engineLaterCall)->Unit(benchmark::kMillisecond)->Iterations(201);
 
 int main(int argc, char** argv) {

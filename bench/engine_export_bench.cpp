@@ -130,5 +130,5 @@ void engineExportFiftyPages(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(engineExportSample)->Unit(benchmark::kMillisecond)->Iterations(7);
-BENCHMARK(engineExportFiftyPages)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(engineExportSample)->Unit(benchmark::kMillisecond)->Iterations(11);
+BENCHMARK(engineExportFiftyPages)->Unit(benchmark::kMillisecond)->Iterations(11);

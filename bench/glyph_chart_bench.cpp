@@ -153,7 +153,7 @@ void glyphChartNotoSansCJKPer1000Glyphs(benchmark::State& state) {
     glyphChart(state, "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 150);
 }
 
-BENCHMARK(glyphChartDejaVuSansPer1000Glyphs)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(glyphChartDejaVuSansPer1000Glyphs)->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(glyphChartNotoSansCJKPer1000Glyphs)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -184,6 +184,6 @@ void BM_LayoutEngineExport(benchmark::State& state) {
     state.counters["wall ms per 50 pages"] = pagesPerExport > 0 ? kn::bench::median(oursWall) * 50 / pagesPerExport : 0;
     fs::remove_all(folder);
 }
-BENCHMARK(BM_LayoutEngineExport)->Unit(benchmark::kMillisecond)->Iterations(7)->UseRealTime();
+BENCHMARK(BM_LayoutEngineExport)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
 
 }  // namespace

@@ -165,7 +165,7 @@ void layoutParagraphsMixed(benchmark::State& state) { layout(state, true, true);
     BENCHMARK(function)->Arg(1000)->Iterations(301)->Unit(benchmark::kMillisecond);           \
     BENCHMARK(function)->Arg(10000)->Iterations(41)->Unit(benchmark::kMillisecond);           \
     BENCHMARK(function)->Arg(100000)->Iterations(9)->Unit(benchmark::kMillisecond);           \
-    BENCHMARK(function)->Arg(1000000)->Iterations(5)->Unit(benchmark::kMillisecond)
+    BENCHMARK(function)->Arg(1000000)->Iterations(9)->Unit(benchmark::kMillisecond)
 KN_LAYOUT_SIZES(layoutOneParagraphLatin);
 KN_LAYOUT_SIZES(layoutOneParagraphMixed);
 KN_LAYOUT_SIZES(layoutParagraphsLatin);
