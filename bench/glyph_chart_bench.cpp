@@ -154,6 +154,6 @@ void glyphChartNotoSansCJKPer1000Glyphs(benchmark::State& state) {
 }
 
 BENCHMARK(glyphChartDejaVuSansPer1000Glyphs)->Unit(benchmark::kMillisecond)->Iterations(9);
-BENCHMARK(glyphChartNotoSansCJKPer1000Glyphs)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(glyphChartNotoSansCJKPer1000Glyphs)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
