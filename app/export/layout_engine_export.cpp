@@ -133,7 +133,8 @@ int64_t drawTextPages(const ExportPageContext& context, const ProofSection& sect
         notes.add(section, "the section could not be laid out and is left out.");
         return 0;
     }
-    const auto facts = section_left_out::whatTheTextLeavesOut(section, defaultStyle, activeFonts);
+    const std::u16string text = ilr::displayText(section);
+    const auto facts = section_left_out::whatTheTextLeavesOut(section, text, defaultStyle, activeFonts);
     for (const auto& fact : facts) notes.add(section, fact);
     // Pagination and drawing lay the same texts out: what the one shapes, the other finds. The
     // shaped text is let go of with the section.
@@ -145,7 +146,7 @@ int64_t drawTextPages(const ExportPageContext& context, const ProofSection& sect
     const bool textLeftOutWhole = std::any_of(facts.begin(), facts.end(), [&](const auto& fact) {
         return fact.wholeFont && section.layout() != LayoutType::styleComparison;
     });
-    if (!textLeftOutWhole && section_left_out::showsText(ilr::displayText(section)) &&
+    if (!textLeftOutWhole && section_left_out::showsText(text) &&
         section_left_out::pagesShowNoText(result.pages)) {
         notes.add(section, section_left_out::cannotFitNote());
     }

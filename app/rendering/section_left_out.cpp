@@ -21,8 +21,12 @@ std::string fontName(const ProofFont& font) {
 
 std::vector<Note> whatTheTextLeavesOut(const ProofSection& section, const ProofFont& defaultStyle,
                                        const std::vector<ProofFont>& activeFonts) {
+    return whatTheTextLeavesOut(section, ilr::displayText(section), defaultStyle, activeFonts);
+}
+
+std::vector<Note> whatTheTextLeavesOut(const ProofSection& section, std::u16string_view text,
+                                       const ProofFont& defaultStyle, const std::vector<ProofFont>& activeFonts) {
     std::vector<Note> notes;
-    const std::u16string text = ilr::displayText(section);
     if (text.empty()) return notes;
     const auto sizes = section.fontSizeValues();
     const double pointSize = sizes.empty() ? 12 : sizes.front();

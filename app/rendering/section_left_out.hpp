@@ -34,6 +34,9 @@ std::string fontName(const ProofFont& font);
 // of a style comparison.
 std::vector<Note> whatTheTextLeavesOut(const ProofSection& section, const ProofFont& defaultStyle,
                                        const std::vector<ProofFont>& activeFonts);
+// The same for the section's display text, made once by a caller that also reads it.
+std::vector<Note> whatTheTextLeavesOut(const ProofSection& section, std::u16string_view text,
+                                       const ProofFont& defaultStyle, const std::vector<ProofFont>& activeFonts);
 
 // Whether laid-out pages show any of a text that has something to show; pages that show none of it
 // (every line taller or every glyph wider than the frame) give the cannot-fit note.

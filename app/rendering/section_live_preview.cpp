@@ -70,11 +70,12 @@ void SectionLivePreview::render(const SectionLivePreviewInputs& inputs, std::sto
         });
         std::optional<RenderedPreview> outcome;
         if (!result.pages.empty() && !stop.stop_requested()) {
-            auto leftOut = section_left_out::whatTheTextLeavesOut(section, font, available);
+            const std::u16string text = ilr::displayText(section);
+            auto leftOut = section_left_out::whatTheTextLeavesOut(section, text, font, available);
             const bool textLeftOutWhole = std::any_of(leftOut.begin(), leftOut.end(), [&](const auto& note) {
                 return note.wholeFont && section.layout() != LayoutType::styleComparison;
             });
-            if (!textLeftOutWhole && section_left_out::showsText(ilr::displayText(section)) &&
+            if (!textLeftOutWhole && section_left_out::showsText(text) &&
                 section_left_out::pagesShowNoText(result.pages)) {
                 leftOut.push_back(section_left_out::cannotFitNote());
             }

@@ -50,6 +50,10 @@ OutputFile::OutputFile(std::filesystem::path destination) : destination_(std::mo
         std::filesystem::remove(temporary_, ec);
         throw GraphicsError(GraphicsErrorCode::cannotCreateFile);
     }
+    // A document arrives in many small writes: a buffer larger than the standard one makes a few
+    // system calls of them instead of one for every few kilobytes.
+    buffer_ = std::make_unique<char[]>(kBufferBytes);
+    std::setvbuf(file_, buffer_.get(), _IOFBF, kBufferBytes);
 }
 
 OutputFile::~OutputFile() { discard(); }

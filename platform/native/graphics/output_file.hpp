@@ -5,6 +5,7 @@
 // (0666 less the umask); a file that is replaced keeps its own.
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include <cairo.h>
 
@@ -28,6 +29,8 @@ public:
 private:
     std::filesystem::path destination_;
     std::filesystem::path temporary_;
+    static constexpr size_t kBufferBytes = size_t{1} << 16;
+    std::unique_ptr<char[]> buffer_;  // the file's buffer: outlives file_, which is closed first
     std::FILE* file_ = nullptr;
     bool failed_ = false;
 };

@@ -25,11 +25,11 @@ bool validPageSize(Size size) {
 
 // The bytes of the process's memory that are resident now, 0 when they cannot be read.
 size_t residentBytes() {
-    const int file = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    // Opened once: each read from its start gives the figures of the moment.
+    static const int file = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
     if (file < 0) return 0;
     char text[128];
-    const ssize_t length = ::read(file, text, sizeof text - 1);
-    ::close(file);
+    const ssize_t length = ::pread(file, text, sizeof text - 1, 0);
     if (length <= 0) return 0;
     text[length] = '\0';
     // "size resident shared ...", in pages.

@@ -35,7 +35,7 @@ constexpr uint8_t kUnsafe = 64;   // breaking before this cluster changes the sh
 constexpr size_t kChunkLength = 2048;
 // A layout that only measures shapes its items in pieces of about this many code units, as far as
 // its lines reach (see ParagraphOptions::glyphs).
-constexpr size_t kMeasuringPiece = 256;
+constexpr size_t kMeasuringPiece = 128;
 // Chunks at least this long find out whether their fonts map whole blocks of characters.
 constexpr size_t kBlockMappedChunk = 1024;
 constexpr size_t kShapingContext = 8;  // code units of context before a piece shaped on its own
