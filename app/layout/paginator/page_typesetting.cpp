@@ -124,15 +124,30 @@ private:
             const auto* text = slotText(style, content_);
             return text ? text->attributedString.get() : nullptr;
         });
+        // Each slot's text as far as the page can need it, as on the continuation pages.
         std::vector<Entry> entries;
-        for (const auto& frame : frameList) {
-            const auto* style = config_.textBoxStyles.find(frame.slot);
-            if (!style) continue;
-            const auto* processed = slotText(*style, content_);
-            if (!processed) continue;
-            const auto result =
-                engine_.typeset(*processed->attributedString, frame.frame.size, lineLimit_, style->writingDirection);
-            entries.push_back({frame, style, processed, result});
+        while (true) {
+            entries.clear();
+            bool enough = true;
+            for (const auto& frame : frameList) {
+                const auto* style = config_.textBoxStyles.find(frame.slot);
+                if (!style) continue;
+                const auto* processed = slotText(*style, content_);
+                if (!processed) continue;
+                const auto& whole = *processed->attributedString;
+                const auto window = windowOf(whole, 0);
+                const auto windowLength = static_cast<int64_t>(window.length());
+                const auto result = windowLength == static_cast<int64_t>(whole.length())
+                                        ? engine_.typeset(whole, frame.frame.size, lineLimit_, style->writingDirection)
+                                        : engine_.typeset(window, frame.frame.size, lineLimit_, style->writingDirection);
+                if (windowLength < static_cast<int64_t>(whole.length()) &&
+                    result.layoutEndIndex > windowLength - remainderWindow_ / 4) {
+                    enough = false;
+                }
+                entries.push_back({frame, style, processed, result});
+            }
+            if (enough) break;
+            remainderWindow_ *= 2;
         }
         std::optional<int64_t> common;
         if (config_.consistentEnding.enabled) {
@@ -165,15 +180,7 @@ private:
             TypesettingResult result;
         };
         // What a slot has left, as far as a page can need it (see remainderWindow_).
-        auto remainder = [this](const SlotOverflow& o) {
-            const auto& whole = *o.remainingContent->attributedString;
-            const auto length = static_cast<int64_t>(whole.length());
-            const auto start = std::clamp<int64_t>(o.startIndex, 0, length);
-            auto end = std::min(length, start + remainderWindow_);
-            // Never between the two halves of a surrogate pair.
-            if (end < length && end > start && isLeadingSurrogate(whole.string()[static_cast<size_t>(end - 1)])) --end;
-            return whole.substring({static_cast<size_t>(start), static_cast<size_t>(end - start)});
-        };
+        auto remainder = [this](const SlotOverflow& o) { return windowOf(*o.remainingContent->attributedString, o.startIndex); };
         std::vector<text::AttributedString> measuring;  // kept alive while the frames are measured
         std::vector<SlotFrame> frameList;
         std::vector<Entry> entries;
@@ -254,6 +261,16 @@ private:
         return guardProgress(next, overflow);
     }
 
+    // The text from `start` on, as far as a page can need it (see remainderWindow_).
+    text::AttributedString windowOf(const text::AttributedString& whole, int64_t start) const {
+        const auto length = static_cast<int64_t>(whole.length());
+        start = std::clamp<int64_t>(start, 0, length);
+        auto end = std::min(length, start + remainderWindow_);
+        // Never between the two halves of a surrogate pair.
+        if (end < length && end > start && isLeadingSurrogate(whole.string()[static_cast<size_t>(end - 1)])) --end;
+        return whole.substring({static_cast<size_t>(start), static_cast<size_t>(end - start)});
+    }
+
     // Another page only when some slot got further on the page just made; otherwise the carry would
     // never end (a frame lower than one line), so what is left is dropped.
     static OverflowTable guardProgress(const OverflowTable& next, const OverflowTable& previous) {
@@ -275,7 +292,7 @@ private:
     bool columnsFitted_ = false;
     int64_t lineLimit_ = 0;
     bool carries_ = false;
-    // How much of a slot's remaining text a continuation page takes to lay out, in UTF-16 units:
+    // How much of a slot's remaining text a page takes to lay out, in UTF-16 units:
     // doubled (never shrunk) whenever a page's lines come near its end, so that it stays near what
     // the pages need. Taking all of a long document's rest for each page would make the time grow
     // with the square of its length; it starts small because the text a page is given is read
