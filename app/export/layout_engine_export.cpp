@@ -133,7 +133,8 @@ int64_t drawTextPages(const ExportPageContext& context, const ProofSection& sect
         notes.add(section, "the section could not be laid out and is left out.");
         return 0;
     }
-    const std::u16string text = ilr::displayText(section);
+    // The section's display text, as its layout content keeps it.
+    const std::u16string& text = request->second.originalText();
     const auto facts = section_left_out::whatTheTextLeavesOut(section, text, defaultStyle, activeFonts);
     for (const auto& fact : facts) notes.add(section, fact);
     // Pagination and drawing lay the same texts out: what the one shapes, the other finds. The

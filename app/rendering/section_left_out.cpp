@@ -19,11 +19,6 @@ std::string fontName(const ProofFont& font) {
     return style.empty() ? family : family + " " + style;
 }
 
-std::vector<Note> whatTheTextLeavesOut(const ProofSection& section, const ProofFont& defaultStyle,
-                                       const std::vector<ProofFont>& activeFonts) {
-    return whatTheTextLeavesOut(section, ilr::displayText(section), defaultStyle, activeFonts);
-}
-
 std::vector<Note> whatTheTextLeavesOut(const ProofSection& section, std::u16string_view text,
                                        const ProofFont& defaultStyle, const std::vector<ProofFont>& activeFonts) {
     std::vector<Note> notes;

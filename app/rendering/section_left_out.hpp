@@ -31,10 +31,8 @@ inline constexpr const char* cannotFitMessage = "The font size or line height is
 std::string fontName(const ProofFont& font);
 
 // What the text of a text section leaves out in its fonts: the default font, or every active font
-// of a style comparison.
-std::vector<Note> whatTheTextLeavesOut(const ProofSection& section, const ProofFont& defaultStyle,
-                                       const std::vector<ProofFont>& activeFonts);
-// The same for the section's display text, made once by a caller that also reads it.
+// of a style comparison. The text is the section's display text, as its layout content keeps it
+// (LayoutContent::originalText).
 std::vector<Note> whatTheTextLeavesOut(const ProofSection& section, std::u16string_view text,
                                        const ProofFont& defaultStyle, const std::vector<ProofFont>& activeFonts);
 

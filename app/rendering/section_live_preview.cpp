@@ -70,7 +70,7 @@ void SectionLivePreview::render(const SectionLivePreviewInputs& inputs, std::sto
         });
         std::optional<RenderedPreview> outcome;
         if (!result.pages.empty() && !stop.stop_requested()) {
-            const std::u16string text = ilr::displayText(section);
+            const std::u16string& text = shared->second.originalText();
             auto leftOut = section_left_out::whatTheTextLeavesOut(section, text, font, available);
             const bool textLeftOutWhole = std::any_of(leftOut.begin(), leftOut.end(), [&](const auto& note) {
                 return note.wholeFont && section.layout() != LayoutType::styleComparison;

@@ -135,13 +135,12 @@ private:
                 const auto* processed = slotText(*style, content_);
                 if (!processed) continue;
                 const auto& whole = *processed->attributedString;
-                const auto window = windowOf(whole, 0);
-                const auto windowLength = static_cast<int64_t>(window.length());
-                const auto result = windowLength == static_cast<int64_t>(whole.length())
-                                        ? engine_.typeset(whole, frame.frame.size, lineLimit_, style->writingDirection)
-                                        : engine_.typeset(window, frame.frame.size, lineLimit_, style->writingDirection);
-                if (windowLength < static_cast<int64_t>(whole.length()) &&
-                    result.layoutEndIndex > windowLength - remainderWindow_ / 4) {
+                // A text the window holds whole is laid out as it is, without a copy.
+                const bool windowed = static_cast<int64_t>(whole.length()) > remainderWindow_;
+                const auto window = windowed ? windowOf(whole, 0) : text::AttributedString();
+                const auto& shown = windowed ? window : whole;
+                const auto result = engine_.typeset(shown, frame.frame.size, lineLimit_, style->writingDirection);
+                if (windowed && result.layoutEndIndex > static_cast<int64_t>(shown.length()) - remainderWindow_ / 4) {
                     enough = false;
                 }
                 entries.push_back({frame, style, processed, result});

@@ -914,11 +914,6 @@ size_t ParagraphLayout::nextLineBreak() {
         breaks_.push_back({static_cast<uint32_t>(n), true});
         return n;
     }
-    if (spaceBreaks_) {
-        lineBreakAt_ = nextSpaceBreak(text_, lineBreakAt_);
-        breaks_.push_back({static_cast<uint32_t>(lineBreakAt_), lineBreakAt_ >= n});
-        return lineBreakAt_;
-    }
     const int32_t b = lineBreaks_ ? lineBreaks_->next() : icu::BreakIterator::DONE;
     if (b == icu::BreakIterator::DONE || static_cast<size_t>(b) >= n) {
         lineBreakAt_ = n;

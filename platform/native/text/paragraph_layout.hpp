@@ -157,7 +157,9 @@ private:
     };
 
     void shapeChunk();
-    size_t nextLineBreak();  // records the next break opportunity; the paragraph's end when none is left
+    // Records the line break iterator's next break opportunity (nextLineBreaks finds the breaks of
+    // text that breaks at spaces only); the paragraph's end when none is left.
+    size_t nextLineBreak();
     // Records break opportunities up to the first past `through` and answers the last one recorded
     // (the paragraph's end when none is left, lineBreakAt_ when none was needed).
     size_t nextLineBreaks(size_t through);
