@@ -381,14 +381,15 @@ void DesignAttributeContainer::encode(Encoder& encoder, std::optional<LayoutType
     static const std::set<Kind> none;
     const auto& multiple = layout ? layout_type::lexicon(*layout).multipleValueAttributes : none;
     const auto& alwaysArray = layout ? layout_type::lexicon(*layout).attributesAlwaysEncodedAsArray : none;
-    const bool forEngine = coding_user_info::encodeForProofGen(encoder.userInfo());
 
-    // How a list of values is written: collapsed in place, or as a plain array under a key.
+    // How a list of values is written: collapsed in place, or as a plain array under a key. The
+    // proof engine is given every value too: it draws each row or style at its own size and
+    // tracking, which its labels name.
     enum class ListForm { collapsed, array, legacyArray };
     auto listForm = [&](Kind kind, size_t count) {
         if (!multiple.contains(kind)) return ListForm::collapsed;
         if (alwaysArray.contains(kind)) return ListForm::legacyArray;
-        if (count <= 1 || forEngine) return ListForm::collapsed;
+        if (count <= 1) return ListForm::collapsed;
         return ListForm::array;
     };
 

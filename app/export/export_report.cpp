@@ -34,9 +34,15 @@ std::string engineLeftOutSummary(const std::vector<ProofGenResult>& results, std
     const auto merged = export_completion::merged(removed);
     const size_t characters = merged.missingCharacters.size() + merged.invalidlyEmptyCharacters.size();
     if (characters) {
-        std::string list;
-        for (const auto code : merged.missingCharacters) list += (list.empty() ? "" : " ") + unicode::utf8(static_cast<char32_t>(code));
-        if (!list.empty()) addOnce(details, "Characters the fonts cannot show are left out: " + list);
+        const auto listed = [](const auto& codes) {
+            std::string list;
+            for (const auto code : codes) list += (list.empty() ? "" : " ") + unicode::utf8(static_cast<char32_t>(code));
+            return list;
+        };
+        const std::string missing = listed(merged.missingCharacters);
+        if (!missing.empty()) addOnce(details, "Characters the fonts cannot show are left out: " + missing);
+        const std::string empty = listed(merged.invalidlyEmptyCharacters);
+        if (!empty.empty()) addOnce(details, "Characters whose glyphs in the fonts are empty are left out: " + empty);
         return counted(characters, "character", "characters") + " left out";
     }
     if (!details.empty()) return counted(details.size(), "note", "notes") + " on what is left out";

@@ -445,8 +445,11 @@ void ProofSection::prepareForExport(bool useProofEngine) {
         if (options.activateOTCapitalSpacing) turnOn(features, OpenTypeFeatureTag::cpsp);
         design.setOpenType(features);
     }
+    // The proof engine's own default alignment is left: a script-based alignment, stored or the
+    // default, is given to it as such, and it sets each paragraph from the side its script starts
+    // it (a right-to-left paragraph ends at the right margin, as in the application's engine).
     if (useProofEngine && design.textAlign() == KNTextAlignment::scriptBased) {
-        design.set(DesignAttributeValue::make<Kind::textAlign>(KNTextAlignment::left));
+        design.set(DesignAttributeValue::make<Kind::textAlign>(KNTextAlignment::scriptBased));
     }
 }
 

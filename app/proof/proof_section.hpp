@@ -100,10 +100,10 @@ public:
 
     // The section as an export reads it: a document or all-glyphs recipe becomes a text input of
     // its text (empty without one); an uppercase change turns on the case-sensitive forms and
-    // capital spacing its options ask for. For the proof engine, which applies no case change or
-    // script-based alignment of its own, a case change is carried out on the text (in the locale
-    // of the section's language; glyph names keep their case) and a script-based alignment
-    // becomes left.
+    // capital spacing its options ask for. For the proof engine, which applies no case change of
+    // its own and whose default alignment is left, a case change is carried out on the text (in
+    // the locale of the section's language; glyph names keep their case) and a script-based
+    // alignment, stored or the default, is stored as such.
     void prepareForExport(bool useProofEngine);
 
     // The sections of the text documents and images among the files, in their order (other files

@@ -45,10 +45,21 @@ std::vector<Note> whatTheTextLeavesOut(const ProofSection& section, std::u16stri
                              dropped.occurrences, true, false});
             continue;
         }
-        std::string characters;
-        for (const char32_t c : dropped.characters) characters += (characters.empty() ? "" : " ") + unicode::utf8(c);
-        notes.push_back({"characters the font " + fontName(font) + " cannot show are left out: " + characters,
-                         dropped.occurrences, false, false});
+        // Characters the font has no glyph for, and characters whose glyph in it is empty: two facts.
+        std::string missing;
+        std::string empty;
+        for (const char32_t c : dropped.characters) {
+            std::string& list = dropped.emptyGlyphCharacters.find(c) == std::u32string::npos ? missing : empty;
+            list += (list.empty() ? "" : " ") + unicode::utf8(c);
+        }
+        if (!missing.empty()) {
+            notes.push_back({"characters the font " + fontName(font) + " cannot show are left out: " + missing,
+                             dropped.occurrences - dropped.emptyGlyphOccurrences, false, false});
+        }
+        if (!empty.empty()) {
+            notes.push_back({"characters whose glyphs in the font " + fontName(font) + " are empty are left out: " + empty,
+                             dropped.emptyGlyphOccurrences, false, false});
+        }
     }
     return notes;
 }

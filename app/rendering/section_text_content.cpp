@@ -406,7 +406,14 @@ DroppedCharacters droppedCharacters(std::u16string_view text, const ProofFont& f
             ++offset;
         }
         ++dropped.occurrences;
-        if (dropped.characters.find(scalar) == std::u32string::npos) dropped.characters.push_back(scalar);
+        const bool known = dropped.characters.find(scalar) != std::u32string::npos;
+        if (!known) dropped.characters.push_back(scalar);
+        // A character the font maps to a glyph was dropped for its empty glyph.
+        const auto name = lexicon->characterMap.glyphNameFor(scalar);
+        if (name && lexicon->characterMap.glyphNamed(*name)) {
+            ++dropped.emptyGlyphOccurrences;
+            if (!known) dropped.emptyGlyphCharacters.push_back(scalar);
+        }
     }
     dropped.nothingLeft = !dropped.characters.empty() && showsSomething(text) && !showsSomething(processed->text);
     return dropped;

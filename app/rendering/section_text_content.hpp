@@ -70,10 +70,13 @@ LayoutContent repeatedContent(std::u16string text, const std::vector<ContentEntr
                               double pointSize, bool keepEmptyRows = false);
 // What processing a text for a font leaves out: each character dropped, once, in text order, and
 // whether nothing but white space remains of a text that had more. Empty when the font gives no
-// lexicon (its text is then shown unchanged).
+// lexicon (its text is then shown unchanged). The characters the font has a glyph for, whose glyph
+// is empty (removed as asked), are kept apart from those it has no glyph for.
 struct DroppedCharacters {
-    std::u32string characters;
-    size_t occurrences = 0;  // how many characters of the text are dropped, repeats counted
+    std::u32string characters;             // every character dropped
+    std::u32string emptyGlyphCharacters;   // those of them whose glyph in the font is empty
+    size_t occurrences = 0;                // how many characters of the text are dropped, repeats counted
+    size_t emptyGlyphOccurrences = 0;      // how many of them have an empty glyph
     bool nothingLeft = false;
 };
 DroppedCharacters droppedCharacters(std::u16string_view text, const ProofFont& font, bool removeEmptyGlyphs,

@@ -6,7 +6,8 @@ import copy
 import os
 
 from .pipeline import EngineNamespace, labelsSizeInPoints
-from .textlayouts import _AUTO_ROW_QUANTITY, _NO_LINE_LIMIT, _UNWRAPPED_WIDTH, _isNumber, applyKernRule, drawOverviewLabels, labelledState, plainTextLength
+from .textlayouts import (_AUTO_ROW_QUANTITY, _NO_LINE_LIMIT, _UNWRAPPED_WIDTH, _isNumber, applyKernRule, drawingAlignment,
+                          drawOverviewLabels, labelledState, plainTextLength, valueAt, valuesOf)
 
 Q = EngineNamespace(__package__)
 
@@ -34,12 +35,10 @@ def _inlineLabel(index, fontInfoInlineLabels, labels):
     return " ".join(component for component in components if component)
 
 
-def _additionalLeading(fontLexicon, absoluteFontPath, design, variations=None):
+def _additionalLeading(fontLexicon, absoluteFontPath, ptSize, thisLineHeight, variations=None):
     """The part of a two-line sample of the font's first character that whole line heights do not
     account for; None for a font without characters."""
     with Q.savedState():
-        ptSize = design["fontSize"].getValueForUnit("pt")
-        thisLineHeight = ptSize * design["lineHeight"]
         Q.selectFont(absoluteFontPath, ptSize, variations)
         Q.lineHeight(thisLineHeight)
         characterOrder = fontLexicon.characterOrder
@@ -65,6 +64,10 @@ def newConfigs(content, design, labels, sectionIndex, proofData, showInlineLabel
     removeEmptyGlyphs = Q.getElementSafely(removeEmptyGlyphsPerSection, sectionIndex, fallback=None)
     fontBinaries = Q.getTempData(proofData, "fontBinaries") or {}
     fontVariations = Q.getTempData(proofData, "activeFontVariations") or []
+    # One font size and tracking value for every style, or one a style in the order of the styles
+    # (the last one for the styles past the end of its list), as the labels name them.
+    fontSizes = valuesOf(design["fontSize"])
+    trackingValues = valuesOf(design["tracking"])
     configs = []
     for thisIndex, thisFontPath in enumerate(fontPaths):
         thisConfig = {"completed": False}
@@ -75,6 +78,9 @@ def newConfigs(content, design, labels, sectionIndex, proofData, showInlineLabel
         thisConfig["fontPath"] = absoluteFontPath
         thisConfig["fontVariations"] = Q.getElementSafely(fontVariations, thisIndex, fallback=None) or {}
         thisConfig["upm"] = thisFontLexicon.upm
+        thisConfig["ptSize"] = valueAt(fontSizes, thisIndex, Q.designAttributesLexicon["fontSize"]["default"]).getValueForUnit("pt")
+        thisConfig["lineHeight"] = thisConfig["ptSize"] * design["lineHeight"]
+        thisConfig["trackingPerSB"] = valueAt(trackingValues, thisIndex, 0)
         thisConfig["fontHasTheseOpenTypeFeatures"] = thisFontLexicon.openTypeFeatures
         thisConfig["thereAreInlineLabels"] = showInlineLabels
         thisConfig["labelContent"] = _inlineLabel(thisIndex, fontInfoInlineLabels, labels) if showInlineLabels else None
@@ -92,7 +98,8 @@ def newConfigs(content, design, labels, sectionIndex, proofData, showInlineLabel
             if not processedContent:
                 processedContent = " "
         thisConfig["processedContent"] = processedContent
-        additionalLeading = _additionalLeading(thisFontLexicon, absoluteFontPath, design, thisConfig["fontVariations"])
+        additionalLeading = _additionalLeading(thisFontLexicon, absoluteFontPath, thisConfig["ptSize"], thisConfig["lineHeight"],
+                                               thisConfig["fontVariations"])
         if additionalLeading is None:
             print("The font " + str(thisFontLexicon.familyName) + " " + str(thisFontLexicon.styleName) + " must have at least one character.")
             return None
@@ -133,14 +140,11 @@ def _comparisonFrame(configs, design, labels, proofData, rows):
     f = ComparisonFrame()
     if rows:
         f.rowQuantity = design["rowQuantity"]
-    f.textAlign = design["textAlign"]
-    f.ptSize = design["fontSize"].getValueForUnit("pt")
+    f.textAlign = drawingAlignment(design["textAlign"])
     f.lineHeightRatio = design["lineHeight"]
-    f.thisLineHeight = f.ptSize * f.lineHeightRatio
     if not rows:
         f.columnQuantity = design.get("columnQuantity")
     f.yPosDesignAttr = design["yPosition"]
-    f.trackingPerSB = design["tracking"]
     f.useHyphenation = design["hyphenation"]
     f.openType = design["openType"]
     f.language = design["language"]
@@ -160,9 +164,7 @@ def _comparisonFrame(configs, design, labels, proofData, rows):
         f.effectiveRowQuantity = f.rowQuantity if _isNumber(f.rowQuantity) and f.rowQuantity > 0 else _AUTO_ROW_QUANTITY
     f.labelsPtSize = labelsSizeInPoints(proofData)
     if rows:
-        f.spaceBetweenLabelAndContent = Q.spaceBetweenInlineLabelsAndRowWithLineHeight(f.thisLineHeight) if f.showInlineLabels else 0
-        gutterHeightAddition = 14 if f.showInlineLabels else 16
-        f.gutterHeight = f.thisLineHeight * 0.2 + gutterHeightAddition
+        f.gutterHeightAddition = 14 if f.showInlineLabels else 16
     f.pgDims = Q.getTempData(proofData, "pgDims")
     f.footerMargin = Q.Measurebox(values={"in": 0.2, "mm": 5}, unitType="lengthLayout").getValueForUnit("pt")
     f.horizontalMargin = Q.standardMargin(proofData, inPoints=True)
@@ -203,22 +205,25 @@ def _comparisonFrame(configs, design, labels, proofData, rows):
     return f
 
 
-def _lineLimitHeight(f, additionalLeading):
+def _lineLimitHeight(f, thisConfig):
     lineLimit = f.lineLimit
+    thisLineHeight = thisConfig["lineHeight"]
     if not lineLimit or lineLimit < 1:
         return _NO_LINE_LIMIT
     if lineLimit == 1:
-        return f.thisLineHeight
-    return f.thisLineHeight * lineLimit + additionalLeading * (lineLimit - 1)
+        return thisLineHeight
+    return thisLineHeight * lineLimit + thisConfig["additionalLeading"] * (lineLimit - 1)
 
 
 def _setStyleText(f, thisConfig, widthToFill):
-    """Inside the caller's saved state: the style's font and the section's typography."""
-    Q.selectFont(thisConfig["fontPath"], f.ptSize, thisConfig.get("fontVariations"))
-    Q.lineHeight(f.thisLineHeight)
+    """Inside the caller's saved state: the style's font at its own size and tracking, and the
+    section's typography."""
+    ptSize = thisConfig["ptSize"]
+    Q.selectFont(thisConfig["fontPath"], ptSize, thisConfig.get("fontVariations"))
+    Q.lineHeight(thisConfig["lineHeight"])
     Q.hyphenation(f.useHyphenation)
-    Q.tracking(Q.trackingValuePerSideBearing(f.trackingPerSB, ptSize=f.ptSize, upm=thisConfig["upm"]))
-    Q.setTabsBasedOnPtSize(f.ptSize, widthToFill=widthToFill)
+    Q.tracking(Q.trackingValuePerSideBearing(thisConfig["trackingPerSB"], ptSize=ptSize, upm=thisConfig["upm"]))
+    Q.setTabsBasedOnPtSize(ptSize, widthToFill=widthToFill)
     Q.enableOTFeatures(
         featuresToEnable=f.openType,
         exportedFontDict={"path": thisConfig["fontPath"], "openTypeFeatures": thisConfig["fontHasTheseOpenTypeFeatures"]},
@@ -257,21 +262,26 @@ def LAYOUT_styleComparison_rows(configs, design, labels, proofData):
         contentExceedingPageCharacterLimit = processedContent[limit:]
         processedContent = processedContent[:limit]
         drawLabelRelativeToThisParagraphBox = None
-        textBoxHeightLimit = _lineLimitHeight(f, thisConfig["additionalLeading"])
+        textBoxHeightLimit = _lineLimitHeight(f, thisConfig)
         contentCannotFitMessage = _CANNOT_FIT_MESSAGE
-        if f.thisLineHeight > drawablePageArea[1]:
-            print("DEBUG: line height is greater than the page layout area", f.thisLineHeight, drawablePageArea[1])
+        thisLineHeight = thisConfig["lineHeight"]
+        if thisLineHeight > drawablePageArea[1]:
+            print("DEBUG: line height is greater than the page layout area", thisLineHeight, drawablePageArea[1])
             contentCannotFit = True
             continue
-        if f.thisLineHeight > remainingDrawablePageArea[1]:
+        if thisLineHeight > remainingDrawablePageArea[1]:
             continue
+        spaceBetweenLabelAndContent = Q.spaceBetweenInlineLabelsAndRowWithLineHeight(thisLineHeight) if f.showInlineLabels else 0
         thisLabelSize = (0, 0)
         if f.showInlineLabels and labelContent:
             with Q.savedState():
                 labelledState(proofData, f.labelsPtSize)
                 thisLabelSize = Q.textSize(labelContent, align=f.textAlign, width=drawablePageArea[0])
-        thisGutter = f.gutterHeight if index > 0 else 0
-        potential = (remainingDrawablePageArea[0], remainingDrawablePageArea[1] - thisGutter - f.spaceBetweenLabelAndContent - thisLabelSize[1])
+        # The gap above a row follows the smaller of its own line height and the row's above it.
+        thisGutter = 0
+        if index > 0:
+            thisGutter = min(configs[index - 1]["lineHeight"], thisLineHeight) * 0.2 + f.gutterHeightAddition
+        potential = (remainingDrawablePageArea[0], remainingDrawablePageArea[1] - thisGutter - spaceBetweenLabelAndContent - thisLabelSize[1])
         breakAfterThisConfig = False
         with Q.savedState():
             _setStyleText(f, thisConfig, potential[0])
@@ -309,7 +319,7 @@ def LAYOUT_styleComparison_rows(configs, design, labels, proofData):
                 remainingDrawablePageArea[1] = potential[1] - textBoxHeight
         if drawLabelRelativeToThisParagraphBox is not None and f.showInlineLabels and labelContent:
             box = drawLabelRelativeToThisParagraphBox
-            labelBox = (box[0], box[1] + box[3] + f.spaceBetweenLabelAndContent, box[2], thisLabelSize[1])
+            labelBox = (box[0], box[1] + box[3] + spaceBetweenLabelAndContent, box[2], thisLabelSize[1])
             _drawLabel(proofData, f.labelsPtSize, labelContent, labelBox, f.textAlign)
         if breakAfterThisConfig:
             break
@@ -377,13 +387,12 @@ def LAYOUT_styleComparison_columns(configs, design, labels, proofData):
         xPos = f.horizontalMargin + columnWidth * columnIndex + f.gutterWidth * columnIndex
         labelContent = thisConfig["labelContent"]
         processedContent = thisConfig["processedContent"]
-        additionalLeading = thisConfig["additionalLeading"]
         if xPos >= f.pgDims[0]:
             thisConfig["completed"] = True
             break
         contentExceedingPageCharacterLimit = processedContent[limit:]
         processedContent = processedContent[:limit]
-        textBoxHeightLimit = _lineLimitHeight(f, additionalLeading)
+        textBoxHeightLimit = _lineLimitHeight(f, thisConfig)
         with Q.savedState():
             _setStyleText(f, thisConfig, columnWidth)
             processedContent = _lineLimited(processedContent, columnWidth, textBoxHeightLimit, f.textAlign)

@@ -10,9 +10,29 @@ from .pipeline import EngineNamespace, labelsSizeInPoints
 
 Q = EngineNamespace(__package__)
 
-__all__ = ["LAYOUT_simple", "LAYOUT_controlChars", "LAYOUT_waterfall", "LAYOUT_columns"]
+__all__ = ["LAYOUT_simple", "LAYOUT_controlChars", "LAYOUT_waterfall", "LAYOUT_columns", "drawingAlignment", "valuesOf", "valueAt"]
 
 _LABEL_CLIPPING_ROOM = 10
+
+
+def drawingAlignment(textAlign):
+    """The section's alignment as drawBot takes it. "scriptBased" is the natural alignment, which
+    sets each paragraph from the side its script starts it: flush left for left-to-right text,
+    flush right for right-to-left text (Arabic, Hebrew)."""
+    return None if textAlign == "scriptBased" else textAlign
+
+
+def valuesOf(value):
+    """A design value that may hold one value a row or style (a list) or one for all, as a list."""
+    return list(value) if type(value) in (list, tuple) else [value]
+
+
+def valueAt(values, index, fallback):
+    """The value of the row or style at `index`: past the end of the list its last value, the
+    fallback for an empty list."""
+    if not values:
+        return fallback
+    return values[index] if index < len(values) else values[-1]
 
 
 class Frame:
@@ -183,7 +203,7 @@ def LAYOUT_simple(content, design, labels, sectionIndex, proofData):
     """One page of the section's text in one box; answers the text left for the next page."""
     frame = Frame()
     frameFont(frame, proofData)
-    textAlign = design["textAlign"]
+    textAlign = drawingAlignment(design["textAlign"])
     ptSize = design["fontSize"].getValueForUnit("pt")
     lineHeightRatio = design["lineHeight"]
     yPosition = design["yPosition"]
@@ -381,11 +401,12 @@ def LAYOUT_waterfall(content, design, labels, sectionIndex, proofData):
     fontBinaryLexicon = frame.fontBinaryLexicon
     fontPath = os.path.expanduser(frame.fontPath)
     rowQuantity = design["rowQuantity"]
-    textAlign = design["textAlign"]
+    textAlign = drawingAlignment(design["textAlign"])
     fontSizes = design["fontSizes"]
     lineHeightRatio = design["lineHeight"]
     yPosDesignAttr = design["yPosition"]
-    trackingPerSB = design["tracking"]
+    # One tracking value for every row, or one a row (the last one for the rows past its end).
+    trackingValues = valuesOf(design["tracking"])
     useHyphenation = design["hyphenation"]
     openType = design["openType"]
     language = design["language"]
@@ -407,6 +428,9 @@ def LAYOUT_waterfall(content, design, labels, sectionIndex, proofData):
     if isinstance(content, Q.stringOrUnicodeType):
         content = removeCharacters(content, frame, sectionIndex, proofData)
         newParagraphContent = content
+        # A row a value of the longer list: more tracking values than sizes repeat the last size.
+        if fontSizes and len(trackingValues) > len(fontSizes):
+            fontSizes = list(fontSizes) + [fontSizes[-1]] * (len(trackingValues) - len(fontSizes))
     if isinstance(content, dict):
         beginWithAParagraphRemainder = True
         numberOfCompletedFontSizes = content["numberOfCompletedFontSizes"]
@@ -441,6 +465,10 @@ def LAYOUT_waterfall(content, design, labels, sectionIndex, proofData):
         }
 
     for index, size in enumerate(ptSizes):
+        # The row's place among all rows of the section: the rows of earlier pages and the ones
+        # before it on this page are each completed or skipped.
+        rowPosition = numberOfCompletedFontSizes + numberOfSkippedFontSizes
+        trackingPerSB = valueAt(trackingValues, rowPosition, 0)
         remainingDrawablePageHeight = pageHeight - frame.footerMargin - yPos
         if remainingDrawablePageHeight <= 0 or index >= effectiveRowQuantity:
             remainderOfThisSection = continuation(index, newParagraphContent)
@@ -476,7 +504,7 @@ def LAYOUT_waterfall(content, design, labels, sectionIndex, proofData):
             gutterHeight = min(previousLineHeight, thisLineHeight) * _ROW_GUTTER_MULTIPLIER + _ROW_GUTTER_POINTS
         yPos += gutterHeight
         remainingDrawablePageHeight = pageHeight - frame.footerMargin - yPos
-        labelContent = _rowLabel(frame, numberOfCompletedFontSizes + numberOfSkippedFontSizes) if frame.thereAreInlineLabels else ""
+        labelContent = _rowLabel(frame, rowPosition) if frame.thereAreInlineLabels else ""
         labelsPosY = yPos
         labelHeight = 0
         if labelContent:
@@ -627,7 +655,7 @@ def LAYOUT_columns(content, design, labels, sectionIndex, proofData):
     frameFont(frame, proofData)
     for key in ("fontSizes", "columnQuantity", "trackingMultiple"):
         design[key]  # read below; every attribute but the overflow options must be there from the start
-    textAlign = design["textAlign"]
+    textAlign = drawingAlignment(design["textAlign"])
     frame.columnWidths = Q.listOfNumbersFromListOfMeasureboxs(design["columnWidths"], "pt")
     frame.columnGutters = Q.listOfNumbersFromListOfMeasureboxs(design["columnGutters"], "pt")
     yPosDesignAttr = design["yPosition"]

@@ -190,8 +190,10 @@ def testFrameTop(drawing, headerLabels, overview, inline, yPos):
 @pytest.mark.parametrize(
     "values, expected",
     [
-        ({"rowQuantity": -3}, {"effectiveRowQuantity": 1000, "gutterHeight": 17.6, "spaceBetweenLabelAndContent": 10 - 0.075 * 42}),
-        ({"rowQuantity": 4, "headerLabels": {"overviewLabels": False}}, {"effectiveRowQuantity": 4, "gutterHeight": 19.6, "spaceBetweenLabelAndContent": 0}),
+        # The gap above a row is worked out row by row, from the line heights of its style and the
+        # style above it: a fifth of the smaller one plus this.
+        ({"rowQuantity": -3}, {"effectiveRowQuantity": 1000, "gutterHeightAddition": 14}),
+        ({"rowQuantity": 4, "headerLabels": {"overviewLabels": False}}, {"effectiveRowQuantity": 4, "gutterHeightAddition": 16}),
         ({"contentOverflow": {"avoidSplitRows": True}}, {"avoidSplitRows": True}),
     ],
 )

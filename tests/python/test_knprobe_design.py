@@ -35,8 +35,10 @@ def test_design_writes_by_layout_and_reports_every_supported_kind(probe):
 
 @pytest.mark.parametrize("args, written", [
     (["--layout", "styleComparison"], {"fontSize": [12, 24]}),
-    (["--layout", "styleComparison", "--engine"], {"fontSize": 12}),
-    (["--layout", "styleComparison", "--engine", "--prefer-array"], {"fontSize": [12]}),
+    # The proof engine is given every style's size, as a file holds them.
+    (["--layout", "styleComparison", "--engine"], {"fontSize": [12, 24]}),
+    (["--layout", "styleComparison", "--engine", "--prefer-array"], {"fontSize": [12, 24]}),
+    (["--layout", "simple", "--engine"], {"fontSize": 12}),
     (["--layout", "columns", "--engine"], {"fontSizes": [12, 24]}),
     (["--layout", "simple"], {"fontSize": 12}),
 ])

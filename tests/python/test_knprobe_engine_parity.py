@@ -1,13 +1,29 @@
 """The same proofs exported by the application's engine and the proof engine show the same: page
-counts, the words of every page, and row by row the size of the ink. Differences the two engines
-are meant to have are listed here with their reasons; any other fails."""
+counts, the words of every page, and row by row the size of the ink; every row at the size and
+tracking its label names, right-to-left paragraphs at the right margin, ligatures under tracking.
+Differences the two engines are meant to have are listed here with their reasons; any other fails.
+
+Every difference the engines are meant to have, with what intends it:
+- row layout: the application's engine spaces rows and columns by the section's row spacing, the
+  proof engine by its own gaps (a fifth of the line height and 14 points), so rows of neighbouring
+  columns fall on different heights;
+- an empty text: the proof engine's preparation of a section gives it its layout's default
+  content, "Hello"; the application's engine shows the text as it is;
+- the first line's height: the application's page renderer moves a text box with a fixed line
+  height by half the difference between the font's ascent plus descent and the line height (its
+  baseline correction); the proof engine's text box has none, so a tall font's lines sit higher
+  there (Noto Sans Arabic at 48 pt: 26.7 pt);
+- the labels' alignment: the application sets labels flush left, the proof engine in the section's
+  alignment (natural alignment sets Latin labels flush left too);
+- the count of characters left out: the application's engine counts them with their repeats, while
+  the proof engine's result names each removed character once, so its notice counts each once."""
 import json
 import pathlib
 
 import pytest
 
 from conftest import BUILD, isolatedProbe, machine_font, ok
-from pdf_ink import compare_engines
+from pdf_ink import Raster, compare_engines, rows, text, words
 from test_knprobe_export_honesty import (INTER, image_section, instances, section, write_pdf, write_proof)
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
@@ -83,24 +99,21 @@ ARABIC_FONT = pathlib.Path("/usr/share/fonts/truetype/noto/NotoSansArabic-Regula
 DEVANAGARI_FONT = pathlib.Path("/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf")
 ARABIC_TEXT = "\u0627\u0644\u0633\u0644\u0627\u0645 \u0639\u0644\u064a\u0643\u0645 \u0648\u0631\u062d\u0645\u0629 \u0627\u0644\u0644\u0647"
 DEVANAGARI_TEXT = "\u0928\u092e\u0938\u094d\u0924\u0947 \u0926\u0941\u0928\u093f\u092f\u093e"
-# What the engines are meant to do differently there, by proof, with the Part that intends it: the
-# ink, text and page counts agree; a style without Devanagari keeps its labelled row, blank, in both
-# (16.104 makes a record for every style).
+# What the engines are meant to do differently there, by proof: nothing; the ink, text and page
+# counts agree, and a style without Devanagari keeps its labelled row, blank, in both (every style
+# of a comparison gets its record).
 INTENDED_IN_SCRIPTS = {
     "right to left": (),
     "without the script": (),
 }
-# Where the engines set a right-to-left line, by the Part that intends it:
-# - across: script-based alignment is natural alignment in the application's engine (the line ends
-#   at the right margin) and becomes "left" when a section is prepared for the proof engine (21.101,
-#   prepareForExport step 3), so there the line starts at the left margin;
-# - down: the application's page renderer shifts a text box with a fixed line height by
-#   (ascent + descent - line height) / 2 (8.107 TextKit2BaselineFix, 8.108 drawTextBox step 4); the
-#   proof engine's text box has no such shift (15.103). Noto Sans Arabic at 48 pt is 101 pt from
-#   ascent to descent, so the application's lines sit 26.7 pt lower, and the proof engine's first
-#   line reaches up to the header's labels.
-RTL_MARGINS = {"app": ("right", 576), "python": ("left", 36)}
-RTL_DROP = (101.4 - 48) / 2  # points the application's lines sit lower (8.108 step 4)
+# Where the engines set a right-to-left line: across, a script-based alignment is natural in both,
+# so the line ends at the right margin; down, the application's page renderer moves a text box
+# with a fixed line height by (ascent + descent - line height) / 2 (its baseline correction) and
+# the proof engine's text box is not moved. Noto Sans Arabic at 48 pt is 101 pt from ascent to
+# descent, so the application's lines sit 26.7 pt lower, and the proof engine's first line reaches
+# up to the header's labels.
+RIGHT_MARGIN, LEFT_MARGIN = 612 - 36, 36
+RTL_DROP = (101.4 - 48) / 2  # points the application's lines sit lower
 
 
 def script_proofs(folder, fixtures):
@@ -116,7 +129,6 @@ def script_proofs(folder, fixtures):
 
 def test_right_to_left_text_and_fonts_without_the_script(tmp_path, fixtures):
     machine_font(ARABIC_FONT), machine_font(DEVANAGARI_FONT)
-    from pdf_ink import Raster, rows, text
     probe = isolatedProbe(tmp_path / "home")
     unintended, lines = {}, {}
     for name, proof in script_proofs(tmp_path, fixtures).items():
@@ -133,11 +145,181 @@ def test_right_to_left_text_and_fonts_without_the_script(tmp_path, fixtures):
                 assert "DejaVu Sans" in shown and "Kerniva Static" in shown, (engine, shown)
     assert not unintended, json.dumps(unintended, indent=1, ensure_ascii=False)[:4000]
     assert lines["app"] and lines["python"], lines
-    # The line is as wide in both; it ends at the right margin in one and starts at the left in the other.
-    width = lines["app"][0][2] - lines["app"][0][0]
-    ends = {"right": lambda box: box[2], "left": lambda box: box[2] - width}
-    for engine, (side, margin) in RTL_MARGINS.items():
-        assert abs(ends[side](lines[engine][0]) - margin) <= 6, (engine, side, lines[engine])
+    # The line is as wide in both and ends at the right margin in both.
+    for engine in ("app", "python"):
+        assert abs(lines[engine][0][2] - RIGHT_MARGIN) <= 6, (engine, lines[engine])
+        assert lines[engine][0][2] - lines[engine][0][0] == pytest.approx(lines["app"][0][2] - lines["app"][0][0], rel=0.02)
     # The line pitch is the same; the first line is lower in the application's engine by the shift.
     drop = lines["app"][-1][3] - lines["python"][-1][3]
     assert abs(drop - RTL_DROP) <= 3, (drop, lines)
+
+
+HEBREW_TEXT = "\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd"  # DejaVu Sans has Hebrew
+LATIN_TEXT = "Hello world"
+
+
+def paragraph_lines(pdf):
+    """The Hebrew and the Latin lines of the mixed text on the first page: script → list of
+    (left, right) of each line's words."""
+    lines = {"hebrew": {}, "latin": {}}
+    for word, x0, y0, x1, y1 in words(pdf, 1):
+        script = "hebrew" if any("\u0590" <= c <= "\u05ff" for c in word) else "latin" if word in LATIN_TEXT.split() else None
+        if script:
+            lines[script].setdefault(round(y0), []).append((x0, x1))
+    return {script: [(min(p[0] for p in parts), max(p[1] for p in parts)) for _, parts in sorted(found.items())]
+            for script, found in lines.items()}
+
+
+def test_each_paragraph_is_set_from_the_side_its_script_starts_it(tmp_path):
+    """A section of a Hebrew and a Latin paragraph, script-based: the Hebrew line ends at the right
+    margin and the Latin line starts at the left margin, in both engines, in a simple section and
+    in every row of a waterfall; an explicit alignment is kept."""
+    probe = isolatedProbe(tmp_path / "home")
+    natural = {"hebrew": "right", "latin": "left"}
+    cases = [
+        ("simple", {}, natural),
+        ("waterfall", {"fontSize": [30, 20]}, natural),
+        ("simple", {"textAlign": "center"}, {"hebrew": "centre", "latin": "centre"}),
+        ("simple", {"textAlign": "left"}, {"hebrew": "left", "latin": "left"}),
+    ]
+    edge = {"right": lambda left, right: right - RIGHT_MARGIN, "left": lambda left, right: left - LEFT_MARGIN,
+            "centre": lambda left, right: (left - LEFT_MARGIN) - (RIGHT_MARGIN - right)}
+    for number, (layout, design, sides) in enumerate(cases):
+        folder = tmp_path / str(number)
+        proof = write_proof(tmp_path / ("%d.knproof" % number), [section("Mixed", layout, HEBREW_TEXT + "\n" + LATIN_TEXT, design)],
+                            [{"active": True, "filePath": DEJAVU}])
+        for engine in ("app", "python"):
+            result = ok(probe("export", proof, folder / engine, "--engine", engine, extra_env=FIXED_DATE))
+            lines = paragraph_lines(result["exportedFiles"][0])
+            for script, side in sides.items():
+                assert len(lines[script]) == (2 if layout == "waterfall" else 1), (layout, engine, lines)
+                for left, right in lines[script]:
+                    assert abs(edge[side](left, right)) <= 4, (layout, design, engine, script, side, lines)
+
+
+# Rows at their own sizes and tracking: three fixture fonts with the same advances ("HoHo" is
+# 2.2 em wide untracked), so that each row's width says its size and tracking.
+SAMPLE = "HoHo"
+SAMPLE_EM = 2.2
+
+
+def sample_rows(pdf):
+    """The boxes (x0, y0, x1, y1) of the sample's rows on the first page, top to bottom: the words of
+    its letters on one line together (tracked text reads as several words)."""
+    lines = {}
+    for word, x0, y0, x1, y1 in words(pdf, 1):
+        if word and set(word) <= set(SAMPLE):
+            lines.setdefault(round(y0), []).append((x0, y0, x1, y1))
+    return [(min(b[0] for b in boxes), min(b[1] for b in boxes), max(b[2] for b in boxes), max(b[3] for b in boxes))
+            for _, boxes in sorted(lines.items())]
+
+
+def tracked_width(size, units):
+    """The sample's width at the size with the tracking (font units a side bearing, 1000 an em):
+    2 × units / 1000 × size points after each of its four glyphs, the last one's counted or not."""
+    step = 2 * units / 1000 * size
+    return SAMPLE_EM * size + 3 * step, SAMPLE_EM * size + 4 * step
+
+
+def test_every_row_is_drawn_at_the_size_and_tracking_its_label_names(tmp_path, fixtures):
+    """A style comparison of three fonts at 12, 24, 36 pt tracked 0, 50, 100, and a waterfall of 36
+    and 24 pt tracked 30, 60, 90 (three rows, the last size repeated): each row's word is as high
+    as its size and as wide as its size and tracking, under its label, in both engines."""
+    fonts = [{"active": True, "filePath": str(fixtures / name)} for name in ("kn-static.ttf", "kn-cff.otf", "kn-italic.ttf")]
+    cases = [
+        ("styleComparison", {"fontSize": [12, 24, 36], "tracking": [0, 50, 100]}, fonts,
+         [(12, 0), (24, 50), (36, 100)], ["12pt", "24pt", "36pt"], ["+50", "+100"]),
+        ("waterfall", {"fontSize": [36, 24], "tracking": [30, 60, 90]}, fonts[:1],
+         [(36, 30), (24, 60), (24, 90)], ["36pt", "24pt"], ["+30", "+60", "+90"]),
+    ]
+    probe = isolatedProbe(tmp_path / "home")
+    for layout, design, styles, expected, sizeLabels, trackingLabels in cases:
+        folder = tmp_path / layout
+        proof = write_proof(tmp_path / (layout + ".knproof"), [section("Rows", layout, SAMPLE, design)], styles)
+        for engine in ("app", "python"):
+            result = ok(probe("export", proof, folder / engine, "--engine", engine, extra_env=FIXED_DATE))
+            pdf = result["exportedFiles"][0]
+            boxes = sample_rows(pdf)
+            assert len(boxes) == len(expected), (layout, engine, boxes)
+            # A word's box is the font's line box: its height is the size times one ratio.
+            ratio = (boxes[0][3] - boxes[0][1]) / expected[0][0]
+            for (size, units), (x0, y0, x1, y1) in zip(expected, boxes):
+                assert (y1 - y0) / size == pytest.approx(ratio, rel=0.03), (layout, engine, size, boxes)
+                narrowest, widest = tracked_width(size, units)
+                assert narrowest - 1 <= x1 - x0 <= widest + 1, (layout, engine, size, units, x1 - x0, boxes)
+            shown = text(pdf, 1).replace("\ufeff", "")  # the labels' numbers are kept with their signs
+            for label in sizeLabels + trackingLabels:
+                assert label in shown, (layout, engine, label, shown)
+
+
+def ink_runs(raster, box):
+    """The runs of pixel columns with ink inside the box, left to right: (first, last + 1)."""
+    x0, y0, x1, y1 = (int(v) for v in box)
+    runs, start = [], None
+    for x in range(max(x0, 0), min(x1 + 1, raster.width)):
+        inked = any(raster.pixels[y * raster.width + x] < 128 for y in range(max(y0, 0), min(y1 + 1, raster.height)))
+        if inked and start is None:
+            start = x
+        elif not inked and start is not None:
+            runs.append((start, x))
+            start = None
+    if start is not None:
+        runs.append((start, x1 + 1))
+    return runs
+
+
+def test_tracked_text_keeps_its_ligatures(tmp_path, fixtures):
+    """The fixture font ligates "fi" into one glyph whose i sits 120 units after the f's ink; set
+    apart, the i would sit 180 units plus the tracking after it. Tracked text keeps the ligature in
+    both engines, with kerning on or off, unless the default features ("liga" among them) are off."""
+    size, units = 72, 200
+    ligated = 120 / 1000 * size
+    apart = 180 / 1000 * size + 2 * units / 1000 * size
+    cases = [({"tracking": units}, ligated), ({"tracking": units, "kerning": False}, ligated),
+             ({"tracking": units, "openType": []}, apart)]  # no default features: no "liga"
+    probe = isolatedProbe(tmp_path / "home")
+    for number, (design, gap) in enumerate(cases):
+        design = dict(design, fontSize=size)
+        proof = write_proof(tmp_path / ("%d.knproof" % number), [section("Ligatures", "simple", "fi", design)],
+                            [{"active": True, "filePath": str(fixtures / "kn-static.ttf")}])
+        for engine in ("app", "python"):
+            folder = tmp_path / str(number) / engine
+            pdf = ok(probe("export", proof, folder, "--engine", engine, extra_env=FIXED_DATE))["exportedFiles"][0]
+            box = next(box for word, *box in words(pdf, 1) if word == "fi")
+            runs = ink_runs(Raster(pdf, 1, folder), (box[0] - 10, box[1], box[2] + 10, box[3]))
+            assert len(runs) == 2, (design, engine, runs)
+            assert runs[1][0] - runs[0][1] == pytest.approx(gap, abs=2), (design, engine, runs, gap)
+
+
+def without_outline(source, target, glyph):
+    """A copy of the font whose glyph has lost its outline (it stays in the font, mapped)."""
+    from fontTools.ttLib import TTFont
+    from fontTools.ttLib.tables._g_l_y_f import Glyph
+    font = TTFont(str(source))
+    font["glyf"][glyph] = Glyph()
+    font.save(str(target))
+    return target
+
+
+def test_an_empty_glyph_is_left_out_and_said_as_empty(tmp_path):
+    """A font whose "B" lost its outline prints "ABC ABBA" as "AC AA" in both engines, and both say
+    that the font's glyph for B is empty, not that the font cannot show it."""
+    font = without_outline(DEJAVU, tmp_path / "EmptyB.ttf", "B")
+    proof = write_proof(tmp_path / "empty.knproof", [section("Empty", "simple", "ABC ABBA")],
+                        [{"active": True, "filePath": str(font)}])
+    probe = isolatedProbe(tmp_path / "home")
+    for engine in ("app", "python"):
+        result = ok(probe("export", proof, tmp_path / engine, "--engine", engine, extra_env=FIXED_DATE))
+        shown = [word for word, *_ in words(result["exportedFiles"][0], 1) if word.startswith("A")]
+        assert shown == ["AC", "AA"], (engine, shown)
+        notice = result["notice"]
+        counted = {"app": "3 characters", "python": "1 character"}[engine]  # repeats counted by the app only
+        assert notice["summary"] == "Exported \u2014 %s left out" % counted, (engine, notice)
+        assert not any("cannot show" in line for line in notice["details"]), (engine, notice)
+        if engine == "app":
+            assert notice["details"] == ["Section \u201cEmpty\u201d: characters whose glyphs in the font DejaVu Sans Book "
+                                         "are empty are left out: B"], notice
+        else:
+            removed = result["results"][0]["removedGlyphs"][0]
+            assert removed["invalidlyEmptyCharacters"] == [ord("B")] and removed["missingCharacters"] == [], removed
+            assert notice["details"] == ["Characters whose glyphs in the fonts are empty are left out: B"], notice

@@ -96,6 +96,27 @@ def test_the_pdf_and_the_preview_say_which_characters_are_left_out(tmp_path):
     assert preview["value"] == "Characters the font Noto Sans Arabic Regular cannot show are left out: O f i c e / a n"
 
 
+def test_an_empty_glyph_is_said_as_empty_in_the_notice_and_the_preview(tmp_path):
+    """A font whose "B" lost its outline: "ABC ABBA" shows as "AC AA", and the window says the font's
+    glyph for B is empty, not that the font cannot show B."""
+    from fontTools.ttLib import TTFont
+    from fontTools.ttLib.tables._g_l_y_f import Glyph
+    font = TTFont(DEJAVU)
+    font["glyf"]["B"] = Glyph()
+    font.save(str(tmp_path / "EmptyB.ttf"))
+    out = tmp_path / "out"
+    out.mkdir()
+    proof = writeProof(tmp_path / "p.knproof", out, "ABC ABBA", str(tmp_path / "EmptyB.ttf"))
+    settings(tmp_path, {"afterPDFExportAction": {"string": "doNothing"}})
+    value = notice(export(tmp_path, proof))["value"]
+    said = "characters whose glyphs in the font DejaVu Sans Book are empty are left out: B"
+    assert value["text"] == "Exported \u2014 3 characters left out"
+    assert value["details"] == ["Section \u201cText\u201d: " + said]
+    edited = knuiRun(environment(tmp_path), tmp_path, {"open": "sectionEditor:0", "proof": str(proof),
+                                                        "steps": [{"wait": 1000}]})
+    assert knuiWidget(edited, "previewNotice")["value"] == said[0].upper() + said[1:]
+
+
 def test_an_unreadable_font_and_a_font_without_the_script_are_said(tmp_path, fixtures):
     out = tmp_path / "out"
     out.mkdir()

@@ -8,6 +8,7 @@
 #include "app/coding/coding.hpp"
 #include "app/export/cannot_generate_reason.hpp"
 #include "app/export/export_completion.hpp"
+#include "app/export/export_report.hpp"
 #include "app/export/proof_export_run.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "app/proof/proof.hpp"
@@ -108,6 +109,12 @@ int exportCommand(const std::vector<std::string>& raw) {
     for (const auto& line : outcome.failures) failures.push_back(line);
     answer["failures"] = std::move(failures);
     if (!outcome.keptElsewhere.empty()) answer["keptElsewhere"] = paths(outcome.keptElsewhere);
+    // The notice the document window shows under its export button (none for a clean export).
+    if (const auto report = ExportReport::of(outcome)) {
+        Json details = Json::array();
+        for (const auto& line : report->details) details.push_back(line);
+        answer["notice"] = Json{{"summary", report->summary}, {"details", std::move(details)}};
+    }
     if (auto step = fontExport.json()) answer["fontExport"] = std::move(*step);
     printJson(answer);
     if (!outcome.status) {

@@ -75,6 +75,16 @@ TEST(ExportReport, TheProofEnginesResultsGiveTheirSectionErrorsAndCharacters) {
     EXPECT_EQ(report->summary, "Exported \u2014 2 characters left out");
     EXPECT_EQ(report->details, (std::vector<std::string>{"Plain: the font file is missing",
                                                          "Characters the fonts cannot show are left out: e l"}));
+    // Characters whose glyphs are empty are said apart, in their own words.
+    removed.invalidlyEmptyCharacters = {'B'};
+    result.removedGlyphs = std::vector<RemovedGlyphs>{removed};
+    outcome.results = {result};
+    const auto withEmpty = ExportReport::of(outcome);
+    ASSERT_TRUE(withEmpty);
+    EXPECT_EQ(withEmpty->summary, "Exported \u2014 3 characters left out");
+    EXPECT_EQ(withEmpty->details, (std::vector<std::string>{
+                                      "Plain: the font file is missing", "Characters the fonts cannot show are left out: e l",
+                                      "Characters whose glyphs in the fonts are empty are left out: B"}));
 }
 
 TEST(ExportReports, KeepOneReportAProofAndTellTheirObservers) {

@@ -393,7 +393,7 @@ TEST(ProofSectionExportTest, SectionsPreparedForEitherEngine) {
     }
 }
 
-TEST(ProofSectionExportTest, ScriptBasedAlignmentBecomesLeftForTheProofEngineOnly) {
+TEST(ProofSectionExportTest, ScriptBasedAlignmentIsStoredForTheProofEngine) {
     struct Case {
         std::optional<KNTextAlignment> stored;
         bool proofEngine;
@@ -401,8 +401,9 @@ TEST(ProofSectionExportTest, ScriptBasedAlignmentBecomesLeftForTheProofEngineOnl
     };
     using A = KNTextAlignment;
     const Case cases[] = {
-        {A::scriptBased, true, A::left}, {A::scriptBased, false, A::scriptBased}, {std::nullopt, true, A::left},
-        {A::center, true, A::center},    {A::center, false, A::center},
+        {A::scriptBased, true, A::scriptBased}, {A::scriptBased, false, A::scriptBased},
+        {std::nullopt, true, A::scriptBased},   {A::center, true, A::center},
+        {A::center, false, A::center},
     };
     for (const auto& c : cases) {
         ProofSection section(LayoutType::simple);
@@ -410,6 +411,8 @@ TEST(ProofSectionExportTest, ScriptBasedAlignmentBecomesLeftForTheProofEngineOnl
         if (c.stored) section.design.set(Value::make<Kind::textAlign>(*c.stored));
         section.prepareForExport(c.proofEngine);
         EXPECT_EQ(section.design.textAlign(), c.expected);
+        // The proof engine, whose own default is left, is always told a script-based alignment.
+        EXPECT_EQ(section.design.value(Kind::textAlign) != nullptr, c.stored.has_value() || c.proofEngine);
     }
 }
 

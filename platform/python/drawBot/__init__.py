@@ -347,7 +347,8 @@ def lineHeight(value):
 
 
 def tracking(value):
-    """Points added after every grapheme cluster of later text."""
+    """Points added after every grapheme cluster of later text; ligatures stay as the OpenType
+    features set them."""
     _core.tracking(float(value or 0))
 
 

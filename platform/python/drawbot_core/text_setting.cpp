@@ -114,7 +114,13 @@ TextAttributes attributesOf(const Font& font, const std::optional<Color>& fill, 
     TextAttributes attributes;
     attributes.font = font;
     attributes.paragraphStyle = paragraphStyle(lineHeight, options);
-    if (tracking != 0) attributes.tracking = tracking;
+    if (tracking != 0) {
+        // Tracking spaces the glyphs and leaves the ligatures as the OpenType features set them
+        // (the text layer's tracking alone would turn them off): a feature switched off, "liga"
+        // among them, still wins, since the font's own settings apply last.
+        attributes.tracking = tracking;
+        attributes.ligature = 1;
+    }
     attributes.language = options.language;
     attributes.foregroundColor = fill.value_or(Color::clear());
     return attributes;
