@@ -5,7 +5,8 @@
 //
 // Times are processor time, not wall time, so that the load of a shared machine does not count.
 // Counters (read by scripts/bench): "ours" and "reference" in milliseconds, "ratio" (ours ÷
-// reference) and "target" (the highest ratio that is acceptable).
+// reference) and "target" (the highest ratio that is acceptable); bench/bench_table.py lists the
+// other target counters it judges.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -22,6 +23,14 @@ namespace kn::bench {
 inline double threadMilliseconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The processor time of the whole process (all its threads), in milliseconds: for work that hands
+// parts of itself to other threads.
+inline double processMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
@@ -55,11 +64,13 @@ inline double median(std::vector<double> values) {
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+// A target of 0 sets none: the row's ratio is shown for what it adds, and another target counter
+// (such as "target_ms") judges it.
 inline void reportComparison(benchmark::State& state, double ours, double reference, double target) {
     state.counters["ours"] = ours;
     state.counters["reference"] = reference;
     state.counters["ratio"] = reference > 0 ? ours / reference : 0;
-    state.counters["target"] = target;
+    if (target > 0) state.counters["target"] = target;
 }
 
 // Times ours and the reference once per iteration (alternating, so that both see the same
@@ -71,6 +82,27 @@ void compare(benchmark::State& state, double target, Ours&& ours, Reference&& re
     for (auto _ : state) {
         a.push_back(millisecondsOf(ours));
         b.push_back(millisecondsOf(reference));
+    }
+    if (a.size() > 1) {
+        a.erase(a.begin());
+        b.erase(b.begin());
+    }
+    reportComparison(state, median(a), median(b), target);
+}
+
+// As compare, by the processor time of all the process's threads.
+template <class Ours, class Reference>
+void compareProcessTime(benchmark::State& state, double target, Ours&& ours, Reference&& reference) {
+    const auto timed = [](auto& work) {
+        const double start = processMilliseconds();
+        work();
+        return processMilliseconds() - start;
+    };
+    std::vector<double> a;
+    std::vector<double> b;
+    for (auto _ : state) {
+        a.push_back(timed(ours));
+        b.push_back(timed(reference));
     }
     if (a.size() > 1) {
         a.erase(a.begin());

@@ -69,7 +69,7 @@ void paintFiftyBoxesAndFiftyNotices(benchmark::State& state) {
                 painter.drawText(rect, Qt::AlignCenter, text);
             }
         });
-    state.counters["ours_under_8ms"] = state.counters["ours"] < 8 ? 1 : 0;
+    state.counters["target_ms"] = 8;
 }
 BENCHMARK(paintFiftyBoxesAndFiftyNotices)->Unit(benchmark::kMillisecond)->Iterations(12);
 
@@ -91,7 +91,7 @@ void colorFromHexHundredThousand(benchmark::State& state) {
         [&] {
             for (const auto& text : qtTexts) benchmark::DoNotOptimize(QColor::fromString(text));
         });
-    state.counters["ours_under_100ms"] = state.counters["ours"] < 100 ? 1 : 0;
+    state.counters["target_ms"] = 100;
 }
 BENCHMARK(colorFromHexHundredThousand)->Unit(benchmark::kMillisecond)->Iterations(6);
 

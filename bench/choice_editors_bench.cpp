@@ -66,7 +66,7 @@ void languageMenuBuild(benchmark::State& state) {
         },
         [&] { fillPlain(reference, texts); });
     state.counters["entries"] = picker.count();
-    state.counters["ours_under_25ms"] = state.counters["ours"] < 25 ? 1 : 0;
+    state.counters["target_ms"] = 25;
 }
 BENCHMARK(languageMenuBuild)->Unit(benchmark::kMillisecond)->Iterations(12);
 
@@ -99,7 +99,7 @@ void languageMenuAfterChoice(benchmark::State& state) {
             QApplication::processEvents();
         });
     state.counters["entries"] = picker.count();
-    state.counters["ours_under_25ms"] = state.counters["ours"] < 25 ? 1 : 0;
+    state.counters["target_ms"] = 25;
 }
 BENCHMARK(languageMenuAfterChoice)->Unit(benchmark::kMillisecond)->Iterations(12);
 

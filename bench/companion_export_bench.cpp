@@ -1,7 +1,7 @@
 // The companion font exporter's overhead per request: ten export requests to a plug-in that answers
 // each one at once (a thread that watches the request file and writes the binary and the answer),
 // with the exporter's own 0.15 s tick. Wall time per request is what a user waits for beyond the
-// editor's own export ("perRequest_s"). Target: under 0.3 s a request.
+// editor's own export ("perRequestSeconds"). Target: under 0.3 s a request.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -117,8 +117,8 @@ void BM_CompanionExportPerRequest(benchmark::State& state) {
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!outcome.allRequestsAnswered) state.SkipWithError("not every request was answered");
     }
-    state.counters["perRequest_s"] = seconds / static_cast<double>(state.iterations() * requestCount);
-    state.counters["target_s"] = 0.3;
+    state.counters["perRequestSeconds"] = seconds / static_cast<double>(state.iterations() * requestCount);
+    state.counters["perRequestSecondsTarget"] = 0.3;
 }
 BENCHMARK(BM_CompanionExportPerRequest)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

@@ -153,7 +153,7 @@ void BM_TypingAtTheEndOfALongText(benchmark::State& state) {
     const auto [ourTimes, referenceTimes] = typeInTurns(state, block, ours, reference);
     if (!block.textInputEditor()->glyphCount()) return state.SkipWithError("the glyph names were never counted");
     bench::reportComparison(state, bench::median(ourTimes), bench::median(referenceTimes), 2);
-    state.counters["targetMedianMs"] = 8;
+    state.counters["target_ms"] = 8;
 }
 BENCHMARK(BM_TypingAtTheEndOfALongText)->Iterations(4)->Unit(benchmark::kMillisecond);
 
@@ -208,7 +208,7 @@ void BM_TypingInALongParagraph(benchmark::State& state) {
         return state.SkipWithError("the typed text did not reach the section as typed");
     }
     bench::reportComparison(state, bench::median(ourTimes), bench::median(referenceTimes), 2);
-    state.counters["targetMedianMs"] = 8;
+    state.counters["target_ms"] = 8;
 }
 BENCHMARK(BM_TypingInALongParagraph)->Arg(1)->Arg(5)->Iterations(3)->Unit(benchmark::kMillisecond);
 

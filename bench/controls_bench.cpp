@@ -43,7 +43,8 @@ void environmentGetTwentyDeep(benchmark::State& state) {
             }
         });
     // Nanoseconds per read of ours.
-    state.counters["ns_per_get"] = state.counters["ours"] * 1e6 / reads;
+    state.counters["nsPerGet"] = state.counters["ours"] * 1e6 / reads;
+    state.counters["nsPerGetTarget"] = 1000;
 }
 BENCHMARK(environmentGetTwentyDeep)->Unit(benchmark::kMillisecond)->Iterations(6);
 
@@ -69,7 +70,7 @@ void stateSetWithBoundWidgets(benchmark::State& state) {
             // Each widget shown once with the last value: the least any refresh can do.
             for (auto* box : boxes) box->setValue(next + 1);
         });
-    state.counters["ours_under_50ms"] = state.counters["ours"] < 50 ? 1 : 0;
+    state.counters["target_ms"] = 50;
 }
 BENCHMARK(stateSetWithBoundWidgets)->Unit(benchmark::kMillisecond)->Iterations(6);
 

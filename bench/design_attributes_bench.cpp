@@ -41,7 +41,7 @@ constexpr double kTargetMilliseconds = 150;
 
 // Ours: each object written and read back. Reference: the JSON library alone parsing and writing
 // the texts of the same objects. Counters: "ours" and "reference" in milliseconds, "ratio" and its
-// "target", and "target ms" for ours alone.
+// "target", and "target_ms" for ours alone.
 void encodeAndDecode10000DesignObjects(benchmark::State& state) {
     std::vector<kn::DesignAttributeContainer> designs;
     for (int i = 0; i < 10000; ++i) designs.push_back(sampleDesign(i));
@@ -64,7 +64,7 @@ void encodeAndDecode10000DesignObjects(benchmark::State& state) {
             for (const auto& text : texts) length += kn::Json::parse(text).dump().size();
             benchmark::DoNotOptimize(length);
         });
-    state.counters["target ms"] = kTargetMilliseconds;
+    state.counters["target_ms"] = kTargetMilliseconds;
 }
 BENCHMARK(encodeAndDecode10000DesignObjects)->Unit(benchmark::kMillisecond)->Iterations(8);
 

@@ -178,8 +178,8 @@ void BM_KeystrokeToPreview(benchmark::State& state) {
     }
     bench::reportComparison(state, bench::median(ours), bench::median(theirs), 1.5);
     state.counters["p95"] = percentile(ours, 0.95);
-    state.counters["targetMedianMs"] = 100;
-    state.counters["targetP95Ms"] = 200;
+    state.counters["target_ms"] = 100;
+    state.counters["p95Target"] = 200;
 }
 BENCHMARK(BM_KeystrokeToPreview)->Iterations(31)->Unit(benchmark::kMillisecond);
 

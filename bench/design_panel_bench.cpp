@@ -89,7 +89,7 @@ void designPanelBuild(benchmark::State& state) {
         },
         [&] { plainRows(19); });
     state.counters["rows"] = rows;
-    state.counters["ours_under_60ms"] = state.counters["ours"] < 60 ? 1 : 0;
+    state.counters["target_ms"] = 60;
 }
 BENCHMARK(designPanelBuild)->Unit(benchmark::kMillisecond)->Iterations(8);
 
@@ -115,7 +115,7 @@ void designPanelEdit(benchmark::State& state) {
             for (auto* field : fields) field->setText(QString::number(next));
             QApplication::processEvents();
         });
-    state.counters["ours_under_8ms"] = state.counters["ours"] < 8 ? 1 : 0;
+    state.counters["target_ms"] = 8;
 }
 BENCHMARK(designPanelEdit)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -43,6 +43,7 @@ void readAndSave200SectionProof(benchmark::State& state) {
         benchmark::DoNotOptimize(read.sections.items.size());
     }
     fs::remove_all(folder);
+    state.counters["target_ms"] = 200;
 }
 BENCHMARK(readAndSave200SectionProof)->Unit(benchmark::kMillisecond);
 

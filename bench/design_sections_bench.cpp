@@ -45,6 +45,7 @@ void decodeAndEncode500Sections(benchmark::State& state) {
         const auto decoded = kn::sharedJSONDecoder().decode<kn::ProofSectionList>(text);
         benchmark::DoNotOptimize(kn::sharedJSONEncoder().encode(decoded).size());
     }
+    state.counters["target_ms"] = 100;
 }
 BENCHMARK(decodeAndEncode500Sections)->Unit(benchmark::kMillisecond);
 
@@ -57,6 +58,7 @@ void thousandLayoutChanges(benchmark::State& state) {
         for (int i = 0; i < 1000; ++i) section.setLayout(tour[i % 6]);
         benchmark::DoNotOptimize(section.design.designAttributes.size());
     }
+    state.counters["target_ms"] = 50;
 }
 BENCHMARK(thousandLayoutChanges)->Unit(benchmark::kMillisecond);
 

@@ -22,6 +22,7 @@ void cachedLookupsOfFiveMegabytes(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < 10'000; ++i) benchmark::DoNotOptimize(cache.text(file));
     }
+    state.counters["target_ms"] = 50;
 }
 BENCHMARK(cachedLookupsOfFiveMegabytes)->Unit(benchmark::kMillisecond);
 
@@ -45,6 +46,7 @@ void firstExtractionOfOneMegabyteDocx(benchmark::State& state) {
         kn::content::TextFileCache cache({}, &missing);
         benchmark::DoNotOptimize(cache.text(file));
     }
+    state.counters["target_ms"] = 100;
 }
 BENCHMARK(firstExtractionOfOneMegabyteDocx)->Unit(benchmark::kMillisecond);
 

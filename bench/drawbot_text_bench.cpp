@@ -1,9 +1,10 @@
-// 10,000 characters set into a 500 × 700 point box, 200 times, each into a new page of a PDF:
-// through the drawBot stand-in's textBox in an embedded interpreter (ours) and through
+// 200 different texts of 10,000 characters, each set into a 500 × 700 point box on a new page of a
+// PDF (different texts, so that no setting can reuse the layout of the one before): through the drawBot stand-in's textBox in an embedded interpreter (ours) and through
 // kn::text::TextFrame from C++ (the reference); target: the stand-in within 1.5 times the text layer.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "bench/bench_reference.hpp"
 #include "bench/embedded_drawbot.hpp"
@@ -15,22 +16,27 @@ namespace py = pybind11;
 
 namespace {
 
-constexpr int kSettings = 200;
+constexpr size_t kSettings = 200;
 constexpr kn::Size kPage{595, 842};
 
-std::string sampleText() {
+// The texts: the same words in another order for each.
+std::vector<std::string> sampleTexts() {
     const std::string words[] = {"proof ", "of ", "type ", "hamburgefonstiv ", "the ", "quick ", "brown ",
                                  "fox ", "jumps ", "over ", "lazy ", "dogs. ", "Sphinx ", "quartz\n"};
-    std::string text;
-    for (size_t i = 0; text.size() < 10'000; ++i) text += words[(i * 7 + i / 3) % 14];
-    return text.substr(0, 10'000);
+    std::vector<std::string> texts;
+    for (size_t setting = 0; setting < kSettings; ++setting) {
+        std::string text;
+        for (size_t i = 0; text.size() < 10'000; ++i) text += words[(i * 7 + i / 3 + setting * (i % 5 + 1)) % 14];
+        texts.push_back(text.substr(0, 10'000));
+    }
+    return texts;
 }
 
-void textFrames(const std::string& text, const std::filesystem::path& path) {
+void textFrames(const std::vector<std::string>& texts, const std::filesystem::path& path) {
     kn::text::TextAttributes attributes;
     attributes.font = kn::text::font_access::fontFromFile(kn::test::dejaVuPath("DejaVuSans.ttf").string(), 10);
     kn::PdfDocument document(path);
-    for (int i = 0; i < kSettings; ++i) {
+    for (const auto& text : texts) {
         const kn::text::TextFrame frame(kn::text::AttributedString::fromUtf8(text, attributes),
                                         kn::Rect(50, 50, 500, 700));
         frame.draw(document.beginPage(kPage));
@@ -41,22 +47,23 @@ void textFrames(const std::string& text, const std::filesystem::path& path) {
 
 void settingsOfTenThousandCharacters(benchmark::State& state) {
     const py::object setting = kn::bench::drawBotScope(R"(
-def setting(txt, times, path):
+def setting(texts, path):
     newDrawing()
-    for _ in range(times):
+    for txt in texts:
         newPage(595, 842)
         font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 10)
         textBox(txt, (50, 50, 500, 700))
     saveImage(path)
     endDrawing()
 )")["setting"];
-    const std::string text = sampleText();
-    const py::str pythonText(text);
+    const std::vector<std::string> texts = sampleTexts();
+    py::list pythonTexts;
+    for (const auto& text : texts) pythonTexts.append(py::str(text));
     const kn::test::TemporaryFolder folder;
     const std::string pdf = (folder / "drawbot.pdf").string();
     kn::bench::compare(
-        state, 1.5, [&] { setting(pythonText, kSettings, pdf); }, [&] { textFrames(text, folder / "frames.pdf"); });
-    state.counters["settings"] = kSettings;
+        state, 1.5, [&] { setting(pythonTexts, pdf); }, [&] { textFrames(texts, folder / "frames.pdf"); });
+    state.counters["settings"] = static_cast<double>(kSettings);
 }
 
 }  // namespace

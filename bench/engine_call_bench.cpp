@@ -4,7 +4,7 @@
 // engine folder's set-up module and batchrun, calls generatePDFs and reads the result (ours),
 // against a standalone /usr/bin/python3 that imports the same modules from the same folder and
 // makes the same call (the reference); processor time of the child processes; target: within
-// 1.5 times the standalone interpreter.
+// 1.3 times the standalone interpreter.
 //
 // Later calls: ProofGenerator::generate in a warm process (ours) against the same call of
 // generatePDFs made directly in the same interpreter, on its engine thread, without the bridge
@@ -98,7 +98,7 @@ void engineFirstCall(benchmark::State& state) {
         reference.push_back(kn::bench::childMillisecondsOf(
             [&] { runChild(state, {"/usr/bin/python3", "-I", "-S", "-c", standalone, folder.string(), proofText(), supplementalText}); }));
     }
-    kn::bench::reportComparison(state, kn::bench::median(ours), kn::bench::median(reference), 1.5);
+    kn::bench::reportComparison(state, kn::bench::median(ours), kn::bench::median(reference), 1.3);
 }
 
 void engineLaterCall(benchmark::State& state) {
@@ -127,6 +127,7 @@ void engineLaterCall(benchmark::State& state) {
     kn::bench::reportComparison(state, kn::bench::median(ours), referenceMedian,
                                 referenceMedian > 0 ? (referenceMedian + addedMillisecondsTarget) / referenceMedian : 0);
     state.counters["addedMs"] = kn::bench::median(ours) - referenceMedian;
+    state.counters["addedMsTarget"] = addedMillisecondsTarget;
 }
 
 }  // namespace

@@ -4,8 +4,23 @@
 // sample proof (one section of each layout over four fonts, six pages) and a proof of about fifty
 // pages with every layout (the sample's sections with lengthened texts and a larger glyph grid).
 // Target: the proof engine within 2.5 times the application's engine.
+//
+// Growth rows, whole processes measured by their processor time and peak memory (wait4): a simple
+// section of a long text (160,000 and 2,560,000 characters) and a glyph grid of all glyphs of a
+// generated font (4,000 and 64,000 glyphs), each through the proof engine at both sizes: the
+// log-log slope of its time over the factor 16 ("slope", at most 1.1: linear), and at the larger
+// size against the application's engine, in time ("ratio") and in peak memory ("peakMBRatio"),
+// both at most 2. And a chart of all glyphs of Noto Sans CJK through the proof engine against the
+// application's engine, in time and peak memory, at most 2 each.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +32,8 @@
 #include "tests/support/test_support.hpp"
 
 namespace fs = std::filesystem;
+
+extern char** environ;
 
 namespace {
 
@@ -128,7 +145,183 @@ void engineExportFiftyPages(benchmark::State& state) {
     compareExports(state, proof, temporary.path());
 }
 
+struct ChildUsage {
+    bool succeeded = false;
+    double milliseconds = 0;  // processor time, user and system
+    double peakMegabytes = 0;
+};
+
+// Runs the command with its output thrown away and returns what the child used.
+ChildUsage runMeasured(const std::vector<std::string>& arguments) {
+    std::vector<std::string> copies = arguments;
+    std::vector<char*> argv;
+    for (auto& argument : copies) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    ChildUsage usage;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return usage;
+    int status = 0;
+    rusage resources{};
+    if (wait4(pid, &status, 0, &resources) != pid) return usage;
+    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+    usage.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    usage.milliseconds = ms(resources.ru_utime) + ms(resources.ru_stime);
+    usage.peakMegabytes = static_cast<double>(resources.ru_maxrss) / 1024;
+    return usage;
+}
+
+fs::path sourceRoot() {
+    fs::path source(__FILE__);
+    if (source.is_relative()) source = fs::path(KN_FIXTURES_DIR).parent_path() / source;
+    return fs::weakly_canonical(source).parent_path().parent_path();
+}
+
+// A proof of one active section in one font, in points on a landscape letter page.
+fs::path oneSectionProof(const fs::path& folder, const std::string& name, const std::string& section, const fs::path& font) {
+    const fs::path path = folder / (name + ".knproof");
+    std::ofstream(path, std::ios::binary)
+        << R"({"info": {"version": "5.3.1"}, "sections": [)" << section
+        << R"(], "settings": {"units": {"layout": "pt", "typography": "pt"}, "pageSize": {"width": 792, "height": 612}},)"
+        << R"( "fonts": {"default": 0, "styles": [{"active": true, "filePath": ")" << font.string() << R"("}]}})";
+    return path;
+}
+
+// Words of one to ten letters, to the length.
+std::string longText(size_t length) {
+    std::string text;
+    unsigned seed = 7;
+    while (text.size() < length) {
+        seed = seed * 1103515245 + 12345;
+        const size_t letters = 1 + (seed >> 16) % 10;
+        for (size_t i = 0; i < letters; ++i) text += static_cast<char>('a' + (seed >> (i + 3)) % 26);
+        text += (seed >> 20) % 40 == 0 ? ". " : " ";
+    }
+    text.resize(length);
+    return text;
+}
+
+fs::path generatedFont(int glyphCount) {
+    const fs::path path = fs::path(KN_FIXTURES_DIR) / ("kn-glyphmap-" + std::to_string(glyphCount) + ".ttf");
+    if (!fs::exists(path)) {
+        kn::process::run({"/usr/bin/python3", (sourceRoot() / "tests/fixtures/fixtures_glyphmaps.py").string(), KN_FIXTURES_DIR,
+                          std::to_string(glyphCount)},
+                         {std::chrono::minutes(10)});
+    }
+    return path;
+}
+
+// One export of the proof, by the proof engine or by the application's engine, measured.
+ChildUsage measuredExport(const fs::path& proof, const fs::path& out, bool engine) {
+    fs::remove_all(out);
+    fs::create_directories(out);
+    std::vector<std::string> arguments{(buildFolder() / "bin" / "knprobe").string(), "export", proof.string(), out.string()};
+    if (engine) arguments.insert(arguments.end(), {"--engine", "python"});
+    ChildUsage usage = runMeasured(arguments);
+    usage.succeeded = usage.succeeded && fs::exists(out / "Font Proof.pdf");
+    return usage;
+}
+
+struct Medians {
+    double milliseconds = 0;
+    double peakMegabytes = 0;
+};
+
+// The proof exported `runs` times by one engine; false when an export fails.
+bool measure(benchmark::State& state, const fs::path& proof, const fs::path& out, bool engine, int runs, Medians& medians) {
+    std::vector<double> times, peaks;
+    for (int run = 0; run < runs; ++run) {
+        const ChildUsage usage = measuredExport(proof, out, engine);
+        if (!usage.succeeded) {
+            state.SkipWithError(("the export of " + proof.filename().string() + (engine ? " by the proof engine" : "") + " failed").c_str());
+            return false;
+        }
+        times.push_back(usage.milliseconds);
+        peaks.push_back(usage.peakMegabytes);
+    }
+    medians = {kn::bench::median(times), kn::bench::median(peaks)};
+    return true;
+}
+
+// The growth of the proof engine from the small proof to the large one (16 times the work), and the
+// large one against the application's engine.
+void reportGrowth(benchmark::State& state, const fs::path& small, const fs::path& large, const fs::path& folder) {
+    Medians engineSmall, engineLarge, app;
+    int rounds = 0;
+    for (auto _ : state) {
+        if (!measure(state, small, folder / "small", true, 3, engineSmall) || !measure(state, large, folder / "large", true, 3, engineLarge) ||
+            !measure(state, large, folder / "app", false, 3, app)) {
+            return;
+        }
+        ++rounds;
+    }
+    if (rounds == 0) return;
+    kn::bench::reportComparison(state, engineLarge.milliseconds, app.milliseconds, 2);
+    state.counters["smallMs"] = engineSmall.milliseconds;
+    state.counters["slope"] = engineSmall.milliseconds > 0 ? std::log(engineLarge.milliseconds / engineSmall.milliseconds) / std::log(16.0) : 0;
+    state.counters["slopeTarget"] = 1.1;
+    state.counters["peakMB"] = engineLarge.peakMegabytes;
+    state.counters["referencePeakMB"] = app.peakMegabytes;
+    state.counters["peakMBRatio"] = app.peakMegabytes > 0 ? engineLarge.peakMegabytes / app.peakMegabytes : 0;
+    state.counters["peakMBRatioTarget"] = 2;
+}
+
+void engineLongTextFrom160kTo2560kCharacters(benchmark::State& state) {
+    const kn::test::TemporaryFolder temporary;
+    const fs::path font = kn::test::dejaVuPath("DejaVuSans.ttf");
+    const auto section = [](size_t length) {
+        return R"({"active": true, "name": "Text", "layout": "simple", "design": {}, "content": {"recipe": {"textInput": ")" +
+               longText(length) + R"("}}})";
+    };
+    reportGrowth(state, oneSectionProof(temporary.path(), "small", section(160000), font),
+                 oneSectionProof(temporary.path(), "large", section(2560000), font), temporary.path());
+}
+
+void engineGlyphGridFrom4000To64000Glyphs(benchmark::State& state) {
+    const fs::path small = generatedFont(4000), large = generatedFont(64000);
+    if (!fs::exists(small) || !fs::exists(large)) {
+        state.SkipWithError("the generated fonts could not be made (tests/fixtures/fixtures_glyphmaps.py)");
+        return;
+    }
+    const kn::test::TemporaryFolder temporary;
+    const std::string section =
+        R"({"active": true, "name": "Glyphs", "layout": "glyphGrid", "design": {}, "content": {"recipe": "allGlyphs"}})";
+    reportGrowth(state, oneSectionProof(temporary.path(), "small", section, small),
+                 oneSectionProof(temporary.path(), "large", section, large), temporary.path());
+}
+
+void engineGlyphChartNotoSansCJK(benchmark::State& state) {
+    const fs::path font = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+    if (!fs::exists(font)) {
+        state.SkipWithError((font.string() + " is not installed (scripts/bootstrap --bench installs it)").c_str());
+        return;
+    }
+    const kn::test::TemporaryFolder temporary;
+    const fs::path proof = oneSectionProof(
+        temporary.path(), "chart",
+        R"({"active": true, "name": "Glyphs", "layout": "glyphGrid", "design": {}, "content": {"recipe": "allGlyphs"}})", font);
+    Medians engine, app;
+    for (auto _ : state) {
+        if (!measure(state, proof, temporary.path() / "engine", true, 1, engine) || !measure(state, proof, temporary.path() / "app", false, 1, app)) {
+            return;
+        }
+    }
+    kn::bench::reportComparison(state, engine.milliseconds, app.milliseconds, 2);
+    state.counters["peakMB"] = engine.peakMegabytes;
+    state.counters["referencePeakMB"] = app.peakMegabytes;
+    state.counters["peakMBRatio"] = app.peakMegabytes > 0 ? engine.peakMegabytes / app.peakMegabytes : 0;
+    state.counters["peakMBRatioTarget"] = 2;
+}
+
 }  // namespace
 
 BENCHMARK(engineExportSample)->Unit(benchmark::kMillisecond)->Iterations(11);
 BENCHMARK(engineExportFiftyPages)->Unit(benchmark::kMillisecond)->Iterations(11);
+BENCHMARK(engineLongTextFrom160kTo2560kCharacters)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(engineGlyphGridFrom4000To64000Glyphs)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(engineGlyphChartNotoSansCJK)->Unit(benchmark::kMillisecond)->Iterations(3);

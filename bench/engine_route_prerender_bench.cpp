@@ -40,6 +40,7 @@ void prerender(benchmark::State& state) {
         for (const auto& file : result.files) std::filesystem::remove(file);
     }
     std::filesystem::remove_all(folder);
+    if (state.range(0) == 0) state.counters["target_ms"] = 1000;
 }
 BENCHMARK(prerender)->Arg(0)->Arg(1)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -113,7 +113,7 @@ void BM_ExportButtonMainThreadStretch(benchmark::State& state) {
     kn::bench::reportComparison(state, kn::bench::median(ours), referenceMedian,
                                 referenceMedian > 0 ? kLongestStretchLimitMilliseconds / referenceMedian : 0);
     state.counters["pages"] = static_cast<double>(pages);
-    state.counters["limit_ms"] = kLongestStretchLimitMilliseconds;
+    state.counters["target_ms"] = kLongestStretchLimitMilliseconds;
     kn::CurrentProofGenJob::shared().clear();
     std::error_code error;
     fs::remove_all(folder, error);

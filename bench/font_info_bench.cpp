@@ -21,6 +21,7 @@ void openFontAndBuildFontInfo(benchmark::State& state) {
         kn::FontInfo info(font, path);
         benchmark::DoNotOptimize(info);
     }
+    state.counters["target_ms"] = 5;
 }
 BENCHMARK(openFontAndBuildFontInfo)->Unit(benchmark::kMillisecond);
 

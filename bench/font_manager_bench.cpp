@@ -33,7 +33,7 @@ private:
 };
 
 // Registers 200 font files for one proof with a new manager. Reference: reading one of those files
-// on the calling thread, which registration never does. Target: under 20 ms ("limitMs"), and a
+// on the calling thread, which registration never does. Target: under 20 ms ("target_ms"), and a
 // ratio of at most 10 (registering 200 files costs less than reading ten).
 void registerTwoHundredFontFiles(benchmark::State& state) {
     kn::test::TemporaryFolder folder;
@@ -64,13 +64,13 @@ void registerTwoHundredFontFiles(benchmark::State& state) {
         loop.runUntilIdle();
     }
     kn::bench::reportComparison(state, kn::bench::median(ours), kn::bench::median(reference), 10);
-    state.counters["limitMs"] = 20;
+    state.counters["target_ms"] = 20;
 }
 BENCHMARK(registerTwoHundredFontFiles)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // A second lexicon of a 3,377-glyph font at another size, after the first filled the cache.
 // Reference: the same lexicon built from the font alone, as without the cache. Target: under 5 ms
-// ("limitMs") and a ratio of at most 0.5.
+// ("target_ms") and a ratio of at most 0.5.
 void secondLexiconAtAnotherSize(benchmark::State& state) {
     kn::font_data_log::setCapture([](const std::string&) {});
     kn::test::TemporaryFolder folder;
@@ -93,7 +93,7 @@ void secondLexiconAtAnotherSize(benchmark::State& state) {
         }));
     }
     kn::bench::reportComparison(state, kn::bench::median(ours), kn::bench::median(reference), 0.5);
-    state.counters["limitMs"] = 5;
+    state.counters["target_ms"] = 5;
     kn::font_data_log::setCapture({});
 }
 BENCHMARK(secondLexiconAtAnotherSize)->Unit(benchmark::kMillisecond)->Iterations(20);

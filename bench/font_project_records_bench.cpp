@@ -29,6 +29,7 @@ void BM_DecodeOpenProjectsRecord(benchmark::State& state) {
         auto projects = kn::sharedJSONDecoder().decode<std::vector<kn::FontProject>>(record);
         benchmark::DoNotOptimize(projects);
     }
+    state.counters["target_ms"] = 5;
 }
 BENCHMARK(BM_DecodeOpenProjectsRecord)->Unit(benchmark::kMillisecond);
 

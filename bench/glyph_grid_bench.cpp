@@ -1,8 +1,8 @@
 // Speed and size of glyph grid pages. Targets: the pages of all glyphs of a 65,000-glyph font at
 // 24 pt with automatic columns under 1 s without labels and under 8 s with glyph-name labels,
 // their page data under 200 MB (the lexicon is built outside the timing); 200-cell pages with every
-// overlay and glyph-name labels drawn at 40 pages a second or more into a PDF and into a raster at
-// 2 pixels per point; clustered pages of 2 fonts × 3,000 glyphs built in under 1 s.
+// overlay and glyph-name labels drawn in 25 ms a page or less ("msPerPage", processor time) into a
+// PDF and into a raster at 2 pixels per point; clustered pages of 2 fonts × 3,000 glyphs built in under 1 s.
 //
 // The large font is made with fontTools into the fixtures folder the first time it is needed.
 #include <benchmark/benchmark.h>
@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "bench/bench_reference.hpp"
 #include "app/glyphgrid/glyph_grid_pages.hpp"
 #include "app/glyphgrid/grid_clusters.hpp"
 #include "app/glyphgrid/grid_drawing.hpp"
@@ -85,6 +86,8 @@ void pagesOf65000Glyphs(benchmark::State& state) {
         state.counters["MB"] = static_cast<double>(after - before) / 1e6;
         benchmark::DoNotOptimize(data);
     }
+    state.counters["target_ms"] = state.range(0) != 0 ? 8000 : 1000;
+    state.counters["MBTarget"] = 200;
 }
 BENCHMARK(pagesOf65000Glyphs)->Arg(0)->Arg(1)->ArgNames({"labels"})->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -106,7 +109,9 @@ void drawingPagesOf200Cells(benchmark::State& state) {
     const bool pdf = state.range(0) != 0;
     const fs::path out = fs::temp_directory_path() / "kn-glyph-grid-bench.pdf";
     size_t drawn = 0;
+    double milliseconds = 0;
     for (auto _ : state) {
+        const double start = bench::threadMilliseconds();
         if (pdf) {
             PdfDocument document(out);
             for (const auto& page : data.pages) {
@@ -125,9 +130,12 @@ void drawingPagesOf200Cells(benchmark::State& state) {
             }
         }
         drawn += data.pages.size();
+        milliseconds += bench::threadMilliseconds() - start;
     }
     fs::remove(out);
     state.counters["pages/s"] = benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kIsRate);
+    state.counters["msPerPage"] = drawn > 0 ? milliseconds / static_cast<double>(drawn) : 0;
+    state.counters["msPerPageTarget"] = 25;
 }
 BENCHMARK(drawingPagesOf200Cells)->Arg(1)->Arg(0)->ArgNames({"pdf"})->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -142,6 +150,7 @@ void clusteredPagesOf2Fonts(benchmark::State& state) {
         state.counters["pages"] = static_cast<double>(data->pages.size());
         benchmark::DoNotOptimize(data);
     }
+    state.counters["target_ms"] = 1000;
 }
 BENCHMARK(clusteredPagesOf2Fonts)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -85,7 +85,7 @@ void glyphGridPanelBuild(benchmark::State& state) {
         },
         [&] { plainGridRows(12); });
     state.counters["rows"] = rows;
-    state.counters["ours_under_50ms"] = state.counters["ours"] < 50 ? 1 : 0;
+    state.counters["target_ms"] = 50;
 }
 BENCHMARK(glyphGridPanelBuild)->Unit(benchmark::kMillisecond)->Iterations(8);
 
@@ -115,7 +115,7 @@ void glyphOverlaysIconPaint(benchmark::State& state) {
                 for (const QRectF& line : lines) painter.fillRect(line, ink);
             }
         });
-    state.counters["ours_under_20ms"] = state.counters["ours"] < 20 ? 1 : 0;
+    state.counters["target_ms"] = 20;
 }
 BENCHMARK(glyphOverlaysIconPaint)->Unit(benchmark::kMillisecond)->Iterations(12);
 

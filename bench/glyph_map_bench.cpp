@@ -128,6 +128,7 @@ void sideBearingsOf3000Glyphs(benchmark::State& state) {
         if (sideBearings.size() != 3000) state.SkipWithError("glyphs missing");
         benchmark::DoNotOptimize(sideBearings);
     }
+    state.counters["target_ms"] = 1000;
 }
 
 void uncachedGlyphNameDisplayTexts(benchmark::State& state) {
@@ -139,6 +140,7 @@ void uncachedGlyphNameDisplayTexts(benchmark::State& state) {
         GlyphNameStrings strings;
         for (const auto& name : names) benchmark::DoNotOptimize(strings.displayName(name, false));
     }
+    state.counters["target_ms"] = 200;
 }
 
 // Nine runs each: the reference's reading varies by a few milliseconds from run to run.

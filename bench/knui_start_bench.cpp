@@ -69,6 +69,7 @@ void KnuiStartToGallery(benchmark::State& state) {
     const double referenceMedian = kn::bench::median(reference);
     kn::bench::reportComparison(state, kn::bench::median(ours), referenceMedian,
                                 referenceMedian > 0 ? goalMilliseconds / referenceMedian : 0);
+    state.counters["target_ms"] = goalMilliseconds;
 }
 BENCHMARK(KnuiStartToGallery)->Iterations(12)->Unit(benchmark::kMillisecond);
 

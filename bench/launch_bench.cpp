@@ -1,19 +1,26 @@
-// The application's launch: from the start of the process to its first window shown, offscreen,
-// in a temporary home (target: median under 1 s; the embedded interpreter is only configured at
-// launch, not started). Each run is knui's "launch", which starts the application as `kerniva`
-// does, prints what its first window shows and quits; the reference is knui opening the control
-// gallery, the same driver with a window that loads nothing. Wall times, since the launch waits on
-// files and sockets as much as on the processor.
+// The application's launch as a user starts it: `kerniva FILE` with the sample proof, from the start
+// of the process until its first window is mapped on an X server (an Xvfb of the benchmark's own,
+// in a temporary home), against the same for a bare Qt Widgets program that maps one empty window
+// (this program started with --bare-qt-window). Targets: at most 1.5 times the bare window, and a
+// median under 1 s. Wall times, since the launch waits on files and sockets as much as on the
+// processor; each started program is ended once its window is mapped.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,54 +31,167 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path binFolder() {
+fs::path selfPath() {
     std::error_code error;
-    return fs::read_symlink("/proc/self/exe", error).parent_path();
+    return fs::read_symlink("/proc/self/exe", error);
 }
 
-// Runs knui on the script in a home of its own; the wall milliseconds of the run.
-double runKnui(const std::string& script) {
+fs::path sampleProof() { return selfPath().parent_path().parent_path() / "share" / "kerniva" / "examples" / "sample.knproof"; }
+
+// An X server of the benchmark's own, with a connection that hears every top-level window mapped.
+struct VirtualDisplay {
+    pid_t server = -1;
+    std::string name;
+    xcb_connection_t* connection = nullptr;
+
+    VirtualDisplay() {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0) return;
+        server = fork();
+        if (server == 0) {
+            close(pipeEnds[0]);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+            const std::string fd = std::to_string(pipeEnds[1]);
+            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1366x768x24", "-nolisten", "tcp",
+                  "-noreset", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(pipeEnds[1]);
+        char number[32] = {};
+        size_t read = 0;
+        while (read + 1 < sizeof number) {
+            const ssize_t got = ::read(pipeEnds[0], number + read, sizeof number - 1 - read);
+            if (got <= 0 || std::memchr(number, '\n', read + static_cast<size_t>(got))) {
+                if (got > 0) read += static_cast<size_t>(got);
+                break;
+            }
+            read += static_cast<size_t>(got);
+        }
+        close(pipeEnds[0]);
+        if (read == 0) return;
+        name = ":" + std::string(number, std::strcspn(number, "\n"));
+        connection = xcb_connect(name.c_str(), nullptr);
+        if (xcb_connection_has_error(connection)) {
+            xcb_disconnect(connection);
+            connection = nullptr;
+            return;
+        }
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(connection);
+    }
+    ~VirtualDisplay() {
+        if (connection) xcb_disconnect(connection);
+        if (server > 0) {
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+        }
+    }
+
+    // Waits for the next top-level window to be mapped; false after 30 s or a lost connection.
+    bool waitForMappedWindow() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+                const bool mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
+                std::free(event);
+                if (mapped) return true;
+            }
+            if (xcb_connection_has_error(connection)) return false;
+            pollfd wait{xcb_get_file_descriptor(connection), POLLIN, 0};
+            poll(&wait, 1, 100);
+        }
+        return false;
+    }
+
+    // Takes the events of windows mapped before (none are expected).
+    void drain() {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) std::free(event);
+    }
+};
+
+// Starts the program in a home of its own on the display; the wall milliseconds until its first
+// window is mapped (-1 when none is), after which the program is ended.
+double millisecondsToMappedWindow(VirtualDisplay& display, const std::vector<std::string>& arguments) {
     kn::test::TemporaryFolder home;
-    for (const char* name : {"config", "data", "runtime"}) fs::create_directories(home / name);
+    for (const char* name : {"config", "data", "runtime", "cache"}) fs::create_directories(home / name);
     fs::permissions(home / "runtime", fs::perms::owner_all);
-    const fs::path scriptFile = home / "script.json";
-    std::ofstream(scriptFile) << script;
-    const std::string knui = (binFolder() / "knui").string();
+    display.drain();
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
         setenv("HOME", home.path().c_str(), 1);
         setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
         setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("DISPLAY", display.name.c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
-        execl(knui.c_str(), knui.c_str(), "run", scriptFile.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> argv;
+        for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
         _exit(127);
     }
-    int status = 0;
-    waitpid(child, &status, 0);
+    const bool mapped = display.waitForMappedWindow();
     const auto end = std::chrono::steady_clock::now();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return std::chrono::duration<double, std::milli>(end - start).count();
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return mapped ? std::chrono::duration<double, std::milli>(end - start).count() : -1;
 }
 
-void launchToFirstWindow(benchmark::State& state) {
+void launchOfAProofToAMappedWindow(benchmark::State& state) {
+    if (!fs::exists("/usr/bin/Xvfb")) {
+        state.SkipWithError("Xvfb is not installed");
+        return;
+    }
+    VirtualDisplay display;
+    if (!display.connection) {
+        state.SkipWithError("Xvfb did not start");
+        return;
+    }
+    const std::string kerniva = (selfPath().parent_path() / "kerniva").string();
+    const std::string proof = sampleProof().string();
     std::vector<double> ours;
     std::vector<double> reference;
     for (auto _ : state) {
-        ours.push_back(runKnui(R"({"open": "launch", "steps": []})"));
-        reference.push_back(runKnui(R"({"open": "gallery", "steps": []})"));
+        ours.push_back(millisecondsToMappedWindow(display, {kerniva, proof}));
+        reference.push_back(millisecondsToMappedWindow(display, {selfPath().string(), "--bare-qt-window"}));
+        if (ours.back() < 0 || reference.back() < 0) {
+            state.SkipWithError("a window was never mapped");
+            return;
+        }
     }
-    for (double each : ours) {
-        if (each < 0) state.SkipWithError("the launch failed");
-    }
-    // The target is absolute: under 1 s; the ratio shows what the launch adds to a bare window.
-    kn::bench::reportComparison(state, kn::bench::median(ours), kn::bench::median(reference), 0);
+    // The first launch of each warms the file caches.
+    ours.erase(ours.begin());
+    reference.erase(reference.begin());
+    kn::bench::reportComparison(state, kn::bench::median(ours), kn::bench::median(reference), 1.5);
     state.counters["target_ms"] = 1000;
 }
-BENCHMARK(launchToFirstWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(launchOfAProofToAMappedWindow)->Unit(benchmark::kMillisecond)->Iterations(12);
+
+// The reference: a bare Qt Widgets program that shows one window and runs until it is ended.
+int bareQtWindow(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QWidget window;
+    window.resize(860, 720);
+    window.show();
+    return QApplication::exec();
+}
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--bare-qt-window") == 0) return bareQtWindow(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -55,6 +55,7 @@ void BM_FontCacheHit(benchmark::State& state) {
     const auto descriptor = dejaVuStyle().fontDescriptor;
     FontCache::shared().font(descriptor);
     for (auto _ : state) benchmark::DoNotOptimize(FontCache::shared().font(descriptor));
+    state.counters["target_ms"] = 0.005;
 }
 BENCHMARK(BM_FontCacheHit)->Unit(benchmark::kMicrosecond);
 
@@ -64,6 +65,7 @@ void BM_TypesetBox2000(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(engine.typeset(string, {300, 500}, 0, WritingDirection::horizontalLTR));
     }
+    state.counters["target_ms"] = 2;
 }
 BENCHMARK(BM_TypesetBox2000)->Unit(benchmark::kMillisecond);
 
@@ -93,6 +95,7 @@ void BM_TypesetLongTextBoxAfterBox(benchmark::State& state) {
         }
     }
     state.counters["boxes"] = static_cast<double>(boxes);
+    state.counters["target_ms"] = 2000;
 }
 BENCHMARK(BM_TypesetLongTextBoxAfterBox)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -127,6 +130,7 @@ void BM_ValidationToken20Styles(benchmark::State& state) {
     const auto config = twentyStyleConfig();
     const std::u16string text = prose(2000, 3, 500);
     for (auto _ : state) benchmark::DoNotOptimize(validationToken(config, text));
+    state.counters["target_ms"] = 0.05;
 }
 BENCHMARK(BM_ValidationToken20Styles)->Unit(benchmark::kMicrosecond);
 
@@ -136,6 +140,7 @@ void BM_LabelContext20Rows10Columns(benchmark::State& state) {
         TextKit2Engine engine;
         benchmark::DoNotOptimize(LabelLayoutContext::make(config, engine));
     }
+    state.counters["target_ms"] = 5;
 }
 BENCHMARK(BM_LabelContext20Rows10Columns)->Unit(benchmark::kMillisecond);
 
@@ -159,6 +164,7 @@ void BM_RenderPageOf4Boxes(benchmark::State& state) {
         document.endPage();
         document.close();
     }
+    state.counters["target_ms"] = 30;
 }
 BENCHMARK(BM_RenderPageOf4Boxes)->Unit(benchmark::kMillisecond);
 

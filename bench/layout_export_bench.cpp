@@ -180,8 +180,9 @@ void BM_LayoutEngineExport(benchmark::State& state) {
     const double pagesPerExport = static_cast<double>(pages) / static_cast<double>(state.iterations());
     state.counters["pages"] = pagesPerExport;
     state.counters["pages/s"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
-    // The time of 50 pages by the wall clock, in milliseconds: under 2,000 is the target.
-    state.counters["wall ms per 50 pages"] = pagesPerExport > 0 ? kn::bench::median(oursWall) * 50 / pagesPerExport : 0;
+    // The time of 50 pages by the wall clock, in milliseconds.
+    state.counters["wallMsPer50Pages"] = pagesPerExport > 0 ? kn::bench::median(oursWall) * 50 / pagesPerExport : 0;
+    state.counters["wallMsPer50PagesTarget"] = 2000;
     fs::remove_all(folder);
 }
 BENCHMARK(BM_LayoutEngineExport)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();

@@ -102,6 +102,8 @@ void BM_Render(benchmark::State& state) {
     Rendering rendering(inputsOfKind(int(state.range(0))));
     for (auto _ : state) rendering.renderOnce();
     if (!rendering.preview.rendered()) state.SkipWithError("nothing rendered");
+    state.counters["median_target_ms"] = 50;
+    state.counters["p95_target_ms"] = 100;
 }
 // 50 renders of each kind, one a repetition: the median and the 95th percentile are the targets.
 double percentile95(const std::vector<double>& values) {
@@ -127,6 +129,7 @@ void BM_DrawPage(benchmark::State& state) {
         cairo_destroy(context);
     }
     cairo_surface_destroy(surface);
+    state.counters["target_ms"] = 16;
 }
 BENCHMARK(BM_DrawPage)->ArgName("waterfall0_columns1_grid2_pdf3")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 

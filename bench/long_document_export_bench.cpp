@@ -55,7 +55,7 @@ std::string documentText(size_t bytes) {
     return text;
 }
 
-void BM_LongDocumentExport(benchmark::State& state) {
+void BM_LongDocumentExportGrowingAsReadingItsText(benchmark::State& state) {
     const auto bytes = static_cast<size_t>(state.range(0)) * 1000;
     const auto folder = fs::temp_directory_path() / ("kn-long-document-bench-" + std::to_string(bytes));
     fs::create_directories(folder);
@@ -90,6 +90,6 @@ void BM_LongDocumentExport(benchmark::State& state) {
     state.counters["pages"] = static_cast<double>(pages);
     fs::remove_all(folder);
 }
-BENCHMARK(BM_LongDocumentExport)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_LongDocumentExportGrowingAsReadingItsText)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace

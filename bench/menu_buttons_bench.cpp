@@ -94,7 +94,7 @@ void menuButtonOpensFortyItems(benchmark::State& state) {
     for (auto* times : {&oursTimes, &plainTimes, &prebuiltTimes}) times->erase(times->begin());  // warm-up
     kn::bench::reportComparison(state, kn::bench::median(oursTimes), kn::bench::median(plainTimes), 2.0);
     state.counters["prebuilt"] = kn::bench::median(prebuiltTimes);
-    state.counters["ours_under_10ms"] = state.counters["ours"] < 10 ? 1 : 0;
+    state.counters["target_ms"] = 10;
 }
 BENCHMARK(menuButtonOpensFortyItems)->Unit(benchmark::kMillisecond)->Iterations(30);
 
@@ -144,7 +144,7 @@ void removeOverlayHoverEnter(benchmark::State& state) {
         reference.push_back(enter(plain));
     }
     kn::bench::reportComparison(state, kn::bench::median(ours), kn::bench::median(reference), 3.0);
-    state.counters["ours_under_2ms"] = state.counters["ours"] < 2 ? 1 : 0;
+    state.counters["target_ms"] = 2;
 }
 BENCHMARK(removeOverlayHoverEnter)->Unit(benchmark::kMillisecond)->Iterations(40);
 

@@ -78,6 +78,7 @@ void BM_FiftyPagesOfAFixedGrid(benchmark::State& state) {
         benchmark::DoNotOptimize(pages);
     }
     state.counters["pages"] = static_cast<double>(pages);
+    state.counters["target_ms"] = 1000;
 }
 BENCHMARK(BM_FiftyPagesOfAFixedGrid)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -103,6 +104,7 @@ void BM_FittedRowsOfTwentySizes(benchmark::State& state) {
         benchmark::DoNotOptimize(pages);
     }
     state.counters["pages"] = static_cast<double>(pages);
+    state.counters["target_ms"] = 200;
 }
 BENCHMARK(BM_FittedRowsOfTwentySizes)->Unit(benchmark::kMillisecond);
 
@@ -138,6 +140,7 @@ void BM_ContinuousRowFlow(benchmark::State& state) {
             }
         });
     state.counters["pages"] = static_cast<double>(pages);
+    state.counters["target_ms"] = 2000;
 }
 BENCHMARK(BM_ContinuousRowFlow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -181,6 +184,7 @@ void BM_OngoingJoinByWords(benchmark::State& state) {
             benchmark::DoNotOptimize(text::AttributedString::concatenated(pieces));
         });
     state.counters["length"] = static_cast<double>(length);
+    state.counters["target_ms"] = 300;
 }
 BENCHMARK(BM_OngoingJoinByWords)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -241,9 +245,11 @@ void BM_CoordinatorContinuousSection(benchmark::State& state) {
     stream.receive();
     state.counters["firstPageMs"] =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    state.counters["firstPageMsTarget"] = 100;
     while (stream.receive()) {
     }
     state.counters["pages"] = static_cast<double>(pages);
+    state.counters["target_ms"] = 2500;
 }
 BENCHMARK(BM_CoordinatorContinuousSection)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -264,6 +270,7 @@ void BM_CoordinatorRepeatedJob(benchmark::State& state) {
             benchmark::DoNotOptimize(TextLayoutPaginator::layoutPages(job.slots, job.config, job.content, engine, 0));
         });
     state.counters["pages"] = static_cast<double>(pages);
+    state.counters["target_ms"] = 1000;
 }
 BENCHMARK(BM_CoordinatorRepeatedJob)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -290,6 +297,7 @@ void BM_ReplayCachedPages(benchmark::State& state) {
             benchmark::DoNotOptimize(copy);
         });
     state.counters["pages"] = static_cast<double>(replayed);
+    state.counters["target_ms"] = 1;
 }
 BENCHMARK(BM_ReplayCachedPages)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -1,6 +1,6 @@
 // The external file monitor on the main queue: registering 1,000 watched files in 20 folders, and
 // one burst of changes to 50 files of one folder. Both count only the processor time of the main
-// queue's thread ("mainQueue_ms"); the digests run on the background pool and are not counted.
+// queue's thread ("mainQueueMs"); the digests run on the background pool and are not counted.
 // Targets: registering under 50 ms, a burst under 10 ms of main-queue time.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -72,7 +72,8 @@ void BM_RegisterWatchedFiles(benchmark::State& state) {
         loop.runUntilIdle();
         state.ResumeTiming();
     }
-    state.counters["mainQueue_ms"] = kn::bench::median(times);
+    state.counters["mainQueueMs"] = kn::bench::median(times);
+    state.counters["mainQueueMsTarget"] = 50;
 }
 BENCHMARK(BM_RegisterWatchedFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -104,7 +105,8 @@ void BM_EventBurst(benchmark::State& state) {
         times.push_back(main);
         if (published < before + filesPerFolder) state.SkipWithError("the burst was not published whole");
     }
-    state.counters["mainQueue_ms"] = kn::bench::median(times);
+    state.counters["mainQueueMs"] = kn::bench::median(times);
+    state.counters["mainQueueMsTarget"] = 10;
     monitor.reset();
     loop.runUntilIdle();
 }

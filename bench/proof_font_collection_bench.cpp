@@ -46,6 +46,7 @@ void sortTwoThousandFonts(benchmark::State& state) {
         collection.sortStyles(copy);
         benchmark::DoNotOptimize(copy);
     }
+    state.counters["target_ms"] = 50;
 }
 BENCHMARK(sortTwoThousandFonts)->Unit(benchmark::kMillisecond);
 
@@ -58,6 +59,7 @@ void writeAndReadTwoThousandFonts(benchmark::State& state) {
         auto read = kn::sharedJSONDecoder().decode<kn::ProofFontCollection>(text);
         benchmark::DoNotOptimize(read);
     }
+    state.counters["target_ms"] = 50;
 }
 BENCHMARK(writeAndReadTwoThousandFonts)->Unit(benchmark::kMillisecond);
 

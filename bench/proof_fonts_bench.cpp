@@ -37,6 +37,7 @@ void readThousandProofFonts(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(total);
     }
+    state.counters["target_ms"] = 50;
 }
 BENCHMARK(readThousandProofFonts)->Unit(benchmark::kMillisecond);
 

@@ -42,6 +42,7 @@ void headerDataOf50SectionsAnd20Fonts(benchmark::State& state) {
         auto data = kn::proof_header_data::headerAndLabelContentsInSectionOrder(proof, "Bench", labels);
         benchmark::DoNotOptimize(data);
     }
+    state.counters["target_ms"] = 50;
 }
 BENCHMARK(headerDataOf50SectionsAnd20Fonts)->Unit(benchmark::kMillisecond);
 

@@ -81,7 +81,7 @@ void copySections(benchmark::State& state) {
     kn::bench::compare(
         state, 2.0, [&] { benchmark::DoNotOptimize(window.list->copySelection()); },
         [&] { encodeAndDecode(copied); });
-    state.counters["ours_under_40ms"] = state.counters["ours"] < 40 ? 1 : 0;
+    state.counters["target_ms"] = 40;
 }
 BENCHMARK(copySections)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -119,7 +119,7 @@ void pasteSections(benchmark::State& state) {
         reference.erase(reference.begin());
     }
     kn::bench::reportComparison(state, kn::bench::median(ours), kn::bench::median(reference), 2.0);
-    state.counters["ours_under_120ms"] = state.counters["ours"] < 120 ? 1 : 0;
+    state.counters["target_ms"] = 120;
 }
 BENCHMARK(pasteSections)->Unit(benchmark::kMillisecond)->Iterations(30);
 

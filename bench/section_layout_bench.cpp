@@ -52,6 +52,7 @@ void run(benchmark::State& state, bool continuous) {
         auto request = image_layout_rendering::waterfallLayoutConfiguration(section, font, settings, false, true);
         benchmark::DoNotOptimize(request);
     }
+    state.counters["target_ms"] = 5;
 }
 
 void BM_WaterfallOf20RowsRepeated(benchmark::State& state) { run(state, false); }

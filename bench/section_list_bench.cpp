@@ -84,7 +84,7 @@ void sectionListMadeAndPainted(benchmark::State& state) {
             host.show();
             benchmark::DoNotOptimize(host.grab());
         });
-    state.counters["ours_under_80ms"] = state.counters["ours"] < 80 ? 1 : 0;
+    state.counters["target_ms"] = 80;
 }
 BENCHMARK(sectionListMadeAndPainted)->Unit(benchmark::kMillisecond)->Iterations(8);
 
@@ -134,7 +134,7 @@ void selectionChange(benchmark::State& state) {
             benchmark::DoNotOptimize(view->grab());
         });
     benchmark::DoNotOptimize(seen);
-    state.counters["ours_under_4ms"] = state.counters["ours"] < 4 ? 1 : 0;
+    state.counters["target_ms"] = 4;
 }
 BENCHMARK(selectionChange)->Unit(benchmark::kMillisecond)->Iterations(20);
 

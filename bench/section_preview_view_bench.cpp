@@ -131,6 +131,7 @@ void BM_CanvasFirstPaint(benchmark::State& state) {
         painted.show();  // a new render: nothing kept
         painted.paint();
     }, [&] { referenceDrawing(page); });
+    state.counters["target_ms"] = 20;
 }
 BENCHMARK(BM_CanvasFirstPaint)->Iterations(21)->Unit(benchmark::kMillisecond);
 
@@ -157,6 +158,7 @@ void BM_CanvasCachedRepaint(benchmark::State& state) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         for (size_t index = 0; index < kept.size(); ++index) painter.drawImage(page.translated(7.0 * double(index), 0), kept[index]);
     });
+    state.counters["target_ms"] = 3;
 }
 BENCHMARK(BM_CanvasCachedRepaint)->Iterations(51)->Unit(benchmark::kMillisecond);
 
@@ -245,6 +247,7 @@ void BM_OpenEditor(benchmark::State& state) {
         (void)frame.grab();
     });
     state.counters["widgets"] = fields.total();
+    state.counters["target_ms"] = 120;
 }
 BENCHMARK(BM_OpenEditor)->Iterations(11)->Unit(benchmark::kMillisecond);
 

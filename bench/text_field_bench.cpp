@@ -57,8 +57,8 @@ void arrowStepInFiftyNumberList(benchmark::State& state) {
                 QApplication::processEvents();
             }
         });
-    state.counters["ms_per_step"] = state.counters["ours"] / steps;
-    state.counters["under_2ms"] = state.counters["ours"] / steps < 2 ? 1 : 0;
+    state.counters["msPerStep"] = state.counters["ours"] / steps;
+    state.counters["msPerStepTarget"] = 2;
 }
 BENCHMARK(arrowStepInFiftyNumberList)->Unit(benchmark::kMillisecond)->Iterations(6);
 
@@ -86,7 +86,7 @@ void buildAndShowTwoHundredFields(benchmark::State& state) {
             window.show();
             QApplication::processEvents();
         });
-    state.counters["under_100ms"] = state.counters["ours"] < 100 ? 1 : 0;
+    state.counters["target_ms"] = 100;
 }
 BENCHMARK(buildAndShowTwoHundredFields)->Unit(benchmark::kMillisecond)->Iterations(6);
 
@@ -103,8 +103,8 @@ void keystrokeBoundToState(benchmark::State& state) {
         }
     };
     kn::bench::compare(state, 3.0, [&] { type(field.get()); }, [&] { type(&plain); });
-    state.counters["ms_per_keystroke"] = state.counters["ours"] / keystrokes;
-    state.counters["under_0_5ms"] = state.counters["ours"] / keystrokes < 0.5 ? 1 : 0;
+    state.counters["msPerKeystroke"] = state.counters["ours"] / keystrokes;
+    state.counters["msPerKeystrokeTarget"] = 0.5;
 }
 BENCHMARK(keystrokeBoundToState)->Unit(benchmark::kMillisecond)->Iterations(6);
 

@@ -1,6 +1,6 @@
 // Text layout against HarfBuzz: laying out a text (itemising, shaping, breaking into lines and
 // building the lines' glyph runs) compared with hb_shape of the same text with the same font and
-// features, called directly. Target: at most 1.5 times the reference at every size, and a time per
+// features, called directly. Target: at most 1.3 times the reference at every size, and a time per
 // character that stays flat from 10,000 to 1,000,000 characters (scripts/bench compares the
 // sizes). Memory of one laid-out paragraph of 1,000,000 characters: at most 64 bytes per character.
 #include <benchmark/benchmark.h>
@@ -21,7 +21,7 @@ namespace {
 
 using namespace kn::text;
 
-constexpr double kLayoutTarget = 1.5;
+constexpr double kLayoutTarget = 1.3;
 // Box after box lays the rest of the text out again for every box.
 constexpr double kBoxAfterBoxTarget = 2;
 constexpr double kWidth = 300;
@@ -136,6 +136,7 @@ void reportMemory(benchmark::State& state, const std::shared_ptr<const Attribute
         state.counters["peakBytesPerChar"] = peak / characters;
         state.counters["bytesPerChar"] = kept / characters;
         state.counters["bytesPerCharTarget"] = 64;
+        state.counters["peakBytesPerCharTarget"] = 64;
     }
 }
 
@@ -212,5 +213,35 @@ void continuousTextBoxAfterBox(benchmark::State& state) {
     state.counters["boxes"] = static_cast<double>(boxes);
 }
 BENCHMARK(continuousTextBoxAfterBox)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// One word of 80,000 letters with hyphenation on, 1 pt wide at 500 pt (a letter a line), in Turkish,
+// which has no hyphenation dictionary here, against the same in US English, which has one: a
+// language without a dictionary looks for no hyphenation points, so its lines cost what English
+// lines cost (they were quadratic in the word's length).
+void hyphenatingALongWordWithoutDictionary(benchmark::State& state) {
+    const std::u16string word(static_cast<size_t>(state.range(0)), u'x');
+    const auto laidOut = [&](const char* language) {
+        TextAttributes a = attributes();
+        a.font = font_access::fontFromFile(kn::test::dejaVuPath("DejaVuSans.ttf").string(), 500);
+        a.language = language;
+        ParagraphStyle style;
+        style.hyphenationFactor = 1;
+        a.paragraphStyle = style;
+        return std::make_shared<const AttributedString>(word, a);
+    };
+    const auto turkish = laidOut("tr");
+    const auto english = laidOut("en_US");
+    const auto layOut = [](const std::shared_ptr<const AttributedString>& text) {
+        TextLayout layout(text, {{1, 1e12}});
+        size_t lines = 0;
+        layout.enumerateLayoutFragments([&](TextLayoutFragment& fragment) {
+            lines += fragment.textLineFragments().size();
+            return true;
+        });
+        benchmark::DoNotOptimize(lines);
+    };
+    kn::bench::compare(state, 1.5, [&] { layOut(turkish); }, [&] { layOut(english); });
+}
+BENCHMARK(hyphenatingALongWordWithoutDictionary)->Arg(80000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

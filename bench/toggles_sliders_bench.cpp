@@ -82,7 +82,6 @@ void toggleRevealAndHide(benchmark::State& state) {
     // Per switch: the figures above are for two.
     for (const char* key : {"ours", "reference"}) state.counters[key] = state.counters[key] / 2;
     state.counters["target_ms"] = 5;
-    state.counters["ours_under_5ms"] = state.counters["ours"] < 5 ? 1 : 0;
 }
 BENCHMARK(toggleRevealAndHide)->Unit(benchmark::kMillisecond)->Iterations(40);
 
@@ -133,7 +132,6 @@ void verticalSliderDragStep(benchmark::State& state) {
     mouse(&window, sliderStart, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
     kn::bench::reportComparison(state, kn::bench::median(ours), kn::bench::median(theirs), 3.0);
     state.counters["target_ms"] = 2;
-    state.counters["ours_under_2ms"] = state.counters["ours"] < 2 ? 1 : 0;
 }
 BENCHMARK(verticalSliderDragStep)->Unit(benchmark::kMillisecond)->Iterations(60);
 

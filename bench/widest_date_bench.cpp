@@ -21,6 +21,7 @@ void widestDateOfAllPartSets(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(total);
     }
+    state.counters["target_ms"] = 30;
 }
 BENCHMARK(widestDateOfAllPartSets)->Unit(benchmark::kMillisecond);
 

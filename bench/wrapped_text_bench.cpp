@@ -64,7 +64,7 @@ void keystrokeInTwentyThousandCharacters(benchmark::State& state) {
     }
     QApplication::processEvents();
     kn::bench::compare(state, 3.0, [&] { typeOne(&view); }, [&] { typeOne(&plain); });
-    state.counters["ours_under_2ms"] = state.counters["ours"] < 2 ? 1 : 0;
+    state.counters["target_ms"] = 2;
     state.counters["written"] = value.get().size() > text.size() ? 1 : 0;
 }
 BENCHMARK(keystrokeInTwentyThousandCharacters)->Unit(benchmark::kMillisecond)->Iterations(60);
@@ -90,7 +90,7 @@ void openContextMenu(benchmark::State& state) {
     kn::bench::compare(
         state, 3.0, [&] { open(view.createContextMenu(QPoint(10, 10))); },
         [&] { open(plain.createStandardContextMenu(QPoint(10, 10))); });
-    state.counters["ours_under_20ms"] = state.counters["ours"] < 20 ? 1 : 0;
+    state.counters["target_ms"] = 20;
 }
 BENCHMARK(openContextMenu)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -169,7 +169,9 @@ def _returnedSummary(value):
     """What a layout handed back for the next page, in brief."""
     if value is None:
         return None
-    if isinstance(value, str) or hasattr(value, "getNSObject"):
+    from kn_generator.quillet.textrest import TextRest
+
+    if isinstance(value, (str, TextRest)) or hasattr(value, "getNSObject"):
         return {"kind": "text", "length": len(value)}
     if isinstance(value, list):
         return {"kind": "records", "count": len(value)}

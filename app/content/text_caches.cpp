@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/content/document_content.hpp"
+#include "platform/native/files/paths.hpp"
 
 namespace kn::content {
 
@@ -106,13 +107,14 @@ TextFileCache& TextFileCache::shared() {
 }
 
 std::optional<TextFileCache::FileStamp> TextFileCache::stamp(const std::string& canonicalPath) {
-    auto stamp = files::fileStamp(canonicalPath);
-    std::error_code error;
-    if (stamp && std::filesystem::is_directory(canonicalPath, error)) {
+    // One status read tells the kind and the stamp (a lookup is one stat).
+    const auto status = paths::fileStatus(canonicalPath);
+    if (!status) return std::nullopt;
+    if (status->isDirectory) {
         // An RTFD folder: its text file's stamp changes when the text is edited.
         if (auto text = files::fileStamp(canonicalPath + "/TXT.rtf")) return text;
     }
-    return stamp;
+    return status->stamp;
 }
 
 SharedText TextFileCache::text(const url::Url& url) {

@@ -537,27 +537,27 @@ void FontPickerSortArea::fillAttributeMenu(QMenu* menu, bool turnOnSorting) {
 void FontPickerSortArea::addSortCriterion(const SortAttribute& attribute, bool turnOnSorting) {
     auto fonts = chosenFonts_.get();
     sort_area::addSortCriterion(fonts, attribute, turnOnSorting);
-    chosenFonts_.set(fonts);
+    chosenFonts_.set(std::move(fonts));
     editingSortCriteria_.set(true);
 }
 
 void FontPickerSortArea::removeSortCriterion(const Uuid& id) {
     auto fonts = chosenFonts_.get();
     sort_area::removeSortCriterion(fonts, id);
-    chosenFonts_.set(fonts);
+    chosenFonts_.set(std::move(fonts));
 }
 
 void FontPickerSortArea::moveSortCriteria(size_t from, size_t to) {
     auto fonts = chosenFonts_.get();
     sort_area::moveSortCriteria(fonts, {from}, to);
-    chosenFonts_.set(fonts);
+    chosenFonts_.set(std::move(fonts));
 }
 
 void FontPickerSortArea::setSortActively(bool on) {
     auto fonts = chosenFonts_.get();
     if (fonts.sortActively == on) return;
     sort_area::setSortActively(fonts, on);
-    chosenFonts_.set(fonts);
+    chosenFonts_.set(std::move(fonts));
 }
 
 void FontPickerSortArea::clickSortLabel() {

@@ -7,6 +7,7 @@ module reads the engine module's namespace (`Q`) at call time."""
 import os
 
 from .pipeline import EngineNamespace, labelsSizeInPoints
+from .textrest import TextRest, pageWindow
 
 Q = EngineNamespace(__package__)
 
@@ -61,7 +62,10 @@ def applyKernRule(openType, kerningStatus):
 
 
 def removeCharacters(content, frame, sectionIndex, proofData):
-    """Step F4: the content without the characters the font cannot show, recorded in the run."""
+    """Step F4: the content without the characters the font cannot show, recorded in the run. What
+    an earlier page of the section left (a `TextRest`) was cleaned with the whole text."""
+    if isinstance(content, TextRest):
+        return content
     removeEmptyGlyphsPerSection = Q.getTempData(proofData, "removeEmptyGlyphs") or []
     removeEmptyGlyphs = Q.getElementSafely(removeEmptyGlyphsPerSection, sectionIndex, fallback=None)
     content, removedMissingCharacters, removedInvalidlyEmptyCharacters = Q.blankstrip.removeMissingOrInvalidlyEmptyCharacters(
@@ -228,9 +232,9 @@ def LAYOUT_simple(content, design, labels, sectionIndex, proofData):
             proofData, frame, ptSize, lineHeightRatio, useHyphenation, trackingPerSB, openType, language, frame.boxWidth
         )
         box = (frame.horizontalMargin, frame.footerMargin, frame.boxWidth, frame.boxHeight)
-        limitedContent = content[:limit]
+        limitedContent, beyond = pageWindow(content, limit)
         remainingContent = Q.textBox(limitedContent, box, align=textAlign) or ""
-    return remainingContent + content[limit:]
+    return beyond.after(remainingContent)
 
 
 # ---------------------------------------------------------------------------------------------------
@@ -707,16 +711,17 @@ def LAYOUT_columns(content, design, labels, sectionIndex, proofData):
     continuousColumnContent = ""
     repeatingColumnContent = {}
     columnContentBeyondPageLimit = {}
+    beyondContinuousContent = None
     if continuousContent:
-        continuousColumnContent = content[:limit]
+        continuousColumnContent, beyondContinuousContent = pageWindow(content, limit)
     elif contentIsAString:
+        window, beyond = pageWindow(content, limit)
         for index in range(frame.columnCount):
-            repeatingColumnContent[index] = content[:limit]
-            columnContentBeyondPageLimit[index] = content[limit:]
+            repeatingColumnContent[index] = window
+            columnContentBeyondPageLimit[index] = beyond
     else:
         for index, text in content.items():
-            repeatingColumnContent[index] = text[:limit]
-            columnContentBeyondPageLimit[index] = text[limit:]
+            repeatingColumnContent[index], columnContentBeyondPageLimit[index] = pageWindow(text, limit)
 
     xPos = frame.horizontalMargin
     for index in range(frame.columnCount):
@@ -764,10 +769,10 @@ def LAYOUT_columns(content, design, labels, sectionIndex, proofData):
     if not allowParagraphsToOverflowMultiplePages:
         return None
     if continuousContent:
-        return continuousColumnContent + content[limit:]
+        return beyondContinuousContent.after(continuousColumnContent or "")
     newPageContent = {}
     for index, beyond in columnContentBeyondPageLimit.items():
         remainder = repeatingColumnContent.get(index) or ""
         if remainder or beyond:
-            newPageContent[index] = remainder + beyond
+            newPageContent[index] = beyond.after(remainder)
     return newPageContent

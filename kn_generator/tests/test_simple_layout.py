@@ -111,6 +111,39 @@ def testCharacterRemovalAndContinuation(drawing, monkeypatch):
     assert Q.LAYOUT_simple(content=long[:10001], design=design(), labels={}, sectionIndex=0, proofData=data) == long[10000]
 
 
+def testLongTextIsCleanedOncePerSectionAndPagesFollowAsStrings(drawing, monkeypatch):
+    # A page sets 3,000 of its 10,000-character window (the box's rest is what it leaves): the pages
+    # of a 100,000-character text hand on exactly what plain strings would, while the characters the
+    # font lacks are looked for once, on the first page, not again over every page's rest.
+    text = ("Hello, world! " * 8000)[:100000]
+    removals = []
+    remove = Q.blankstrip.removeMissingOrInvalidlyEmptyCharacters
+    monkeypatch.setattr(Q.blankstrip, "removeMissingOrInvalidlyEmptyCharacters", lambda **kw: removals.append(len(kw["sourceContent"])) or remove(**kw))
+    monkeypatch.setattr(Q, "textBox", lambda text, box, align=None: text[3000:])
+    data = proofData()
+    expected = text.replace(",", "").replace("!", "")
+    pageCount = -(-len(expected) // 3000)
+    content, pages = text, 0
+    while content:
+        content = Q.LAYOUT_simple(content=content, design=design(), labels={}, sectionIndex=0, proofData=data)
+        expected = expected[3000:]
+        pages += 1
+        assert content == expected and len(content) == len(expected) and content.strip() == expected.strip()
+    assert removals == [100000] and pages == pageCount and data["temp"]["removedMissingCharacters"] == set(map(ord, ",!"))
+
+
+@pytest.mark.parametrize("head, base, offset", [("", "abc def", 0), ("  x ", "  yz  ", 1), ("", "   ", 0), ("ab", "cd", 2), ("", "", 0)])
+def testTextRestReadsAsItsText(head, base, offset):
+    rest = textlayouts.TextRest(head, base, offset)
+    whole = head + base[offset:]
+    assert str(rest) == whole and len(rest) == len(whole) and bool(rest) == bool(whole) and rest == whole
+    assert rest.strip() == whole.strip()
+    for limit in (0, 1, 3, 100):
+        window, beyond = rest.window(limit)
+        assert window == whole[:limit] and beyond == whole[limit:]
+        assert beyond.after("left") == "left" + whole[limit:]
+
+
 def testFrameFailures(drawing):
     with pytest.raises(KeyError):
         Q.LAYOUT_simple(content="Hello", design={}, labels={}, sectionIndex=0, proofData=proofData())

@@ -1606,11 +1606,15 @@ std::optional<size_t> ParagraphLayout::hyphenate(size_t s, size_t wordStart, siz
     if (b - a < 2) return std::nullopt;
     const auto& attrs = attributesAt(a);
     const auto hyphenator = Hyphenator::forLanguage(attrs.language.value_or(kDefaultHyphenationLanguage));
-    if (!hyphenator) return std::nullopt;
+    // A language without a dictionary keeps its word too (with no points), so that the lines after
+    // the first do not look for the word's end again.
     if (!known || word.hyphenator != hyphenator.get()) {
         word = {a, b, wordEnd, hyphenator.get(), {}};
-        for (const size_t point : hyphenator->hyphenationPoints(text_.substr(a, b - a))) word.points.push_back(a + point);
+        if (hyphenator) {
+            for (const size_t point : hyphenator->hyphenationPoints(text_.substr(a, b - a))) word.points.push_back(a + point);
+        }
     }
+    if (!hyphenator) return std::nullopt;
     // The candidates after the line's start, measured in one pass from it: the last that fits with
     // its hyphen. Past the width, later candidates only add to it.
     Measure measured;

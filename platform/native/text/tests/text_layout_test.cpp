@@ -446,6 +446,34 @@ TEST(TextLayout, Hyphenation) {
     EXPECT_EQ(laid.ranges[0], (TextRange{0, 10}));
 }
 
+// A long word in a language without a dictionary breaks as without hyphenation, line after line
+// (the word is looked for once, not again for every line), and a word after it in a language with
+// a dictionary is still hyphenated.
+TEST(TextLayout, LongWordWithoutDictionaryBreaksAsWithoutHyphenation) {
+    const std::u16string word(3000, u'x');
+    TextAttributes off = hyphenatingAttrs();
+    off.paragraphStyle = ParagraphStyle{};
+    const Ranges plain = rangesOf(word, 12, off);
+    ASSERT_EQ(plain.size(), 1500u);
+    for (const char* language : {"tr", "fr_FR", "pl", "xx", "x-unknown"}) {
+        SCOPED_TRACE(language);
+        TextAttributes a = hyphenatingAttrs();
+        a.language = language;
+        TextLayout layout(AttributedString(word, a), {{12, 100000}});
+        const auto laid = layOut(layout);
+        EXPECT_EQ(laid.ranges, plain);
+        EXPECT_TRUE(std::none_of(laid.lines.begin(), laid.lines.end(), [](auto* line) { return line->endsWithHyphen(); }));
+
+        AttributedString mixed(word + u" ", a);
+        mixed.append(u"aa hyphenation", hyphenatingAttrs());
+        TextLayout after(mixed, {{60, 100000}});
+        const auto lines = layOut(after);
+        ASSERT_GE(lines.ranges.size(), 2u);
+        EXPECT_TRUE(lines.lines[lines.lines.size() - 2]->endsWithHyphen());
+        EXPECT_EQ(lines.ranges.back(), (TextRange{word.size() + 1 + 9, 5}));
+    }
+}
+
 TEST(TextLayout, LineCapAndVerticalContainer) {
     TextContainer capped{{12, 1000}, 2};
     TextLayout layout(AttributedString(u"aa bb\ncc dd", attrs()), capped);
