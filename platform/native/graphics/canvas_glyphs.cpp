@@ -315,7 +315,7 @@ void ownCharacterSpans(const cairo_glyph_t* glyphs, size_t count, const std::vec
 // 0.002 em of where Cairo's own advances put it, so Cairo moves none of them.
 void placedPieces(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const FreeTypeFace& face,
                   const cairo_matrix_t& fontMatrix, std::vector<size_t>& starts) {
-    constexpr double tolerance = 0.002;      // device units (points of a PDF page)
+    constexpr double tolerance = 0.005;      // device units (points of a PDF page)
     constexpr double advanceTolerance = 0.002;  // em
     starts.assign(1, 0);
     const std::vector<uint16_t>& advances = face.storedAdvances();
