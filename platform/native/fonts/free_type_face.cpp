@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include FT_MULTIPLE_MASTERS_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
 
 namespace kn {
 
@@ -140,6 +142,22 @@ void FreeTypeFace::prepare() {
         }
     }
     face_->charmap = nullptr;
+    // The advances of 'hmtx': every glyph past the last long metric takes its advance.
+    FT_ULong length = 0;
+    const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face_, FT_SFNT_HHEA));
+    if (face_->num_glyphs > 0 && hhea && hhea->number_Of_HMetrics > 0 &&
+        FT_Load_Sfnt_Table(face_, TTAG_hmtx, 0, nullptr, &length) == 0) {
+        std::vector<uint8_t> table(length);
+        if (FT_Load_Sfnt_Table(face_, TTAG_hmtx, 0, table.data(), &length) == 0) {
+            const size_t longMetrics = std::min<size_t>(hhea->number_Of_HMetrics, length / 4);
+            advances_.assign(static_cast<size_t>(face_->num_glyphs), 0);
+            uint16_t last = 0;
+            for (size_t g = 0; g < advances_.size(); ++g) {
+                if (g < longMetrics) last = static_cast<uint16_t>(table[4 * g] << 8 | table[4 * g + 1]);
+                advances_[g] = last;
+            }
+        }
+    }
 }
 
 FreeTypeFace::FreeTypeFace(std::string problem, std::vector<double> coordinates)

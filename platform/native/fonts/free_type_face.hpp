@@ -34,6 +34,10 @@ public:
     // noCharacter; one entry per glyph.
     static constexpr char32_t noCharacter = 0xFFFFFFFF;
     const std::vector<char32_t>& ownCharacters() const { return own_; }
+    // Each glyph's advance as the face's 'hmtx' stores it, in font units of unitsPerEm(): what a PDF
+    // writer reads to make a font's widths. Empty when the face has no 'hmtx'.
+    const std::vector<uint16_t>& storedAdvances() const { return advances_; }
+    unsigned unitsPerEm() const { return face_ ? face_->units_per_EM : 0; }
     // The design coordinates set on the face, in 'fvar' order (empty for a static face).
     const std::vector<double>& coordinates() const { return coordinates_; }
     // Guards direct FreeType calls on face().
@@ -64,6 +68,7 @@ private:
     FT_Face face_ = nullptr;
     std::vector<double> coordinates_;
     std::vector<char32_t> own_;
+    std::vector<uint16_t> advances_;
     std::string problem_;
     mutable std::mutex mutex_;
 };

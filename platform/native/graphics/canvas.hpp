@@ -164,6 +164,10 @@ private:
     void paintStroke(bool preserve);
     // Fills the outlines of the run's first `count` glyphs (for faces that cannot be embedded).
     void drawGlyphOutlines(const GlyphRun& run, size_t count);
+    // By how many units in the last place the text matrix of the last piece of glyphs written into a
+    // vector target was nudged: each piece takes the next nudge, so that it starts at a position of
+    // its own (canvas_glyphs.cpp).
+    unsigned textMatrixNudge_ = 0;
 
     cairo_t* cr_;
     AffineTransform base_;

@@ -121,12 +121,22 @@ const cairo_font_options_t* unhintedFontOptions() {
     return options;
 }
 
-// Cairo font faces of FreeType faces, one for each face while it is in use, so that a PDF embeds one
-// subset of a font however often it is drawn. The most recently used faces are kept; each Cairo
-// font face keeps its FreeType face alive for as long as Cairo holds it.
-cairo_font_face_t* cairoFontFace(const std::shared_ptr<const FreeTypeFace>& face) {
+// Cairo writes the glyphs a PDF shows of one Cairo font face into subsets of up to 65,536 glyphs,
+// and a subset of 65,536 into a font whose glyph count (16 bits) reads 0: a CJK face of 65,535
+// glyphs, all shown, with its .notdef and one more, blanked every glyph of the face in the PDF. The
+// glyphs of a face from this id on are therefore drawn through a second Cairo font face of the same
+// FreeType face (its load flags differ by one that changes nothing for unhinted outlines), so that
+// no subset comes near that size.
+constexpr unsigned secondFontFaceGlyphs = 32768;
+
+// Cairo font faces of FreeType faces, one for each face while it is in use (two for a face of more
+// glyphs than secondFontFaceGlyphs), so that a PDF embeds one subset of a font however often it is
+// drawn. The most recently used faces are kept; each Cairo font face keeps its FreeType face alive
+// for as long as Cairo holds it.
+cairo_font_face_t* cairoFontFace(const std::shared_ptr<const FreeTypeFace>& face, bool second = false) {
     struct Entry {
         const FreeTypeFace* key;
+        bool second;
         cairo_font_face_t* fontFace;
         uint64_t lastUse;
     };
@@ -138,11 +148,12 @@ cairo_font_face_t* cairoFontFace(const std::shared_ptr<const FreeTypeFace>& face
     std::lock_guard lock(mutex);
     ++clock;
     for (Entry& e : entries)
-        if (e.key == face.get()) {
+        if (e.key == face.get() && e.second == second) {
             e.lastUse = clock;
             return cairo_font_face_reference(e.fontFace);
         }
-    cairo_font_face_t* fontFace = cairo_ft_font_face_create_for_ft_face(face->face(), FreeTypeFace::loadFlags);
+    cairo_font_face_t* fontFace = cairo_ft_font_face_create_for_ft_face(
+        face->face(), second ? FreeTypeFace::loadFlags | FT_LOAD_NO_AUTOHINT : FreeTypeFace::loadFlags);
     if (cairo_font_face_status(fontFace) != CAIRO_STATUS_SUCCESS) {
         cairo_font_face_destroy(fontFace);
         return nullptr;
@@ -161,7 +172,7 @@ cairo_font_face_t* cairoFontFace(const std::shared_ptr<const FreeTypeFace>& face
         cairo_font_face_destroy(oldest->fontFace);
         entries.erase(oldest);
     }
-    entries.push_back({face.get(), fontFace, clock});
+    entries.push_back({face.get(), second, fontFace, clock});
     return cairo_font_face_reference(fontFace);
 }
 
@@ -251,26 +262,121 @@ bool hasEmptyOutline(cairo_t* cr, FaceFacts& facts, const FreeTypeFace& face, un
     return empty;
 }
 
-// Shows glyphs that come without usable text, each with its own character as its text (a glyph
-// without one as a cluster of no text): Cairo finds no character for a glyph by itself.
-void showWithOwnCharacters(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const std::vector<char32_t>& own) {
-    thread_local std::string text;
-    thread_local std::vector<cairo_text_cluster_t> clusters;
+// A cluster of a run in glyph order: `glyphCount` glyphs from `glyphStart` that show `byteLength`
+// bytes of the text from `byteStart`.
+struct TextSpan {
+    size_t glyphStart = 0;
+    size_t glyphCount = 0;
+    size_t byteStart = 0;
+    size_t byteLength = 0;
+};
+
+// The spans of Cairo's clusters (in text order, read from the run's end when backward).
+void spansOfClusters(const std::vector<cairo_text_cluster_t>& clusters, size_t glyphCount, bool backward,
+                     std::vector<TextSpan>& spans) {
+    spans.clear();
+    size_t glyph = backward ? glyphCount : 0;
+    size_t byte = 0;
+    for (const cairo_text_cluster_t& cluster : clusters) {
+        const auto glyphs = static_cast<size_t>(cluster.num_glyphs);
+        const auto bytes = static_cast<size_t>(cluster.num_bytes);
+        if (backward) {
+            glyph -= glyphs;
+            spans.push_back({glyph, glyphs, byte, bytes});
+        } else {
+            spans.push_back({glyph, glyphs, byte, bytes});
+            glyph += glyphs;
+        }
+        byte += bytes;
+    }
+    if (backward) std::reverse(spans.begin(), spans.end());
+}
+
+// The text of glyphs that come without usable text: each glyph's own character (a glyph without one
+// shows no text), one span a glyph. Cairo finds no character for a glyph by itself.
+void ownCharacterSpans(const cairo_glyph_t* glyphs, size_t count, const std::vector<char32_t>& own, std::string& text,
+                       std::vector<TextSpan>& spans) {
     text.clear();
-    clusters.clear();
+    spans.clear();
     for (size_t i = 0; i < count; ++i) {
         const size_t before = text.size();
         const unsigned long glyph = glyphs[i].index;
         const char32_t c = glyph < own.size() ? own[glyph] : FreeTypeFace::noCharacter;
         if (c != 0 && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF)) text += unicode::utf8(c);
-        clusters.push_back({static_cast<int>(text.size() - before), 1});
+        spans.push_back({i, 1, before, text.size() - before});
     }
-    if (text.empty()) {
-        cairo_show_glyphs(cr, glyphs, static_cast<int>(count));
+}
+
+// Where a PDF places glyphs: Cairo writes a run's glyphs as strings whose glyphs advance by the
+// font's widths, which it writes in whole thousandths of an em (cut, not rounded), and moves a glyph
+// off its advance by a whole thousandth of an em, and only by three or more. A glyph whose place
+// would then lie off its own by more than `tolerance` device units starts a piece of its own, which
+// Cairo writes with a text matrix of its own (exactly). Within a piece every glyph lies within
+// 0.002 em of where Cairo's own advances put it, so Cairo moves none of them.
+void placedPieces(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const FreeTypeFace& face,
+                  const cairo_matrix_t& fontMatrix, std::vector<size_t>& starts) {
+    constexpr double tolerance = 0.005;      // device units (points of a PDF page)
+    constexpr double advanceTolerance = 0.002;  // em
+    starts.assign(1, 0);
+    const std::vector<uint16_t>& advances = face.storedAdvances();
+    const double unitsPerEm = face.unitsPerEm();
+    const double emX = fontMatrix.xx, emY = fontMatrix.yx;  // one em along the baseline, user space
+    const double em = std::hypot(emX, emY);
+    if (advances.empty() || unitsPerEm <= 0 || !(em > 0) || !std::isfinite(em)) {
+        for (size_t i = 1; i < count; ++i) starts.push_back(i);
         return;
     }
-    cairo_show_text_glyphs(cr, text.data(), static_cast<int>(text.size()), glyphs, static_cast<int>(count),
-                           clusters.data(), static_cast<int>(clusters.size()), cairo_text_cluster_flags_t(0));
+    double widths = 0, own = 0;  // the advances from the piece's start: the PDF's widths, the font's, in em
+    cairo_glyph_t start = glyphs[0];
+    for (size_t i = 1; i < count; ++i) {
+        const unsigned long previous = glyphs[i - 1].index;
+        const double advance = previous < advances.size() ? advances[previous] : 0;
+        widths += std::floor(advance / unitsPerEm * 1000) / 1000;
+        own += advance / unitsPerEm;
+        double dx = glyphs[i].x - (start.x + widths * emX), dy = glyphs[i].y - (start.y + widths * emY);
+        cairo_user_to_device_distance(cr, &dx, &dy);
+        const double fromOwn = std::hypot(glyphs[i].x - (start.x + own * emX), glyphs[i].y - (start.y + own * emY)) / em;
+        if (std::hypot(dx, dy) > tolerance || fromOwn > advanceTolerance || !std::isfinite(fromOwn)) {
+            starts.push_back(i);
+            start = glyphs[i];
+            widths = 0;
+            own = 0;
+        }
+    }
+    if (starts.size() == 1) return;
+    // Cairo leaves out a call whose glyphs' boxes miss the clip, text and all: a piece none of whose
+    // glyphs lies within the clip (two device units in) goes with the piece before it (the first
+    // with the one after it), whose glyphs keep the text whole. Its own glyphs show no ink there.
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    cairo_user_to_device(cr, &x1, &y1);
+    cairo_user_to_device(cr, &x2, &y2);
+    const double left = std::min(x1, x2) + 2, right = std::max(x1, x2) - 2, top = std::min(y1, y2) + 2,
+                 bottom = std::max(y1, y2) - 2;
+    const auto inside = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            double x = glyphs[i].x, y = glyphs[i].y;
+            cairo_user_to_device(cr, &x, &y);
+            if (x >= left && x <= right && y >= top && y <= bottom) return true;
+        }
+        return false;
+    };
+    std::vector<size_t> kept;
+    kept.reserve(starts.size());
+    bool firstInside = false;
+    for (size_t p = 0; p < starts.size(); ++p) {
+        const size_t end = p + 1 < starts.size() ? starts[p + 1] : count;
+        const bool within = inside(starts[p], end);
+        if (kept.empty()) {
+            kept.push_back(starts[p]);
+            firstInside = within;
+        } else if (within && !firstInside && kept.size() == 1) {
+            firstInside = true;  // the pieces so far start with this one's glyphs
+        } else if (within) {
+            kept.push_back(starts[p]);
+        }
+    }
+    starts = std::move(kept);
 }
 
 }  // namespace
@@ -354,19 +460,81 @@ void Canvas::drawGlyphs(const GlyphRun& run) {
     }
 
     // Vector targets write each glyph's text as the run gives it; a run without usable text gives
-    // each glyph its own character.
-    if (run.text.empty() || !isValidUtf8(run.text)) {
-        showWithOwnCharacters(cr_, glyphs.data(), count, face->ownCharacters());
-        return;
-    }
+    // each glyph its own character. The glyphs are written in pieces that each start exactly where
+    // their first glyph lies (placedPieces), each piece's text the text of the clusters whose first
+    // glyph it holds.
+    thread_local std::vector<TextSpan> spans;
+    thread_local std::string ownText;
+    thread_local std::vector<size_t> starts;
     bool backward = false;
-    if (!cairoClusters(run, count, backward, clusters)) {
+    const std::string* text = &run.text;
+    if (run.text.empty() || !isValidUtf8(run.text)) {
+        ownCharacterSpans(glyphs.data(), count, face->ownCharacters(), ownText, spans);
+        text = &ownText;
+    } else if (cairoClusters(run, count, backward, clusters)) {
+        spansOfClusters(clusters, count, backward, spans);
+    } else {
         backward = false;
-        clusters.push_back({static_cast<int>(run.text.size()), static_cast<int>(count)});
+        spans.assign(1, {0, count, 0, run.text.size()});
     }
-    cairo_show_text_glyphs(cr_, run.text.data(), static_cast<int>(run.text.size()), glyphs.data(),
-                           static_cast<int>(count), clusters.data(), static_cast<int>(clusters.size()),
-                           backward ? CAIRO_TEXT_CLUSTER_FLAG_BACKWARD : cairo_text_cluster_flags_t(0));
+    placedPieces(cr_, glyphs.data(), count, *face, fontMatrix, starts);
+    // Glyphs of the second font face go in pieces of their own.
+    const bool twoFaces = glyphLimit > secondFontFaceGlyphs;
+    if (twoFaces) {
+        thread_local std::vector<size_t> divided;
+        divided.clear();
+        size_t next = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const bool starts_ = next < starts.size() && starts[next] == i;
+            if (starts_) ++next;
+            if (starts_ || (glyphs[i].index >= secondFontFaceGlyphs) != (glyphs[i - 1].index >= secondFontFaceGlyphs))
+                divided.push_back(i);
+        }
+        starts.swap(divided);
+    }
+    size_t span = 0;
+    for (size_t p = 0; p < starts.size(); ++p) {
+        const size_t first = starts[p];
+        const size_t end = p + 1 < starts.size() ? starts[p + 1] : count;
+        // The text matrix differs from the last pieces' by units in the last place of its first
+        // element: the PDF then places this piece's first glyph by its own text matrix. Sixteen
+        // nudges in turn: Cairo leaves out a call that shows no ink (a space of its own), and the
+        // piece after it must still differ from the last one written.
+        constexpr unsigned nudges = 16;
+        textMatrixNudge_ = (textMatrixNudge_ + 1) % nudges;
+        cairo_matrix_t pieceMatrix = fontMatrix;
+        for (unsigned k = 0; k < textMatrixNudge_; ++k) pieceMatrix.xx = std::nextafter(pieceMatrix.xx, INFINITY);
+        if (twoFaces) {
+            if (cairo_font_face_t* pieceFace = cairoFontFace(face, glyphs[first].index >= secondFontFaceGlyphs)) {
+                cairo_set_font_face(cr_, pieceFace);
+                cairo_font_face_destroy(pieceFace);
+            }
+        }
+        cairo_set_font_matrix(cr_, &pieceMatrix);
+        clusters.clear();
+        size_t low = text->size(), high = 0;
+        while (span < spans.size() && spans[span].glyphStart + spans[span].glyphCount <= first) ++span;
+        for (size_t k = span; k < spans.size() && spans[k].glyphStart < end; ++k) {
+            const TextSpan& s = spans[k];
+            const size_t from = std::max(s.glyphStart, first), to = std::min(s.glyphStart + s.glyphCount, end);
+            // A cluster split between pieces shows its text with its first glyph.
+            const size_t bytes = s.glyphStart >= first ? s.byteLength : 0;
+            if (bytes > 0) {
+                low = std::min(low, s.byteStart);
+                high = std::max(high, s.byteStart + bytes);
+            }
+            clusters.push_back({static_cast<int>(bytes), static_cast<int>(to - from)});
+        }
+        if (high <= low) low = high = 0;
+        if (high == 0 && text->empty()) {
+            cairo_show_glyphs(cr_, glyphs.data() + first, static_cast<int>(end - first));
+            continue;
+        }
+        if (backward) std::reverse(clusters.begin(), clusters.end());
+        cairo_show_text_glyphs(cr_, text->data() + low, static_cast<int>(high - low), glyphs.data() + first,
+                               static_cast<int>(end - first), clusters.data(), static_cast<int>(clusters.size()),
+                               backward ? CAIRO_TEXT_CLUSTER_FLAG_BACKWARD : cairo_text_cluster_flags_t(0));
+    }
 }
 
 bool Canvas::takesBlankGlyphAlong(const GlyphRun& run, GlyphID glyph, Point position) {

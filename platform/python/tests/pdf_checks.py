@@ -1,5 +1,6 @@
 """What the tests read from the PDFs they write, through poppler's tools, and the small image and PDF
 files they draw."""
+import pathlib
 import re
 import struct
 import subprocess
@@ -94,3 +95,42 @@ def writePdf(path, pages):
     out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
     with open(path, "wb") as file:
         file.write(bytes(out))
+
+
+_GLYPH_ORIGINS = r"""
+import json, sys
+import gi
+gi.require_version("Poppler", "0.18")
+from gi.repository import Poppler
+document = Poppler.Document.new_from_file("file://" + sys.argv[1], None)
+page = document.get_page(int(sys.argv[2]) - 1)
+text = page.get_text()
+found, rectangles = page.get_text_layout()
+print(json.dumps([[c, r.x1, r.y2] for c, r in zip(text, rectangles) if not c.isspace()]))
+"""
+
+
+def glyphOrigins(path, page=1):
+    """[character, x, y] of each character poppler reads on a page (white space left out): where its
+    glyph's origin lies, x from the page's left, y its box's bottom from the page's top."""
+    import json
+    result = subprocess.run(["/usr/bin/python3", "-c", _GLYPH_ORIGINS, str(pathlib.Path(path).resolve()), str(page)], capture_output=True,
+                            timeout=120, check=True, env=sanitized_python.toolEnvironment())
+    return json.loads(result.stdout)
+
+
+def harfBuzzOrigins(fontPath, text, size, x=0, variations=None):
+    """The x of each glyph's origin as hb-shape places the text's glyphs at `size` points from x."""
+    import json
+    from fontTools.ttLib import TTFont
+    # A scale of a thousand times the units per em: HarfBuzz rounds positions to its scale's units.
+    scale = TTFont(fontPath, lazy=True)["head"].unitsPerEm * 1000
+    arguments = ["hb-shape", "--output-format=json", "--no-glyph-names", f"--font-size={scale}"]
+    if variations:
+        arguments.append("--variations=" + ",".join(f"{tag}={value}" for tag, value in variations.items()))
+    glyphs = json.loads(run(*arguments, fontPath, text))
+    origins, pen = [], 0.0
+    for glyph in glyphs:
+        origins.append(x + (pen + glyph["dx"]) * size / scale)
+        pen += glyph["ax"]
+    return origins

@@ -8,7 +8,7 @@ import pytest
 
 import drawBot
 from fixture_fonts import writeMonoFont
-from pdf_checks import Pixels, near, run, text as pdfText
+from pdf_checks import Pixels, glyphOrigins, harfBuzzOrigins, near, run, text as pdfText
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 
@@ -413,3 +413,31 @@ def test_installed_variable_fonts_are_found_by_the_names_of_their_instances(fixt
     assert result.stdout.splitlines() == ["KernivaVariable-Bold 700.0 100.0 False",
                                           "KernivaVariable-SemiBoldCondensed 600.0 75.0 False",
                                           "KernivaVariable-Regular 400.0 100.0 False"]
+
+
+INTER = "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf"
+PANGRAM = "Sphinx of black quartz, judge my vow"
+
+
+@pytest.mark.parametrize("fontPath, variations, size, line", [
+    (DEJAVU, None, 24, PANGRAM),  # 2,048 units per em: the PDF's widths are whole thousandths of an em
+    (DEJAVU, None, 72, "Wavering"),  # kerned pairs
+    (INTER, None, 24, PANGRAM),  # 2,816 units per em
+    (INTER, {"wght": 650}, 30, "AVATAR Tower"),  # an instance's advances are fractions of a unit
+])
+def test_glyphs_lie_where_harfbuzz_puts_them(pdf, fontPath, variations, size, line):
+    if not os.path.exists(fontPath):
+        pytest.skip(f"{fontPath} is not installed")
+    drawBot.newPage(1200, 200)
+    drawBot.font(fontPath, size)
+    if variations:
+        drawBot.fontVariations(**variations)
+    drawBot.text(line, (10, 100))
+    drawBot.saveImage(pdf)
+    expected = harfBuzzOrigins(fontPath, line, size, x=10, variations=variations)
+    read = glyphOrigins(pdf)
+    assert [c for c, _, _ in read] == [c for c in line if not c.isspace()]
+    origins = [x for c, x in zip(line, expected) if not c.isspace()]
+    drift = max(abs(x - want) for (_, x, _), want in zip(read, origins))
+    assert drift < 0.01, f"a glyph lies {drift:.3f} pt off"
+

@@ -328,5 +328,45 @@ TEST(GlyphRun, VariableFontInstancesDrawAndEmbedTheirOwnOutlines) {
     EXPECT_NE(runTool({"pdftotext", pdf.string(), "-"}).find("H"), std::string::npos);
 }
 
+// A CJK face of 65,535 glyphs: those from 32,768 on go into a font subset of their own, and every
+// glyph drawn shows ink in the PDF, on either side of that id and at either page orientation.
+TEST(GlyphRun, GlyphsOfABigCidFontAreWrittenInTwoSubsetsAndShowInk) {
+    const std::filesystem::path path = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << "fonts-noto-cjk is not installed";
+    const Font font = fontAt(path, 40);
+    ASSERT_EQ(font.glyphCount(), 65535u);
+    const std::vector<GlyphID> glyphs{font.glyphForCharacter(U'\u6F22'), font.glyphForCharacter('H'), 32767, 32768,
+                                      40000, 60000};
+    for (const Size page : {Size{792, 612}, Size{612, 792}}) {
+        test::TemporaryFolder folder;
+        const auto pdf = folder / "cjk.pdf";
+        {
+            PdfDocument document(pdf);
+            Canvas& canvas = document.beginPage(page);
+            GlyphRun run(font);
+            for (size_t i = 0; i < glyphs.size(); ++i) {
+                run.glyphs.push_back(glyphs[i]);
+                run.positions.push_back({20 + 60.0 * static_cast<double>(i), 300});
+            }
+            canvas.drawGlyphs(run);
+            document.close();
+        }
+        const std::string fonts = runTool({"pdffonts", pdf.string()});
+        size_t subsets = 0;
+        for (size_t at = fonts.find("NotoSansCJK"); at != std::string::npos; at = fonts.find("NotoSansCJK", at + 1))
+            ++subsets;
+        EXPECT_EQ(subsets, 2u) << fonts;
+        const test::PpmImage image = test::renderPdfPage(pdf, 1, 72);
+        for (size_t i = 0; i < glyphs.size(); ++i) {
+            int ink = 0;
+            const int left = 20 + 60 * static_cast<int>(i);
+            const int baseline = static_cast<int>(page.height) - 300;
+            for (int y = baseline - 40; y < baseline + 10; ++y)
+                for (int x = left; x < left + 40; ++x) ink += image.at(x, y)[0] < 128;
+            EXPECT_GT(ink, 20) << "glyph " << glyphs[i] << " on a page of " << page.width << " x " << page.height;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kn

@@ -1,0 +1,56 @@
+"""Both engines place every glyph where HarfBuzz puts it, whatever the font's units per em: read from
+the PDFs with poppler and hb-shape."""
+import pathlib
+import sys
+
+import pytest
+
+from conftest import ROOT, isolatedProbe, machine_font, ok
+from test_knprobe_export_honesty import INTER, instances, section, write_proof
+
+sys.path.insert(0, str(ROOT / "platform" / "python" / "tests"))
+from pdf_checks import glyphOrigins, harfBuzzOrigins, run  # noqa: E402
+
+DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+PANGRAM = "Sphinx of black quartz, judge my vow"
+
+
+def export(probe, proof, folder, engine):
+    result = ok(probe("export", proof, folder / engine, "--engine", engine))
+    assert result["status"] == "completedSuccessfully", result
+    return [pathlib.Path(p) for p in result["exportedFiles"]]
+
+
+def line_origins(pdf, line):
+    """The x of each glyph of the first place on page 1 where the line's letters follow each other."""
+    read = glyphOrigins(pdf)
+    letters = [c for c in line if not c.isspace()]
+    characters = [c for c, _, _ in read]
+    for start in range(len(characters) - len(letters) + 1):
+        if characters[start:start + len(letters)] == letters:
+            return [x for _, x, _ in read[start:start + len(letters)]]
+    raise AssertionError(f"{line!r} is not on the page: {''.join(characters)[:200]}")
+
+
+@pytest.mark.parametrize("engine", ["app", "python"])
+def test_glyphs_lie_where_harfbuzz_puts_them_in_both_engines(tmp_path, engine):
+    inter = machine_font(INTER)
+    styles = [{"active": True, "filePath": DEJAVU}] + instances(inter, ["Regular", "SemiBold"])
+    proof = write_proof(tmp_path / "line.knproof", [section("Line", "simple", PANGRAM, {"fontSize": 24})], styles,
+                        multiple=True)
+    pdfs = export(isolatedProbe(tmp_path / "home"), proof, tmp_path, engine)
+    assert len(pdfs) == 3
+    drifts = {}
+    for pdf in pdfs:
+        fonts = run("pdffonts", pdf)
+        font, variations = (str(inter), {"wght": 600}) if "SemiBold" in fonts else \
+            (str(inter), None) if "Inter" in fonts else (DEJAVU, None)
+        read = line_origins(pdf, PANGRAM)
+        expected = [x for c, x in zip(PANGRAM, harfBuzzOrigins(font, PANGRAM, 24, variations=variations))
+                    if not c.isspace()]
+        # The line starts where its layout puts it: the glyphs after the first lie where HarfBuzz
+        # puts them from there.
+        drifts[pdf.name] = max(abs((x - read[0]) - (want - expected[0])) for x, want in zip(read, expected))
+    assert all(drift < 0.01 for drift in drifts.values()), drifts
+
+
