@@ -17,12 +17,34 @@ from test_knprobe_robustness import clean, run_knprobe
 
 FONTS = sorted((BUILD / "fixtures" / "damaged").glob("cff-*.otf"))
 REPRODUCERS = sorted((ROOT / "fuzz" / "reproducers" / "draw_text").glob("cff-*"))
-TEXT = "Hamburgefonstiv ABC abc fi \u00e1"
+TEXT = "AB Hx fi a\u0301 \u00e1"  # characters of the fixtures' fonts alone: no fallback font draws them
 OUTLINES = "its glyphs are drawn as outlines, not embedded"
 # The mutants whose damage HarfBuzz's rewrite mends: the drawing copy's table is sound and embedded.
 MENDED = {"top-operands-left", "private-operands-left"}
-# The mutants left out when the font is opened: no CharStrings INDEX to count the glyphs of.
-LEFT_OUT = {"top-without-charstrings": "the CFF table's glyphs cannot be read"}
+# The fonts left out when they are opened, with their reasons: no CharStrings INDEX to count the glyphs
+# of, or structures so damaged that HarfBuzz reads no glyph (nothing would be drawn).
+LEFT_OUT = {
+    "top-without-charstrings": "the CFF table's glyphs cannot be read",
+    "major-189": "the CFF table's glyphs cannot be read",
+    "charstrings-past-end": "the CFF table's glyphs cannot be read",
+    "charset-past-end": "in the CFF table, the Top DICT gives the charset operator an offset outside the table",
+    "charset-format-9": "in the CFF table, the charset has format 9",
+    "encoding-format-5": "in the CFF table, the Encoding has format 5",
+    "strings-past-end": "in the CFF table, the String INDEX runs past the end of the table",
+    "private-past-end": "in the CFF table, the Private DICT lies outside the table",
+    "private-subrs-past-end": "in the CFF table, the Private DICT gives the Subrs operator an offset outside the table",
+    "top-private-one-operand": "in the CFF table, the Top DICT gives the Private operator 1 operand, not 2",
+    "cid-without-fdarray": "in the CFF table, the Top DICT of a CID-keyed font names no FDArray",
+    "cid-without-fdselect": "in the CFF table, the Top DICT of a CID-keyed font names no FDSelect",
+    "cid-fdselect-beyond-fdarray": "in the CFF table, the FDSelect names a font DICT the FDArray lacks",
+    "cid-fdselect-sentinel": "in the CFF table, the FDSelect does not end at the last glyph",
+}
+
+
+def environment(fixture, outcome):
+    # Cairo 1.16 loses 24 bytes when it finishes a PDF that embeds a CID-keyed CFF font.
+    cid = fixture and fixture.startswith("damaged/cff-cid-") and outcome == "embedded"
+    return {"ASAN_OPTIONS": "detect_leaks=0"} if cid else {}
 
 
 def cases():
@@ -54,8 +76,9 @@ def embedded_fonts(pdf):
 
 
 def assert_drawn(pdf, outcome, stderr, tmp_path):
-    """The PDF reads, its text shows ink, and its fonts are embedded exactly when the table is sound."""
-    fonts = embedded_fonts(pdf)
+    """The PDF reads, its text shows ink, and the font is embedded exactly when its table is sound (DejaVu
+    Sans, of the page headers and of characters a damaged font lacks, aside)."""
+    fonts = [line for line in embedded_fonts(pdf) if "DejaVu" not in line]
     if outcome == "embedded":
         assert fonts and all(" yes yes " in line for line in fonts), fonts
         assert OUTLINES not in stderr, stderr
@@ -69,10 +92,10 @@ def assert_drawn(pdf, outcome, stderr, tmp_path):
 def test_draw_text_of_a_damaged_cff_font_draws_or_says_why(fixtures, tmp_path, fixture, reproducer, outcome):
     font, text = font_and_text(fixtures, tmp_path, fixture, reproducer)
     pdf = tmp_path / "out.pdf"
-    result = clean(run_knprobe(["draw-text", "--font", font, "--", text, pdf]))
+    result = clean(run_knprobe(["draw-text", "--font", font, "--", text, pdf], environment(fixture, outcome)))
     if outcome == "left out":
         assert result.returncode == 1 and not pdf.exists()
-        assert LEFT_OUT[fixture[len("damaged/cff-"):-len(".otf")]] in result.stderr, result.stderr
+        assert result.stderr.endswith(LEFT_OUT[fixture[len("damaged/cff-"):-len(".otf")]] + "\n"), result.stderr
         return
     assert result.returncode == 0, result.stderr
     assert_drawn(pdf, outcome, result.stderr, tmp_path)
@@ -80,7 +103,7 @@ def test_draw_text_of_a_damaged_cff_font_draws_or_says_why(fixtures, tmp_path, f
 
 @pytest.mark.parametrize("fixture, reproducer, outcome", [
     case for case in cases() if case.id in ("top-without-private", "cid-fd-without-private", "stray-hintmask-callsubr",
-                                            "stems-after-hintmask", "cid-sound") or case.id.startswith("cff-")])
+                                            "stems-after-hintmask", "cid-sound", "charset-format-9") or case.id.startswith("cff-")])
 def test_a_proof_export_with_a_damaged_cff_font_draws_or_says_why(fixtures, tmp_path, fixture, reproducer, outcome):
     font, text = font_and_text(fixtures, tmp_path, fixture, reproducer)
     proof = tmp_path / "p.knproof"
@@ -93,7 +116,13 @@ def test_a_proof_export_with_a_damaged_cff_font_draws_or_says_why(fixtures, tmp_
     home = tmp_path / "home"
     (home / "config").mkdir(parents=True)
     result = clean(run_knprobe(["export", proof, tmp_path / "out"],
-                               {"HOME": str(home), "XDG_CONFIG_HOME": str(home / "config")}))
+                               dict(environment(fixture, outcome), HOME=str(home), XDG_CONFIG_HOME=str(home / "config"))))
+    if outcome == "left out":
+        # The proof's only font: nothing is left to export, and the export says why.
+        reason = LEFT_OUT[fixture[len("damaged/cff-"):-len(".otf")]]
+        assert result.returncode == 1
+        assert "the font file is damaged: %s; the font is left out of the proof." % reason in result.stderr, result.stderr
+        return
     assert result.returncode == 0, result.stderr
     assert json.loads(result.stdout)["status"] == "completedSuccessfully", result.stdout
     pdfs = sorted((tmp_path / "out").glob("*.pdf"))

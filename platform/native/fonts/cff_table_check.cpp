@@ -599,7 +599,7 @@ private:
     uint64_t walked_ = 0;
 };
 
-void checkTable(const Table& table) {
+void checkTable(const Table& table, bool charstrings) {
     if (table.number(0, 1, "the header") != 1) fail("the header gives another major version than 1");
     const uint32_t headerSize = table.number(2, 1, "the header");
     table.number(3, 1, "the header");
@@ -659,18 +659,25 @@ void checkTable(const Table& table) {
         readFontDictSelect(font, *select, array.count);
     }
 
+    if (!charstrings) return;
     for (uint32_t glyph = 0; glyph < font.glyphCount; ++glyph) CharstringWalk(font, glyph).run();
 }
 
-}  // namespace
-
-std::optional<std::string> tableProblem(const uint8_t* data, size_t length) {
+std::optional<std::string> problemOf(const uint8_t* data, size_t length, bool charstrings) {
     try {
-        checkTable(Table(data, length));
+        checkTable(Table(data, length), charstrings);
     } catch (const Fault& fault) {
         return fault.text;
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> tableProblem(const uint8_t* data, size_t length) { return problemOf(data, length, true); }
+
+std::optional<std::string> structureProblem(const uint8_t* data, size_t length) {
+    return problemOf(data, length, false);
 }
 
 }  // namespace kn::cff_check

@@ -20,5 +20,7 @@ namespace kn::cff_check {
 // Private DICT" or "glyph 13's charstring calls a local subroutine that does not exist"; none when
 // it is sound.
 std::optional<std::string> tableProblem(const uint8_t* data, size_t length);
+// The same without the charstrings: what is wrong with the table's structures alone.
+std::optional<std::string> structureProblem(const uint8_t* data, size_t length);
 
 }  // namespace kn::cff_check

@@ -1,6 +1,7 @@
 // The check of CFF tables before FreeType and Cairo read them: sound name-keyed and CID-keyed tables
 // pass, each kind of damage is named, no cut or changed byte makes the check read outside the
-// table, and a drawing copy whose CFF fails is not handed on.
+// table, a drawing copy whose CFF fails is not handed on, and a face whose CFF HarfBuzz reads no
+// glyph of is left out with the reason.
 #include <hb.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/native/fonts/cff_table_check.hpp"
@@ -147,6 +149,19 @@ TEST(CffTableCheck, ADrawingCopyWhoseCffFailsIsNotHandedToFreeTypeOrCairo) {
         ASSERT_TRUE(face);
         EXPECT_EQ(face->isValid(), std::string(c.problem).empty());
         EXPECT_EQ(face->problem(), c.problem);
+    }
+}
+
+TEST(CffTableCheck, AFaceWhoseCffStructuresHarfBuzzCannotReadIsLeftOutWithTheReason) {
+    // HarfBuzz reads no glyph of these: nothing would be drawn, as outlines or otherwise.
+    for (const auto& [mutant, problem] :
+         {std::pair{"charset-format-9", "in the CFF table, the charset has format 9"},
+          std::pair{"private-past-end", "in the CFF table, the Private DICT lies outside the table"},
+          std::pair{"cid-fdselect-beyond-fdarray", "in the CFF table, the FDSelect names a font DICT the FDArray lacks"}}) {
+        const auto file = FontFile::open(test::fixturePath("damaged/cff-" + std::string(mutant) + ".otf"));
+        ASSERT_TRUE(file) << mutant;
+        EXPECT_EQ(file->descriptorCount(), 0u) << mutant;
+        EXPECT_EQ(file->problem(), problem);
     }
 }
 
