@@ -1,5 +1,8 @@
 // Draws a line of text, shaped by HarfBuzz, with a font made from the input into a PDF and a raster.
-// Input: one byte of text length, the text (UTF-8), then the font file.
+// Input: one byte of text length, the text (UTF-8), then the font file. Under libFuzzer two of three
+// mutations of an input whose font has a 'CFF ' table change bytes of that table alone: its header,
+// INDEXes and DICTs (the first 256 bytes) or a window of 64 bytes anywhere in it, where a mutation of
+// the whole file would mostly hit other tables.
 #include <hb.h>
 #include <unistd.h>
 
@@ -14,8 +17,11 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "fuzz/fuzz_support.hpp"
 #include "platform/native/fonts/font_file.hpp"
@@ -58,6 +64,52 @@ void draw(kn::Canvas& canvas, const kn::Font& font, const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+#ifdef KN_LIBFUZZER
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
+
+namespace {
+
+// Where the 'CFF ' table of the input's font lies in the input: its first byte and length (0 when
+// the font has none or it lies outside the input).
+std::pair<size_t, size_t> cffTableIn(const uint8_t* data, size_t size) {
+    if (size == 0) return {0, 0};
+    const size_t font = 1 + std::min<size_t>(data[0], size - 1);
+    auto number = [&](size_t at, unsigned bytes) -> uint64_t {
+        uint64_t value = 0;
+        for (unsigned i = 0; i < bytes; ++i) value = value << 8 | (at + i < size ? data[at + i] : 0);
+        return value;
+    };
+    const uint64_t tables = number(font + 4, 2);
+    for (uint64_t i = 0; i < tables && font + 28 + 16 * i <= size; ++i) {
+        const size_t record = font + 12 + 16 * i;
+        if (number(record, 4) != 0x43464620) continue;  // 'CFF '
+        const uint64_t offset = font + number(record + 8, 4);
+        const uint64_t length = number(record + 12, 4);
+        if (offset >= size || length == 0) return {0, 0};
+        return {offset, std::min<uint64_t>(length, size - offset)};
+    }
+    return {0, 0};
+}
+
+}  // namespace
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned seed) {
+    const auto [begin, length] = cffTableIn(data, size);
+    if (length == 0 || seed % 3 == 0) return LLVMFuzzerMutate(data, size, maxSize);
+    size_t from = begin;
+    size_t window = std::min<size_t>(length, 256);
+    if (seed % 3 == 2) {
+        from = begin + (seed / 3) % length;
+        window = std::min<size_t>(64, begin + length - from);
+    }
+    // The table keeps its size: the window's mutated bytes are written back over it.
+    std::vector<uint8_t> piece(data + from, data + from + window);
+    const size_t mutated = LLVMFuzzerMutate(piece.data(), piece.size(), piece.size());
+    std::copy(piece.begin(), piece.begin() + static_cast<long>(mutated), data + from);
+    return size;
+}
+#endif
 
 // One line with a sound font before the timed runs: the first use of the font configuration, Cairo
 // and FreeType is no input's cost.

@@ -11,7 +11,9 @@
 #include <span>
 #include <vector>
 
+#include "platform/native/fonts/cff_table_check.hpp"
 #include "platform/native/fonts/drawing_character_map.hpp"
+#include "platform/native/fonts/table_bytes.hpp"
 
 namespace kn {
 
@@ -218,6 +220,17 @@ EmbeddedFace rewriteFace(hb_face_t* face, unsigned glyphCount, const std::vector
     // The subsetter leaves out a table it cannot read; a font without its outlines is no font to embed.
     for (hb_tag_t tag : outlineTables) {
         if (hasTable(face, tag) && !hasTable(written, tag)) result.problem = "the " + tagText(tag) + " table is damaged";
+    }
+    // FreeType and Cairo's PDF font writer read the written CFF trusting its structure, which the
+    // subsetter copies from the font where it is damaged (a Top DICT without a Private DICT, a
+    // charstring whose stray hint masks hide a subroutine call): it is checked whole first.
+    if (result.problem.empty()) {
+        const TableBlob cff(written, HB_TAG('C', 'F', 'F', ' '));
+        if (cff.length() > 0) {
+            if (auto problem = cff_check::tableProblem(cff.data(), cff.length())) {
+                result.problem = "the CFF table is damaged: " + *problem;
+            }
+        }
     }
     hb_face_destroy(written);
     unsigned length = 0;

@@ -10,6 +10,7 @@
 
 #include "platform/native/files/file_error.hpp"
 #include "platform/native/files/file_io.hpp"
+#include "platform/native/fonts/cff_table_check.hpp"
 #include "platform/native/fonts/drawing_copies.hpp"
 #include "platform/native/fonts/font_internals.hpp"
 #include "platform/native/fonts/table_bytes.hpp"
@@ -220,15 +221,36 @@ std::optional<std::string> outlineTablePastEnd(hb_blob_t* blob, unsigned index) 
     return std::nullopt;
 }
 
-// Why the CFF outlines of a face without 'glyf' cannot be read: another major version, or a
-// CharStrings INDEX that cannot be found or holds no glyph. Neither HarfBuzz nor FreeType draws
-// such a face, and its glyph count would be whatever 'maxp' claims.
+// Whether HarfBuzz reads any of the first glyphs of a CFF face: it refuses the whole table when
+// one of its structures is damaged (a charset, Encoding or FDSelect it cannot read, a Private DICT
+// outside the table), and then draws nothing, while an empty glyph still has (empty) extents.
+bool readsAnyCffGlyph(hb_face_t* face, unsigned glyphCount) {
+    hb_font_t* font = hb_font_create(face);
+    bool read = false;
+    for (unsigned glyph = 0; glyph < std::min(glyphCount, 64u) && !read; ++glyph) {
+        hb_glyph_extents_t extents;
+        read = hb_font_get_glyph_extents(font, glyph, &extents);
+    }
+    hb_font_destroy(font);
+    return read;
+}
+
+// Why the CFF outlines of a face without 'glyf' cannot be read: another major version, a
+// CharStrings INDEX that cannot be found or holds no glyph, or a 'CFF ' table with damaged
+// structures that HarfBuzz reads no glyph of. Neither HarfBuzz nor FreeType draws such a
+// face, and its glyph count would be whatever 'maxp' claims.
 std::optional<std::string> cffProblem(hb_face_t* face, const std::set<uint32_t>& tags) {
     if (tags.count(HB_TAG('g', 'l', 'y', 'f'))) return std::nullopt;
     for (const bool cff2 : {false, true}) {
         if (!tags.count(cff2 ? HB_TAG('C', 'F', 'F', '2') : HB_TAG('C', 'F', 'F', ' '))) continue;
         const auto count = charStringCount(face, cff2);
         if (!count || *count == 0) return std::string("the ") + (cff2 ? "CFF2" : "CFF") + " table's glyphs cannot be read";
+        if (!cff2 && !readsAnyCffGlyph(face, *count)) {
+            // HarfBuzz also refuses a sound table whose glyph count differs from what a damaged
+            // 'maxp' claims; the drawing copy counts the glyphs again, so such a face stays.
+            const TableBlob table(face, HB_TAG('C', 'F', 'F', ' '));
+            if (auto detail = cff_check::structureProblem(table.data(), table.length())) return "in the CFF table, " + *detail;
+        }
     }
     return std::nullopt;
 }

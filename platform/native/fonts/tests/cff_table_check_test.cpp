@@ -1,0 +1,169 @@
+// The check of CFF tables before FreeType and Cairo read them: sound name-keyed and CID-keyed tables
+// pass, each kind of damage is named, no cut or changed byte makes the check read outside the
+// table, a drawing copy whose CFF fails is not handed on, and a face whose CFF HarfBuzz reads no
+// glyph of is left out with the reason.
+#include <hb.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/native/fonts/cff_table_check.hpp"
+#include "platform/native/fonts/font.hpp"
+#include "platform/native/fonts/font_file.hpp"
+#include "platform/native/fonts/free_type_face.hpp"
+#include "tests/support/test_support.hpp"
+
+namespace kn {
+namespace {
+
+// The bytes of the 'CFF ' table of fixture `name`.
+std::vector<uint8_t> cffTableOf(const std::string& name) {
+    hb_blob_t* blob = hb_blob_create_from_file_or_fail(test::fixturePath(name).c_str());
+    if (!blob) {
+        ADD_FAILURE() << "no fixture " << name;
+        return {};
+    }
+    hb_face_t* face = hb_face_create(blob, 0);
+    hb_blob_t* table = hb_face_reference_table(face, HB_TAG('C', 'F', 'F', ' '));
+    unsigned length = 0;
+    const auto* data = reinterpret_cast<const uint8_t*>(hb_blob_get_data(table, &length));
+    std::vector<uint8_t> bytes(data, data + length);
+    hb_blob_destroy(table);
+    hb_face_destroy(face);
+    hb_blob_destroy(blob);
+    return bytes;
+}
+
+// The check of `bytes` given as a block of their exact size, so that AddressSanitizer sees any read
+// past their end.
+std::optional<std::string> problemOf(const std::vector<uint8_t>& bytes) {
+    const auto exact = std::make_unique<uint8_t[]>(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), exact.get());
+    return cff_check::tableProblem(exact.get(), bytes.size());
+}
+
+TEST(CffTableCheck, SoundTablesPass) {
+    for (const std::string name : {"kn-cff.otf", "damaged/small.otf", "damaged/cff-sound.otf", "damaged/cff-cid-sound.otf",
+                                   "damaged/cff-subroutines-sound.otf"}) {
+        const auto table = cffTableOf(name);
+        ASSERT_FALSE(table.empty()) << name;
+        EXPECT_EQ(problemOf(table), std::nullopt) << name;
+    }
+}
+
+TEST(CffTableCheck, EachDamageIsNamed) {
+    struct Case {
+        const char* mutant;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"top-without-private", "the Top DICT names no Private DICT"},
+        {"cid-fd-without-private", "font DICT 0 of the FDArray names no Private DICT"},
+        {"top-without-charstrings", "the Top DICT names no CharStrings INDEX"},
+        {"cid-without-fdarray", "the Top DICT of a CID-keyed font names no FDArray"},
+        {"cid-without-fdselect", "the Top DICT of a CID-keyed font names no FDSelect"},
+        {"cid-fdselect-beyond-fdarray", "the FDSelect names a font DICT the FDArray lacks"},
+        {"cid-fdselect-sentinel", "the FDSelect does not end at the last glyph"},
+        {"top-operands-left", "the Top DICT ends with operands that no operator takes"},
+        {"private-operands-left", "the Private DICT ends with operands that no operator takes"},
+        {"private-operand-heavy", "the Private DICT gives an operator more than 48 operands"},
+        {"top-operand-heavy", "the Top DICT gives an operator more than 48 operands"},
+        {"top-fontbbox-short", "the Top DICT gives the FontBBox operator 2 operands, not 4"},
+        {"top-private-one-operand", "the Top DICT gives the Private operator 1 operand, not 2"},
+        {"private-past-end", "the Private DICT lies outside the table"},
+        {"private-subrs-past-end", "the Private DICT gives the Subrs operator an offset outside the table"},
+        {"charset-past-end", "the Top DICT gives the charset operator an offset outside the table"},
+        {"charset-format-9", "the charset has format 9"},
+        {"encoding-format-5", "the Encoding has format 5"},
+        {"charstrings-offsets-backwards", "the CharStrings INDEX has offsets out of order"},
+        {"name-offset-zero", "the Name INDEX has offsets out of order"},
+        {"strings-past-end", "the String INDEX runs past the end of the table"},
+        {"callsubr-without-subrs", "glyph 2's charstring calls a local subroutine that does not exist"},
+        {"callsubr-beyond-subrs", "glyph 2's charstring calls a local subroutine that does not exist"},
+        {"cid-callsubr-without-subrs", "glyph 3's charstring calls a local subroutine that does not exist"},
+        {"callgsubr-forever", "glyph 2's charstring nests subroutine calls more than 10 deep"},
+        {"subr-without-return", "glyph 2's charstring calls a subroutine that does not end with return"},
+        {"stray-hintmask-callsubr", "glyph 2's charstring has a hint mask without stems"},
+        {"hintmask-without-stems", "glyph 2's charstring has a hint mask without stems"},
+        {"hintmask-cut", "glyph 2's charstring runs past its end"},
+        {"stems-after-hintmask", "glyph 2's charstring declares stems after a hint mask"},
+        {"hintmask-with-operands", "glyph 2's charstring gives hintmask 2 operands"},
+        {"stack-overflow", "glyph 2's charstring puts more than 48 numbers on the stack"},
+        {"rlineto-odd", "glyph 2's charstring gives rlineto 3 operands"},
+        {"without-endchar", "glyph 2's charstring does not end with endchar"},
+        {"empty-charstring", "glyph 2's charstring is empty"},
+        {"reserved-operator", "glyph 2's charstring uses operator 2, which charstrings do not have"},
+        {"seac-of-missing-glyphs", "glyph 11's charstring builds an accented glyph of a glyph the font lacks"},
+        {"cid-seac", "glyph 11's charstring builds an accented glyph in a CID-keyed font"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(problemOf(cffTableOf("damaged/cff-" + std::string(c.mutant) + ".otf")).value_or("sound"), c.problem)
+            << c.mutant;
+    }
+}
+
+TEST(CffTableCheck, NoCutOrChangedByteIsReadOutsideTheTable) {
+    for (const std::string name : {"damaged/cff-subroutines-sound.otf", "damaged/cff-cid-sound.otf"}) {
+        SCOPED_TRACE(name);
+        const auto table = cffTableOf(name);
+        ASSERT_GT(table.size(), 2u);
+        // The table ends with an empty INDEX of local subroutines that nothing else needs when the
+        // Private DICT names none; every shorter cut is refused.
+        for (size_t length = 0; length + 2 < table.size(); ++length) {
+            EXPECT_NE(problemOf(std::vector<uint8_t>(table.begin(), table.begin() + static_cast<long>(length))),
+                      std::nullopt)
+                << length;
+        }
+        for (size_t at = 0; at < table.size(); ++at) {
+            for (const uint8_t value : {0x00, 0x01, 0x0A, 0x0C, 0x13, 0x1C, 0x1D, 0x1E, 0x8B, 0xFF}) {
+                auto changed = table;
+                changed[at] = value;
+                problemOf(changed);
+            }
+        }
+    }
+}
+
+TEST(CffTableCheck, ADrawingCopyWhoseCffFailsIsNotHandedToFreeTypeOrCairo) {
+    struct Case {
+        const char* fixture;
+        const char* problem;  // empty: handed on
+    };
+    for (const Case& c : {Case{"damaged/cff-top-without-private.otf", "the CFF table is damaged: the Top DICT names no Private DICT"},
+                          Case{"damaged/cff-cid-fd-without-private.otf",
+                               "the CFF table is damaged: font DICT 0 of the FDArray names no Private DICT"},
+                          Case{"damaged/cff-hintmask-without-stems.otf",
+                               "the CFF table is damaged: glyph 2's charstring has a hint mask without stems"},
+                          Case{"damaged/cff-cid-sound.otf", ""}, Case{"damaged/cff-sound.otf", ""}}) {
+        SCOPED_TRACE(c.fixture);
+        const auto file = FontFile::open(test::fixturePath(c.fixture));
+        ASSERT_TRUE(file);
+        ASSERT_EQ(file->descriptorCount(), 1u) << file->problem();
+        const auto face = file->font(0)->freeTypeFace();
+        ASSERT_TRUE(face);
+        EXPECT_EQ(face->isValid(), std::string(c.problem).empty());
+        EXPECT_EQ(face->problem(), c.problem);
+    }
+}
+
+TEST(CffTableCheck, AFaceWhoseCffStructuresHarfBuzzCannotReadIsLeftOutWithTheReason) {
+    // HarfBuzz reads no glyph of these: nothing would be drawn, as outlines or otherwise.
+    for (const auto& [mutant, problem] :
+         {std::pair{"charset-format-9", "in the CFF table, the charset has format 9"},
+          std::pair{"private-past-end", "in the CFF table, the Private DICT lies outside the table"},
+          std::pair{"cid-fdselect-beyond-fdarray", "in the CFF table, the FDSelect names a font DICT the FDArray lacks"}}) {
+        const auto file = FontFile::open(test::fixturePath("damaged/cff-" + std::string(mutant) + ".otf"));
+        ASSERT_TRUE(file) << mutant;
+        EXPECT_EQ(file->descriptorCount(), 0u) << mutant;
+        EXPECT_EQ(file->problem(), problem);
+    }
+}
+
+}  // namespace
+}  // namespace kn
