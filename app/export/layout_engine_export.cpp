@@ -85,7 +85,6 @@ class LeftOutNotes {
 public:
     explicit LeftOutNotes(LayoutEngineExportResult& result) : result_(result) {}
 
-    void add(const ProofSection& section, const std::string& what) { add(section, section_left_out::Note{what}); }
     void add(const ProofSection& section, const section_left_out::Note& fact) {
         std::string note = section_left_out::sectionLine(section, fact);
         if (std::find(result_.leftOut.begin(), result_.leftOut.end(), note) != result_.leftOut.end()) return;
@@ -130,11 +129,16 @@ int64_t drawTextPages(const ExportPageContext& context, const ProofSection& sect
     if (!request) {
         console::printLine("Failed to build layout config for " + layout_type::lexicon(section.layout()).name +
                            " section.");
-        notes.add(section, "the section could not be laid out and is left out.");
+        notes.add(section, {"the section could not be laid out and is left out.", 0, false, false, true});
         return 0;
     }
     // The section's display text, as its layout content keeps it.
     const std::u16string& text = request->second.originalText();
+    // A linked document that cannot be read: the text last read from it is drawn, else nothing.
+    if (const auto unread = section_left_out::unreadableDocument(section, section_left_out::showsText(text))) {
+        notes.add(section, *unread);
+        if (unread->sectionLeftOut) return 0;
+    }
     const auto facts = section_left_out::whatTheTextLeavesOut(section, text, defaultStyle, activeFonts);
     for (const auto& fact : facts) notes.add(section, fact);
     // Pagination and drawing lay the same texts out: what the one shapes, the other finds. The
@@ -147,9 +151,14 @@ int64_t drawTextPages(const ExportPageContext& context, const ProofSection& sect
     const bool textLeftOutWhole = std::any_of(facts.begin(), facts.end(), [&](const auto& fact) {
         return fact.wholeFont && section.layout() != LayoutType::styleComparison;
     });
-    if (!textLeftOutWhole && section_left_out::showsText(text) &&
-        section_left_out::pagesShowNoText(result.pages)) {
-        notes.add(section, section_left_out::cannotFitNote());
+    if (!textLeftOutWhole && section_left_out::showsText(text)) {
+        if (section_left_out::pagesShowNoText(result.pages)) {
+            notes.add(section, section_left_out::cannotFitNote());
+        } else if (section.layout() == LayoutType::waterfall) {
+            for (const auto& cut : section_left_out::rowsThatNoPageHolds(section, result.pages, result.isComplete)) {
+                notes.add(section, cut);
+            }
+        }
     }
     int64_t pageNumber = firstPageNumber;
     for (const auto& page : result.pages) {
@@ -181,9 +190,7 @@ void drawSections(const ExportPageContext& context, const Proof& proof, const Pr
                 case LayoutType::image: {
                     // A page sequence always has a page: none drawn means no usable image file.
                     const int64_t pages = drawImagePages(context, section, pageNumber);
-                    if (pages == 0) {
-                        notes.add(section, "the image file is missing or cannot be read; the section is left out.");
-                    }
+                    if (pages == 0) notes.add(section, section_left_out::imageLeftOut(section));
                     pageNumber += pages;
                     break;
                 }
@@ -191,7 +198,8 @@ void drawSections(const ExportPageContext& context, const Proof& proof, const Pr
                     const int64_t pages = drawGlyphGridPages(context, section, defaultStyle, proof.fonts.slantOrigin,
                                                              pageNumber, stop);
                     if (pages == 0 && !stop.stop_requested()) {
-                        notes.add(section, "the font information could not be read; the section is left out.");
+                        notes.add(section, {"the font information could not be read; the section is left out.", 0,
+                                            false, false, true});
                     }
                     pageNumber += pages;
                     break;
@@ -202,7 +210,8 @@ void drawSections(const ExportPageContext& context, const Proof& proof, const Pr
                     break;
             }
         } catch (const std::exception& error) {
-            notes.add(section, std::string("it could not be drawn (") + error.what() + "); the section is left out.");
+            notes.add(section, {std::string("it could not be drawn (") + error.what() + "); the section is left out.", 0,
+                                false, false, true});
             if (context.document.hasOpenPage()) context.document.endPage();
             pageNumber = context.document.pageCount() + 1;
         }

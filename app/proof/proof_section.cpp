@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/coding/coding.hpp"
+#include "app/content/text_caches.hpp"
 #include "app/foundation/validation.hpp"
 #include "app/proof/proof_settings.hpp"
 #include "app/values/coding_user_info.hpp"
@@ -420,7 +421,12 @@ void turnOn(OpenTypeFeatureConfiguration& configuration, OpenTypeFeatureTag tag)
 
 void ProofSection::prepareForExport(bool useProofEngine) {
     auto& recipe = content.recipe;
-    if (recipe.document() || recipe.allGlyphs()) {
+    // A linked document that cannot be read stays a document, so that both engines can say so
+    // (and show the text last read from it, when there is one); one that reads is fixed as text.
+    const auto* document = recipe.document();
+    const bool unreadable = document && document->file && document->fileAllowed &&
+                            !content::TextFileCache::shared().text(document->file->url);
+    if ((document && !unreadable) || recipe.allGlyphs()) {
         const auto text = content.contentText();
         recipe = textInput(text ? *text : std::string());
     }

@@ -99,11 +99,12 @@ public:
     void insertDroppedImage(const url::Url& file, const PageSelection& pages);
 
     // The section as an export reads it: a document or all-glyphs recipe becomes a text input of
-    // its text (empty without one); an uppercase change turns on the case-sensitive forms and
-    // capital spacing its options ask for. For the proof engine, which applies no case change of
-    // its own and whose default alignment is left, a case change is carried out on the text (in
-    // the locale of the section's language; glyph names keep their case) and a script-based
-    // alignment, stored or the default, is stored as such.
+    // its text (empty without one; a document whose file cannot be read stays one, so that the
+    // export says so); an uppercase change turns on the case-sensitive forms and capital spacing its
+    // options ask for. For the proof engine, which applies no case change of its own and whose
+    // default alignment is left, a case change is carried out on the text (in the locale of the
+    // section's language; glyph names keep their case) and a script-based alignment, stored or the
+    // default, is stored as such.
     void prepareForExport(bool useProofEngine);
 
     // The sections of the text documents and images among the files, in their order (other files

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 
+#include "app/content/text_caches.hpp"
+#include "app/foundation/collection_extensions.hpp"
 #include "app/layout/font_cache.hpp"
+#include "app/rendering/image_layout_rendering_images.hpp"
 #include "app/rendering/section_text_content.hpp"
+#include "platform/native/core/number_format.hpp"
 #include "platform/native/core/unicode.hpp"
 
 namespace kn::section_left_out {
@@ -17,6 +21,12 @@ std::string fontName(const ProofFont& font) {
     const std::string style = font.displayStyleName().value_or("");
     if (family.empty()) return font.binaryURL ? "\u201c" + font.binaryURL->filename().string() + "\u201d" : style;
     return style.empty() ? family : family + " " + style;
+}
+
+bool hasOnlyColourBitmapGlyphs(const Font& font) {
+    const bool bitmaps = font.hasTable(fontTagCode("CBDT")) || font.hasTable(fontTagCode("sbix"));
+    return bitmaps && !font.hasTable(fontTagCode("glyf")) && !font.hasTable(fontTagCode("CFF ")) &&
+           !font.hasTable(fontTagCode("CFF2"));
 }
 
 std::vector<Note> whatTheTextLeavesOut(const ProofSection& section, std::u16string_view text,
@@ -31,7 +41,8 @@ std::vector<Note> whatTheTextLeavesOut(const ProofSection& section, std::u16stri
         const auto descriptor = ilr::fontStyleDescriptor(font, pointSize, {});
         // Asked of the cache the pages are drawn from: a file changed since its font was read is
         // still drawn from what was read, and its text is then not left out.
-        if (descriptor && !FontCache::shared().font(*descriptor)) {
+        const auto drawn = descriptor ? FontCache::shared().font(*descriptor) : std::nullopt;
+        if (descriptor && !drawn) {
             notes.push_back({"the font " + fontName(font) + " cannot be read; " +
                                  (comparison ? "it is left out of the comparison." : "the text is left out."),
                              0, true, false});
@@ -39,13 +50,19 @@ std::vector<Note> whatTheTextLeavesOut(const ProofSection& section, std::u16stri
         }
         const auto dropped = ilr::droppedCharacters(text, font, section.removesEmptyGlyphs(), pointSize);
         if (dropped.characters.empty()) continue;
+        // A font of colour bitmaps alone (CBDT, sbix) has no outlines: its glyphs count as empty
+        // and are left out, which is said as such rather than as characters it lacks.
+        const bool bitmaps = drawn && hasOnlyColourBitmapGlyphs(*drawn);
         if (dropped.nothingLeft) {
-            notes.push_back({"the font " + fontName(font) + " has none of the text\u2019s characters" +
+            notes.push_back({"the font " + fontName(font) +
+                                 (bitmaps ? " has only colour bitmap glyphs, and colour bitmap glyphs are not drawn"
+                                          : " has none of the text\u2019s characters") +
                                  (comparison ? "; its row is blank." : "; the text is left out."),
                              dropped.occurrences, true, false});
             continue;
         }
         // Characters the font has no glyph for, and characters whose glyph in it is empty: two facts.
+        // A font of colour bitmaps says its missing characters as colour glyphs it does not draw.
         std::string missing;
         std::string empty;
         for (const char32_t c : dropped.characters) {
@@ -53,7 +70,10 @@ std::vector<Note> whatTheTextLeavesOut(const ProofSection& section, std::u16stri
             list += (list.empty() ? "" : " ") + unicode::utf8(c);
         }
         if (!missing.empty()) {
-            notes.push_back({"characters the font " + fontName(font) + " cannot show are left out: " + missing,
+            notes.push_back({bitmaps ? "characters the font " + fontName(font) +
+                                           " has as colour bitmap glyphs are left out (colour bitmap glyphs are not drawn): " +
+                                           missing
+                                     : "characters the font " + fontName(font) + " cannot show are left out: " + missing,
                              dropped.occurrences - dropped.emptyGlyphOccurrences, false, false});
         }
         if (!empty.empty()) {
@@ -79,6 +99,79 @@ bool pagesShowNoText(const std::vector<LayoutPage>& pages) {
 
 Note cannotFitNote() { return {cannotFitMessage, 0, false, true}; }
 
+namespace {
+
+std::string quotedFileName(const url::Url& url) { return "\u201c" + url.filename().string() + "\u201d"; }
+
+}  // namespace
+
+std::optional<Note> unreadableDocument(const ProofSection& section, bool showsText) {
+    const auto* document = section.content.recipe.document();
+    if (!document || !document->file || !document->fileAllowed) return std::nullopt;
+    const url::Url& url = document->file->url;
+    if (content::TextFileCache::shared().text(url)) return std::nullopt;
+    Note note;
+    note.linkedFile = true;
+    note.text = "the document " + quotedFileName(url) + (url::fileExists(url) ? " cannot be read" : " is missing");
+    if (showsText) {
+        note.text += "; the section shows the text last read from it.";
+    } else {
+        note.text += "; the section is left out.";
+        note.sectionLeftOut = true;
+    }
+    return note;
+}
+
+Note imageLeftOut(const ProofSection& section) {
+    Note note;
+    note.sectionLeftOut = true;
+    const auto& file = section.content.image.file;
+    if (!file) {
+        note.text = "the section has no image file; it is left out.";
+        return note;
+    }
+    note.linkedFile = true;
+    note.text = "the image file " + quotedFileName(file->url) +
+                (url::fileExists(file->url) ? " cannot be read" : " is missing") + "; the section is left out.";
+    return note;
+}
+
+std::vector<Note> rowsThatNoPageHolds(const ProofSection& section, const std::vector<LayoutPage>& pages,
+                                      bool layoutComplete) {
+    // One row a slot, as the waterfall's configuration makes them.
+    const auto sizes = section.fontSizeValues();
+    if (sizes.empty()) return {};
+    const auto rowSizes = array::paddedWithLastToCount(sizes, section.design.finalSlotCount());
+    std::vector<bool> shown(rowSizes.size(), false);
+    for (const auto& page : pages) {
+        for (const auto& box : page.contentTextBoxes()) {
+            const auto row = box.slot.valueIndices.find("rows");
+            if (row == box.slot.valueIndices.end() || row->second < 0 ||
+                row->second >= static_cast<int64_t>(shown.size()) || !showsText(box.content.string)) {
+                continue;
+            }
+            shown[static_cast<size_t>(row->second)] = true;
+        }
+    }
+    // Rows after the last one shown are cut only when the layout ran to its end (no page limit
+    // stopped it); a page that shows no row at all is said by the cannot-fit note.
+    size_t judged = rowSizes.size();
+    if (!layoutComplete) {
+        while (judged > 0 && !shown[judged - 1]) --judged;
+    }
+    if (std::find(shown.begin(), shown.end(), true) == shown.end()) return {};
+    std::vector<Note> notes;
+    for (size_t row = 0; row < judged; ++row) {
+        if (shown[row]) continue;
+        const std::string size = number_formatter::plainDecimal()->string(rowSizes[row]).value_or("?");
+        Note note;
+        note.text = "the row at " + size + " pt is too large to fit on a page; it is left out.";
+        note.rowsCut = 1;
+        notes.push_back(std::move(note));
+    }
+    return notes;
+}
+
 std::string sectionLine(const ProofSection& section, const Note& note) {
     return "Section \u201c" + section.name + "\u201d: " + note.text;
 }
@@ -93,8 +186,17 @@ std::string summary(const std::vector<Note>& notes) {
     size_t characters = 0;
     size_t fonts = 0;
     bool noRoom = false;
+    size_t rows = 0;
+    size_t sections = 0;
+    size_t files = 0;
     for (const auto& note : notes) {
-        if (note.noRoom) {
+        if (note.rowsCut > 0) {
+            rows += static_cast<size_t>(note.rowsCut);
+        } else if (note.linkedFile) {
+            ++files;
+        } else if (note.sectionLeftOut) {
+            ++sections;
+        } else if (note.noRoom) {
             noRoom = true;
         } else if (note.wholeFont) {
             ++fonts;
@@ -106,6 +208,9 @@ std::string summary(const std::vector<Note>& notes) {
     if (characters) parts.push_back(counted(characters, "character", "characters") + " left out");
     if (fonts) parts.push_back(counted(fonts, "font shows", "fonts show") + " none of the text");
     if (noRoom) parts.push_back("text too large for the page");
+    if (rows) parts.push_back(counted(rows, "row", "rows") + " too large for the page");
+    if (files) parts.push_back(counted(files, "linked file", "linked files") + " missing or unreadable");
+    if (sections) parts.push_back(counted(sections, "section", "sections") + " left out");
     std::string text;
     for (size_t i = 0; i < parts.size(); ++i) text += (i ? ", " : "") + parts[i];
     return text;

@@ -4,6 +4,8 @@
 // characters, fonts whose file gives no font, and text that no page can hold. The export's result
 // and the section editor's live preview say the same facts from these.
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "app/fonts/proof_font.hpp"
 #include "app/layout/layout_page.hpp"
 #include "app/proof/proof_section.hpp"
+#include "platform/native/fonts/font.hpp"
 
 namespace kn::section_left_out {
 
@@ -20,6 +23,9 @@ struct Note {
     size_t characters = 0;   // how many characters of the text the pages leave out because of it
     bool wholeFont = false;  // a font shows nothing of the text (or cannot be read)
     bool noRoom = false;     // the text does not fit on a page at all
+    bool sectionLeftOut = false;  // the section shows none of its content
+    bool linkedFile = false;      // the section's linked file (image, document) is missing or unreadable
+    int64_t rowsCut = 0;          // rows of a waterfall that no page can hold, cut; the others are shown
 
     friend bool operator==(const Note&, const Note&) = default;
 };
@@ -29,6 +35,10 @@ inline constexpr const char* cannotFitMessage = "The font size or line height is
 
 // The font's family and style names, else its file's name in quotes.
 std::string fontName(const ProofFont& font);
+
+// Whether a font's glyphs are colour bitmaps alone (CBDT or sbix without outline tables), which
+// the export does not draw: Cairo's PDF output would embed them as one-colour masks.
+bool hasOnlyColourBitmapGlyphs(const Font& font);
 
 // What the text of a text section leaves out in its fonts: the default font, or every active font
 // of a style comparison. The text is the section's display text, as its layout content keeps it
@@ -43,11 +53,25 @@ bool pagesShowNoText(const std::vector<LayoutPage>& pages);
 bool showsText(std::u16string_view text);
 Note cannotFitNote();
 
+// The document of a text section when the file cannot be read (missing, moved, or refused by its
+// reader): none when it reads or the section links none, or may not read it yet. `showsText` tells
+// whether the section still has a text to show, the text last read from the file.
+std::optional<Note> unreadableDocument(const ProofSection& section, bool showsText);
+// An image section that gave no page: its file missing, unreadable or not chosen.
+Note imageLeftOut(const ProofSection& section);
+
+// The rows of a waterfall section that no page can hold: rows that show none of their text while
+// a later row shows some, or while the layout ran to its end (no page limit stopped it). None when
+// no row shows any text (the cannot-fit note says that).
+std::vector<Note> rowsThatNoPageHolds(const ProofSection& section, const std::vector<LayoutPage>& pages,
+                                      bool layoutComplete);
+
 // "Section “Name”: " followed by the note.
 std::string sectionLine(const ProofSection& section, const Note& note);
 
 // What the notes come to, as a short phrase: "14 characters left out", "1 font shows none of the
-// text", "text too large for the page", joined by commas; empty for no notes.
+// text", "text too large for the page", "1 row too large for the page", "1 section left out",
+// "1 linked file missing or unreadable", joined by commas; empty for no notes.
 std::string summary(const std::vector<Note>& notes);
 
 }  // namespace kn::section_left_out

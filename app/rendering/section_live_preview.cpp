@@ -41,8 +41,16 @@ void SectionLivePreview::render(const SectionLivePreviewInputs& inputs, std::sto
     if (!defaultFont) return done(std::nullopt);
     std::optional<PreviewHeaderInfo> header = makePreviewHeaderInfo(inputs, *defaultFont, texts_);
     switch (inputs.section.layout()) {
-        case LayoutType::image:
-            return done(renderImage(inputs, header));
+        case LayoutType::image: {
+            auto rendered = renderImage(inputs, header);
+            // No picture to show: an empty page with its header, and the notice says why.
+            if (!rendered) {
+                rendered = RenderedPreview{PreviewLayoutEnginePages{{LayoutPage{}}, TextLayoutConfig{}},
+                                           inputs.settings.pageSize.sizeInPoints(), header,
+                                           {section_left_out::imageLeftOut(inputs.section)}};
+            }
+            return done(std::move(rendered));
+        }
         case LayoutType::glyphGrid:
             return done(renderGlyphGrid(inputs, *defaultFont, header, stop));
         default:
@@ -71,13 +79,24 @@ void SectionLivePreview::render(const SectionLivePreviewInputs& inputs, std::sto
         std::optional<RenderedPreview> outcome;
         if (!result.pages.empty() && !stop.stop_requested()) {
             const std::u16string& text = shared->second.originalText();
-            auto leftOut = section_left_out::whatTheTextLeavesOut(section, text, font, available);
+            std::vector<section_left_out::Note> leftOut;
+            if (auto unread = section_left_out::unreadableDocument(section, section_left_out::showsText(text))) {
+                leftOut.push_back(std::move(*unread));
+            }
+            for (auto& note : section_left_out::whatTheTextLeavesOut(section, text, font, available)) {
+                leftOut.push_back(std::move(note));
+            }
             const bool textLeftOutWhole = std::any_of(leftOut.begin(), leftOut.end(), [&](const auto& note) {
                 return note.wholeFont && section.layout() != LayoutType::styleComparison;
             });
-            if (!textLeftOutWhole && section_left_out::showsText(text) &&
-                section_left_out::pagesShowNoText(result.pages)) {
-                leftOut.push_back(section_left_out::cannotFitNote());
+            if (!textLeftOutWhole && section_left_out::showsText(text)) {
+                if (section_left_out::pagesShowNoText(result.pages)) {
+                    leftOut.push_back(section_left_out::cannotFitNote());
+                } else if (section.layout() == LayoutType::waterfall) {
+                    for (auto& cut : section_left_out::rowsThatNoPageHolds(section, result.pages, result.isComplete)) {
+                        leftOut.push_back(std::move(cut));
+                    }
+                }
             }
             outcome = RenderedPreview{PreviewLayoutEnginePages{firstPages(std::move(result.pages)), shared->first},
                                       pageSize, header, std::move(leftOut)};

@@ -225,6 +225,19 @@ def locationStyleName(font, proofFont):
     return None
 
 
+def _readingProblem(path, error):
+    """Why a font that passed the file check could not be read, in a designer's words: a font of
+    colour bitmaps alone has no outlines to measure or draw."""
+    try:
+        with TTFont(path, fontNumber=0, lazy=True) as font:
+            if ("CBDT" in font or "sbix" in font) and not any(tag in font for tag in ("glyf", "CFF ", "CFF2")):
+                return "colour bitmap glyphs are not drawn"
+    except Exception:
+        pass
+    text = str(error).strip().splitlines()
+    return "its data is damaged: " + text[0] if text else "its data is damaged"
+
+
 class DavuvirOzizUzeduz:
     """What the engine needs to know about one font file: read once, then only looked up."""
 
@@ -232,6 +245,8 @@ class DavuvirOzizUzeduz:
         self.filePath = filePath
         self.associatedFontProjectFileName = associatedFontProjectFileName
         self.complete = False
+        # Why the font could not be read, when it could not.
+        self.problem = None
         self._validatedPath = validate.regularFilePath(filePath) if isinstance(filePath, str) else None
         self._measuredGlyphs = set()
         self._proofFont = proofFont if isinstance(proofFont, dict) else None
@@ -259,9 +274,10 @@ class DavuvirOzizUzeduz:
             if not self._readFactsFromBytes(styleInfo, isProjectSource, charactersUsed, allGlyphsUsed):
                 with TTFont(self._validatedPath, fontNumber=0) as font:
                     self._readFacts(font, styleInfo, isProjectSource, charactersUsed, allGlyphsUsed)
-        except Exception:
+        except Exception as error:
             print("Something went wrong when getting info from the font (", self._validatedPath, ")")
             print(_errorReport())
+            self.problem = _readingProblem(self._validatedPath, error)
             return
         finally:
             if collecting:

@@ -523,6 +523,12 @@ def PROOF_generateProofSections(proofData, ignoreLayouts=[]):  # noqa: B006 - on
         sectionName = section.get("name")
         if sectionName is None:
             sectionName = "Section %d" % (sectionIndex + 1)
+        unreadable = _unreadableDocumentNote(section)
+        if unreadable:
+            message = "%s: %s" % (sectionName, unreadable)
+            Q.printSafely(message)
+            proofGenerationErrors.append(message)
+            continue
         layoutFunc, designDict, sectionContent, prepLayoutFunctionErrors = PROOF_getFinalLayoutFuncDesignAttrsAndContent(
             sectionIndex, section, proofData
         )
@@ -594,6 +600,25 @@ def PROOF_generateProofSections(proofData, ignoreLayouts=[]):  # noqa: B006 - on
         "successfullyGeneratedSections": Q.removeDuplicateItems(successfullyGeneratedSections),
         "proofGenerationErrors": proofGenerationErrors,
     }
+
+
+def _unreadableDocumentNote(section):
+    """Why a section that shows a linked document is left out: the application sends the
+    document's text, and sends its recipe without a text when the file could not be read."""
+    content = section.get("content")
+    if not isinstance(content, dict) or isinstance(content.get("result"), str):
+        return None
+    recipe = content.get("recipe")
+    document = recipe.get("document") if isinstance(recipe, dict) else None
+    if not isinstance(document, dict) or not isinstance(document.get("file"), str) or not document.get("file"):
+        return None
+    path = document["file"]
+    if path.startswith("file://"):
+        from urllib.parse import unquote, urlparse
+
+        path = unquote(urlparse(path).path)
+    state = "cannot be read" if os.path.exists(os.path.expanduser(path)) else "is missing"
+    return "The document \u201c%s\u201d %s; the section is left out." % (os.path.basename(path.rstrip("/")), state)
 
 
 def _nextPageContent(remainingContent, newPageContent, sectionName, proofGenerationErrors):
@@ -966,6 +991,26 @@ class _Fonts:
             print(message)
             self.leftOut.append(message)
 
+    def leaveOutUnreadable(self, path, problem=None):
+        """Leaves out a font whose file passed the file check but could not be read (its tables
+        damaged, or of a kind the engine does not read), said once with the reason: the other
+        fonts are still proofed."""
+        if path not in self.refused:
+            self.refused.append(path)
+        message = "The font file \u201c%s\u201d cannot be read%s; the font is left out of the proof." % (
+            os.path.basename(path), " (%s)" % (problem,) if problem else "",
+        )
+        if message not in self.leftOut:
+            print(message)
+            self.leftOut.append(message)
+        for paths, variations in ((self.pathsOfFontsThatGetTheirOwnPDF, self.variationsOfFontsThatGetTheirOwnPDF),
+                                  (self.pathsOfActiveFontsThatExist, self.variationsOfActiveFontsThatExist)):
+            while path in paths:
+                index = paths.index(path)
+                del paths[index]
+                if index < len(variations):
+                    del variations[index]
+
     def usable(self, path):
         """Whether the font's file is there and reads as a font; a missing, damaged or non-font
         file is left out and said once."""
@@ -1127,7 +1172,7 @@ def generateProofWithoutUI(proofJSON, supplementalJSON):
                 fontBinaries[path] = thisFontLexicon
             else:
                 Q.printSafely("Failed to complete the creation of a font lexicon for:\n\t", path)
-                return result.failed("issueCreatingFontBinaryLexicon", path)
+                fonts.leaveOutUnreadable(path, getattr(thisFontLexicon, "problem", None))
         Q.setTempData(proofData, "fontBinaries", fontBinaries)
     except Exception:
         print("Error while preparing font binary lexicons:")

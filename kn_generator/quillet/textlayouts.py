@@ -329,6 +329,23 @@ def rowTooLargeMessage(size, lineHeightRatio, lineHeight):
     )
 
 
+def _sizeText(size):
+    """A point size as the notes write it: whole sizes without a fraction, others to 0.01."""
+    try:
+        if float(size) == int(size):
+            return "%d" % int(size)
+        return ("%.2f" % size).rstrip("0").rstrip(".")
+    except (TypeError, ValueError, OverflowError):
+        return str(size)
+
+
+def rowLeftOutNote(size, rowsAfter=False):
+    """What the result says of a waterfall row that no page can hold."""
+    if rowsAfter:
+        return "The row at %s pt does not fit on a page; it and the rows after it are left out." % (_sizeText(size),)
+    return "The row at %s pt is too large to fit on a page; it is left out." % (_sizeText(size),)
+
+
 def setRowStyle(frame, fontPath, size, lineHeight, useHyphenation, trackingPerSB, openType, language, widthToFill):
     """The section text style for one row or column, inside the caller's saved state."""
     Q.selectFont(fontPath, size, frame.fontVariations)
@@ -481,6 +498,7 @@ def LAYOUT_waterfall(content, design, labels, sectionIndex, proofData):
         if thisLineHeight > layoutHeight:
             contentCannotFitMessage = rowTooLargeMessage(size, lineHeightRatio, thisLineHeight)
             contentCannotFit = True
+            Q.noteLeftOut(proofData, rowLeftOutNote(size))
             # A skipped size still takes its place among the inline labels.
             numberOfSkippedFontSizes += 1
             continue
@@ -539,6 +557,7 @@ def LAYOUT_waterfall(content, design, labels, sectionIndex, proofData):
                     print("Waterfall: size", size, "pt (index", index, "): Not enough space even on new page. Stopping.")
                     contentCannotFitMessage = rowTooLargeMessage(size, lineHeightRatio, thisLineHeight)
                     contentCannotFit = True
+                    Q.noteLeftOut(proofData, rowLeftOutNote(size, rowsAfter=index + 1 < len(ptSizes)))
             else:
                 previousLineHeight = thisLineHeight
                 paragraphHeight = Q.textSize(thisParagraphContent, align=textAlign, width=rowWidth, height=None)[1]

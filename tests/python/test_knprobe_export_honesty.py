@@ -159,7 +159,7 @@ def test_what_a_proof_leaves_out_is_said_by_both_engines(tmp_path, fixtures):
                for n in notes), notes
     assert any(n.startswith("Section \u201cScripts\u201d: the font Kerniva Static") and n.endswith("; its row is blank.")
                for n in notes), notes
-    assert "Section \u201cPicture\u201d: the image file is missing or cannot be read; the section is left out." in notes
+    assert "Section \u201cPicture\u201d: the image file \u201cnowhere.png\u201d is missing; the section is left out." in notes
     assert not any("DejaVu" in n for n in notes), notes
 
     python = ok(probe("export", proof, tmp_path / "python", "--engine", "python"))

@@ -172,3 +172,67 @@ def test_quitting_during_an_export_leaves_no_temporary_file(tmp_path):
                                               "steps": [{"click": "exportButton"}, {"wait": 500}]})
     # Stopped when the application quit, or finished before: never a file left in TMPDIR.
     assert list((tmp_path / "tmp").iterdir()) == []
+
+
+def writeSections(path, folder, sections, font=DEJAVU):
+    path.write_text(json.dumps({"info": {"version": "5.3.1"}, "sections": sections,
+                                "settings": {"units": {"layout": "pt", "typography": "pt"},
+                                             "pageSize": {"width": 612, "height": 792},
+                                             "exportedFiles": {"exportFolder": str(folder)}},
+                                "fonts": {"default": 0, "styles": [{"active": True, "filePath": font}]}}))
+    return path
+
+
+def textSection(name, content, layout="simple", design=None):
+    return {"active": True, "name": name, "layout": layout, "design": design or {}, "content": content}
+
+
+def test_what_cannot_be_drawn_is_said_in_the_notice_and_the_preview(tmp_path):
+    """Content that cannot be read or held by a page: the notice after the export counts it, its
+    details name each section, and the section editor's preview says it for its section."""
+    from pdf_ink import text
+
+    out = tmp_path / "out"
+    out.mkdir()
+    settings(tmp_path, {"afterPDFExportAction": {"string": "doNothing"}})
+    emoji = str(machine_font("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"))
+    cases = [
+        ("files", [textSection("Doc", {"recipe": {"document": {"file": str(tmp_path / "moved.txt")}}}),
+                   textSection("Picture", {"image": {"file": str(tmp_path / "gone.png"), "pages": "all"}}, "image"),
+                   textSection("Words", {"recipe": {"textInput": "Hamburg"}})], DEJAVU,
+         "Exported \u2014 2 linked files missing or unreadable",
+         ["Section \u201cDoc\u201d: the document \u201cmoved.txt\u201d is missing; the section is left out.",
+          "Section \u201cPicture\u201d: the image file \u201cgone.png\u201d is missing; the section is left out."],
+         ["The document \u201cmoved.txt\u201d is missing; the section is left out.",
+          "The image file \u201cgone.png\u201d is missing; the section is left out."]),
+        ("rows", [textSection("Fall", {"recipe": {"textInput": "Hamburg"}}, "waterfall", {"fontSizes": [5000, 72]})],
+         DEJAVU, "Exported \u2014 1 row too large for the page",
+         ["Section \u201cFall\u201d: the row at 5000 pt is too large to fit on a page; it is left out."],
+         ["The row at 5000 pt is too large to fit on a page; it is left out."]),
+        ("size", [textSection("Cols", {"recipe": {"textInput": "Hamburgefonstiv " * 50}}, "columns",
+                              {"fontSizes": [999999]})], DEJAVU,
+         "Exported \u2014 text too large for the page",
+         ["Section \u201cCols\u201d: The font size or line height is too large to fit on a page."],
+         ["The font size or line height is too large to fit on a page."]),
+        ("emoji", [textSection("Faces", {"recipe": {"textInput": "\U0001F600\U0001F680"}})], emoji,
+         "Exported \u2014 1 font shows none of the text",
+         ["Section \u201cFaces\u201d: the font Noto Color Emoji Regular has only colour bitmap glyphs, and colour "
+          "bitmap glyphs are not drawn; the text is left out."],
+         ["The font Noto Color Emoji Regular has only colour bitmap glyphs, and colour bitmap glyphs are not drawn; "
+          "the text is left out."]),
+    ]
+    for name, sections, font, summary, details, previews in cases:
+        folder = out / name
+        folder.mkdir()
+        proof = writeSections(tmp_path / (name + ".knproof"), folder, sections, font)
+        value = notice(export(tmp_path, proof))["value"]
+        assert value["kind"] == "leftOut" and value["text"] == summary, (name, value)
+        assert value["details"] == details, (name, value)
+        pdf = folder / "Font Proof.pdf"
+        assert pdf.is_file(), name
+        if name in ("files", "rows"):
+            assert text(pdf).count("Hamburg") == 1, name
+        for index, shown in enumerate(previews):
+            edited = knuiRun(environment(tmp_path), tmp_path, {"open": "sectionEditor:%d" % index, "proof": str(proof),
+                                                                "steps": [{"wait": 1000}]})
+            assert knuiWidget(edited, "previewNotice")["value"] == shown, (name, index)

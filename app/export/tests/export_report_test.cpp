@@ -26,6 +26,18 @@ TEST(ExportReport, SaysWhatThePdfLeavesOutOrWhyTheExportFailed) {
     const Note oneMore{"characters the font G cannot show are left out: c", 1, false, false};
     const Note wholeFont{"the font G has none of the text\u2019s characters; its row is blank.", 5, true, false};
     const Note noRoom = section_left_out::cannotFitNote();
+    // Notes that count no characters: before, such notes gave no summary and the button said
+    // "Exported" alone.
+    Note missingImage{"the image file \u201cx.png\u201d is missing; the section is left out."};
+    missingImage.sectionLeftOut = missingImage.linkedFile = true;
+    Note keptText{"the document \u201cy.txt\u201d is missing; the section shows the text last read from it."};
+    keptText.linkedFile = true;
+    Note unlaid{"the section could not be laid out and is left out."};
+    unlaid.sectionLeftOut = true;
+    Note row{"the row at 5000 pt is too large to fit on a page; it is left out."};
+    row.rowsCut = 1;
+    Note otherRow = row;
+    otherRow.text = "the row at 9000 pt is too large to fit on a page; it is left out.";
     struct Case {
         const char* name;
         ExportRunOutcome outcome;
@@ -40,6 +52,8 @@ TEST(ExportReport, SaysWhatThePdfLeavesOutOrWhyTheExportFailed) {
          "Exported \u2014 15 characters left out"},
         {"every kind", appOutcome(Status::completedSuccessfully, {characters, wholeFont, noRoom}),
          "Exported \u2014 14 characters left out, 1 font shows none of the text, text too large for the page"},
+        {"sections and rows", appOutcome(Status::completedSuccessfully, {missingImage, keptText, unlaid, row, otherRow}),
+         "Exported \u2014 2 rows too large for the page, 2 linked files missing or unreadable, 1 section left out"},
         {"failed", appOutcome(Status::completeFailure, {characters}, {"The export folder \u201c~/x\u201d is missing. The PDF was saved as \u201c~/Font Proof.pdf\u201d instead."}),
          "Export failed: The export folder \u201c~/x\u201d is missing."},
         {"failed without a cause", appOutcome(Status::completeFailure), "Export failed: no PDF was made."},

@@ -108,7 +108,8 @@ public:
             if (stop_.stop_requested()) break;
             layoutRow(row);
         }
-        if (!page_.textBoxes.empty()) closePage();
+        // A section whose rows were all cut still has its page (its header and labels).
+        if (!page_.textBoxes.empty() || output_.empty()) closePage();
         return std::move(output_);
     }
 
@@ -118,6 +119,18 @@ private:
         output_.push_back(std::move(page_));
         page_ = {next, {}};
         y_ = 0;
+        lastGap_ = 0;
+    }
+
+    // A row of which no page holds a line: it takes no room, and the gap that the row before it
+    // left for it (negative between large sizes) cannot pull the next row up off the page.
+    void cutRow() {
+        warn("A row that no page can hold a line of was cut: the rest of its text is left out.");
+        if (lastGap_ < 0) {
+            y_ -= lastGap_;
+            lastGap_ = 0;
+        }
+        ++rowCounter_;
     }
 
     void remeasure(size_t fromRow, const SlotTexts& overrides) {
@@ -179,6 +192,16 @@ private:
         const double estimated = first.fontDescriptor.fontSize * first.lineHeightMultiple;
         const double fontLine = fontLineHeight(first);
         const double lineHeight = estimated > 0 ? estimated : fontLine;
+        // A row whose line no page's row area can hold is cut where it stands, without moving to
+        // a page of its own or taking room: the rows after it go on from here.
+        // (The size itself counts too: a font at a size beyond the font layer's reach gives no
+        // line height of its own.)
+        const double sizeLine =
+            first.fontDescriptor.fontSize * (first.lineHeightMultiple > 0 ? first.lineHeightMultiple : 1.0);
+        if (std::min(lineHeight, fontLine) > contentHeight_ || sizeLine > contentHeight_) {
+            cutRow();
+            return;
+        }
         for (;;) {
             bool anyText = false;
             for (const auto& text : remaining) anyText = anyText || (text && text->length() > 0);
@@ -217,6 +240,17 @@ private:
             const double boxHeight = std::min(avail, maxUsed);
             bool truncated = false;
             bool setSomething = false;
+            for (const auto& pass : results) {
+                truncated = truncated || pass.result.didTruncate;
+                setSomething = setSomething || pass.result.layoutEndIndex > 0;
+            }
+            if (truncated && atTop && !setSomething) {
+                // Not a line of it fits on an empty page (a glyph wider than the row, a line
+                // taller than the page): the row is cut and takes no room, so that its gap, which
+                // may be negative for large sizes, cannot pull the next row off the page.
+                cutRow();
+                return;
+            }
             int64_t mostLines = 0;
             for (const auto& pass : results) {
                 const auto& entry = entries[pass.index];
@@ -226,8 +260,6 @@ private:
                     p < static_cast<int64_t>(widths_.size()) ? widths_[static_cast<size_t>(p)] : contentWidth_;
                 page_.textBoxes.push_back(contentBox(entry.slot, {{x, y_ + band}, {w, boxHeight}}, *entry.style,
                                                      leading(pass.typeset, pass.result.layoutEndIndex)));
-                truncated = truncated || pass.result.didTruncate;
-                setSomething = setSomething || pass.result.layoutEndIndex > 0;
                 mostLines = std::max(mostLines, pass.result.lineCount);
             }
             bool continues = false;
@@ -236,10 +268,6 @@ private:
                 continues = truncated && limit > 0;
             } else {
                 continues = truncated && config_.contentLimit.mode == ContentLimit::Mode::atATime;
-            }
-            if (continues && atTop && !setSomething) {
-                warn("A row that no page can hold a line of was cut: the rest of its text is left out.");
-                continues = false;
             }
             if (continues) {
                 for (const auto& pass : results) {
@@ -252,7 +280,8 @@ private:
                 moved = true;
                 continue;
             }
-            y_ += band + maxUsed + gutter(request_.rowGutters, rowCounter_);
+            lastGap_ = gutter(request_.rowGutters, rowCounter_);
+            y_ += band + maxUsed + lastGap_;
             ++rowCounter_;
             if (y_ >= contentHeight_) {
                 closePage();
@@ -361,6 +390,7 @@ private:
     SlotTexts truncation_;
     LayoutPage page_;
     double y_ = 0;
+    double lastGap_ = 0;  // the gap left below the last row placed on the page
     int64_t rowCounter_ = 0;
     std::vector<LayoutPage> output_;
 };

@@ -184,9 +184,14 @@ TEST(SectionLivePreviewRender, ImageSections) {
     EXPECT_FALSE(std::get<PreviewImagePages>(rendered->content).avoidHeader);
     EXPECT_FALSE(rendered->header);
 
-    // Nothing to show: no file, a missing file, a proof without fonts.
-    EXPECT_FALSE(renderOnce(imageInputs(folder / "missing.pdf", {})));
-    EXPECT_FALSE(renderOnce(inputsOf(sectionOf(LayoutType::image))));
+    // No picture to show: a missing file, no file. An empty page, and the notice says why.
+    const auto missing = renderOnce(imageInputs(folder / "missing.pdf", {}));
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(previewPageCount(missing), 1u);
+    EXPECT_EQ(previewNoticeText(missing), "The image file \u201cmissing.pdf\u201d is missing; the section is left out.");
+    EXPECT_EQ(previewNoticeText(renderOnce(inputsOf(sectionOf(LayoutType::image)))),
+              "The section has no image file; it is left out.");
+    // Nothing to show at all: a proof without fonts.
     auto noFonts = imageInputs(folder / "ten.pdf", {});
     noFonts.fonts.setStyles({});
     EXPECT_FALSE(renderOnce(noFonts));

@@ -26,8 +26,8 @@ struct FlowJob {
         config.pageMargins = PageMargins::uniform(10);
         config.contentLimit = {std::nullopt, ContentGranularity::word, mode, false};
     }
-    void add(const std::u16string& text, std::map<std::string, int64_t> indices) {
-        auto style = test::monoStyle(10, 1);
+    void add(const std::u16string& text, std::map<std::string, int64_t> indices, double size = 10) {
+        auto style = test::monoStyle(size, 1);
         TextBoxSlot slot{std::move(indices), style.fontDescriptor.id};
         config.textBoxStyles.set(slot, style);
         slots.push_back(slot);
@@ -180,6 +180,29 @@ TEST(FittedRowsTest, ARowNoPageCanHoldEnds) {
     job.fittedRows({});
     job.add(test::fourUnitWords(40), {{"rows", 0}});
     expectOnePageAndAWarning(job);
+}
+
+TEST(FittedRowsTest, OnlyTheRowNoPageCanHoldIsCut) {
+    // Rows of one 10 pt line in a content area 40 pt high, the middle one set at 100 pt; the gaps
+    // around it are negative, as the row spacing makes them between large sizes.
+    FlowJob job({120, 60}, ContentLimit::Mode::atATime);
+    FittedSlotOptions options;
+    options.gutters = {-60, -60};
+    job.fittedRows(options);
+    job.add(u"ab", {{"rows", 0}});
+    job.add(u"cd", {{"rows", 1}}, 100);
+    job.add(u"ef", {{"rows", 2}});
+    testing::internal::CaptureStdout();
+    const auto pages = endingPages(job);
+    const std::string output = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(pages.size(), 1u);
+    std::vector<int64_t> rows;
+    for (const auto& box : pages[0].textBoxes) {
+        EXPECT_GE(box.frame.origin.y, 0) << "a row pulled off the page";
+        rows.push_back(box.slot.index("rows"));
+    }
+    EXPECT_EQ(rows, (std::vector<int64_t>{0, 2}));
+    EXPECT_NE(output.find("A row that no page can hold a line of was cut"), std::string::npos) << output;
 }
 
 TEST(FittedColumnsTest, ColumnsAreRunsOfConsecutiveValues) {
