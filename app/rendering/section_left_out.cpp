@@ -61,19 +61,24 @@ std::vector<Note> whatTheTextLeavesOut(const ProofSection& section, std::u16stri
                              dropped.occurrences, true, false});
             continue;
         }
+        std::string characters;
+        if (bitmaps) {
+            // Its glyphs count as empty: they are said as the colour glyphs that are not drawn.
+            for (const char32_t c : dropped.characters) characters += (characters.empty() ? "" : " ") + unicode::utf8(c);
+            notes.push_back({"characters the font " + fontName(font) +
+                                 " has as colour bitmap glyphs are left out (colour bitmap glyphs are not drawn): " +
+                                 characters,
+                             dropped.occurrences, false, false});
+            continue;
+        }
         // Characters the font has no glyph for, and characters whose glyph in it is empty: two facts.
-        // A font of colour bitmaps says its missing characters as colour glyphs it does not draw.
-        std::string missing;
         std::string empty;
         for (const char32_t c : dropped.characters) {
-            std::string& list = dropped.emptyGlyphCharacters.find(c) == std::u32string::npos ? missing : empty;
+            std::string& list = dropped.emptyGlyphCharacters.find(c) == std::u32string::npos ? characters : empty;
             list += (list.empty() ? "" : " ") + unicode::utf8(c);
         }
-        if (!missing.empty()) {
-            notes.push_back({bitmaps ? "characters the font " + fontName(font) +
-                                           " has as colour bitmap glyphs are left out (colour bitmap glyphs are not drawn): " +
-                                           missing
-                                     : "characters the font " + fontName(font) + " cannot show are left out: " + missing,
+        if (!characters.empty()) {
+            notes.push_back({"characters the font " + fontName(font) + " cannot show are left out: " + characters,
                              dropped.occurrences - dropped.emptyGlyphOccurrences, false, false});
         }
         if (!empty.empty()) {
