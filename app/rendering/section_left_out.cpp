@@ -81,9 +81,12 @@ std::string counted(size_t count, const char* one, const char* many) {
 std::string summary(const std::vector<Note>& notes) {
     size_t characters = 0;
     size_t fonts = 0;
+    size_t styles = 0;
     bool noRoom = false;
     for (const auto& note : notes) {
-        if (note.noRoom) {
+        if (note.styles) {
+            styles += note.styles;
+        } else if (note.noRoom) {
             noRoom = true;
         } else if (note.wholeFont) {
             ++fonts;
@@ -94,6 +97,7 @@ std::string summary(const std::vector<Note>& notes) {
     std::vector<std::string> parts;
     if (characters) parts.push_back(counted(characters, "character", "characters") + " left out");
     if (fonts) parts.push_back(counted(fonts, "font shows", "fonts show") + " none of the text");
+    if (styles) parts.push_back(counted(styles, "style", "styles") + " left out");
     if (noRoom) parts.push_back("text too large for the page");
     std::string text;
     for (size_t i = 0; i < parts.size(); ++i) text += (i ? ", " : "") + parts[i];

@@ -20,6 +20,7 @@ struct Note {
     size_t characters = 0;   // how many characters of the text the pages leave out because of it
     bool wholeFont = false;  // a font shows nothing of the text (or cannot be read)
     bool noRoom = false;     // the text does not fit on a page at all
+    size_t styles = 0;       // active styles left out of the proof because their file gives no font
 
     friend bool operator==(const Note&, const Note&) = default;
 };
@@ -47,7 +48,7 @@ Note cannotFitNote();
 std::string sectionLine(const ProofSection& section, const Note& note);
 
 // What the notes come to, as a short phrase: "14 characters left out", "1 font shows none of the
-// text", "text too large for the page", joined by commas; empty for no notes.
+// text", "2 styles left out", "text too large for the page", joined by commas; empty for no notes.
 std::string summary(const std::vector<Note>& notes);
 
 }  // namespace kn::section_left_out
