@@ -159,17 +159,18 @@ void SectionPreviewView::fitNotice() {
         return shown.join(QLatin1Char('\n'));
     };
     const int width = std::max(this->width() - 2 * padding, 40);
+    // The button takes room only while something is cut; it stays (and keeps the focus) while it is.
     bool cut = false;
-    // Measured without the button first: the button only takes room when something is cut.
-    if (notice_->trailingButton()) delete notice_->trailingButton();
     QString text = shownLines(std::max(notice_->labelRoom(width), 40), &cut);
-    if (cut) {
+    if (notice_->trailingButton() && !cut) {
+        delete notice_->trailingButton();
+        text = shownLines(std::max(notice_->labelRoom(width), 40), &cut);
+    } else if (!notice_->trailingButton() && cut) {
         QPushButton* details = notice_->setTrailingButton(tr("Details"));
         details->setObjectName(QStringLiteral("previewNoticeDetails"));
         details->setAccessibleName(details->text());
         connect(details, &QPushButton::clicked, this, &SectionPreviewView::showNoticeDetails);
-        bool ignored = false;
-        text = shownLines(std::max(notice_->labelRoom(width), 40), &ignored);
+        text = shownLines(std::max(notice_->labelRoom(width), 40), &cut);
     }
     notice_->label()->setText(text);
     notice_->setMinimumWidth(std::min(notice_->sizeHint().width(), width));
