@@ -24,9 +24,9 @@ Size measure(TypesettingEngine& engine, const TextBoxStyle& style, const std::st
     return engine.typeset(style.attributedStringFromUtf8(text), container, 0, WritingDirection::horizontalLTR).usedSize;
 }
 
-// How far the glyphs of the text's first line (at most 512 units of it) reach above the font's
-// ascent, in points at the font's size; 0 when they stay below it.
-double inkAboveAscent(const Font& font, std::u16string_view text) {
+// How far the glyphs of the text's first line (at most 512 units of it) reach above their baseline,
+// in points at the font's size; 0 for no ink.
+double inkTop(const Font& font, std::u16string_view text) {
     size_t end = std::min<size_t>(text.size(), 512);
     for (size_t i = 0; i < end; ++i) {
         if (text[i] == u'\n' || text[i] == u'\r' || text[i] == u'\u2028' || text[i] == u'\u2029') {
@@ -55,7 +55,16 @@ double inkAboveAscent(const Font& font, std::u16string_view text) {
         top = std::max(top, ink.maxY() + positions[i].y_offset * scale);
     }
     hb_buffer_destroy(buffer);
-    return std::max(0.0, top - text::font_access::lineMetrics(ref).ascent);
+    return top;
+}
+
+// How far the ink of the text's first line reaches above the top of its box: a line of a fixed
+// height (the line height multiple times the size) has its baseline where the typesetter puts it,
+// the natural line moved by half of what its ascent and descent exceed that height.
+double inkAboveLineTop(const Font& font, double fixedLineHeight, std::u16string_view text) {
+    double baseline = font.ascent();
+    if (fixedLineHeight > 0) baseline -= (font.ascent() + font.descent() - fixedLineHeight) * 0.5;
+    return std::max(0.0, inkTop(font, text) - baseline);
 }
 
 double contentWidth(const TextLayoutConfig& config) {
@@ -155,7 +164,7 @@ std::unique_ptr<LabelLayoutContext> LabelLayoutContext::make(const TextLayoutCon
                     } else {
                         lineHeight = style->fontDescriptor.fontSize * 1.2;
                     }
-                    if (font) rise = inkAboveAscent(*font, text);
+                    if (font) rise = inkAboveLineTop(*font, product, text);
                 }
             }
             c.rowBands_[static_cast<int64_t>(i)] = {*rowLabels[i], labelHeight,

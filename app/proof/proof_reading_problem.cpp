@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/coding/coding_error.hpp"
+#include "app/content/content_step.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "app/proof/proof.hpp"
 #include "platform/native/core/error.hpp"
@@ -157,7 +158,7 @@ ReadingProblem readingProblem(const std::exception& error) {
     if (const auto* decoding = dynamic_cast<const DecodingError*>(&error)) {
         problem.explanation = decodingExplanation(*decoding);
     } else if (const auto* known = dynamic_cast<const Error*>(&error)) {
-        if (known->domain() == "Kerniva.ContentStep.ContentStepError") {
+        if (dynamic_cast<const content::ContentStepError*>(&error)) {
             problem.explanation = "The content of a section is none that Kerniva reads (a text, a document or all glyphs).";
         } else if (dynamic_cast<const ProofDocumentError*>(&error)) {
             problem.explanation = "The file is empty or is not a proof.";
