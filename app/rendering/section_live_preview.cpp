@@ -102,10 +102,8 @@ std::vector<std::string> previewNoticeLines(const std::vector<section_left_out::
     for (const auto& note : notes) {
         std::string line = capitalised(note.text);
         const auto colon = line.find(": ");
-        if (note.characters > 0 && colon != std::string::npos) {
-            line = line.substr(0, colon) + " (" + std::to_string(note.characters) +
-                   (note.characters == 1 ? " character)" : " characters)") + line.substr(colon);
-        }
+        // The count first, so that a line cut at the notice's edge still says how many.
+        if (note.characters > 0 && colon != std::string::npos) line = "(" + std::to_string(note.characters) + ") " + line;
         lines.push_back(std::move(line));
     }
     return lines;
