@@ -184,12 +184,16 @@ TEST(SectionLivePreviewRender, ImageSections) {
     EXPECT_FALSE(std::get<PreviewImagePages>(rendered->content).avoidHeader);
     EXPECT_FALSE(rendered->header);
 
-    // Nothing to show: no file, a missing file, a proof without fonts.
+    // Nothing to show: no file, a missing file.
     EXPECT_FALSE(renderOnce(imageInputs(folder / "missing.pdf", {})));
     EXPECT_FALSE(renderOnce(inputsOf(sectionOf(LayoutType::image))));
+    // An image needs no font: a proof without fonts shows its pages, without a page header.
     auto noFonts = imageInputs(folder / "ten.pdf", {});
     noFonts.fonts.setStyles({});
-    EXPECT_FALSE(renderOnce(noFonts));
+    const auto withoutFonts = renderOnce(noFonts);
+    ASSERT_TRUE(withoutFonts);
+    EXPECT_FALSE(withoutFonts->header);
+    EXPECT_FALSE(std::get<PreviewImagePages>(withoutFonts->content).pdfPageNumbers.empty());
     EXPECT_EQ(previewPageCount(std::optional<RenderedPreview>()), 1u);
 }
 
