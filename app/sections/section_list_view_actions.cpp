@@ -103,6 +103,8 @@ void SectionListView::deleteSelectedSections() {
     if (ui::Popover* popover = confirmation_.data()) {
         confirmation_ = nullptr;
         popover->hide();
+        // The keyboard goes back to the list, which the confirmation took it from.
+        if (rows_ && rows_->isVisible()) rows_->setFocus(Qt::PopupFocusReason);
     }
     auto state = bindings_.uiState.get();
     const auto doomed = state.selectedSectionIDs;

@@ -258,7 +258,7 @@ TEST_F(SectionListViewTest, TheDeleteKeyAsksFirstAndReturnDeletes) {
     QTest::keyClick(list->deleteConfirmation()->findChild<QPushButton*>("confirmSectionDeletion"), Qt::Key_Return);
     EXPECT_EQ(names(), std::vector<std::string>{"B"});
     EXPECT_TRUE(state.get().selectedSectionIDs.empty()) << "nothing is selected after a deletion";
-    EXPECT_TRUE(rows->hasFocus()) << "the keyboard stays on the list";
+    EXPECT_EQ(rows->window()->focusWidget(), rows) << "the keyboard stays on the list";
 
     compact.set(true);
     select({0});
