@@ -266,7 +266,6 @@ void FontPicker::addDroppedFontFiles(const std::vector<url::Url>& dropped) {
     const auto files = editing::sortChosenFontFiles(dropped);
     if (const auto alert = editing::refusedFontFilesAlert(files.refused)) showAlert(*alert);
     const auto& urls = files.usable;
-    if (urls.empty()) return;
     auto fonts = chosenFonts_.get();
     const auto matching = fonts.addFonts(urls);
     chosenFonts_.set(fonts);

@@ -498,7 +498,6 @@ void NewFileFontPicker::addFontFiles(const std::vector<std::filesystem::path>& c
     // The check of the font list's "+" chooser: files that give no font are refused, and said.
     const auto files = font_list_editing::sortChosenFontFiles(std::vector<url::Url>(chosen.begin(), chosen.end()));
     if (const auto alert = font_list_editing::refusedFontFilesAlert(files.refused)) showAlert(*alert);
-    if (files.usable.empty()) return;
     flagForParts().set(false);
     Proof proof = proof_.get();
     const auto added = proof.fonts.addFonts(files.usable);
