@@ -4,6 +4,7 @@
 
 #include "app/export/export_completion.hpp"
 #include "platform/native/core/unicode.hpp"
+#include "platform/native/files/paths.hpp"
 
 namespace kn {
 
@@ -57,6 +58,7 @@ std::optional<ExportReport> ExportReport::of(const ExportRunOutcome& outcome) {
     if (status == ProofGenJob::Status::stoppedByUser) return std::nullopt;
     ExportReport report;
     for (const auto& line : outcome.failures) addOnce(report.details, line);
+    for (const auto& line : outcome.keptElsewhereNotes) addOnce(report.details, line);
     report.keptFiles = outcome.keptElsewhere;
     std::string leftOut;
     if (outcome.engine == ExportEngine::app) {
@@ -66,9 +68,16 @@ std::optional<ExportReport> ExportReport::of(const ExportRunOutcome& outcome) {
         leftOut = engineLeftOutSummary(outcome.results, report.details);
     }
     if (status == ProofGenJob::Status::completedSuccessfully) {
-        if (leftOut.empty()) return std::nullopt;
-        report.kind = Kind::leftOut;
-        report.summary = "Exported \u2014 " + leftOut;
+        // A PDF kept outside the export folder was made: the notice says where, as "Exported" does.
+        std::string saved;
+        if (report.keptFiles.size() == 1) {
+            saved = "saved as \u201c" + paths::tildeAbbreviated(report.keptFiles.front().string()) + "\u201d instead";
+        } else if (!report.keptFiles.empty()) {
+            saved = counted(report.keptFiles.size(), "PDF", "PDFs") + " saved outside the export folder";
+        }
+        if (leftOut.empty() && saved.empty()) return std::nullopt;
+        report.kind = saved.empty() ? Kind::leftOut : Kind::savedElsewhere;
+        report.summary = "Exported \u2014 " + saved + (saved.empty() || leftOut.empty() ? "" : ", ") + leftOut;
         return report;
     }
     report.kind = Kind::failed;
@@ -85,7 +94,12 @@ std::optional<ExportReport> ExportReport::of(const ExportRunOutcome& outcome) {
 }
 
 std::string ExportReport::detailsTitle() const {
-    return kind == Kind::failed ? "The export failed" : "What the PDF leaves out";
+    switch (kind) {
+        case Kind::failed: return "The export failed";
+        case Kind::savedElsewhere: return "Where the PDF was saved";
+        case Kind::leftOut: break;
+    }
+    return "What the PDF leaves out";
 }
 
 ExportReports& ExportReports::shared() {

@@ -15,9 +15,10 @@
 namespace kn {
 
 struct ExportReport {
-    enum class Kind { leftOut, failed };
+    enum class Kind { leftOut, failed, savedElsewhere };
     Kind kind = Kind::leftOut;
-    // One line for the export controls: "Exported — 14 characters left out", "Export failed: …".
+    // One line for the export controls: "Exported — 14 characters left out", "Export failed: …",
+    // "Exported — saved as “~/Font Proof.pdf” instead".
     std::string summary;
     // Every fact, one a line: the failures first, then what the PDFs leave out.
     std::vector<std::string> details;

@@ -93,12 +93,12 @@ public:
         result_.leftOutFacts.push_back(fact);
     }
 
-    // A note about the whole proof rather than one section: a font it leaves out.
-    void add(const std::string& note) {
+    // A note about the whole proof rather than one section: the styles of a font file it leaves out.
+    void add(const std::string& note, size_t styles) {
         if (std::find(result_.leftOut.begin(), result_.leftOut.end(), note) != result_.leftOut.end()) return;
         console::printLine(note);
         result_.leftOut.push_back(note);
-        result_.leftOutFacts.push_back({note, 0, true, false});
+        result_.leftOutFacts.push_back({.text = note, .styles = std::max<size_t>(styles, 1)});
     }
 
 private:
@@ -108,13 +108,22 @@ private:
 // The proof's active fonts whose files are there but do not read as fonts (not a font file, a
 // damaged one): they are left out, never drawn in a substitute, and the result says so.
 void noteUnusableFontFiles(const Proof& proof, LeftOutNotes& notes) {
+    // One note a file, counting the active styles it leaves out.
+    std::vector<std::pair<std::string, size_t>> files;
     for (const auto& font : ProofFontCollection::activeFonts(proof.fonts.styles())) {
         if (!font.binaryURL) continue;
         if (const auto problem = font_file_check::problem(*font.binaryURL)) {
-            notes.add("The font file " + font_file_check::describe(*font.binaryURL, *problem) +
-                      "; the font is left out of the proof.");
+            const std::string note = "The font file " + font_file_check::describe(*font.binaryURL, *problem) +
+                                     "; the font is left out of the proof.";
+            const auto found = std::find_if(files.begin(), files.end(), [&](const auto& file) { return file.first == note; });
+            if (found == files.end()) {
+                files.emplace_back(note, 1);
+            } else {
+                ++found->second;
+            }
         }
     }
+    for (const auto& [note, styles] : files) notes.add(note, styles);
 }
 
 int64_t drawTextPages(const ExportPageContext& context, const ProofSection& section, const ProofFont& defaultStyle,
@@ -329,6 +338,8 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
         } else {
             problem = "The PDF could not be placed in \u201c" + paths::tildeAbbreviated(folder.string()) + "\u201d: " +
                       problem;
+            // The system's words ("Read-only file system") end without a full stop.
+            if (!problem.empty() && problem.back() != '.') problem += '.';
         }
         console::printLine("Failed to move PDF to export folder.");
         // The finished PDF is kept where the user finds it; the temporary file never stays.
@@ -337,6 +348,9 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
             result.pageCounts.push_back(pages);
             result.keptElsewhere.push_back(*kept);
             problem += " The PDF was saved as \u201c" + paths::tildeAbbreviated(kept->string()) + "\u201d instead.";
+            console::printLine(problem);
+            result.keptElsewhereNotes.push_back(std::move(problem));
+            continue;
         } else {
             std::error_code removal;
             fs::remove(temporary, removal);

@@ -40,8 +40,11 @@ struct LayoutEngineExportResult {
     // a file that could not be written or moved, an export folder gone), one line each, as printed
     // while exporting. An export that did not succeed always says why here.
     std::vector<std::string> failures;
-    // PDFs that could not reach the export folder and were kept elsewhere instead.
+    // PDFs that could not reach the export folder and were kept elsewhere instead, and why, one line
+    // each naming where ("The PDF could not be placed in “~/out”: …. The PDF was saved as “…”
+    // instead."). A PDF kept elsewhere is made: it is no failure.
     std::vector<url::Url> keptElsewhere;
+    std::vector<std::string> keptElsewhereNotes;
 
     // Prints the reason, keeps it and marks the export as not all succeeded.
     void fail(std::string reason);

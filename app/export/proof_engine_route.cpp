@@ -29,11 +29,15 @@ std::vector<Proof> proofsToRender(const Proof& exportCopy, Date date) {
     const bool multiple = exportCopy.settings.exportedFiles.multiplePDFs;
     std::vector<Proof> proofs;
     if (multiple) {
-        for (const auto& font : exportCopy.fonts.styles()) proofs.push_back(singleFontProof(exportCopy, font));
-    } else {
-        proofs.push_back(exportCopy);
+        // Inactive styles make no PDF, nor do styles whose file gives no font (the export names them).
+        for (const auto& font : ProofFontCollection::activeAvailableFonts(exportCopy.fonts.styles())) {
+            proofs.push_back(singleFontProof(exportCopy, font));
+        }
     }
-    return proof_export::proofsWithFinalFileNames(proofs, multiple && exportCopy.fonts.styles().size() >= 2, date);
+    // Without a style to draw, the proof alone, whose export then says why it makes no PDF.
+    const bool numbered = proofs.size() >= 2;
+    if (proofs.empty()) proofs.push_back(exportCopy);
+    return proof_export::proofsWithFinalFileNames(proofs, numbered, date);
 }
 
 void moveImageIntoDesign(ProofSection& section) {
@@ -75,9 +79,10 @@ Proof exportedProof(const Proof& exportCopy, const RouteOptions& options) {
 
 // The proof engine's failure in words: its step and what it said about the sections.
 std::string engineFailure(const ProofGenResult& result) {
+    // The step's name stays on the console (the result's description); the window says what it means.
     std::string text = "The proof engine failed";
-    if (const auto& error = result.type.error()) text += " (" + std::string(rawValue(*error)) + ")";
     if (result.problematicFontBinary) text += " with the font \u201c" + *result.problematicFontBinary + "\u201d";
+    if (const auto& error = result.type.error()) text += ": " + proof_gen_error::whatFailed(*error);
     text += ".";
     for (const auto& line : result.sectionGenerationErrors) text += "\n" + line;
     return text;

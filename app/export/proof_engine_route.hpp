@@ -24,8 +24,8 @@ namespace kn::proof_engine_route {
 // A copy with several PDFs off and the font as the default; nothing else changes.
 Proof singleFontProof(const Proof& proof, const ProofFont& font);
 
-// One proof per font of the list when several PDFs are made, else the proof alone; with their
-// final file names, numbered when several PDFs are made of at least two fonts.
+// One proof per active font that can be drawn when several PDFs are made, else (or when there is
+// none) the proof alone; with their final file names, numbered when there are at least two.
 std::vector<Proof> proofsToRender(const Proof& exportCopy, Date date);
 
 // An image section's content image moves into its design (file and pages) and the content

@@ -115,6 +115,7 @@ ExportRunOutcome runExport(Proof& proof, const ExportRunOptions& options) {
         outcome.leftOut = result.leftOut;
         outcome.leftOutFacts = result.leftOutFacts;
         outcome.keptElsewhere = result.keptElsewhere;
+        outcome.keptElsewhereNotes = result.keptElsewhereNotes;
         end.failures = result.failures;
     };
     if (options.fontExportRoutes && options.divideProjectStyles && exportCopy.fonts.containsProjectStyles()) {

@@ -67,6 +67,7 @@ struct ExportRunOutcome {
     std::vector<section_left_out::Note> leftOutFacts;  // the same facts, one a line
     std::vector<std::string> failures;     // why the export failed, one line each
     std::vector<url::Url> keptElsewhere;   // PDFs kept outside the unusable export folder
+    std::vector<std::string> keptElsewhereNotes;  // why and where, one line each
     ExportCompletion completion;
 };
 

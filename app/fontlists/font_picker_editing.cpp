@@ -261,7 +261,11 @@ void FontPicker::addFontFiles(const std::vector<url::Url>& urls) {
     selectLater([ids = editing::identifiers(matching)] { return ids; });
 }
 
-void FontPicker::addDroppedFontFiles(const std::vector<url::Url>& urls) {
+void FontPicker::addDroppedFontFiles(const std::vector<url::Url>& dropped) {
+    // Dropped files meet the check of the "+" chooser: what gives no font is refused, and said.
+    const auto files = editing::sortChosenFontFiles(dropped);
+    if (const auto alert = editing::refusedFontFilesAlert(files.refused)) showAlert(*alert);
+    const auto& urls = files.usable;
     auto fonts = chosenFonts_.get();
     const auto matching = fonts.addFonts(urls);
     chosenFonts_.set(fonts);

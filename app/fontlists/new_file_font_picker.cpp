@@ -22,6 +22,7 @@
 #include "app/controls/springs.hpp"
 #include "app/fontlists/font_project_menu_items.hpp"
 #include "app/fontlists/models/font_info_refresh.hpp"
+#include "app/fontlists/models/font_list_editing.hpp"
 #include "app/fontlists/models/font_picker_rules.hpp"
 #include "app/fontlists/models/new_file_font_picker_rules.hpp"
 #include "app/projects/font_project_manager.hpp"
@@ -493,10 +494,13 @@ void NewFileFontPicker::chooseFontFiles() {
     addFontFiles(*chosen);
 }
 
-void NewFileFontPicker::addFontFiles(const std::vector<std::filesystem::path>& files) {
+void NewFileFontPicker::addFontFiles(const std::vector<std::filesystem::path>& chosen) {
+    // The check of the font list's "+" chooser: files that give no font are refused, and said.
+    const auto files = font_list_editing::sortChosenFontFiles(std::vector<url::Url>(chosen.begin(), chosen.end()));
+    if (const auto alert = font_list_editing::refusedFontFilesAlert(files.refused)) showAlert(*alert);
     flagForParts().set(false);
     Proof proof = proof_.get();
-    const auto added = proof.fonts.addFonts(std::vector<url::Url>(files.begin(), files.end()));
+    const auto added = proof.fonts.addFonts(files.usable);
     new_file_font_picker::applyStyleComparisonStart(proof, added.size());
     proof_.set(proof);
     if (added.empty() || !services_.background || !services_.mainQueue) return;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "app/layout/font_cache.hpp"
+#include "platform/native/text/text_font.hpp"
 
 namespace kn {
 
@@ -21,6 +22,49 @@ const LayoutArrangementWithAttributes* firstArrangement(const TextLayoutConfig& 
 
 Size measure(TypesettingEngine& engine, const TextBoxStyle& style, const std::string& text, Size container) {
     return engine.typeset(style.attributedStringFromUtf8(text), container, 0, WritingDirection::horizontalLTR).usedSize;
+}
+
+// How far the glyphs of the text's first line (at most 512 units of it) reach above their baseline,
+// in points at the font's size; 0 for no ink.
+double inkTop(const Font& font, std::u16string_view text) {
+    size_t end = std::min<size_t>(text.size(), 512);
+    for (size_t i = 0; i < end; ++i) {
+        if (text[i] == u'\n' || text[i] == u'\r' || text[i] == u'\u2028' || text[i] == u'\u2029') {
+            end = i;
+            break;
+        }
+    }
+    if (end == 0) return 0;
+    const text::FontRef ref(font);
+    hb_font_t* hbFont = text::font_access::harfBuzzFont(ref);
+    if (!hbFont) return 0;
+    hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.data()), int(end), 0, int(end));
+    hb_buffer_guess_segment_properties(buffer);
+    const auto features = text::font_access::features(ref);
+    hb_shape(hbFont, buffer, features.data(), unsigned(features.size()));
+    unsigned count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+    const double scale = text::font_access::pointsPerUnit(ref);
+    double top = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        const Rect ink = font.boundingRect(GlyphID(infos[i].codepoint));
+        if (ink.size.height <= 0 && ink.size.width <= 0) continue;
+        // A mark placed above its base carries its offset.
+        top = std::max(top, ink.maxY() + positions[i].y_offset * scale);
+    }
+    hb_buffer_destroy(buffer);
+    return top;
+}
+
+// How far the ink of the text's first line reaches above the top of its box: a line of a fixed
+// height (the line height multiple times the size) has its baseline where the typesetter puts it,
+// the natural line moved by half of what its ascent and descent exceed that height.
+double inkAboveLineTop(const Font& font, double fixedLineHeight, std::u16string_view text) {
+    double baseline = font.ascent();
+    if (fixedLineHeight > 0) baseline -= (font.ascent() + font.descent() - fixedLineHeight) * 0.5;
+    return std::max(0.0, inkTop(font, text) - baseline);
 }
 
 double contentWidth(const TextLayoutConfig& config) {
@@ -43,7 +87,8 @@ std::vector<TextBoxSlot> sortedSlots(const TextBoxStyles& styles) {
     return slots;
 }
 
-std::unique_ptr<LabelLayoutContext> LabelLayoutContext::make(const TextLayoutConfig& config, TypesettingEngine& engine) {
+std::unique_ptr<LabelLayoutContext> LabelLayoutContext::make(const TextLayoutConfig& config, TypesettingEngine& engine,
+                                                             std::u16string_view text) {
     if (!config.labels || config.labels->isEmpty()) return nullptr;
     std::unique_ptr<LabelLayoutContext> context(new LabelLayoutContext());
     auto& c = *context;
@@ -103,23 +148,27 @@ std::unique_ptr<LabelLayoutContext> LabelLayoutContext::make(const TextLayoutCon
             if (!rowLabels[i] || rowLabels[i]->empty()) continue;
             const double labelHeight = measure(engine, c.labelBoxStyle_, *rowLabels[i], {width, unlimited}).height;
             double lineHeight = 20;
+            double rise = 0;
             auto slot = std::find_if(slots.begin(), slots.end(), [&](const TextBoxSlot& s) {
                 return s.index(LayoutArrangement::rows) == static_cast<int64_t>(i);
             });
             if (slot != slots.end()) {
                 if (const auto* style = config.textBoxStyles.find(*slot)) {
+                    const auto font = FontCache::shared().font(style->fontDescriptor);
                     const double product = style->lineHeightMultiple * style->fontDescriptor.fontSize;
                     if (product > 0) {
                         lineHeight = product;
-                    } else if (auto font = FontCache::shared().font(style->fontDescriptor)) {
+                    } else if (font) {
                         lineHeight = font->ascent() + font->descent() + font->leading();
                         if (style->lineHeightMultiple > 0) lineHeight *= style->lineHeightMultiple;
                     } else {
                         lineHeight = style->fontDescriptor.fontSize * 1.2;
                     }
+                    if (font) rise = inkAboveLineTop(*font, product, text);
                 }
             }
-            c.rowBands_[static_cast<int64_t>(i)] = {*rowLabels[i], labelHeight, metrics.spaceBelowRowLabel(lineHeight)};
+            c.rowBands_[static_cast<int64_t>(i)] = {*rowLabels[i], labelHeight,
+                                                    metrics.spaceBelowRowLabel(lineHeight) + rise};
         }
     }
 

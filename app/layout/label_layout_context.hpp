@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/layout/layout_page.hpp"
@@ -33,8 +34,11 @@ public:
         double gap = 0;
     };
 
-    // None when the request has no labels or only empty ones.
-    static std::unique_ptr<LabelLayoutContext> make(const TextLayoutConfig& config, TypesettingEngine& engine);
+    // None when the request has no labels or only empty ones. The band above a labelled row also
+    // holds what the row's glyphs of the text draw above their line (a script's tall marks beyond
+    // the font's ascent), measured on the text's first line.
+    static std::unique_ptr<LabelLayoutContext> make(const TextLayoutConfig& config, TypesettingEngine& engine,
+                                                    std::u16string_view text = {});
 
     const LayoutLabels& labels() const { return labels_; }
     const TextLayoutConfig& outerConfig() const { return outerConfig_; }

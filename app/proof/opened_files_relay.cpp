@@ -17,6 +17,7 @@ std::string timeStamp() { return floating_point::shortestText(Date::now().timeIn
 
 struct OpenedFilesRelay::State {
     Confirmer confirmer;
+    Sorter sortOut;
     std::vector<url::Url> buffer;
     uint64_t generation = 0;
 
@@ -25,13 +26,19 @@ struct OpenedFilesRelay::State {
         buffer.clear();
         const auto fontCount = opened_files::fontFileCount(batch);
         if (fontCount >= manyFonts && !(confirmer && confirmer(manyFontsConfirmation(fontCount)))) return;
+        if (sortOut) {
+            batch = sortOut(std::move(batch));
+            // Nothing left to make a proof of: what was refused has been said.
+            if (batch.empty()) return;
+        }
         console::printLine(timeStamp() + " Creating a proof (using " + std::to_string(batch.size()) + " files)");
         Proof::fromURLs(batch).openACopy(std::nullopt);
     }
 };
 
-OpenedFilesRelay::OpenedFilesRelay(Confirmer confirmer) : state_(std::make_shared<State>()) {
+OpenedFilesRelay::OpenedFilesRelay(Confirmer confirmer, Sorter sortOut) : state_(std::make_shared<State>()) {
     state_->confirmer = std::move(confirmer);
+    state_->sortOut = std::move(sortOut);
 }
 
 OpenedFilesRelay::~OpenedFilesRelay() = default;

@@ -28,8 +28,12 @@ public:
     static constexpr Duration debounceInterval = std::chrono::milliseconds(200);
     static constexpr size_t manyFonts = 1000;
 
+    // Takes out of a batch the files the proof cannot use (font files that give no font), telling
+    // the user why; the rest, in order.
+    using Sorter = std::function<std::vector<url::Url>(std::vector<url::Url>)>;
+
     // The batches are handled on the main queue, which must be installed when files are relayed.
-    explicit OpenedFilesRelay(Confirmer confirmer);
+    explicit OpenedFilesRelay(Confirmer confirmer, Sorter sortOut = nullptr);
     ~OpenedFilesRelay();
     OpenedFilesRelay(const OpenedFilesRelay&) = delete;
     OpenedFilesRelay& operator=(const OpenedFilesRelay&) = delete;

@@ -42,6 +42,29 @@ const Decoder& requireObject(const Decoder& value) {
 
 }  // namespace
 
+std::string proof_gen_error::whatFailed(ProofGenError error) {
+    switch (error) {
+        case ProofGenError::otherGenerateError: return "it stopped before the PDF was made";
+        case ProofGenError::cannotDecodeProof: return "it could not read the proof";
+        case ProofGenError::incompatibleFileFormatVersion: return "the proof was saved by a version it does not read";
+        case ProofGenError::missingOrInvalidExportFolder: return "the export folder is missing or cannot be written to";
+        case ProofGenError::issueUnwrappingDesignAttrs: return "it could not read the design of a section";
+        case ProofGenError::issueStoringHeaderDate: return "it could not set the date of the page header";
+        case ProofGenError::issueCreatingFontBinaryLexicon: return "it could not read the glyphs of a font";
+        case ProofGenError::issueFindingProofMeasurements:
+        case ProofGenError::issueConvertingProofMeasurements: return "it could not read the proof's lengths";
+        case ProofGenError::updateFinalPageDimensions: return "it could not set the page size";
+        case ProofGenError::determineHeaderLayout: return "it could not arrange the page header";
+        case ProofGenError::newDrawing: return "it could not start the PDF";
+        case ProofGenError::generateProofSections: return "it could not draw the sections";
+        case ProofGenError::exportPDF: return "it could not write the PDF";
+        case ProofGenError::noExportedFilePath: return "it gave no place where the PDF was written";
+        case ProofGenError::endDrawing: return "it could not finish the PDF";
+        case ProofGenError::removedGlyphs: return "it could not tell which characters it left out";
+    }
+    return "it stopped before the PDF was made";
+}
+
 std::string proof_gen_error::genericDescription(ProofGenError error) {
     return "ProofGenError " + std::string(rawValue(error)) + " (code " + std::to_string(static_cast<int>(error)) + ")";
 }

@@ -64,6 +64,8 @@ struct RawValues<ProofGenError> {
 namespace proof_gen_error {
 // The generic description of a code, which carries no text of its own: "ProofGenError NAME (code N)".
 std::string genericDescription(ProofGenError error);
+// What the engine could not do, in a designer's words: "it could not read the font".
+std::string whatFailed(ProofGenError error);
 }  // namespace proof_gen_error
 
 struct ProofGenResult {

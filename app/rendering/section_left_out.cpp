@@ -190,12 +190,15 @@ std::string counted(size_t count, const char* one, const char* many) {
 std::string summary(const std::vector<Note>& notes) {
     size_t characters = 0;
     size_t fonts = 0;
+    size_t styles = 0;
     bool noRoom = false;
     size_t rows = 0;
     size_t sections = 0;
     size_t files = 0;
     for (const auto& note : notes) {
-        if (note.rowsCut > 0) {
+        if (note.styles) {
+            styles += note.styles;
+        } else if (note.rowsCut > 0) {
             rows += static_cast<size_t>(note.rowsCut);
         } else if (note.linkedFile) {
             ++files;
@@ -212,6 +215,7 @@ std::string summary(const std::vector<Note>& notes) {
     std::vector<std::string> parts;
     if (characters) parts.push_back(counted(characters, "character", "characters") + " left out");
     if (fonts) parts.push_back(counted(fonts, "font shows", "fonts show") + " none of the text");
+    if (styles) parts.push_back(counted(styles, "style", "styles") + " left out");
     if (noRoom) parts.push_back("text too large for the page");
     if (rows) parts.push_back(counted(rows, "row", "rows") + " too large for the page");
     if (files) parts.push_back(counted(files, "linked file", "linked files") + " missing or unreadable");

@@ -26,6 +26,7 @@ struct Note {
     bool sectionLeftOut = false;  // the section shows none of its content
     bool linkedFile = false;      // the section's linked file (image, document) is missing or unreadable
     int64_t rowsCut = 0;          // rows of a waterfall that no page can hold, cut; the others are shown
+    size_t styles = 0;       // active styles left out of the proof because their file gives no font
 
     friend bool operator==(const Note&, const Note&) = default;
 };
@@ -70,8 +71,9 @@ std::vector<Note> rowsThatNoPageHolds(const ProofSection& section, const std::ve
 std::string sectionLine(const ProofSection& section, const Note& note);
 
 // What the notes come to, as a short phrase: "14 characters left out", "1 font shows none of the
-// text", "text too large for the page", "1 row too large for the page", "1 section left out",
-// "1 linked file missing or unreadable", joined by commas; empty for no notes.
+// text", "2 styles left out", "text too large for the page", "1 row too large for the page",
+// "1 section left out", "1 linked file missing or unreadable", joined by commas; empty for no
+// notes.
 std::string summary(const std::vector<Note>& notes);
 
 }  // namespace kn::section_left_out

@@ -38,19 +38,21 @@ std::vector<T> firstPages(std::vector<T> pages) {
 void SectionLivePreview::render(const SectionLivePreviewInputs& inputs, std::stop_token stop,
                                 std::function<void(std::optional<RenderedPreview>)> done) {
     std::optional<ProofFont> defaultFont = inputs.fonts.defaultStyle();
+    if (inputs.section.layout() == LayoutType::image) {
+        // An image needs no font: without one, its pages show without a page header.
+        auto header = defaultFont ? makePreviewHeaderInfo(inputs, *defaultFont, texts_) : std::nullopt;
+        auto rendered = renderImage(inputs, header);
+        // No picture to show: an empty page with its header, and the notice says why.
+        if (!rendered) {
+            rendered = RenderedPreview{PreviewLayoutEnginePages{{LayoutPage{}}, TextLayoutConfig{}},
+                                       inputs.settings.pageSize.sizeInPoints(), header,
+                                       {section_left_out::imageLeftOut(inputs.section)}};
+        }
+        return done(std::move(rendered));
+    }
     if (!defaultFont) return done(std::nullopt);
     std::optional<PreviewHeaderInfo> header = makePreviewHeaderInfo(inputs, *defaultFont, texts_);
     switch (inputs.section.layout()) {
-        case LayoutType::image: {
-            auto rendered = renderImage(inputs, header);
-            // No picture to show: an empty page with its header, and the notice says why.
-            if (!rendered) {
-                rendered = RenderedPreview{PreviewLayoutEnginePages{{LayoutPage{}}, TextLayoutConfig{}},
-                                           inputs.settings.pageSize.sizeInPoints(), header,
-                                           {section_left_out::imageLeftOut(inputs.section)}};
-            }
-            return done(std::move(rendered));
-        }
         case LayoutType::glyphGrid:
             return done(renderGlyphGrid(inputs, *defaultFont, header, stop));
         default:
@@ -103,6 +105,27 @@ void SectionLivePreview::render(const SectionLivePreviewInputs& inputs, std::sto
         }
         mainQueue.post([done, outcome = std::move(outcome)]() mutable { done(std::move(outcome)); });
     });
+}
+
+namespace {
+
+std::string capitalised(std::string line) {
+    if (!line.empty() && line[0] >= 'a' && line[0] <= 'z') line[0] = char(line[0] - 'a' + 'A');
+    return line;
+}
+
+}  // namespace
+
+std::vector<std::string> previewNoticeLines(const std::vector<section_left_out::Note>& notes) {
+    std::vector<std::string> lines;
+    for (const auto& note : notes) {
+        std::string line = capitalised(note.text);
+        const auto colon = line.find(": ");
+        // The count first, so that a line cut at the notice's edge still says how many.
+        if (note.characters > 0 && colon != std::string::npos) line = "(" + std::to_string(note.characters) + ") " + line;
+        lines.push_back(std::move(line));
+    }
+    return lines;
 }
 
 std::string previewNoticeText(const std::optional<RenderedPreview>& rendered) {

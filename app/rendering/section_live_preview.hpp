@@ -87,6 +87,10 @@ struct RenderedPreview {
 
 // The notice of a render: its notes, one a line, each starting with a capital; empty for none.
 std::string previewNoticeText(const std::optional<RenderedPreview>& rendered);
+// The notes as the notice shows them, one line each: a list of characters comes after their count
+// ("(14) Characters the font X cannot show are left out: O f i c e"), so that a line cut at the
+// notice's edge still says how many.
+std::vector<std::string> previewNoticeLines(const std::vector<section_left_out::Note>& notes);
 
 // The pages the preview shows: those of the render, one empty page without one.
 size_t previewPageCount(const std::optional<RenderedPreview>& rendered);

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
@@ -111,7 +112,44 @@ std::vector<std::filesystem::path> OpenPanel::selectedInView() const {
     return paths;
 }
 
+std::vector<std::filesystem::path> OpenPanel::quotedNamesInField() const {
+    const auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!field) return {};
+    const QString text = field->text().trimmed();
+    std::vector<std::filesystem::path> names;
+    const std::filesystem::path folder = directory().absolutePath().toStdString();
+    int at = 0;
+    while (at < text.size()) {
+        if (text[at].isSpace()) {
+            ++at;
+            continue;
+        }
+        if (text[at] != QLatin1Char('"')) return {};
+        const int end = text.indexOf(QLatin1Char('"'), at + 1);
+        if (end < 0 || end == at + 1) return {};
+        const std::filesystem::path name = text.mid(at + 1, end - at - 1).toStdString();
+        names.push_back(name.is_absolute() ? name : folder / name);
+        at = end + 1;
+    }
+    return names;
+}
+
 void OpenPanel::accept() {
+    // Every quoted name typed into the name field is taken, whatever the list's selection became
+    // while they were typed (its completion selects names as they are typed, and drops them).
+    if (options_.canChooseFiles && options_.allowsMultipleSelection) {
+        const auto typed = quotedNamesInField();
+        std::error_code error;
+        const bool allThere = !typed.empty() && std::all_of(typed.begin(), typed.end(), [&](const auto& path) {
+            const bool folder = std::filesystem::is_directory(path, error);
+            return std::filesystem::exists(path, error) && (!folder || options_.canChooseDirectories);
+        });
+        if (allThere) {
+            chosen_ = typed;
+            QDialog::accept();
+            return;
+        }
+    }
     if (options_.canChooseFiles && options_.canChooseDirectories) {
         const auto selection = selectedInView();
         std::error_code error;

@@ -37,6 +37,9 @@ public:
 
 private:
     std::vector<std::filesystem::path> selectedInView() const;
+    // The names typed in quotes into the name field ("A.otf" "B.otf"), in the folder shown; none
+    // unless the field holds at least one quoted name and nothing else.
+    std::vector<std::filesystem::path> quotedNamesInField() const;
     void keepPrompt();
 
     OpenPanelOptions options_;

@@ -137,20 +137,6 @@ std::vector<ProofSection> removeSections(ProofSectionList& sections, const std::
     return sections.remove(sections.offsets(ids));
 }
 
-std::optional<Uuid> selectionAfterDeleting(const ProofSectionList& sections, const std::set<Uuid>& ids) {
-    std::vector<Uuid> left;
-    std::optional<size_t> place;
-    for (const auto& section : sections.items) {
-        if (ids.contains(section.id)) {
-            if (!place) place = left.size();
-        } else {
-            left.push_back(section.id);
-        }
-    }
-    if (!place || left.empty()) return std::nullopt;
-    return left[std::min(*place, left.size() - 1)];
-}
-
 std::string deleteConfirmationText(size_t selectedCount) {
     if (selectedCount < 2) return "Permanently delete this section?";
     return "Permanently delete these " + std::to_string(selectedCount) + " sections?";

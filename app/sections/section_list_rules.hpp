@@ -142,11 +142,6 @@ Uuid insertNewSection(ProofSectionList& sections, std::set<Uuid>& selection, Pro
 // Removes the sections with the ids, keeping the others' order; the removed ones.
 std::vector<ProofSection> removeSections(ProofSectionList& sections, const std::set<Uuid>& ids);
 
-// The section to select once the sections with the ids are deleted from the keyboard, so that the
-// next Delete has a target: the one that takes the place of the first deleted section, else the
-// last one left; none when none is left or nothing is deleted.
-std::optional<Uuid> selectionAfterDeleting(const ProofSectionList& sections, const std::set<Uuid>& ids);
-
 // The question of the delete confirmation for the number of selected sections.
 std::string deleteConfirmationText(size_t selectedCount);
 // The breadcrumb recorded when a section is deleted from its editor.

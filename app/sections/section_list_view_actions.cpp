@@ -103,20 +103,16 @@ void SectionListView::deleteSelectedSections() {
     if (ui::Popover* popover = confirmation_.data()) {
         confirmation_ = nullptr;
         popover->hide();
+        // The keyboard goes back to the list, which the confirmation took it from.
+        if (rows_ && rows_->isVisible()) rows_->setFocus(Qt::PopupFocusReason);
     }
     auto state = bindings_.uiState.get();
     const auto doomed = state.selectedSectionIDs;
     auto sections = bindings_.allSections.get();
-    // The neighbour is selected, so that the keyboard goes on from there.
-    const auto neighbour = selectionAfterDeleting(sections, doomed);
+    // Nothing is selected afterwards; the keyboard focus stays on the list.
     state.selectedSectionIDs.clear();
     bindings_.uiState.set(state);
     if (!removeSections(sections, doomed).empty()) bindings_.allSections.set(std::move(sections));
-    if (neighbour) {
-        auto after = bindings_.uiState.get();
-        after.selectedSectionIDs = {*neighbour};
-        bindings_.uiState.set(after);
-    }
 }
 
 std::set<Uuid> SectionListView::rowMenuTargets(const Uuid& sectionID) const {

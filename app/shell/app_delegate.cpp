@@ -1,8 +1,10 @@
 #include "app/shell/app_delegate.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
+#include "app/fontlists/models/font_list_editing.hpp"
 #include "app/fonts/installed_fonts.hpp"
 #include "app/fonts/proof_font_manager.hpp"
 #include "app/foundation/application_information.hpp"
@@ -12,6 +14,7 @@
 #include "app/projects/companion_plugin_bundle.hpp"
 #include "app/projects/external_file_monitor.hpp"
 #include "app/projects/font_project_manager.hpp"
+#include "app/proof/opened_files.hpp"
 #include "app/proof/opened_files_relay.hpp"
 #include "app/proof/proof_settings.hpp"
 #include "app/rendering/proof_generator.hpp"
@@ -47,13 +50,33 @@ AppDelegate::AppDelegate(Services services) : services_(std::move(services)) {
     if (!services_.showAlert) services_.showAlert = [](const Alert& alert) { showAlert(alert); };
     if (services_.useBuildNumberOfBundle && !services_.buildNumber) services_.buildNumber = buildNumber();
     auto confirm = services_.confirm;
+    // Fonts given on the command line or opened with the application meet the check of the font
+    // list's "+" chooser: files that give no font are left out, and the window says which and why.
+    auto sortOut = [show = services_.showAlert](std::vector<url::Url> batch) {
+        std::vector<url::Url> fonts;
+        for (const auto& file : batch) {
+            if (opened_files::fileKind(file) == opened_files::FileKind::font) fonts.push_back(file);
+        }
+        const auto sorted = font_list_editing::sortChosenFontFiles(fonts);
+        const auto alert = font_list_editing::refusedFontFilesAlert(sorted.refused);
+        if (!alert) return batch;
+        std::vector<url::Url> kept;
+        for (auto& file : batch) {
+            const bool refused = std::any_of(sorted.refused.begin(), sorted.refused.end(),
+                                             [&](const auto& entry) { return entry.file == file; });
+            if (!refused) kept.push_back(std::move(file));
+        }
+        // After the new proof's window, so that the alert stands over it.
+        mainQueue().post([show, alert = *alert] { if (show) show(alert); });
+        return kept;
+    };
     openedFilesRelay_ = std::make_unique<OpenedFilesRelay>([confirm](const OpenedFilesRelay::Confirmation& question) {
         if (!confirm) return true;
         return confirm(Alert{.message = question.message,
                              .informativeText = question.accessoryText,
                              .style = AlertStyle::warning,
                              .buttons = question.buttons});
-    });
+    }, std::move(sortOut));
 }
 
 AppDelegate::~AppDelegate() = default;

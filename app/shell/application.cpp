@@ -10,6 +10,7 @@
 #include "app/export/ui/failed_font_export_alert.hpp"
 #include "app/export/ui/proof_exporter.hpp"
 #include "app/foundation/console.hpp"
+#include "app/preferences/ui/auxiliary_window.hpp"
 #include "app/projects/file_system_monitor.hpp"
 #include "app/projects/font_project_manager.hpp"
 #include "app/proof/proof.hpp"
@@ -62,6 +63,9 @@ Application::Application(Options options, QObject* parent) : QObject(parent), op
     });
     currentApplication = this;
     start_window::install(*this);
+    ui::setQuitHandler([self = QPointer<Application>(this)] {
+        if (self) self->quit();
+    });
 }
 
 Application::~Application() {

@@ -12,7 +12,9 @@
 
 #include "app/export/proof_gen_job.hpp"
 #include "app/export/ui/export_pdf_command.hpp"
+#include "app/foundation/console.hpp"
 #include "app/foundation/url_extensions.hpp"
+#include "app/proof/proof_reading_problem.hpp"
 #include "app/runtime/alerts.hpp"
 #include "app/runtime/modal_session.hpp"
 #include "app/shell/command_set.hpp"
@@ -109,9 +111,11 @@ ProofDocument* DocumentController::openDocument(const std::filesystem::path& fil
         noteRecentDocument(absolute);
         return present(document);
     } catch (const std::exception& error) {
+        const auto problem = proof_document::readingProblem(error);
+        console::printLine("Could not open " + absolute.string() + ": " + problem.details);
         failed("The document " + quoted(QString::fromStdString(absolute.filename().string())).toStdString() +
                    " could not be opened.",
-               error.what(), QApplication::activeWindow());
+               problem.explanation, QApplication::activeWindow());
         return nullptr;
     }
 }
@@ -125,7 +129,9 @@ ProofDocument* DocumentController::openCopy(const std::filesystem::path& file, c
         document->markUnsaved();
         return present(document);
     } catch (const std::exception& error) {
-        failed("A copy of the proof could not be opened.", error.what(), QApplication::activeWindow());
+        const auto problem = proof_document::readingProblem(error);
+        console::printLine("Could not open a copy of " + file.string() + ": " + problem.details);
+        failed("A copy of the proof could not be opened.", problem.explanation, QApplication::activeWindow());
         return nullptr;
     }
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/fontlists/models/font_list_editing.hpp"
 #include "app/fontlists/models/font_picker_rules.hpp"
 #include "app/proof/opened_files.hpp"
 #include "app/proof/proof.hpp"
@@ -140,8 +141,13 @@ void DocumentDrops::handleDroppedFontFiles(const std::vector<url::Url>& files) {
     });
 }
 
-void DocumentDrops::addDroppedFonts(const std::vector<url::Url>& files) {
+void DocumentDrops::addDroppedFonts(const std::vector<url::Url>& dropped) {
     if (!document_) return;
+    // The check of the font list's "+" chooser: files that give no font are refused, and said.
+    const auto sorted = font_list_editing::sortChosenFontFiles(dropped);
+    if (const auto alert = font_list_editing::refusedFontFilesAlert(sorted.refused)) ui::Alerts::open(alertParent_, *alert);
+    const auto& files = sorted.usable;
+    if (files.empty()) return;
     const bool newProof = state_.showNewFileFontPicker.get();
     std::vector<ProofFont> added;
     document_->change(tr("Add Fonts"), [&](Proof& proof) {

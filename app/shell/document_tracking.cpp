@@ -4,6 +4,7 @@
 #include "app/fontlists/models/font_picker_rules.hpp"
 #include "app/projects/open_documents_manager.hpp"
 #include "app/proof/proof.hpp"
+#include "app/runtime/edit_history.hpp"
 #include "app/runtime/qt_main_queue.hpp"
 #include "app/shell/document_window_state.hpp"
 #include "app/shell/proof_document.hpp"
@@ -308,6 +309,9 @@ void DocumentTracking::prepareFonts() {
             }
         }
         if (changed) {
+            // What the files say of themselves is no edit of the designer's: the proof takes it without a
+            // step of its history and stays unmodified; the next save keeps it.
+            ui::EditHistory::Scope fixUp(ui::EditHistory::fixUp());
             self->document_->change(tr("Refresh Font Info"), [&](Proof& proof) { proof.fonts = std::move(fonts); });
         }
         self->state_.hasPreparedFonts.set(true);

@@ -93,7 +93,9 @@ void DocumentWindow::buildMenus() {
     file->addSeparator();
     QAction* quit = addCommand(file, QStringLiteral("quitApplication"), tr("Quit"), QKeySequence(QStringLiteral("Ctrl+Q")));
     quit->setMenuRole(QAction::QuitRole);
-    quit->setShortcutContext(Qt::ApplicationShortcut);
+    // Each window's Quit answers in its own window only: an application-wide shortcut in every
+    // proof window would make Ctrl+Q ambiguous as soon as two are open. The other windows have
+    // Quit keys of their own (the start window, the auxiliary windows).
     connect(quit, &QAction::triggered, &controller_, &DocumentController::quitRequested, Qt::QueuedConnection);
 
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));

@@ -28,6 +28,7 @@
 #include "app/projects/ui/plugin_manager_window.hpp"
 #include "app/projects/ui/symbol_notice.hpp"
 #include "app/proof/proof.hpp"
+#include "app/proof/proof_reading_problem.hpp"
 #include "app/runtime/after.hpp"
 #include "app/runtime/alerts.hpp"
 #include "app/runtime/appearance.hpp"
@@ -170,7 +171,9 @@ StartScreenServices StartScreenServices::application() {
             try {
                 (void)proof_document::read(file);
             } catch (const std::exception& error) {
-                return std::string(error.what());
+                const auto problem = proof_document::readingProblem(error);
+                console::printLine("Could not open " + file.string() + ": " + problem.details);
+                return problem.explanation;
             }
         }
         if (!documents->openDocument(file)) return "The document \u201C" + file.filename().string() + "\u201D could not be opened.";

@@ -94,8 +94,8 @@ def test_files_at_launch_make_one_new_proof_and_quit_resets_the_shared_files(hom
     for path in ("File/New", "File/Open…", "File/Close", "File/Save", "File/Save As…", "File/Revert to Saved",
                  "File/Quit", "Edit/Redo", "Edit/Cut", "Edit/Copy", "Edit/Paste", "Edit/Delete", "Edit/Select All"):
         assert path in paths, path
-    # Undo names the last step: the window read its fonts' information when it appeared.
-    assert "Edit/Undo Refresh Font Info" in paths
+    # Reading the fonts' information when the window appeared is no step to undo.
+    assert "Edit/Undo" in paths and not any(path.startswith("Edit/Undo Refresh") for path in paths)
     shortcuts = {item["path"]: item.get("shortcut") for item in document["menus"]}
     assert shortcuts["File/New"] == "Ctrl+N" and shortcuts["File/Quit"] == "Ctrl+Q"
     assert document["errors"] == []

@@ -48,26 +48,35 @@ def notice(document):
     return knuiWidget(document, "exportNotice")
 
 
-def test_a_failed_export_says_why_keeps_the_pdf_and_stays_until_dismissed(tmp_path):
+def test_a_pdf_saved_elsewhere_is_said_alike_by_button_and_notice_until_dismissed(tmp_path):
     out = tmp_path / "out"
     (out / "Font Proof.pdf").mkdir(parents=True)  # the PDF's place is taken by a folder
     proof = writeProof(tmp_path / "p.knproof", out)
-    shown = tmp_path / "shown.json"
-    document = export(tmp_path, proof, {"dump": str(shown)}, {"click": "exportNoticeDetails"}, {"wait": 200},
-                      {"answer": "Show in Folder"}, {"click": "exportNoticeDismiss"}, {"wait": 100})
+    settings(tmp_path, {"afterPDFExportAction": {"string": "doNothing"}})
+    ended, shown = tmp_path / "ended.json", tmp_path / "shown.json"
+    document = knuiRun(environment(tmp_path), tmp_path, {"open": "coreControls", "proof": str(proof), "size": [380, 300],
+                                                         "steps": [{"click": "exportButton"}, {"wait": 1000},
+                                                                   {"dump": str(ended)}, {"wait": 3000},
+                                                                   {"dump": str(shown)}, {"click": "exportNoticeDetails"},
+                                                                   {"wait": 200}, {"answer": "Show in Folder"},
+                                                                   {"click": "exportNoticeDismiss"}, {"wait": 100}]})
+    # The PDF was made: the button says so in its own two seconds, never "Export Failed".
+    button = knuiWidget(json.loads(ended.read_text()), "exportButton")["value"]
+    assert button["state"] == "exportJustCompletedSuccessfully" and button["text"] == "Exported", button
     during = json.loads(shown.read_text())
     kept = tmp_path / "Font Proof.pdf"
     value = notice(during)["value"]
-    assert value["kind"] == "failed"
-    assert value["text"].startswith(f"Export failed: The PDF could not be placed in \u201c{out}\u201d: ")
+    assert value["kind"] == "savedElsewhere"
+    assert value["text"] == f"Exported \u2014 saved as \u201c{kept}\u201d instead"
     assert value["keptFiles"] == [str(kept)]
-    assert any(line.endswith(f"The PDF was saved as \u201c{kept}\u201d instead.") for line in value["details"])
+    assert value["details"] == [f"The PDF could not be placed in \u201c{out}\u201d: \u201c{out / 'Font Proof.pdf'}\u201d is "
+                                f"a folder or link and was left in place. The PDF was saved as \u201c{kept}\u201d instead."]
     assert notice(during)["visible"] is True
     button = knuiWidget(during, "exportButton")["value"]
     assert button["state"] == "idle" and button["text"] == "Export a PDF" and button["notice"] == value["text"]
     assert kept.is_file() and list((tmp_path / "tmp").iterdir()) == []
     # The details, and the kept PDF shown in its folder.
-    assert document["alerts"][0]["title"] == "The export failed"
+    assert document["alerts"][0]["title"] == "Where the PDF was saved"
     assert document["alerts"][0]["text"] == "\n".join(value["details"])
     assert {"reveal": [str(kept)]} in document["desktop"]
     # Dismissed: gone from the window and from the button's value.

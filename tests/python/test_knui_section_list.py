@@ -70,8 +70,16 @@ def test_the_delete_key_asks_before_the_selected_sections_go(tmp_path, proof):
     assert knuiWidget(question, "deleteConfirmationText")["text"] == "Permanently delete this section?"
     assert "deleteConfirmation" in [window["name"] for window in question["windows"]]
     assert sectionNames(document) == ["A", "B"]
-    # The last section went: the one before it is selected, for the next Delete.
-    assert listValue(document)["selected"] == [1]
+    assert listValue(document)["selected"] == []
+
+
+def test_after_a_confirmed_deletion_from_the_header_nothing_is_selected(tmp_path, proof):
+    document = knuiRun(knuiEnvironment(tmp_path), tmp_path, {"open": "document", "proof": str(proof), "steps": [
+        {"click": row("A")}, {"key": "Shift+Down"}, {"click": "deleteSectionButton"},
+        {"click": "confirmSectionDeletion"}, {"wait": 100}]})
+    assert sectionNames(document) == ["C"]
+    assert listValue(document)["selected"] == []
+    assert knuiWidget(document, "deleteSectionButton")["enabled"] is False
 
 
 def test_a_double_click_and_the_registered_name_open_a_rows_editor(tmp_path, proof):

@@ -46,6 +46,27 @@ TEST(ProofEngineRouteTest, OneProofPerFontWithItsFontAsDefault) {
     EXPECT_EQ(route::proofsToRender(proofWithFonts(2, false), Date::now()).size(), 1u);
 }
 
+TEST(ProofEngineRouteTest, OnlyActiveStylesThatReadAsFontsMakeAPDF) {
+    test::TemporaryFolder folder;
+    const auto damaged = folder.path() / "Damaged.ttf";
+    test::writeFile(damaged, "not a font at all, only text with a font's name");
+    auto proof = proofWithFonts(3, true);
+    auto styles = proof.fonts.styles();
+    styles[1].active = false;
+    styles.push_back(ProofFont::file(damaged));
+    proof.fonts.setStyles(styles);
+    const auto proofs = route::proofsToRender(proof, Date::now());
+    ASSERT_EQ(proofs.size(), 2u);
+    EXPECT_EQ(proofs[0].fonts.defaultID, styles[0].id);
+    EXPECT_EQ(proofs[1].fonts.defaultID, styles[2].id);
+    EXPECT_NE(proofs[0].settings.exportedFiles.fileName, proofs[1].settings.exportedFiles.fileName);
+
+    // Only the damaged style is active: one proof, whose export says why it makes nothing.
+    for (size_t i = 0; i < 3; ++i) styles[i].active = false;
+    proof.fonts.setStyles(styles);
+    EXPECT_EQ(route::proofsToRender(proof, Date::now()).size(), 1u);
+}
+
 TEST(ProofEngineRouteTest, ImageSectionsCarryTheirFileInTheDesign) {
     ProofSection image(LayoutType::image);
     image.content.image.file = LinkedFile{url::Url("/tmp/grid.pdf")};

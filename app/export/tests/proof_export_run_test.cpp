@@ -229,8 +229,8 @@ TEST_F(ProofExportRunTest, AFontDamagedAfterItWasReadIsLeftOutAndSaid) {
 }
 
 // A PDF that cannot reach its export folder (the folder removed meanwhile, a folder where the PDF
-// goes) is kept beside the proof under a name no file has, the failure says where, and the
-// temporary folder keeps nothing.
+// goes) is kept beside the proof under a name no file has: the PDF is made, the result says where
+// and why, and the temporary folder keeps nothing.
 TEST_F(ProofExportRunTest, APdfThatCannotReachItsFolderIsKeptBesideTheProof) {
     struct Case {
         const char* name;
@@ -255,15 +255,18 @@ TEST_F(ProofExportRunTest, APdfThatCannotReachItsFolderIsKeptBesideTheProof) {
         options.exportFolder = each.folder(root);
         options.proofDocumentFile = root / "proof" / "p.knproof";
         const auto result = exportWithLayoutEngine(sampleProof(), options);
-        EXPECT_FALSE(result.allSucceeded);
+        EXPECT_TRUE(result.allSucceeded);
+        EXPECT_TRUE(result.failures.empty());
         const fs::path kept = root / "proof" / "Font Proof 2.pdf";
         EXPECT_EQ(result.keptElsewhere, std::vector<url::Url>{kept});
         EXPECT_EQ(result.exportedFiles, std::vector<url::Url>{kept});
         EXPECT_TRUE(fs::is_regular_file(kept));
         EXPECT_EQ(test::readFile(root / "proof" / "Font Proof.pdf"), "an older PDF");
-        ASSERT_EQ(result.failures.size(), 1u);
-        EXPECT_EQ(result.failures[0].rfind(each.problem, 0), 0u) << result.failures[0];
-        EXPECT_NE(result.failures[0].find("Font Proof 2.pdf\u201d instead."), std::string::npos) << result.failures[0];
+        ASSERT_EQ(result.keptElsewhereNotes.size(), 1u);
+        const auto& note = result.keptElsewhereNotes[0];
+        EXPECT_EQ(note.rfind(each.problem, 0), 0u) << note;
+        EXPECT_NE(note.find(". The PDF was saved as \u201c"), std::string::npos) << note;
+        EXPECT_NE(note.find("Font Proof 2.pdf\u201d instead."), std::string::npos) << note;
         EXPECT_TRUE(fs::is_empty(root / "tmp"));
     }
 }

@@ -101,7 +101,10 @@ void ExportReportNotice::refresh() {
     for (const auto& line : report->details) details.push_back(QString::fromStdString(line));
     QVariantList kept;
     for (const auto& file : report->keptFiles) kept.push_back(QString::fromStdString(file.string()));
-    notice_->setProperty("knValue", QVariantMap{{QStringLiteral("kind"), failed ? QStringLiteral("failed") : QStringLiteral("leftOut")},
+    const QString kind = failed ? QStringLiteral("failed")
+                         : report->kind == ExportReport::Kind::savedElsewhere ? QStringLiteral("savedElsewhere")
+                                                                              : QStringLiteral("leftOut");
+    notice_->setProperty("knValue", QVariantMap{{QStringLiteral("kind"), kind},
                                                 {QStringLiteral("text"), summary},
                                                 {QStringLiteral("details"), details},
                                                 {QStringLiteral("keptFiles"), kept}});

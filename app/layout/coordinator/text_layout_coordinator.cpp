@@ -28,7 +28,7 @@ std::vector<LayoutPage> runLayout(const TextLayoutConfig& config, const LayoutCo
                                   TypesettingEngine& engine, const PageCallback& onPageReady, std::stop_token stop) {
     // The layout's boxes and labels repeat a few fonts: each is taken from the font cache once.
     const FontCache::LookupScope fonts(FontCache::shared());
-    const auto labelContext = LabelLayoutContext::make(config, engine);
+    const auto labelContext = LabelLayoutContext::make(config, engine, content.originalText());
     if (labelContext) {
         return TextLayoutPaginator::paginate(labelContext->innerConfig(), content, engine, labelContext.get(),
                                              onPageReady ? onPageReady : PageCallback([](const LayoutPage&) {}), stop);

@@ -103,7 +103,7 @@ std::vector<LayoutPage> TextLayoutPaginator::paginate(const TextLayoutConfig& co
 
 std::vector<LayoutPage> TextLayoutPaginator::paginate(const TextLayoutConfig& config, const LayoutContent& content,
                                                       TypesettingEngine& engine, const PageCallback& onPageReady) {
-    const auto labelContext = LabelLayoutContext::make(config, engine);
+    const auto labelContext = LabelLayoutContext::make(config, engine, content.originalText());
     if (labelContext) return paginate(labelContext->innerConfig(), content, engine, labelContext.get(), onPageReady);
     return paginate(config, content, engine, nullptr, onPageReady);
 }

@@ -29,9 +29,25 @@ void showCentred(QWidget* window) {
     window->activateWindow();
 }
 
+namespace {
+
+std::function<void()>& quitHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
+}  // namespace
+
+void setQuitHandler(std::function<void()> quit) { quitHandler() = std::move(quit); }
+
 void addCloseShortcut(QWidget* window) {
     auto* close = new QShortcut(QKeySequence::Close, window);
     QObject::connect(close, &QShortcut::activated, window, &QWidget::close);
+    auto* quit = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), window);
+    quit->setObjectName(QStringLiteral("quitShortcut"));
+    QObject::connect(quit, &QShortcut::activated, window, [] {
+        if (const auto& handler = quitHandler()) handler();
+    }, Qt::QueuedConnection);
 }
 
 }  // namespace kn::ui

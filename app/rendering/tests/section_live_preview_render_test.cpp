@@ -191,10 +191,13 @@ TEST(SectionLivePreviewRender, ImageSections) {
     EXPECT_EQ(previewNoticeText(missing), "The image file \u201cmissing.pdf\u201d is missing; the section is left out.");
     EXPECT_EQ(previewNoticeText(renderOnce(inputsOf(sectionOf(LayoutType::image)))),
               "The section has no image file; it is left out.");
-    // Nothing to show at all: a proof without fonts.
+    // An image needs no font: a proof without fonts shows its pages, without a page header.
     auto noFonts = imageInputs(folder / "ten.pdf", {});
     noFonts.fonts.setStyles({});
-    EXPECT_FALSE(renderOnce(noFonts));
+    const auto withoutFonts = renderOnce(noFonts);
+    ASSERT_TRUE(withoutFonts);
+    EXPECT_FALSE(withoutFonts->header);
+    EXPECT_FALSE(std::get<PreviewImagePages>(withoutFonts->content).pdfPageNumbers.empty());
     EXPECT_EQ(previewPageCount(std::optional<RenderedPreview>()), 1u);
 }
 

@@ -1,6 +1,8 @@
 #include "app/rendering/ui/section_preview_view.hpp"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -10,6 +12,7 @@
 #include "app/controls/notice.hpp"
 #include "app/fonts/font_data_log.hpp"
 #include "app/fonts/proof_font_manager.hpp"
+#include "app/runtime/alerts.hpp"
 #include "app/rendering/ui/section_preview_canvas_view.hpp"
 #include "app/rendering/ui/section_preview_visibility.hpp"
 #include "app/runtime/environment.hpp"
@@ -124,7 +127,12 @@ void SectionPreviewView::showRender() {
     canvas_->setRenderCount(renders_);
     const QString notice = QString::fromStdString(previewNoticeText(preview->rendered()));
     noticeText_ = notice;
+    noticeLines_.clear();
+    if (preview->rendered()) {
+        for (const auto& line : previewNoticeLines(preview->rendered()->leftOut)) noticeLines_.push_back(QString::fromStdString(line));
+    }
     fitNotice();
+    notice_->setToolTip(notice);
     notice_->setAccessibleName(notice);
     notice_->setProperty("knValue", notice.isEmpty() ? QVariant() : QVariant(notice));
     notice_->updateGeometry();
@@ -132,10 +140,45 @@ void SectionPreviewView::showRender() {
 }
 
 void SectionPreviewView::fitNotice() {
-    const int room = notice_->labelRoom(width() - 2 * padding);
-    notice_->label()->setText(ui::wrappedText(noticeText_, notice_->label()->font(), std::max(room, 40)));
-    notice_->setMinimumWidth(std::min(notice_->sizeHint().width(), std::max(width() - 2 * padding, 40)));
+    // However many facts and however long their lists of characters, the notice stays a few lines
+    // high, so that the editor below it keeps its place on the screen.
+    const auto shownLines = [this](int room, bool* cut) {
+        const QFontMetrics metrics(notice_->label()->font());
+        QStringList shown;
+        const int count = int(noticeLines_.size());
+        for (int index = 0; index < count; ++index) {
+            if (index == maximumNoticeLines - 1 && count > maximumNoticeLines) {
+                shown.push_back(metrics.elidedText(tr("and %1 more").arg(count - index), Qt::ElideRight, room));
+                *cut = true;
+                break;
+            }
+            const QString line = metrics.elidedText(noticeLines_[index], Qt::ElideRight, room);
+            if (line != noticeLines_[index]) *cut = true;
+            shown.push_back(line);
+        }
+        return shown.join(QLatin1Char('\n'));
+    };
+    const int width = std::max(this->width() - 2 * padding, 40);
+    // The button takes room only while something is cut; it stays (and keeps the focus) while it is.
+    bool cut = false;
+    QString text = shownLines(std::max(notice_->labelRoom(width), 40), &cut);
+    if (notice_->trailingButton() && !cut) {
+        delete notice_->trailingButton();
+        text = shownLines(std::max(notice_->labelRoom(width), 40), &cut);
+    } else if (!notice_->trailingButton() && cut) {
+        QPushButton* details = notice_->setTrailingButton(tr("Details"));
+        details->setObjectName(QStringLiteral("previewNoticeDetails"));
+        details->setAccessibleName(details->text());
+        connect(details, &QPushButton::clicked, this, &SectionPreviewView::showNoticeDetails);
+        text = shownLines(std::max(notice_->labelRoom(width), 40), &cut);
+    }
+    notice_->label()->setText(text);
+    notice_->setMinimumWidth(std::min(notice_->sizeHint().width(), width));
     notice_->updateGeometry();
+}
+
+void SectionPreviewView::showNoticeDetails() {
+    ui::Alerts::open(window(), kn::Alert{"What the preview leaves out", noticeText_.toStdString(), AlertStyle::informational, {}});
 }
 
 void SectionPreviewView::resizeEvent(QResizeEvent* event) {

@@ -61,6 +61,8 @@ class SectionPreviewView : public QWidget {
 public:
     static constexpr double paddingBottom = 20;
     static constexpr int padding = 14;
+    // The notice's lines at most; with more facts its last line counts the others.
+    static constexpr int maximumNoticeLines = 4;
 
     // Renders with the model's own renderer unless one is given (tests).
     explicit SectionPreviewView(SectionLivePreviewInputs inputs, Executor& mainQueue,
@@ -83,8 +85,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The notice's text broken into lines to the view's width.
+    // The notice's facts one line each, cut to the view's width; the whole text is its tool tip and
+    // behind its "Details" button, which shows while a fact is cut or left off.
     void fitNotice();
+    void showNoticeDetails();
     SectionLivePreviewInputs withDocumentFile(SectionLivePreviewInputs inputs) const;
     void showRender();
 
@@ -93,6 +97,7 @@ private:
     SectionPreviewCanvasView* canvas_ = nullptr;
     ui::Notice* notice_ = nullptr;
     QString noticeText_;
+    QStringList noticeLines_;  // one a fact, the characters after their count
     int renders_ = 0;
     uint64_t showings_ = 0;  // raised by every show and hide
 };

@@ -140,23 +140,6 @@ TEST(SectionListRules, NewSectionsFollowTheirLayoutsRecipe) {
     EXPECT_EQ(firstImage.content.recipe.textInput()->text, "");
 }
 
-TEST(SectionListRules, TheNeighbourOfDeletedSectionsIsSelected) {
-    ProofSectionList list;
-    for (int i = 0; i < 5; ++i) list.items.emplace_back(LayoutType::simple, UnitSettings{});
-    const auto at = [&list](size_t i) { return list.items[i].id; };
-    struct Case {
-        std::set<size_t> deleted;
-        std::optional<size_t> selected;
-    };
-    for (const Case& c : {Case{{2}, 3}, Case{{0}, 1}, Case{{4}, 3}, Case{{1, 3}, 2}, Case{{3, 4}, 2},
-                          Case{{0, 1, 2, 3, 4}, std::nullopt}, Case{{}, std::nullopt}}) {
-        std::set<Uuid> ids;
-        for (size_t i : c.deleted) ids.insert(at(i));
-        const auto expected = c.selected ? std::optional<Uuid>(at(*c.selected)) : std::nullopt;
-        EXPECT_EQ(selectionAfterDeleting(list, ids), expected) << c.deleted.size() << " deleted";
-    }
-}
-
 TEST(SectionListRules, Texts) {
     EXPECT_EQ(deleteConfirmationText(0), "Permanently delete this section?");
     EXPECT_EQ(deleteConfirmationText(1), "Permanently delete this section?");

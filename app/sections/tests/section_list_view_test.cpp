@@ -257,7 +257,8 @@ TEST_F(SectionListViewTest, TheDeleteKeyAsksFirstAndReturnDeletes) {
     list->confirmDeletion();
     QTest::keyClick(list->deleteConfirmation()->findChild<QPushButton*>("confirmSectionDeletion"), Qt::Key_Return);
     EXPECT_EQ(names(), std::vector<std::string>{"B"});
-    EXPECT_EQ(state.get().selectedSectionIDs, std::set<Uuid>{id(0)}) << "the neighbour is selected";
+    EXPECT_TRUE(state.get().selectedSectionIDs.empty()) << "nothing is selected after a deletion";
+    EXPECT_EQ(rows->window()->focusWidget(), rows) << "the keyboard stays on the list";
 
     compact.set(true);
     select({0});
@@ -265,7 +266,7 @@ TEST_F(SectionListViewTest, TheDeleteKeyAsksFirstAndReturnDeletes) {
     compact.set(false);
     queue.runUntilIdle();
 
-    // The selected neighbour lets the next Delete and Return go on, down to an empty list.
+    select({0});
     QTest::keyClick(rows, Qt::Key_Delete);
     ASSERT_NE(list->deleteConfirmation(), nullptr);
     QTest::keyClick(list->deleteConfirmation()->findChild<QPushButton*>("confirmSectionDeletion"), Qt::Key_Return);

@@ -316,7 +316,10 @@ TEST(DocumentTracking, TheFirstRefreshIsMergedIntoTheFontsAsTheyAreWhenItEnds) {
     EXPECT_EQ(styles[0].storedFamilyName, "Family B");
     EXPECT_EQ(styles[1].binaryURL, url::Url("/f/C.otf"));
     EXPECT_FALSE(styles[1].storedFamilyName);
-    EXPECT_EQ(tracked.undoSteps(), 2);
+    // What the files said is no step of the history and no edit mark: only the edit made meanwhile is.
+    EXPECT_EQ(tracked.undoSteps(), 1);
+    tracked.document.undoStack()->undo();
+    EXPECT_FALSE(tracked.document.isModified());
     EXPECT_TRUE(tracked.state.hasPreparedFonts.get());
     // Once only.
     tracked.tracking.prepareFonts();
