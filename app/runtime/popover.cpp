@@ -13,6 +13,20 @@ namespace kn::ui {
 namespace {
 // The gap between the anchor and the popover, where the arrow would be.
 constexpr int arrowGap = 6;
+// The first control of a popover's content that the Tab key stops on; none when it has none.
+QWidget* firstControl(const QWidget* popover, QWidget* content) {
+    if (!content) return nullptr;
+    for (QWidget* widget = content->nextInFocusChain(); widget && widget != content;
+         widget = widget->nextInFocusChain()) {
+        if (widget->window() != popover) break;
+        if (content->isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() &&
+            widget->isVisible()) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 Popover::Popover(QWidget* anchor, QWidget* content)
@@ -60,7 +74,10 @@ void Popover::present(Edge edge) {
     adjustSize();
     place();
     show();
-    if (content_) content_->setFocus(Qt::PopupFocusReason);
+    // The keyboard starts on the first control, as in a dialog (the content itself is no control
+    // a screen reader could name).
+    if (QWidget* first = firstControl(this, content_.data())) first->setFocus(Qt::PopupFocusReason);
+    else if (content_) content_->setFocus(Qt::PopupFocusReason);
 }
 
 void Popover::place() {
@@ -141,7 +158,9 @@ void Popover::releaseAfterModal() {
     show();
     raise();
     activateWindow();
-    if (QWidget* focus = focusBeforeModal_ ? focusBeforeModal_.data() : content_.data()) focus->setFocus(Qt::PopupFocusReason);
+    QWidget* focus = focusBeforeModal_ ? focusBeforeModal_.data() : firstControl(this, content_.data());
+    if (!focus) focus = content_.data();
+    if (focus) focus->setFocus(Qt::PopupFocusReason);
 }
 
 Popover* Popover::enclosing(const QWidget* widget) {

@@ -1,5 +1,6 @@
 #include "app/sections/section_rows_view.hpp"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QDrag>
@@ -231,6 +232,21 @@ SectionRowsView::SectionRowsView(QWidget* parent) : QListView(parent), delegate_
     viewport()->setAcceptDrops(true);
     // The list draws where a drop goes itself.
     setDropIndicatorShown(false);
+}
+
+void SectionRowsView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+    QListView::dataChanged(topLeft, bottomRight, roles);
+    if (!QAccessible::isActive() || !roles.contains(Qt::CheckStateRole) || !topLeft.isValid()) return;
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(this);
+    if (!list) return;
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        QAccessibleInterface* item = list->child(row);
+        if (!item) continue;
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(item, changed);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 QRect SectionRowsView::checkboxRect(const QModelIndex& index) const {

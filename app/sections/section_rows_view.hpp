@@ -140,6 +140,8 @@ signals:
     void rowDoubleClicked(const QModelIndex& index);
 
 protected:
+    // A row shown or hidden tells a screen reader that it is checked or not.
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles = QList<int>()) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -32,6 +32,9 @@ void showCentred(QWidget* window) {
 void addCloseShortcut(QWidget* window) {
     auto* close = new QShortcut(QKeySequence::Close, window);
     QObject::connect(close, &QShortcut::activated, window, &QWidget::close);
+    // Escape too, as a dialog closes (an open drop-down takes its own Escape first).
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
 }
 
 }  // namespace kn::ui

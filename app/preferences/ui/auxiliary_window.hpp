@@ -14,7 +14,7 @@ Qt::WindowFlags auxiliaryWindowFlags();
 // Centres the window on the screen of the active window (else the primary screen), shows it and
 // brings it to the front.
 void showCentred(QWidget* window);
-// Adds Ctrl+W (the standard Close keys), which hides the window.
+// Adds Ctrl+W (the standard Close keys) and Escape, which hide the window.
 void addCloseShortcut(QWidget* window);
 
 }  // namespace kn::ui
