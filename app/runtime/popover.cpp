@@ -1,9 +1,11 @@
 #include "app/runtime/popover.hpp"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/runtime/environment.hpp"
@@ -27,11 +29,40 @@ QWidget* firstControl(const QWidget* popover, QWidget* content) {
     return nullptr;
 }
 
+constexpr const char* childPopupClosedProperty = "knChildPopupClosed";
+
+// A drop-down's list (a popup of a control in a popover) that closes on Escape leaves the same key
+// to the popover, the active popup by then: the popover keeps it for that turn, and stays.
+class ChildPopupWatcher : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Hide || !watched->isWidgetType()) return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->windowType() != Qt::Popup || qobject_cast<Popover*>(widget) || !widget->parentWidget()) return false;
+        Popover* popover = Popover::enclosing(widget->parentWidget());
+        if (!popover) return false;
+        popover->setProperty(childPopupClosedProperty, true);
+        QPointer<Popover> guarded(popover);
+        QTimer::singleShot(0, popover, [guarded] {
+            if (guarded) guarded->setProperty(childPopupClosedProperty, QVariant());
+        });
+        return false;
+    }
+};
+
 }  // namespace
 
 Popover::Popover(QWidget* anchor, QWidget* content)
     : QFrame(anchor ? anchor->window() : nullptr, Qt::Popup | Qt::FramelessWindowHint), anchor_(anchor) {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    static bool watching = false;
+    if (!watching && qApp) {
+        watching = true;
+        qApp->installEventFilter(new ChildPopupWatcher(qApp));
+    }
     setFrameShape(QFrame::StyledPanel);
     setFrameShadow(QFrame::Plain);
     setAutoFillBackground(true);
@@ -182,6 +213,10 @@ bool Popover::event(QEvent* event) {
 
 void Popover::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
+        if (property(childPopupClosedProperty).toBool()) {
+            event->accept();
+            return;
+        }
         dismiss();
         event->accept();
         return;
