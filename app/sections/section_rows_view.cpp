@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -311,6 +312,23 @@ void SectionRowsView::mouseDoubleClickEvent(QMouseEvent* event) {
     }
     QListView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton && index.isValid()) emit rowDoubleClicked(index);
+}
+
+void SectionRowsView::focusInEvent(QFocusEvent* event) {
+    QListView::focusInEvent(event);
+    if (!model() || model()->rowCount() == 0) return;
+    QModelIndex current = currentIndex();
+    if (!current.isValid()) {
+        const QModelIndexList selected = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
+        current = selected.isEmpty() ? model()->index(0, 0) : *std::min_element(selected.begin(), selected.end());
+        // Made current, the row is announced as the focus (as a move of the current row is).
+        if (selectionModel()) selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+        return;
+    }
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(current.row());
+    QAccessible::updateAccessibility(&focus);
 }
 
 void SectionRowsView::keyPressEvent(QKeyEvent* event) {

@@ -742,12 +742,17 @@ def keyboard_place(program):
     object is focused, it is in the only active window of the program, and it has a name and a role
     that says what it is. Returns (focused, window) once so; raises while it is not."""
     windows = active_windows(program)
-    if len(windows) != 1:
+    if not windows:
+        raise LookupError("no window of the program is active")
+    # A shown popover or menu is listed after the windows and is active with the window it is
+    # over: the keyboard is in the last one.
+    window = windows[-1]
+    if len(windows) > 1 and window.get_role_name() not in ("dialog", "popup menu", "window"):
         raise LookupError(f"active windows: {[(w.get_role_name(), w.get_name()) for w in windows]}")
-    window = windows[0]
-    found = focused_in(window)
-    if len(found) != 1:
-        raise LookupError(f"focused in {window.get_name()!r}: {[(f.get_role_name(), f.get_name()) for f in found]}")
+    found = [focused for active in windows for focused in focused_in(active)]
+    if len(found) != 1 or found[0] not in focused_in(window):
+        raise LookupError(f"focused with {window.get_name()!r} active: "
+                          f"{[(f.get_role_name(), f.get_name()) for f in found]}")
     focus = found[0]
     role, name = focus.get_role_name(), (focus.get_name() or "").strip()
     if role not in FOCUS_ROLES:
