@@ -720,9 +720,41 @@ def window_of(accessible):
         current = parent
 
 
+ITEM_ROLES = {"list item", "table cell", "tree item"}
+CONTAINER_ROLES = {"list", "table", "tree", "tree table"}
+
+
 def focused_in(window):
-    """Every object under the window in the FOCUSED state (a walk of what is shown)."""
-    return [accessible for accessible in walk(window) if has_state(accessible, Atspi.StateType.FOCUSED)]
+    """Every object under the window that has the keyboard focus (a walk of what is shown). Qt says
+    the current item of a list is focused also while the list is not: such an item counts only
+    while its list has the focus, and then in its list's place."""
+    found = [accessible for accessible in walk(window) if has_state(accessible, Atspi.StateType.FOCUSED)]
+    result = []
+    for accessible in found:
+        role = accessible.get_role_name()
+        if role in ITEM_ROLES:
+            container = accessible.get_parent()
+            if container is None or container not in found:
+                continue
+        elif role in CONTAINER_ROLES and any(child in found for child in children(accessible)
+                                             if child.get_role_name() in ITEM_ROLES):
+            continue
+        result.append(accessible)
+    # A control's own parts (a text view's viewport, whose focus proxy the view is) say they are
+    # focused with it: a part without a role of its own next to its focused control is that control.
+    def related(a, b):
+        for first_, second in ((a, b), (b, a)):
+            current = first_.get_parent()
+            while current is not None and current.get_role_name() not in WINDOW_ROLES | {"application"}:
+                if current == second:
+                    return True
+                current = current.get_parent()
+        return False
+
+    return [accessible for accessible in result
+            if not (accessible.get_role_name() in VAGUE_ROLES and not (accessible.get_name() or "").strip()
+                    and any(other is not accessible and other.get_role_name() not in VAGUE_ROLES
+                            and related(accessible, other) for other in result))]
 
 
 def active_windows(program):

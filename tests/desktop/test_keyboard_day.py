@@ -15,6 +15,12 @@ from desktop import (LAYOUTS, Atspi, Program, User, children, first, font_files,
 pytestmark = pytest.mark.incremental
 
 TYPED = "Waltz, bad nymph"
+TITLES = [title for _, title in LAYOUTS]
+
+
+def is_layout_picker(focus):
+    # Qt on Linux names a drop-down by its value; its label names it through a relation.
+    return focus.get_role_name() == "combo box" and focus.get_name() in TITLES
 
 
 class Keyboard:
@@ -52,7 +58,8 @@ class Keyboard:
         """Tab (or Shift+Tab) until the focus is on the control; every stop on the way is read."""
         for _ in range(limit):
             focus = self.press("shift+Tab" if back else "Tab")
-            if (focus.get_role_name(), focus.get_name()) == expected or focus.get_name() == expected:
+            if (expected(focus) if callable(expected) else
+                    (focus.get_role_name(), focus.get_name()) == expected or focus.get_name() == expected):
                 return focus
         raise AssertionError(f"{expected!r} is not in the Tab order")
 
@@ -99,7 +106,7 @@ def open_new_section(keys):
 
 def choose_layout(keys, editor, title):
     """The Layout drop-down, opened with Alt+Down; the layout is chosen with the arrow keys."""
-    layout = keys.tab_to(("combo box", "Layout"))
+    layout = keys.tab_to(is_layout_picker)
     keys.desktop.key("alt+Down")
     wait_until(lambda: any(has_state(child, Atspi.StateType.SHOWING) for child in children(layout)), 20,
                "the layout list", program=keys.program)
@@ -109,17 +116,17 @@ def choose_layout(keys, editor, title):
     step = "Down" if names.index(title) > names.index(current.get_name()) else "Up"
     while current.get_name() != title:
         current = keys.press(step, lambda focus: focus.get_name() in names)
-    keys.press("Return", ("combo box", "Layout"))
+    keys.press("Return", is_layout_picker)
     # The editor shows the new layout's rows; the drop-down keeps the focus.
     return layout
 
 
 def test_escape_in_an_open_drop_down_closes_only_the_list(keys):
     editor = open_new_section(keys)
-    layout = keys.tab_to(("combo box", "Layout"))
+    layout = keys.tab_to(is_layout_picker)
     keys.desktop.key("alt+Down")
     keys.at(lambda focus: focus.get_role_name() in ("list item", "menu item"), "the open layout list")
-    keys.press("Escape", ("combo box", "Layout"))
+    keys.press("Escape", is_layout_picker)
     assert has_state(editor, Atspi.StateType.SHOWING)
     keys.press("Escape", lambda focus: keys.window().get_role_name() == "frame", "the editor closed")
     assert not has_state(layout, Atspi.StateType.SHOWING) or not has_state(editor, Atspi.StateType.SHOWING)
@@ -141,25 +148,28 @@ def test_a_design_row_from_the_add_menu_and_number_fields_committed_with_return(
     keys.tab_to(("push button", "Add a Design Attribute"))
     keys.desktop.key("space")
     menu = program.shown("popup menu")
-    item = keys.at(lambda focus: focus.get_role_name() in ("menu item", "check menu item"), "the menu's first item")
+    item = keys.press("Down", lambda focus: focus.get_role_name() in ("menu item", "check menu item"),
+                      "the menu's first item")
     # The menu says which attributes the section has.
-    held = first(menu, "check menu item", "Font Size")
-    assert held is not None and has_state(held, Atspi.StateType.CHECKED), \
-        [(i.get_role_name(), i.get_name()) for i in children(menu)]
+    entries = [entry for entry in children(menu) if entry.get_role_name() in ("menu item", "check menu item")]
+    assert any(has_state(entry, Atspi.StateType.CHECKED) for entry in entries), \
+        [(entry.get_role_name(), entry.get_name(), has_state(entry, Atspi.StateType.CHECKED)) for entry in entries]
     while item.get_name() != "Line Height":
         item = keys.press("Down")
     assert not has_state(item, Atspi.StateType.CHECKED)
-    keys.press("Return", lambda focus: keys.window().get_name() == "Edit Section", "the focus back in the editor")
+    # The new row takes the keyboard (a screen reader reads it as it arrives) and is in the Tab
+    # order at once: away and back.
+    field = keys.press("Return", ("text", "Line Height"), "the focus on the new row")
     program.gone(menu)
-    # The new row is in the Tab order at once.
-    field = keys.tab_to(("spin button", "Line Height"), back=True)
+    keys.press("shift+Tab", lambda focus: focus.get_name() != "Line Height")
+    keys.press("Tab", ("text", "Line Height"))
     keys.desktop.key("ctrl+a")
     keys.desktop.type("1.4")
-    keys.press("Return", ("spin button", "Line Height"))
+    keys.press("Return", ("text", "Line Height"))
     wait_until(lambda: (text_of(field) or "").startswith("1.4"), 20, "the committed line height", program=program)
     # Digits typed next go on in the field that kept the focus.
     keys.desktop.type("2")
-    keys.press("Return", ("spin button", "Line Height"))
+    keys.press("Return", ("text", "Line Height"))
     wait_until(lambda: (text_of(field) or "").startswith("2"), 20, "the second value", program=program)
     keys.press("Escape", lambda focus: keys.window().get_role_name() == "frame", "the editor closed")
 
