@@ -739,6 +739,8 @@ def focused_in(window):
         elif role in CONTAINER_ROLES and any(child in found for child in children(accessible)
                                              if child.get_role_name() in ITEM_ROLES):
             continue
+        elif role in ("popup menu", "menu") and any(child in found for child in children(accessible)):
+            continue  # a menu is focused with its current item
         result.append(accessible)
     # A control's own parts (a text view's viewport, whose focus proxy the view is) say they are
     # focused with it: a part without a role of its own next to its focused control is that control.
@@ -776,16 +778,17 @@ def keyboard_place(program):
     windows = active_windows(program)
     if not windows:
         raise LookupError("no window of the program is active")
-    # A shown popover or menu is listed after the windows and is active with the window it is
-    # over: the keyboard is in the last one.
-    window = windows[-1]
+    # A shown popover or menu is active with the window it is over: the keyboard is in one of the
+    # popups then.
+    found = [(focused, active) for active in windows for focused in focused_in(active)]
+    if len(found) != 1:
+        raise LookupError(f"focused with {[w.get_name() for w in windows]} active: "
+                          f"{[(f.get_role_name(), f.get_name()) for f, _ in found]}")
+    window = found[0][1]
     if len(windows) > 1 and window.get_role_name() not in ("dialog", "popup menu", "window"):
-        raise LookupError(f"active windows: {[(w.get_role_name(), w.get_name()) for w in windows]}")
-    found = [focused for active in windows for focused in focused_in(active)]
-    if len(found) != 1 or found[0] not in focused_in(window):
-        raise LookupError(f"focused with {window.get_name()!r} active: "
-                          f"{[(f.get_role_name(), f.get_name()) for f in found]}")
-    focus = found[0]
+        raise LookupError(f"the focus is in {window.get_name()!r} under a popup: "
+                          f"{[(w.get_role_name(), w.get_name()) for w in windows]}")
+    focus = found[0][0]
     role, name = focus.get_role_name(), (focus.get_name() or "").strip()
     if role not in FOCUS_ROLES:
         raise LookupError(f"the focus is on a {role!r} {name!r}")
