@@ -850,7 +850,7 @@ class ScreenReader:
         self.process = subprocess.Popen(["/usr/bin/python3", str(script), "-u", str(folder / "prefs"),
                                          f"--debug-file={self.log}"], env=env, stdout=self._output,
                                         stderr=subprocess.STDOUT, start_new_session=True)
-        self.wait_for("Screen reader on", timeout)
+        self.wait_for("Screen reader on", timeout=timeout)
         return self
 
     def stop(self):
@@ -892,7 +892,9 @@ class ScreenReader:
             marker = line.find("SPEECH OUTPUT: '")
             if marker >= 0:
                 text = line[marker + len("SPEECH OUTPUT: '"):]
-                said.append(text[:text.rfind("'")] if "'" in text else text)
+                # The text, then its voice's settings: "...'{'established': False}".
+                end = text.rfind("'{")
+                said.append(text[:end] if end >= 0 else text.rstrip("'"))
         return said
 
     def mark(self):

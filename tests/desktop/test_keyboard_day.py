@@ -135,7 +135,7 @@ def test_escape_in_an_open_drop_down_closes_only_the_list(keys):
 def test_a_design_row_from_the_add_menu_and_number_fields_committed_with_return(keys):
     program = keys.program
     keys.desktop.key("ctrl+shift+e")
-    editor = program.popover("Edit Section", timeout=30)
+    program.popover("Edit Section", timeout=30)
     keys.at(lambda focus: keys.window().get_name() == "Edit Section")
     content = keys.tab_to(("text", "Content"))
     keys.desktop.key("ctrl+a")
