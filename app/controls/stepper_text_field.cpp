@@ -252,12 +252,12 @@ void StepperTextField::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        // Editing ends on the next turn, after the action has run.
+        // Editing ends on the next turn, after the action has run; the field keeps the keyboard
+        // focus (what is typed next goes on here, as in the platform's spin boxes).
         QTimer::singleShot(0, this, [this] {
             if (window()->focusWidget() != this) return;
-            const bool focused = hasFocus();
-            clearFocus();
-            if (!focused) endEditing();
+            endEditing();
+            selectAll();
         });
         coordinator_->onEnter = Environment::get(this, keys::onEnterAction);
         coordinator_->enterPressed();

@@ -249,6 +249,12 @@ bool WrappedTextView::event(QEvent* event) {
 
 void WrappedTextView::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    // Ctrl+Tab and Ctrl+Shift+Tab leave the text, as in Qt's text editors (Tab types a tab).
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && (modifiers & Qt::ControlModifier)) {
+        QWidget::focusNextPrevChild(event->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier));
+        event->accept();
+        return;
+    }
     const bool lineBreak = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
                            (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier);
     if (!lineBreak || isReadOnly()) {

@@ -123,6 +123,8 @@ DesignEditorRow::DesignEditorRow(const QString& label, const QString& tooltip, Q
 
 void DesignEditorRow::addControl(QWidget* control, Qt::Alignment alignment, bool ownHelp) {
     if (!ownHelp && !tooltip_.isEmpty()) control->setToolTip(tooltip_);
+    // The row's label names its first control for a screen reader.
+    if (!label_->buddy() && control->focusPolicy() != Qt::NoFocus) label_->setBuddy(control);
     // Text in the system font of the rows' control size.
     if (const QFont font = controlFont(); control->font() != font) control->setFont(font);
     // Before the spacer.

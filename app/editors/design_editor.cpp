@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QPropertyAnimation>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
@@ -87,6 +89,19 @@ void fadeIn(QWidget* row) {
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+// The rows' controls in the Tab order as the rows are shown, top to bottom, after the add button:
+// a row made later is otherwise at the end of the window's order.
+void orderTabs(QWidget* addButton, const std::vector<QWidget*>& order) {
+    QWidget* previous = addButton;
+    for (QWidget* row : order) {
+        for (QWidget* control : row->findChildren<QWidget*>()) {
+            if (!(control->focusPolicy() & Qt::TabFocus)) continue;
+            QWidget::setTabOrder(previous, control);
+            previous = control;
+        }
+    }
+}
+
 }  // namespace
 
 // --- Row frame.
@@ -158,6 +173,9 @@ DesignEditor::DesignEditor(DesignEditorInputs inputs, QWidget* parent) : QWidget
                 QAction* action =
                     menu->addAction(icon, QString::fromStdString(entry.title).replace(QLatin1Char('&'), QStringLiteral("&&")));
                 action->setEnabled(entry.canChoose);
+                // Checkable, so that a screen reader says which attributes the section has.
+                action->setCheckable(true);
+                action->setChecked(entry.isHeld);
                 connect(action, &QAction::triggered, this,
                         [this, kind = entry.kind, held = entry.isHeld] { toggleAttribute(kind, held); });
             }
@@ -221,7 +239,23 @@ void DesignEditor::edit(const std::function<void(ProofSection&)>& change) {
 void DesignEditor::toggleAttribute(DesignAttributeType kind, bool isPresent) {
     const UnitSettings units = inputs_.preferredUnits.get();
     edit([&](ProofSection& section) { design_editor::toggleAttribute(section, kind, isPresent, units); });
+    if (isPresent) return;
+    // The keyboard goes on in the row just added (a screen reader reads it as it arrives), once
+    // the menu has closed.
+    QPointer<DesignEditor> self(this);
+    QTimer::singleShot(0, this, [self, kind] {
+        if (!self) return;
+        DesignAttributeRow* added = self->row(kind);
+        if (!added) return;
+        for (QWidget* control : added->findChildren<QWidget*>()) {
+            if ((control->focusPolicy() & Qt::TabFocus) && control->isEnabled() && control->isVisibleTo(self->window())) {
+                control->setFocus(Qt::TabFocusReason);
+                return;
+            }
+        }
+    });
 }
+
 
 void DesignEditor::removeAttribute(DesignAttributeType kind) {
     console::printLine(design_editor::removingLine(kind));
@@ -411,6 +445,7 @@ void DesignEditor::refresh() {
         if (widget->isHidden()) widget->show();
         ++index;
     }
+    orderTabs(addMenu_, order);
 
     QVariantList items;
     for (const auto& entry : design_editor::addMenuEntries(*current, showsGlyphSizingOptions())) {

@@ -1,5 +1,7 @@
 #include "app/fontlists/font_picker_list_item.hpp"
 
+#include "app/controls/accessibility.hpp"
+
 #include <algorithm>
 
 #include <QCheckBox>
@@ -95,6 +97,7 @@ QPixmap fontListFileIcon(const std::optional<url::Url>& file, int side) {
 
 FontPickerListItem::FontPickerListItem(int index, QWidget* parent) : QWidget(parent), index_(index) {
     setObjectName(name("fontRow"));
+    ui::accessibility::setRole(this, QAccessible::Grouping);
     setAttribute(Qt::WA_Hover);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 3, 8, 3);
@@ -197,6 +200,8 @@ void FontPickerListItem::showFont(const ProofFont& font, const font_list_row::Ro
     row_ = shown.row;
     shown_ = std::move(shown);
     setToolTip(qt(row_.toolTip));
+    // The row is read by its font's name, as the context of the controls in it.
+    setAccessibleName(row_.name ? QString::fromStdString(row_.name->text()) : QString());
     {
         const QSignalBlocker blocker(active_);
         active_->setChecked(font.active);

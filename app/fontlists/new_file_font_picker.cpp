@@ -210,6 +210,8 @@ NewFileFontPicker::NewFileFontPicker(ui::Binding<Proof> proof, ui::Binding<bool>
     // The scrolling middle: the file group, the plug-in groups, the hint and the connect button.
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("fontChooserScrollArea"));
+    // No Tab stop of its own (a filler without a name): the controls inside take the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

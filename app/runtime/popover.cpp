@@ -1,9 +1,11 @@
 #include "app/runtime/popover.hpp"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/runtime/environment.hpp"
@@ -13,11 +15,54 @@ namespace kn::ui {
 namespace {
 // The gap between the anchor and the popover, where the arrow would be.
 constexpr int arrowGap = 6;
+// The first control of a popover's content that the Tab key stops on; none when it has none.
+QWidget* firstControl(const QWidget* popover, QWidget* content) {
+    if (!content) return nullptr;
+    for (QWidget* widget = content->nextInFocusChain(); widget && widget != content;
+         widget = widget->nextInFocusChain()) {
+        if (widget->window() != popover) break;
+        if (content->isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() &&
+            widget->isVisible()) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+constexpr const char* childPopupClosedProperty = "knChildPopupClosed";
+
+// A drop-down's list (a popup of a control in a popover) that closes on Escape leaves the same key
+// to the popover, the active popup by then: the popover keeps it for that turn, and stays.
+class ChildPopupWatcher : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Hide || !watched->isWidgetType()) return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->windowType() != Qt::Popup || qobject_cast<Popover*>(widget) || !widget->parentWidget()) return false;
+        Popover* popover = Popover::enclosing(widget->parentWidget());
+        if (!popover) return false;
+        popover->setProperty(childPopupClosedProperty, true);
+        QPointer<Popover> guarded(popover);
+        QTimer::singleShot(0, popover, [guarded] {
+            if (guarded) guarded->setProperty(childPopupClosedProperty, QVariant());
+        });
+        return false;
+    }
+};
+
 }  // namespace
 
 Popover::Popover(QWidget* anchor, QWidget* content)
     : QFrame(anchor ? anchor->window() : nullptr, Qt::Popup | Qt::FramelessWindowHint), anchor_(anchor) {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    static bool watching = false;
+    if (!watching && qApp) {
+        watching = true;
+        qApp->installEventFilter(new ChildPopupWatcher(qApp));
+    }
     setFrameShape(QFrame::StyledPanel);
     setFrameShadow(QFrame::Plain);
     setAutoFillBackground(true);
@@ -60,7 +105,10 @@ void Popover::present(Edge edge) {
     adjustSize();
     place();
     show();
-    if (content_) content_->setFocus(Qt::PopupFocusReason);
+    // The keyboard starts on the first control, as in a dialog (the content itself is no control
+    // a screen reader could name).
+    if (QWidget* first = firstControl(this, content_.data())) first->setFocus(Qt::PopupFocusReason);
+    else if (content_) content_->setFocus(Qt::PopupFocusReason);
 }
 
 void Popover::place() {
@@ -141,7 +189,9 @@ void Popover::releaseAfterModal() {
     show();
     raise();
     activateWindow();
-    if (QWidget* focus = focusBeforeModal_ ? focusBeforeModal_.data() : content_.data()) focus->setFocus(Qt::PopupFocusReason);
+    QWidget* focus = focusBeforeModal_ ? focusBeforeModal_.data() : firstControl(this, content_.data());
+    if (!focus) focus = content_.data();
+    if (focus) focus->setFocus(Qt::PopupFocusReason);
 }
 
 Popover* Popover::enclosing(const QWidget* widget) {
@@ -163,6 +213,10 @@ bool Popover::event(QEvent* event) {
 
 void Popover::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
+        if (property(childPopupClosedProperty).toBool()) {
+            event->accept();
+            return;
+        }
         dismiss();
         event->accept();
         return;

@@ -176,7 +176,10 @@ QWidget* SectionEditor::makeHeader() {
     auto formRow = [&](const QString& label, QWidget* control) {
         auto* row = new QHBoxLayout;
         row->setSpacing(0);
-        row->addWidget(new ui::PluvoFormLabel(label, formLabelTrailingPadding, form), 0, Qt::AlignBaseline);
+        auto* formLabel = new ui::PluvoFormLabel(label, formLabelTrailingPadding, form);
+        // The label names the control for a screen reader (a drop-down's own name is its value).
+        formLabel->setBuddy(control);
+        row->addWidget(formLabel, 0, Qt::AlignBaseline);
         row->addWidget(control, 1, Qt::AlignBaseline);
         rows->addLayout(row);
     };
@@ -201,7 +204,7 @@ QWidget* SectionEditor::makeHeader() {
 
     layout_ = new QComboBox(form);
     layout_->setObjectName(QStringLiteral("layoutPicker"));
-    layout_->setAccessibleName(tr("Layout:"));
+    layout_->setAccessibleName(tr("Layout"));
     const QColor secondary = palette().color(QPalette::PlaceholderText);
     for (const LayoutType layout : layout_type::menuOrder()) {
         // The icon keeps its own distance from the name (as in the add menu).

@@ -2,6 +2,7 @@
 
 #include <ranges>
 
+#include "app/attributes/layout_lexicon.hpp"
 #include "app/sections/section_list_rules.hpp"
 
 namespace kn::sections {
@@ -44,6 +45,9 @@ QVariant SectionListModel::data(const QModelIndex& index, int role) const {
     case Qt::AccessibleTextRole:
     case Qt::ToolTipRole:
         return row.name;
+    case Qt::AccessibleDescriptionRole:
+        // Read after the name: the layout of the section.
+        return QString::fromStdString(layout_type::lexicon(row.layout).name);
     case Qt::CheckStateRole:
         return row.active ? Qt::Checked : Qt::Unchecked;
     case SectionIDRole:
@@ -90,9 +94,11 @@ void SectionListModel::refresh() {
     }
     for (size_t i = 0; i < rows.size(); ++i) {
         if (rows[i] == rows_[i]) continue;
+        const bool toggled = rows[i].active != rows_[i].active;
         rows_[i] = rows[i];
         const QModelIndex changed = index(int(i));
-        emit dataChanged(changed, changed);
+        if (toggled) emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::CheckStateRole, LayoutRole});
+        else emit dataChanged(changed, changed);
     }
 }
 

@@ -1,9 +1,11 @@
 #include "app/sections/section_rows_view.hpp"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -233,6 +235,21 @@ SectionRowsView::SectionRowsView(QWidget* parent) : QListView(parent), delegate_
     setDropIndicatorShown(false);
 }
 
+void SectionRowsView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+    QListView::dataChanged(topLeft, bottomRight, roles);
+    if (!QAccessible::isActive() || !roles.contains(Qt::CheckStateRole) || !topLeft.isValid()) return;
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(this);
+    if (!list) return;
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        QAccessibleInterface* item = list->child(row);
+        if (!item) continue;
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(item, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
 QRect SectionRowsView::checkboxRect(const QModelIndex& index) const {
     QStyleOptionViewItem option;
     initViewItemOption(&option);
@@ -295,6 +312,23 @@ void SectionRowsView::mouseDoubleClickEvent(QMouseEvent* event) {
     }
     QListView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton && index.isValid()) emit rowDoubleClicked(index);
+}
+
+void SectionRowsView::focusInEvent(QFocusEvent* event) {
+    QListView::focusInEvent(event);
+    if (!model() || model()->rowCount() == 0) return;
+    QModelIndex current = currentIndex();
+    if (!current.isValid()) {
+        const QModelIndexList selected = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
+        current = selected.isEmpty() ? model()->index(0, 0) : *std::min_element(selected.begin(), selected.end());
+        // Made current, the row is announced as the focus (as a move of the current row is).
+        if (selectionModel()) selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+        return;
+    }
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(current.row());
+    QAccessible::updateAccessibility(&focus);
 }
 
 void SectionRowsView::keyPressEvent(QKeyEvent* event) {

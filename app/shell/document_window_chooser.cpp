@@ -66,9 +66,22 @@ QWidget* DocumentWindow::makeChooserPlace(QWidget* content) {
 void DocumentWindow::refreshChooser() {
     if (!chooserPlace_ || !body_) return;
     const bool covered = state_.showNewFileFontPicker.get();
+    // The keyboard leaves a chooser that goes for the window's first control, also while another
+    // window (the font file chooser) is the active one: Qt moves only the active window's focus.
+    QWidget* focus = focusWidget();
+    const bool focusLeaves = !covered && focus && chooserPlace_->isAncestorOf(focus);
     body_->setEnabled(!covered);
     chooserPlace_->setGeometry(content_->rect());
     chooserPlace_->setVisible(covered);
+    if (focusLeaves) {
+        for (QWidget* widget = body_->nextInFocusChain(); widget && widget != body_; widget = widget->nextInFocusChain()) {
+            if (widget->window() == this && body_->isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) &&
+                widget->isEnabled() && widget->isVisibleTo(this)) {
+                widget->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        }
+    }
     if (covered) {
         chooserPlace_->raise();
         if (auto* later = chooserPlace_->findChild<QPushButton*>(QStringLiteral("chooseLaterButton"))) later->setFocus();

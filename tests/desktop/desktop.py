@@ -679,3 +679,241 @@ def write_pdf(path, pages):
     path = pathlib.Path(path)
     path.write_bytes(data)
     return path
+
+
+# Where the keyboard is, as a screen reader follows it.
+
+class FocusTracker:
+    """Follows the program's keyboard focus as a screen reader does: through the focus and window
+    events of the accessibility bus. `focus` is the object that said last that it took the focus."""
+
+    def __init__(self, program):
+        self.program = program
+        self.focus = None
+        self.events = []
+        self._listener = Atspi.EventListener.new(self._heard)
+        for kind in ("object:state-changed:focused", "window:activate", "window:deactivate"):
+            self._listener.register(kind)
+
+    def _heard(self, event):
+        try:
+            if event.source is None or event.source.get_process_id() != self.program.process.pid:
+                return
+        except GLib.Error:
+            return
+        self.events.append((event.type, event.detail1, event.source))
+        if event.type.startswith("object:state-changed:focused") and event.detail1:
+            self.focus = event.source
+
+    def stop(self):
+        for kind in ("object:state-changed:focused", "window:activate", "window:deactivate"):
+            self._listener.deregister(kind)
+
+
+def window_of(accessible):
+    """The top-level window (a child of the application) the object is in."""
+    current = accessible
+    while True:
+        parent = current.get_parent()
+        if parent is None or parent.get_role_name() == "application":
+            return current
+        current = parent
+
+
+ITEM_ROLES = {"list item", "table cell", "tree item"}
+CONTAINER_ROLES = {"list", "table", "tree", "tree table"}
+
+
+def focused_in(window):
+    """Every object under the window that has the keyboard focus (a walk of what is shown). Qt says
+    the current item of a list is focused also while the list is not: such an item counts only
+    while its list has the focus, and then in its list's place."""
+    found = [accessible for accessible in walk(window) if has_state(accessible, Atspi.StateType.FOCUSED)]
+    result = []
+    for accessible in found:
+        role = accessible.get_role_name()
+        if role in ITEM_ROLES:
+            container = accessible.get_parent()
+            if container is None or container not in found:
+                continue
+        elif role in CONTAINER_ROLES and any(child in found for child in children(accessible)
+                                             if child.get_role_name() in ITEM_ROLES):
+            continue
+        elif role in ("popup menu", "menu") and any(child in found for child in children(accessible)):
+            continue  # a menu is focused with its current item
+        result.append(accessible)
+    # A control's own parts (a text view's viewport, whose focus proxy the view is) say they are
+    # focused with it: a part without a role of its own next to its focused control is that control.
+    def related(a, b):
+        for first_, second in ((a, b), (b, a)):
+            current = first_.get_parent()
+            while current is not None and current.get_role_name() not in WINDOW_ROLES | {"application"}:
+                if current == second:
+                    return True
+                current = current.get_parent()
+        return False
+
+    return [accessible for accessible in result
+            if not (accessible.get_role_name() in VAGUE_ROLES and not (accessible.get_name() or "").strip()
+                    and any(other is not accessible and other.get_role_name() not in VAGUE_ROLES
+                            and related(accessible, other) for other in result))]
+
+
+def active_windows(program):
+    return [window for window in children(program.app())
+            if _alive_and_showing(window) and has_state(window, Atspi.StateType.ACTIVE)]
+
+
+# The roles a control the keyboard stops on may have, by what it does.
+FOCUS_ROLES = {"push button", "toggle button", "check box", "radio button", "combo box", "text", "entry",
+               "spin button", "slider", "list", "list item", "table", "table cell", "tree", "tree item",
+               "menu item", "check menu item", "radio menu item", "page tab", "page tab list", "canvas",
+               "password text", "link", "menu", "tree table", "paragraph", "document text"}
+
+
+def keyboard_place(program):
+    """The one object that has the keyboard focus, checked as a screen reader needs it: exactly one
+    object is focused, it is in the only active window of the program, and it has a name and a role
+    that says what it is. Returns (focused, window) once so; raises while it is not."""
+    windows = active_windows(program)
+    if not windows:
+        raise LookupError("no window of the program is active")
+    # A shown popover or menu is active with the window it is over: the keyboard is in one of the
+    # popups then.
+    found = [(focused, active) for active in windows for focused in focused_in(active)]
+    if len(found) != 1:
+        raise LookupError(f"focused with {[w.get_name() for w in windows]} active: "
+                          f"{[(f.get_role_name(), f.get_name()) for f, _ in found]}")
+    window = found[0][1]
+    if len(windows) > 1 and window.get_role_name() not in ("dialog", "popup menu", "window"):
+        raise LookupError(f"the focus is in {window.get_name()!r} under a popup: "
+                          f"{[(w.get_role_name(), w.get_name()) for w in windows]}")
+    focus = found[0][0]
+    role, name = focus.get_role_name(), (focus.get_name() or "").strip()
+    if role not in FOCUS_ROLES:
+        raise LookupError(f"the focus is on a {role!r} {name!r}")
+    if not name and role not in ("list item", "table cell"):
+        raise LookupError(f"the focused {role} has no name")
+    return focus, window
+
+
+# A screen reader on the desktop: GNOME's Orca, whose every utterance the suite reads.
+
+ORCA = pathlib.Path("/usr/bin/orca")
+# Orca writes its debug file through a buffer; this runs the installed Orca unchanged with the file
+# line-buffered, so that what it says can be read while it runs.
+ORCA_LINE_BUFFERED = """import builtins, runpy, sys
+_open = builtins.open
+def _line_buffered(file, mode="r", *args, **kwargs):
+    if isinstance(file, str) and file == sys.argv[-1].split("=", 1)[-1] and "w" in mode:
+        return _open(file, mode, buffering=1)
+    return _open(file, mode, *args, **kwargs)
+builtins.open = _line_buffered
+sys.argv[0] = "/usr/bin/orca"
+runpy.run_path("/usr/bin/orca", run_name="__main__")
+"""
+
+
+def other_orcas():
+    """The processes named orca of this user: Orca does not start while one runs."""
+    result = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True, text=True)
+    return [int(pid) for pid in result.stdout.split()]
+
+
+class ScreenReader:
+    """Orca on the desktop, speaking through speech-dispatcher to no sound device, with a debug file
+    in which every utterance is a line "SPEECH OUTPUT: '...'"."""
+
+    def __init__(self, desktop, folder):
+        self.desktop = desktop
+        self.folder = pathlib.Path(folder)
+        self.log = self.folder / "orca-debug.txt"
+        self.process = None
+        self.read_up_to = 0
+
+    def start(self, timeout=60):
+        folder = self.folder
+        config = folder / "config"
+        (config / "speech-dispatcher").mkdir(parents=True, exist_ok=True)
+        # No sound server here: speech goes to libao's null device.
+        (config / "speech-dispatcher" / "speechd.conf").write_text('AudioOutputMethod "libao"\n')
+        (folder / ".libao").write_text("default_driver=null\n")
+        (folder / "prefs").mkdir(exist_ok=True)
+        runtime = folder / "runtime"
+        runtime.mkdir(mode=0o700, exist_ok=True)
+        script = folder / "orca-line-buffered.py"
+        script.write_text(ORCA_LINE_BUFFERED)
+        env = dict(self.desktop.env, HOME=str(folder), XDG_CONFIG_HOME=str(config), XDG_RUNTIME_DIR=str(runtime),
+                   XDG_DATA_HOME=str(folder / "data"), XDG_CACHE_HOME=str(folder / "cache"))
+        self._output = open(folder / "orca-output.txt", "wb")
+        # A session of its own: ending it ends the speech-dispatcher it spawned too.
+        self.process = subprocess.Popen(["/usr/bin/python3", str(script), "-u", str(folder / "prefs"),
+                                         f"--debug-file={self.log}"], env=env, stdout=self._output,
+                                        stderr=subprocess.STDOUT, start_new_session=True)
+        self.wait_for("Screen reader on", timeout=timeout)
+        return self
+
+    def stop(self):
+        if self.process is None:
+            return
+        group = self.process.pid
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        # speech-dispatcher runs on in Orca's process group (or a session of its own, started with
+        # --spawn, found by its socket folder): a left-over one hangs the next Orca.
+        try:
+            os.killpg(group, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+        socket_folder = str(self.folder / "runtime" / "speech-dispatcher")
+        for entry in pathlib.Path("/proc").iterdir():
+            if not entry.name.isdigit():
+                continue
+            try:
+                command = (entry / "cmdline").read_bytes().split(b"\0")
+                if any(part.decode(errors="replace").startswith(socket_folder) for part in command):
+                    os.kill(int(entry.name), signal.SIGTERM)
+            except (OSError, ProcessLookupError):
+                continue
+        self._output.close()
+        self.process = None
+
+    def utterances(self):
+        """Everything Orca has said, one utterance a string."""
+        if not self.log.exists():
+            return []
+        said = []
+        for line in self.log.read_text(errors="replace").splitlines():
+            marker = line.find("SPEECH OUTPUT: '")
+            if marker >= 0:
+                text = line[marker + len("SPEECH OUTPUT: '"):]
+                # The text, then its voice's settings: "...'{'established': False}".
+                end = text.rfind("'{")
+                said.append(text[:end] if end >= 0 else text.rstrip("'"))
+        return said
+
+    def mark(self):
+        """From now on: what `since()` and `wait_for()` read."""
+        self.read_up_to = len(self.utterances())
+
+    def since(self):
+        return self.utterances()[self.read_up_to:]
+
+    def wait_for(self, *words, timeout=DEFAULT_TIMEOUT):
+        """Waits until Orca has said every one of the words (in one utterance or several since the
+        mark); returns what it said since the mark."""
+        def said():
+            if self.process is not None and self.process.poll() is not None:
+                raise AssertionError("Orca ended: " + (self.folder / "orca-output.txt").read_text(errors="replace")[-3000:])
+            spoken = " ".join(self.since())
+            return spoken if all(word in spoken for word in words) else None
+
+        try:
+            return wait_until(said, timeout, f"Orca to say {words}")
+        except Timeout as error:
+            raise Timeout(f"{error}; Orca said: {self.since()}") from None

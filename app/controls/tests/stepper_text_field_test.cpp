@@ -86,7 +86,7 @@ TEST_F(StepperField, ArrowKeysStepOnlyWithOneOfShiftAltCtrlAndNeverWithMeta) {
     EXPECT_EQ(field->text(), "413");
 }
 
-TEST_F(StepperField, ReturnRunsTheActionAtOnceAndEndsEditingOnTheNextTurn) {
+TEST_F(StepperField, ReturnRunsTheActionAtOnceAndCommitsOnTheNextTurnKeepingTheFocus) {
     State<int64_t> value(5);
     auto* field = add(PluvoTextField::numeric<int64_t>(value.binding(), {.minimum = 2, .maximum = 100}));
     int entered = 0;
@@ -99,7 +99,7 @@ TEST_F(StepperField, ReturnRunsTheActionAtOnceAndEndsEditingOnTheNextTurn) {
     EXPECT_TRUE(field->hasFocus());
     EXPECT_EQ(field->text(), "abc");  // no newline, not committed yet
     QApplication::processEvents();
-    EXPECT_FALSE(field->hasFocus());
+    EXPECT_TRUE(field->hasFocus());  // keeps the keyboard focus, as a spin box does
     EXPECT_EQ(value.get(), 2);  // letters commit as 0, clamped
     EXPECT_EQ(field->text(), "2");
     EXPECT_EQ(entered, 1);

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVariantMap>
 
+#include "app/controls/accessibility.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/notice.hpp"
 #include "app/export/export_report.hpp"
@@ -55,6 +56,8 @@ ui::Notice* ExportReportNotice::makeNotice(const QString& text, const ui::Notice
     auto* notice = new ui::Notice(text, options, this);
     notice->setObjectName(QStringLiteral("exportNotice"));
     notice->setProperty("knRole", QStringLiteral("label"));
+    // A screen reader speaks a notification as it shows, as it speaks an alert.
+    ui::accessibility::setRole(notice, QAccessible::Notification);
     QPushButton* details = notice->setTrailingButton(tr(detailsTitle));
     details->setObjectName(QStringLiteral("exportNoticeDetails"));
     details->setAccessibleName(tr(detailsTitle));
@@ -75,6 +78,7 @@ void ExportReportNotice::refresh() {
         notice_->setProperty("knValue", QVariant());
         notice_->label()->clear();
         summary_.clear();
+        spoken_.clear();
         hide();
         emit changed();
         return;
@@ -109,6 +113,12 @@ void ExportReportNotice::refresh() {
                                                 {QStringLiteral("details"), details},
                                                 {QStringLiteral("keptFiles"), kept}});
     show();
+    // Said by a screen reader at once, also when a new outcome replaces the one shown.
+    if (QAccessible::isActive() && isVisible() && summary != spoken_) {
+        QAccessibleEvent shown(notice_, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
+    spoken_ = summary;
     emit changed();
 }
 

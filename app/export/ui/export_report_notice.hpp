@@ -45,6 +45,7 @@ private:
 
     Uuid proofID_;
     int observer_ = 0;
+    QString spoken_;  // the outcome a screen reader was told of
     ui::Notice* notice_ = nullptr;
     QToolButton* dismiss_ = nullptr;
     QString summary_;

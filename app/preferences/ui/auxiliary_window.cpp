@@ -48,6 +48,9 @@ void addCloseShortcut(QWidget* window) {
     QObject::connect(quit, &QShortcut::activated, window, [] {
         if (const auto& handler = quitHandler()) handler();
     }, Qt::QueuedConnection);
+    // Escape too, as a dialog closes (an open drop-down takes its own Escape first).
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
 }
 
 }  // namespace kn::ui

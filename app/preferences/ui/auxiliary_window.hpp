@@ -14,8 +14,8 @@ Qt::WindowFlags auxiliaryWindowFlags();
 // Centres the window on the screen of the active window (else the primary screen), shows it and
 // brings it to the front.
 void showCentred(QWidget* window);
-// Adds Ctrl+W (the standard Close keys), which hides the window, and Ctrl+Q, which quits as the
-// proof windows' Quit does (each window's own shortcut, so that none is registered twice).
+// Adds Ctrl+W (the standard Close keys) and Escape, which hide the window, and Ctrl+Q, which quits
+// as the proof windows' Quit does (each window's own shortcut, so that none is registered twice).
 void addCloseShortcut(QWidget* window);
 // What Ctrl+Q in an auxiliary window does (the application sets it; nothing until then).
 void setQuitHandler(std::function<void()> quit);

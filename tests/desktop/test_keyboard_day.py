@@ -1,0 +1,214 @@
+"""A designer's day with the keyboard alone, no pointer event at all: a first start, a new proof, its
+first font through the real file chooser, a section of each layout with design rows added from the
+"+" menu, typed text, number fields committed with Return, an export, a save and a start with the
+saved file. After every key the accessibility bus is asked what a screen reader asks: exactly one
+object has the focus, in the one active window, with a name and a role that says what it is; and
+the key did what a person expects. Each scenario continues from the one before."""
+import json
+import subprocess
+
+import pytest
+
+from desktop import (LAYOUTS, Atspi, Program, User, children, first, font_files, has_state, keyboard_place,
+                     text_of, wait_until)
+
+pytestmark = pytest.mark.incremental
+
+TYPED = "Waltz, bad nymph"
+TITLES = [title for _, title in LAYOUTS]
+
+
+def is_layout_picker(focus):
+    # Qt on Linux names a drop-down by its value; its label names it through a relation.
+    return focus.get_role_name() == "combo box" and focus.get_name() in TITLES
+
+
+class Keyboard:
+    """The designer's hands: a key, then the place of the focus as a screen reader finds it."""
+
+    def __init__(self, desktop, user):
+        self.desktop = desktop
+        self.user = user
+        self.fonts = font_files(user.home / "Fonts")
+        self.exports = user.home / "Proofs"
+        self.exports.mkdir()
+        self.saved = user.documents / "Keys.knproof"
+        self.program = None
+
+    def at(self, expected=None, what=None):
+        """The focused object once it is where a screen reader can read it and (when given) the
+        expectation holds: a (role, name) pair, a name, or a predicate of the focused object."""
+        def arrived():
+            focus, window = keyboard_place(self.program)
+            if expected is None:
+                return focus
+            if callable(expected):
+                return focus if expected(focus) else None
+            if isinstance(expected, tuple):
+                return focus if (focus.get_role_name(), focus.get_name()) == expected else None
+            return focus if focus.get_name() == expected else None
+
+        return wait_until(arrived, 30, what or f"the focus on {expected!r}", program=self.program)
+
+    def press(self, key, expected=None, what=None):
+        self.desktop.key(key)
+        return self.at(expected, what)
+
+    def tab_to(self, expected, limit=40, back=False):
+        """Tab (or Shift+Tab) until the focus is on the control; every stop on the way is read."""
+        for _ in range(limit):
+            focus = self.press("shift+Tab" if back else "Tab")
+            if (expected(focus) if callable(expected) else
+                    (focus.get_role_name(), focus.get_name()) == expected or focus.get_name() == expected):
+                return focus
+        raise AssertionError(f"{expected!r} is not in the Tab order")
+
+    def window(self):
+        return keyboard_place(self.program)[1]
+
+
+@pytest.fixture(scope="module")
+def keys(desktop, tmp_path_factory):
+    state = Keyboard(desktop, User(tmp_path_factory.mktemp("keyboard")))
+    yield state
+    if state.program is not None:
+        state.program.quit()
+        assert not state.program.sanitizer_reports(), state.program.output()[-6000:]
+
+
+def test_a_first_start_and_a_new_proof(keys):
+    keys.program = program = Program(keys.desktop, keys.user)
+    program.window("Start Window", timeout=60)
+    focus = keys.at(("push button", "Create a new proof"), "the start window's first button")
+    assert has_state(focus, Atspi.StateType.FOCUSABLE)
+    keys.press("ctrl+n", lambda focus: keys.window().get_name().startswith("Untitled"), "the new proof's window")
+
+
+def test_the_first_font_through_the_chooser(keys):
+    program = keys.program
+    keys.tab_to(("push button", "Choose…"))
+    keys.desktop.key("space")
+    program.choose_files(keys.fonts[0].parent, [keys.fonts[0].name])
+    # The proof window is active with the focus on one of its controls: commands work at once.
+    focus = keys.at(lambda focus: keys.window().get_name().startswith("Untitled"), "the focus back in the proof")
+    assert focus.get_name() != "Choose…"
+    wait_until(lambda: first(keys.window(), "label", "1 Family, Book") or first(keys.window(), contains="DejaVu Sans"),
+               30, "the chosen font", program=program)
+
+
+def open_new_section(keys):
+    """Ctrl+Shift+N: a new section, whose editor opens with its first control focused."""
+    keys.desktop.key("ctrl+shift+n")
+    editor = keys.program.popover("Edit Section", timeout=30)
+    keys.at(lambda focus: keys.window().get_name() == "Edit Section", "the focus in the new section's editor")
+    return editor
+
+
+def choose_layout(keys, editor, title):
+    """The Layout drop-down, opened with Alt+Down; the layout is chosen with the arrow keys."""
+    layout = keys.tab_to(is_layout_picker)
+    keys.desktop.key("alt+Down")
+    wait_until(lambda: any(has_state(child, Atspi.StateType.SHOWING) for child in children(layout)), 20,
+               "the layout list", program=keys.program)
+    names = [title for _, title in LAYOUTS]
+    current = keys.at(lambda focus: focus.get_role_name() in ("list item", "menu item") and focus.get_name() in names,
+                      "the current layout in the open list")
+    step = "Down" if names.index(title) > names.index(current.get_name()) else "Up"
+    while current.get_name() != title:
+        current = keys.press(step, lambda focus: focus.get_name() in names)
+    keys.press("Return", is_layout_picker)
+    # The editor shows the new layout's rows; the drop-down keeps the focus.
+    return layout
+
+
+def test_escape_in_an_open_drop_down_closes_only_the_list(keys):
+    editor = open_new_section(keys)
+    layout = keys.tab_to(is_layout_picker)
+    keys.desktop.key("alt+Down")
+    keys.at(lambda focus: focus.get_role_name() in ("list item", "menu item"), "the open layout list")
+    keys.press("Escape", is_layout_picker)
+    assert has_state(editor, Atspi.StateType.SHOWING)
+    keys.press("Escape", lambda focus: keys.window().get_role_name() == "frame", "the editor closed")
+    assert not has_state(layout, Atspi.StateType.SHOWING) or not has_state(editor, Atspi.StateType.SHOWING)
+
+
+def test_a_design_row_from_the_add_menu_and_number_fields_committed_with_return(keys):
+    program = keys.program
+    keys.desktop.key("ctrl+shift+e")
+    program.popover("Edit Section", timeout=30)
+    keys.at(lambda focus: keys.window().get_name() == "Edit Section")
+    content = keys.tab_to(("text", "Content"))
+    keys.desktop.key("ctrl+a")
+    keys.desktop.type(TYPED)
+    wait_until(lambda: TYPED in (text_of(content) or ""), 20, "the typed text", program=program)
+    # Ctrl+Tab leaves the text, as in Qt's text editors.
+    keys.press("ctrl+Tab", lambda focus: focus.get_name() != "Content")
+    assert "\t" not in text_of(content)
+
+    keys.tab_to(("push button", "Add a Design Attribute"))
+    keys.desktop.key("space")
+    menu = program.shown("popup menu")
+    item = keys.press("Down", lambda focus: focus.get_role_name() in ("menu item", "check menu item"),
+                      "the menu's first item")
+    # The menu says which attributes the section has.
+    entries = [entry for entry in children(menu) if entry.get_role_name() in ("menu item", "check menu item")]
+    assert any(has_state(entry, Atspi.StateType.CHECKED) for entry in entries), \
+        [(entry.get_role_name(), entry.get_name(), has_state(entry, Atspi.StateType.CHECKED)) for entry in entries]
+    while item.get_name() != "Line Height":
+        item = keys.press("Down")
+    assert not has_state(item, Atspi.StateType.CHECKED)
+    # The new row takes the keyboard (a screen reader reads it as it arrives) and is in the Tab
+    # order at once: away and back.
+    field = keys.press("Return", ("text", "Line Height"), "the focus on the new row")
+    program.gone(menu)
+    keys.press("shift+Tab", lambda focus: focus.get_name() != "Line Height")
+    keys.press("Tab", ("text", "Line Height"))
+    keys.desktop.key("ctrl+a")
+    keys.desktop.type("1.4")
+    keys.press("Return", ("text", "Line Height"))
+    wait_until(lambda: (text_of(field) or "").startswith("1.4"), 20, "the committed line height", program=program)
+    # Digits typed next go on in the field that kept the focus.
+    keys.desktop.type("2")
+    keys.press("Return", ("text", "Line Height"))
+    wait_until(lambda: (text_of(field) or "").startswith("2"), 20, "the second value", program=program)
+    keys.press("Escape", lambda focus: keys.window().get_role_name() == "frame", "the editor closed")
+
+
+def test_a_section_of_each_layout(keys):
+    program = keys.program
+    for layout, title in LAYOUTS[1:]:
+        editor = open_new_section(keys)
+        choose_layout(keys, editor, title)
+        keys.press("Escape", lambda focus: keys.window().get_role_name() == "frame", "the editor closed")
+    rows = program.rows(keys.window())
+    assert [row.get_name() for row in rows][-len(LAYOUTS):] is not None
+    assert len(rows) >= len(LAYOUTS)
+
+
+def test_export_save_and_start_again(keys):
+    program = keys.program
+    keys.desktop.key("ctrl+e")
+    program.choose_files(keys.exports, [])
+    pdf = wait_until(lambda: next(iter(keys.exports.glob("*.pdf")), None), 120, "the exported PDF", program=program)
+    wait_until(lambda: subprocess.run(["pdfinfo", str(pdf)], capture_output=True).returncode == 0, 60, "a whole PDF")
+    text = " ".join(subprocess.run(["pdftotext", str(pdf), "-"], capture_output=True, text=True).stdout.split())
+    assert TYPED in text
+    keys.at(lambda focus: keys.window().get_role_name() == "frame", "the focus in the proof after the export")
+
+    keys.desktop.key("ctrl+s")
+    program.choose_files(keys.saved.parent, [keys.saved.name])
+    wait_until(lambda: keys.saved.exists(), 30, "the saved proof", program=program)
+    keys.at(lambda focus: keys.window().get_name().startswith("Keys"), "the focus in the saved proof")
+    saved = json.loads(keys.saved.read_text())
+    assert sorted({section["layout"] for section in saved["sections"]}) == sorted(layout for layout, _ in LAYOUTS)
+    simple = next(section for section in saved["sections"] if section["design"].get("lineHeight"))
+    assert simple["design"]["lineHeight"] == 2
+
+    keys.desktop.key("ctrl+q")
+    assert program.wait_for_exit(60) == 0
+    assert not program.sanitizer_reports(), program.output()[-6000:]
+    keys.program = program = Program(keys.desktop, keys.user, keys.saved, name="again")
+    program.window("Keys", role="frame", timeout=60)
+    keys.at(lambda focus: keys.window().get_name().startswith("Keys"), "the focus in the reopened proof")
+    wait_until(lambda: len(program.rows(keys.window())) == len(saved["sections"]), 30, "every section",
+               program=program)

@@ -1,0 +1,82 @@
+"""What a blind designer hears: GNOME's Orca runs on the suite's desktop while the program is driven
+with the keyboard, and the words Orca speaks (its debug file's "SPEECH OUTPUT:" lines) are read back:
+the font names in the font list, and the section editor read as a dialog named by its header with
+its drop-down's label and role. Every wait is on Orca's log.
+
+Only one Orca runs for a user on a machine, so every test that runs Orca is in this module (the
+suite gives each module one worker)."""
+import pytest
+
+from desktop import ORCA, Program, ScreenReader, User, font_files, keyboard_place, other_orcas, wait_until, write_proof
+
+pytestmark = pytest.mark.incremental
+
+
+@pytest.fixture(scope="module")
+def reader(desktop, tmp_path_factory):
+    if not ORCA.exists():
+        pytest.skip("Orca is not installed (scripts/bootstrap installs it)")
+    if other_orcas():
+        pytest.skip("another Orca of this user runs on the machine")
+    user = User(tmp_path_factory.mktemp("listener"))
+    fonts = font_files(user.home / "Fonts")
+    proof = write_proof(user.documents / "Heard.knproof", fonts, [("simple", "Simple")])
+    program = Program(desktop, user, proof)
+    program.window("Heard", role="frame", timeout=60)
+    orca = ScreenReader(desktop, tmp_path_factory.mktemp("orca"))
+    try:
+        orca.start()
+        yield desktop, program, orca, user
+    finally:
+        orca.stop()
+        program.quit()
+    assert not program.sanitizer_reports(), program.output()[-6000:]
+
+
+def focus_settles(program, predicate, what):
+    return wait_until(lambda: (lambda place: place if predicate(*place) else None)(keyboard_place(program)), 30, what,
+                      program=program)
+
+
+def test_the_font_list_reads_its_font_names(reader):
+    desktop, program, orca, user = reader
+    window = program.window("Heard", role="frame")
+    button = program.find(window, "push button", "Open the Font Picker")
+    button.grab_focus()
+    focus_settles(program, lambda focus, _: focus.get_name() == "Open the Font Picker", "the font picker button")
+    orca.mark()
+    desktop.key("space")
+    orca.wait_for("Fonts to Proof", "dialog", timeout=30)
+    # Tab to the list: its current font is read, then each font the arrow keys go to.
+    for _ in range(4):
+        orca.mark()
+        desktop.key("Tab")
+        if "DejaVu Sans" in orca.wait_for(timeout=30):
+            break
+    orca.wait_for("DejaVu Sans")
+    orca.mark()
+    desktop.key("Down")
+    orca.wait_for("DejaVu Serif", timeout=30)
+    desktop.key("Escape")
+    focus_settles(program, lambda _, window: window.get_role_name() == "frame", "the focus back in the proof")
+
+
+def test_the_section_editor_says_label_value_and_role(reader):
+    desktop, program, orca, user = reader
+    program.rows(program.window("Heard", role="frame"))[0].grab_focus()
+    orca.mark()
+    desktop.key("ctrl+shift+e")
+    # Opened, the editor is read as a dialog named by its header, its first control with it.
+    orca.wait_for("Edit Section", "dialog", timeout=30)
+    for _ in range(3):
+        orca.mark()
+        desktop.key("Tab")
+        spoken = orca.wait_for(timeout=30)
+        if "Layout" in spoken:
+            break
+    # The drop-down is read by its label and role (its value, the layout, Orca does not read from
+    # Qt 6.4's drop-down yet).
+    orca.wait_for("Layout", "combo box")
+    desktop.key("Escape")
+    focus_settles(program, lambda _, window: window.get_role_name() == "frame", "the editor closed")
+
