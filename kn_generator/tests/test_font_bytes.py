@@ -279,7 +279,10 @@ MADE = {"components": _components, "cmaps": _cmaps, "postFormat3": _postFormat3,
         "glyfExcess": _damaged(_glyfExcess), "warnedGlyphAndJapaneseName": _warnedGlyphAndJapaneseName,
         "collection": _collection(lambda data: None),
         "collectionVersion": _collection(_packed(4, 0xFFFFFFFF)), "collectionVersion3": _collection(_packed(4, 0x00030000)),
-        "collectionCount": _collection(_packed(8, 0xFFFFFFFF)), "collectionCount3": _collection(_packed(8, 3))}
+        # A list of fonts that runs past the end of the file (fontTools reads it whole; 0xFFFFFFFF
+        # fonts would have it ask for 16 GB), and one longer than the fonts it holds.
+        "collectionCount": _collection(lambda data: struct.pack_into(">L", data, 8, len(data) // 4)),
+        "collectionCount3": _collection(_packed(8, 3))}
 
 
 @pytest.fixture(scope="module")
