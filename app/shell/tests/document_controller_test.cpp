@@ -19,6 +19,7 @@
 #include "app/projects/font_project_manager.hpp"
 #include "app/runtime/alerts.hpp"
 #include "app/runtime/edit_history.hpp"
+#include "app/runtime/environment.hpp"
 #include "app/runtime/popover.hpp"
 #include "app/runtime/qt_main_queue.hpp"
 #include "app/shell/application.hpp"
@@ -285,6 +286,24 @@ TEST(DocumentWindow, MenuShortcutsReachTheWindowFromItsPopoverOnly) {
     EXPECT_EQ(controller.documents().size(), 2u);
     popover->dismiss();
     other->dismiss();
+    controller.closeAllWithoutQuestions();
+}
+
+TEST(DocumentController, ANewWindowsEnvironmentWorkDoesNotGrowWithTheOpenWindows) {
+    DocumentsHome home;
+    DocumentController controller;
+    // The environment work of making one more window, with `open` windows open already.
+    int made = 0;
+    auto stepsOfOneMore = [&](int open) {
+        while (made < open) controller.openDocument(home.proofFile("Proof " + std::to_string(made++)));
+        const quint64 before = ui::Environment::listenerStepCount();
+        controller.openDocument(home.proofFile("Proof " + std::to_string(made++)));
+        return ui::Environment::listenerStepCount() - before;
+    };
+    const quint64 few = stepsOfOneMore(3);
+    const quint64 many = stepsOfOneMore(24);
+    EXPECT_GT(few, 0u);
+    EXPECT_LE(many, few + few / 4) << "a window's values are announced to its own widgets only";
     controller.closeAllWithoutQuestions();
 }
 
