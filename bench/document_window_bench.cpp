@@ -88,3 +88,86 @@ void proofWindowOpenedAndPainted(benchmark::State& state) {
 BENCHMARK(proofWindowOpenedAndPainted)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 }  // namespace
+
+namespace {
+
+// Runs the main queue until the controller has made the window of every file it was asked to open.
+void untilOpened(kn::shell::DocumentController& controller) {
+    while (controller.pendingOpenCount() > 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void closeAll(kn::shell::DocumentController& controller) {
+    controller.closeAllWithoutQuestions();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Many proofs in one open request (a file manager's selection): 400 at once against 50 at a time,
+// eight times, the same 400 windows. Each opened document changes the recent documents, which every
+// open window used to show again at once, and each window watched every event of the application:
+// the work grew with the square of the windows. Processor time of the main thread (the files are
+// read on the pool). Target ratio: 1.5 (linear).
+void manyProofsOpenedAtOnce(benchmark::State& state) {
+    kn::bench::offscreenApplication();
+    std::unique_ptr<kn::ui::QtMainQueue> queue;
+    std::unique_ptr<kn::ScopedMainQueue> installed;
+    if (!kn::hasMainQueue()) {
+        queue = std::make_unique<kn::ui::QtMainQueue>();
+        installed = std::make_unique<kn::ScopedMainQueue>(*queue);
+    }
+    WindowBenchHome home;
+    std::vector<std::filesystem::path> files;
+    for (int index = 0; index < 400; ++index) {
+        files.push_back(home.home / ("Proof " + std::to_string(index) + ".knproof"));
+        kn::proof_document::write(kn::Proof(), files.back());
+    }
+    kn::shell::DocumentController controller;
+    kn::bench::compare(
+        state, 1.5,
+        [&] {
+            controller.openDocuments(files);
+            untilOpened(controller);
+            closeAll(controller);
+        },
+        [&] {
+            for (size_t start = 0; start < files.size(); start += 50) {
+                controller.openDocuments(std::vector(files.begin() + std::ptrdiff_t(start),
+                                                     files.begin() + std::ptrdiff_t(start + 50)));
+                untilOpened(controller);
+                closeAll(controller);
+            }
+        });
+}
+BENCHMARK(manyProofsOpenedAtOnce)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A 3 GB proof file (sparse) opened as a double click or the single-instance socket opens it, until
+// its alert shows, against a damaged small proof ("{"), the same alert. The file is refused by its
+// size before it is read, and read off the main thread: it used to be read whole on the main
+// thread (seconds, and its size in memory). Processor time of the main thread. Target ratio: 2.
+void hugeProofRefused(benchmark::State& state) {
+    kn::bench::offscreenApplication();
+    std::unique_ptr<kn::ui::QtMainQueue> queue;
+    std::unique_ptr<kn::ScopedMainQueue> installed;
+    if (!kn::hasMainQueue()) {
+        queue = std::make_unique<kn::ui::QtMainQueue>();
+        installed = std::make_unique<kn::ScopedMainQueue>(*queue);
+    }
+    WindowBenchHome home;
+    const auto huge = home.home / "Huge.knproof";
+    const auto damaged = home.home / "Damaged.knproof";
+    kn::test::writeFile(damaged, "{");
+    kn::test::writeFile(huge, "");
+    std::filesystem::resize_file(huge, uintmax_t{3} << 30);
+    kn::shell::DocumentController controller;
+    auto refused = [&](const std::filesystem::path& file) {
+        controller.openDocuments({file});
+        untilOpened(controller);
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible()) window->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    kn::bench::compare(state, 2.0, [&] { refused(huge); }, [&] { refused(damaged); });
+}
+BENCHMARK(hugeProofRefused)->Unit(benchmark::kMillisecond)->Iterations(9);
+
+}  // namespace

@@ -3,6 +3,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <system_error>
+
+#include "platform/native/files/atomic_file.hpp"
 
 namespace kn::export_destination {
 
@@ -51,15 +55,24 @@ bool placeFinishedFile(const fs::path& temporary, const fs::path& final, std::st
         if (problem) *problem = "“" + final.string() + "” is a folder or link and was left in place.";
         return false;
     }
-    fs::rename(temporary, final, error);
-    if (error) {
-        // Another file system: copy, then remove the temporary file.
-        error.clear();
-        fs::copy_file(temporary, final, fs::copy_options::overwrite_existing, error);
-        if (!error) fs::remove(temporary, error);
+    if (::rename(temporary.c_str(), final.c_str()) == 0) return true;
+    if (const int error = errno; error != EXDEV) {
+        if (problem) {
+            *problem = error == ENOSPC || error == EDQUOT ? FileError::ofWrite(error).what()
+                                                          : std::generic_category().message(error);
+        }
+        return false;
     }
-    if (error && problem) *problem = error.message();
-    return !error;
+    // Another file system: a complete copy beside the old file takes its place, so that a copy
+    // that fails (a full disk) leaves the old file as it was.
+    try {
+        files::copyFileAtomically(temporary, final);
+    } catch (const std::exception& failure) {
+        if (problem) *problem = failure.what();
+        return false;
+    }
+    fs::remove(temporary, error);
+    return true;
 }
 
 namespace {
@@ -72,14 +85,13 @@ bool moveToNewPath(const fs::path& from, const fs::path& to) {
         return true;
     }
     if (errno == EEXIST) return false;
-    // Another file system, or one without hard links: copy without replacing, then remove.
-    std::error_code error;
-    if (!fs::copy_file(from, to, fs::copy_options::none, error) || error) {
-        // A copy that failed part way leaves its own file behind (one that was there is refused
-        // before anything is written): remove it, so that the name is free again.
-        if (error && error != std::errc::file_exists) fs::remove(to, error);
+    // Another file system, or one without hard links: a complete copy, never replacing.
+    try {
+        if (!files::copyFileToNewPath(from, to)) return false;
+    } catch (const std::exception&) {
         return false;
     }
+    std::error_code error;
     fs::remove(from, error);
     return true;
 }

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/foundation/console.hpp"
+#include "platform/native/files/atomic_file.hpp"
 
 namespace kn {
 
@@ -31,11 +32,12 @@ void copyExportedFontsToDesktop(const std::vector<ExportResult>& results) {
 
 void copyExportedFont(const url::Url& source, const url::Url& folder) {
     const std::string name = source.filename().string();
-    std::error_code error;
-    // copy_file refuses an existing target, so an earlier copy is never overwritten.
-    fs::copy_file(source, folder / name, fs::copy_options::none, error);
-    if (error)
-        console::printLine("Failed to copy the exported font " + name + " for debugging purposes.\n\t" + error.message());
+    // An earlier copy is never overwritten, and a copy that fails part way leaves nothing.
+    try {
+        files::copyFileToNewPath(source, folder / name);
+    } catch (const std::exception& error) {
+        console::printLine("Failed to copy the exported font " + name + " for debugging purposes.\n\t" + error.what());
+    }
 }
 
 }  // namespace kn

@@ -5,6 +5,7 @@
 
 #include "app/projects/companion_folders.hpp"
 #include "platform/native/core/unicode.hpp"
+#include "platform/native/files/atomic_file.hpp"
 #include "platform/native/filesystem/file_services.hpp"
 #include "platform/native/tasks/cancellation.hpp"
 #include "platform/native/tasks/thread_pool.hpp"
@@ -169,11 +170,12 @@ url::Url CopyingFontCompiler::build(const FontcCompileRequest& request, std::sto
     std::error_code error;
     fs::create_directories(target->parent_path(), error);
     // Written beside the target and moved into place, as a compile replaces the binary in one step.
-    const fs::path partial = target->parent_path() / "font.ttf";
-    if (error || !fs::copy_file(font_, partial, fs::copy_options::overwrite_existing, error) || error)
-        throw FontcError::outputMissing(partial);
-    fs::rename(partial, *target, error);
     if (error) throw FontcError::outputMissing(*target);
+    try {
+        files::copyFileAtomically(font_, *target);
+    } catch (const std::exception&) {
+        throw FontcError::outputMissing(*target);
+    }
     return *target;
 }
 

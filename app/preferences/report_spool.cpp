@@ -146,6 +146,7 @@ bool ReportSpool::append(const std::string& line) noexcept {
                 }
                 if (added <= bounds_.maxBytes) {
                     const std::string text = line + '\n';
+                    const uint64_t before = fileSize(fd_);
                     appended = writeAll(fd_, text.data(), text.size());
                     if (appended) {
                         countedBytes_ += added;
@@ -153,6 +154,9 @@ bool ReportSpool::append(const std::string& line) noexcept {
                     } else {
                         savedErrno = errno;
                         countedBytes_ = UINT64_MAX;
+                        // A line cut short (a full disk) goes, so that the next one starts a line.
+                        if (::ftruncate(fd_, off_t(before)) != 0) {
+                        }
                     }
                 } else {
                     savedErrno = EFBIG;

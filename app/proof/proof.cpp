@@ -27,6 +27,8 @@ std::string documentErrorText(ProofDocumentError::Code code) {
         case ProofDocumentError::Code::savingTempFile: return "Saving the temporary proof file failed";
         case ProofDocumentError::Code::openingTempFile: return "Opening the temporary proof file failed";
         case ProofDocumentError::Code::deletingTempFile: return "Deleting the temporary proof file failed";
+        case ProofDocumentError::Code::tooLarge:
+            return "The file couldn\u2019t be opened because it is too large to be a proof (proofs are at most 64 MB).";
     }
     return {};
 }
@@ -180,9 +182,12 @@ Proof read(const std::filesystem::path& path) {
     std::string text;
     try {
         // Read through one descriptor checked again once open: what was swapped for a pipe since is refused.
-        text = files::readRegularFile(path, std::numeric_limits<uint64_t>::max());
+        // Refused by its size before a byte is read: a proof holds texts and settings, never
+        // gigabytes, and a huge file would only fill the memory.
+        text = files::readRegularFile(path, maximumFileBytes);
     } catch (const FileError& failure) {
         if (failure.code() == FileError::Code::notRegularFile) throw ProofDocumentError(ProofDocumentError::Code::corruptFile);
+        if (failure.code() == FileError::Code::tooLarge) throw ProofDocumentError(ProofDocumentError::Code::tooLarge);
         throw;
     }
     if (text.empty()) throw ProofDocumentError(ProofDocumentError::Code::corruptFile);

@@ -74,7 +74,7 @@ struct Proof {
 // failure text) and reading a proof file that is no proof (corruptFile).
 class ProofDocumentError : public Error, public WithoutOwnMessage {
 public:
-    enum class Code { encodingForTempFile, savingTempFile, openingTempFile, deletingTempFile, corruptFile };
+    enum class Code { encodingForTempFile, savingTempFile, openingTempFile, deletingTempFile, corruptFile, tooLarge };
     ProofDocumentError(Code code, const std::string& detail = {});
 };
 
@@ -82,8 +82,12 @@ namespace proof_document {
 
 // The encoder of proof files: sorted keys, indented, slashes not escaped.
 const JSONEncoder& fileEncoder();
+// The largest proof file that is read (64 MiB): larger files are refused (tooLarge) before they
+// are read.
+inline constexpr uint64_t maximumFileBytes = uint64_t{64} << 20;
 // Reads a proof file and normalises it (lengths in the proof's units, required attributes added);
-// a folder or an empty file is a corrupt file.
+// a folder or an empty file is a corrupt file, a file above maximumFileBytes too large. Safe on
+// any thread.
 Proof read(const std::filesystem::path& path);
 // The file's text; written atomically.
 std::string fileText(const Proof& proof);

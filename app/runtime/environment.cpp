@@ -29,6 +29,8 @@ struct Entry {
 struct Store {
     std::unordered_map<const QWidget*, std::vector<Entry>> values;
     std::unordered_map<const QWidget*, QPointer<QWidget>> logicalParents;
+    // The windows whose logical parent each widget was made (some may since have another one).
+    std::unordered_map<const QWidget*, std::vector<QPointer<QWidget>>> logicalChildren;
     std::unordered_map<const QWidget*, QMetaObject::Connection> cleanups;
 };
 
@@ -50,6 +52,7 @@ class Hub : public QObject {
 public:
     struct Listener {
         QPointer<QWidget> widget;
+        const QWidget* place;  // the widget, also once it is gone
         std::string name;
         std::shared_ptr<Relay> relay;
         QMetaObject::Connection widgetWatch;
@@ -65,48 +68,113 @@ public:
         dropUnheard();
         const auto named = byName_.find(name);
         if (named == byName_.end()) return;
-        // Listeners may add or remove listeners: work on a copy of the key's listeners (which also
-        // keeps each relay alive while it announces).
+        // The listeners that hear the change are those of widgets at or below `where`. With many
+        // windows open a key has listeners in all of them, while a value set in one window concerns
+        // only that window's widgets: walking the widgets below `where` finds them without looking
+        // at the other windows. Near the top of a large window whose key has few listeners, looking
+        // up from each listener is cheaper: the walk gives up after a few widgets per listener and
+        // the listeners are looked through instead.
+        std::vector<quint64> ids;
+        if (!listenersBelow(where, named->second, ids)) {
+            ids.clear();
+            for (const quint64 id : named->second.ids) {
+                const auto it = listeners_.find(id);
+                if (it == listeners_.end()) continue;
+                int depth = 0;
+                for (const QWidget* w = it->second->widget; w && depth < maxDepth;
+                     w = Environment::parentOf(w), ++depth) {
+                    ++examined_;
+                    if (w == where) {
+                        ids.push_back(id);
+                        break;
+                    }
+                }
+            }
+        }
+        // In the order the listeners were added. Listeners may add or remove listeners: work on a
+        // copy (which also keeps each relay alive while it announces).
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
         std::vector<std::shared_ptr<Listener>> current;
-        current.reserve(named->second.size());
-        for (const quint64 id : named->second) {
+        current.reserve(ids.size());
+        for (const quint64 id : ids) {
             if (auto it = listeners_.find(id); it != listeners_.end()) current.push_back(it->second);
         }
         for (const auto& listener : current) {
             if (!listener->widget || !listener->relay->isHeard()) continue;
-            int depth = 0;
-            for (const QWidget* w = listener->widget; w && depth < maxDepth; w = Environment::parentOf(w), ++depth) {
-                if (w == where) {
-                    listener->relay->notifyChanged();
-                    break;
-                }
-            }
+            listener->relay->notifyChanged();
         }
     }
 
     QMetaObject::Connection add(QWidget* widget, const char* name, QObject* context, std::function<void()> fn) {
         dropUnheard();
         const quint64 id = next_++;
-        auto listener = std::make_shared<Listener>(Listener{widget, name, std::make_shared<Relay>(), {}, {}});
+        auto listener = std::make_shared<Listener>(Listener{widget, widget, name, std::make_shared<Relay>(), {}, {}});
         auto connection = QObject::connect(listener->relay.get(), &Observable::changed, context, std::move(fn));
         listener->widgetWatch = QObject::connect(widget, &QObject::destroyed, this, [this, id] { remove(id); });
         if (context != widget) {
             listener->contextWatch = QObject::connect(context, &QObject::destroyed, this, [this, id] { remove(id); });
         }
-        byName_[listener->name].insert(id);
+        Named& named = byName_[listener->name];
+        named.ids.insert(id);
+        named.byWidget[widget].push_back(id);
         listeners_.emplace(id, std::move(listener));
         return connection;
     }
 
+    quint64 examined() const { return examined_; }
+
 private:
+    // The listeners of one key.
+    struct Named {
+        std::unordered_set<quint64> ids;
+        std::unordered_map<const QWidget*, std::vector<quint64>> byWidget;
+    };
+
+    // Adds the listeners of widgets at or below `where` (through parent widgets and logical parents,
+    // as parentOf goes up); false when that took more steps than looking up from every listener.
+    bool listenersBelow(const QWidget* where, const Named& named, std::vector<quint64>& ids) {
+        const size_t budget = 4 * named.ids.size() + 16;
+        size_t steps = 0;
+        const auto& children = store().logicalChildren;
+        std::vector<const QWidget*> pending{where};
+        while (!pending.empty()) {
+            const QWidget* w = pending.back();
+            pending.pop_back();
+            ++examined_;
+            if (++steps > budget) return false;  // also ends a cycle of logical parents
+            if (auto it = named.byWidget.find(w); it != named.byWidget.end()) {
+                ids.insert(ids.end(), it->second.begin(), it->second.end());
+            }
+            for (const QObject* child : w->children()) {
+                if (!child->isWidgetType()) continue;
+                const auto* widget = static_cast<const QWidget*>(child);
+                if (Environment::parentOf(widget) == w) pending.push_back(widget);
+            }
+            if (auto it = children.find(w); it != children.end()) {
+                for (const QPointer<QWidget>& window : it->second) {
+                    // A window parented to w is already among its children.
+                    if (window && window->parentWidget() != w && Environment::parentOf(window) == w) {
+                        pending.push_back(window);
+                    }
+                }
+            }
+        }
+        return true;
+    }
+
     void remove(quint64 id) {
         auto it = listeners_.find(id);
         if (it == listeners_.end()) return;
         QObject::disconnect(it->second->widgetWatch);
         QObject::disconnect(it->second->contextWatch);
         if (auto named = byName_.find(it->second->name); named != byName_.end()) {
-            named->second.erase(id);
-            if (named->second.empty()) byName_.erase(named);
+            named->second.ids.erase(id);
+            if (auto place = named->second.byWidget.find(it->second->place); place != named->second.byWidget.end()) {
+                std::erase(place->second, id);
+                if (place->second.empty()) named->second.byWidget.erase(place);
+            }
+            if (named->second.ids.empty()) byName_.erase(named);
         }
         listeners_.erase(it);
     }
@@ -125,10 +193,10 @@ private:
     }
 
     std::unordered_map<quint64, std::shared_ptr<Listener>> listeners_;
-    // The listeners of each key, by id.
-    std::unordered_map<std::string, std::unordered_set<quint64>> byName_;
+    std::unordered_map<std::string, Named> byName_;
     size_t sweepAt_ = 0;
     quint64 next_ = 0;
+    quint64 examined_ = 0;
 };
 
 void watchDestruction(QWidget* widget) {
@@ -139,6 +207,7 @@ void watchDestruction(QWidget* widget) {
         auto& t = store();
         t.values.erase(key);
         t.logicalParents.erase(key);
+        t.logicalChildren.erase(key);
         t.cleanups.erase(key);
     });
 }
@@ -197,8 +266,24 @@ QMetaObject::Connection Environment::onChangeAny(QWidget* widget, const char* na
 void Environment::setLogicalParent(QWidget* window, QWidget* anchor) {
     if (!window) return;
     watchDestruction(window);
-    store().logicalParents[window] = anchor;
+    auto& tables = store();
+    QPointer<QWidget>& parent = tables.logicalParents[window];
+    if (parent == anchor) return;
+    if (parent) {
+        if (auto it = tables.logicalChildren.find(parent.data()); it != tables.logicalChildren.end()) {
+            std::erase_if(it->second, [window](const QPointer<QWidget>& child) { return !child || child == window; });
+        }
+    }
+    parent = anchor;
+    if (anchor) {
+        watchDestruction(anchor);
+        auto& siblings = tables.logicalChildren[anchor];
+        std::erase_if(siblings, [](const QPointer<QWidget>& child) { return !child; });
+        siblings.push_back(window);
+    }
 }
+
+quint64 Environment::listenerStepCount() { return Hub::shared().examined(); }
 
 QWidget* Environment::parentOf(const QWidget* widget) {
     if (!widget) return nullptr;

@@ -60,6 +60,10 @@ public:
     // The widget's environment parent: the logical parent when set, else the parent widget.
     static QWidget* parentOf(const QWidget* widget);
 
+    // How many widgets the change announcements have looked at so far, looking for the listeners
+    // of a change (a measure of their work, for diagnostics).
+    static quint64 listenerStepCount();
+
     // The untyped store behind the templates.
     static void setAny(QWidget* widget, const char* name, std::any value);
     static void resetAny(QWidget* widget, const char* name);

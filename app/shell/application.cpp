@@ -149,6 +149,7 @@ void Application::installExportServices() {
 
 void Application::openFiles(const std::vector<std::filesystem::path>& files) {
     std::vector<url::Url> others;
+    std::vector<std::filesystem::path> proofs;
     for (const auto& file : files) {
         std::error_code error;
         if (!std::filesystem::exists(file, error)) {
@@ -156,11 +157,13 @@ void Application::openFiles(const std::vector<std::filesystem::path>& files) {
             continue;
         }
         if (isProofFile(file)) {
-            documents_->openDocument(file);
+            proofs.push_back(file);
         } else {
             others.push_back(file);
         }
     }
+    // Proofs are read off the main thread; their windows follow as each is read.
+    if (!proofs.empty()) documents_->openDocuments(proofs);
     if (!others.empty() && delegate_) delegate_->openURLs(others);
 }
 

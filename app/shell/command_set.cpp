@@ -277,7 +277,7 @@ void CommandSet::addWindowMenu(QMenuBar* bar) const {
     window->addSeparator();
     QAction* beforeStart = window->addSeparator();
     window->addAction(startWindow_);
-    fillWindowList(window, beforeStart);
+    // Listed when the menu opens: a window made among many others does not list them all at once.
     connect(window, &QMenu::aboutToShow, window, [this, window, beforeStart] { fillWindowList(window, beforeStart); });
 }
 

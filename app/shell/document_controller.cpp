@@ -24,6 +24,8 @@
 #include "app/shell/section_menu_commands.hpp"
 #include "app/shell/section_visibility_commands.hpp"
 #include "platform/native/settings/user_defaults.hpp"
+#include "platform/native/tasks/main_queue.hpp"
+#include "platform/native/tasks/thread_pool.hpp"
 
 namespace kn::shell {
 
@@ -71,6 +73,7 @@ DocumentController::DocumentController(QObject* parent) : QObject(parent), comma
 }
 
 DocumentController::~DocumentController() {
+    *life_ = nullptr;
     if (sharedController == this) {
         sharedController = nullptr;
         proof_document::setDocumentOpener(nullptr);
@@ -111,13 +114,65 @@ ProofDocument* DocumentController::openDocument(const std::filesystem::path& fil
         noteRecentDocument(absolute);
         return present(document);
     } catch (const std::exception& error) {
-        const auto problem = proof_document::readingProblem(error);
-        console::printLine("Could not open " + absolute.string() + ": " + problem.details);
-        failed("The document " + quoted(QString::fromStdString(absolute.filename().string())).toStdString() +
-                   " could not be opened.",
-               problem.explanation, QApplication::activeWindow());
+        failedToOpen(absolute, proof_document::readingProblem(error));
         return nullptr;
     }
+}
+
+void DocumentController::failedToOpen(const std::filesystem::path& file, const proof_document::ReadingProblem& problem) {
+    console::printLine("Could not open " + file.string() + ": " + problem.details);
+    failed("The document " + quoted(QString::fromStdString(file.filename().string())).toStdString() + " could not be opened.",
+           problem.explanation, QApplication::activeWindow());
+}
+
+void DocumentController::openDocuments(const std::vector<std::filesystem::path>& files) {
+    std::vector<std::filesystem::path> toRead;
+    for (const auto& file : files) {
+        const auto absolute = std::filesystem::absolute(file);
+        if (ProofDocument* open = documentWithFile(absolute)) {
+            noteRecentDocument(*open->fileURL());
+            present(open);
+        } else {
+            toRead.push_back(absolute);
+        }
+    }
+    if (toRead.empty()) return;
+    pendingOpens_ += toRead.size();
+    // One job reads the files in order and hands each proof to the main queue as soon as it is read;
+    // the controller is looked for there, on the main thread, through its life handle.
+    ThreadPool::shared().post([self = life_, files = std::move(toRead), &queue = mainQueue()] {
+        for (const auto& file : files) {
+            auto proof = std::make_shared<std::optional<Proof>>();
+            auto problem = std::make_shared<proof_document::ReadingProblem>();
+            try {
+                *proof = proof_document::read(file);
+            } catch (const std::exception& error) {
+                *problem = proof_document::readingProblem(error);
+            }
+            queue.post([self, file, proof, problem] {
+                if (*self) (*self)->presentRead(file, std::move(*proof), *problem);
+            });
+        }
+    });
+}
+
+void DocumentController::presentRead(const std::filesystem::path& file, std::optional<Proof> proof,
+                                     const proof_document::ReadingProblem& problem) {
+    if (pendingOpens_ > 0) --pendingOpens_;
+    // Opened meanwhile (another request for the same file): its window comes forward.
+    if (ProofDocument* open = documentWithFile(file)) {
+        noteRecentDocument(*open->fileURL());
+        present(open);
+        return;
+    }
+    if (!proof) {
+        failedToOpen(file, problem);
+        return;
+    }
+    auto* document = new ProofDocument(std::move(*proof), this);
+    document->setFileURL(file);
+    noteRecentDocument(file);
+    present(document);
 }
 
 ProofDocument* DocumentController::openCopy(const std::filesystem::path& file, const std::string& displayName) {
@@ -140,7 +195,9 @@ void DocumentController::openWithChooser(QWidget* parent) {
     QPointer<DocumentController> self(this);
     const auto chosen = runProofDialog(parent, tr("Open"), QFileDialog::AcceptOpen, QString(), QStringLiteral("openDialog"));
     if (!self || !chosen) return;
-    for (const QString& each : *chosen) openDocument(std::filesystem::path(each.toStdString()));
+    std::vector<std::filesystem::path> files;
+    for (const QString& each : *chosen) files.emplace_back(each.toStdString());
+    openDocuments(files);
 }
 
 ProofDocument* DocumentController::present(ProofDocument* document) {
@@ -327,11 +384,13 @@ void DocumentController::noteRecentDocument(const std::filesystem::path& file) {
     nlohmann::json list = nlohmann::json::array();
     for (const auto& each : files) list.push_back(each.string());
     UserDefaults::standard().set(recentDocumentsKey, list);
+    ++recentGeneration_;
     emit recentDocumentsChanged();
 }
 
 void DocumentController::clearRecentDocuments() {
     UserDefaults::standard().set(recentDocumentsKey, nlohmann::json::array());
+    ++recentGeneration_;
     emit recentDocumentsChanged();
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/proof/proof.hpp"
+#include "app/proof/proof_reading_problem.hpp"
 
 class QWidget;
 
@@ -49,8 +50,14 @@ public:
     ProofDocument* newDocument();
     ProofDocument* newDocument(Proof proof);
     // The proof file; a file already open brings its window forward. None (after an alert) when
-    // it cannot be read.
+    // it cannot be read. Reads the file on the calling thread.
     ProofDocument* openDocument(const std::filesystem::path& file);
+    // Opens the proof files as openDocument does, but reads them on the thread pool: each window
+    // is made on the main queue once its file is read, in the files' order, so that the windows
+    // stay responsive while large or many files are read.
+    void openDocuments(const std::vector<std::filesystem::path>& files);
+    // Files whose reading has been asked for and whose window is not yet made.
+    size_t pendingOpenCount() const { return pendingOpens_; }
     // An untitled, modified copy of the proof in the file, named `displayName` (a number is added
     // while that name is in use: "Untitled", "Untitled 2").
     ProofDocument* openCopy(const std::filesystem::path& file, const std::string& displayName);
@@ -90,6 +97,10 @@ public:
     std::vector<std::filesystem::path> recentDocuments() const;
     void noteRecentDocument(const std::filesystem::path& file);
     void clearRecentDocuments();
+    // Counts the changes of the recent documents: the windows' Open Recent menus are made from the
+    // one list when they open, and only when it changed since they were last made, so that opening
+    // many documents does not remake the menu of every window for each of them.
+    uint64_t recentDocumentsGeneration() const { return recentGeneration_; }
 
 signals:
     void documentsChanged();
@@ -104,6 +115,9 @@ private:
     };
 
     ProofDocument* present(ProofDocument* document);
+    // Makes the window of a file read off the main thread (or says why it could not be read).
+    void presentRead(const std::filesystem::path& file, std::optional<Proof> proof, const proof_document::ReadingProblem& problem);
+    void failedToOpen(const std::filesystem::path& file, const proof_document::ReadingProblem& problem);
     void discard(ProofDocument* document);
     QString untitledName(const QString& base) const;
     std::string askToSave(ProofDocument* document);
@@ -113,6 +127,11 @@ private:
     std::optional<std::string> standingAnswer_;
     CommandSet* commands_;
     ProofFontManagerSource proofFontManager_;
+    size_t pendingOpens_ = 0;
+    uint64_t recentGeneration_ = 0;
+    // This controller while it lives (read and cleared on the main thread only): what work off the
+    // main thread hands back finds it through this.
+    std::shared_ptr<DocumentController*> life_ = std::make_shared<DocumentController*>(this);
 };
 
 }  // namespace kn::shell

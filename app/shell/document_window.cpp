@@ -1,6 +1,7 @@
 #include "app/shell/document_window.hpp"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QMetaObject>
@@ -76,9 +77,16 @@ DocumentWindow::DocumentWindow(DocumentController& controller, ProofDocument& do
     connect(&document, &ProofDocument::modifiedChanged, this, &DocumentWindow::refreshTitle);
     connect(&document, &ProofDocument::displayNameChanged, this, &DocumentWindow::refreshTitle);
     connect(&document, &ProofDocument::displayNameChanged, this, &DocumentWindow::publishDocumentFileURL);
-    connect(&controller, &DocumentController::recentDocumentsChanged, this, &DocumentWindow::refreshRecentMenu);
-    // The menu commands also work while one of the window's popovers holds the keyboard.
-    qApp->installEventFilter(this);
+}
+
+// The menu commands also work while one of the window's popovers holds the keyboard: each popover
+// of the window (a child of it) is watched once it is made ready to show. Only the window's own
+// popovers are watched, never every event of the application, so that many open windows do not
+// each see every event.
+void DocumentWindow::childEvent(QChildEvent* event) {
+    QMainWindow::childEvent(event);
+    if (event->type() != QEvent::ChildPolished) return;
+    if (auto* popover = qobject_cast<ui::Popover*>(event->child())) popover->installEventFilter(this);
 }
 
 DocumentWindow::~DocumentWindow() {

@@ -95,6 +95,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void childEvent(QChildEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
@@ -116,6 +117,8 @@ private:
     void rememberState();
     void refreshTitle();
     void refreshRecentMenu();
+    // Remakes the Open Recent menu when the recent documents changed since it was made.
+    void refreshRecentMenuIfChanged();
 
     DocumentController& controller_;
     QPointer<ProofDocument> document_;
@@ -123,6 +126,7 @@ private:
     // Announces the proof's changes to the commands' bindings.
     ui::Observable proofChanges_;
     QMenu* recentMenu_ = nullptr;
+    uint64_t recentMenuGeneration_ = 0;
     QToolBar* toolbar_ = nullptr;
     PinWindowButton* pinButton_ = nullptr;
     ProofSettingsPopoverButton* proofSettingsButton_ = nullptr;

@@ -77,6 +77,7 @@ void DocumentWindow::buildMenus() {
     recentMenu_ = file->addMenu(tr("Open Recent"));
     recentMenu_->setObjectName(QStringLiteral("openRecentMenu"));
     refreshRecentMenu();
+    connect(recentMenu_, &QMenu::aboutToShow, this, &DocumentWindow::refreshRecentMenuIfChanged);
     file->addSeparator();
     connect(addCommand(file, QStringLiteral("closeDocument"), tr("Close"), QKeySequence(QStringLiteral("Ctrl+W"))), &QAction::triggered, this,
             [this] { close(); });
@@ -134,8 +135,13 @@ void DocumentWindow::buildMenus() {
     commands.addHelpMenu(menuBar());
 }
 
+void DocumentWindow::refreshRecentMenuIfChanged() {
+    if (recentMenuGeneration_ != controller_.recentDocumentsGeneration()) refreshRecentMenu();
+}
+
 void DocumentWindow::refreshRecentMenu() {
     if (!recentMenu_) return;
+    recentMenuGeneration_ = controller_.recentDocumentsGeneration();
     recentMenu_->clear();
     const auto recents = controller_.recentDocuments();
     int index = 0;
@@ -143,7 +149,7 @@ void DocumentWindow::refreshRecentMenu() {
         QAction* action = recentMenu_->addAction(ui::literalMnemonicText(QString::fromStdString(file.filename().string())));
         action->setObjectName(QStringLiteral("openRecent%1").arg(index++));
         action->setToolTip(QString::fromStdString(file.string()));
-        connect(action, &QAction::triggered, this, [this, file] { controller_.openDocument(file); });
+        connect(action, &QAction::triggered, this, [this, file] { controller_.openDocuments({file}); });
     }
     if (!recents.empty()) recentMenu_->addSeparator();
     QAction* clear = recentMenu_->addAction(tr("Clear Menu"));

@@ -289,10 +289,14 @@ class DavuvirOzizUzeduz:
         fontTools must read (see `fontbytes`) and for any failure, which fontTools then reports."""
         before = dict(vars(self))
         try:
-            with fontbytes.FontBytes(self._validatedPath) as font:
-                if "feat" in font or "CFF " in font or "CFF2" in font:
-                    raise fontbytes.NotReadable("AAT features or PostScript outlines")
-                self._readFacts(font, styleInfo, isProjectSource, charactersUsed, allGlyphsUsed)
+            # fontTools' messages from a glyph set it opened are printed only if the reading holds:
+            # else fontTools reads the whole font and prints them itself.
+            with fontbytes.heldFontToolsMessages() as messages:
+                with fontbytes.FontBytes(self._validatedPath) as font:
+                    if "feat" in font or "CFF " in font or "CFF2" in font:
+                        raise fontbytes.NotReadable("AAT features or PostScript outlines")
+                    self._readFacts(font, styleInfo, isProjectSource, charactersUsed, allGlyphsUsed)
+                messages.release()
             return True
         except Exception:
             vars(self).clear()

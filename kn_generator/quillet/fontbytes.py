@@ -15,6 +15,7 @@ import sys
 
 __all__ = [
     "FontBytes",
+    "heldFontToolsMessages",
     "NotReadable",
     "STANDARD_GLYPH_NAMES",
     "decodeName",
@@ -440,6 +441,7 @@ class _CmapSubtable:
             glyphIDs = _shorts(glyphData)
             return self._namedMap(range(firstCode, firstCode + len(glyphIDs)), glyphIDs)
         if self.format == 14:
+            _checkVariationSequences(data)
             return {}
         raise NotReadable("a cmap subtable of format %d" % self.format)
 
@@ -492,6 +494,32 @@ class _CmapSubtable:
                 else:
                     glyphIDs.extend(indices)
         return self._namedMap(codes, glyphIDs)
+
+
+def _checkVariationSequences(data):
+    """A format 14 subtable maps no code point (fontTools' `cmap` of it is empty), but fontTools
+    reads its records when the map is asked for: NotReadable for one whose records it could not
+    read (a table offset past the subtable, a count of values beyond it), or that it would read
+    from a place this reader does not (an offset inside the header)."""
+    if len(data) < 10:
+        raise NotReadable("a format 14 cmap subtable too short for its header")
+    (recordCount,) = struct.unpack(">L", data[6:10])
+    records = data[10:]
+    size = len(records)
+    if 11 * recordCount > size:
+        raise NotReadable("format 14 cmap records past the end of the subtable")
+    for index in range(recordCount):
+        _defaultOffset, _nonDefaultOffset = struct.unpack_from(">LL", records, 11 * index + 3)
+        for offset, recordSize in ((_defaultOffset, 4), (_nonDefaultOffset, 5)):
+            if not offset:
+                continue
+            # Offsets count from the subtable's start, fontTools reads them past its header.
+            start = offset - 10
+            if start < 0 or start + 4 > size:
+                raise NotReadable("a format 14 cmap table outside the subtable")
+            (count,) = struct.unpack_from(">L", records, start)
+            if start + 4 + recordSize * count > size:
+                raise NotReadable("format 14 cmap values past the end of the subtable")
 
 
 class _CmapTable:
@@ -632,6 +660,60 @@ _TABLE_READERS = {
 }
 
 
+_holds = []
+
+
+class heldFontToolsMessages:
+    """While open, what fontTools logs (from the glyph set a `FontBytes` opens) is kept instead of
+    printed; `release()` prints it. A reading from the bytes that ends up handed to fontTools drops
+    what it kept, so that fontTools' messages are printed once, by the reading that counts."""
+
+    def __init__(self):
+        self.records = []
+        self._logger = None
+
+    def __enter__(self):
+        _holds.append(self)
+        if "fontTools" in sys.modules:
+            self._hold()
+        return self
+
+    def __exit__(self, *exception):
+        _holds.remove(self)
+        self._let_go()
+
+    def _hold(self):
+        if self._logger is not None:
+            return
+        import logging
+
+        holder = self
+
+        class _Keeper(logging.Handler):
+            def emit(self, record):
+                holder.records.append(record)
+
+        self._logger = logging.getLogger("fontTools")
+        self._handler = _Keeper()
+        self._propagate = self._logger.propagate
+        self._logger.addHandler(self._handler)
+        self._logger.propagate = False
+
+    def _let_go(self):
+        if self._logger is not None:
+            self._logger.removeHandler(self._handler)
+            self._logger.propagate = self._propagate
+            self._logger = None
+
+    def release(self):
+        self._let_go()
+        records, self.records = self.records, []
+        for record in records:
+            import logging
+
+            logging.getLogger(record.name).handle(record)
+
+
 class FontBytes:
     """One font of a TrueType or OpenType file (the first of a collection), read from its bytes.
     Offers what fontTools' TTFont offers for the engine's font facts: `in`, `getTableData`, the
@@ -663,7 +745,12 @@ class FontBytes:
         size = os.fstat(self._file.fileno()).st_size
         offset = 0
         if self._readAt(0, 4) == b"ttcf":
-            (fontCount,) = struct.unpack(">L", self._readAt(8, 4))
+            version, fontCount = struct.unpack(">LL", self._readAt(4, 8))
+            # fontTools refuses other versions, and reads the offsets of every font of the list.
+            if version not in (0x00010000, 0x00020000):
+                raise NotReadable("a collection of TTC version %08x" % version)
+            if 12 + 4 * fontCount > size:
+                raise NotReadable("a collection whose list of fonts runs past the end of the file")
             if not 0 <= fontNumber < fontCount:
                 raise NotReadable("no font %d in the collection" % fontNumber)
             (offset,) = struct.unpack(">L", self._readAt(12 + 4 * fontNumber, 4))
@@ -732,6 +819,8 @@ class FontBytes:
         if self._fontToolsFont is None:
             from fontTools.ttLib import TTFont
 
+            for hold in _holds:
+                hold._hold()
             font = TTFont(self.path, fontNumber=self._fontNumber, lazy=True)
             font.setGlyphOrder(self.getGlyphOrder())
             self._fontToolsFont = font

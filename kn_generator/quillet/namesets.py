@@ -79,6 +79,9 @@ class OutlineBounds:
         # to it.
         if locations[-1] > len(data) or not all(map(operator.le, locations, itertools.islice(locations, 1, None))):
             return
+        # Bytes past the last glyph make fontTools warn ("too much 'glyf' table data").
+        if len(data) - locations[-1] >= 4:
+            return
         self._glyphIDs = glyphIDs if glyphIDs is not None else fontbytes.glyphIndices(glyphOrder)
         self._metrics = metrics if metrics is not None else horizontalMetrics(font, self._glyphIDs)
         self._locations = locations
@@ -112,8 +115,12 @@ class OutlineBounds:
                     offset = self._metrics[glyphName][1] - xMin
                     if offset:
                         box = (box[0] + offset, box[1], box[2] + offset, box[3])
-            elif contourCount < 0:
+            elif contourCount == -1:
                 box = self._compositeBox(data, depth)
+            else:
+                # fontTools reads only -1 as a composite; another negative count it reads as
+                # contours from the wrong bytes, or refuses.
+                raise _Unusual()
         self._boxes[glyphName] = box
         return box
 

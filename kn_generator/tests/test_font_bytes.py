@@ -165,7 +165,124 @@ def _cff(path):
     return str(path)
 
 
-MADE = {"components": _components, "cmaps": _cmaps, "postFormat3": _postFormat3, "macJapaneseName": _macJapaneseName, "cff": _cff}
+def _tableRecord(data, tag, start=0):
+    """(offset of the directory record, table offset, length) of the table in the font at `start`."""
+    (count,) = struct.unpack(">H", data[start + 4:start + 6])
+    for index in range(count):
+        record = start + 12 + 16 * index
+        if data[record:record + 4] == tag:
+            offset, length = struct.unpack(">LL", data[record + 8:record + 16])
+            return record, offset, length
+    raise KeyError(tag)
+
+
+def _damaged(edit, components=None):
+    """A built font whose bytes `edit(data)` damages in place, as the damaged fonts of a mutation
+    campaign that only fontTools reads as it reads them."""
+    def build(path):
+        source = enginefonts.buildFont(path, components=components)
+        data = bytearray(open(source, "rb").read())
+        edit(data)
+        with open(path, "wb") as handle:
+            handle.write(data)
+        return str(path)
+
+    return build
+
+
+def _variationSequencesPastEnd(path):
+    # A format 14 subtable whose default variation sequence table lies past its end.
+    _cmaps(path)
+    data = bytearray(open(path, "rb").read())
+    _, cmap, _ = _tableRecord(data, b"cmap")
+    (count,) = struct.unpack(">H", data[cmap + 2:cmap + 4])
+    for index in range(count):
+        platformID, encodingID, offset = struct.unpack(">HHL", data[cmap + 4 + 8 * index:cmap + 12 + 8 * index])
+        if (platformID, encodingID) == (0, 5):
+            struct.pack_into(">L", data, cmap + offset + 10 + 3, 0x100)
+    with open(path, "wb") as handle:
+        handle.write(data)
+    return str(path)
+
+
+def _contourCount(value):
+    # "A" (glyph 2) gets another count of contours: -2 is no composite for fontTools, which reads it
+    # as contours from the wrong bytes, where its bytes read as a composite of .notdef.
+    def edit(data):
+        _, glyf, _ = _tableRecord(data, b"glyf")
+        _, loca, locaLength = _tableRecord(data, b"loca")
+        _, head, _ = _tableRecord(data, b"head")
+        (longOffsets,) = struct.unpack(">h", data[head + 50:head + 52])
+        form, size, scale = (">L", 4, 1) if longOffsets else (">H", 2, 2)
+        start = struct.unpack_from(form, data, loca + size * 2)[0] * scale
+        struct.pack_into(">h", data, glyf + start, value)
+
+    return edit
+
+
+def _glyfExcess(data):
+    # The glyf table claims bytes past its last glyph (fontTools warns of them).
+    record, _, length = _tableRecord(data, b"glyf")
+    struct.pack_into(">L", data, record + 12, length + 8)
+
+
+def _warnedGlyphAndJapaneseName(path):
+    # The last glyph holds bytes past its points (fontTools warns while the glyph set measures it),
+    # and a name only fontTools decodes ends the reading from the bytes after that warning.
+    source = enginefonts.buildFont(path, components={})
+    with TTFont(source) as font:
+        font["name"].setName("\u30c6\u30b9\u30c8", 16, 1, 1, 11)
+        font.save(path)
+    data = bytearray(open(path, "rb").read())
+    glyfRecord, _, glyfLength = _tableRecord(data, b"glyf")
+    _, loca, locaLength = _tableRecord(data, b"loca")
+    _, head, _ = _tableRecord(data, b"head")
+    (longOffsets,) = struct.unpack(">h", data[head + 50:head + 52])
+    form, size, scale = (">L", 4, 1) if longOffsets else (">H", 2, 2)
+    last = loca + locaLength - size
+    struct.pack_into(form, data, last, struct.unpack_from(form, data, last)[0] + 8 // scale)
+    struct.pack_into(">L", data, glyfRecord + 12, glyfLength + 8)
+    data += b"\0" * 8
+    with open(path, "wb") as handle:
+        handle.write(data)
+    return str(path)
+
+
+def _collection(edit):
+    def build(path):
+        from fontTools.ttLib import TTCollection
+
+        collection = TTCollection()
+        for style in ("Regular", "Bold"):
+            collection.fonts.append(TTFont(enginefonts.buildFont(str(path) + "." + style + ".ttf", style=style)))
+        collection.save(str(path))
+        data = bytearray(open(path, "rb").read())
+        edit(data)
+        with open(path, "wb") as handle:
+            handle.write(data)
+        return str(path)
+
+    return build
+
+
+def _packed(at, value):
+    def edit(data):
+        struct.pack_into(">L", data, at, value)
+
+    return edit
+
+
+MADE = {"components": _components, "cmaps": _cmaps, "postFormat3": _postFormat3, "macJapaneseName": _macJapaneseName, "cff": _cff,
+        # Damaged fonts that fontTools alone decides about.
+        "variationSequencesPastEnd": _variationSequencesPastEnd,
+        "contourCountMinus2": _damaged(_contourCount(-2)), "contourCountMinus7": _damaged(_contourCount(-7)),
+        "glyfExcess": _damaged(_glyfExcess), "warnedGlyphAndJapaneseName": _warnedGlyphAndJapaneseName,
+        "collection": _collection(lambda data: None),
+        "collectionVersion": _collection(_packed(4, 0xFFFFFFFF)), "collectionVersion3": _collection(_packed(4, 0x00030000)),
+        # A list of fonts that runs past the end of the file (fontTools reads it whole; 0xFFFFFFFF
+        # fonts would have it ask for 16 GB), and one longer than the fonts it holds.
+        "collectionCount": _collection(lambda data: struct.pack_into(">L", data, 8, len(data) // 4)),
+        "collectionCount3": _collection(_packed(8, 3))}
 
 
 @pytest.fixture(scope="module")
@@ -189,6 +306,8 @@ def _read(path, monkeypatch, fromBytes):
                 raise fontbytes.NotReadable("read by fontTools here")
 
             patch.setattr(fontbytes, "FontBytes", refuse)
+            # Outlines too are measured by fontTools' glyph set alone, what the bytes must give.
+            patch.setattr(namesets.OutlineBounds, "_prepareGlyf", lambda self, glyphIDs, metrics: None)
         printed = io.StringIO()
         with contextlib.redirect_stdout(printed), contextlib.redirect_stderr(printed):
             facts = charsets.DavuvirOzizUzeduz(path, proofFont={"allGlyphsUsed": True, "axisValues": "wght 700"})

@@ -2,7 +2,6 @@
 // from opened files, a section's glyph lines, the fonts, the label texts and the export plan.
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "tools/knprobe/content_lines_report.hpp"
 #include "tools/knprobe/knprobe.hpp"
 #include "tools/knprobe/probe_projects.hpp"
+#include "platform/native/files/file_io.hpp"
 
 namespace kn::probe {
 
@@ -271,9 +271,11 @@ int proofEngineJSON(const std::vector<std::string>& raw) {
     const auto supplementalPath = folder / "supplemental.json";
     const auto& written = std::get<proof_engine_json::EngineTexts>(texts);
     for (const auto& [path, text] : {std::pair{proofPath, &written.proof}, std::pair{supplementalPath, &written.supplemental}}) {
-        std::ofstream file(path, std::ios::binary);
-        file << *text;
-        if (!file.flush()) throw ProbeError("cannot write " + path.string());
+        try {
+            files::writeFileAtomically(path, *text);
+        } catch (const std::exception& error) {
+            throw ProbeError("cannot write " + path.string() + ": " + error.what());
+        }
     }
     printJson({{"proof", proofPath.string()}, {"supplemental", supplementalPath.string()}});
     return 0;

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/native/files/file_error.hpp"
 #include "platform/native/fonts/font.hpp"
 #include "platform/native/fonts/font_file.hpp"
 #include "platform/native/graphics/glyph_run.hpp"
@@ -210,6 +211,9 @@ int drawSampleCommand(const std::vector<std::string>& args) {
             throw ProbeError("the output must end in .pdf or .png: " + out);
         }
     } catch (const GraphicsError& error) {
+        throw ProbeError(std::string(error.what()) + " " + out);
+    } catch (const FileError& error) {
+        // The file's failure (a full disk).
         throw ProbeError(std::string(error.what()) + " " + out);
     }
     printJson(Json{{"path", out}, {"format", format}, {"size", Json::array({samplePageSize.width, samplePageSize.height})}});

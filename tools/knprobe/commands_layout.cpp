@@ -9,6 +9,7 @@
 #include "app/layout/page_renderer.hpp"
 #include "app/layout/render_job.hpp"
 #include "app/layout/typesetting_engine.hpp"
+#include "platform/native/files/file_error.hpp"
 #include "platform/native/graphics/graphics_error.hpp"
 #include "platform/native/graphics/pdf_document.hpp"
 #include "platform/native/graphics/raster_surface.hpp"
@@ -41,6 +42,9 @@ void drawPages(const std::vector<LayoutPage>& pages, const TextLayoutConfig& con
             throw ProbeError("the output must end in .pdf or .png: " + out);
         }
     } catch (const GraphicsError& error) {
+        throw ProbeError(std::string(error.what()) + " " + out);
+    } catch (const FileError& error) {
+        // The file's failure (a full disk).
         throw ProbeError(std::string(error.what()) + " " + out);
     }
 }

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <limits>
 
+#include "platform/native/files/file_error.hpp"
 #include "platform/native/fonts/font.hpp"
 #include "platform/native/fonts/font_file.hpp"
 #include "platform/native/graphics/canvas.hpp"
@@ -177,6 +178,9 @@ int drawTextCommand(const std::vector<std::string>& args) {
             throw ProbeError("the output must end in .pdf or .png: " + out);
         }
     } catch (const GraphicsError& error) {
+        throw ProbeError(std::string(error.what()) + " " + out);
+    } catch (const FileError& error) {
+        // The file's failure (a full disk).
         throw ProbeError(std::string(error.what()) + " " + out);
     }
     Json result = describe(*request.layout);

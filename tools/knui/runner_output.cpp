@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <fstream>
+#include "platform/native/files/file_io.hpp"
 
 #include "platform/native/core/json_text.hpp"
 
@@ -14,9 +14,11 @@ namespace {
 void writeFile(const Step& step, const std::string& path, const std::string& contents) {
     const QFileInfo info(QString::fromStdString(path));
     QDir().mkpath(info.absolutePath());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << contents;
-    if (!out) throw ScriptError(step.number, step.kind, "cannot write " + path);
+    try {
+        files::writeFileAtomically(path, contents);
+    } catch (const std::exception& error) {
+        throw ScriptError(step.number, step.kind, "cannot write " + path + ": " + error.what());
+    }
 }
 
 }  // namespace

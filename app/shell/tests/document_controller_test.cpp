@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 
 #include <deque>
 #include <filesystem>
@@ -16,6 +19,8 @@
 #include "app/projects/font_project_manager.hpp"
 #include "app/runtime/alerts.hpp"
 #include "app/runtime/edit_history.hpp"
+#include "app/runtime/environment.hpp"
+#include "app/runtime/popover.hpp"
 #include "app/runtime/qt_main_queue.hpp"
 #include "app/shell/application.hpp"
 #include "app/shell/document_controller.hpp"
@@ -221,9 +226,85 @@ TEST(DocumentController, RecentDocumentsAreNewestFirstAndAtMostTen) {
     ASSERT_NE(recentMenu, nullptr);
     EXPECT_EQ(recentMenu->actions().front()->text(), "P0.knproof");
     EXPECT_EQ(recentMenu->actions().size(), 12);  // ten files, a separator, "Clear Menu"
+    // Other documents opening leave the menu alone until it opens; it then shows the list as it is.
+    QAction* first = recentMenu->actions().front();
+    controller.openDocument(files[1]);
+    EXPECT_EQ(recentMenu->actions().front(), first);
+    emit recentMenu->aboutToShow();
+    EXPECT_EQ(recentMenu->actions().front()->text(), "P1.knproof");
     controller.clearRecentDocuments();
     EXPECT_TRUE(controller.recentDocuments().empty());
+    emit recentMenu->aboutToShow();
     EXPECT_EQ(recentMenu->actions().size(), 1);
+}
+
+TEST(DocumentController, OpensFilesOffTheMainThreadInTheirOrderAndRefusesHugeOnesUnread) {
+    DocumentsHome home;
+    DocumentController controller;
+    const fs::path first = home.proofFile("First");
+    const fs::path second = home.proofFile("Second");
+    const fs::path huge = home.home / "Huge.knproof";
+    test::writeFile(huge, "");
+    fs::resize_file(huge, uintmax_t{3} << 30);  // sparse: refused by its size, never read
+    const fs::path third = home.proofFile("Third");
+
+    controller.openDocuments({first, second, huge, third, home.home / "." / "First.knproof"});
+    EXPECT_TRUE(controller.documents().empty()) << "nothing is read on the calling thread";
+    untilOpened(controller, home.queue);
+    std::vector<std::optional<fs::path>> opened;
+    for (ProofDocument* document : controller.documents()) opened.push_back(document->fileURL());
+    EXPECT_EQ(opened, (std::vector<std::optional<fs::path>>{first, second, third}));
+    ASSERT_EQ(home.alerts.size(), 1u);
+    EXPECT_EQ(home.alerts[0].message, "The document \u201CHuge.knproof\u201D could not be opened.");
+    EXPECT_EQ(home.alerts[0].informativeText,
+              "The file couldn\u2019t be opened because it is too large to be a proof (proofs are at most 64 MB).");
+    EXPECT_EQ(controller.recentDocuments().front(), first);
+
+    // An open file comes forward at once.
+    controller.openDocuments({second});
+    EXPECT_EQ(controller.pendingOpenCount(), 0u);
+    EXPECT_EQ(controller.documents().size(), 3u);
+    controller.closeAllWithoutQuestions();
+}
+
+TEST(DocumentWindow, MenuShortcutsReachTheWindowFromItsPopoverOnly) {
+    DocumentsHome home;
+    DocumentController controller;
+    DocumentWindow* window = controller.windowOf(controller.openDocument(home.proofFile("Specimen")));
+    ASSERT_NE(window, nullptr);
+    QPointer<ui::Popover> popover = new ui::Popover(window->centralWidget(), new QWidget);
+    popover->present();
+    QKeyEvent newDocument(QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier);
+    QCoreApplication::sendEvent(popover, &newDocument);
+    EXPECT_EQ(controller.documents().size(), 2u);
+    // A popover of no proof window offers the window nothing.
+    QWidget elsewhere;
+    QPointer<ui::Popover> other = new ui::Popover(&elsewhere, new QWidget);
+    other->present();
+    QKeyEvent again(QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier);
+    QCoreApplication::sendEvent(other, &again);
+    EXPECT_EQ(controller.documents().size(), 2u);
+    popover->dismiss();
+    other->dismiss();
+    controller.closeAllWithoutQuestions();
+}
+
+TEST(DocumentController, ANewWindowsEnvironmentWorkDoesNotGrowWithTheOpenWindows) {
+    DocumentsHome home;
+    DocumentController controller;
+    // The environment work of making one more window, with `open` windows open already.
+    int made = 0;
+    auto stepsOfOneMore = [&](int open) {
+        while (made < open) controller.openDocument(home.proofFile("Proof " + std::to_string(made++)));
+        const quint64 before = ui::Environment::listenerStepCount();
+        controller.openDocument(home.proofFile("Proof " + std::to_string(made++)));
+        return ui::Environment::listenerStepCount() - before;
+    };
+    const quint64 few = stepsOfOneMore(3);
+    const quint64 many = stepsOfOneMore(24);
+    EXPECT_GT(few, 0u);
+    EXPECT_LE(many, few + few / 4) << "a window's values are announced to its own widgets only";
+    controller.closeAllWithoutQuestions();
 }
 
 TEST(DocumentController, FilesOfANewerMajorVersionOpenNoWindow) {
@@ -252,6 +333,7 @@ TEST(Application, FilesAtLaunchOpenProofsAndMakeOneProofOfTheRest) {
     Application application(parts.options(home));
 
     EXPECT_EQ(application.launch({proof, regular, bold, home.home / "missing.ttf"}), Application::Start::running);
+    untilOpened(application.documents(), home.queue);
     ASSERT_EQ(application.documents().documents().size(), 1u);
     EXPECT_EQ(application.documents().documents()[0]->fileURL(), proof);
     home.queue.advance(std::chrono::milliseconds(200));

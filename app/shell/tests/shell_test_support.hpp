@@ -17,6 +17,7 @@
 #include "app/runtime/alerts.hpp"
 #include "app/runtime/qt_main_queue.hpp"
 #include "app/shell/application.hpp"
+#include "app/shell/document_controller.hpp"
 #include "app/shell/proof_document.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "platform/native/tasks/main_queue.hpp"
@@ -119,6 +120,18 @@ struct TestApplicationParts {
         return options;
     }
 };
+
+// Runs the queue until the controller has made the window of every file it reads off the main
+// thread (at most 20 s, as a bound for a stuck test, not a measure).
+inline void untilOpened(DocumentController& controller, ui::QtMainQueue& queue) {
+    QElapsedTimer timer;
+    timer.start();
+    while (controller.pendingOpenCount() > 0 && timer.elapsed() < 20000) {
+        queue.runUntilIdle();
+        QCoreApplication::processEvents();
+        if (controller.pendingOpenCount() > 0) QThread::msleep(1);
+    }
+}
 
 inline void settle() {
     QCoreApplication::processEvents();

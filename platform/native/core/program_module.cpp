@@ -2,42 +2,61 @@
 
 #include <dlfcn.h>
 
-#include <filesystem>
 #include <string>
-#include <vector>
+#include <system_error>
 
 namespace kn::program_module {
 
-namespace {
+namespace fs = std::filesystem;
 
-std::vector<std::string> places(const char* fileName, const char* buildPath, const void* anchor) {
-    std::vector<std::string> candidates;
-    Dl_info info{};
-    if (dladdr(anchor, &info) && info.dli_fname && *info.dli_fname) {
-        std::error_code error;
-        const auto self = std::filesystem::canonical(info.dli_fname, error);
-        if (!error) {
-            const auto folder = self.parent_path();
-            candidates.push_back((folder.parent_path() / "lib" / "kerniva" / fileName).string());
-            candidates.push_back((folder.parent_path().parent_path() / fileName).string());
-        }
+std::optional<fs::path> libraryFolderFor(const fs::path& file) {
+    const fs::path folder = file.parent_path();
+    if (folder.filename() == "bin") return folder.parent_path() / "lib" / "kerniva";
+    if (folder.filename() == "kerniva" && folder.parent_path().filename() == "libexec")
+        return folder.parent_path().parent_path() / "lib" / "kerniva";
+    // PREFIX/lib/kerniva/python/drawBot
+    const fs::path python = folder.parent_path();
+    const fs::path library = python.parent_path();
+    if (folder.filename() == "drawBot" && python.filename() == "python" && library.filename() == "kerniva" &&
+        library.parent_path().filename() == "lib") {
+        return library;
     }
-    candidates.emplace_back(buildPath);
-    return candidates;
+    return std::nullopt;
 }
 
-}  // namespace
+std::optional<fs::path> place(const char* fileName, const void* anchor) {
+    Dl_info info{};
+    if (!dladdr(anchor, &info) || !info.dli_fname || !*info.dli_fname) return std::nullopt;
+    std::error_code error;
+    const auto self = fs::canonical(info.dli_fname, error);
+    if (error) return std::nullopt;
+    const auto folder = libraryFolderFor(self);
+    if (!folder) return std::nullopt;
+    return *folder / fileName;
+}
 
-void* open(const char* fileName, const char* buildPath, const void* anchor, const std::function<bool(void*)>& bind) {
-    for (const auto& candidate : places(fileName, buildPath, anchor)) {
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(candidate, error)) continue;
-        void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!module) continue;
-        if (bind(module)) return module;
-        dlclose(module);
+void* open(const char* fileName, const void* anchor, const std::function<bool(void*)>& bind, std::string* problem) {
+    const auto candidate = place(fileName, anchor);
+    auto fail = [&](const std::string& why) -> void* {
+        if (problem) *problem = why;
+        return nullptr;
+    };
+    if (!candidate) {
+        return fail(std::string("The module ") + fileName +
+                    " is missing: the program does not lie in an installation (its bin or lib/kerniva folder).");
     }
-    return nullptr;
+    std::error_code error;
+    if (!fs::is_regular_file(*candidate, error))
+        return fail(std::string("The module ") + fileName + " is missing: there is no " + candidate->string() + ".");
+    void* module = dlopen(candidate->c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        const char* why = dlerror();
+        return fail(std::string("The module ") + candidate->string() + " cannot be loaded" +
+                    (why ? std::string(": ") + why : std::string()) + ".");
+    }
+    if (bind(module)) return module;
+    dlclose(module);
+    return fail(std::string("The module ") + candidate->string() + " lacks functions the program needs.");
 }
 
 void* openSystemLibrary(const char* soname, const std::function<bool(void*)>& bind) {

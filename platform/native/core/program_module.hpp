@@ -1,17 +1,31 @@
 #pragma once
-// Modules of the programs loaded when first needed (the PDF and image readers): each lies in the
-// programs' library folder, lib/kerniva beside the bin folder of the programs, and two folders up
-// from the drawing library's Python core (lib/kerniva/python/drawBot); a build tree's programs also
-// find it where the build wrote it.
+// Modules of the programs loaded when first needed (the PDF and image readers). A module is looked
+// for in one place only: the library folder of the installation that holds the program or library
+// asking for it, PREFIX/lib/kerniva. The installation is known by where that file lies: a program
+// in PREFIX/bin or PREFIX/libexec/kerniva, the drawing library's Python core in
+// PREFIX/lib/kerniva/python/drawBot. A build tree has the same layout, so a build's programs load
+// the build's modules. Nothing outside the installation is tried: a copied program or one whose
+// installation lacks the module does not load a file of that name from elsewhere.
+#include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace kn::program_module {
 
-// Opens the first place of the module `fileName` that loads and whose functions `bind` finds (it
-// answers whether it found them all). The places are taken from the program or library that holds
-// `anchor`, then `buildPath`. The module stays loaded for the life of the process; nullptr when no
-// place has it.
-void* open(const char* fileName, const char* buildPath, const void* anchor, const std::function<bool(void*)>& bind);
+// The installation's library folder for the program or library at `file` (PREFIX/lib/kerniva),
+// none when the file lies in no folder of the layout above.
+std::optional<std::filesystem::path> libraryFolderFor(const std::filesystem::path& file);
+
+// The place where the module `fileName` belongs for the program or library that holds `anchor`;
+// none when that file lies outside an installation's layout.
+std::optional<std::filesystem::path> place(const char* fileName, const void* anchor);
+
+// Opens the module `fileName` from its place when it loads and `bind` finds its functions (it
+// answers whether it found them all). The module stays loaded for the life of the process. nullptr
+// when it cannot be loaded; `problem` then says which module is missing and where it was looked for.
+void* open(const char* fileName, const void* anchor, const std::function<bool(void*)>& bind,
+           std::string* problem = nullptr);
 
 // Opens the system's shared library `soname` (found as the dynamic loader finds libraries) when
 // `bind` finds its functions in it; it then stays loaded for the life of the process. nullptr when

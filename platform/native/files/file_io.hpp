@@ -25,11 +25,10 @@ std::string readRegularFileStart(const std::filesystem::path& path, size_t count
 // Whether the path names a regular file (links followed).
 bool isRegularFile(const std::filesystem::path& path);
 
-// Writes the bytes into a temporary file in the same folder, flushes it to disk and renames it
-// onto the path, so that readers see either the old file or the whole new one. A file that exists
-// keeps its permissions; a new one gets 0666 less the umask. The path's own name is replaced even
-// when it is a symbolic link. On failure the temporary file is removed, the old file is untouched
-// and FileError (writeFailed) is thrown.
+// Writes the bytes through an AtomicFile (atomic_file.hpp): into a temporary file in the same
+// folder, flushed to disk and renamed onto the path, so that readers see either the old file or
+// the whole new one. On failure the temporary file is removed, the old file is untouched and
+// FileError is thrown (diskFull for a full disk or quota, else writeFailed).
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace kn::files

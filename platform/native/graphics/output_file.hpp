@@ -1,38 +1,33 @@
 #pragma once
-// A file written in place of its destination: the bytes go to a temporary file in the same folder,
-// which replaces the destination only when commit() succeeds. Without commit the temporary file is
-// removed and the destination left as it was. A new file gets the permissions of any new file
-// (0666 less the umask); a file that is replaced keeps its own.
-#include <cstdio>
+// A file written in place of its destination through the files layer's AtomicFile: the bytes go to
+// a temporary file in the same folder, which replaces the destination only when commit() succeeds.
+// Without commit the temporary file is removed and the destination left as it was.
 #include <filesystem>
-#include <memory>
+#include <optional>
 
 #include <cairo.h>
+
+#include "platform/native/files/atomic_file.hpp"
 
 namespace kn::graphics_detail {
 
 class OutputFile {
 public:
-    // GraphicsError cannotCreateFile when the temporary file cannot be made.
-    explicit OutputFile(std::filesystem::path destination);
-    ~OutputFile();
-    OutputFile(const OutputFile&) = delete;
-    OutputFile& operator=(const OutputFile&) = delete;
+    // FileError when the temporary file cannot be made.
+    explicit OutputFile(std::filesystem::path destination) : file_(std::move(destination)) {}
 
-    bool write(const unsigned char* data, size_t length);
+    bool write(const unsigned char* data, size_t length) { return file_.write(data, length); }
     // A Cairo write function (for the *_stream calls) into the OutputFile given as the closure.
     static cairo_status_t cairoWrite(void* closure, const unsigned char* data, unsigned int length);
-    // Flushes, syncs and renames over the destination; GraphicsError cannotCreateFile on failure.
-    void commit();
-    void discard();
+    // Flushes, syncs and renames over the destination; FileError on failure (diskFull for a full
+    // disk), the destination then unchanged.
+    void commit() { file_.commit(); }
+    void discard() { file_.discard(); }
+    // The failure of the write that failed, if one did.
+    const std::optional<FileError>& failure() const { return file_.failure(); }
 
 private:
-    std::filesystem::path destination_;
-    std::filesystem::path temporary_;
-    static constexpr size_t kBufferBytes = size_t{1} << 16;
-    std::unique_ptr<char[]> buffer_;  // the file's buffer: outlives file_, which is closed first
-    std::FILE* file_ = nullptr;
-    bool failed_ = false;
+    files::AtomicFile file_;
 };
 
 }  // namespace kn::graphics_detail

@@ -66,7 +66,11 @@ PdfDocument::PdfDocument(const std::filesystem::path& path, PdfDocumentOptions o
     impl_->options = std::move(options);
     if (!validPageSize(impl_->options.emptyPageSize)) impl_->options.emptyPageSize = {612, 792};
     impl_->residentAtStart = residentBytes();
-    impl_->file = std::make_unique<graphics_detail::OutputFile>(path);
+    try {
+        impl_->file = std::make_unique<graphics_detail::OutputFile>(path);
+    } catch (const FileError&) {
+        throw GraphicsError(GraphicsErrorCode::cannotCreateFile);
+    }
     impl_->surface =
         cairo_pdf_surface_create_for_stream(graphics_detail::OutputFile::cairoWrite, impl_->file.get(),
                                             impl_->options.emptyPageSize.width, impl_->options.emptyPageSize.height);
@@ -136,7 +140,11 @@ void PdfDocument::close() {
     const cairo_status_t status = cairo_surface_status(impl_->surface);
     cairo_surface_destroy(impl_->surface);
     impl_->surface = nullptr;
-    if (status == CAIRO_STATUS_WRITE_ERROR) throw GraphicsError(GraphicsErrorCode::cannotCreateFile);
+    if (status == CAIRO_STATUS_WRITE_ERROR) {
+        // Said as the file's failure (a full disk, say); the destination is left as it was.
+        if (const auto& failure = impl_->file->failure()) throw *failure;
+        throw GraphicsError(GraphicsErrorCode::cannotCreateFile);
+    }
     if (status != CAIRO_STATUS_SUCCESS) throw GraphicsError(GraphicsErrorCode::drawingFailed);
     impl_->file->commit();
     impl_->file.reset();

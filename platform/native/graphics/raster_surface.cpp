@@ -1,6 +1,7 @@
 #include "platform/native/graphics/raster_surface.hpp"
 
 #include <cmath>
+#include <optional>
 
 #include <cairo.h>
 
@@ -82,9 +83,17 @@ Color RasterSurface::pixel(int x, int y) const {
 
 void RasterSurface::writePNG(const std::filesystem::path& path) const {
     cairo_surface_flush(surface_);
-    graphics_detail::OutputFile file(path);
-    if (cairo_surface_write_to_png_stream(surface_, graphics_detail::OutputFile::cairoWrite, &file) != CAIRO_STATUS_SUCCESS)
+    std::optional<graphics_detail::OutputFile> made;
+    try {
+        made.emplace(path);
+    } catch (const FileError&) {
         throw GraphicsError(GraphicsErrorCode::cannotCreateFile);
+    }
+    graphics_detail::OutputFile& file = *made;
+    if (cairo_surface_write_to_png_stream(surface_, graphics_detail::OutputFile::cairoWrite, &file) != CAIRO_STATUS_SUCCESS) {
+        if (const auto& failure = file.failure()) throw *failure;
+        throw GraphicsError(GraphicsErrorCode::cannotCreateFile);
+    }
     file.commit();
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -24,6 +25,8 @@ const char* messageFor(ImageErrorCode code) {
     case ImageErrorCode::unreadableFile: return "The image file could not be read.";
     case ImageErrorCode::unsupportedFormat: return "The image format is not supported.";
     case ImageErrorCode::invalidData: return "The image data is damaged.";
+    case ImageErrorCode::readerMissing:
+        return "Images cannot be read: the image module kn_images_qt.so is missing from the program's lib/kerniva folder.";
     }
     return "The image data is damaged.";
 }
@@ -48,14 +51,15 @@ const ImageReader* imageReader() {
     static ImageReader reader;
     static bool loaded = false;
     std::call_once(once, [] {
-        loaded = program_module::open("kn_images_qt.so", KN_IMAGE_READER_BUILD_PATH,
-                                      reinterpret_cast<const void*>(&imageReader), [](void* module) {
-                                          using program_module::symbol;
-                                          return symbol(module, "kn_image_decode", reader.decode) &&
-                                                 symbol(module, "kn_image_stored_size", reader.storedSize) &&
-                                                 symbol(module, "kn_image_formats", reader.formats) &&
-                                                 symbol(module, "kn_image_release", reader.release);
-                                      }) != nullptr;
+        std::string problem;
+        loaded = program_module::open("kn_images_qt.so", reinterpret_cast<const void*>(&imageReader), [](void* module) {
+            using program_module::symbol;
+            return symbol(module, "kn_image_decode", reader.decode) &&
+                   symbol(module, "kn_image_stored_size", reader.storedSize) &&
+                   symbol(module, "kn_image_formats", reader.formats) && symbol(module, "kn_image_release", reader.release);
+        }, &problem) != nullptr;
+        // Said once: every image the process meets fails the same way.
+        if (!loaded) std::fprintf(stderr, "%s\n", problem.c_str());
         if (loaded) std::atexit([] { imageProcessEnds = true; });
     });
     return loaded ? &reader : nullptr;
@@ -92,7 +96,7 @@ namespace {
 // The bytes decoded by the module, whole or fitted into a box (both sides above 0).
 std::shared_ptr<RasterImage::Impl> decodedImage(const std::vector<uint8_t>& bytes, int fitWidth, int fitHeight) {
     const ImageReader* reader = imageReader();
-    if (!reader) throw ImageError(ImageErrorCode::unsupportedFormat);
+    if (!reader) throw ImageError(ImageErrorCode::readerMissing);
     KnDecodedImage decoded{};
     int error = static_cast<int>(ImageErrorCode::invalidData);
     if (!reader->decode(bytes.data(), bytes.size(), fitWidth, fitHeight, &decoded, &error)) {

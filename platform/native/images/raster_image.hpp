@@ -20,6 +20,7 @@ enum class ImageErrorCode {
     unreadableFile,     // the file cannot be read
     unsupportedFormat,  // no reader knows the format
     invalidData,        // the reader failed on the data
+    readerMissing,      // the program's image module is missing or cannot be loaded
 };
 
 class ImageError : public Error {

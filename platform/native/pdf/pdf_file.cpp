@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -27,6 +28,8 @@ const char* messageFor(PdfErrorCode code) {
     case PdfErrorCode::invalidDocument: return "The file is not a readable PDF document.";
     case PdfErrorCode::lockedDocument: return "The PDF document is protected by a password.";
     case PdfErrorCode::fileTooLarge: return "The PDF file is larger than 2 GiB.";
+    case PdfErrorCode::readerMissing:
+        return "PDF files cannot be read: the PDF module kn_pdf_poppler.so is missing from the program's lib/kerniva folder.";
     }
     return "The file is not a readable PDF document.";
 }
@@ -45,15 +48,15 @@ const PdfReader* pdfReader() {
     static PdfReader reader;
     static bool loaded = false;
     std::call_once(once, [] {
-        loaded = program_module::open("kn_pdf_poppler.so", KN_PDF_READER_BUILD_PATH,
-                                      reinterpret_cast<const void*>(&pdfReader), [](void* module) {
-                                          using program_module::symbol;
-                                          return symbol(module, "kn_pdf_open", reader.open) &&
-                                                 symbol(module, "kn_pdf_page_count", reader.pageCount) &&
-                                                 symbol(module, "kn_pdf_page_facts", reader.pageFacts) &&
-                                                 symbol(module, "kn_pdf_render_page", reader.renderPage) &&
-                                                 symbol(module, "kn_pdf_close", reader.close);
-                                      }) != nullptr;
+        std::string problem;
+        loaded = program_module::open("kn_pdf_poppler.so", reinterpret_cast<const void*>(&pdfReader), [](void* module) {
+            using program_module::symbol;
+            return symbol(module, "kn_pdf_open", reader.open) && symbol(module, "kn_pdf_page_count", reader.pageCount) &&
+                   symbol(module, "kn_pdf_page_facts", reader.pageFacts) &&
+                   symbol(module, "kn_pdf_render_page", reader.renderPage) && symbol(module, "kn_pdf_close", reader.close);
+        }, &problem) != nullptr;
+        // Said once: every PDF the process meets fails the same way.
+        if (!loaded) std::fprintf(stderr, "%s\n", problem.c_str());
     });
     return loaded ? &reader : nullptr;
 }
@@ -132,7 +135,7 @@ std::shared_ptr<const PdfFile> PdfFile::fromData(std::vector<uint8_t> bytes) {
     if (bytes.size() > maximumFileSize) throw PdfError(PdfErrorCode::fileTooLarge);
     if (bytes.empty()) throw PdfError(PdfErrorCode::invalidDocument);
     const PdfReader* reader = pdfReader();
-    if (!reader) throw PdfError(PdfErrorCode::invalidDocument);
+    if (!reader) throw PdfError(PdfErrorCode::readerMissing);
     auto impl = std::make_unique<Impl>();
     impl->bytes = std::move(bytes);
     impl->reader = reader;

@@ -21,6 +21,7 @@ enum class PdfErrorCode {
     invalidDocument,   // the data is no PDF the library can open
     lockedDocument,    // the document needs a password
     fileTooLarge,      // the file is larger than PdfFile::maximumFileSize
+    readerMissing,     // the program's PDF module is missing or cannot be loaded
 };
 
 class PdfError : public Error {

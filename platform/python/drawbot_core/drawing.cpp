@@ -9,7 +9,7 @@
 #include <numbers>
 #include <system_error>
 
-#include "platform/native/graphics/output_file.hpp"
+#include "platform/native/files/atomic_file.hpp"
 #include "platform/native/graphics/pdf_document.hpp"
 #include "platform/native/pdf/pdf_file.hpp"
 #include "platform/python/drawbot_core/font_lookup.hpp"
@@ -261,12 +261,12 @@ void Drawing::saveImage(const std::filesystem::path& path) {
         savedFile_ = documentFile_;
         changedSinceSave_ = false;
     }
-    std::ifstream in(savedFile_, std::ios::binary);
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    graphics_detail::OutputFile out(path);
-    if (!in.good() && !in.eof()) throw DrawBotError("The drawing cannot be read back for saving.");
-    if (!out.write(bytes.data(), bytes.size())) throw DrawBotError("Cannot write '" + path.string() + "'.");
-    out.commit();
+    try {
+        files::copyFileAtomically(savedFile_, path);
+    } catch (const FileError& failure) {
+        if (failure.code() == FileError::Code::readFailed) throw DrawBotError("The drawing cannot be read back for saving.");
+        throw DrawBotError("Cannot write '" + path.string() + "': " + failure.what());
+    }
 }
 
 }  // namespace kn::drawbot
