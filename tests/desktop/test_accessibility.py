@@ -41,6 +41,9 @@ def document(session):
 
 def test_the_document_window(session, document):
     assert first(document, "list", "Sections") is not None
+    # The export folder button is read by its form label, the folder it shows as its description.
+    export_to = first(document, "push button", "Export To")
+    assert export_to is not None and export_to.get_description(), "the Export To button"
     assert_readable(document, "the document window")
 
 
@@ -68,6 +71,11 @@ def test_the_proof_settings(session, document):
     button = program.find(document, "check box", "Proof Settings")
     desktop.click(button)
     settings = program.popover("Proof Settings")
+    # Each control is read by what it is, not by its one word of text.
+    for role, name in [("push button", "Edit Header Content"), ("push button", "Edit Label Content"),
+                       ("push button", "Add to the end of the file name")]:
+        assert first(settings, role, name) is not None, f"a {role} {name!r} in the proof settings"
+    assert first(settings, "push button", "Edit") is None
     assert_readable(settings, "the proof settings")
     program.close(settings)
 
