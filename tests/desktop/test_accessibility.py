@@ -47,12 +47,22 @@ def test_the_document_window(session, document):
     assert_readable(document, "the document window")
 
 
+READ_AS = {"simple": [("text", "Font Size", "pt")], "glyphGrid": [("text", "Font Size", "pt")],
+           "columns": [("check box", "Columns Auto", "")]}
+
+
 @pytest.mark.parametrize("index", range(len(LAYOUTS)), ids=[layout for layout, _ in LAYOUTS])
 def test_the_section_editor_of_each_layout(session, document, index):
     desktop, program, proof = session
     editor = program.open_editor(document, index)
     # The editor and its design rows are under the popover.
     program.find(editor, "text", "Section Name")
+    # A number field's unit is its description; an Auto toggle is read with the quantity it sets.
+    for role, name, description in READ_AS.get(LAYOUTS[index][0], []):
+        control = first(editor, role, name)
+        assert control is not None, f"a {role} {name!r} in the {LAYOUTS[index][1]} editor"
+        assert control.get_description() == description, (name, control.get_description())
+    assert first(editor, "check box", "Auto") is None
     assert_readable(editor, f"the section editor of a {LAYOUTS[index][1]} section")
     program.close(editor)
 
