@@ -338,12 +338,18 @@ void PluvoFileButton::refreshIcon() {
     iconLoaded_ = true;
 }
 
+void PluvoFileButton::setAccessibleLabel(const QString& label) {
+    accessibleLabel_ = label;
+    refresh();
+}
+
 void PluvoFileButton::refresh() {
     if (!iconLoaded_) refreshIcon();
     const QString name = shownName();
     setProperty("text", name);
     face_->setText(name);
-    face_->setAccessibleName(name);
+    face_->setAccessibleName(accessibleLabel_.isEmpty() ? name : accessibleLabel_);
+    face_->setAccessibleDescription(accessibleLabel_.isEmpty() ? QString() : name);
     face_->setFixedHeight(int(std::lround(SystemUI::Height::control(controlSize()))));
     const bool missing = isFileMissing();
     if (missing) {

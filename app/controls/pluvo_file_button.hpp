@@ -100,6 +100,10 @@ public:
     // Looks at the link again (the file system is not watched): name, icon, missing notice.
     void refresh();
 
+    // The label of the form row the button stands in: a screen reader reads the button by it, the
+    // linked file's name as its description. Without one it is read by the file's name.
+    void setAccessibleLabel(const QString& label);
+
     QPushButton* face() const { return face_; }
     Notice* missingNotice() const { return notice_; }
     bool isDraggedOver() const { return isDraggedOver_; }
@@ -129,6 +133,7 @@ private:
     std::optional<QString> message_;
     bool boxStyle_ = false;
     bool showMissingFileNotice_ = false;
+    QString accessibleLabel_;
     bool allowDroppingFiles_ = false;
     std::function<void()> onCloseOfFilePicker_;
     MenuItems additionalMenuItems_;

@@ -95,7 +95,8 @@ void orderTabs(QWidget* addButton, const std::vector<QWidget*>& order) {
     QWidget* previous = addButton;
     for (QWidget* row : order) {
         for (QWidget* control : row->findChildren<QWidget*>()) {
-            if (!(control->focusPolicy() & Qt::TabFocus)) continue;
+            // A control of another window (a row's own popup) keeps that window's order.
+            if (!(control->focusPolicy() & Qt::TabFocus) || control->window() != addButton->window()) continue;
             QWidget::setTabOrder(previous, control);
             previous = control;
         }

@@ -23,6 +23,7 @@ void setDesignFieldTrailingText(ui::StepperTextField* field, const QString& text
     const QVariant shown = field->property("knTrailingText");
     if (shown.isValid() && shown.toString() == text) return;
     field->setProperty("knTrailingText", text);
+    field->setAccessibleDescription(text);
     field->setAccessories(field->look().leadingAccessory,
                           text.isEmpty() ? std::nullopt : std::optional(ui::textAccessory(text)));
 }
@@ -54,12 +55,16 @@ ui::ToggleElementRow* makeAutoQuantityElement(ui::Binding<int64_t> value, int64_
     options.style = ui::ToggleElementStyle::trailingCheckbox;
     options.alignment = Qt::AlignBaseline;
     options.spaceBetween = design_field::emSpace;
-    return ui::PluvoToggleElement::make<int64_t>(
+    const QString title = field.title;
+    auto* element = ui::PluvoToggleElement::make<int64_t>(
         std::move(value), 0, revealValue, std::move(options), std::move(toggle),
         [field](ui::Binding<int64_t> remembered, QWidget* editorParent) -> QWidget* {
             return makeDesignNumberField<int64_t>(std::move(remembered), field, editorParent);
         },
         parent);
+    // Read with the quantity it makes automatic ("Columns Auto"), as the row shows it.
+    element->toggle()->setAccessibleName(QObject::tr("%1 Auto").arg(title));
+    return element;
 }
 
 }  // namespace kn

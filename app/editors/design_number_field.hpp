@@ -119,6 +119,8 @@ ui::StepperTextField* makeDesignNumberField(ui::Binding<T> value, DesignNumberFi
     *widget = field;
     ui::FocusSessionKey::of(field);
     field->setAccessibleName(spec.title);
+    // The unit after the number is read as the field's description (its help stays the tooltip).
+    if (!spec.trailingText.isEmpty()) field->setAccessibleDescription(spec.trailingText);
     field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     field->setFixedWidth(spec.width);
     setDesignFieldTrailingText(field, spec.trailingText);

@@ -60,7 +60,10 @@ ExportFileNameSection::ExportFileNameSection(ui::Binding<ProofSettings> settings
     placementMenu_->setObjectName("placementMenu");
     placementMenu_->setToolTip(tr("Placement of dynamic info"));
     ui::refreshOn(placementMenu_, placements, [this, placements] {
-        placementMenu_->setLabel(QString::fromUtf8(rules::placementWord(placements.get())));
+        const QString word = QString::fromUtf8(rules::placementWord(placements.get()));
+        placementMenu_->setLabel(word);
+        // Read as the phrase it completes, not the one word it shows.
+        placementMenu_->setAccessibleName(tr("Add to the %1 of the file name").arg(word));
     });
     phrase->addWidget(placementMenu_);
     phrase->addWidget(new QLabel(tr("of the file name:"), this));

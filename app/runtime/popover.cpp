@@ -18,6 +18,8 @@ constexpr int arrowGap = 6;
 // The first control of a popover's content that the Tab key stops on; none when it has none.
 QWidget* firstControl(const QWidget* popover, QWidget* content) {
     if (!content) return nullptr;
+    // A content that names the control to focus (its focus proxy) starts there.
+    if (QWidget* proxy = content->focusProxy(); proxy && proxy->isEnabled() && proxy->isVisible()) return proxy;
     for (QWidget* widget = content->nextInFocusChain(); widget && widget != content;
          widget = widget->nextInFocusChain()) {
         if (widget->window() != popover) break;

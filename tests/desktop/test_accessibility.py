@@ -41,7 +41,14 @@ def document(session):
 
 def test_the_document_window(session, document):
     assert first(document, "list", "Sections") is not None
+    # The export folder button is read by its form label, the folder it shows as its description.
+    export_to = first(document, "push button", "Export To")
+    assert export_to is not None and export_to.get_description(), "the Export To button"
     assert_readable(document, "the document window")
+
+
+READ_AS = {"simple": [("text", "Font Size", "pt")], "glyphGrid": [("text", "Font Size", "pt")],
+           "columns": [("check box", "Columns Auto", "")]}
 
 
 @pytest.mark.parametrize("index", range(len(LAYOUTS)), ids=[layout for layout, _ in LAYOUTS])
@@ -50,6 +57,12 @@ def test_the_section_editor_of_each_layout(session, document, index):
     editor = program.open_editor(document, index)
     # The editor and its design rows are under the popover.
     program.find(editor, "text", "Section Name")
+    # A number field's unit is its description; an Auto toggle is read with the quantity it sets.
+    for role, name, description in READ_AS.get(LAYOUTS[index][0], []):
+        control = first(editor, role, name)
+        assert control is not None, f"a {role} {name!r} in the {LAYOUTS[index][1]} editor"
+        assert control.get_description() == description, (name, control.get_description())
+    assert first(editor, "check box", "Auto") is None
     assert_readable(editor, f"the section editor of a {LAYOUTS[index][1]} section")
     program.close(editor)
 
@@ -68,6 +81,11 @@ def test_the_proof_settings(session, document):
     button = program.find(document, "check box", "Proof Settings")
     desktop.click(button)
     settings = program.popover("Proof Settings")
+    # Each control is read by what it is, not by its one word of text.
+    for role, name in [("push button", "Edit Header Content"), ("push button", "Edit Label Content"),
+                       ("push button", "Add to the end of the file name")]:
+        assert first(settings, role, name) is not None, f"a {role} {name!r} in the proof settings"
+    assert first(settings, "push button", "Edit") is None
     assert_readable(settings, "the proof settings")
     program.close(settings)
 

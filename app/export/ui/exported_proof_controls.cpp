@@ -54,6 +54,7 @@ ExportedProofControls::ExportedProofControls(ui::Binding<std::optional<LinkedFil
     folderButton_ = new ui::PluvoFileButton(folderURL, {ContentType::folder()}, tr("Choose a Folder…"),
                                             tr("Choose a Different Folder…"), exportFolderMessage_, true, false, true);
     folderButton_->setObjectName(QStringLiteral("exportFolderButton"));
+    folderButton_->setAccessibleLabel(tr("Export To"));
     ui::Environment::set<ui::ControlSize>(folderButton_, ui::keys::controlSize, ui::ControlSize::large);
     ui::Environment::set<std::optional<double>>(folderButton_, ui::keys::idealFontSize, exportFolderNameFontSize);
     folderButton_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -58,7 +58,8 @@ EditorSummaryBox::EditorSummaryBox(const QString& name, const QString& popoverTi
     summary_->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     edit_ = new QPushButton(QStringLiteral("Edit"), row);
     edit_->setObjectName(name + QStringLiteral("EditButton"));
-    edit_->setAccessibleName(QStringLiteral("Edit"));
+    // Read by what it edits: a window can hold several of these boxes.
+    edit_->setAccessibleName(QStringLiteral("Edit ") + popoverTitle);
     layout->addWidget(summary_, 1);
     layout->addWidget(edit_, 0, Qt::AlignVCenter);
     // A narrow margin: the button reaches into the box's margin at its trailing edge, top and bottom.
