@@ -16,7 +16,11 @@ Every difference the engines are meant to have, with what intends it:
 - the labels' alignment: the application sets labels flush left, the proof engine in the section's
   alignment (natural alignment sets Latin labels flush left too);
 - the count of characters left out: the application's engine counts them with their repeats, while
-  the proof engine's result names each removed character once, so its notice counts each once."""
+  the proof engine's result names each removed character once, so its notice counts each once.
+
+Not intended, and marked as an expected failure until mended: the proof engine gives a style
+comparison's row no room for ink that rises above its line, so its labels meet tall marks
+(Devanagari) that the application's engine clears."""
 import json
 import pathlib
 
