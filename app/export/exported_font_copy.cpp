@@ -34,7 +34,10 @@ void copyExportedFont(const url::Url& source, const url::Url& folder) {
     const std::string name = source.filename().string();
     // An earlier copy is never overwritten, and a copy that fails part way leaves nothing.
     try {
-        files::copyFileToNewPath(source, folder / name);
+        if (!files::copyFileToNewPath(source, folder / name)) {
+            console::printLine("Failed to copy the exported font " + name + " for debugging purposes.\n\tThe folder " +
+                               folder.string() + " has a file of that name already.");
+        }
     } catch (const std::exception& error) {
         console::printLine("Failed to copy the exported font " + name + " for debugging purposes.\n\t" + error.what());
     }

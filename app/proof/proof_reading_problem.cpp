@@ -160,8 +160,11 @@ ReadingProblem readingProblem(const std::exception& error) {
     } else if (const auto* known = dynamic_cast<const Error*>(&error)) {
         if (dynamic_cast<const content::ContentStepError*>(&error)) {
             problem.explanation = "The content of a section is none that Kerniva reads (a text, a document or all glyphs).";
-        } else if (dynamic_cast<const ProofDocumentError*>(&error)) {
-            problem.explanation = "The file is empty or is not a proof.";
+        } else if (const auto* document = dynamic_cast<const ProofDocumentError*>(&error)) {
+            // A file refused unread for its size says so; any other is no proof.
+            problem.explanation = document->code() == static_cast<int64_t>(ProofDocumentError::Code::tooLarge)
+                                      ? std::string(known->what())
+                                      : "The file is empty or is not a proof.";
         } else if (dynamic_cast<const WithoutOwnMessage*>(&error)) {
             // Its text only names the error's type and number.
             problem.explanation = "The file could not be read as a proof.";

@@ -195,9 +195,12 @@ void DocumentController::openWithChooser(QWidget* parent) {
     QPointer<DocumentController> self(this);
     const auto chosen = runProofDialog(parent, tr("Open"), QFileDialog::AcceptOpen, QString(), QStringLiteral("openDialog"));
     if (!self || !chosen) return;
-    std::vector<std::filesystem::path> files;
-    for (const QString& each : *chosen) files.emplace_back(each.toStdString());
-    openDocuments(files);
+    // Chosen in the window at hand: read at once (a proof above the size limit is refused unread),
+    // so that its window comes while the chooser's window is still the one in front.
+    for (const QString& each : *chosen) {
+        openDocument(std::filesystem::path(each.toStdString()));
+        if (!self) return;
+    }
 }
 
 ProofDocument* DocumentController::present(ProofDocument* document) {

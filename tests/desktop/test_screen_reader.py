@@ -1,7 +1,7 @@
 """What a blind designer hears: GNOME's Orca runs on the suite's desktop while the program is driven
 with the keyboard, and the words Orca speaks (its debug file's "SPEECH OUTPUT:" lines) are read back:
 the font names in the font list, the section editor read as a dialog named by its header with its
-drop-down's label and role, and a failed export's notice. Every wait is on Orca's log.
+drop-down's label and role, and the notice of an export whose PDF was kept elsewhere. Every wait is on Orca's log.
 
 Only one Orca runs for a user on a machine, so every test that runs Orca is in this module (the
 suite gives each module one worker)."""
@@ -23,7 +23,7 @@ def reader(desktop, tmp_path_factory):
     user = User(tmp_path_factory.mktemp("listener"))
     fonts = font_files(user.home / "Fonts")
     proof = write_proof(user.documents / "Heard.knproof", fonts, [("simple", "Simple")])
-    # The proof's export folder is a file, not a folder: its export fails.
+    # The proof's export folder is a file, not a folder: its PDF cannot be placed there.
     not_a_folder = user.home / "Proofs"
     not_a_folder.write_text("a file, not a folder\n")
     stored = json.loads(proof.read_text())
@@ -90,15 +90,16 @@ def test_the_section_editor_says_label_value_and_role(reader):
 
 
 
-def test_a_failed_export_is_said(reader):
+def test_the_export_outcome_is_said(reader):
     desktop, program, orca, user = reader
     window = program.window("Heard", role="frame")
     program.rows(window)[0].grab_focus()
     focus_settles(program, lambda _, window: window.get_role_name() == "frame", "the focus in the proof")
     orca.mark()
     desktop.key("ctrl+e")
-    # The notice is said as it shows, with the words the window shows.
-    spoken = orca.wait_for("Export failed:", timeout=120)
-    notice = program.find(window, "notification", contains="Export failed:", timeout=30)
-    assert (notice.get_name() or "").startswith("Export failed:")
+    # The export folder is a file: the PDF is kept beside the proof, and the notice that says so
+    # is said as it shows, with the words the window shows.
+    spoken = orca.wait_for("Exported \u2014 saved as", timeout=120)
+    notice = program.find(window, "notification", contains="saved as", timeout=30)
+    assert (notice.get_name() or "").startswith("Exported \u2014 saved as")
     assert notice.get_name() in spoken, spoken

@@ -59,11 +59,12 @@ def test_an_export_into_a_full_disk_keeps_the_old_pdf_and_says_the_disk_is_full(
     (disk / "Font Proof.pdf").write_bytes(old)
 
     result = probe("export", proof, disk, "--engine", "app")
-    assert result.returncode != 0
+    # A PDF kept beside the proof counts as made: the export ends well and says why and where.
+    assert result.returncode == 0, result.stderr
     answer = json.loads(result.stdout)
     assert (disk / "Font Proof.pdf").read_bytes() == old
     assert os.listdir(disk) == ["Font Proof.pdf"], "no partial file stays"
-    assert any("The disk is full" in failure for failure in answer["failures"]), answer["failures"]
+    assert any("The disk is full" in line for line in answer["notice"]["details"]), answer["notice"]
     # The new PDF is kept beside the proof instead, whole.
     kept = answer["keptElsewhere"]
     assert kept == [str(tmp_path / "Font Proof.pdf")]

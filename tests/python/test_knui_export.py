@@ -75,7 +75,8 @@ def test_a_proof_without_sections_cannot_be_exported(tmp_path):
 def test_file_export_pdf_is_disabled_for_a_proof_without_sections(tmp_path):
     env = knuiEnvironment(tmp_path)
     proof = writeProof(tmp_path / "nosections.knproof", sections=False)
-    document = knuiRun(env, tmp_path, {"open": "launch", "files": [str(proof)], "steps": []})
+    # The proof is read off the main thread: its window comes a moment after the launch.
+    document = knuiRun(env, tmp_path, {"open": "launch", "files": [str(proof)], "steps": [{"wait": 500}]})
     entry = next(menu for menu in document["menus"] if menu["path"] == "File/Export PDF")
     assert entry["enabled"] is False
     assert entry["shortcut"] == "Ctrl+E"
