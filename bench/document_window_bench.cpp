@@ -50,14 +50,20 @@ struct WindowBenchHome {
     ~WindowBenchHome() { kn::UserDefaults::setStandard(nullptr); }
 };
 
-void proofWindowOpenedAndPainted(benchmark::State& state) {
-    kn::bench::offscreenApplication();
+// The application's main queue for the windows of a benchmark, installed unless one is already.
+struct BenchMainQueue {
     std::unique_ptr<kn::ui::QtMainQueue> queue;
     std::unique_ptr<kn::ScopedMainQueue> installed;
-    if (!kn::hasMainQueue()) {
+    BenchMainQueue() {
+        if (kn::hasMainQueue()) return;
         queue = std::make_unique<kn::ui::QtMainQueue>();
         installed = std::make_unique<kn::ScopedMainQueue>(*queue);
     }
+};
+
+void proofWindowOpenedAndPainted(benchmark::State& state) {
+    kn::bench::offscreenApplication();
+    const BenchMainQueue mainQueue;
     WindowBenchHome home;
     kn::shell::DocumentController controller;
     // Processor time of every thread: the window hands work to the thread pool as it opens.
@@ -108,12 +114,7 @@ void closeAll(kn::shell::DocumentController& controller) {
 // read on the pool). Target ratio: 1.5 (linear).
 void manyProofsOpenedAtOnce(benchmark::State& state) {
     kn::bench::offscreenApplication();
-    std::unique_ptr<kn::ui::QtMainQueue> queue;
-    std::unique_ptr<kn::ScopedMainQueue> installed;
-    if (!kn::hasMainQueue()) {
-        queue = std::make_unique<kn::ui::QtMainQueue>();
-        installed = std::make_unique<kn::ScopedMainQueue>(*queue);
-    }
+    const BenchMainQueue mainQueue;
     WindowBenchHome home;
     std::vector<std::filesystem::path> files;
     for (int index = 0; index < 400; ++index) {
@@ -145,12 +146,7 @@ BENCHMARK(manyProofsOpenedAtOnce)->Unit(benchmark::kMillisecond)->Iterations(3);
 // thread (seconds, and its size in memory). Processor time of the main thread. Target ratio: 2.
 void hugeProofRefused(benchmark::State& state) {
     kn::bench::offscreenApplication();
-    std::unique_ptr<kn::ui::QtMainQueue> queue;
-    std::unique_ptr<kn::ScopedMainQueue> installed;
-    if (!kn::hasMainQueue()) {
-        queue = std::make_unique<kn::ui::QtMainQueue>();
-        installed = std::make_unique<kn::ScopedMainQueue>(*queue);
-    }
+    const BenchMainQueue mainQueue;
     WindowBenchHome home;
     const auto huge = home.home / "Huge.knproof";
     const auto damaged = home.home / "Damaged.knproof";
