@@ -61,24 +61,21 @@ std::vector<Note> whatTheTextLeavesOut(const ProofSection& section, std::u16stri
                              dropped.occurrences, true, false});
             continue;
         }
-        std::string characters;
+        // Characters the font has no glyph for, and characters whose glyph in it is empty: two facts.
+        // A font of colour bitmaps, whose glyphs all count as empty, says them all as colour glyphs.
+        std::string all, missing, empty;
+        for (const char32_t c : dropped.characters) {
+            for (std::string* list : {&all, dropped.emptyGlyphCharacters.find(c) == std::u32string::npos ? &missing : &empty})
+                *list += (list->empty() ? "" : " ") + unicode::utf8(c);
+        }
         if (bitmaps) {
-            // Its glyphs count as empty: they are said as the colour glyphs that are not drawn.
-            for (const char32_t c : dropped.characters) characters += (characters.empty() ? "" : " ") + unicode::utf8(c);
             notes.push_back({"characters the font " + fontName(font) +
-                                 " has as colour bitmap glyphs are left out (colour bitmap glyphs are not drawn): " +
-                                 characters,
+                                 " has as colour bitmap glyphs are left out (colour bitmap glyphs are not drawn): " + all,
                              dropped.occurrences, false, false});
             continue;
         }
-        // Characters the font has no glyph for, and characters whose glyph in it is empty: two facts.
-        std::string empty;
-        for (const char32_t c : dropped.characters) {
-            std::string& list = dropped.emptyGlyphCharacters.find(c) == std::u32string::npos ? characters : empty;
-            list += (list.empty() ? "" : " ") + unicode::utf8(c);
-        }
-        if (!characters.empty()) {
-            notes.push_back({"characters the font " + fontName(font) + " cannot show are left out: " + characters,
+        if (!missing.empty()) {
+            notes.push_back({"characters the font " + fontName(font) + " cannot show are left out: " + missing,
                              dropped.occurrences - dropped.emptyGlyphOccurrences, false, false});
         }
         if (!empty.empty()) {
