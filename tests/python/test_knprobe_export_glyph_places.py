@@ -35,14 +35,16 @@ def line_origins(pdf, line):
 @pytest.mark.parametrize("engine", ["app", "python"])
 def test_glyphs_lie_where_harfbuzz_puts_them_in_both_engines(tmp_path, engine):
     inter = machine_font(INTER)
-    styles = [{"active": True, "filePath": DEJAVU}] + instances(inter, ["Regular", "SemiBold"])
+    styles = [{"active": True, "filePath": DEJAVU}] + instances(inter, ["Regular", "Semi Bold"])
     proof = write_proof(tmp_path / "line.knproof", [section("Line", "simple", PANGRAM, {"fontSize": 24})], styles,
                         multiple=True)
     pdfs = export(isolatedProbe(tmp_path / "home"), proof, tmp_path, engine)
     assert len(pdfs) == 3
     drifts = {}
+    names = set()
     for pdf in pdfs:
         fonts = run("pdffonts", pdf)
+        names |= {line.split()[0].split("+")[-1] for line in fonts.splitlines()[2:]}
         font, variations = (str(inter), {"wght": 600}) if "SemiBold" in fonts else \
             (str(inter), None) if "Inter" in fonts else (DEJAVU, None)
         read = line_origins(pdf, PANGRAM)
@@ -52,5 +54,8 @@ def test_glyphs_lie_where_harfbuzz_puts_them_in_both_engines(tmp_path, engine):
         # puts them from there.
         drifts[pdf.name] = max(abs((x - read[0]) - (want - expected[0])) for x, want in zip(read, expected))
     assert all(drift < 0.01 for drift in drifts.values()), drifts
+    # Every font is embedded under its PostScript name, the instance under the instance's.
+    assert {"DejaVuSans", "Inter", "Inter-SemiBold"} <= names, names
+    assert not any(name.startswith("CairoFont") for name in names), names
 
 

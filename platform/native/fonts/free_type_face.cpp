@@ -7,6 +7,8 @@
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
 
+#include "platform/native/fonts/static_true_type_copy.hpp"
+
 namespace kn {
 
 namespace {
@@ -93,7 +95,7 @@ struct FreeTypeFace::StoredStream {
 
 FreeTypeFace::FreeTypeFace(std::shared_ptr<const void> owner, const uint8_t* bytes, size_t length, unsigned faceIndex,
                            std::vector<double> coordinates)
-    : owner_(std::move(owner)), coordinates_(std::move(coordinates)) {
+    : owner_(std::move(owner)), bytes_(bytes), length_(length), faceIndex_(faceIndex), coordinates_(std::move(coordinates)) {
     Library& lib = library();
     std::lock_guard lock(lib.mutex);
     if (!lib.library) return;
@@ -162,6 +164,42 @@ void FreeTypeFace::prepare() {
 
 FreeTypeFace::FreeTypeFace(std::string problem, std::vector<double> coordinates)
     : coordinates_(std::move(coordinates)), problem_(std::move(problem)) {}
+
+std::shared_ptr<const FreeTypeFace> FreeTypeFace::pdfCopy() const {
+    std::call_once(copyOnce_, [this] {
+        if (isCopy_ || !face_ || !bytes_ || !FT_IS_SFNT(face_)) return;
+        Library& lib = library();
+        std::vector<uint8_t> made;
+        {
+            // A face of its own to read the outlines from: Cairo may be drawing with this one.
+            std::lock_guard libraryLock(lib.mutex);
+            FT_Face reader = nullptr;
+            if (!lib.library || FT_New_Memory_Face(lib.library, bytes_, static_cast<FT_Long>(length_),
+                                                   static_cast<FT_Long>(faceIndex_), &reader) != 0) {
+                return;
+            }
+            if (!coordinates_.empty()) {
+                std::vector<FT_Fixed> fixed;
+                for (double v : coordinates_) fixed.push_back(static_cast<FT_Fixed>(std::lround(v * 65536.0)));
+                FT_Set_Var_Design_Coordinates(reader, static_cast<FT_UInt>(fixed.size()), fixed.data());
+            }
+            const bool instance = isAtNonDefaultInstance(reader);
+            const unsigned units = reader->units_per_EM;
+            const bool cut = units > 0 && std::any_of(advances_.begin(), advances_.end(), [units](uint16_t a) {
+                                 return (uint32_t{a} * 1000) % units != 0;
+                             });
+            if (instance || cut)
+                made = staticTrueTypeCopy(reader, instance ? instancePostScriptName(reader) : std::string());
+            FT_Done_Face(reader);
+        }
+        if (made.empty()) return;
+        auto bytes = std::make_shared<const std::vector<uint8_t>>(std::move(made));
+        auto copy = std::make_shared<FreeTypeFace>(bytes, bytes->data(), bytes->size(), 0, std::vector<double>{});
+        copy->isCopy_ = true;
+        if (copy->isValid() && copy->face()->num_glyphs == face_->num_glyphs) copy_ = std::move(copy);
+    });
+    return copy_;
+}
 
 FreeTypeFace::~FreeTypeFace() {
     if (face_) {

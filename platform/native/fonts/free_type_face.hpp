@@ -43,6 +43,13 @@ public:
     // Guards direct FreeType calls on face().
     std::unique_lock<std::mutex> lock() const { return std::unique_lock<std::mutex>(mutex_); }
 
+    // The face that PDFs and other vector targets draw (see static_true_type_copy.hpp): a static
+    // TrueType copy of this face when its widths would be cut (an advance that is not a whole
+    // number of thousandths of an em) or it stands at an instance of a variable font (the copy then carries the instance's
+    // PostScript name); null when the face is drawn as it is: widths already whole, outlines other
+    // than TrueType's, bytes kept on disk, or a copy that cannot be made. Made once, when first asked.
+    std::shared_ptr<const FreeTypeFace> pdfCopy() const;
+
     // Made by the font layer; `owner` keeps the bytes alive for the face's life.
     FreeTypeFace(std::shared_ptr<const void> owner, const uint8_t* bytes, size_t length, unsigned faceIndex,
                  std::vector<double> coordinates);
@@ -64,6 +71,12 @@ private:
     void prepare();
 
     std::shared_ptr<const void> owner_;
+    const uint8_t* bytes_ = nullptr;  // the bytes of a face read from memory
+    size_t length_ = 0;
+    unsigned faceIndex_ = 0;
+    bool isCopy_ = false;  // a copy made by pdfCopy(), drawn as it is
+    mutable std::once_flag copyOnce_;
+    mutable std::shared_ptr<const FreeTypeFace> copy_;
     std::unique_ptr<StoredStream> stream_;  // the stream of a face of stored bytes
     FT_Face face_ = nullptr;
     std::vector<double> coordinates_;

@@ -315,7 +315,7 @@ void ownCharacterSpans(const cairo_glyph_t* glyphs, size_t count, const std::vec
 // 0.002 em of where Cairo's own advances put it, so Cairo moves none of them.
 void placedPieces(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const FreeTypeFace& face,
                   const cairo_matrix_t& fontMatrix, std::vector<size_t>& starts) {
-    constexpr double tolerance = 0.005;      // device units (points of a PDF page)
+    constexpr double tolerance = 0.008;      // device units (points of a PDF page)
     constexpr double advanceTolerance = 0.002;  // em
     starts.assign(1, 0);
     const std::vector<uint16_t>& advances = face.storedAdvances();
@@ -413,12 +413,18 @@ void Canvas::drawGlyphOutlines(const GlyphRun& run, size_t count) {
 void Canvas::drawGlyphs(const GlyphRun& run) {
     const size_t count = std::min(run.glyphs.size(), run.positions.size());
     if (!canDraw() || count == 0) return;
-    const std::shared_ptr<const FreeTypeFace> face = run.font.freeTypeFace();
+    std::shared_ptr<const FreeTypeFace> face = run.font.freeTypeFace();
     if (!face || !face->isValid()) {
         // A face that cannot be handed to FreeType and Cairo is never embedded: its glyphs are filled
         // as paths.
         drawGlyphOutlines(run, count);
         return;
+    }
+    // Vector targets draw the face's static copy where it has one: its widths are whole
+    // thousandths of an em, and an instance keeps its own name.
+    const std::vector<char32_t>& ownCharacters = face->ownCharacters();
+    if (cairo_surface_get_type(cairo_get_group_target(cr_)) != CAIRO_SURFACE_TYPE_IMAGE) {
+        if (auto copy = face->pdfCopy()) face = std::move(copy);
     }
 
     cairo_font_face_t* fontFace = cairoFontFace(face);
@@ -469,7 +475,7 @@ void Canvas::drawGlyphs(const GlyphRun& run) {
     bool backward = false;
     const std::string* text = &run.text;
     if (run.text.empty() || !isValidUtf8(run.text)) {
-        ownCharacterSpans(glyphs.data(), count, face->ownCharacters(), ownText, spans);
+        ownCharacterSpans(glyphs.data(), count, ownCharacters, ownText, spans);
         text = &ownText;
     } else if (cairoClusters(run, count, backward, clusters)) {
         spansOfClusters(clusters, count, backward, spans);
@@ -546,8 +552,9 @@ bool Canvas::takesBlankGlyphAlong(const GlyphRun& run, GlyphID glyph, Point posi
     if (!canDraw() || count == 0 || run.text.empty()) return false;
     cairo_surface_t* target = cairo_get_target(cr_);
     if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_PDF || cairo_get_group_target(cr_) != target) return false;
-    const std::shared_ptr<const FreeTypeFace> face = run.font.freeTypeFace();
+    std::shared_ptr<const FreeTypeFace> face = run.font.freeTypeFace();
     if (!face || !face->isValid() || glyph >= run.font.glyphCount()) return false;
+    if (auto copy = face->pdfCopy()) face = std::move(copy);  // the face drawGlyphs draws on this target
     cairo_font_face_t* fontFace = cairoFontFace(face);
     if (!fontFace) return false;
     cairo_set_font_face(cr_, fontFace);

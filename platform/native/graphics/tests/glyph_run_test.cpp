@@ -322,6 +322,11 @@ TEST(GlyphRun, VariableFontInstancesDrawAndEmbedTheirOwnOutlines) {
     std::istringstream lines(fonts);
     for (std::string line; std::getline(lines, line);) embedded += line.find(" yes ") != std::string::npos;
     EXPECT_EQ(embedded, 2) << fonts;
+    // Each instance is embedded as a TrueType font under its own PostScript name.
+    EXPECT_NE(fonts.find("+KernivaVariable_100wght "), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("+KernivaVariable_900wght "), std::string::npos) << fonts;
+    EXPECT_EQ(fonts.find("CairoFont"), std::string::npos) << fonts;
+    EXPECT_EQ(fonts.find("Type 3"), std::string::npos) << fonts;
     // Rendered from the PDF, the heavy H has far more ink than the light one.
     const auto page = test::renderPdfPage(pdf, 1, 72);
     int left = 0, right = 0;

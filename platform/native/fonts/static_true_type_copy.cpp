@@ -1,0 +1,369 @@
+#include "platform/native/fonts/static_true_type_copy.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <map>
+
+#include FT_MULTIPLE_MASTERS_H
+#include FT_OUTLINE_H
+#include FT_SFNT_NAMES_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
+
+namespace kn {
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void put16(Bytes& b, uint32_t v) {
+    b.push_back(static_cast<uint8_t>(v >> 8));
+    b.push_back(static_cast<uint8_t>(v));
+}
+void put32(Bytes& b, uint32_t v) {
+    put16(b, v >> 16);
+    put16(b, v & 0xFFFF);
+}
+void putSigned16(Bytes& b, long v) { put16(b, static_cast<uint16_t>(static_cast<int16_t>(v))); }
+
+Bytes sfntTable(FT_Face face, FT_ULong tag) {
+    FT_ULong length = 0;
+    if (FT_Load_Sfnt_Table(face, tag, 0, nullptr, &length) != 0 || length == 0) return {};
+    Bytes table(length);
+    if (FT_Load_Sfnt_Table(face, tag, 0, table.data(), &length) != 0) return {};
+    return table;
+}
+
+// A name table of one family name, style, full name and PostScript name (Windows, Unicode, US English).
+Bytes nameTable(const std::string& family, const std::string& postScriptName) {
+    const std::pair<unsigned, std::string> names[] = {
+        {1, family}, {2, "Regular"}, {4, postScriptName}, {6, postScriptName}};
+    Bytes strings;
+    Bytes table;
+    put16(table, 0);
+    put16(table, static_cast<uint32_t>(std::size(names)));
+    put16(table, static_cast<uint32_t>(6 + 12 * std::size(names)));
+    for (const auto& [id, text] : names) {
+        const size_t offset = strings.size();
+        for (const unsigned char c : text) put16(strings, c);  // the names' bytes, read as Latin-1
+        put16(table, 3);
+        put16(table, 1);
+        put16(table, 0x409);
+        put16(table, id);
+        put16(table, static_cast<uint32_t>(strings.size() - offset));
+        put16(table, static_cast<uint32_t>(offset));
+    }
+    table.insert(table.end(), strings.begin(), strings.end());
+    return table;
+}
+
+// One glyph's 'glyf' entry from an outline in the copy's units (26.6 of a pixel of one unit).
+bool glyphEntry(const FT_Outline& outline, Bytes& out, long& xMin, long& yMin, long& xMax, long& yMax, unsigned& points) {
+    out.clear();
+    points = 0;
+    xMin = yMin = xMax = yMax = 0;
+    if (outline.n_contours <= 0 || outline.n_points <= 0) return true;
+    std::vector<long> xs(static_cast<size_t>(outline.n_points)), ys(xs.size());
+    for (size_t i = 0; i < xs.size(); ++i) {
+        if (FT_CURVE_TAG(outline.tags[i]) == FT_CURVE_TAG_CUBIC) return false;
+        xs[i] = std::lround(outline.points[i].x / 64.0);
+        ys[i] = std::lround(outline.points[i].y / 64.0);
+        if (std::labs(xs[i]) > 32767 || std::labs(ys[i]) > 32767) return false;
+    }
+    xMin = *std::min_element(xs.begin(), xs.end());
+    xMax = *std::max_element(xs.begin(), xs.end());
+    yMin = *std::min_element(ys.begin(), ys.end());
+    yMax = *std::max_element(ys.begin(), ys.end());
+    points = static_cast<unsigned>(xs.size());
+    putSigned16(out, outline.n_contours);
+    putSigned16(out, xMin);
+    putSigned16(out, yMin);
+    putSigned16(out, xMax);
+    putSigned16(out, yMax);
+    for (int c = 0; c < outline.n_contours; ++c) put16(out, static_cast<uint16_t>(outline.contours[c]));
+    put16(out, 0);  // no instructions
+    Bytes flags, xBytes, yBytes;
+    long lastX = 0, lastY = 0;
+    for (size_t i = 0; i < xs.size(); ++i) {
+        uint8_t flag = FT_CURVE_TAG(outline.tags[i]) == FT_CURVE_TAG_ON ? 1 : 0;
+        const long dx = xs[i] - lastX, dy = ys[i] - lastY;
+        lastX = xs[i];
+        lastY = ys[i];
+        if (dx == 0) {
+            flag |= 0x10;
+        } else if (std::labs(dx) <= 255) {
+            flag |= 0x02 | (dx > 0 ? 0x10 : 0);
+            xBytes.push_back(static_cast<uint8_t>(std::labs(dx)));
+        } else {
+            putSigned16(xBytes, dx);
+        }
+        if (dy == 0) {
+            flag |= 0x20;
+        } else if (std::labs(dy) <= 255) {
+            flag |= 0x04 | (dy > 0 ? 0x20 : 0);
+            yBytes.push_back(static_cast<uint8_t>(std::labs(dy)));
+        } else {
+            putSigned16(yBytes, dy);
+        }
+        flags.push_back(flag);
+    }
+    out.insert(out.end(), flags.begin(), flags.end());
+    out.insert(out.end(), xBytes.begin(), xBytes.end());
+    out.insert(out.end(), yBytes.begin(), yBytes.end());
+    while (out.size() % 4 != 0) out.push_back(0);
+    return true;
+}
+
+Bytes assemble(std::map<uint32_t, Bytes>& tables) {
+    const auto count = static_cast<uint32_t>(tables.size());
+    uint32_t power = 1, log = 0;
+    while (power * 2 <= count) {
+        power *= 2;
+        ++log;
+    }
+    Bytes font;
+    put32(font, 0x00010000);
+    put16(font, count);
+    put16(font, power * 16);
+    put16(font, log);
+    put16(font, count * 16 - power * 16);
+    size_t offset = 12 + 16 * tables.size();
+    for (auto& [tag, table] : tables) {
+        uint32_t sum = 0;
+        while (table.size() % 4 != 0) table.push_back(0);
+        for (size_t i = 0; i < table.size(); i += 4)
+            sum += static_cast<uint32_t>(table[i] << 24 | table[i + 1] << 16 | table[i + 2] << 8 | table[i + 3]);
+        put32(font, tag);
+        put32(font, sum);
+        put32(font, static_cast<uint32_t>(offset));
+        put32(font, static_cast<uint32_t>(table.size()));
+        offset += table.size();
+    }
+    for (const auto& [tag, table] : tables) font.insert(font.end(), table.begin(), table.end());
+    return font;
+}
+
+// A name of the face's name table: Windows Unicode or Macintosh Roman, read as ASCII; empty when
+// there is none.
+std::string nameOf(FT_Face face, unsigned id) {
+    std::string windows, macintosh;
+    const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+    for (FT_UInt i = 0; i < count; ++i) {
+        FT_SfntName entry;
+        if (FT_Get_Sfnt_Name(face, i, &entry) != 0 || entry.name_id != id) continue;
+        if (entry.platform_id == 3 && (entry.encoding_id == 1 || entry.encoding_id == 10) && windows.empty()) {
+            for (FT_UInt k = 0; k + 1 < entry.string_len; k += 2)
+                windows += entry.string[k] == 0 && entry.string[k + 1] < 0x80 ? static_cast<char>(entry.string[k + 1]) : '?';
+        } else if (entry.platform_id == 1 && entry.encoding_id == 0 && macintosh.empty()) {
+            for (FT_UInt k = 0; k < entry.string_len; ++k)
+                macintosh += entry.string[k] < 0x80 ? static_cast<char>(entry.string[k]) : '?';
+        }
+    }
+    return windows.empty() ? macintosh : windows;
+}
+
+// The characters of `text` that a PostScript name may hold: printable ASCII but for spaces and
+// the delimiters [](){}<>/%.
+std::string postScriptCharacters(const std::string& text) {
+    std::string out;
+    for (const char c : text)
+        if (c > 32 && c < 127 && std::string_view("[](){}<>/%?").find(c) == std::string_view::npos) out += c;
+    return out;
+}
+
+}  // namespace
+
+bool isAtNonDefaultInstance(FT_Face face) {
+    if (!face || !FT_HAS_MULTIPLE_MASTERS(face)) return false;
+    FT_MM_Var* variations = nullptr;
+    if (FT_Get_MM_Var(face, &variations) != 0) return false;
+    std::vector<FT_Fixed> coordinates(variations->num_axis);
+    const bool got = FT_Get_Var_Blend_Coordinates(face, variations->num_axis, coordinates.data()) == 0;
+    FT_Done_MM_Var(face->glyph->library, variations);
+    return got && std::any_of(coordinates.begin(), coordinates.end(), [](FT_Fixed c) { return c != 0; });
+}
+
+std::string instancePostScriptName(FT_Face face) {
+    if (!isAtNonDefaultInstance(face)) return {};
+    FT_MM_Var* variations = nullptr;
+    if (FT_Get_MM_Var(face, &variations) != 0) return {};
+    const unsigned axes = variations->num_axis;
+    std::vector<FT_Fixed> coordinates(axes);
+    std::string name;
+    if (FT_Get_Var_Design_Coordinates(face, axes, coordinates.data()) == 0) {
+        // The rules for variable fonts' PostScript names: a named instance's own name, else the
+        // family's prefix with the instance's style; any other instance the prefix and, for each
+        // axis off its default, "_", the value and the axis tag.
+        std::string prefix = postScriptCharacters(nameOf(face, 25));
+        if (prefix.empty()) prefix = postScriptCharacters(face->family_name ? face->family_name : "");
+        for (unsigned i = 0; i < variations->num_namedstyles && name.empty(); ++i) {
+            const FT_Var_Named_Style& style = variations->namedstyle[i];
+            bool same = true;
+            for (unsigned a = 0; a < axes && same; ++a) same = std::llabs(style.coords[a] - coordinates[a]) <= 2;
+            if (!same) continue;
+            if (style.psid != 0xFFFF) name = postScriptCharacters(nameOf(face, style.psid));
+            if (name.empty()) {
+                const std::string styleName = postScriptCharacters(nameOf(face, style.strid));
+                if (!styleName.empty() && !prefix.empty()) name = prefix + "-" + styleName;
+            }
+        }
+        if (name.empty() && !prefix.empty()) {
+            name = prefix;
+            for (unsigned a = 0; a < axes; ++a) {
+                const FT_Var_Axis& axis = variations->axis[a];
+                if (coordinates[a] == axis.def) continue;
+                char value[32];
+                std::snprintf(value, sizeof value, "%.5f", coordinates[a] / 65536.0);
+                std::string text = value;
+                text.erase(text.find_last_not_of('0') + 1);
+                if (!text.empty() && text.back() == '.') text.pop_back();
+                if (text == "-0") text = "0";
+                std::string tag;
+                for (int shift = 24; shift >= 0; shift -= 8) {
+                    const char c = static_cast<char>((axis.tag >> shift) & 0xFF);
+                    if (c != ' ') tag += c;
+                }
+                name += "_" + text + tag;
+            }
+        }
+    }
+    FT_Done_MM_Var(face->glyph->library, variations);
+    // A PostScript name holds at most 63 characters.
+    if (name.size() > 63) name.resize(63);
+    return name;
+}
+
+std::vector<uint8_t> staticTrueTypeCopy(FT_Face face, const std::string& postScriptName) {
+    if (!face || !FT_IS_SFNT(face) || !FT_IS_SCALABLE(face) || face->num_glyphs <= 0 || face->num_glyphs > 65535) return {};
+    const auto* head = static_cast<const TT_Header*>(FT_Get_Sfnt_Table(face, FT_SFNT_HEAD));
+    const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+    const auto* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST));
+    FT_ULong glyfLength = 0;
+    if (!head || !hhea || FT_Load_Sfnt_Table(face, TTAG_glyf, 0, nullptr, &glyfLength) != 0 || glyfLength == 0) return {};
+    const double unitsPerEm = face->units_per_EM;
+    if (!(unitsPerEm > 0)) return {};
+
+    // The copy's em: 1,000 times the largest whole number (at most 16) that keeps the face's box
+    // and a margin for its instances within the 16 bits of a coordinate.
+    const double reach = std::max({std::abs(double(face->bbox.xMin)), std::abs(double(face->bbox.xMax)),
+                                   std::abs(double(face->bbox.yMin)), std::abs(double(face->bbox.yMax)),
+                                   double(face->max_advance_width), 1.0}) / unitsPerEm * 1000 * 1.25;
+    const unsigned multiple = static_cast<unsigned>(std::clamp(std::floor(32000 / reach), 1.0, 16.0));
+    const unsigned copyUnits = 1000 * multiple;
+    if (FT_Set_Pixel_Sizes(face, 0, copyUnits) != 0) return {};
+
+    const auto glyphCount = static_cast<unsigned>(face->num_glyphs);
+    Bytes glyf, loca, hmtx, entry;
+    long xMin = 32767, yMin = 32767, xMax = -32768, yMax = -32768;
+    unsigned maxPoints = 0, maxContours = 0, maxAdvance = 0;
+    long minLeft = 32767, minRight = 32767, maxExtent = -32768;
+    for (unsigned g = 0; g < glyphCount; ++g) {
+        if (FT_Load_Glyph(face, g, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_TRANSFORM) != 0) return {};
+        const FT_GlyphSlot slot = face->glyph;
+        if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return {};
+        long x0, y0, x1, y1;
+        unsigned points;
+        if (!glyphEntry(slot->outline, entry, x0, y0, x1, y1, points)) return {};
+        // The advance: whole thousandths of an em, nearest to the face's own, written so that a
+        // writer that divides it by the copy's units and multiplies by 1,000 finds them whole.
+        const double advance = slot->linearHoriAdvance / 65536.0;
+        const long thousandths = std::lround(advance / multiple);
+        long copyAdvance = thousandths * static_cast<long>(multiple);
+        while (static_cast<long>(static_cast<double>(copyAdvance) / copyUnits * 1000) < thousandths &&
+               copyAdvance < thousandths * static_cast<long>(multiple) + static_cast<long>(multiple))
+            ++copyAdvance;
+        if (copyAdvance < 0 || copyAdvance > 65535) return {};
+        put32(loca, static_cast<uint32_t>(glyf.size()));
+        glyf.insert(glyf.end(), entry.begin(), entry.end());
+        put16(hmtx, static_cast<uint32_t>(copyAdvance));
+        putSigned16(hmtx, x0);
+        maxAdvance = std::max(maxAdvance, static_cast<unsigned>(copyAdvance));
+        if (points > 0) {
+            xMin = std::min(xMin, x0);
+            yMin = std::min(yMin, y0);
+            xMax = std::max(xMax, x1);
+            yMax = std::max(yMax, y1);
+            minLeft = std::min(minLeft, x0);
+            minRight = std::min(minRight, copyAdvance - x1);
+            maxExtent = std::max(maxExtent, x1);
+            maxPoints = std::max(maxPoints, points);
+            maxContours = std::max(maxContours, static_cast<unsigned>(slot->outline.n_contours));
+        }
+    }
+    put32(loca, static_cast<uint32_t>(glyf.size()));
+    if (xMin > xMax) xMin = yMin = xMax = yMax = minLeft = minRight = maxExtent = 0;
+    const double scale = copyUnits / unitsPerEm;
+    const auto scaled = [scale](double v) { return std::lround(v * scale); };
+
+    std::map<uint32_t, Bytes> tables;
+    Bytes& h = tables[TTAG_head];
+    put32(h, 0x00010000);
+    put32(h, static_cast<uint32_t>(head->Font_Revision));
+    put32(h, 0);  // checksum adjustment
+    put32(h, 0x5F0F3CF5);
+    put16(h, head->Flags);
+    put16(h, copyUnits);
+    for (int i = 0; i < 2; ++i) put32(h, static_cast<uint32_t>(head->Created[i]));
+    for (int i = 0; i < 2; ++i) put32(h, static_cast<uint32_t>(head->Modified[i]));
+    putSigned16(h, xMin);
+    putSigned16(h, yMin);
+    putSigned16(h, xMax);
+    putSigned16(h, yMax);
+    put16(h, head->Mac_Style);
+    put16(h, head->Lowest_Rec_PPEM);
+    putSigned16(h, head->Font_Direction);
+    putSigned16(h, 1);  // long 'loca' entries
+    putSigned16(h, 0);
+
+    Bytes& hh = tables[TTAG_hhea];
+    put32(hh, 0x00010000);
+    putSigned16(hh, scaled(face->ascender));
+    putSigned16(hh, scaled(face->descender));
+    putSigned16(hh, std::max(0L, scaled(face->height - face->ascender + face->descender)));
+    put16(hh, maxAdvance);
+    putSigned16(hh, minLeft);
+    putSigned16(hh, minRight);
+    putSigned16(hh, maxExtent);
+    putSigned16(hh, hhea->caret_Slope_Rise);
+    putSigned16(hh, hhea->caret_Slope_Run);
+    putSigned16(hh, scaled(hhea->caret_Offset));
+    for (int i = 0; i < 4; ++i) putSigned16(hh, 0);
+    putSigned16(hh, 0);  // metric data format
+    put16(hh, glyphCount);
+
+    Bytes& m = tables[TTAG_maxp];
+    put32(m, 0x00010000);
+    put16(m, glyphCount);
+    put16(m, maxPoints);
+    put16(m, maxContours);
+    put16(m, 0);  // composite points
+    put16(m, 0);  // composite contours
+    put16(m, 1);  // zones
+    for (int i = 0; i < 6; ++i) put16(m, 0);  // twilight points, storage, definitions, stack, instructions
+    put16(m, 0);  // component elements
+    put16(m, 0);  // component depth
+
+    Bytes& p = tables[TTAG_post];
+    put32(p, 0x00030000);
+    put32(p, post ? static_cast<uint32_t>(post->italicAngle) : 0);
+    putSigned16(p, post ? scaled(post->underlinePosition) : 0);
+    putSigned16(p, post ? scaled(post->underlineThickness) : 0);
+    put32(p, post ? static_cast<uint32_t>(post->isFixedPitch) : 0);
+    for (int i = 0; i < 4; ++i) put32(p, 0);
+
+    tables[TTAG_glyf] = std::move(glyf);
+    tables[TTAG_loca] = std::move(loca);
+    tables[TTAG_hmtx] = std::move(hmtx);
+    if (Bytes cmap = sfntTable(face, TTAG_cmap); !cmap.empty()) tables[TTAG_cmap] = std::move(cmap);
+    if (!postScriptName.empty()) {
+        tables[TTAG_name] = nameTable(face->family_name ? face->family_name : postScriptName, postScriptName);
+    } else if (Bytes name = sfntTable(face, TTAG_name); !name.empty()) {
+        tables[TTAG_name] = std::move(name);
+    }
+    return assemble(tables);
+}
+
+}  // namespace kn
