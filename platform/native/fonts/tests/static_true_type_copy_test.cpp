@@ -79,6 +79,20 @@ TEST(StaticTrueTypeCopy, NamesAnInstanceByItsPostScriptName) {
         ASSERT_TRUE(copy && copy->isValid()) << c.name;
         EXPECT_STREQ(FT_Get_Postscript_Name(copy->face()), c.name);
         EXPECT_FALSE(FT_HAS_MULTIPLE_MASTERS(copy->face())) << c.name;
+        // The copy's outlines are the instance's.
+        const auto face = instance.freeTypeFace();
+        const auto lockOriginal = face->lock();
+        const auto lockCopy = copy->lock();
+        FT_Set_Pixel_Sizes(face->face(), 0, 1000);
+        FT_Set_Pixel_Sizes(copy->face(), 0, 1000);
+        for (unsigned glyph = 0; glyph < static_cast<unsigned>(face->face()->num_glyphs); ++glyph) {
+            const auto want = emPoints(face->face(), glyph), got = emPoints(copy->face(), glyph);
+            ASSERT_EQ(got.size(), want.size()) << c.name << " " << glyph;
+            for (size_t i = 0; i < got.size(); ++i) {
+                EXPECT_NEAR(got[i].first, want[i].first, 1.0 / copy->face()->units_per_EM) << c.name << " " << glyph;
+                EXPECT_NEAR(got[i].second, want[i].second, 1.0 / copy->face()->units_per_EM) << c.name << " " << glyph;
+            }
+        }
     }
 }
 
