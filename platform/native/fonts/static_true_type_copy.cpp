@@ -243,6 +243,12 @@ std::vector<uint8_t> staticTrueTypeCopy(FT_Face face, const std::string& postScr
     const auto* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST));
     FT_ULong glyfLength = 0;
     if (!head || !hhea || FT_Load_Sfnt_Table(face, TTAG_glyf, 0, nullptr, &glyfLength) != 0 || glyfLength == 0) return {};
+    // Glyphs of colour or bitmaps besides the outlines: the copy would have the outlines only.
+    for (const FT_ULong tag : {FT_MAKE_TAG('C', 'B', 'D', 'T'), FT_MAKE_TAG('s', 'b', 'i', 'x'), FT_MAKE_TAG('C', 'O', 'L', 'R'),
+                               FT_MAKE_TAG('S', 'V', 'G', ' '), FT_MAKE_TAG('E', 'B', 'D', 'T')}) {
+        FT_ULong length = 0;
+        if (FT_Load_Sfnt_Table(face, tag, 0, nullptr, &length) == 0 && length > 0) return {};
+    }
     const double unitsPerEm = face->units_per_EM;
     if (!(unitsPerEm > 0)) return {};
 

@@ -19,7 +19,8 @@
 namespace kn {
 
 // The copy of `face` (TrueType outlines only: glyf and loca) at its current variation, or empty when
-// the face has other outlines, an outline does not fit the copy's units, or a table is missing.
+// the face has other outlines, colour or bitmap glyphs, an outline that does not fit the copy's
+// units, or a table missing.
 // `postScriptName`, when not empty, names the copy (family name, full name and PostScript name);
 // else the face's own name table is kept. FreeType calls on `face` are the caller's to guard.
 std::vector<uint8_t> staticTrueTypeCopy(FT_Face face, const std::string& postScriptName);
