@@ -44,7 +44,7 @@ double inPoints(const MultiUnitMeasurement& measurement, const ProofSettings& se
 // A PDF as the drawing library writes it (a cross-reference table, no object streams), read for
 // joining: each object's bytes by number, the page objects in order, the information dictionary.
 struct PdfParts {
-    std::string bytes;
+    std::unique_ptr<std::string> bytes;  // the objects' views point into it
     std::map<int, std::string_view> objects;
     std::vector<int> pages;
     int catalog = 0, pageTree = 0, info = 0;
@@ -70,8 +70,8 @@ std::optional<int> referenceAfter(std::string_view text, std::string_view key) {
 std::optional<PdfParts> readParts(const std::filesystem::path& path) {
     PdfParts parts;
     std::ifstream in(path, std::ios::binary);
-    parts.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    const std::string_view text(parts.bytes);
+    parts.bytes = std::make_unique<std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::string_view text(*parts.bytes);
     const size_t xref = text.rfind("\nxref");
     const size_t trailer = text.rfind("trailer");
     if (xref == std::string_view::npos || trailer == std::string_view::npos || trailer < xref) return std::nullopt;
@@ -168,56 +168,59 @@ std::string shifted(std::string_view object, int shift, int pageTree, int newPag
 }
 
 // Joins the parts, in order, into one PDF at path: their objects renumbered one after another
-// under one page tree and catalog, the first part's information dictionary kept. False when a
-// part cannot be read as the drawing library writes its files.
+// under one page tree and catalog, the first part's information dictionary kept. One part is read
+// at a time and written out at once. False when a part cannot be read as the drawing library
+// writes its files.
 bool joinParts(const std::vector<std::filesystem::path>& partFiles, const std::filesystem::path& path) {
-    std::vector<PdfParts> parts;
-    for (const auto& file : partFiles) {
-        auto read = readParts(file);
-        if (!read) return false;
-        parts.push_back(std::move(*read));
-    }
-    if (parts.empty()) return false;
+    if (partFiles.empty()) return false;
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file) return false;
     // Objects 1 to 3: the page tree, the catalog and the information dictionary.
     constexpr int pageTree = 1, catalog = 2, info = 3;
-    std::string out = "%PDF-1.5\n%\xb5\xed\xae\xfb\n";
+    size_t written = 0;
+    const auto write = [&](std::string_view text) {
+        file.write(text.data(), static_cast<std::streamsize>(text.size()));
+        written += text.size();
+    };
+    write("%PDF-1.5\n%\xb5\xed\xae\xfb\n");
     std::vector<size_t> offsets(4, 0);
-    std::string kids;
+    std::string kids, infoObject = "<< >>";
     size_t pageCount = 0;
     int shift = info;
-    std::vector<std::string> bodies;
-    for (const PdfParts& part : parts) {
-        int highest = 0;
-        for (const auto& [number, object] : part.objects) {
-            highest = std::max(highest, number);
-            if (number == part.catalog || number == part.pageTree || number == part.info) continue;
-            if (static_cast<size_t>(number + shift) >= offsets.size()) offsets.resize(static_cast<size_t>(number + shift) + 1, 0);
-            offsets[static_cast<size_t>(number + shift)] = out.size();
-            out += shifted(object, shift, part.pageTree, pageTree);
-            out += '\n';
+    for (size_t index = 0; index < partFiles.size(); ++index) {
+        const auto part = readParts(partFiles[index]);
+        if (!part) return false;
+        if (index == 0 && part->info && part->objects.count(part->info)) {
+            const std::string_view text = part->objects.at(part->info);
+            const size_t open = text.find("<<"), close = text.rfind(">>");
+            if (open != std::string_view::npos && close != std::string_view::npos && close > open)
+                infoObject = std::string(text.substr(open, close + 2 - open));
         }
-        for (const int page : part.pages) {
+        int highest = 0;
+        for (const auto& [number, object] : part->objects) {
+            highest = std::max(highest, number);
+            if (number == part->catalog || number == part->pageTree || number == part->info) continue;
+            const auto at = static_cast<size_t>(number + shift);
+            if (at >= offsets.size()) offsets.resize(at + 1, 0);
+            offsets[at] = written;
+            write(shifted(object, shift, part->pageTree, pageTree));
+            write("\n");
+        }
+        for (const int page : part->pages) {
             kids += ' ' + std::to_string(page + shift) + " 0 R";
             ++pageCount;
         }
         shift += highest;
     }
-    offsets[pageTree] = out.size();
-    out += std::to_string(pageTree) + " 0 obj\n<< /Type /Pages\n   /Kids [" + kids + " ]\n   /Count " + std::to_string(pageCount) +
-           "\n>>\nendobj\n";
-    offsets[catalog] = out.size();
-    out += std::to_string(catalog) + " 0 obj\n<< /Type /Catalog\n   /Pages " + std::to_string(pageTree) + " 0 R\n>>\nendobj\n";
-    const PdfParts& first = parts.front();
-    std::string infoObject = "<< >>";
-    if (first.info && first.objects.count(first.info)) {
-        const std::string_view text = first.objects.at(first.info);
-        const size_t open = text.find("<<"), close = text.rfind(">>");
-        if (open != std::string_view::npos && close != std::string_view::npos && close > open) infoObject = std::string(text.substr(open, close + 2 - open));
-    }
-    offsets[info] = out.size();
-    out += std::to_string(info) + " 0 obj\n" + infoObject + "\nendobj\n";
-    const size_t xref = out.size();
-    out += "xref\n0 " + std::to_string(offsets.size()) + "\n0000000000 65535 f \n";
+    offsets[pageTree] = written;
+    write(std::to_string(pageTree) + " 0 obj\n<< /Type /Pages\n   /Kids [" + kids + " ]\n   /Count " + std::to_string(pageCount) +
+          "\n>>\nendobj\n");
+    offsets[catalog] = written;
+    write(std::to_string(catalog) + " 0 obj\n<< /Type /Catalog\n   /Pages " + std::to_string(pageTree) + " 0 R\n>>\nendobj\n");
+    offsets[info] = written;
+    write(std::to_string(info) + " 0 obj\n" + infoObject + "\nendobj\n");
+    const size_t xref = written;
+    std::string table = "xref\n0 " + std::to_string(offsets.size()) + "\n0000000000 65535 f \n";
     char entry[32];
     for (size_t number = 1; number < offsets.size(); ++number) {
         if (offsets[number] == 0) {
@@ -225,12 +228,11 @@ bool joinParts(const std::vector<std::filesystem::path>& partFiles, const std::f
         } else {
             std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offsets[number]);
         }
-        out += entry;
+        table += entry;
     }
-    out += "trailer\n<< /Size " + std::to_string(offsets.size()) + "\n   /Root " + std::to_string(catalog) + " 0 R\n   /Info " +
-           std::to_string(info) + " 0 R\n>>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(out.data(), static_cast<std::streamsize>(out.size()));
+    table += "trailer\n<< /Size " + std::to_string(offsets.size()) + "\n   /Root " + std::to_string(catalog) + " 0 R\n   /Info " +
+             std::to_string(info) + " 0 R\n>>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    write(table);
     return static_cast<bool>(file.flush());
 }
 
@@ -352,8 +354,12 @@ void writeGlyphGridPDF(const ProofSection& section, const FontLexicon& lexicon, 
             std::filesystem::rename(partFiles.front(), path);
             partFiles.clear();
         } else if (!partFiles.empty() && !joinParts(partFiles, path)) {
-            console::printLine("Could not write the glyph grid PDF: its parts could not be joined at " + path.string());
+            // Drawn again as one document.
+            removeParts();
             std::filesystem::remove(path, error);
+            if (partPages != std::numeric_limits<int>::max())
+                writeGlyphGridPDF(section, lexicon, slantOrigin, settings, multiLineHeader, path, stop, std::numeric_limits<int>::max());
+            return;
         }
     } catch (const std::exception& failure) {
         console::printLine(std::string("Could not write the glyph grid PDF: ") + failure.what());
