@@ -24,12 +24,20 @@ ProofSection replacementImageSection(const ProofSection& gridSection, const std:
 // overview labels (else the margin without header), plus the header band when it shows its header.
 double gridTopMargin(const ProofSection& section, const ProofSettings& settings, bool multiLineHeader);
 
+// The pages of a grid drawn into one document of their own before the documents are joined.
+inline constexpr int pagesInAPart = 16;
+
 // Draws the section's grid pages into a PDF at path; an empty text shows all glyphs of the font.
 // Nothing is written when the file cannot be made or no page comes back; a stop ends it before the
-// next page, keeping the pages drawn.
+// next page, keeping the pages drawn. Where every glyph of the font is shown once and the labels
+// are set in another font, the pages are drawn into documents of `partPages` pages each, joined
+// into the file at the end: a part's font subsets hold only the part's glyphs, so that a PDF reader
+// drawing a page reads fonts of a part's size rather than the whole font. A glyph's text in a
+// subset is the text it is first shown with there, so the parts give every glyph the text one
+// document gives it only where no glyph is shown with two texts; other grids stay one document.
 void writeGlyphGridPDF(const ProofSection& section, const FontLexicon& lexicon, SlantedSideBearingOrigin slantOrigin,
                        const ProofSettings& settings, bool multiLineHeader, const std::filesystem::path& path,
-                       std::stop_token stop = {});
+                       std::stop_token stop = {}, int partPages = pagesInAPart);
 
 struct Prerendered {
     std::vector<Proof> proofs;                 // what the engine generates

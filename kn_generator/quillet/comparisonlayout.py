@@ -277,6 +277,12 @@ def LAYOUT_styleComparison_rows(configs, design, labels, proofData):
             with Q.savedState():
                 labelledState(proofData, f.labelsPtSize)
                 thisLabelSize = Q.textSize(labelContent, align=f.textAlign, width=drawablePageArea[0])
+            # The space under the label also holds the ink that the row's first line draws above
+            # its line (tall marks over a line height below the font's ascent), so that the label
+            # never meets it.
+            with Q.savedState():
+                _setStyleText(f, thisConfig, drawablePageArea[0])
+                spaceBetweenLabelAndContent += Q.inkAboveBox(processedContent, drawablePageArea[0], align=f.textAlign)
         # The gap above a row follows the smaller of its own line height and the row's above it.
         thisGutter = 0
         if index > 0:

@@ -1,6 +1,7 @@
 """Temporary files of exports that never finished. An export through the engine works with files in
 the temporary folder: the glyph grid PDFs the application draws beforehand ("<proof id> <index>
-<section id>.pdf"), their writes in progress (the same name after a dot, with a random suffix) and the
+<section id>.pdf", and the parts it joins into one, the same name followed by ".part<n>"), their
+writes in progress (the same name after a dot, with a random suffix) and the
 drawing library's folder ("kn-drawbot-<process id>-XXXXXX"). A finished export removes them; one
 that was killed leaves them behind. When the engine starts, it removes those of its user that are
 older than an hour, leaving alone a drawing folder whose process still runs."""
@@ -23,8 +24,8 @@ _DRAWING_FOLDER_START = "kn-drawbot-"
 def _patterns():
     """The patterns of leftover names, made when the temporary folder first holds a likely one."""
     return (
-        re.compile(r"%s [0-9]+ %s\.pdf" % (_UUID, _UUID)),
-        re.compile(r"\.%s [0-9]+ %s\.pdf\.[0-9a-f]{16}" % (_UUID, _UUID)),
+        re.compile(r"%s [0-9]+ %s\.pdf(?:\.part[0-9]+)?" % (_UUID, _UUID)),
+        re.compile(r"\.%s [0-9]+ %s\.pdf(?:\.part[0-9]+)?\.[0-9a-f]{16}" % (_UUID, _UUID)),
         re.compile(r"kn-drawbot-(?:([0-9]+)-)?[A-Za-z0-9]{6}"),
     )
 

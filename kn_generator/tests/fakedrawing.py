@@ -7,7 +7,7 @@ NAMES = [
     "newDrawing", "endDrawing", "newPage", "fill", "savedState", "font", "fallbackFont", "fontSubstitute", "setFontSize",
     "lineHeight",
     "tracking", "hyphenation", "setLanguage", "tabs", "openTypeFeatures", "listOpenTypeFeatures", "textSize",
-    "textBox", "rect", "BezierPath", "drawPath", "saveImage", "text", "textOverflow", "FormattedString",
+    "textBox", "rect", "BezierPath", "drawPath", "saveImage", "text", "textOverflow", "inkAboveBox", "FormattedString",
 ]
 
 
@@ -162,6 +162,9 @@ class FakeDrawing:
 
     def textOverflow(self, text, box, align=None):
         return str(text)[self._capacity(box):]
+
+    def inkAboveBox(self, text, width, align=None):
+        return 0
 
     def textBox(self, text, box, align=None):
         self._record("textBox", text, box, align=align)

@@ -32,6 +32,8 @@ def testOnlyStaleLeftoversOfExportsAreRemoved(tmp_path):
     names = {
         GRID_PDF: "file",
         "." + GRID_PDF + ".0123456789abcdef": "file",  # a write that never got its rename
+        GRID_PDF + ".part3": "file",  # a part of a grid not yet joined
+        "." + GRID_PDF + ".part3.0123456789abcdef": "file",
         "%s 3 %s.pdf" % (PROOF_ID.lower(), SECTION_ID): "file",
         "kn-drawbot-%d-a1B2c3" % deadProcessId(): "folder",
         "kn-drawbot-Xy12Zq": "folder",  # named before folders carried their process
@@ -57,8 +59,8 @@ def testOnlyStaleLeftoversOfExportsAreRemoved(tmp_path):
 
     removed = leftovers.sweepStaleTemporaryFiles(str(folder))
 
-    assert removed == sorted(name for name in list(names)[:5])
-    assert sorted(os.listdir(folder)) == sorted(list(names)[5:] + [fresh.name])
+    assert removed == sorted(name for name in list(names)[:7])
+    assert sorted(os.listdir(folder)) == sorted(list(names)[7:] + [fresh.name])
     assert (outside / "keep.pdf").exists()
     assert leftovers.sweepStaleTemporaryFiles(str(folder / "missing")) == []
 

@@ -16,11 +16,7 @@ Every difference the engines are meant to have, with what intends it:
 - the labels' alignment: the application sets labels flush left, the proof engine in the section's
   alignment (natural alignment sets Latin labels flush left too);
 - the count of characters left out: the application's engine counts them with their repeats, while
-  the proof engine's result names each removed character once, so its notice counts each once.
-
-Not intended, and marked as an expected failure until mended: the proof engine gives a style
-comparison's row no room for ink that rises above its line, so its labels meet tall marks
-(Devanagari) that the application's engine clears."""
+  the proof engine's result names each removed character once, so its notice counts each once."""
 import json
 import pathlib
 
@@ -159,8 +155,6 @@ def test_right_to_left_text_and_fonts_without_the_script(tmp_path, fixtures):
     assert abs(drop - RTL_DROP) <= 3, (drop, lines)
 
 
-@pytest.mark.xfail(strict=True, reason="the proof engine leaves a comparison row no room for ink that rises "
-                   "above its line: a label meets the Devanagari marks that the application's engine clears")
 def test_labels_clear_the_marks_that_rise_above_a_comparison_row(tmp_path, fixtures):
     machine_font(DEVANAGARI_FONT)
     probe = isolatedProbe(tmp_path / "home")

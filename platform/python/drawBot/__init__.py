@@ -33,7 +33,7 @@ __all__ = [
     "translate", "scale", "image", "imageSize", "numberOfPages",
     "font", "fontSize", "fontAscender", "fontDescender", "fontXHeight", "fontCapHeight",
     "fontVariations", "fallbackFont", "lineHeight", "tracking", "hyphenation", "language", "openTypeFeatures", "tabs",
-    "listOpenTypeFeatures", "textSize", "textBox", "textOverflow", "text", "FormattedString",
+    "listOpenTypeFeatures", "textSize", "textBox", "textOverflow", "inkAboveBox", "text", "FormattedString",
     "randint",
 ]
 
@@ -416,6 +416,13 @@ def textOverflow(txt, box, align=None):
     """The text that would not fit into the box, without drawing."""
     x, y, w, h = box
     return _overflow(txt, _core.textBox(_source(txt), x, y, w, h, align, False))
+
+
+def inkAboveBox(txt, width, align=None):
+    """How far the ink of the text's first line rises above the top of a box of the width that the
+    text is set into (points; 0 when it stays below the top): tall marks and accents above a
+    line height smaller than the font's ascent."""
+    return _core.inkAboveBox(_source(txt), float(width), align)
 
 
 def text(txt, position, align=None):

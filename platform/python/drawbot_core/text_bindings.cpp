@@ -126,6 +126,9 @@ void bindText(py::module_& m) {
         const auto text = attributed(txt, align);
         return textBox(text, Rect(x, y, w, h), draw ? &Drawing::shared().canvas() : nullptr);
     });
+    m.def("inkAboveBox", [](const py::object& txt, double width, std::optional<std::string> align) {
+        return inkAboveBox(attributed(txt, align), width);
+    });
     m.def("text", [](const py::object& txt, double x, double y, std::optional<std::string> align) {
         drawText(attributed(txt, align), {x, y}, alignmentNamed(align), Drawing::shared().canvas());
     });

@@ -250,6 +250,31 @@ size_t textBox(const AttributedString& text, const Rect& box, Canvas* canvas) {
     return codePointCount(text.string(), frame.visibleStringRange().end());
 }
 
+double inkAboveBox(const AttributedString& text, double width) {
+    if (!(std::isfinite(width) && width > 0) || text.empty()) return 0;
+    // The layout a box of this width sets the text in (see textBox).
+    const auto layout = recentLayouts().layout(text, text::frame_setter::containerWidth(width + kFitTolerance));
+    text::TextLayoutFragment* paragraph = layout->fragment(0);
+    const text::TextLineFragment* line = paragraph ? paragraph->lineFragment(0) : nullptr;
+    if (!line) return 0;
+    // The first line's baseline, down from the top of the box.
+    const double baseline = paragraph->layoutFragmentTop() + line->typographicOrigin().y + line->baselineOffset();
+    double top = 0;
+    bool inked = false;
+    for (const text::TextRun& run : line->runs()) {
+        if (!run.font) continue;
+        for (size_t g = 0; g < run.glyphs.size(); ++g) {
+            const Rect ink = run.font->boundingRect(run.glyphs[g]);
+            if (ink.size.height <= 0 && ink.size.width <= 0) continue;
+            // A mark placed above its base carries its offset.
+            const double glyphTop = ink.maxY() + (g < run.positions.size() ? run.positions[g].y : 0);
+            top = inked ? std::max(top, glyphTop) : glyphTop;
+            inked = true;
+        }
+    }
+    return inked ? std::max(0.0, top - baseline) : 0;
+}
+
 void forgetRecentLayouts() { recentLayouts().clear(); }
 
 void keepShapedText(bool keep) {

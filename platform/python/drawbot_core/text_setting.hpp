@@ -57,6 +57,9 @@ Size textSize(const text::AttributedString& text, std::optional<double> width, s
 // Sets the text into the box from its top (drawing it when asked); the code points set. The last
 // few texts keep their layouts for further boxes of the same width and for their sizes there.
 size_t textBox(const text::AttributedString& text, const Rect& box, Canvas* canvas);
+// How far the ink of the text's first line, set into a box of the width, rises above the box's
+// top (points; 0 when it stays below it).
+double inkAboveBox(const text::AttributedString& text, double width);
 // Lets go of the layouts kept for further boxes.
 void forgetRecentLayouts();
 // Whether the text shaped from now on is kept until this is turned off: a drawing's layouts set a

@@ -24,7 +24,7 @@ def test_public_names_only():
                 "image", "imageSize", "numberOfPages", "font", "fontSize", "fontAscender", "fontDescender",
                 "fontXHeight", "fontCapHeight", "fontVariations", "randint", "fallbackFont", "lineHeight", "tracking",
                 "hyphenation", "language", "openTypeFeatures", "tabs", "listOpenTypeFeatures", "textSize", "textBox",
-                "textOverflow", "text", "FormattedString"}
+                "textOverflow", "inkAboveBox", "text", "FormattedString"}
     assert set(names) == expected
     assert not [name for name in names if name.startswith("_") or type(name) is type(os)]
     assert not [name for name, value in names.items() if type(value) is type(os)]

@@ -441,3 +441,37 @@ def test_glyphs_lie_where_harfbuzz_puts_them(pdf, fontPath, variations, size, li
     drift = max(abs(x - want) for (_, x, _), want in zip(read, origins))
     assert drift < 0.01, f"a glyph lies {drift:.3f} pt off"
 
+
+
+DEVANAGARI = "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf"
+
+
+def inkTop(path, resolution=288):
+    """The page's highest inked point (points above the bottom edge), from a render."""
+    page = Pixels(path, resolution=resolution)
+    for row in range(page.height):
+        line = page.data[row * page.width * 3:(row + 1) * page.width * 3]
+        if any(value < 128 for value in line):
+            return (page.height - row) * 72 / resolution
+    return None
+
+
+@pytest.mark.parametrize("fontPath, text, size, height, rises", [
+    (DEVANAGARI, "\u0928\u092e\u0938\u094d\u0924\u0947 \u0926\u0941\u0928\u093f\u092f\u093e", 48, 48, True),  # the i-matra's arc
+    (DEJAVU, "Hamburg\u00c5", 30, 30, True),  # the ring above a capital
+    (DEJAVU, "Hamburg\u00c5", 30, 60, False),  # a line twice as high holds it
+])
+def test_the_ink_above_a_box_is_where_the_first_line_draws_it(tmp_path, fontPath, text, size, height, rises):
+    if not os.path.exists(fontPath):
+        pytest.skip(fontPath + " is not installed")
+    drawBot.newPage(600, 200)
+    drawBot.font(fontPath, size)
+    drawBot.lineHeight(height)
+    above = drawBot.inkAboveBox(text + "\nsecond line", 550)
+    drawBot.textBox(text + "\nsecond line", (10, 10, 550, 100))
+    drawBot.saveImage(tmp_path / "rise.pdf")
+    top = inkTop(tmp_path / "rise.pdf")
+    if rises:
+        assert above > 1 and top == pytest.approx(110 + above, abs=0.5), (top, above)
+    else:
+        assert above == 0 and top < 110, (top, above)
