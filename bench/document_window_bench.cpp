@@ -102,6 +102,14 @@ void untilOpened(kn::shell::DocumentController& controller) {
     while (controller.pendingOpenCount() > 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// The same, and then until Qt has delivered what making the windows posted (polish and layout
+// requests), as it does before anyone can close them: closing windows whose widgets still wait for
+// events makes each such widget look through the one queue that holds every window's events.
+void untilOpenedAndSettled(kn::shell::DocumentController& controller) {
+    untilOpened(controller);
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+}
+
 void closeAll(kn::shell::DocumentController& controller) {
     controller.closeAllWithoutQuestions();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -126,14 +134,14 @@ void manyProofsOpenedAtOnce(benchmark::State& state) {
         state, 1.5,
         [&] {
             controller.openDocuments(files);
-            untilOpened(controller);
+            untilOpenedAndSettled(controller);
             closeAll(controller);
         },
         [&] {
             for (size_t start = 0; start < files.size(); start += 50) {
                 controller.openDocuments(std::vector(files.begin() + std::ptrdiff_t(start),
                                                      files.begin() + std::ptrdiff_t(start + 50)));
-                untilOpened(controller);
+                untilOpenedAndSettled(controller);
                 closeAll(controller);
             }
         });

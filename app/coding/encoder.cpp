@@ -64,9 +64,15 @@ Encoder Encoder::member(const std::string& key) {
     size_t index = 0;
     while (index < members.size() && members[index].first != key) ++index;
     if (index == members.size()) {
-        // Room for a few members at once: a member moved to new storage copies its key (the
-        // members' keys are constant).
-        if (members.size() == members.capacity()) members.reserve(std::max<size_t>(4, 2 * members.size()));
+        // Room for a few members at once. The members' keys are constant, so the vector would copy
+        // each member, and with it every value nested in it, into new storage: the keys are copied
+        // and the values moved instead.
+        if (members.size() == members.capacity()) {
+            Members grown;
+            grown.reserve(std::max<size_t>(4, 2 * members.size()));
+            for (auto& [name, value] : members) grown.emplace_back(name, std::move(value));
+            members.swap(grown);
+        }
         members.emplace_back(key, nullptr);
     }
     pathForNested();

@@ -433,13 +433,22 @@ void FontPicker::refreshFooter(const ProofFontCollection& fonts) {
     defaultPicker_->clear();
     const QColor secondary = ui::Appearance::foreground(this, ui::ForegroundLevel::secondary);
     int current = -1;
+    // The two problem icons, made once for all the items that show one.
+    std::optional<QIcon> missingIcon;
+    std::optional<QIcon> problemIcon;
     for (size_t i = 0; i < pickerItems_.size(); ++i) {
         const auto& item = pickerItems_[i];
         QIcon icon;
         if (item.problem.message) {
-            icon = item.problem.sourceIsMissing
-                       ? ui::Icons::icon("questionmark.diamond.fill", ui::NamedColors::color(ui::NamedColor::redText, this))
-                       : ui::Icons::icon("exclamationmark.triangle.fill", QColor(0xAF, 0x52, 0xDE));
+            if (item.problem.sourceIsMissing) {
+                if (!missingIcon) {
+                    missingIcon = ui::Icons::icon("questionmark.diamond.fill", ui::NamedColors::color(ui::NamedColor::redText, this));
+                }
+                icon = *missingIcon;
+            } else {
+                if (!problemIcon) problemIcon = ui::Icons::icon("exclamationmark.triangle.fill", QColor(0xAF, 0x52, 0xDE));
+                icon = *problemIcon;
+            }
         }
         defaultPicker_->addItem(icon, QString::fromStdString(item.text()));
         if (!item.nameIsPrimary) defaultPicker_->setItemData(static_cast<int>(i), secondary, Qt::ForegroundRole);

@@ -41,6 +41,9 @@ namespace kn {
 
 class FontProjectManager;
 class FontPickerListItem;
+namespace font_list_editing {
+struct ChosenFontFiles;
+}
 class FontPickerSortArea;
 
 // What the font list reads beyond the proof: the font projects (observed), the compiled binaries
@@ -125,6 +128,8 @@ signals:
     void openProjectRequested(const FontProject& project);
 
 private:
+    // Adds dropped files already sorted into usable and refused ones (the refused are said).
+    void addSortedDroppedFontFiles(const font_list_editing::ChosenFontFiles& files);
     // Reads the fonts' information and merges it into the proof by identifier.
     void startFontInfoRefresh(std::vector<ProofFont> fonts, bool announce);
     void setUpEditing();

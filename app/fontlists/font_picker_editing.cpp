@@ -25,7 +25,6 @@
 #include "app/fontlists/font_picker_sort_area.hpp"
 #include "app/fontlists/font_project_menu_items.hpp"
 #include "app/fontlists/models/font_list_editing.hpp"
-#include "app/fonts/font_file_check.hpp"
 #include "app/fonts/proof_font_transfer.hpp"
 #include "app/foundation/alert.hpp"
 #include "app/foundation/console.hpp"
@@ -37,6 +36,7 @@
 #include "app/runtime/file_picker.hpp"
 #include "app/runtime/mnemonic_text.hpp"
 #include "app/runtime/workspace.hpp"
+#include "platform/native/files/paths.hpp"
 
 namespace kn {
 
@@ -263,8 +263,13 @@ void FontPicker::addFontFiles(const std::vector<url::Url>& urls) {
 
 void FontPicker::addDroppedFontFiles(const std::vector<url::Url>& dropped) {
     // Dropped files meet the check of the "+" chooser: what gives no font is refused, and said.
-    const auto files = editing::sortChosenFontFiles(dropped);
+    addSortedDroppedFontFiles(editing::sortChosenFontFiles(dropped));
+}
+
+void FontPicker::addSortedDroppedFontFiles(const editing::ChosenFontFiles& files) {
     if (const auto alert = editing::refusedFontFilesAlert(files.refused)) showAlert(*alert);
+    // The list and then its rows ask after the same files: each is looked at once.
+    const paths::FileStatusScope fileStatuses;
     const auto& urls = files.usable;
     auto fonts = chosenFonts_.get();
     const auto matching = fonts.addFonts(urls);
@@ -627,30 +632,26 @@ bool FontPicker::handleListEvent(QObject* watched, QEvent* event) {
         isDraggedOver_->set(false);
         drop->setDropAction(Qt::CopyAction);
         drop->accept();
-        // The dropped folders are read off the main thread; the fonts are added on the main queue.
+        // The dropped folders are read and every font file in them checked off the main thread
+        // (the check reads the whole file; the rows then find the answers kept); the fonts are
+        // added on the main queue.
         QPointer<FontPicker> self(this);
         const QList<QUrl> dropped = drop->mimeData()->urls();
         const auto find = [dropped] {
             QMimeData data;
             data.setUrls(dropped);
-            auto urls = ui::loadFileURLs(data, {ContentType::font()});
-            // Every dropped font file is checked here, off the main thread, where the whole file is
-            // read; the rows then find the answers kept.
-            for (const auto& file : url::expandingFolders(urls, {ContentType::font()}, true, false)) {
-                font_file_check::problem(file);
-            }
-            return urls;
+            return editing::sortChosenFontFiles(ui::loadFileURLs(data, {ContentType::font()}));
         };
         if (services_.background && services_.mainQueue) {
             Executor* main = services_.mainQueue;
             services_.background->post([self, find, main] {
-                main->post([self, urls = find()] {
-                    if (self) self->addDroppedFontFiles(urls);
+                main->post([self, files = find()] {
+                    if (self) self->addSortedDroppedFontFiles(files);
                 });
             });
         } else {
-            QTimer::singleShot(0, this, [self, urls = find()] {
-                if (self) self->addDroppedFontFiles(urls);
+            QTimer::singleShot(0, this, [self, files = find()] {
+                if (self) self->addSortedDroppedFontFiles(files);
             });
         }
         return true;

@@ -385,13 +385,25 @@ SortCriteriaListItem* FontPickerSortArea::row(int index) const {
 }
 
 void FontPickerSortArea::refresh() {
-    const auto fonts = chosenFonts_.get();
+    // The fonts are looked at in place and let go before any widget is made or changed; only the
+    // criteria are kept.
     const bool editing = editingSortCriteria_.get();
-    const auto& criteria = fonts.sortCriteria();
+    std::vector<SortCriterion> criteria;
+    bool sortActively = false;
+    bool inEffect = false;
+    QString summaryText;
+    QString helpText;
+    {
+        const auto fonts = chosenFonts_.view();
+        criteria = fonts->sortCriteria();
+        sortActively = fonts->sortActively;
+        inEffect = sort_area::sortingIsInEffect(*fonts);
+        summaryText = sortAreaText(sort_area::sortSummaryText(*fonts));
+        helpText = sortAreaText(sort_area::sortHelpText(*fonts));
+    }
     const bool empty = criteria.empty();
-    notice_->update({editing, fonts.sortActively, criteria});
+    notice_->update({editing, sortActively, criteria});
 
-    const bool inEffect = sort_area::sortingIsInEffect(fonts);
     const bool summaryVisible = sort_area::summaryIsVisible(editing, empty);
     const bool controlsVisible = sort_area::controlsAreVisible(editing, empty, sortAreaIsHovered_);
 
@@ -404,15 +416,14 @@ void FontPickerSortArea::refresh() {
     trailingZone_->setFixedWidth(controlsVisible && !editing ? std::min(switchWidth, switchZoneWidth) : 0);
     {
         const QSignalBlocker blocker(sortingSwitch_);
-        sortingSwitch_->setChecked(fonts.sortActively);
+        sortingSwitch_->setChecked(sortActively);
     }
     fadeShown(switchOpacity_, controlsVisible);
     sortingSwitch_->setEnabled(controlsVisible);
     fadeShown(doneOpacity_, controlsVisible && editing);
     doneButton_->setEnabled(controlsVisible && editing);
 
-    sortLabel_->show(inEffect, summaryVisible, !editing, sortAreaText(sort_area::sortSummaryText(fonts)),
-                     sortAreaText(sort_area::sortHelpText(fonts)));
+    sortLabel_->show(inEffect, summaryVisible, !editing, summaryText, helpText);
 
     std::vector<Uuid> ids;
     for (const auto& criterion : criteria) ids.push_back(criterion.id);
@@ -465,10 +476,12 @@ void FontPickerSortArea::rebuildRows(const std::vector<SortCriterion>& criteria)
         line->setContentsMargins(2, 0, 0, 0);
         line->setSpacing(6);
         line->addWidget(new DragHandle(this, index, holder));
+        // The criterion rows read the proof's fonts in place: each of their parts reads its
+        // criterion on every change, and a copy of the fonts each time cost more than the rest.
         ui::Binding<SortCriterion> criterion(
             [fonts = chosenFonts_, id] {
-                const auto current = fonts.get();
-                for (const auto& each : current.sortCriteria()) {
+                const auto current = fonts.view();
+                for (const auto& each : current->sortCriteria()) {
                     if (each.id == id) return each;
                 }
                 SortCriterion none;
@@ -487,15 +500,15 @@ void FontPickerSortArea::rebuildRows(const std::vector<SortCriterion>& criteria)
             if (self) self->removeSortCriterion(id);
         };
         actions.missingValuesCount = [fonts = chosenFonts_, id] {
-            const auto current = fonts.get();
-            for (const auto& each : current.sortCriteria()) {
-                if (each.id == id) return sort_area::missingValuesCount(current.styles(), each.attribute);
+            const auto current = fonts.view();
+            for (const auto& each : current->sortCriteria()) {
+                if (each.id == id) return sort_area::missingValuesCount(current->styles(), each.attribute);
             }
             return std::optional<size_t>();
         };
         actions.selectMissingValues = selectMissingSortValuesAction_;
         actions.attributeIsUsed = [fonts = chosenFonts_](const SortAttribute& attribute) {
-            return sort_area::sortAttributeIsUsed(fonts.get().sortCriteria(), attribute);
+            return sort_area::sortAttributeIsUsed(fonts.view()->sortCriteria(), attribute);
         };
         line->addWidget(new SortCriteriaListItem(index, criterion, std::move(actions), holder), 1);
         criteriaRows_->addWidget(holder);

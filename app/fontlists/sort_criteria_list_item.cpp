@@ -190,13 +190,15 @@ void SortCriteriaListItem::refresh() {
         icon.addPixmap(ui::Icons::pixmap(symbol, onAccent, 12, devicePixelRatioF()), QIcon::Normal, QIcon::On);
         segment->setIcon(icon);
     }
-    orderPicker_->setStyleSheet(
+    // Set again only when the colours changed: a style sheet is parsed and applied to every part.
+    const QString orderStyle =
         QStringLiteral("QToolButton { border: 1px solid %1; background: %2; }"
                        "QToolButton[segment=\"leading\"] { border-top-left-radius: 4px; border-bottom-left-radius: 4px; }"
                        "QToolButton[segment=\"trailing\"] { border-top-right-radius: 4px; border-bottom-right-radius: 4px; "
                        "border-left: none; }"
                        "QToolButton:checked { background: %3; border-color: %3; }")
-            .arg(palette().color(QPalette::Mid).name(), palette().color(QPalette::Button).name(), accent.name()));
+            .arg(palette().color(QPalette::Mid).name(), palette().color(QPalette::Button).name(), accent.name());
+    if (orderPicker_->styleSheet() != orderStyle) orderPicker_->setStyleSheet(orderStyle);
     removeButton_->setToolTip(criterionRowText(sort_area::removeToolTip(attribute)));
 }
 

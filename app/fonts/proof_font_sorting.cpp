@@ -187,16 +187,50 @@ bool sortsBefore(const ProofFont& first, const ProofFont& second, const std::vec
     return sortsBefore(first, first.info(), second, second.info(), criteria);
 }
 
+namespace {
+
+// The criteria that compare a number of the fonts' resolved facts (compareBy's last case).
+bool comparesNumber(Kind kind) {
+    switch (kind) {
+        case Kind::format:
+        case Kind::familyName:
+        case Kind::styleName:
+        case Kind::designerName:
+        case Kind::fileName:
+        case Kind::sourceProject:
+        case Kind::version:
+        case Kind::upm: return false;
+        default: return true;
+    }
+}
+
+}  // namespace
+
 void sortFonts(std::vector<ProofFont>& fonts, const std::vector<SortCriterion>& criteria) {
     if (criteria.empty() || fonts.size() < 2) return;
-    // Each font's information is resolved once, not at each of the sort's comparisons.
+    // Each font's information is resolved once, and each number a criterion compares is read
+    // once, not at each of the sort's comparisons.
     std::vector<std::optional<FontInfo>> infos;
     infos.reserve(fonts.size());
     for (const auto& font : fonts) infos.push_back(font.info());
+    std::vector<std::vector<std::optional<double>>> numbers(criteria.size());
+    for (size_t c = 0; c < criteria.size(); ++c) {
+        if (!comparesNumber(criteria[c].attribute.kind())) continue;
+        numbers[c].reserve(fonts.size());
+        for (const auto& info : infos) numbers[c].push_back(numericValue(criteria[c].attribute, info));
+    }
     std::vector<size_t> order(fonts.size());
     std::iota(order.begin(), order.end(), size_t(0));
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return sortsBefore(fonts[a], infos[a], fonts[b], infos[b], criteria);
+        for (size_t c = 0; c < criteria.size(); ++c) {
+            const auto& criterion = criteria[c];
+            const auto decided = numbers[c].empty()
+                                     ? compareBy(criterion, fonts[a], infos[a], fonts[b], infos[b])
+                                     : compareSortValues(numbers[c][a], numbers[c][b], criterion.order,
+                                                         criterion.missingValuesOrder);
+            if (decided) return *decided;
+        }
+        return false;
     });
     std::vector<ProofFont> sorted;
     sorted.reserve(fonts.size());

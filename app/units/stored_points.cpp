@@ -96,11 +96,35 @@ private:
     int exponent_;
 };
 
+// The search below for a length given in another unit than points.
+double searchedStoredPoints(const Measurement& length, double points);
+
 }  // namespace
 
 double storedPoints(const Measurement& length) {
     const double points = length.valueInPoints();
     if (length.unit == GraphicLengthUnit::points || !std::isfinite(points)) return points;
+    // A document writes the same few lengths again and again (a column width in every section):
+    // the last answers of the thread are kept.
+    struct Answer {
+        Measurement length;
+        double points = 0;
+    };
+    constexpr size_t keptAnswers = 8;
+    thread_local std::array<std::optional<Answer>, keptAnswers> answers;
+    thread_local size_t next = 0;
+    for (const auto& answer : answers) {
+        if (answer && answer->length.unit == length.unit && answer->length.value == length.value) return answer->points;
+    }
+    const double stored = searchedStoredPoints(length, points);
+    answers[next] = Answer{length, stored};
+    next = (next + 1) % keptAnswers;
+    return stored;
+}
+
+namespace {
+
+double searchedStoredPoints(const Measurement& length, double points) {
     // Read from a file (with the nudge), or typed in the unit (a plain conversion gives it back).
     const auto withNudge = [&](double candidate) { return Measurement::points(candidate).convertedWithEpsilon(length.unit).value; };
     const auto plain = [&](double candidate) { return Measurement::points(candidate).converted(length.unit).value; };
@@ -137,5 +161,7 @@ double storedPoints(const Measurement& length) {
     }
     return points;
 }
+
+}  // namespace
 
 }  // namespace kn

@@ -174,6 +174,14 @@ TEST(SortingProofFonts, CriteriaInOrderAndMissingValues) {
     variable.order = SortOrder::reverse;
     sortFonts(fonts, {variable});
     EXPECT_TRUE(fonts.back().matches(FontStyleSortFormat::variableFont));
+    // A number first, its ties broken by a name, the fonts without the number first.
+    std::vector<ProofFont> tied{fontWithInfo("/t/1", "A", "R", 400), fontWithInfo("/t/2", "C", "R", std::nullopt),
+                                fontWithInfo("/t/3", "B", "R", 400), fontWithInfo("/t/4", "D", "R", 200)};
+    sortFonts(tied, {criterion(Kind::weight), criterion(Kind::familyName, SortOrder::reverse)});
+    EXPECT_EQ(paths(tied), (std::vector<std::string>{"/t/2", "/t/4", "/t/3", "/t/1"}));
+    for (size_t i = 0; i + 1 < tied.size(); ++i) {
+        EXPECT_FALSE(sortsBefore(tied[i + 1], tied[i], {criterion(Kind::weight), criterion(Kind::familyName, SortOrder::reverse)}));
+    }
 }
 
 TEST(SortingProofFonts, NaNValuesDoNotBreakTheSort) {

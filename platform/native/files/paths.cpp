@@ -110,7 +110,28 @@ std::optional<std::string> pathOfFileUrl(std::string_view text) {
     return decoded;
 }
 
+namespace {
+
+// Whether an absolute path is in its standard form already: no empty, "." or ".." components and
+// no trailing slash (most paths the program holds are, and are asked for again and again).
+bool isStandardized(std::string_view path) {
+    if (path.empty() || path.front() != '/') return false;
+    if (path.size() == 1) return true;
+    size_t start = 1;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        const std::string_view component = path.substr(start, end - start);
+        if (component.empty() || component == "." || component == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::string standardized(std::string_view path) {
+    if (isStandardized(path)) return std::string(path);
     std::string absolute;
     if (!path.empty() && path.front() == '/') {
         absolute = std::string(path);

@@ -78,6 +78,8 @@ TEST(Paths, CanonicalPathIsLexical) {
     const Case cases[] = {
         {"/a/./b/../c", "/a/c"}, {"/a/b/", "/a/b"}, {"/a//b", "/a/b"}, {"/", ""},
         {"/..", ""},             {"/a/../..", ""},  {"/A/B", "/A/B"},
+        // Names that only start or end with dots are names.
+        {"/a/.b/..c/d.", "/a/.b/..c/d."}, {"/a/./", "/a"}, {"/.", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(paths::canonicalPath(c.path), c.canonical) << c.path;
     EXPECT_EQ(paths::canonicalPath("rel/x"), std::filesystem::current_path().string() + "/rel/x");
