@@ -28,6 +28,7 @@ namespace {
 constexpr const char* roleProperty = "knAccessibleRole";
 constexpr const char* dropDownProperty = "knAccessibleDropDown";
 constexpr const char* groupLabelProperty = "knAccessibleGroupLabel";
+constexpr const char* hiddenProperty = "knAccessibleHidden";
 
 // A shown popup window that the application lists among its windows: a popover or a menu. The
 // popups of Qt's own controls (a combo box's list) stay under their control.
@@ -105,6 +106,19 @@ public:
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
         QCoreApplication::sendEvent(widget(), &press);
         QCoreApplication::sendEvent(widget(), &release);
+    }
+};
+
+// A part that only draws what its control says already (a field's unit, which is the field's
+// description): not shown to a screen reader, which read it as loose text of the window.
+class AccessibleHiddenPart : public AccessibleOwnWidget {
+public:
+    explicit AccessibleHiddenPart(QWidget* widget) : AccessibleOwnWidget(widget, QAccessible::StaticText) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State state = AccessibleOwnWidget::state();
+        state.invisible = true;
+        return state;
     }
 };
 
@@ -268,6 +282,7 @@ QAccessibleInterface* makeInterface(const QString& className, QObject* object) {
     if (auto* box = qobject_cast<QComboBox*>(widget); box && box->property(dropDownProperty).toBool()) {
         return new AccessibleDropDown(box);
     }
+    if (widget->property(hiddenProperty).toBool()) return new AccessibleHiddenPart(widget);
     const QVariant role = widget->property(roleProperty);
     if (role.isValid() && role.toInt() == int(QAccessible::RadioButton)) {
         if (auto* button = qobject_cast<QAbstractButton*>(widget)) return new AccessibleRadioButton(button);
@@ -282,6 +297,7 @@ QAccessibleInterface* makeInterface(const QString& className, QObject* object) {
 bool hasStaleInterface(QWidget* widget) {
     const bool dropDown = widget->property(dropDownProperty).toBool();
     const bool own = qobject_cast<Popover*>(widget) || widget->property(roleProperty).isValid() ||
+                     widget->property(hiddenProperty).toBool() ||
                      windowRole(widget).has_value() || dropDown;
     if (!own) return false;
     QAccessibleInterface* current = QAccessible::queryAccessibleInterface(widget);
@@ -369,6 +385,12 @@ void announce(QWidget* near, const QString& text) {
     announcer->setAccessibleName(text);
     QAccessibleEvent shown(announcer, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
+}
+
+void hideFromReader(QWidget* widget) {
+    if (!widget) return;
+    widget->setProperty(hiddenProperty, true);
+    if (QAccessible::isActive() && hasStaleInterface(widget)) forgetInterface(widget);
 }
 
 void setGroupLabel(QWidget* group, QWidget* label) {

@@ -33,6 +33,10 @@ void setRole(QWidget* widget, QAccessible::Role role);
 // that moves no focus: a row removed). Nothing while no screen reader listens.
 void announce(QWidget* near, const QString& text);
 
+// Keeps a part that only draws what its control says already (a field's unit, which is the
+// field's description) from a screen reader.
+void hideFromReader(QWidget* widget);
+
 // The label of a group of choices (buttons read as radio buttons): said with each choice.
 void setGroupLabel(QWidget* group, QWidget* label);
 

@@ -246,19 +246,21 @@ void DesignEditor::toggleAttribute(DesignAttributeType kind, bool isPresent) {
         announceRemoval(kind);
         return;
     }
-    // The keyboard goes on in the row just added (a screen reader reads it as it arrives), once
-    // the menu has closed.
+    // The keyboard goes on in the row just added, once the menu has closed, and a screen reader
+    // says that it came (it hears the new field's text before its focus, and then reads no label).
     QPointer<DesignEditor> self(this);
-    QTimer::singleShot(0, this, [self, kind] {
+    const QString added = tr("%1 added").arg(displayName(kind));
+    QTimer::singleShot(0, this, [self, kind, added] {
         if (!self) return;
-        DesignAttributeRow* added = self->row(kind);
-        if (!added) return;
-        for (QWidget* control : added->findChildren<QWidget*>()) {
+        DesignAttributeRow* row = self->row(kind);
+        if (!row) return;
+        for (QWidget* control : row->findChildren<QWidget*>()) {
             if ((control->focusPolicy() & Qt::TabFocus) && control->isEnabled() && control->isVisibleTo(self->window())) {
                 control->setFocus(Qt::TabFocusReason);
-                return;
+                break;
             }
         }
+        ui::accessibility::announce(self, added);
     });
 }
 
