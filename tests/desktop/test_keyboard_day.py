@@ -19,8 +19,8 @@ TITLES = [title for _, title in LAYOUTS]
 
 
 def is_layout_picker(focus):
-    # Qt on Linux names a drop-down by its value; its label names it through a relation.
-    return focus.get_role_name() == "combo box" and focus.get_name() in TITLES
+    # A drop-down is named by its label; its choice is its value.
+    return focus.get_role_name() == "combo box" and focus.get_name() == "Layout"
 
 
 class Keyboard:
