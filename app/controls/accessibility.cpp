@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPointer>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -398,8 +400,17 @@ void setGroupLabel(QWidget* group, QWidget* label) {
 }
 
 void readAsDropDown(QComboBox* box) {
-    if (!box) return;
+    if (!box || box->property(dropDownProperty).toBool()) return;
     box->setProperty(dropDownProperty, true);
+    // A screen reader hears no change of a drop-down's value through Qt's bridge (it asks the
+    // drop-down for its selected child, which Qt does not give): the choice the user made is
+    // said once the keyboard is back on the drop-down.
+    QObject::connect(box, &QComboBox::activated, box, [box] {
+        QPointer<QComboBox> guarded(box);
+        QTimer::singleShot(0, box, [guarded] {
+            if (guarded && guarded->hasFocus()) announce(guarded, guarded->currentText());
+        });
+    });
     if (QAccessible::isActive() && hasStaleInterface(box)) forgetInterface(box);
 }
 

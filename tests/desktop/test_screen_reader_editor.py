@@ -188,3 +188,25 @@ def test_segmented_choices_are_radio_buttons_with_their_row_label(reader):
     press(desktop, program, "Tab", lambda focus, _: focus == arrived, "the choice again")
     orca.wait_for("Align Text", arrived.get_name(), "radio button", timeout=30)
     close_editor(desktop, program)
+
+
+def test_a_row_popover_opens_on_its_first_control_with_named_stops_only(reader):
+    desktop, program, orca = reader
+    editor = open_editor(desktop, program)
+    focus(program, lambda _, window: window.get_name() == "Edit Section", "the editor's first control")
+    tab_to(desktop, program, "Add a Design Attribute")
+    choose_in_add_menu(desktop, program, "Header & Labels")
+    program.find(editor, "push button", "Edit Label Content", timeout=30)
+    tab_to(desktop, program, "Edit Label Content", limit=30)
+    orca.mark()
+    desktop.key("space")
+    # A dialog named by its header, opened on its first control (its header is no stop of its own).
+    done = focus(program, lambda focus, window: window.get_name() == "Label Content:", "the label content popover")
+    assert (done.get_role_name(), done.get_name()) == ("push button", "Done")
+    orca.wait_for("Label Content", "dialog", "Done push button", timeout=30)
+    # Every stop of its Tab order is a control with a name (keyboard_place says so at each).
+    stops = [press(desktop, program, "Tab", lambda _, window: window.get_name() == "Label Content:", "the next stop")
+             for _ in range(5)]
+    assert done in stops
+    press(desktop, program, "Escape", lambda _, window: window.get_name() == "Edit Section", "the popover closed")
+    close_editor(desktop, program)
