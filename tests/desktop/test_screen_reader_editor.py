@@ -6,12 +6,12 @@ choice; a design row added or removed through "+" is announced; Escape in an ope
 only its list while Orca holds the keys. What needs no Orca (radio buttons, hidden unit labels) is
 asked of the accessibility bus. Every wait is on Orca's log or the bus.
 
-The suite's Orcas run one a desktop and look for no other, so this module may run beside the other
-modules that run one."""
+The suite's Orcas run one a desktop, named "kn-orca", and look for no other: this module runs beside
+the other modules that run one, and beside any other Orca of the user on the machine."""
 import pytest
 
 from desktop import (ORCA, Atspi, FocusTracker, Program, ScreenReader, User, every, first, font_files, has_state,
-                     keyboard_place, other_orcas, wait_until, write_proof)
+                     keyboard_place, wait_until, write_proof)
 
 pytestmark = pytest.mark.incremental
 
@@ -20,8 +20,6 @@ pytestmark = pytest.mark.incremental
 def reader(desktop, tmp_path_factory):
     if not ORCA.exists():
         pytest.skip("Orca is not installed (scripts/bootstrap installs it)")
-    if other_orcas():
-        pytest.skip("another Orca of this user runs on the machine")
     user = User(tmp_path_factory.mktemp("editor-listener"))
     fonts = font_files(user.home / "Fonts")
     proof = write_proof(user.documents / "Spoken.knproof", fonts, [("simple", "Simple")])
