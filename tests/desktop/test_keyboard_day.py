@@ -15,7 +15,6 @@ from desktop import (LAYOUTS, Atspi, Program, User, children, first, font_files,
 pytestmark = pytest.mark.incremental
 
 TYPED = "Waltz, bad nymph"
-TITLES = [title for _, title in LAYOUTS]
 
 
 def is_layout_picker(focus):
