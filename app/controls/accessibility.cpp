@@ -1,15 +1,23 @@
 #include "app/controls/accessibility.hpp"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
 
+#include <algorithm>
 #include <optional>
 
 #include "app/controls/popover_header.hpp"
@@ -20,6 +28,9 @@ namespace kn::ui::accessibility {
 namespace {
 
 constexpr const char* roleProperty = "knAccessibleRole";
+constexpr const char* dropDownProperty = "knAccessibleDropDown";
+constexpr const char* groupLabelProperty = "knAccessibleGroupLabel";
+constexpr const char* hiddenProperty = "knAccessibleHidden";
 
 // A shown popup window that the application lists among its windows: a popover or a menu. The
 // popups of Qt's own controls (a combo box's list) stay under their control.
@@ -100,6 +111,151 @@ public:
     }
 };
 
+// A part that only draws what its control says already (a field's unit, which is the field's
+// description): not shown to a screen reader, which read it as loose text of the window.
+class AccessibleHiddenPart : public AccessibleOwnWidget {
+public:
+    explicit AccessibleHiddenPart(QWidget* widget) : AccessibleOwnWidget(widget, QAccessible::StaticText) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State state = AccessibleOwnWidget::state();
+        state.invisible = true;
+        return state;
+    }
+};
+
+// A button of a group of which one is chosen (a segment of a segmented picker), read as a radio
+// button: checked while chosen, chosen with the press action, labelled by its group's label.
+class AccessibleRadioButton : public AccessibleOwnWidget {
+public:
+    explicit AccessibleRadioButton(QAbstractButton* button) : AccessibleOwnWidget(button, QAccessible::RadioButton) {}
+
+    QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name && button()->accessibleName().isEmpty()) return button()->text();
+        return AccessibleOwnWidget::text(kind);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = AccessibleOwnWidget::state();
+        state.checkable = true;
+        state.checked = button()->isChecked();
+        return state;
+    }
+
+    QStringList actionNames() const override {
+        return button()->isEnabled() ? QStringList{pressAction(), setFocusAction()} : QStringList{setFocusAction()};
+    }
+
+    void doAction(const QString& action) override {
+        if (action == pressAction()) {
+            if (button()->isEnabled()) button()->click();
+            return;
+        }
+        AccessibleOwnWidget::doAction(action);
+    }
+
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override {
+        auto found = AccessibleOwnWidget::relations(match);
+        if (!(match & QAccessible::Label)) return found;
+        // The group's label (the form label of the row the group is in).
+        for (const QWidget* holder = widget()->parentWidget(); holder; holder = holder->parentWidget()) {
+            const QVariant label = holder->property(groupLabelProperty);
+            if (!label.isValid()) continue;
+            if (auto* labelWidget = qobject_cast<QWidget*>(label.value<QObject*>())) {
+                if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(labelWidget)) {
+                    found.append({iface, QAccessible::Label});
+                }
+            }
+            break;
+        }
+        return found;
+    }
+};
+
+// A drop-down read as a form's control: its name is its label (its accessible name; Qt on Linux
+// names a drop-down by its current choice), its current choice is its value and its text, which is
+// what a screen reader reads as a drop-down's value; its one child is its list, as in Qt's reading.
+class AccessibleDropDown : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit AccessibleDropDown(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
+
+    QString current() const { return box()->isEditable() && box()->lineEdit() ? box()->lineEdit()->text() : box()->currentText(); }
+
+    int childCount() const override { return box()->view() ? 1 : 0; }
+
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 && box()->view() ? QAccessible::queryAccessibleInterface(box()->view()) : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child && box()->view() && child->object() == box()->view() ? 0 : -1;
+    }
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name) {
+            const QString name = box()->accessibleName();
+            return name.isEmpty() ? current() : name;
+        }
+        if (kind == QAccessible::Value) return current();
+        return QAccessibleWidget::text(kind);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        state.expanded = box()->view() && box()->view()->isVisible();
+        state.editable = box()->isEditable();
+        return state;
+    }
+
+    QStringList actionNames() const override {
+        return QStringList{showMenuAction(), pressAction(), setFocusAction()};
+    }
+
+    void doAction(const QString& action) override {
+        if (action == showMenuAction() || action == pressAction()) {
+            if (box()->view() && box()->view()->isVisible()) box()->hidePopup();
+            else box()->showPopup();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    // The text: the current choice, read only.
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override {
+        const QString whole = current();
+        start = std::clamp(start, 0, int(whole.size()));
+        end = end < 0 ? int(whole.size()) : std::clamp(end, start, int(whole.size()));
+        return whole.mid(start, end - start);
+    }
+    int characterCount() const override { return int(current().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        Q_UNUSED(offset);
+        return {};
+    }
+};
+
 // The role a shown window that is a plain widget (not a main window, dialog or menu, which Qt reads
 // as such) is read with; none for other widgets.
 std::optional<QAccessible::Role> windowRole(const QWidget* widget) {
@@ -125,7 +281,14 @@ QAccessibleInterface* makeInterface(const QString& className, QObject* object) {
     if (!object->isWidgetType() || className != QLatin1String(object->metaObject()->className())) return nullptr;
     auto* widget = static_cast<QWidget*>(object);
     if (qobject_cast<Popover*>(widget)) return new AccessiblePopover(widget);
+    if (auto* box = qobject_cast<QComboBox*>(widget); box && box->property(dropDownProperty).toBool()) {
+        return new AccessibleDropDown(box);
+    }
+    if (widget->property(hiddenProperty).toBool()) return new AccessibleHiddenPart(widget);
     const QVariant role = widget->property(roleProperty);
+    if (role.isValid() && role.toInt() == int(QAccessible::RadioButton)) {
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) return new AccessibleRadioButton(button);
+    }
     if (role.isValid()) return new AccessibleOwnWidget(widget, QAccessible::Role(role.toInt()));
     if (const auto window = windowRole(widget)) return new AccessibleOwnWidget(widget, *window);
     return nullptr;
@@ -134,10 +297,13 @@ QAccessibleInterface* makeInterface(const QString& className, QObject* object) {
 // Whether the widget's interface, made before its class was complete or before it showed as a
 // window, is not the one makeInterface() gives it now.
 bool hasStaleInterface(QWidget* widget) {
+    const bool dropDown = widget->property(dropDownProperty).toBool();
     const bool own = qobject_cast<Popover*>(widget) || widget->property(roleProperty).isValid() ||
-                     windowRole(widget).has_value();
+                     widget->property(hiddenProperty).toBool() ||
+                     windowRole(widget).has_value() || dropDown;
     if (!own) return false;
     QAccessibleInterface* current = QAccessible::queryAccessibleInterface(widget);
+    if (dropDown) return current && !dynamic_cast<AccessibleDropDown*>(current);
     return current && !dynamic_cast<AccessiblePopover*>(current) && !dynamic_cast<AccessibleOwnWidget*>(current);
 }
 
@@ -156,6 +322,15 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
+        // Qt tells the bridge that a window's activation changed whenever its platform window
+        // loses the keyboard: also as a popover or menu shows over it, while it stays the active
+        // window; a screen reader then announced the window again ("MyProof frame.") after the
+        // popover it had just read. The platform window's focus-out does nothing else.
+        if (type == QEvent::FocusOut && !watched->isWidgetType() && qobject_cast<QWindow*>(watched) &&
+            isListedPopup(QApplication::activePopupWidget()) &&
+            QApplication::activePopupWidget()->windowHandle() != watched) {
+            return true;
+        }
         if ((type != QEvent::Show && type != QEvent::Hide) || !watched->isWidgetType()) return false;
         auto* widget = static_cast<QWidget*>(watched);
         if (!widget->isWindow()) return false;
@@ -192,6 +367,51 @@ void setRole(QWidget* widget, QAccessible::Role role) {
     widget->setProperty(roleProperty, int(role));
     // An interface made before the role was given reads the widget as Qt does.
     if (QAccessible::isActive() && hasStaleInterface(widget)) forgetInterface(widget);
+}
+
+void announce(QWidget* near, const QString& text) {
+    if (!near || text.isEmpty() || !QAccessible::isActive()) return;
+    QWidget* window = near->window();
+    // One announcer a window: a notification without a size of its own, which a screen reader
+    // speaks as it shows.
+    auto* announcer = window->findChild<QWidget*>(QStringLiteral("knAnnouncer"), Qt::FindDirectChildrenOnly);
+    if (!announcer) {
+        announcer = new QWidget(window);
+        announcer->setObjectName(QStringLiteral("knAnnouncer"));
+        announcer->setFocusPolicy(Qt::NoFocus);
+        announcer->setAttribute(Qt::WA_TransparentForMouseEvents);
+        announcer->setGeometry(0, 0, 0, 0);
+        setRole(announcer, QAccessible::Notification);
+        announcer->show();
+    }
+    announcer->setAccessibleName(text);
+    QAccessibleEvent shown(announcer, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+}
+
+void hideFromReader(QWidget* widget) {
+    if (!widget) return;
+    widget->setProperty(hiddenProperty, true);
+    if (QAccessible::isActive() && hasStaleInterface(widget)) forgetInterface(widget);
+}
+
+void setGroupLabel(QWidget* group, QWidget* label) {
+    if (group) group->setProperty(groupLabelProperty, QVariant::fromValue<QObject*>(label));
+}
+
+void readAsDropDown(QComboBox* box) {
+    if (!box || box->property(dropDownProperty).toBool()) return;
+    box->setProperty(dropDownProperty, true);
+    // A screen reader hears no change of a drop-down's value through Qt's bridge (it asks the
+    // drop-down for its selected child, which Qt does not give): the choice the user made is
+    // said once the keyboard is back on the drop-down.
+    QObject::connect(box, &QComboBox::activated, box, [box] {
+        QPointer<QComboBox> guarded(box);
+        QTimer::singleShot(0, box, [guarded] {
+            if (guarded && guarded->hasFocus()) announce(guarded, guarded->currentText());
+        });
+    });
+    if (QAccessible::isActive() && hasStaleInterface(box)) forgetInterface(box);
 }
 
 }  // namespace kn::ui::accessibility

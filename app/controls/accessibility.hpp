@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QString>
 
+class QComboBox;
 class QWidget;
 
 namespace kn::ui {
@@ -24,8 +25,24 @@ void install();
 QString popoverName(const Popover& popover);
 
 // Reads the widget (a control Qt knows only as a widget) with that role. A widget read as a button
-// offers the press action, which it takes as the space bar.
+// offers the press action, which it takes as the space bar; a button read as a radio button says
+// whether it is chosen and is chosen by the press action.
 void setRole(QWidget* widget, QAccessible::Role role);
+
+// Says the text through the screen reader as a notification in the window of `near` (a change
+// that moves no focus: a row removed). Nothing while no screen reader listens.
+void announce(QWidget* near, const QString& text);
+
+// Keeps a part that only draws what its control says already (a field's unit, which is the
+// field's description) from a screen reader.
+void hideFromReader(QWidget* widget);
+
+// The label of a group of choices (buttons read as radio buttons): said with each choice.
+void setGroupLabel(QWidget* group, QWidget* label);
+
+// Reads the drop-down as a form's control: named by its accessible name (its label), with its
+// current choice as its value, which a screen reader says after the label and the role.
+void readAsDropDown(QComboBox* box);
 
 }  // namespace accessibility
 

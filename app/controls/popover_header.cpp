@@ -28,7 +28,9 @@ PopoverHeader::Metrics PopoverHeader::metrics(ControlSize size, bool hasPaddingB
 PopoverHeader::PopoverHeader(const QString& title, std::optional<double> paddingBottom, QWidget* parent)
     : QWidget(parent), paddingBottom_(paddingBottom) {
     setObjectName("popoverHeader");
-    setFocusPolicy(Qt::StrongFocus);
+    // No stop of its own: it is no control a screen reader could name (its title names the
+    // popover; its Done button takes the focus).
+    setFocusPolicy(Qt::NoFocus);
     title_ = new QLabel(title, this);
     title_->setObjectName("popoverHeaderTitle");
     done_ = new QPushButton(tr("Done"), this);

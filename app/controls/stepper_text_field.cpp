@@ -15,6 +15,7 @@
 
 #include <cmath>
 
+#include "app/controls/accessibility.hpp"
 #include "app/controls/adaptive_opacity.hpp"
 #include "app/controls/system_ui.hpp"
 #include "app/runtime/edit_history.hpp"
@@ -139,6 +140,8 @@ void StepperTextField::rebuildAccessories() {
         made->setObjectName(objectName() + suffix);
         made->setAttribute(Qt::WA_TransparentForMouseEvents, !accessory->interactive);
         made->setFocusPolicy(accessory->interactive ? made->focusPolicy() : Qt::NoFocus);
+        // A drawn unit or picture is the field's description, not text of its own.
+        if (!accessory->interactive) accessibility::hideFromReader(made);
         applyAdaptiveOpacity(made, opacity);
         // Made in a field not yet shown, it is not hidden and shows with the field (showing it now
         // would lay it out before the field has its size and fonts).

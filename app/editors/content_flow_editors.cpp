@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "app/controls/accessibility.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
 #include "app/controls/pluvo_form_label.hpp"
@@ -141,6 +142,7 @@ ChangeCaseEditor::ChangeCaseEditor(ui::Binding<CaseTransformationOptions> value,
     auto* column = flowColumn(stack, 6);
     picker_ = new QComboBox(stack);
     picker_->setAccessibleName(tr("Case Change Type"));
+    ui::accessibility::readAsDropDown(picker_);
     picker_->setToolTip(tooltip);
     for (const CaseTransformationType type : case_transformation_type::allCases()) {
         picker_->addItem(tr(case_transformation_type::displayName(type).data()), int(type));
@@ -262,6 +264,7 @@ ContinuousContentEditor::ContinuousContentEditor(ui::Binding<bool> value, ui::Bi
     auto* column = flowColumn(stack, 5);
     picker_ = new QComboBox(stack);
     picker_->setAccessibleName(tr("Options"));
+    ui::accessibility::readAsDropDown(picker_);
     picker_->addItem(QString(), false);
     picker_->addItem(QString(), true);
     connect(picker_, &QComboBox::activated, this, [this](int index) {

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/controls/accessibility.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
 #include "app/controls/pluvo_form_label.hpp"
@@ -160,6 +161,7 @@ AvoidHeaderEditor::AvoidHeaderEditor(ui::Binding<bool> value, ui::Binding<bool> 
     column->setContentsMargins(0, 0, 0, 0);
     picker_ = new QComboBox(stack);
     picker_->setAccessibleName(tr("Arrange Image"));
+    ui::accessibility::readAsDropDown(picker_);
     picker_->addItem(ui::Icons::icon("line.above.square.fill"), tr("Below the header"), true);
     picker_->addItem(ui::Icons::icon("line.top.square.fill"), tr("Behind the header"), false);
     ui::bind(picker_, value.map<int>([](const bool& below) { return below ? 0 : 1; },
@@ -196,6 +198,7 @@ StyleArrangementEditor::StyleArrangementEditor(ui::Binding<StyleArrangement> val
     setFont(controlFont());
     picker_ = new QComboBox(this);
     picker_->setAccessibleName(QStringLiteral("Style Arrangement"));
+    ui::accessibility::readAsDropDown(picker_);
     for (const StyleArrangement arrangement : {StyleArrangement::rows, StyleArrangement::columns}) {
         picker_->addItem(ui::Icons::icon(design_editor::arrangementSymbol(arrangement)),
                          tr(design_editor::arrangementTitle(arrangement).data()));
@@ -229,6 +232,8 @@ TextAlignEditor::TextAlignEditor(ui::Binding<KNTextAlignment> value, const QStri
         segment->setToolButtonStyle(Qt::ToolButtonIconOnly);
         segment->setAccessibleName(tr(titles[index]));
         segment->setCheckable(true);
+        // One of the five is chosen: a screen reader reads them as radio buttons.
+        ui::accessibility::setRole(segment, QAccessible::RadioButton);
         segment->setAutoRaise(false);
         segment->setIconSize(QSize(14, 14));
         segment->setFixedSize(28, 20);
@@ -236,6 +241,7 @@ TextAlignEditor::TextAlignEditor(ui::Binding<KNTextAlignment> value, const QStri
         group_->addButton(segment, index);
         row->addWidget(segment);
     }
+    ui::accessibility::setGroupLabel(segments_, label());
     connect(group_, &QButtonGroup::idClicked, this, [this](int index) {
         if (value_.get() != KNTextAlignment(index)) value_.set(KNTextAlignment(index));
     });

@@ -1,5 +1,6 @@
 #include "app/editors/design_editor.hpp"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 
+#include "app/controls/accessibility.hpp"
 #include "app/controls/circle_icon_menu_button.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/pluvo_form_label.hpp"
@@ -240,27 +242,48 @@ void DesignEditor::edit(const std::function<void(ProofSection&)>& change) {
 void DesignEditor::toggleAttribute(DesignAttributeType kind, bool isPresent) {
     const UnitSettings units = inputs_.preferredUnits.get();
     edit([&](ProofSection& section) { design_editor::toggleAttribute(section, kind, isPresent, units); });
-    if (isPresent) return;
-    // The keyboard goes on in the row just added (a screen reader reads it as it arrives), once
-    // the menu has closed.
+    if (isPresent) {
+        announceRemoval(kind);
+        return;
+    }
+    // The keyboard goes on in the row just added, once the menu has closed, and a screen reader
+    // says that it came (it hears the new field's text before its focus, and then reads no label).
     QPointer<DesignEditor> self(this);
-    QTimer::singleShot(0, this, [self, kind] {
+    const QString added = tr("%1 added").arg(displayName(kind));
+    QTimer::singleShot(0, this, [self, kind, added] {
         if (!self) return;
-        DesignAttributeRow* added = self->row(kind);
-        if (!added) return;
-        for (QWidget* control : added->findChildren<QWidget*>()) {
+        DesignAttributeRow* row = self->row(kind);
+        if (!row) return;
+        for (QWidget* control : row->findChildren<QWidget*>()) {
             if ((control->focusPolicy() & Qt::TabFocus) && control->isEnabled() && control->isVisibleTo(self->window())) {
                 control->setFocus(Qt::TabFocusReason);
-                return;
+                break;
             }
         }
+        ui::accessibility::announce(self, added);
     });
 }
 
 
 void DesignEditor::removeAttribute(DesignAttributeType kind) {
     console::printLine(design_editor::removingLine(kind));
+    // The keyboard in the row that goes stays in the panel, on the add button.
+    DesignAttributeRow* removed = row(kind);
+    QWidget* focus = QApplication::focusWidget();
+    const bool hadFocus = removed && focus && removed->isAncestorOf(focus);
     edit([kind](ProofSection& section) { design_editor::removeAttribute(section, kind); });
+    if (hadFocus && addMenu_) addMenu_->setFocus(Qt::OtherFocusReason);
+    announceRemoval(kind);
+}
+
+void DesignEditor::announceRemoval(DesignAttributeType kind) {
+    // Said once the keyboard has settled (the menu that removed it has closed): no focus moves
+    // to tell it.
+    QPointer<DesignEditor> self(this);
+    const QString text = tr("%1 removed").arg(displayName(kind));
+    QTimer::singleShot(0, this, [self, text, kind] {
+        if (self && !self->row(kind)) ui::accessibility::announce(self, text);
+    });
 }
 
 void DesignEditor::cleanUpAttributes() {

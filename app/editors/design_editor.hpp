@@ -80,6 +80,8 @@ public:
     std::vector<DesignAttributeType> rowKinds() const;
 
 private:
+    // Tells a screen reader that the row of the kind went (no focus moves to say it).
+    void announceRemoval(DesignAttributeType kind);
     void refresh();
     QWidget* makeEditor(DesignAttributeType kind, const design_editor::RowSpec& spec, QWidget* parent);
     std::optional<ProofSection> section() const { return inputs_.section.get(); }

@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/controls/accessibility.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/pluvo_form_label.hpp"
 #include "app/controls/pluvo_toggle_element.hpp"
@@ -134,6 +135,7 @@ GridLineAlignEditor::GridLineAlignEditor(ui::Binding<GridLineAlignmentPair> valu
         segment->setAccessibleName(tr(titles[index]));
         segment->setToolButtonStyle(Qt::ToolButtonIconOnly);
         segment->setCheckable(true);
+        ui::accessibility::setRole(segment, QAccessible::RadioButton);
         segment->setIconSize(QSize(14, 14));
         segment->setFixedSize(28, 20);
         group_->addButton(segment, index);
@@ -145,6 +147,7 @@ GridLineAlignEditor::GridLineAlignEditor(ui::Binding<GridLineAlignmentPair> valu
         pair.horizontal = GridLineAlignment(index);
         value_.set(pair);
     });
+    ui::accessibility::setGroupLabel(picker_, label());
     column->addWidget(picker_, 0, Qt::AlignLeft);
     hint_ = new QLabel(tr(grid_rules::lineAlignHint), stack);
     hint_->setWordWrap(true);

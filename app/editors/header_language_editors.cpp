@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/controls/accessibility.hpp"
 #include "app/controls/colors.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/pluvo_form_label.hpp"
@@ -400,6 +401,7 @@ LanguageEditor::LanguageEditor(ui::Binding<std::optional<LanguageTag>> value, co
     : DesignEditorRow(tr("Language"), tooltip, parent) {
     picker_ = new LanguagePicker(std::move(value), this);
     picker_->setAccessibleName(tr("Language & Locale"));
+    ui::accessibility::readAsDropDown(picker_);
     addControl(picker_);
     // The font of the row's controls reaches the closed pop-up's size.
     picker_->updateGeometry();

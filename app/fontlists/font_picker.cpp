@@ -22,6 +22,7 @@
 #include <cmath>
 #include <variant>
 
+#include "app/controls/accessibility.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/named_colors.hpp"
 #include "app/fontlists/font_picker_list_item.hpp"
@@ -182,6 +183,7 @@ FontPicker::FontPicker(ui::Binding<ProofFontCollection> chosenFonts, ui::Binding
     defaultPicker_ = new QComboBox(defaultRow_);
     defaultPicker_->setObjectName(QStringLiteral("defaultStylePicker"));
     defaultPicker_->setAccessibleName(QStringLiteral("Default:"));
+    ui::accessibility::readAsDropDown(defaultPicker_);
     defaultPicker_->setFont(ui::font_style::font(ui::FontStyle::highlyLegible, ui::control_size::systemFontSize(ui::ControlSize::small)));
     defaultPicker_->setToolTip(QStringLiteral("Choose a default font style for sections that don\u2019t use the Style Comparison layout."));
     defaultPicker_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

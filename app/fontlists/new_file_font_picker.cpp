@@ -246,7 +246,10 @@ NewFileFontPicker::NewFileFontPicker(ui::Binding<Proof> proof, ui::Binding<bool>
     fileRow->addStretch(1);
     auto* choose = new QPushButton(QString::fromUtf8(chooseTitle), fileContent);
     choose->setObjectName(QStringLiteral("chooseFontFilesButton"));
-    choose->setAccessibleName(choose->text());
+    // Read by what it chooses, its group's title, with its own text as its description.
+    choose->setAccessibleName(fileTitle->text());
+    choose->setAccessibleDescription(choose->text());
+    fileTitle->setBuddy(choose);
     choose->setAutoDefault(false);
     connect(choose, &QPushButton::clicked, this, &NewFileFontPicker::chooseFontFiles);
     fileRow->addWidget(choose);

@@ -33,24 +33,32 @@ QWidget* firstControl(const QWidget* popover, QWidget* content) {
 
 constexpr const char* childPopupClosedProperty = "knChildPopupClosed";
 
+// Whether an Escape is being delivered in this turn of the event loop (its shortcut override or
+// its press).
+bool escapeTurn = false;
+
 // A drop-down's list (a popup of a control in a popover) that closes on Escape leaves the same key
-// to the popover, the active popup by then: the popover keeps it for that turn, and stays.
+// press to the popover, the active popup by then: the popover keeps that press, and stays. The
+// press may come turns later (a screen reader that listens to the keys has Qt's bridge hold every
+// key until it answers), so the popover keeps the next Escape press that reaches it, or forgets
+// the closing at the key's release or at another key.
 class ChildPopupWatcher : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Hide || !watched->isWidgetType()) return false;
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress) &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !escapeTurn) {
+            escapeTurn = true;
+            QTimer::singleShot(0, [] { escapeTurn = false; });
+            return false;
+        }
+        if (type != QEvent::Hide || !watched->isWidgetType() || !escapeTurn) return false;
         auto* widget = static_cast<QWidget*>(watched);
         if (widget->windowType() != Qt::Popup || qobject_cast<Popover*>(widget) || !widget->parentWidget()) return false;
-        Popover* popover = Popover::enclosing(widget->parentWidget());
-        if (!popover) return false;
-        popover->setProperty(childPopupClosedProperty, true);
-        QPointer<Popover> guarded(popover);
-        QTimer::singleShot(0, popover, [guarded] {
-            if (guarded) guarded->setProperty(childPopupClosedProperty, QVariant());
-        });
+        if (Popover* popover = Popover::enclosing(widget->parentWidget())) popover->setProperty(childPopupClosedProperty, true);
         return false;
     }
 };
@@ -214,16 +222,19 @@ bool Popover::event(QEvent* event) {
 }
 
 void Popover::keyPressEvent(QKeyEvent* event) {
+    const bool childPopupClosed = property(childPopupClosedProperty).toBool();
+    if (childPopupClosed) setProperty(childPopupClosedProperty, QVariant());
     if (event->key() == Qt::Key_Escape) {
-        if (property(childPopupClosedProperty).toBool()) {
-            event->accept();
-            return;
-        }
-        dismiss();
+        if (!childPopupClosed) dismiss();
         event->accept();
         return;
     }
     QFrame::keyPressEvent(event);
+}
+
+void Popover::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) setProperty(childPopupClosedProperty, QVariant());
+    QFrame::keyReleaseEvent(event);
 }
 
 void Popover::hideEvent(QHideEvent* event) {

@@ -13,6 +13,7 @@
 
 #include "app/attributes/layout_lexicon.hpp"
 #include "app/content/ui/content_editor.hpp"
+#include "app/controls/accessibility.hpp"
 #include "app/controls/adaptive_scroll_view.hpp"
 #include "app/controls/circle_icon_menu_button.hpp"
 #include "app/controls/icons.hpp"
@@ -205,6 +206,7 @@ QWidget* SectionEditor::makeHeader() {
     layout_ = new QComboBox(form);
     layout_->setObjectName(QStringLiteral("layoutPicker"));
     layout_->setAccessibleName(tr("Layout"));
+    ui::accessibility::readAsDropDown(layout_);
     const QColor secondary = palette().color(QPalette::PlaceholderText);
     for (const LayoutType layout : layout_type::menuOrder()) {
         // The icon keeps its own distance from the name (as in the add menu).

@@ -801,7 +801,10 @@ def keyboard_place(program):
 
 ORCA = pathlib.Path("/usr/bin/orca")
 # Orca writes its debug file through a buffer; this runs the installed Orca unchanged with the file
-# line-buffered, so that what it says can be read while it runs.
+# line-buffered, so that what it says can be read while it runs. Orca refuses to start beside
+# another process named orca of the user; each desktop of the suite has its own bus and its own
+# Orca, so the suite's Orcas are named "kn-orca" and look for none but themselves: the modules
+# that run one may run at once on several workers.
 ORCA_LINE_BUFFERED = """import builtins, runpy, sys
 _open = builtins.open
 def _line_buffered(file, mode="r", *args, **kwargs):
@@ -810,7 +813,11 @@ def _line_buffered(file, mode="r", *args, **kwargs):
     return _open(file, mode, *args, **kwargs)
 builtins.open = _line_buffered
 sys.argv[0] = "/usr/bin/orca"
-runpy.run_path("/usr/bin/orca", run_name="__main__")
+launcher = runpy.run_path("/usr/bin/orca", run_name="orca_launcher")["main"].__globals__
+_name = launcher["setProcessName"]
+launcher["setProcessName"] = lambda name: _name("kn-orca")
+launcher["otherOrcas"] = lambda: []
+sys.exit(launcher["main"]())
 """
 
 

@@ -58,7 +58,7 @@ def test_a_new_proof_with_two_fonts_from_the_chooser(day):
     start = program.window("Start Window", timeout=60)
     day.desktop.click(program.find(start, "push button", "Create a new proof"))
     day.window = program.window("Untitled", role="frame", timeout=30)
-    day.desktop.click(program.find(day.window, "push button", "Choose…"))
+    day.desktop.click(program.find(day.window, "push button", "Font File"))
     program.choose_files(day.fonts[0].parent, [font.name for font in day.fonts])
     # The fonts are the proof's: the font picker sums them up, the chooser's place is gone.
     wait_until(lambda: first(day.window, "label", "2 Families, Book"), 30, "the chosen fonts", program=program)

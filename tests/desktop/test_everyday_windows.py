@@ -30,7 +30,7 @@ def test_the_chooser_takes_three_quoted_names(desktop, tmp_path):
         start = program.window("Start Window", timeout=60)
         desktop.click(program.find(start, "push button", "Create a new proof"))
         window = program.window("Untitled", role="frame", timeout=30)
-        desktop.click(program.find(window, "push button", "Choose…"))
+        desktop.click(program.find(window, "push button", "Font File"))
         program.choose_files(folder, ["A.ttf", "B.ttf", "C.ttf"])
         wait_until(lambda: first(window, "label", "3 Families, Book"), 30, "the three chosen fonts", program=program)
     finally:

@@ -6,7 +6,8 @@ import json
 
 import pytest
 
-from desktop import LAYOUTS, Program, User, assert_readable, every, font_files, wait_until, write_pdf, write_png, write_proof
+from desktop import (LAYOUTS, Program, User, assert_readable, every, font_files, text_of, wait_until, write_pdf, write_png,
+                     write_proof)
 
 IMAGE = [entry for entry in LAYOUTS if entry[0] == "image"]
 
@@ -46,7 +47,8 @@ def test_choosing_a_png_then_a_three_page_pdf(session):
     program.find(pages, name="Page 3")
     assert [page.get_name() for page in every(pages) if (page.get_name() or "").startswith("Page ")] == \
         ["Page 1", "Page 2", "Page 3"]
-    selection = program.find(editor, "combo box", "All Pages")
+    selection = program.find(editor, "combo box", "Page Selection")
+    assert text_of(selection) == "All Pages"
     assert [item.get_name() for item in every(selection, "list item", include_hidden=True)] == \
         ["Single Page", "Page Range", "All Pages"]
     # The editor as it is now, with the pages of a PDF, is as readable as the empty one.

@@ -15,12 +15,11 @@ from desktop import (LAYOUTS, Atspi, Program, User, children, first, font_files,
 pytestmark = pytest.mark.incremental
 
 TYPED = "Waltz, bad nymph"
-TITLES = [title for _, title in LAYOUTS]
 
 
 def is_layout_picker(focus):
-    # Qt on Linux names a drop-down by its value; its label names it through a relation.
-    return focus.get_role_name() == "combo box" and focus.get_name() in TITLES
+    # A drop-down is named by its label; its choice is its value.
+    return focus.get_role_name() == "combo box" and focus.get_name() == "Layout"
 
 
 class Keyboard:
@@ -86,12 +85,12 @@ def test_a_first_start_and_a_new_proof(keys):
 
 def test_the_first_font_through_the_chooser(keys):
     program = keys.program
-    keys.tab_to(("push button", "Choose…"))
+    keys.tab_to(("push button", "Font File"))
     keys.desktop.key("space")
     program.choose_files(keys.fonts[0].parent, [keys.fonts[0].name])
     # The proof window is active with the focus on one of its controls: commands work at once.
     focus = keys.at(lambda focus: keys.window().get_name().startswith("Untitled"), "the focus back in the proof")
-    assert focus.get_name() != "Choose…"
+    assert focus.get_name() != "Font File"
     wait_until(lambda: first(keys.window(), "label", "1 Family, Book") or first(keys.window(), contains="DejaVu Sans"),
                30, "the chosen font", program=program)
 

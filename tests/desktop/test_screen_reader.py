@@ -82,9 +82,8 @@ def test_the_section_editor_says_label_value_and_role(reader):
         spoken = orca.wait_for(timeout=30)
         if "Layout" in spoken:
             break
-    # The drop-down is read by its label and role (its value, the layout, Orca does not read from
-    # Qt 6.4's drop-down yet).
-    orca.wait_for("Layout", "combo box")
+    # The drop-down is read by its label, its role and its value, the layout.
+    orca.wait_for("Layout", "combo box", "Simple")
     desktop.key("Escape")
     focus_settles(program, lambda _, window: window.get_role_name() == "frame", "the editor closed")
 

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QSignalBlocker>
 
+#include "app/controls/accessibility.hpp"
 #include "app/controls/named_colors.hpp"
 #include "app/controls/pluvo_text_field.hpp"
 #include "app/runtime/after.hpp"
@@ -40,6 +41,7 @@ PageSelectionEditor::PageSelectionEditor(ui::Binding<PageSelection> pageSelectio
     modePicker_ = new QComboBox(this);
     modePicker_->setObjectName(QStringLiteral("pageSelectionModePicker"));
     modePicker_->setAccessibleName(tr("Page Selection"));
+    ui::accessibility::readAsDropDown(modePicker_);
     for (PageSelection::PageSelectionType mode : pageSelectionModes) modePicker_->addItem(tr(pageSelectionModeName(mode).c_str()));
     modePicker_->setFixedHeight(32);
     connect(modePicker_, &QComboBox::activated, this, [this](int index) {
