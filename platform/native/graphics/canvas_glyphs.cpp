@@ -326,7 +326,7 @@ struct Shift {
 void placedPieces(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const FreeTypeFace& face,
                   const cairo_matrix_t& fontMatrix, bool centred, std::vector<size_t>& starts,
                   std::vector<Shift>& shifts) {
-    constexpr double tolerance = 0.008;      // device units (points of a PDF page)
+    constexpr double tolerance = 0.0095;     // device units (points of a PDF page)
     constexpr double advanceTolerance = 0.002;  // em
     starts.assign(1, 0);
     shifts.assign(1, {0, 0});
