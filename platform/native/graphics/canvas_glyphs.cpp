@@ -452,15 +452,20 @@ void placedPieces(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const 
 // An addition that a region of one rectangle already holds costs nothing, so before the page's first
 // glyphs the canvas fills a path whose box is the page and that draws nothing: two lines of no area
 // just outside the page's top and bottom edges (38 bytes of the page's content). The clip is set
-// aside for it, so that the box is the whole page. Transparency layers are drawn into a group of
-// their own and are left as they are.
+// aside for it, so that the box is the whole page. Glyphs in a transparency layer are drawn into a
+// group of their own, which is left as it is.
 void Canvas::makePageRegionWhole() {
-    pageRegionWhole_ = true;
     cairo_surface_t* target = cairo_get_target(cr_);
-    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_PDF || cairo_get_group_target(cr_) != target) return;
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_PDF) {
+        pageRegionWhole_ = true;  // nothing to do on this canvas
+        return;
+    }
+    if (cairo_get_group_target(cr_) != target) return;  // the page's own glyphs may come later
+    pageRegionWhole_ = true;
     cairo_save(cr_);
     cairo_reset_clip(cr_);
     cairo_identity_matrix(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);  // a blend mode PDFs lack would make it an image
     double x1 = 0, y1 = 0, width = 0, height = 0;
     cairo_clip_extents(cr_, &x1, &y1, &width, &height);
     if (x1 == 0 && y1 == 0 && width > 0 && height > 0 && std::isfinite(width) && std::isfinite(height)) {
