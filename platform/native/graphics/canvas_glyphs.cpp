@@ -568,9 +568,9 @@ void Canvas::drawGlyphs(const GlyphRun& run) {
     }
 
     // Vector targets write each glyph's text as the run gives it; a run without usable text gives
-    // each glyph its own character. The glyphs are written in pieces that each start exactly where
-    // their first glyph lies (placedPieces), each piece's text the text of the clusters whose first
-    // glyph it holds.
+    // each glyph its own character. The glyphs are written in pieces that each start from a text
+    // matrix of their own, on or near their first glyph (placedPieces), each piece's text the text
+    // of the clusters whose first glyph it holds.
     thread_local std::vector<TextSpan> spans;
     thread_local std::string ownText;
     thread_local std::vector<size_t> starts;
