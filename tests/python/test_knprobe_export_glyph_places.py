@@ -32,11 +32,14 @@ def line_origins(pdf, line):
     raise AssertionError(f"{line!r} is not on the page: {''.join(characters)[:200]}")
 
 
+# At 24 pt nearly every glyph is written from a place of its own; at 10 pt a line is written in pieces
+# of several glyphs each, whose glyphs drift either way from the widths of the PDF.
+@pytest.mark.parametrize("size,line", [(24, PANGRAM), (10, f"{PANGRAM} {PANGRAM.lower()}s")])
 @pytest.mark.parametrize("engine", ["app", "python"])
-def test_glyphs_lie_where_harfbuzz_puts_them_in_both_engines(tmp_path, engine):
+def test_glyphs_lie_where_harfbuzz_puts_them_in_both_engines(tmp_path, engine, size, line):
     inter = machine_font(INTER)
     styles = [{"active": True, "filePath": DEJAVU}] + instances(inter, ["Regular", "Semi Bold"])
-    proof = write_proof(tmp_path / "line.knproof", [section("Line", "simple", PANGRAM, {"fontSize": 24})], styles,
+    proof = write_proof(tmp_path / "line.knproof", [section("Line", "simple", line, {"fontSize": size})], styles,
                         multiple=True)
     pdfs = export(isolatedProbe(tmp_path / "home"), proof, tmp_path, engine)
     assert len(pdfs) == 3
@@ -47,8 +50,8 @@ def test_glyphs_lie_where_harfbuzz_puts_them_in_both_engines(tmp_path, engine):
         names |= {line.split()[0].split("+")[-1] for line in fonts.splitlines()[2:]}
         font, variations = (str(inter), {"wght": 600}) if "SemiBold" in fonts else \
             (str(inter), None) if "Inter" in fonts else (DEJAVU, None)
-        read = line_origins(pdf, PANGRAM)
-        expected = [x for c, x in zip(PANGRAM, harfBuzzOrigins(font, PANGRAM, 24, variations=variations))
+        read = line_origins(pdf, line)
+        expected = [x for c, x in zip(line, harfBuzzOrigins(font, line, size, variations=variations))
                     if not c.isspace()]
         # The line starts where its layout puts it: the glyphs after the first lie where HarfBuzz
         # puts them from there.

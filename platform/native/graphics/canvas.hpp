@@ -168,6 +168,10 @@ private:
     // vector target was nudged: each piece takes the next nudge, so that it starts at a position of
     // its own (canvas_glyphs.cpp).
     unsigned textMatrixNudge_ = 0;
+    // Whether the PDF page has been given a box as large as the page that draws nothing, so that the
+    // page's supported region stays one rectangle (canvas_glyphs.cpp).
+    bool pageRegionWhole_ = false;
+    void makePageRegionWhole();
 
     cairo_t* cr_;
     AffineTransform base_;

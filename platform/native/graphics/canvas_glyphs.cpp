@@ -307,25 +307,63 @@ void ownCharacterSpans(const cairo_glyph_t* glyphs, size_t count, const std::vec
     }
 }
 
+// How far a piece's text matrix lies from its first glyph, in user space.
+struct Shift {
+    double x = 0, y = 0;
+};
+
 // Where a PDF places glyphs: Cairo writes a run's glyphs as strings whose glyphs advance by the
 // font's widths, which it writes in whole thousandths of an em (cut, not rounded), and moves a glyph
-// off its advance by a whole thousandth of an em, and only by three or more. A glyph whose place
-// would then lie off its own by more than `tolerance` device units starts a piece of its own, which
-// Cairo writes with a text matrix of its own (exactly). Within a piece every glyph lies within
-// 0.002 em of where Cairo's own advances put it, so Cairo moves none of them.
+// off its advance by a whole thousandth of an em, and only by three or more. The glyphs are therefore
+// written in pieces, each from a text matrix of its own (which Cairo writes exactly): a piece goes on
+// while every glyph lies within `tolerance` device units of where the PDF's widths put it and within
+// 0.002 em of where Cairo's own advances do (Cairo then moves none). A piece's text matrix need not
+// lie on its first glyph: where `centred`, the text matrix of every piece but the run's first lies
+// amid its glyphs' drifts from the widths, so that a piece holds glyphs that drift either way by up
+// to twice the tolerance from one another (about three times as many at text sizes as when every
+// piece starts on its first glyph). `shifts` gets, for each piece, how far its text matrix lies from
+// its first glyph (user space).
 void placedPieces(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const FreeTypeFace& face,
-                  const cairo_matrix_t& fontMatrix, std::vector<size_t>& starts) {
-    constexpr double tolerance = 0.008;      // device units (points of a PDF page)
+                  const cairo_matrix_t& fontMatrix, bool centred, std::vector<size_t>& starts,
+                  std::vector<Shift>& shifts) {
+    constexpr double tolerance = 0.0095;     // device units (points of a PDF page)
     constexpr double advanceTolerance = 0.002;  // em
     starts.assign(1, 0);
+    shifts.assign(1, {0, 0});
     const std::vector<uint16_t>& advances = face.storedAdvances();
     const double unitsPerEm = face.unitsPerEm();
     const double emX = fontMatrix.xx, emY = fontMatrix.yx;  // one em along the baseline, user space
     const double em = std::hypot(emX, emY);
     if (advances.empty() || unitsPerEm <= 0 || !(em > 0) || !std::isfinite(em)) {
-        for (size_t i = 1; i < count; ++i) starts.push_back(i);
+        for (size_t i = 1; i < count; ++i) {
+            starts.push_back(i);
+            shifts.push_back({0, 0});
+        }
         return;
     }
+    // The drifts of a piece's glyphs from its first glyph's place, as ranges: from the PDF's widths
+    // (device units) and from the font's own advances (em of user space).
+    struct Range {
+        double low = 0, high = 0;
+        void add(double v) {
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
+        double centre(bool centred) const { return centred ? (low + high) / 2 : 0; }
+        double reach(double from) const { return std::max(std::abs(high - from), std::abs(low - from)); }
+    };
+    Range widthX, widthY, ownX, ownY;
+    double centreX = 0, centreY = 0;  // the text matrix's place from the first glyph, device units
+    // User space to device units and back, for distances.
+    cairo_matrix_t toDevice, toUser;
+    cairo_get_matrix(cr, &toDevice);
+    toDevice.x0 = toDevice.y0 = 0;
+    toUser = toDevice;
+    if (cairo_matrix_invert(&toUser) != CAIRO_STATUS_SUCCESS) cairo_matrix_init_scale(&toUser, 0, 0);
+    const auto userShift = [&toUser](double x, double y) {
+        cairo_matrix_transform_distance(&toUser, &x, &y);
+        return Shift{x, y};
+    };
     double widths = 0, own = 0;  // the advances from the piece's start: the PDF's widths, the font's, in em
     cairo_glyph_t start = glyphs[0];
     for (size_t i = 1; i < count; ++i) {
@@ -334,15 +372,37 @@ void placedPieces(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const 
         widths += std::floor(advance / unitsPerEm * 1000) / 1000;
         own += advance / unitsPerEm;
         double dx = glyphs[i].x - (start.x + widths * emX), dy = glyphs[i].y - (start.y + widths * emY);
-        cairo_user_to_device_distance(cr, &dx, &dy);
-        const double fromOwn = std::hypot(glyphs[i].x - (start.x + own * emX), glyphs[i].y - (start.y + own * emY)) / em;
-        if (std::hypot(dx, dy) > tolerance || fromOwn > advanceTolerance || !std::isfinite(fromOwn)) {
+        cairo_matrix_transform_distance(&toDevice, &dx, &dy);
+        const double ox = (glyphs[i].x - (start.x + own * emX)) / em, oy = (glyphs[i].y - (start.y + own * emY)) / em;
+        Range wx = widthX, wy = widthY, owx = ownX, owy = ownY;
+        wx.add(dx);
+        wy.add(dy);
+        owx.add(ox);
+        owy.add(oy);
+        // The run's first glyph lies where it is placed: a line is measured from its start.
+        const bool centre = centred && starts.size() > 1;
+        const double cx = wx.centre(centre), cy = wy.centre(centre);
+        const Shift c = userShift(cx, cy);
+        const double fromOwn = std::hypot(owx.reach(c.x / em), owy.reach(c.y / em));
+        if (std::hypot(wx.reach(cx), wy.reach(cy)) > tolerance || fromOwn > advanceTolerance || !std::isfinite(fromOwn)) {
+            shifts.back() = userShift(centreX, centreY);
             starts.push_back(i);
+            shifts.push_back({0, 0});
             start = glyphs[i];
             widths = 0;
             own = 0;
+            widthX = widthY = ownX = ownY = Range{};
+            centreX = centreY = 0;
+        } else {
+            widthX = wx;
+            widthY = wy;
+            ownX = owx;
+            ownY = owy;
+            centreX = cx;
+            centreY = cy;
         }
     }
+    shifts.back() = userShift(centreX, centreY);
     if (starts.size() == 1) return;
     // Cairo leaves out a call whose glyphs' boxes miss the clip, text and all: a piece none of whose
     // glyphs lies within the clip (two device units in) goes with the piece before it (the first
@@ -362,24 +422,65 @@ void placedPieces(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const 
         return false;
     };
     std::vector<size_t> kept;
+    std::vector<Shift> keptShifts;
     kept.reserve(starts.size());
+    keptShifts.reserve(starts.size());
     bool firstInside = false;
     for (size_t p = 0; p < starts.size(); ++p) {
         const size_t end = p + 1 < starts.size() ? starts[p + 1] : count;
         const bool within = inside(starts[p], end);
         if (kept.empty()) {
             kept.push_back(starts[p]);
+            keptShifts.push_back(shifts[p]);
             firstInside = within;
         } else if (within && !firstInside && kept.size() == 1) {
             firstInside = true;  // the pieces so far start with this one's glyphs
         } else if (within) {
             kept.push_back(starts[p]);
+            keptShifts.push_back(shifts[p]);
         }
     }
     starts = std::move(kept);
+    shifts = std::move(keptShifts);
 }
 
 }  // namespace
+
+// Cairo's PDF writer adds the box of every drawing call on a page to the page's region of calls it
+// writes as they are (a pixman region), and each addition costs in proportion to the rectangles
+// already in the region: a page of text written in a thousand pieces spent most of its time there.
+// An addition that a region of one rectangle already holds costs nothing, so before the page's first
+// glyphs the canvas fills a path whose box is the page and that draws nothing: two lines of no area
+// just outside the page's top and bottom edges (38 bytes of the page's content). The clip is set
+// aside for it, so that the box is the whole page. Glyphs in a transparency layer are drawn into a
+// group of their own, which is left as it is.
+void Canvas::makePageRegionWhole() {
+    cairo_surface_t* target = cairo_get_target(cr_);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_PDF) {
+        pageRegionWhole_ = true;  // nothing to do on this canvas
+        return;
+    }
+    if (cairo_get_group_target(cr_) != target) return;  // the page's own glyphs may come later
+    pageRegionWhole_ = true;
+    cairo_save(cr_);
+    cairo_reset_clip(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);  // a blend mode PDFs lack would make it an image
+    double x1 = 0, y1 = 0, width = 0, height = 0;
+    cairo_clip_extents(cr_, &x1, &y1, &width, &height);
+    if (x1 == 0 && y1 == 0 && width > 0 && height > 0 && std::isfinite(width) && std::isfinite(height)) {
+        cairo_path_t* kept = cairo_copy_path(cr_);
+        cairo_new_path(cr_);
+        cairo_move_to(cr_, -2, -2);
+        cairo_line_to(cr_, width + 2, -2);
+        cairo_move_to(cr_, -2, height + 2);
+        cairo_line_to(cr_, width + 2, height + 2);
+        cairo_fill(cr_);
+        if (kept->status == CAIRO_STATUS_SUCCESS) cairo_append_path(cr_, kept);
+        cairo_path_destroy(kept);
+    }
+    cairo_restore(cr_);
+}
 
 void Canvas::drawGlyphOutlines(const GlyphRun& run, size_t count) {
     // The caller's current path survives the drawing.
@@ -442,6 +543,7 @@ void Canvas::drawGlyphs(const GlyphRun& run) {
     cairo_set_font_matrix(cr_, &fontMatrix);
     cairo_set_font_options(cr_, unhintedFontOptions());
     setSourceColor(state().fill);
+    if (!pageRegionWhole_) makePageRegionWhole();
 
     // Scratch arrays of the thread, kept from run to run.
     thread_local std::vector<cairo_glyph_t> glyphs;
@@ -466,12 +568,13 @@ void Canvas::drawGlyphs(const GlyphRun& run) {
     }
 
     // Vector targets write each glyph's text as the run gives it; a run without usable text gives
-    // each glyph its own character. The glyphs are written in pieces that each start exactly where
-    // their first glyph lies (placedPieces), each piece's text the text of the clusters whose first
-    // glyph it holds.
+    // each glyph its own character. The glyphs are written in pieces that each start from a text
+    // matrix of their own, on or near their first glyph (placedPieces), each piece's text the text
+    // of the clusters whose first glyph it holds.
     thread_local std::vector<TextSpan> spans;
     thread_local std::string ownText;
     thread_local std::vector<size_t> starts;
+    thread_local std::vector<Shift> shifts;
     bool backward = false;
     const std::string* text = &run.text;
     if (run.text.empty() || !isValidUtf8(run.text)) {
@@ -483,9 +586,10 @@ void Canvas::drawGlyphs(const GlyphRun& run) {
         backward = false;
         spans.assign(1, {0, count, 0, run.text.size()});
     }
-    placedPieces(cr_, glyphs.data(), count, *face, fontMatrix, starts);
-    // Glyphs of the second font face go in pieces of their own.
+    // Glyphs of the second font face go in pieces of their own, each from its first glyph: the pieces
+    // of such a face start on their first glyphs.
     const bool twoFaces = glyphLimit > secondFontFaceGlyphs;
+    placedPieces(cr_, glyphs.data(), count, *face, fontMatrix, !twoFaces, starts, shifts);
     if (twoFaces) {
         thread_local std::vector<size_t> divided;
         divided.clear();
@@ -497,6 +601,7 @@ void Canvas::drawGlyphs(const GlyphRun& run) {
                 divided.push_back(i);
         }
         starts.swap(divided);
+        shifts.assign(starts.size(), {0, 0});
     }
     size_t span = 0;
     for (size_t p = 0; p < starts.size(); ++p) {
@@ -517,6 +622,9 @@ void Canvas::drawGlyphs(const GlyphRun& run) {
             }
         }
         cairo_set_font_matrix(cr_, &pieceMatrix);
+        // Cairo writes the piece's text matrix at its first glyph.
+        glyphs[first].x += shifts[p].x;
+        glyphs[first].y += shifts[p].y;
         clusters.clear();
         size_t low = text->size(), high = 0;
         while (span < spans.size() && spans[span].glyphStart + spans[span].glyphCount <= first) ++span;

@@ -75,6 +75,43 @@ TEST(GlyphRun, PdfEmbedsTheFontAndKeepsTheText) {
     EXPECT_NE(fonts.find("yes yes"), std::string::npos) << fonts;  // embedded, subset
 }
 
+// A page's text written in many pieces, under a clip and in a blend mode, stays vectors: nothing of
+// the page is drawn as an image, nothing shows outside the clip (nor at the page's edges), and the
+// text reads back whole.
+TEST(GlyphRun, TextInManyPiecesStaysVectorsWithinItsClip) {
+    test::TemporaryFolder folder;
+    const auto path = folder / "pieces.pdf";
+    const Font font = fontAt(test::dejaVuPath("DejaVuSans.ttf"), 10);
+    const std::string line = "Sphinx of black quartz, judge my vow; pack my box with five dozen liquor jugs";
+    {
+        PdfDocument document(path);
+        Canvas& canvas = document.beginPage({400, 200});
+        canvas.clipToRect({20, 20, 300, 160});
+        canvas.setBlendMode(BlendMode::multiply);
+        canvas.setFillColor(Color::rgb(0.8, 0.1, 0.1, 0.7));
+        for (int row = 0; row < 12; ++row) canvas.drawGlyphs(simpleRun(font, line, {30, 170.0 - row * 12}));
+        document.close();
+    }
+    const std::string images = runTool({"pdfimages", "-list", path.string()});
+    EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 2) << images;  // the heading only
+    const std::string text = runTool({"pdftotext", path.string(), "-"});
+    EXPECT_NE(text.find("Sphinx of black quartz, judge my vow"), std::string::npos) << text;
+    const test::PpmImage page = test::renderPdfPage(path, 1, 72);
+    ASSERT_EQ(page.width, 400);
+    ASSERT_EQ(page.height, 200);
+    int inkInside = 0, inkOutside = 0;
+    for (int y = 0; y < page.height; ++y) {
+        for (int x = 0; x < page.width; ++x) {
+            const auto rgb = page.at(x, y);
+            const bool ink = rgb[0] < 250 || rgb[1] < 250 || rgb[2] < 250;
+            const bool inside = x >= 20 && x < 320 && y >= 20 && y < 180;
+            (inside ? inkInside : inkOutside) += ink ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inkInside, 1000);
+    EXPECT_EQ(inkOutside, 0);
+}
+
 // Glyphs drawn without text, or with text that is not UTF-8, read back as their own characters;
 // a glyph that no character reaches reads as nothing.
 TEST(GlyphRun, GlyphsWithoutTextKeepTheirOwnCharacters) {
