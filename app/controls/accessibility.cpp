@@ -169,7 +169,43 @@ protected:
     }
 };
 
+constexpr const char* announcementName = "accessibleAnnouncement";
+
+// The window's notification for announce(): one pixel in a corner, drawn as nothing, under the
+// other children and taking no input.
+class Announcement : public QWidget {
+public:
+    explicit Announcement(QWidget* window) : QWidget(window) {
+        setObjectName(QString::fromLatin1(announcementName));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(0, 0, 1, 1);
+        setRole(this, QAccessible::Notification);
+    }
+};
+
 }  // namespace
+
+void setName(QWidget* widget, const QString& name) {
+    if (widget && widget->accessibleName() != name) widget->setAccessibleName(name);
+}
+
+void setDescription(QWidget* widget, const QString& description) {
+    if (widget && widget->accessibleDescription() != description) widget->setAccessibleDescription(description);
+}
+
+void announce(QWidget* context, const QString& text) {
+    if (!context || text.isEmpty() || !QAccessible::isActive()) return;
+    QWidget* window = context->window();
+    if (!window) return;
+    auto* announcement = window->findChild<Announcement*>(QString::fromLatin1(announcementName), Qt::FindDirectChildrenOnly);
+    if (!announcement) announcement = new Announcement(window);
+    announcement->hide();
+    announcement->setAccessibleName(text);
+    announcement->lower();
+    // Showing, the widget tells the bridge so.
+    announcement->show();
+}
 
 void install() {
     static bool installed = false;

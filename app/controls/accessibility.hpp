@@ -27,6 +27,17 @@ QString popoverName(const Popover& popover);
 // offers the press action, which it takes as the space bar.
 void setRole(QWidget* widget, QAccessible::Role role);
 
+// Set the accessible name (description) only when it changes: Qt tells the bridge of every call,
+// and a screen reader flooded with names that did not change drops what it had to say.
+void setName(QWidget* widget, const QString& name);
+void setDescription(QWidget* widget, const QString& description);
+
+// Has a screen reader say the text, as it says an alert, without moving the keyboard focus: a
+// notification of the widget's window (drawn as nothing) takes the text and shows again, which
+// the reader speaks as it shows. Qt 6.4 has no announcement of its own. Nothing while no
+// assistive technology listens.
+void announce(QWidget* context, const QString& text);
+
 }  // namespace accessibility
 
 }  // namespace kn::ui

@@ -131,6 +131,8 @@ private:
     void refreshEditing();
     void refreshRemoveButton();
     void selectLater(std::function<std::set<Uuid>()> selection);
+    // Has a screen reader say which styles came and went since before.
+    void announceFontChange(const std::vector<ProofFont>& before);
     void switchToManualSorting();
     bool handleListEvent(QObject* watched, QEvent* event);
     bool handleRowMove(QObject* watched, QMouseEvent* event);

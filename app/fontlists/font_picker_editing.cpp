@@ -19,12 +19,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/controls/accessibility.hpp"
 #include "app/controls/drag_drop_overlay.hpp"
 #include "app/controls/icons.hpp"
 #include "app/fontlists/font_picker.hpp"
 #include "app/fontlists/font_picker_sort_area.hpp"
 #include "app/fontlists/font_project_menu_items.hpp"
 #include "app/fontlists/models/font_list_editing.hpp"
+#include "app/fontlists/models/font_list_row.hpp"
 #include "app/fonts/font_file_check.hpp"
 #include "app/fonts/proof_font_transfer.hpp"
 #include "app/foundation/alert.hpp"
@@ -55,6 +57,37 @@ QToolButton* headerSymbolButton(const char* name, const char* title, QWidget* pa
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setAutoRaise(true);
     return button;
+}
+
+// How a font is named when it comes or goes: its family and style, else its file's name.
+QString spokenName(const ProofFont& font) {
+    if (const auto name = font_list_row::nameLine(font)) {
+        return QString::fromStdString(name->family + (name->style.empty() ? "" : " " + name->style)).trimmed();
+    }
+    return QString::fromStdString(font.fileNameDescription());
+}
+
+// "Added DejaVu Sans Book", "Removed 2 fonts": the styles that came and went since before.
+QString fontChangeText(const std::vector<ProofFont>& before, const std::vector<ProofFont>& after) {
+    const auto missingFrom = [](const std::vector<ProofFont>& fonts, const std::vector<ProofFont>& others) {
+        std::vector<const ProofFont*> missing;
+        for (const auto& font : fonts) {
+            if (std::none_of(others.begin(), others.end(), [&font](const ProofFont& other) { return other.id == font.id; })) {
+                missing.push_back(&font);
+            }
+        }
+        return missing;
+    };
+    const auto said = [](const char* verb, const std::vector<const ProofFont*>& fonts) {
+        if (fonts.empty()) return QString();
+        const QString what = fonts.size() == 1 ? spokenName(*fonts.front()) : QStringLiteral("%1 fonts").arg(fonts.size());
+        return QString::fromUtf8(verb) + QLatin1Char(' ') + what;
+    };
+    QStringList parts;
+    for (const QString& part : {said("Added", missingFrom(after, before)), said("Removed", missingFrom(before, after))}) {
+        if (!part.isEmpty()) parts << part;
+    }
+    return parts.join(QStringLiteral(", "));
 }
 
 std::vector<url::Url> urlsOf(const std::vector<std::filesystem::path>& paths) { return {paths.begin(), paths.end()}; }
@@ -254,8 +287,10 @@ void FontPicker::chooseAndAddFontFiles() {
 
 void FontPicker::addFontFiles(const std::vector<url::Url>& urls) {
     auto fonts = chosenFonts_.get();
+    const auto before = fonts.styles();
     const auto matching = fonts.addFonts(urls);
     chosenFonts_.set(fonts);
+    announceFontChange(before);
     startFontInfoRefresh(matching, false);
     if (reopenAction_) reopenAction_();
     selectLater([ids = editing::identifiers(matching)] { return ids; });
@@ -267,16 +302,20 @@ void FontPicker::addDroppedFontFiles(const std::vector<url::Url>& dropped) {
     if (const auto alert = editing::refusedFontFilesAlert(files.refused)) showAlert(*alert);
     const auto& urls = files.usable;
     auto fonts = chosenFonts_.get();
+    const auto before = fonts.styles();
     const auto matching = fonts.addFonts(urls);
     chosenFonts_.set(fonts);
+    announceFontChange(before);
     startFontInfoRefresh(matching, false);
     selectLater([chosenFonts = chosenFonts_, urls] { return editing::stylesOfFiles(chosenFonts.get().styles(), urls); });
 }
 
 void FontPicker::addProjectStyles(const std::vector<FontProject::Style>& styles) {
     auto fonts = chosenFonts_.get();
+    const auto before = fonts.styles();
     const auto chosen = fonts.addStyles(styles);
     chosenFonts_.set(fonts);
+    announceFontChange(before);
     selectLater([ids = editing::identifiers(chosen)] { return ids; });
 }
 
@@ -306,9 +345,19 @@ void FontPicker::removeSelectedFonts() {
 void FontPicker::removeFonts(const std::set<Uuid>& ids) {
     selection_.clear();
     auto fonts = chosenFonts_.get();
+    const auto before = fonts.styles();
     editing::removeFonts(fonts, ids);
     chosenFonts_.set(fonts);
     refresh();
+    announceFontChange(before);
+}
+
+void FontPicker::announceFontChange(const std::vector<ProofFont>& before) {
+    // Said on the next turn, in the list's popover as it shows again after a chooser.
+    QPointer<FontPicker> self(this);
+    QTimer::singleShot(0, this, [self, text = fontChangeText(before, chosenFonts_.get().styles())] {
+        if (self) ui::accessibility::announce(self, text);
+    });
 }
 
 // --- Rows.
@@ -404,9 +453,11 @@ void FontPicker::deleteFonts(const std::set<size_t>& offsets) {
     QTimer::singleShot(0, this, [self, offsets] {
         if (!self) return;
         auto fonts = self->chosenFonts_.get();
+        const auto before = fonts.styles();
         const auto kept = editing::deleteFonts(fonts, offsets, self->selection_);
         self->chosenFonts_.set(fonts);
         self->setSelection(kept);
+        self->announceFontChange(before);
     });
 }
 
@@ -454,10 +505,12 @@ void FontPicker::cutSelection() {
     auto* data = mimeDataForSelection();
     if (!data) return;
     auto fonts = chosenFonts_.get();
+    const auto before = fonts.styles();
     editing::cutSelection(fonts, selection_);
     selection_.clear();
     chosenFonts_.set(fonts);
     refresh();
+    announceFontChange(before);
     QApplication::clipboard()->setMimeData(data);
 }
 
@@ -468,8 +521,10 @@ void FontPicker::pasteFonts(const QMimeData* data) {
     const auto pasted = proof_font_transfer::loadProofFonts(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     if (pasted.empty()) return;
     auto fonts = chosenFonts_.get();
+    const auto before = fonts.styles();
     const auto chosen = editing::pasteFonts(fonts, pasted, selection_);
     chosenFonts_.set(fonts);
+    announceFontChange(before);
     selectLater([chosen] { return chosen; });
 }
 

@@ -814,8 +814,33 @@ runpy.run_path("/usr/bin/orca", run_name="__main__")
 """
 
 
+# The suite's modules that run Orca take turns across the pytest workers (Orca runs once a user):
+# a module holds this file locked while its Orca runs.
+ORCA_TURN = pathlib.Path(os.environ.get("TMPDIR", "/tmp")) / f"kerniva-desktop-orca-{os.getuid()}.lock"
+ORCA_TURN_TIMEOUT = 240.0
+
+
+def _take_orca_turn(timeout=ORCA_TURN_TIMEOUT):
+    """The turn file, locked once no other module of the suite runs its Orca."""
+    import fcntl
+
+    turn = open(ORCA_TURN, "a+")
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            fcntl.flock(turn, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            return turn
+        except BlockingIOError:
+            if time.monotonic() > deadline:
+                turn.close()
+                raise Timeout("another module's Orca did not end")
+            time.sleep(0.2)
+
+
 def other_orcas():
-    """The processes named orca of this user: Orca does not start while one runs."""
+    """The processes named orca of this user: Orca does not start while one runs. Another module
+    of the suite whose Orca runs is waited for first."""
+    _take_orca_turn().close()
     result = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True, text=True)
     return [int(pid) for pid in result.stdout.split()]
 
@@ -830,8 +855,10 @@ class ScreenReader:
         self.log = self.folder / "orca-debug.txt"
         self.process = None
         self.read_up_to = 0
+        self._turn = None
 
     def start(self, timeout=60):
+        self._turn = _take_orca_turn()
         folder = self.folder
         config = folder / "config"
         (config / "speech-dispatcher").mkdir(parents=True, exist_ok=True)
@@ -882,6 +909,9 @@ class ScreenReader:
                 continue
         self._output.close()
         self.process = None
+        if self._turn is not None:
+            self._turn.close()
+            self._turn = None
 
     def utterances(self):
         """Everything Orca has said, one utterance a string."""
