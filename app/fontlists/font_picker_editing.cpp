@@ -1,5 +1,6 @@
 // The font list's edits: the add control and its menu, the remove button, dropped files, the
 // context menu of a row, the clipboard and keyboard commands, and reordering rows by dragging.
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -8,6 +9,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -293,7 +295,7 @@ void FontPicker::addFontFiles(const std::vector<url::Url>& urls) {
     announceFontChange(before);
     startFontInfoRefresh(matching, false);
     if (reopenAction_) reopenAction_();
-    selectLater([ids = editing::identifiers(matching)] { return ids; });
+    selectLater([ids = editing::identifiers(matching)] { return ids; }, true);
 }
 
 void FontPicker::addDroppedFontFiles(const std::vector<url::Url>& dropped) {
@@ -321,14 +323,19 @@ void FontPicker::addProjectStyles(const std::vector<FontProject::Style>& styles)
 
 bool FontPicker::styleIsInProof(const FontProject::Style& style) const { return chosenFonts_.get().contains(style); }
 
-void FontPicker::selectLater(std::function<std::set<Uuid>()> selection) {
+void FontPicker::selectLater(std::function<std::set<Uuid>()> selection, bool takeKeyboard) {
     QPointer<FontPicker> self(this);
-    QTimer::singleShot(selectionDelayMilliseconds, this, [self, selection = std::move(selection)] {
+    QTimer::singleShot(selectionDelayMilliseconds, this, [self, selection = std::move(selection), takeKeyboard] {
         if (!self) return;
         self->setSelection(selection());
         for (int index = 0; index < self->list_->count(); ++index) {
             if (self->list_->item(index)->isSelected()) {
                 self->list_->scrollToItem(self->list_->item(index));
+                if (takeKeyboard && self->isVisible()) {
+                    self->list_->selectionModel()->setCurrentIndex(self->list_->model()->index(index, 0),
+                                                                   QItemSelectionModel::NoUpdate);
+                    self->list_->setFocus(Qt::OtherFocusReason);
+                }
                 break;
             }
         }
@@ -350,6 +357,22 @@ void FontPicker::removeFonts(const std::set<Uuid>& ids) {
     chosenFonts_.set(fonts);
     refresh();
     announceFontChange(before);
+}
+
+void FontPicker::toggleCurrentFontActive() {
+    const int index = list_->currentRow();
+    if (index < 0 || static_cast<size_t>(index) >= rowIDs_.size()) return;
+    const auto fonts = chosenFonts_.get();
+    const auto& styles = fonts.styles();
+    const auto font = std::find_if(styles.begin(), styles.end(), [this, index](const ProofFont& each) {
+        return each.id == rowIDs_[static_cast<size_t>(index)];
+    });
+    if (font == styles.end()) return;
+    const bool active = !font->active;
+    const QString name = spokenName(*font);
+    const Uuid id = font->id;
+    setActive(id, active);
+    ui::accessibility::announce(this, active ? tr("%1 included").arg(name) : tr("%1 left out").arg(name));
 }
 
 void FontPicker::announceFontChange(const std::vector<ProofFont>& before) {
@@ -639,6 +662,31 @@ bool FontPicker::handleListEvent(QObject* watched, QEvent* event) {
     }
     if (watched != list_ && watched != list_->viewport()) return false;
     switch (event->type()) {
+    case QEvent::FocusIn: {
+        if (watched != list_ || list_->count() == 0) return false;
+        if (list_->currentRow() < 0) {
+            // The first selected row, else the first, is where the keyboard starts.
+            int first = 0;
+            for (int index = 0; index < list_->count(); ++index) {
+                if (list_->item(index)->isSelected()) {
+                    first = index;
+                    break;
+                }
+            }
+            list_->selectionModel()->setCurrentIndex(list_->model()->index(first, 0), QItemSelectionModel::NoUpdate);
+        }
+        if (!QAccessible::isActive()) return false;
+        // The current font is announced as the focus once Qt has said that the list took it (after
+        // this event): a screen reader reads the font's name, not only the list's.
+        QPointer<QListWidget> list = list_;
+        QMetaObject::invokeMethod(list_, [list] {
+            if (!list || !list->hasFocus() || list->currentRow() < 0) return;
+            QAccessibleEvent focus(list.data(), QAccessible::Focus);
+            focus.setChild(list->currentRow());
+            QAccessible::updateAccessibility(&focus);
+        }, Qt::QueuedConnection);
+        return false;
+    }
     case QEvent::ShortcutOverride: {
         // The list's own commands come before shortcuts of the window's menus.
         auto* key = static_cast<QKeyEvent*>(event);
@@ -660,6 +708,8 @@ bool FontPicker::handleListEvent(QObject* watched, QEvent* event) {
                 if (selection_.contains(rowIDs_[i])) offsets.insert(i);
             }
             deleteFonts(offsets);
+        } else if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+            toggleCurrentFontActive();
         } else return false;
         return true;
     }

@@ -11,7 +11,7 @@ import shutil
 
 import pytest
 
-from desktop import (DEJAVU, ORCA, Atspi, Program, ScreenReader, User, first, font_files, has_state,
+from desktop import (DEJAVU, ORCA, Atspi, Program, ScreenReader, User, children, font_files, has_state,
                      keyboard_place, other_orcas, wait_until, write_proof)
 
 pytestmark = pytest.mark.incremental
@@ -74,15 +74,25 @@ class Listener:
         self.desktop.key(key)
         return self.orca.wait_for(*words, timeout=timeout)
 
-    def tab_until(self, *words, limit=30, back=False):
-        """Tab (Shift+Tab) until Orca says the words in one stop; returns what it said there."""
+    def spoken_after_key(self, timeout=30):
+        """What Orca said since the mark, once it said more than the key's name."""
+        def more():
+            spoken = [said for said in self.orca.since() if "{'established'" not in said]
+            return " ".join(spoken) if spoken else None
+
+        return wait_until(more, timeout, "Orca to say more than the key")
+
+    def tab_until(self, *words, limit=12, back=False):
+        """Tab (Shift+Tab) until Orca says the words at one stop; returns what it said there."""
         spoken_on_the_way = []
         for _ in range(limit):
             self.orca.mark()
             self.desktop.key("shift+Tab" if back else "Tab")
             self.focus(lambda focus, window: True, "the focus after Tab")
-            spoken = self.orca.wait_for(timeout=30)
-            spoken = self.orca.wait_for(timeout=30) if not spoken.strip() else spoken
+            try:
+                spoken = self.spoken_after_key(timeout=15)
+            except AssertionError:
+                spoken = ""
             if all(word in spoken for word in words):
                 return spoken
             spoken_on_the_way.append(spoken)
@@ -139,18 +149,23 @@ def test_a_font_added_and_removed_is_named(heard):
     program = heard.program
     heard.tab_to(lambda focus: focus.get_name() == "Open the Font Picker", "the font picker button")
     heard.press("space", "Fonts to Proof", "dialog")
-    heard.tab_until("Add Font", back=True)
-    heard.orca.mark()
+    # The list is one stop: Space leaves its current font out of the proof, and says so.
+    heard.tab_until("DejaVu Sans")
+    heard.press("space", "DejaVu Sans Book left out")
+    heard.press("space", "DejaVu Sans Book included")
+    heard.tab_until("Add Font", "push button")
     heard.desktop.key("space")
     program.choose_files(heard.user.home / "Fonts", ["DejaVuSansMono.ttf"])
-    heard.orca.wait_for("Added", "Mono", timeout=60)
-    fonts = program.popover("Fonts to Proof")
-    wait_until(lambda: first(fonts, contains="Mono"), 30, "the new font's row", program=program)
-    # The new font is selected: its remove button removes it, and says so.
+    # The new font's row takes the keyboard, and is read.
+    heard.orca.wait_for("DejaVu Sans Mono", timeout=60)
+    heard.focus(lambda focus, window: "Mono" in (focus.get_name() or ""), "the focus on the new font")
+    # Selected, it is what the remove button removes, and says so.
     heard.tab_until("Remove Font")
     spoken = heard.press("space", "Removed", timeout=60)
     assert "Mono" in spoken, spoken
-    wait_until(lambda: not first(program.popover("Fonts to Proof"), contains="Mono"), 30, "the row gone", program=program)
+    rows = lambda: [item.get_name() for item in children(program.find(program.popover("Fonts to Proof"), "list", "Font Styles"))]  # noqa: E731
+    wait_until(lambda: not any("Mono" in row for row in rows()), 30, "the row gone", program=program)
+    assert len(rows()) == 2, rows()
     heard.desktop.key("Escape")
     heard.focus(lambda focus, window: window.get_role_name() == "frame", "the focus back in the proof")
 
