@@ -1,6 +1,7 @@
 #include "app/controls/accessibility.hpp"
 
 #include <QAccessibleObject>
+#include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QDialog>
@@ -82,14 +83,24 @@ class AccessibleOwnWidget : public QAccessibleWidget {
 public:
     using QAccessibleWidget::QAccessibleWidget;
 
+    // A checkable button read as a radio button (a segment of a picker) tells its state.
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (const auto* button = qobject_cast<const QAbstractButton*>(widget()); button && button->isCheckable()) {
+            state.checkable = true;
+            state.checked = button->isChecked();
+        }
+        return state;
+    }
+
     QStringList actionNames() const override {
         QStringList names = QAccessibleWidget::actionNames();
-        if (role() == QAccessible::Button && widget()->isEnabled()) names.prepend(pressAction());
+        if (pressable() && widget()->isEnabled()) names.prepend(pressAction());
         return names;
     }
 
     void doAction(const QString& action) override {
-        if (action != pressAction() || role() != QAccessible::Button) {
+        if (action != pressAction() || !pressable()) {
             QAccessibleWidget::doAction(action);
             return;
         }
@@ -98,6 +109,9 @@ public:
         QCoreApplication::sendEvent(widget(), &press);
         QCoreApplication::sendEvent(widget(), &release);
     }
+
+private:
+    bool pressable() const { return role() == QAccessible::Button || role() == QAccessible::RadioButton; }
 };
 
 // The role a shown window that is a plain widget (not a main window, dialog or menu, which Qt reads

@@ -74,29 +74,16 @@ class Listener:
         self.desktop.key(key)
         return self.orca.wait_for(*words, timeout=timeout)
 
-    def spoken_after_key(self, timeout=30):
-        """What Orca said since the mark, once it said more than the key's name."""
-        def more():
-            spoken = [said for said in self.orca.since() if "{'established'" not in said]
-            return " ".join(spoken) if spoken else None
-
-        return wait_until(more, timeout, "Orca to say more than the key")
-
-    def tab_until(self, *words, limit=12, back=False):
-        """Tab (Shift+Tab) until Orca says the words at one stop; returns what it said there."""
-        spoken_on_the_way = []
+    def tab_until(self, name, *words, limit=30, back=False):
+        """Tab (Shift+Tab) until the control whose name starts so has the keyboard, then waits for
+        Orca to say its name and the words; returns what Orca said since that Tab."""
         for _ in range(limit):
             self.orca.mark()
             self.desktop.key("shift+Tab" if back else "Tab")
-            self.focus(lambda focus, window: True, "the focus after Tab")
-            try:
-                spoken = self.spoken_after_key(timeout=15)
-            except AssertionError:
-                spoken = ""
-            if all(word in spoken for word in words):
-                return spoken
-            spoken_on_the_way.append(spoken)
-        raise AssertionError(f"Orca never said {words}: {spoken_on_the_way}")
+            focus = self.focus(lambda focus, window: True, "the focus after Tab")
+            if (focus.get_name() or "").startswith(name):
+                return self.orca.wait_for(name, *words, timeout=30)
+        raise AssertionError(f"{name!r} is not in the Tab order")
 
     def tab_to(self, predicate, what, limit=40):
         """Tab until the focus is where the predicate says (the keyboard's way there)."""
@@ -171,15 +158,25 @@ def test_a_font_added_and_removed_is_named(heard):
 
 
 def test_the_proof_settings_say_label_role_and_value(heard):
-    program = heard.program
     heard.tab_to(lambda focus: focus.get_name() == "Proof Settings", "the proof settings button")
     heard.press("space", "Proof Settings", "dialog")
-    # Each control is read by its label and role, and a field by its value.
-    said = heard.tab_until("Exported PDF File Name", "text")
-    assert "Font Proof" in said or "Spoken" in said or "text" in said, said
+    # Each control is read by its label and role, a field with its value and unit, a choice of
+    # two as radio buttons, a menu button with what it shows.
     heard.tab_until("Add to the end of the file name", "push button")
     heard.tab_until("Edit Header Content", "push button")
+    heard.tab_until("Label Font Size", "text", "10", "pt")
+    heard.tab_until("Page Size", "push button", "US Letter")
+    heard.tab_until("Landscape", "radio button")
+    heard.tab_until("Width", "text", "792", "pt")
     heard.tab_until("Use as default for new proofs", "push button")
+    # Its menu opens by keyboard; Space stores the default and says so, the keyboard staying.
+    heard.desktop.key("alt+Down")
+    menu = heard.program.shown("popup menu")
+    heard.press("Down", "Reset default proof settings")
+    heard.press("Escape", "Use as default for new proofs")
+    heard.program.gone(menu)
+    heard.press("space", "New proofs will use these settings.")
+    heard.focus(lambda focus, window: focus.get_name() == "Use as default for new proofs", "the focus kept")
     heard.desktop.key("Escape")
     heard.focus(lambda focus, window: window.get_role_name() == "frame", "the settings closed")
 
