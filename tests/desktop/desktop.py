@@ -781,6 +781,10 @@ def keyboard_place(program):
     # A shown popover or menu is active with the window it is over: the keyboard is in one of the
     # popups then.
     found = [(focused, active) for active in windows for focused in focused_in(active)]
+    # A split button's shown menu is found under the button too: the keyboard is in the menu.
+    menus = [(focused, active) for focused, active in found if active.get_role_name() == "popup menu"]
+    if len(found) > 1 and menus and all("menu item" in focused.get_role_name() for focused, _ in found):
+        found = menus
     if len(found) != 1:
         raise LookupError(f"focused with {[w.get_name() for w in windows]} active: "
                           f"{[(f.get_role_name(), f.get_name()) for f, _ in found]}")

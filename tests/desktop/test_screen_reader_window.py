@@ -63,10 +63,7 @@ class Listener:
         try:
             return wait_until(arrived, 30, what, program=self.program)
         except AssertionError as error:
-            import desktop as d
-            hidden = [(a.get_role_name(), a.get_name(), d.showing(a)) for a in d.walk(self.window(), include_hidden=True)
-                      if d.has_state(a, Atspi.StateType.FOCUSED)]
-            raise AssertionError(f"{error}; the focus: {seen}; DEBUG {hidden}") from None
+            raise AssertionError(f"{error}; the focus was on {seen}") from None
 
     def press(self, key, *words, timeout=30):
         """A key, then what Orca says until it has said every one of the words."""
