@@ -96,10 +96,16 @@ public:
     QStringList actionNames() const override {
         QStringList names = QAccessibleWidget::actionNames();
         if (pressable() && widget()->isEnabled()) names.prepend(pressAction());
+        // Qt 6.4's bridge says "checked" of what offers the toggle action.
+        if (checkable() && widget()->isEnabled()) names.append(toggleAction());
         return names;
     }
 
     void doAction(const QString& action) override {
+        if (action == toggleAction() && checkable()) {
+            static_cast<QAbstractButton*>(widget())->click();
+            return;
+        }
         if (action != pressAction() || !pressable()) {
             QAccessibleWidget::doAction(action);
             return;
@@ -112,6 +118,10 @@ public:
 
 private:
     bool pressable() const { return role() == QAccessible::Button || role() == QAccessible::RadioButton; }
+    bool checkable() const {
+        const auto* button = qobject_cast<const QAbstractButton*>(widget());
+        return button && button->isCheckable();
+    }
 };
 
 // The role a shown window that is a plain widget (not a main window, dialog or menu, which Qt reads
