@@ -81,6 +81,11 @@ def test_a_first_start_and_a_new_proof(keys):
     program.window("Start Window", timeout=60)
     focus = keys.at(("push button", "Create a new proof"), "the start window's first button")
     assert has_state(focus, Atspi.StateType.FOCUSABLE)
+    # The button with the keyboard shows it: it looks otherwise once the keyboard moves on.
+    focused = keys.desktop.settled_picture(focus)
+    keys.press("Tab", ("push button", "Open a proof file"))
+    assert keys.desktop.settled_picture(focus) != focused, "no focus mark on the start window's button"
+    keys.press("shift+Tab", ("push button", "Create a new proof"))
     keys.press("ctrl+n", lambda focus: keys.window().get_name().startswith("Untitled"), "the new proof's window")
 
 
