@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessibleObject>
+#include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QComboBox>
@@ -93,14 +94,30 @@ class AccessibleOwnWidget : public QAccessibleWidget {
 public:
     using QAccessibleWidget::QAccessibleWidget;
 
+    // A checkable button read as a radio button (a segment of a picker) tells its state.
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (const auto* button = qobject_cast<const QAbstractButton*>(widget()); button && button->isCheckable()) {
+            state.checkable = true;
+            state.checked = button->isChecked();
+        }
+        return state;
+    }
+
     QStringList actionNames() const override {
         QStringList names = QAccessibleWidget::actionNames();
-        if (role() == QAccessible::Button && widget()->isEnabled()) names.prepend(pressAction());
+        if (pressable() && widget()->isEnabled()) names.prepend(pressAction());
+        // Qt 6.4's bridge says "checked" of what offers the toggle action.
+        if (checkable() && widget()->isEnabled()) names.append(toggleAction());
         return names;
     }
 
     void doAction(const QString& action) override {
-        if (action != pressAction() || role() != QAccessible::Button) {
+        if (action == toggleAction() && checkable()) {
+            static_cast<QAbstractButton*>(widget())->click();
+            return;
+        }
+        if (action != pressAction() || !pressable()) {
             QAccessibleWidget::doAction(action);
             return;
         }
@@ -108,6 +125,13 @@ public:
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
         QCoreApplication::sendEvent(widget(), &press);
         QCoreApplication::sendEvent(widget(), &release);
+    }
+
+private:
+    bool pressable() const { return role() == QAccessible::Button || role() == QAccessible::RadioButton; }
+    bool checkable() const {
+        const auto* button = qobject_cast<const QAbstractButton*>(widget());
+        return button && button->isCheckable();
     }
 };
 
@@ -344,7 +368,43 @@ protected:
     }
 };
 
+constexpr const char* announcementName = "accessibleAnnouncement";
+
+// The window's notification for announce(): one pixel in a corner, drawn as nothing, under the
+// other children and taking no input.
+class Announcement : public QWidget {
+public:
+    explicit Announcement(QWidget* window) : QWidget(window) {
+        setObjectName(QString::fromLatin1(announcementName));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(0, 0, 1, 1);
+        setRole(this, QAccessible::Notification);
+    }
+};
+
 }  // namespace
+
+void setName(QWidget* widget, const QString& name) {
+    if (widget && widget->accessibleName() != name) widget->setAccessibleName(name);
+}
+
+void setDescription(QWidget* widget, const QString& description) {
+    if (widget && widget->accessibleDescription() != description) widget->setAccessibleDescription(description);
+}
+
+void announce(QWidget* context, const QString& text) {
+    if (!context || text.isEmpty() || !QAccessible::isActive()) return;
+    QWidget* window = context->window();
+    if (!window) return;
+    auto* announcement = window->findChild<Announcement*>(QString::fromLatin1(announcementName), Qt::FindDirectChildrenOnly);
+    if (!announcement) announcement = new Announcement(window);
+    announcement->hide();
+    announcement->setAccessibleName(text);
+    announcement->lower();
+    // Showing, the widget tells the bridge so.
+    announcement->show();
+}
 
 void install() {
     static bool installed = false;
@@ -367,26 +427,6 @@ void setRole(QWidget* widget, QAccessible::Role role) {
     widget->setProperty(roleProperty, int(role));
     // An interface made before the role was given reads the widget as Qt does.
     if (QAccessible::isActive() && hasStaleInterface(widget)) forgetInterface(widget);
-}
-
-void announce(QWidget* near, const QString& text) {
-    if (!near || text.isEmpty() || !QAccessible::isActive()) return;
-    QWidget* window = near->window();
-    // One announcer a window: a notification without a size of its own, which a screen reader
-    // speaks as it shows.
-    auto* announcer = window->findChild<QWidget*>(QStringLiteral("knAnnouncer"), Qt::FindDirectChildrenOnly);
-    if (!announcer) {
-        announcer = new QWidget(window);
-        announcer->setObjectName(QStringLiteral("knAnnouncer"));
-        announcer->setFocusPolicy(Qt::NoFocus);
-        announcer->setAttribute(Qt::WA_TransparentForMouseEvents);
-        announcer->setGeometry(0, 0, 0, 0);
-        setRole(announcer, QAccessible::Notification);
-        announcer->show();
-    }
-    announcer->setAccessibleName(text);
-    QAccessibleEvent shown(announcer, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&shown);
 }
 
 void hideFromReader(QWidget* widget) {

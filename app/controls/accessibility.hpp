@@ -29,10 +29,6 @@ QString popoverName(const Popover& popover);
 // whether it is chosen and is chosen by the press action.
 void setRole(QWidget* widget, QAccessible::Role role);
 
-// Says the text through the screen reader as a notification in the window of `near` (a change
-// that moves no focus: a row removed). Nothing while no screen reader listens.
-void announce(QWidget* near, const QString& text);
-
 // Keeps a part that only draws what its control says already (a field's unit, which is the
 // field's description) from a screen reader.
 void hideFromReader(QWidget* widget);
@@ -43,6 +39,17 @@ void setGroupLabel(QWidget* group, QWidget* label);
 // Reads the drop-down as a form's control: named by its accessible name (its label), with its
 // current choice as its value, which a screen reader says after the label and the role.
 void readAsDropDown(QComboBox* box);
+
+// Set the accessible name (description) only when it changes: Qt tells the bridge of every call,
+// and a screen reader flooded with names that did not change drops what it had to say.
+void setName(QWidget* widget, const QString& name);
+void setDescription(QWidget* widget, const QString& description);
+
+// Has a screen reader say the text, as it says an alert, without moving the keyboard focus: a
+// notification of the widget's window (drawn as nothing) takes the text and shows again, which
+// the reader speaks as it shows. Qt 6.4 has no announcement of its own. Nothing while no
+// assistive technology listens.
+void announce(QWidget* context, const QString& text);
 
 }  // namespace accessibility
 

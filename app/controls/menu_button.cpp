@@ -1,8 +1,10 @@
 #include "app/controls/menu_button.hpp"
 
 #include <QActionGroup>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -33,6 +35,40 @@ QMenu* attachBuiltMenu(QToolButton* button, MenuBuilder content) {
         if (content) content(menu);
     });
     return menu;
+}
+
+namespace {
+
+class MenuKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* button = qobject_cast<QToolButton*>(watched);
+        if (!button || !button->menu() || !button->isEnabled()) return false;
+        bool opens = false;
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
+            opens = ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && modifiers == Qt::AltModifier) ||
+                    (key->key() == Qt::Key_F4 && modifiers == Qt::NoModifier);
+        } else if (event->type() == QEvent::ContextMenu) {
+            opens = static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard;
+        }
+        if (!opens) return false;
+        event->accept();
+        // On a later turn: the menu runs a loop of its own.
+        QMetaObject::invokeMethod(button, [button] { button->showMenu(); }, Qt::QueuedConnection);
+        return true;
+    }
+};
+
+}  // namespace
+
+void openMenuByKeyboard(QToolButton* button) {
+    if (!button) return;
+    button->installEventFilter(new MenuKeys(button));
 }
 
 QAction* addMenuSectionHeader(QMenu* menu, const QString& title) {

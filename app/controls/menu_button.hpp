@@ -29,6 +29,10 @@ enum class MyMenuButtonStyle { defaultStyle, subtleHover, borderless };
 // Gives the button an instant pop-up menu that the builder fills anew each time it opens.
 QMenu* attachBuiltMenu(QToolButton* button, MenuBuilder content);
 
+// Opens the menu of a button with a primary action (a split button, whose Space runs the action)
+// from the keyboard: Alt+Down, Alt+Up, F4 and the context menu key, as a drop-down opens.
+void openMenuByKeyboard(QToolButton* button);
+
 // Adds a section header: a disabled entry that shows the title in the menu's small bold font.
 QAction* addMenuSectionHeader(QMenu* menu, const QString& title);
 // Adds one checkable entry per title, exclusive in one group, the current one checked; choosing

@@ -21,6 +21,7 @@
 #include "app/controls/box.hpp"
 #include "app/controls/colors.hpp"
 #include "app/controls/file_open_with_menu.hpp"
+#include "app/controls/accessibility.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
 #include "app/controls/notice.hpp"
@@ -348,8 +349,8 @@ void PluvoFileButton::refresh() {
     const QString name = shownName();
     setProperty("text", name);
     face_->setText(name);
-    face_->setAccessibleName(accessibleLabel_.isEmpty() ? name : accessibleLabel_);
-    face_->setAccessibleDescription(accessibleLabel_.isEmpty() ? QString() : name);
+    accessibility::setName(face_, accessibleLabel_.isEmpty() ? name : accessibleLabel_);
+    accessibility::setDescription(face_, accessibleLabel_.isEmpty() ? QString() : name);
     face_->setFixedHeight(int(std::lround(SystemUI::Height::control(controlSize()))));
     const bool missing = isFileMissing();
     if (missing) {

@@ -10,7 +10,9 @@
 
 #include <chrono>
 
+#include "app/controls/accessibility.hpp"
 #include "app/controls/icons.hpp"
+#include "app/controls/menu_button.hpp"
 #include "app/editors/models/proof_settings_rules.hpp"
 #include "app/runtime/after.hpp"
 #include "app/runtime/appearance.hpp"
@@ -62,6 +64,7 @@ DefaultProofSettingsButton::DefaultProofSettingsButton(ui::Binding<ProofSettings
     reset->setObjectName("resetDefaultSettings");
     connect(reset, &QAction::triggered, this, [this] { resetDefault(); });
     button_->setMenu(menu);
+    ui::openMenuByKeyboard(button_);
     button_->setAccessibleName(tr(rules::defaultSettingsTitle));
     layout->addWidget(button_, 0, 0, Qt::AlignCenter);
 
@@ -106,7 +109,10 @@ void DefaultProofSettingsButton::refreshNotice() {
         button_->setGraphicsEffect(titleOpacity);
     }
     titleOpacity->setOpacity(showing ? 0 : 1);
-    button_->setEnabled(!showing);
+    // The button takes no clicks while the notice shows (storeDefault() does nothing then), but
+    // keeps the keyboard focus: a disabled button would hand it on.
+    button_->setAttribute(Qt::WA_TransparentForMouseEvents, showing);
+    if (QAction* reset = button_->menu() ? button_->menu()->actions().value(0) : nullptr) reset->setEnabled(!showing);
     notice_->setVisible(showing);
     auto* box = static_cast<DefaultSettingsNoticeBox*>(notice_);
     if (!showing) {
@@ -122,6 +128,7 @@ void DefaultProofSettingsButton::refreshNotice() {
     const QString text = stored ? tr(rules::defaultSettingsStoredNotice) : tr(rules::defaultSettingsFailedNotice);
     noticeText_->setText(text);
     notice_->setAccessibleName(text);
+    ui::accessibility::announce(this, text);
     const int side = noticeText_->fontMetrics().height();
     noticeIcon_->setPixmap(ui::Icons::pixmap(stored ? "checkmark.circle.fill" : "exclamationmark.triangle.fill",
                                              box->tint, side, devicePixelRatioF()));

@@ -170,6 +170,7 @@ void HeaderLabelSection::refresh() {
     const QString symbol = QString::fromStdString(rules::labelFontSizeAccessory(unit));
     if (sizeField_->property("knUnitText").toString() != symbol) {
         sizeField_->setProperty("knUnitText", symbol);
+        sizeField_->setAccessibleDescription(symbol);
         sizeField_->setAccessories(std::nullopt, ui::textAccessory(symbol));
         if (auto* accessory = sizeField_->trailingAccessoryView()) {
             accessory->setObjectName("labelFontSizeUnit");

@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/controls/accessibility.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
 #include "app/controls/stepper_text_field.hpp"
@@ -40,6 +41,7 @@ PageSizeSection::PageSizeSection(ui::Binding<ProofSettings> settings, QWidget* p
     orientation_ = new QWidget(this);
     orientation_->setObjectName("orientationPicker");
     orientation_->setAccessibleName(tr("Orientation"));
+    ui::accessibility::setRole(orientation_, QAccessible::Grouping);
     orientation_->setToolTip(tr(rules::help::orientation));
     orientation_->setFixedWidth(60);
     auto* segments = new QHBoxLayout(orientation_);
@@ -53,6 +55,8 @@ PageSizeSection::PageSizeSection(ui::Binding<ProofSettings> settings, QWidget* p
         segment->setAutoRaise(false);
         segment->setIcon(ui::Icons::icon(asset));
         segment->setAccessibleName(title);
+        // The two segments are one choice: read as radio buttons of the "Orientation" group.
+        ui::accessibility::setRole(segment, QAccessible::RadioButton);
         segment->setToolTip(tr(rules::help::orientation));
         segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         connect(segment, &QToolButton::clicked, this, [this, orientation] {
@@ -81,7 +85,11 @@ PageSizeSection::PageSizeSection(ui::Binding<ProofSettings> settings, QWidget* p
 
 void PageSizeSection::refresh() {
     const SizeMeasurement size = pageSize_.get();
-    menu_->setLabel(QString::fromStdString(rules::pageSizeMenuTitle(size)));
+    const QString title = QString::fromStdString(rules::pageSizeMenuTitle(size));
+    menu_->setLabel(title);
+    // Read by its section's heading, with the size it shows.
+    ui::accessibility::setName(menu_, tr("Page Size"));
+    ui::accessibility::setDescription(menu_, title);
     const PageOrientation current = size.orientation();
     orientation_->setProperty("knValue", QString::fromUtf8(rules::orientationName(current)));
     landscape_->setChecked(current == PageOrientation::landscape);

@@ -52,11 +52,14 @@ ui::StepperTextField* SizeMeasurementEditor::makeField(Measurement SizeMeasureme
     auto* field = ui::PluvoTextField::numeric<double>(number, std::move(options), this);
     field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     field->setProperty("knUnitText", shownUnit);
+    // Its unit is its description, as a screen reader reads a number field's unit.
+    field->setAccessibleDescription(shownUnit);
     // The unit text follows the side's unit.
     ui::refreshOn(field, size, [field, unitText, symbol, symbolOffset] {
         const QString text = unitText();
         if (field->property("knUnitText").toString() == text) return;
         field->setProperty("knUnitText", text);
+        field->setAccessibleDescription(text);
         field->setAccessories(ui::symbolAccessory(symbol, symbolOffset), ui::textAccessory(text));
     });
     return field;

@@ -135,7 +135,13 @@ private:
     void setUpEditing();
     void refreshEditing();
     void refreshRemoveButton();
-    void selectLater(std::function<std::set<Uuid>()> selection);
+    // With takeKeyboard, the list takes the keyboard on the first selected row (where a screen
+    // reader then reads the added font).
+    void selectLater(std::function<std::set<Uuid>()> selection, bool takeKeyboard = false);
+    // Has a screen reader say which styles came and went since before.
+    void announceFontChange(const std::vector<ProofFont>& before);
+    // Space on the list: the current row's box (the selection's, when the row is selected).
+    void toggleCurrentFontActive();
     void switchToManualSorting();
     bool handleListEvent(QObject* watched, QEvent* event);
     bool handleRowMove(QObject* watched, QMouseEvent* event);

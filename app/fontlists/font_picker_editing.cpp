@@ -1,5 +1,6 @@
 // The font list's edits: the add control and its menu, the remove button, dropped files, the
 // context menu of a row, the clipboard and keyboard commands, and reordering rows by dragging.
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -8,6 +9,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -19,12 +21,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/controls/accessibility.hpp"
 #include "app/controls/drag_drop_overlay.hpp"
 #include "app/controls/icons.hpp"
 #include "app/fontlists/font_picker.hpp"
 #include "app/fontlists/font_picker_sort_area.hpp"
 #include "app/fontlists/font_project_menu_items.hpp"
 #include "app/fontlists/models/font_list_editing.hpp"
+#include "app/fontlists/models/font_list_row.hpp"
+#include "app/fonts/font_file_check.hpp"
 #include "app/fonts/proof_font_transfer.hpp"
 #include "app/foundation/alert.hpp"
 #include "app/foundation/console.hpp"
@@ -55,6 +60,37 @@ QToolButton* headerSymbolButton(const char* name, const char* title, QWidget* pa
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setAutoRaise(true);
     return button;
+}
+
+// How a font is named when it comes or goes: its family and style, else its file's name.
+QString spokenName(const ProofFont& font) {
+    if (const auto name = font_list_row::nameLine(font)) {
+        return QString::fromStdString(name->family + (name->style.empty() ? "" : " " + name->style)).trimmed();
+    }
+    return QString::fromStdString(font.fileNameDescription());
+}
+
+// "Added DejaVu Sans Book", "Removed 2 fonts": the styles that came and went since before.
+QString fontChangeText(const std::vector<ProofFont>& before, const std::vector<ProofFont>& after) {
+    const auto missingFrom = [](const std::vector<ProofFont>& fonts, const std::vector<ProofFont>& others) {
+        std::vector<const ProofFont*> missing;
+        for (const auto& font : fonts) {
+            if (std::none_of(others.begin(), others.end(), [&font](const ProofFont& other) { return other.id == font.id; })) {
+                missing.push_back(&font);
+            }
+        }
+        return missing;
+    };
+    const auto said = [](const char* verb, const std::vector<const ProofFont*>& fonts) {
+        if (fonts.empty()) return QString();
+        const QString what = fonts.size() == 1 ? spokenName(*fonts.front()) : QStringLiteral("%1 fonts").arg(fonts.size());
+        return QString::fromUtf8(verb) + QLatin1Char(' ') + what;
+    };
+    QStringList parts;
+    for (const QString& part : {said("Added", missingFrom(after, before)), said("Removed", missingFrom(before, after))}) {
+        if (!part.isEmpty()) parts << part;
+    }
+    return parts.join(QStringLiteral(", "));
 }
 
 std::vector<url::Url> urlsOf(const std::vector<std::filesystem::path>& paths) { return {paths.begin(), paths.end()}; }
@@ -254,11 +290,13 @@ void FontPicker::chooseAndAddFontFiles() {
 
 void FontPicker::addFontFiles(const std::vector<url::Url>& urls) {
     auto fonts = chosenFonts_.get();
+    const auto before = fonts.styles();
     const auto matching = fonts.addFonts(urls);
     chosenFonts_.set(fonts);
+    announceFontChange(before);
     startFontInfoRefresh(matching, false);
     if (reopenAction_) reopenAction_();
-    selectLater([ids = editing::identifiers(matching)] { return ids; });
+    selectLater([ids = editing::identifiers(matching)] { return ids; }, true);
 }
 
 void FontPicker::addDroppedFontFiles(const std::vector<url::Url>& dropped) {
@@ -272,29 +310,38 @@ void FontPicker::addSortedDroppedFontFiles(const editing::ChosenFontFiles& files
     const paths::FileStatusScope fileStatuses;
     const auto& urls = files.usable;
     auto fonts = chosenFonts_.get();
+    const auto before = fonts.styles();
     const auto matching = fonts.addFonts(urls);
     chosenFonts_.set(fonts);
+    announceFontChange(before);
     startFontInfoRefresh(matching, false);
     selectLater([chosenFonts = chosenFonts_, urls] { return editing::stylesOfFiles(chosenFonts.get().styles(), urls); });
 }
 
 void FontPicker::addProjectStyles(const std::vector<FontProject::Style>& styles) {
     auto fonts = chosenFonts_.get();
+    const auto before = fonts.styles();
     const auto chosen = fonts.addStyles(styles);
     chosenFonts_.set(fonts);
+    announceFontChange(before);
     selectLater([ids = editing::identifiers(chosen)] { return ids; });
 }
 
 bool FontPicker::styleIsInProof(const FontProject::Style& style) const { return chosenFonts_.get().contains(style); }
 
-void FontPicker::selectLater(std::function<std::set<Uuid>()> selection) {
+void FontPicker::selectLater(std::function<std::set<Uuid>()> selection, bool takeKeyboard) {
     QPointer<FontPicker> self(this);
-    QTimer::singleShot(selectionDelayMilliseconds, this, [self, selection = std::move(selection)] {
+    QTimer::singleShot(selectionDelayMilliseconds, this, [self, selection = std::move(selection), takeKeyboard] {
         if (!self) return;
         self->setSelection(selection());
         for (int index = 0; index < self->list_->count(); ++index) {
             if (self->list_->item(index)->isSelected()) {
                 self->list_->scrollToItem(self->list_->item(index));
+                if (takeKeyboard && self->isVisible()) {
+                    self->list_->selectionModel()->setCurrentIndex(self->list_->model()->index(index, 0),
+                                                                   QItemSelectionModel::NoUpdate);
+                    self->list_->setFocus(Qt::OtherFocusReason);
+                }
                 break;
             }
         }
@@ -311,9 +358,35 @@ void FontPicker::removeSelectedFonts() {
 void FontPicker::removeFonts(const std::set<Uuid>& ids) {
     selection_.clear();
     auto fonts = chosenFonts_.get();
+    const auto before = fonts.styles();
     editing::removeFonts(fonts, ids);
     chosenFonts_.set(fonts);
     refresh();
+    announceFontChange(before);
+}
+
+void FontPicker::toggleCurrentFontActive() {
+    const int index = list_->currentRow();
+    if (index < 0 || static_cast<size_t>(index) >= rowIDs_.size()) return;
+    const auto fonts = chosenFonts_.get();
+    const auto& styles = fonts.styles();
+    const auto font = std::find_if(styles.begin(), styles.end(), [this, index](const ProofFont& each) {
+        return each.id == rowIDs_[static_cast<size_t>(index)];
+    });
+    if (font == styles.end()) return;
+    const bool active = !font->active;
+    const QString name = spokenName(*font);
+    const Uuid id = font->id;
+    setActive(id, active);
+    ui::accessibility::announce(this, active ? tr("%1 included").arg(name) : tr("%1 left out").arg(name));
+}
+
+void FontPicker::announceFontChange(const std::vector<ProofFont>& before) {
+    // Said on the next turn, in the list's popover as it shows again after a chooser.
+    QPointer<FontPicker> self(this);
+    QTimer::singleShot(0, this, [self, text = fontChangeText(before, chosenFonts_.get().styles())] {
+        if (self) ui::accessibility::announce(self, text);
+    });
 }
 
 // --- Rows.
@@ -409,9 +482,11 @@ void FontPicker::deleteFonts(const std::set<size_t>& offsets) {
     QTimer::singleShot(0, this, [self, offsets] {
         if (!self) return;
         auto fonts = self->chosenFonts_.get();
+        const auto before = fonts.styles();
         const auto kept = editing::deleteFonts(fonts, offsets, self->selection_);
         self->chosenFonts_.set(fonts);
         self->setSelection(kept);
+        self->announceFontChange(before);
     });
 }
 
@@ -459,10 +534,12 @@ void FontPicker::cutSelection() {
     auto* data = mimeDataForSelection();
     if (!data) return;
     auto fonts = chosenFonts_.get();
+    const auto before = fonts.styles();
     editing::cutSelection(fonts, selection_);
     selection_.clear();
     chosenFonts_.set(fonts);
     refresh();
+    announceFontChange(before);
     QApplication::clipboard()->setMimeData(data);
 }
 
@@ -473,8 +550,10 @@ void FontPicker::pasteFonts(const QMimeData* data) {
     const auto pasted = proof_font_transfer::loadProofFonts(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     if (pasted.empty()) return;
     auto fonts = chosenFonts_.get();
+    const auto before = fonts.styles();
     const auto chosen = editing::pasteFonts(fonts, pasted, selection_);
     chosenFonts_.set(fonts);
+    announceFontChange(before);
     selectLater([chosen] { return chosen; });
 }
 
@@ -589,6 +668,31 @@ bool FontPicker::handleListEvent(QObject* watched, QEvent* event) {
     }
     if (watched != list_ && watched != list_->viewport()) return false;
     switch (event->type()) {
+    case QEvent::FocusIn: {
+        if (watched != list_ || list_->count() == 0) return false;
+        if (list_->currentRow() < 0) {
+            // The first selected row, else the first, is where the keyboard starts.
+            int first = 0;
+            for (int index = 0; index < list_->count(); ++index) {
+                if (list_->item(index)->isSelected()) {
+                    first = index;
+                    break;
+                }
+            }
+            list_->selectionModel()->setCurrentIndex(list_->model()->index(first, 0), QItemSelectionModel::NoUpdate);
+        }
+        if (!QAccessible::isActive()) return false;
+        // The current font is announced as the focus once Qt has said that the list took it (after
+        // this event): a screen reader reads the font's name, not only the list's.
+        QPointer<QListWidget> list = list_;
+        QMetaObject::invokeMethod(list_, [list] {
+            if (!list || !list->hasFocus() || list->currentRow() < 0) return;
+            QAccessibleEvent focus(list.data(), QAccessible::Focus);
+            focus.setChild(list->currentRow());
+            QAccessible::updateAccessibility(&focus);
+        }, Qt::QueuedConnection);
+        return false;
+    }
     case QEvent::ShortcutOverride: {
         // The list's own commands come before shortcuts of the window's menus.
         auto* key = static_cast<QKeyEvent*>(event);
@@ -610,6 +714,8 @@ bool FontPicker::handleListEvent(QObject* watched, QEvent* event) {
                 if (selection_.contains(rowIDs_[i])) offsets.insert(i);
             }
             deleteFonts(offsets);
+        } else if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+            toggleCurrentFontActive();
         } else return false;
         return true;
     }

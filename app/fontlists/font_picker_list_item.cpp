@@ -105,6 +105,9 @@ FontPickerListItem::FontPickerListItem(int index, QWidget* parent) : QWidget(par
     active_ = new QCheckBox(this);
     active_->setObjectName(name("fontActive"));
     active_->setAccessibleName(QStringLiteral("Active"));
+    // The list is the keyboard's stop and its Space ticks the current row's box: a box of a row is
+    // no Tab stop of its own (a screen reader finds no such control in the list).
+    active_->setFocusPolicy(Qt::NoFocus);
     connect(active_, &QCheckBox::toggled, this, &FontPickerListItem::activeToggled);
     layout->addWidget(active_, 0, Qt::AlignVCenter);
 

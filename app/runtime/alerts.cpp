@@ -140,7 +140,12 @@ std::string runAlertBox(QWidget* parent, const kn::Alert& alert, QWidget* access
         QObject::connect(shown, &QMessageBox::finished, shown, [shown, buttons, pending] { pending->answer(clickedTitle(shown, buttons)); });
         hook(pending);
     }
+    QPointer<QWidget> focused = QApplication::focusWidget();
     if (!answer->has_value() && box) box->exec();
+    // The keyboard goes back where it was, as after a platform alert.
+    if (focused && focused->isVisible() && focused->isEnabled() && focused->window() != box.data()) {
+        focused->setFocus(Qt::ActiveWindowFocusReason);
+    }
     if (!box) return answer->value_or(escapeTitle(buttons));
     std::string result = answer->value_or(clickedTitle(box, buttons));
     delete box.data();
@@ -166,12 +171,17 @@ void openAlertBox(QWidget* parent, const kn::Alert& alert, QWidget* accessory, s
         }
     });
     auto called = std::make_shared<bool>(false);
-    QObject::connect(box, &QMessageBox::finished, box, [box, buttons, pending, called, session, callback = std::move(callback)]() mutable {
+    // The keyboard goes back where it was once the alert is answered, as after a platform alert.
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    QObject::connect(box, &QMessageBox::finished, box, [box, buttons, pending, called, session, focused, callback = std::move(callback)]() mutable {
         if (*called) return;
         *called = true;
         const std::string title = clickedTitle(box, buttons);
         pending->answer(title);
         session.reset();
+        if (focused && focused->isVisible() && focused->isEnabled() && focused->window() != box) {
+            focused->setFocus(Qt::ActiveWindowFocusReason);
+        }
         if (callback) callback(title);
     });
     if (auto hook = installedHook()) hook(pending);

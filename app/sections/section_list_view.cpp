@@ -190,6 +190,13 @@ SectionListView::SectionListView(SectionListBindings bindings, QWidget* parent)
     rows_->onMove = [this](const std::set<size_t>& rows, int destination) {
         operations_->moveSections(rows, destination);
     };
+    // The keys move what a row's menu would: the selection with the current row in it, else the
+    // current row.
+    rows_->onMoveByOne = [this](int step) {
+        const QModelIndex current = rows_->currentIndex();
+        if (!current.isValid() || current.row() >= int(model_->rows().size())) return;
+        moveSectionsByOne(rowMenuTargets(model_->rows()[size_t(current.row())].id), step);
+    };
     rows_->onDrop = [this](const QMimeData* data, int destination) {
         insertDroppedSections(clipboard::providers(data), destination);
     };

@@ -81,6 +81,11 @@ public:
     // Runs an item of a row's menu for the sections it applies to.
     void runRowMenuItem(const Uuid& sectionID, SectionMenuItem::Action action);
     void runMenuItem(const std::set<Uuid>& targets, SectionMenuItem::Action action);
+    // Moves the sections one place up (step -1) or down (1) in the list (Ctrl+Shift+Up and
+    // Ctrl+Shift+Down on the rows, "Move Up" and "Move Down" in a row's menu); the first of them
+    // becomes the current row, which keeps the keyboard. Whether they can move, and whether they did.
+    bool canMoveSections(const std::set<Uuid>& ids, int step) const;
+    bool moveSectionsByOne(const std::set<Uuid>& ids, int step);
     // The menu of the row at the point in the rows' viewport; none below the rows. The caller owns it.
     QMenu* makeRowMenu(const QPoint& position);
 

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/controls/accessibility.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/two_line_menu_entry.hpp"
 #include "app/proof/linked_file_permissions.hpp"
@@ -137,6 +138,44 @@ void SectionListView::runMenuItem(const std::set<Uuid>& targets, SectionMenuItem
     }
 }
 
+namespace {
+
+std::set<size_t> offsetsOf(const std::vector<SectionListModel::Row>& rows, const std::set<Uuid>& ids) {
+    std::set<size_t> offsets;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (ids.contains(rows[i].id)) offsets.insert(i);
+    }
+    return offsets;
+}
+
+}  // namespace
+
+bool SectionListView::canMoveSections(const std::set<Uuid>& ids, int step) const {
+    const auto offsets = offsetsOf(model_->rows(), ids);
+    if (offsets.empty() || step == 0) return false;
+    return step < 0 ? *offsets.begin() > 0 : *offsets.rbegin() + 1 < model_->rows().size();
+}
+
+bool SectionListView::moveSectionsByOne(const std::set<Uuid>& ids, int step) {
+    if (!canMoveSections(ids, step) || !operations_->moveSectionsByOne(offsetsOf(model_->rows(), ids), step)) return false;
+    // The first moved row is the current one at its new place: a screen reader reads it there.
+    const auto moved = offsetsOf(model_->rows(), ids);
+    if (!moved.empty()) {
+        const QModelIndex first = model_->index(int(*moved.begin()));
+        rows_->selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+        rows_->scrollTo(first);
+        // Its place is said after the row (a screen reader reads no position in a list).
+        const QString place = moved.size() == 1
+                                  ? tr("%1 moved to %2 of %3").arg(first.data(Qt::DisplayRole).toString()).arg(first.row() + 1).arg(model_->rowCount())
+                                  : tr("%1 sections moved %2").arg(moved.size()).arg(step < 0 ? tr("up") : tr("down"));
+        QPointer<SectionRowsView> rows = rows_;
+        ui::later(this, [rows, place] {
+            if (rows) ui::accessibility::announce(rows, place);
+        });
+    }
+    return true;
+}
+
 QMenu* SectionListView::makeRowMenu(const QPoint& position) {
     const QModelIndex index = rows_->indexAt(position);
     if (!index.isValid() || index.row() >= int(model_->rows().size())) return nullptr;
@@ -171,6 +210,23 @@ QMenu* SectionListView::makeRowMenu(const QPoint& position) {
         action->setObjectName(nameOf(item.action));
         if (item.destructive) action->setProperty("destructive", true);
         connect(action, &QAction::triggered, this, [this, targets, kind = item.action] { runMenuItem(targets, kind); });
+    }
+    // Moving by keyboard, as the rows' drag moves them; the entries show the keys.
+    menu->addSeparator();
+    const struct {
+        const char* name;
+        const char* title;
+        int step;
+        Qt::Key key;
+    } moves[] = {{"moveSectionsUp", "Move Up", -1, Qt::Key_Up}, {"moveSectionsDown", "Move Down", 1, Qt::Key_Down}};
+    for (const auto& move : moves) {
+        QAction* action = menu->addAction(tr(move.title));
+        action->setObjectName(QString::fromLatin1(move.name));
+        action->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | move.key));
+        // Shown in the menu only: the rows take the keys themselves.
+        action->setShortcutContext(Qt::WidgetShortcut);
+        action->setEnabled(canMoveSections(targets, move.step));
+        connect(action, &QAction::triggered, this, [this, targets, step = move.step] { moveSectionsByOne(targets, step); });
     }
     return menu;
 }

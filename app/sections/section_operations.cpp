@@ -1,6 +1,7 @@
 #include "app/sections/section_operations.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/sections/section_list_rules.hpp"
 
@@ -150,6 +151,21 @@ void SectionOperations::moveSections(const std::set<size_t>& offsets, std::ptrdi
     const auto before = sectionIDs(list);
     list.move(offsets, destination);
     if (sectionIDs(list) != before) access_.sections.set(std::move(list));
+}
+
+bool SectionOperations::moveSectionsByOne(const std::set<size_t>& offsets, int step) {
+    auto list = access_.sections.get();
+    auto& items = list.items;
+    if (offsets.empty() || step == 0 || *offsets.rbegin() >= items.size()) return false;
+    if (step < 0) {
+        if (*offsets.begin() == 0) return false;
+        for (const size_t offset : offsets) std::swap(items[offset - 1], items[offset]);
+    } else {
+        if (*offsets.rbegin() + 1 >= items.size()) return false;
+        for (auto offset = offsets.rbegin(); offset != offsets.rend(); ++offset) std::swap(items[*offset], items[*offset + 1]);
+    }
+    access_.sections.set(std::move(list));
+    return true;
 }
 
 }  // namespace kn::sections

@@ -82,6 +82,10 @@ public:
     void insertDroppedSectionsIntoEmptyList(std::vector<ProofSection> sections, std::ptrdiff_t offset);
     // Moves the sections at the offsets before the section at the destination (the rows' drag).
     void moveSections(const std::set<size_t>& offsets, std::ptrdiff_t destination);
+    // Moves each section at the offsets one place up (step -1) or down (1), past the neighbour
+    // that does not move, in one step; nothing when the first of them is at the top (the last at
+    // the bottom). Whether they moved.
+    bool moveSectionsByOne(const std::set<size_t>& offsets, int step);
 
 private:
     // Runs the job after the delay unless these operations are gone by then.

@@ -10,10 +10,12 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTextLayout>
 
 #include <algorithm>
 
+#include "app/controls/accessibility.hpp"
 #include "app/controls/icons.hpp"
 #include "app/sections/section_list_model.hpp"
 #include "app/sections/section_list_rules.hpp"
@@ -248,6 +250,13 @@ void SectionRowsView::dataChanged(const QModelIndex& topLeft, const QModelIndex&
         QAccessibleStateChangeEvent event(item, changed);
         QAccessible::updateAccessibility(&event);
     }
+    // A screen reader says "checked" as a row's box is ticked, but nothing as it is cleared (Qt 6.4
+    // does not tell it the rows are checkable): the change is said in words, for the row with the
+    // keyboard or the rows a menu changed.
+    if (!isActiveWindow() || topLeft.row() != bottomRight.row()) return;
+    const QModelIndex index = topLeft;
+    const bool shown = index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
+    ui::accessibility::announce(this, tr("%1 %2").arg(index.data(Qt::DisplayRole).toString(), shown ? tr("shown") : tr("hidden")));
 }
 
 QRect SectionRowsView::checkboxRect(const QModelIndex& index) const {
@@ -321,14 +330,18 @@ void SectionRowsView::focusInEvent(QFocusEvent* event) {
     if (!current.isValid()) {
         const QModelIndexList selected = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
         current = selected.isEmpty() ? model()->index(0, 0) : *std::min_element(selected.begin(), selected.end());
-        // Made current, the row is announced as the focus (as a move of the current row is).
         if (selectionModel()) selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
-        return;
     }
     if (!QAccessible::isActive()) return;
-    QAccessibleEvent focus(this, QAccessible::Focus);
-    focus.setChild(current.row());
-    QAccessible::updateAccessibility(&focus);
+    // The current row is announced as the focus once Qt has said that the list took it (which it
+    // does after this event): a screen reader is then on the row, and hears its check box change.
+    QPointer<SectionRowsView> self(this);
+    QMetaObject::invokeMethod(this, [self] {
+        if (!self || !self->hasFocus() || !self->currentIndex().isValid()) return;
+        QAccessibleEvent focus(self.data(), QAccessible::Focus);
+        focus.setChild(self->currentIndex().row());
+        QAccessible::updateAccessibility(&focus);
+    }, Qt::QueuedConnection);
 }
 
 void SectionRowsView::keyPressEvent(QKeyEvent* event) {
@@ -342,6 +355,12 @@ void SectionRowsView::keyPressEvent(QKeyEvent* event) {
         }
     }
     const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier));
+    const auto modifiers = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier);
+    if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) && modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        if (onMoveByOne) onMoveByOne(event->key() == Qt::Key_Up ? -1 : 1);
+        event->accept();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -122,6 +122,8 @@ public:
     std::function<QMimeData*()> dragData;
     std::function<bool(const QMimeData*)> acceptsDrop;
     std::function<void(const std::set<size_t>& rows, int destination)> onMove;
+    // Ctrl+Shift+Up and Ctrl+Shift+Down: the selected rows one place up (-1) or down (1).
+    std::function<void(int step)> onMoveByOne;
     std::function<void(const QMimeData*, int destination)> onDrop;
 
     // The row offset a drop at the point in the viewport goes to: before the row under it in its

@@ -85,6 +85,24 @@ bool showsGlyphs4Notice(bool viewHasAppeared, const std::vector<CompanionPlugin>
 
 namespace {
 
+// The start window's action buttons: the faint fill under the pointer, and a ring in the accent
+// colour while the keyboard is on the button.
+class StartActionStyle : public ui::SubtleHoverButtonStyle {
+public:
+    void paint(QPainter& painter, const ui::StyledButton& button) const override {
+        ui::SubtleHoverButtonStyle::paint(painter, button);
+        if (!button.hasFocus()) return;
+        QColor ring = ui::Appearance::accentColor(&button);
+        ring.setAlphaF(0.8f);
+        painter.save();
+        painter.setPen(QPen(ring, 2));
+        painter.setBrush(Qt::NoBrush);
+        const QRectF frame = QRectF(button.rect()).adjusted(1, 1, -1, -1);
+        painter.drawRoundedRect(frame, 7, 7);
+        painter.restore();
+    }
+};
+
 void setStartLabelColour(QLabel* label, const QColor& colour) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
@@ -293,7 +311,7 @@ QWidget* StartScreen::makeActions() {
     };
     const QColor accent = ui::Appearance::accentColor(this);
     for (const auto& each : buttons) {
-        auto* button = new ui::StyledButton(std::make_shared<ui::SubtleHoverButtonStyle>(), actions_);
+        auto* button = new ui::StyledButton(std::make_shared<StartActionStyle>(), actions_);
         button->setObjectName(QString::fromLatin1(each.name));
         button->setText(startText(each.title));
         button->setAccessibleName(button->text());

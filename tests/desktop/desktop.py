@@ -781,6 +781,10 @@ def keyboard_place(program):
     # A shown popover or menu is active with the window it is over: the keyboard is in one of the
     # popups then.
     found = [(focused, active) for active in windows for focused in focused_in(active)]
+    # A split button's shown menu is found under the button too: the keyboard is in the menu.
+    menus = [(focused, active) for focused, active in found if active.get_role_name() == "popup menu"]
+    if len(found) > 1 and menus and all("menu item" in focused.get_role_name() for focused, _ in found):
+        found = menus
     if len(found) != 1:
         raise LookupError(f"focused with {[w.get_name() for w in windows]} active: "
                           f"{[(f.get_role_name(), f.get_name()) for f, _ in found]}")
@@ -803,8 +807,8 @@ ORCA = pathlib.Path("/usr/bin/orca")
 # Orca writes its debug file through a buffer; this runs the installed Orca unchanged with the file
 # line-buffered, so that what it says can be read while it runs. Orca refuses to start beside
 # another process named orca of the user; each desktop of the suite has its own bus and its own
-# Orca, so the suite's Orcas are named "kn-orca" and look for none but themselves: the modules
-# that run one may run at once on several workers.
+# Orca, so the suite's Orcas are named "kn-orca" and look for none but themselves (the suite's own
+# modules still take turns, below).
 ORCA_LINE_BUFFERED = """import builtins, runpy, sys
 _open = builtins.open
 def _line_buffered(file, mode="r", *args, **kwargs):
@@ -821,8 +825,33 @@ sys.exit(launcher["main"]())
 """
 
 
+# The suite's modules that run Orca take turns across the pytest workers (Orca runs once a user):
+# a module holds this file locked while its Orca runs.
+ORCA_TURN = pathlib.Path(os.environ.get("TMPDIR", "/tmp")) / f"kerniva-desktop-orca-{os.getuid()}.lock"
+ORCA_TURN_TIMEOUT = 240.0
+
+
+def _take_orca_turn(timeout=ORCA_TURN_TIMEOUT):
+    """The turn file, locked once no other module of the suite runs its Orca."""
+    import fcntl
+
+    turn = open(ORCA_TURN, "a+")
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            fcntl.flock(turn, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            return turn
+        except BlockingIOError:
+            if time.monotonic() > deadline:
+                turn.close()
+                raise Timeout("another module's Orca did not end")
+            time.sleep(0.2)
+
+
 def other_orcas():
-    """The processes named orca of this user: Orca does not start while one runs."""
+    """The processes named orca of this user: Orca does not start while one runs. Another module
+    of the suite whose Orca runs is waited for first."""
+    _take_orca_turn().close()
     result = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True, text=True)
     return [int(pid) for pid in result.stdout.split()]
 
@@ -837,8 +866,10 @@ class ScreenReader:
         self.log = self.folder / "orca-debug.txt"
         self.process = None
         self.read_up_to = 0
+        self._turn = None
 
     def start(self, timeout=60):
+        self._turn = _take_orca_turn()
         folder = self.folder
         config = folder / "config"
         (config / "speech-dispatcher").mkdir(parents=True, exist_ok=True)
@@ -889,6 +920,9 @@ class ScreenReader:
                 continue
         self._output.close()
         self.process = None
+        if self._turn is not None:
+            self._turn.close()
+            self._turn = None
 
     def utterances(self):
         """Everything Orca has said, one utterance a string."""

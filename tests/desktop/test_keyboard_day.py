@@ -80,6 +80,11 @@ def test_a_first_start_and_a_new_proof(keys):
     program.window("Start Window", timeout=60)
     focus = keys.at(("push button", "Create a new proof"), "the start window's first button")
     assert has_state(focus, Atspi.StateType.FOCUSABLE)
+    # The button with the keyboard shows it: it looks otherwise once the keyboard moves on.
+    focused = keys.desktop.settled_picture(focus)
+    keys.press("Tab", ("push button", "Open a proof file"))
+    assert keys.desktop.settled_picture(focus) != focused, "no focus mark on the start window's button"
+    keys.press("shift+Tab", ("push button", "Create a new proof"))
     keys.press("ctrl+n", lambda focus: keys.window().get_name().startswith("Untitled"), "the new proof's window")
 
 
@@ -211,3 +216,53 @@ def test_export_save_and_start_again(keys):
     keys.at(lambda focus: keys.window().get_name().startswith("Keys"), "the focus in the reopened proof")
     wait_until(lambda: len(program.rows(keys.window())) == len(saved["sections"]), 30, "every section",
                program=program)
+
+
+def test_sections_move_by_keys_and_by_their_menu(keys):
+    program = keys.program
+    # The rows by their layouts (their description), one of each.
+    names = lambda: [row.get_description() for row in program.rows(keys.window())]  # noqa: E731
+    keys.tab_to(lambda focus: focus.get_role_name() == "list item" and focus.get_parent().get_name() == "Sections")
+    # The last row, of a layout no other row has.
+    row = keys.press("End", lambda focus: focus.get_role_name() == "list item" and focus.get_description() == "Glyph Grid",
+                     "the last row")
+    before = names()
+    moving = row.get_description()
+    start = before.index(moving)
+    step, back = "Up", "Down"
+    # Ctrl+Shift+Down (Up) moves the current section one place; the keyboard stays on it.
+    keys.press(f"ctrl+shift+{step}", lambda focus: focus.get_description() == moving, "the moved row keeping the keyboard")
+    moved = start + (1 if step == "Down" else -1)
+    wait_until(lambda: names().index(moving) == moved, 20, "the section one place on", program=program)
+    # The row's menu (the menu key) has the same move the other way, with its keys shown.
+    keys.desktop.key("Menu")
+    menu = program.shown("popup menu")
+    item = keys.press("Down", lambda focus: focus.get_role_name() in ("menu item", "check menu item"))
+    while item.get_name() != f"Move {back}":
+        item = keys.press("Down", lambda focus, last=item.get_name(): focus.get_name() != last, "the next menu item")
+    keys.press("Return", lambda focus: focus.get_description() == moving, "the row moved back keeping the keyboard")
+    program.gone(menu)
+    wait_until(lambda: names() == before, 20, "the section back in its place", program=program)
+
+
+def test_the_split_buttons_menus_open_by_keyboard(keys):
+    program = keys.program
+    # "Show in Folder": Space shows the last PDF; Alt+Down opens its menu of what else it can do.
+    keys.tab_to(("push button", "Show in Folder"))
+    keys.desktop.key("alt+Down")
+    menu = program.shown("popup menu")
+    keys.press("Down", lambda focus: focus.get_role_name() == "menu item", "an entry of the PDF menu")
+    keys.press("Escape", ("push button", "Show in Folder"))
+    program.gone(menu)
+    # "Use as default for new proofs" in the proof settings: F4 opens its menu.
+    keys.tab_to(("check box", "Proof Settings"))
+    keys.desktop.key("space")
+    settings = program.popover("Proof Settings", timeout=30)
+    keys.tab_to(("push button", "Use as default for new proofs"))
+    keys.desktop.key("F4")
+    menu = program.shown("popup menu")
+    keys.press("Down", ("menu item", "Reset default proof settings"))
+    keys.press("Escape", ("push button", "Use as default for new proofs"))
+    program.gone(menu)
+    keys.press("Escape", lambda focus: keys.window().get_role_name() == "frame", "the settings closed")
+    program.gone(settings)

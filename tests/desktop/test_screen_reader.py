@@ -56,12 +56,13 @@ def test_the_font_list_reads_its_font_names(reader):
     desktop.key("space")
     orca.wait_for("Fonts to Proof", "dialog", timeout=30)
     # Tab to the list: its current font is read, then each font the arrow keys go to.
-    for _ in range(4):
+    for _ in range(6):
         orca.mark()
         desktop.key("Tab")
-        if "DejaVu Sans" in orca.wait_for(timeout=30):
+        focus, _ = focus_settles(program, lambda focus, _: True, "the focus after Tab")
+        if focus.get_role_name() == "list item" and focus.get_parent().get_name() == "Font Styles":
             break
-    orca.wait_for("DejaVu Sans")
+    orca.wait_for("DejaVu Sans", timeout=30)
     orca.mark()
     desktop.key("Down")
     orca.wait_for("DejaVu Serif", timeout=30)

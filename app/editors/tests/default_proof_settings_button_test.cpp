@@ -48,7 +48,8 @@ TEST_F(DefaultProofSettingsButtonTest, StoringShowsTheNoticeForThreeSecondsAndTa
     ASSERT_EQ(control.successfullySet(), true);
     EXPECT_EQ(noticeText(), "New proofs will use these settings.");
     EXPECT_TRUE(control.notice()->isVisible());
-    EXPECT_FALSE(control.button()->isEnabled());
+    EXPECT_TRUE(control.button()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(control.button()->isEnabled()) << "a disabled button would hand the keyboard focus on";
     const auto stored = ProofSettings::userPreferred();
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->exportedFiles.fileName, "Specimen");
@@ -64,7 +65,7 @@ TEST_F(DefaultProofSettingsButtonTest, StoringShowsTheNoticeForThreeSecondsAndTa
     queue.advance(seconds(0.2));
     EXPECT_EQ(control.successfullySet(), std::nullopt);
     EXPECT_FALSE(control.notice()->isVisible());
-    EXPECT_TRUE(control.button()->isEnabled());
+    EXPECT_FALSE(control.button()->testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 
 TEST_F(DefaultProofSettingsButtonTest, AFileThatCannotBeWrittenShowsTheFailureAndKeepsThePreviousDefault) {

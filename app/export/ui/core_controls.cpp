@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "app/controls/accessibility.hpp"
 #include "app/controls/pluvo_form_label.hpp"
 #include "app/export/cannot_generate_reason.hpp"
 #include "app/export/pdf_action.hpp"
@@ -10,6 +11,7 @@
 #include "app/export/ui/export_report_notice.hpp"
 #include "app/export/ui/exported_proof_controls.hpp"
 #include "app/export/ui/proof_exporter.hpp"
+#include "app/runtime/after.hpp"
 #include "app/runtime/environment.hpp"
 #include "app/runtime/environment_keys.hpp"
 
@@ -103,8 +105,20 @@ void CoreControls::startExport() {
 void CoreControls::cancelExport() { model_->cancelExport(); }
 
 void CoreControls::refresh() {
-    exportButton_->setState(exportState(), cannotExportReason());
+    const ExportState state = exportState();
+    exportButton_->setState(state, cannotExportReason());
     destination_->refresh();
+    const bool succeeded = state.kind == ExportState::Kind::exportJustCompletedSuccessfully &&
+                           shownKind_ != ExportState::Kind::exportJustCompletedSuccessfully;
+    shownKind_ = state.kind;
+    if (!succeeded) return;
+    // A failure or a PDF kept elsewhere is said by its notice as it shows; a plain success shows
+    // only on the button, which may not have the focus: it is said as the button's help says it.
+    QPointer<CoreControls> self(this);
+    ui::later(this, [self, state] {
+        if (!self || !self->report_->text().isEmpty()) return;
+        ui::accessibility::announce(self, QString::fromStdString(export_button::help(state, std::nullopt)));
+    });
 }
 
 }  // namespace kn

@@ -1,5 +1,6 @@
 #include "app/export/ui/export_button.hpp"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QVariantMap>
 
 #include "app/controls/colors.hpp"
+#include "app/controls/accessibility.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/indeterminate_spinner.hpp"
 #include "app/controls/system_ui.hpp"
@@ -184,13 +186,26 @@ void ExportButton::refresh() {
     const QString label = QString::fromStdString(export_button::label(state_));
     const QString help = QString::fromStdString(export_button::help(state_, reason_));
     button_->setText(label);
-    button_->setAccessibleName(label);
-    button_->setAccessibleDescription(notice_);
+    ui::accessibility::setName(button_, label);
+    ui::accessibility::setDescription(button_, notice_);
     button_->setToolTip(help);
     button_->setProperty("knValue", QVariantMap{{QStringLiteral("state"), QString::fromStdString(export_button::stateName(state_))},
                                                 {QStringLiteral("text"), label},
                                                 {QStringLiteral("notice"), notice_.isEmpty() ? QVariant() : QVariant(notice_)}});
-    button_->setEnabled(canStart());
+    const bool enabled = canStart();
+    if (!enabled && button_->isEnabled() && button_->hasFocus()) {
+        button_->setEnabled(false);
+        focusReturns_ = true;
+        focusWentTo_ = QApplication::focusWidget();
+    }
+    button_->setEnabled(enabled);
+    if (enabled && focusReturns_) {
+        focusReturns_ = false;
+        QWidget* now = QApplication::focusWidget();
+        // In another window (an alert of the export), the button is the focus this window gets back.
+        if (!now || now == focusWentTo_ || now->window() != button_->window()) button_->setFocus(Qt::OtherFocusReason);
+        focusWentTo_ = nullptr;
+    }
     auto* face = static_cast<ProminentButtonFace*>(button_);
     face->setPreferredTextColor(context_.controlTextColor.isValid() ? context_.controlTextColor : QColor(Qt::white));
     const QColor textColor = face->textColor();

@@ -6,6 +6,7 @@
 // It holds no export logic: the state, the reason why the proof cannot be exported and the two
 // actions come from outside.
 #include <QPushButton>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -68,6 +69,11 @@ private:
     ui::IndeterminateSpinner* spinner_ = nullptr;
     QLabel* text_ = nullptr;
     QPushButton* cancel_ = nullptr;
+    // While an export runs the button is disabled and Qt hands its keyboard focus on (to the
+    // widget kept here); as the button is enabled again the focus comes back, unless the user
+    // moved it on meanwhile.
+    bool focusReturns_ = false;
+    QPointer<QWidget> focusWentTo_;
     ui::ColorContrastContext context_;
 };
 

@@ -99,7 +99,7 @@ void ExportReportNotice::refresh() {
     notice_->setMinimumWidth(minimumNoticeWidth);
     fitText();
     notice_->setToolTip(summary);
-    notice_->setAccessibleName(summary);
+    ui::accessibility::setName(notice_, summary);
     notice_->updateGeometry();
     QVariantList details;
     for (const auto& line : report->details) details.push_back(QString::fromStdString(line));

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 
+#include "app/controls/accessibility.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
 #include "app/controls/system_ui.hpp"
@@ -59,6 +60,7 @@ PDFActionButton::PDFActionButton(Files urls, std::optional<double> height, QWidg
     menu_ = new QMenu(this);
     menu_->setObjectName(QStringLiteral("pdfActionMenu"));
     setMenu(menu_);
+    ui::openMenuByKeyboard(this);
     performer_ = [](PDFActionOption action, const std::vector<url::Url>& files) { ProofExporter::perform(action, files); };
     connect(this, &QToolButton::clicked, this, [this] { perform(pdf_action::buttonClickAction(pdf_action::exportedPDFButtonAction())); });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -88,7 +90,7 @@ void PDFActionButton::refresh() {
     const bool countsAsPreview = pdf_action::defaultPDFAppCountsAsPreview(defaultApp_, defaultApp_);
     const QString name = QString::fromStdString(pdf_action::name(action));
     setText(ui::literalMnemonicText(name));
-    setAccessibleName(name);
+    ui::accessibility::setName(this, name);
     setToolTip(QString::fromStdString(pdf_action::buttonHelp(action, countsAsPreview, defaultApp_)));
     setIcon(pdf_action_view::icon(action, defaultApp_));
     fillMenu();

@@ -1,6 +1,7 @@
 #include "app/export/ui/proof_exporter.hpp"
 
 #include <QApplication>
+#include <QPointer>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -176,7 +177,14 @@ void ProofExporter::perform(PDFActionOption action, const std::vector<url::Url>&
 void ProofExporter::start() const {
     QWidget* window = window_ ? window_->window() : QApplication::activeWindow();
     if (window) {
-        if (QWidget* focus = window->focusWidget()) focus->clearFocus();
+        // Editing ends as the focus leaves a text (a field commits what it holds); the keyboard then
+        // comes back where it was: a window that keeps no focus leaves the keys going nowhere.
+        // Other controls have nothing to commit and keep the focus.
+        QPointer<QWidget> focus = window->focusWidget();
+        if (focus && focus->testAttribute(Qt::WA_InputMethodEnabled)) {
+            focus->clearFocus();
+            if (focus && focus->isVisible() && focus->isEnabled()) focus->setFocus(Qt::OtherFocusReason);
+        }
     }
     const ProofExporter self = *this;
     mainQueue().postAfter(std::chrono::milliseconds(10), [self] { self.runExport(); });

@@ -321,6 +321,8 @@ SectionPreviewCanvasView::SectionPreviewCanvasView(double paddingBottom, QWidget
     setAccessibleName(tr("Section Preview"));
     ui::accessibility::setRole(this, QAccessible::Canvas);
     setToolTip(tr("Click to peek at the second page"));
+    // Read by what it shows and what its key does (the tool tip speaks of the mouse).
+    setAccessibleDescription(tr("The section's pages as the proof prints them. Space shows the second page."));
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     handle_ = new ui::ResizeHandle(

@@ -496,8 +496,10 @@ TEST_F(SectionListViewTest, TheRowMenuTargetsTheClickedSelectionOrItsRowAndNothi
     std::unique_ptr<QMenu> selected(list->makeRowMenu(centreOf(2)));
     ASSERT_TRUE(selected);
     EXPECT_EQ(menuEntries(*selected), (std::vector<std::string>{"Hide", "Duplicate", "Delete", "-",
-                                                                "More/Clean Up Design Attributes"}));
-    QAction* more = selected->actions().back();
+                                                                "More/Clean Up Design Attributes", "-", "Move Up",
+                                                                "Move Down"}));
+    const QList<QAction*> entries = selected->actions();
+    QAction* more = *std::find_if(entries.begin(), entries.end(), [](QAction* action) { return action->menu() != nullptr; });
     auto* cleanUp = qobject_cast<QWidgetAction*>(more->menu()->actions().front());
     ASSERT_NE(cleanUp, nullptr) << "a two-line entry";
     EXPECT_EQ(cleanUp->defaultWidget()->accessibleName(), "Clean Up Design Attributes");
@@ -505,7 +507,7 @@ TEST_F(SectionListViewTest, TheRowMenuTargetsTheClickedSelectionOrItsRowAndNothi
     EXPECT_FALSE(sections.get().items[1].design.contains(DesignAttributeType::kerning)) << "for the three";
 
     std::unique_ptr<QMenu> single(list->makeRowMenu(centreOf(2)));
-    EXPECT_EQ(menuEntries(*single), (std::vector<std::string>{"Hide", "Duplicate", "Delete"}))
+    EXPECT_EQ(menuEntries(*single), (std::vector<std::string>{"Hide", "Duplicate", "Delete", "-", "Move Up", "Move Down"}))
         << "nothing left to clean up: no More";
     // The unselected row D alone: its menu hides D only.
     std::unique_ptr<QMenu> unselected(list->makeRowMenu(centreOf(3)));
@@ -521,6 +523,43 @@ TEST_F(SectionListViewTest, TheRowMenuTargetsTheClickedSelectionOrItsRowAndNothi
     remove->actions()[2]->trigger();
     EXPECT_EQ(names(), std::vector<std::string>{"D"});
     EXPECT_TRUE(state.get().selectedSectionIDs.empty());
+}
+
+TEST_F(SectionListViewTest, SectionsMoveOnePlaceByKeysAndByTheRowMenu) {
+    show({"A", "B", "C", "D", "E"});
+    auto* rows = list->rowsView();
+    rows->setFocus();
+    select({1, 3});
+    const std::set<Uuid> moving{id(1), id(3)};
+    const auto current = [rows] { return rows->currentIndex().row(); };
+    // Each selected section passes its neighbour; the selection and the keyboard go with them.
+    QTest::keyClick(rows, Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
+    queue.runUntilIdle();
+    EXPECT_EQ(names(), (std::vector<std::string>{"B", "A", "D", "C", "E"}));
+    EXPECT_EQ(state.get().selectedSectionIDs, moving);
+    EXPECT_EQ(current(), 0);
+    // At the top, nothing moves; the way down is open.
+    QTest::keyClick(rows, Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
+    queue.runUntilIdle();
+    EXPECT_EQ(names(), (std::vector<std::string>{"B", "A", "D", "C", "E"}));
+    QTest::keyClick(rows, Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(rows, Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
+    queue.runUntilIdle();
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "C", "B", "E", "D"}));
+    EXPECT_EQ(current(), 2);
+
+    // The menu of the last row moves that row (unselected) up, and cannot move it down.
+    const auto centreOf = [rows](int row) { return rows->visualRect(rows->model()->index(row, 0)).center(); };
+    select({});
+    std::unique_ptr<QMenu> menu(list->makeRowMenu(centreOf(4)));
+    const auto entry = [&menu](const char* name) { return menu->findChild<QAction*>(QString::fromLatin1(name)); };
+    ASSERT_TRUE(entry("moveSectionsUp") && entry("moveSectionsDown"));
+    EXPECT_FALSE(entry("moveSectionsDown")->isEnabled());
+    EXPECT_EQ(entry("moveSectionsUp")->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up));
+    entry("moveSectionsUp")->trigger();
+    queue.runUntilIdle();
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "C", "B", "D", "E"}));
+    EXPECT_EQ(list->model()->rowCount(), 5);
 }
 
 TEST_F(SectionListViewTest, CopyAndPasteKeysGoThroughTheClipboard) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QTest>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -47,6 +49,18 @@ Proof exportableProof(const std::optional<fs::path>& folder) {
 }
 
 // The document of a window: the proof, and every write of it counted.
+// A field that counts the times the keyboard left it.
+struct FocusCountingField : QLineEdit {
+    using QLineEdit::QLineEdit;
+    int focusOuts = 0;
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override {
+        ++focusOuts;
+        QLineEdit::focusOutEvent(event);
+    }
+};
+
 struct RecordedDocument : ui::Observable {
     Proof proof;
     int writes = 0;
@@ -129,14 +143,18 @@ TEST_F(ProofExporterTest, aRunOffTheMainThreadChangesTheJobOnlyThereAndTheProofI
     document.proof = exportableProof(std::nullopt);
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
-    auto* field = new QLineEdit(&window);
+    auto* field = new FocusCountingField(&window);
     layout->addWidget(field);
     window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
     JobRecorder recorder;
 
     ProofExporter(document.binding(), std::nullopt, PDFActionOption::doNothing, &window).start();
-    EXPECT_FALSE(field->hasFocus()) << "the text edit ends before the export reads the proof";
+    EXPECT_EQ(field->focusOuts, 1) << "the text edit ends before the export reads the proof";
+    EXPECT_TRUE(field->hasFocus()) << "and the keyboard comes back to the field: the window is not left without a focus";
     ASSERT_TRUE(runEventsUntil([] { return CurrentProofGenJob::shared().status() == S::exportingFonts; }));
     EXPECT_TRUE(CurrentProofGenJob::shared().job()->task.has_value());
     EXPECT_EQ(document.writes, 0);

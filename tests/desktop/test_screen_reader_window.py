@@ -1,0 +1,188 @@
+"""What a blind designer hears in the proof window: GNOME's Orca runs on the suite's desktop while
+the window is driven with the keyboard alone, and the words Orca speaks (its debug file's "SPEECH
+OUTPUT:" lines) are read back. A plain export is said as a failed one is; a section row hidden with
+Space says so, and a section moved with Ctrl+Shift+Down is read at its new place; a font added to
+or removed from the font list is named; the proof settings read each control by its label, role
+and value; the section preview says what it shows. Every wait is on Orca's log or the bus.
+
+Orca runs once a user on a machine: the suite's Orca modules take turns (desktop.ORCA_TURN)."""
+import json
+import shutil
+
+import pytest
+
+from desktop import (DEJAVU, ORCA, Atspi, Program, ScreenReader, User, children, font_files, has_state,
+                     keyboard_place, other_orcas, wait_until, write_proof)
+
+pytestmark = pytest.mark.incremental
+
+
+@pytest.fixture(scope="module")
+def heard(desktop, tmp_path_factory):
+    if not ORCA.exists():
+        pytest.skip("Orca is not installed (scripts/bootstrap installs it)")
+    if other_orcas():
+        pytest.skip("another Orca of this user runs on the machine")
+    user = User(tmp_path_factory.mktemp("window-listener"))
+    fonts = font_files(user.home / "Fonts")
+    shutil.copy(DEJAVU / "DejaVuSansMono.ttf", user.home / "Fonts" / "DejaVuSansMono.ttf")
+    proof = write_proof(user.documents / "Spoken.knproof", fonts,
+                        [("simple", "Opening"), ("waterfall", "Sizes"), ("glyphGrid", "Glyphs")])
+    (user.home / "Proofs").mkdir()
+    stored = json.loads(proof.read_text())
+    stored["settings"]["exportedFiles"] = {"exportFolder": str(user.home / "Proofs")}
+    proof.write_text(json.dumps(stored))
+    program = Program(desktop, user, proof)
+    program.window("Spoken", role="frame", timeout=60)
+    orca = ScreenReader(desktop, tmp_path_factory.mktemp("window-orca"))
+    try:
+        orca.start()
+        yield Listener(desktop, program, orca, user)
+    finally:
+        orca.stop()
+        program.quit()
+    assert not program.sanitizer_reports(), program.output()[-6000:]
+
+
+class Listener:
+    def __init__(self, desktop, program, orca, user):
+        self.desktop, self.program, self.orca, self.user = desktop, program, orca, user
+
+    def window(self):
+        return self.program.window("Spoken", role="frame")
+
+    def focus(self, predicate, what):
+        """The focused object once it is where a screen reader can read it and the predicate holds."""
+        seen = []
+
+        def arrived():
+            focus, window = keyboard_place(self.program)
+            seen[:] = [(focus.get_role_name(), focus.get_name(), window.get_name())]
+            return focus if predicate(focus, window) else None
+
+        try:
+            return wait_until(arrived, 30, what, program=self.program)
+        except AssertionError as error:
+            raise AssertionError(f"{error}; the focus was on {seen}") from None
+
+    def press(self, key, *words, timeout=30):
+        """A key, then what Orca says until it has said every one of the words."""
+        self.orca.mark()
+        self.desktop.key(key)
+        return self.orca.wait_for(*words, timeout=timeout)
+
+    def tab_until(self, name, *words, limit=30, back=False):
+        """Tab (Shift+Tab) until the control whose name starts so has the keyboard, then waits for
+        Orca to say its name and the words; returns what Orca said since that Tab."""
+        for _ in range(limit):
+            self.orca.mark()
+            self.desktop.key("shift+Tab" if back else "Tab")
+            focus = self.focus(lambda focus, window: True, "the focus after Tab")
+            if (focus.get_name() or "").startswith(name):
+                return self.orca.wait_for(name, *words, timeout=30)
+        raise AssertionError(f"{name!r} is not in the Tab order")
+
+    def tab_to(self, predicate, what, limit=40):
+        """Tab until the focus is where the predicate says (the keyboard's way there)."""
+        focus = self.focus(lambda focus, window: True, "the focus")
+        for _ in range(limit):
+            if predicate(focus):
+                return focus
+            self.desktop.key("Tab")
+            focus = self.focus(lambda new, window: new != focus, "the focus to move on")
+        raise AssertionError(f"{what} is not in the Tab order")
+
+    def on_rows(self):
+        return self.tab_to(lambda focus: focus.get_role_name() == "list item" and
+                           focus.get_parent().get_name() == "Sections", "the section list")
+
+
+def test_a_plain_export_is_said(heard):
+    heard.on_rows()
+    spoken = heard.press("ctrl+e", "Successfully exported this proof.", timeout=120)
+    assert "Export failed" not in spoken
+    pdf = wait_until(lambda: next(iter((heard.user.home / "Proofs").glob("*.pdf")), None), 60, "the exported PDF")
+    assert pdf.stat().st_size > 0
+    # The keyboard stays where it was.
+    heard.focus(lambda focus, window: focus.get_role_name() == "list item", "the focus still on the rows")
+
+
+def test_a_section_row_hidden_and_shown_says_so(heard):
+    row = heard.on_rows()
+    name = row.get_name()
+    assert has_state(row, Atspi.StateType.CHECKED)
+    heard.press("space", f"{name} hidden")
+    wait_until(lambda: not has_state(row, Atspi.StateType.CHECKED), 20, "the section hidden")
+    spoken = heard.press("space", f"{name} shown")
+    assert "not checked" not in spoken, spoken
+    wait_until(lambda: has_state(row, Atspi.StateType.CHECKED), 20, "the section shown")
+
+
+def test_a_moved_section_is_read_at_its_new_place(heard):
+    heard.on_rows()
+    names = lambda: [row.get_name() for row in heard.program.rows(heard.window())]  # noqa: E731
+    first_name = names()[0]
+    heard.press("ctrl+shift+Down", f"{first_name} moved to 2 of 3")
+    wait_until(lambda: names()[1] == first_name, 20, "the section one place down")
+    heard.focus(lambda focus, window: focus.get_name() == first_name, "the moved section keeping the focus")
+    heard.press("ctrl+shift+Up", f"{first_name} moved to 1 of 3")
+    wait_until(lambda: names()[0] == first_name, 20, "the section back at the top")
+
+
+def test_a_font_added_and_removed_is_named(heard):
+    program = heard.program
+    heard.tab_to(lambda focus: focus.get_name() == "Open the Font Picker", "the font picker button")
+    heard.press("space", "Fonts to Proof", "dialog")
+    # The list is one stop: Space leaves its current font out of the proof, and says so.
+    heard.tab_until("DejaVu Sans")
+    heard.press("space", "DejaVu Sans Book left out")
+    heard.press("space", "DejaVu Sans Book included")
+    heard.tab_until("Add Font", "push button")
+    heard.desktop.key("space")
+    program.choose_files(heard.user.home / "Fonts", ["DejaVuSansMono.ttf"])
+    # The new font's row takes the keyboard, and is read.
+    heard.orca.wait_for("DejaVu Sans Mono", timeout=60)
+    heard.focus(lambda focus, window: "Mono" in (focus.get_name() or ""), "the focus on the new font")
+    # Selected, it is what the remove button removes, and says so.
+    heard.tab_until("Remove Font")
+    spoken = heard.press("space", "Removed", timeout=60)
+    assert "Mono" in spoken, spoken
+    rows = lambda: [item.get_name() for item in children(program.find(program.popover("Fonts to Proof"), "list", "Font Styles"))]  # noqa: E731
+    wait_until(lambda: not any("Mono" in row for row in rows()), 30, "the row gone", program=program)
+    assert len(rows()) == 2, rows()
+    heard.desktop.key("Escape")
+    heard.focus(lambda focus, window: window.get_role_name() == "frame", "the focus back in the proof")
+
+
+def test_the_proof_settings_say_label_role_and_value(heard):
+    heard.tab_to(lambda focus: focus.get_name() == "Proof Settings", "the proof settings button")
+    heard.press("space", "Proof Settings", "dialog")
+    # Each control is read by its label and role, a field with its value and unit, a choice of
+    # two as radio buttons, a menu button with what it shows.
+    heard.tab_until("Add to the end of the file name", "push button")
+    heard.tab_until("Edit Header Content", "push button")
+    heard.tab_until("Label Font Size", "text", "10", "pt")
+    heard.tab_until("Page Size", "push button", "US Letter")
+    heard.tab_until("Landscape", "radio button")
+    heard.tab_until("Width", "text", "792", "pt")
+    heard.tab_until("Use as default for new proofs", "push button")
+    # Its menu opens by keyboard; Space stores the default and says so, the keyboard staying.
+    heard.desktop.key("alt+Down")
+    menu = heard.program.shown("popup menu")
+    heard.press("Down", "Reset default proof settings")
+    heard.press("Escape", "Use as default for new proofs")
+    heard.program.gone(menu)
+    heard.press("space", "New proofs will use these settings.")
+    heard.focus(lambda focus, window: focus.get_name() == "Use as default for new proofs", "the focus kept")
+    heard.desktop.key("Escape")
+    heard.focus(lambda focus, window: window.get_role_name() == "frame", "the settings closed")
+
+
+def test_the_section_preview_says_what_it_shows(heard):
+    heard.on_rows()
+    heard.press("ctrl+shift+e", "Edit Section", "dialog")
+    spoken = heard.tab_until("Section Preview", "canvas", back=True)
+    assert "Click" not in spoken, spoken
+    assert "pages" in spoken, spoken
+    heard.desktop.key("Escape")
+    heard.focus(lambda focus, window: window.get_role_name() == "frame", "the editor closed")
