@@ -168,12 +168,14 @@ public:
         return state;
     }
 
+    // Qt 6.4's bridge says "checked" of what offers the toggle action.
     QStringList actionNames() const override {
-        return button()->isEnabled() ? QStringList{pressAction(), setFocusAction()} : QStringList{setFocusAction()};
+        return button()->isEnabled() ? QStringList{pressAction(), toggleAction(), setFocusAction()}
+                                     : QStringList{setFocusAction()};
     }
 
     void doAction(const QString& action) override {
-        if (action == pressAction()) {
+        if (action == pressAction() || action == toggleAction()) {
             if (button()->isEnabled()) button()->click();
             return;
         }
