@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QPointer>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -166,13 +167,18 @@ void DocumentController::presentRead(const std::filesystem::path& file, std::opt
         return;
     }
     if (!proof) {
+        // The request's last proof could not be read: the last window it opened comes forward.
+        if (pendingOpens_ == 0 && quietWindow_) present(&quietWindow_->document());
         failedToOpen(file, problem);
         return;
     }
     auto* document = new ProofDocument(std::move(*proof), this);
     document->setFileURL(file);
     noteRecentDocument(file);
-    present(document);
+    // Of many proofs opened at once only the last window takes the keyboard: each activation has
+    // Qt visit every widget of every window, which made a large request's cost grow with its
+    // square.
+    present(document, pendingOpens_ == 0);
 }
 
 ProofDocument* DocumentController::openCopy(const std::filesystem::path& file, const std::string& displayName) {
@@ -203,7 +209,7 @@ void DocumentController::openWithChooser(QWidget* parent) {
     }
 }
 
-ProofDocument* DocumentController::present(ProofDocument* document) {
+ProofDocument* DocumentController::present(ProofDocument* document, bool activate) {
     DocumentWindow* window = windowOf(document);
     if (!window) {
         window = new DocumentWindow(*this, *document);
@@ -212,6 +218,16 @@ ProofDocument* DocumentController::present(ProofDocument* document) {
         connect(document, &ProofDocument::modifiedChanged, this, &DocumentController::documentsChanged);
         emit documentsChanged();
     }
+    if (!activate && !window->isVisible()) {
+        window->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        window->show();
+        window->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        // Qt keeps the request on the platform window; later showings activate as usual.
+        if (QWindow* handle = window->windowHandle()) handle->setProperty("_q_showWithoutActivating", QVariant());
+        quietWindow_ = window;
+        return document;
+    }
+    quietWindow_ = nullptr;
     window->show();
     window->raise();
     window->activateWindow();

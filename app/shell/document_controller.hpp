@@ -113,8 +113,12 @@ private:
         ProofDocument* document;
         QPointer<DocumentWindow> window;
     };
+    // The last window shown without taking the keyboard, while more of its request was to come.
+    QPointer<DocumentWindow> quietWindow_;
 
-    ProofDocument* present(ProofDocument* document);
+    // The document's window, made if need be, in front and active; with `activate` false (more
+    // windows of the same request still to come) it shows without taking the keyboard.
+    ProofDocument* present(ProofDocument* document, bool activate = true);
     // Makes the window of a file read off the main thread (or says why it could not be read).
     void presentRead(const std::filesystem::path& file, std::optional<Proof> proof, const proof_document::ReadingProblem& problem);
     void failedToOpen(const std::filesystem::path& file, const proof_document::ReadingProblem& problem);
