@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/controls/accessibility.hpp"
 #include "app/controls/menu_button.hpp"
 #include "app/controls/pluvo_text_field.hpp"
 #include "app/controls/return_key_press.hpp"
@@ -121,6 +122,8 @@ HeaderLabelSection::HeaderLabelSection(ui::Binding<ProofSettings> settings, QWid
 
     fontButton_ = new LabelFontButton(this);
     fontButton_->setObjectName("labelFontButton");
+    // Read by what it chooses; the font it shows is its description.
+    fontButton_->setAccessibleName(tr("Label Font"));
     fontButton_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     ui::pressOnReturn(fontButton_);
     connect(fontButton_, &QToolButton::clicked, this, [this] { showInstalledFontPicker(); });
@@ -161,7 +164,7 @@ void HeaderLabelSection::refresh() {
     // The stored name is kept (other programs read it); the button says what is really drawn.
     const QString name = QString::fromStdString(rules::labelFontButtonText(labels.fontName, labels.substituteFontName()));
     static_cast<LabelFontButton*>(fontButton_)->setName(name);
-    fontButton_->setAccessibleName(name);
+    ui::accessibility::setDescription(fontButton_, name);
     fontButton_->setToolTip(QString::fromStdString(rules::labelFontHelpText(labels.fontName)));
     fontButton_->setEnabled(!labels.currentFont);
 

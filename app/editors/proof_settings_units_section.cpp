@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <span>
 
+#include "app/controls/accessibility.hpp"
 #include "app/runtime/widget_bindings.hpp"
 
 namespace kn {
@@ -15,10 +16,13 @@ namespace rules = proof_settings_rules;
 namespace {
 
 // A pop-up of the units, bound to one unit of the settings by its position among them.
-QComboBox* makeUnitPicker(QWidget* parent, const char* name, const char* help, std::span<const GraphicLengthUnit> units,
-                          ui::Binding<ProofSettings> settings, GraphicLengthUnit UnitSettings::*field) {
+QComboBox* makeUnitPicker(QWidget* parent, const char* name, const QString& label, const char* help,
+                          std::span<const GraphicLengthUnit> units, ui::Binding<ProofSettings> settings,
+                          GraphicLengthUnit UnitSettings::*field) {
     auto* picker = new QComboBox(parent);
     picker->setObjectName(name);
+    picker->setAccessibleName(label);
+    ui::accessibility::readAsDropDown(picker);
     picker->setToolTip(QObject::tr(help));
     for (const auto& unit : units) {
         const auto text = rules::unitPickerText(unit);
@@ -48,9 +52,9 @@ ProofSettingsUnitsSection::ProofSettingsUnitsSection(ui::Binding<ProofSettings> 
                                                             std::move(onTypographyUnitChange));
     auto* form = new QFormLayout(this);
     form->setContentsMargins(0, 0, 0, 0);
-    layoutPicker_ = makeUnitPicker(this, "layoutUnitPicker", rules::help::layoutUnit, GraphicLengthUnit::layoutUnits,
-                                   settings_, &UnitSettings::layout);
-    typographyPicker_ = makeUnitPicker(this, "typographyUnitPicker", rules::help::typographyUnit,
+    layoutPicker_ = makeUnitPicker(this, "layoutUnitPicker", tr("Layout"), rules::help::layoutUnit,
+                                   GraphicLengthUnit::layoutUnits, settings_, &UnitSettings::layout);
+    typographyPicker_ = makeUnitPicker(this, "typographyUnitPicker", tr("Typography"), rules::help::typographyUnit,
                                        GraphicLengthUnit::typographyUnits, settings_, &UnitSettings::typography);
     form->addRow(tr("Layout:"), layoutPicker_);
     form->addRow(tr("Typography:"), typographyPicker_);

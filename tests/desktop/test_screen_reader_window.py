@@ -161,10 +161,13 @@ def test_the_proof_settings_say_label_role_and_value(heard):
     # two as radio buttons, a menu button with what it shows.
     heard.tab_until("Add to the end of the file name", "push button")
     heard.tab_until("Edit Header Content", "push button")
+    heard.tab_until("Label Font", "push button")
     heard.tab_until("Label Font Size", "text", "10", "pt")
     heard.tab_until("Page Size", "push button", "US Letter")
     heard.tab_until("Landscape", "radio button")
     heard.tab_until("Width", "text", "792", "pt")
+    heard.tab_until("Layout", "combo box", "Points")
+    heard.tab_until("Typography", "combo box", "Points")
     heard.tab_until("Use as default for new proofs", "push button")
     # Its menu opens by keyboard; Space stores the default and says so, the keyboard staying.
     heard.desktop.key("alt+Down")
