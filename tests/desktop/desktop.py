@@ -7,6 +7,7 @@ reader finds them, through AT-SPI (libatspi through GObject introspection), by r
 name; the suite acts on them with real X input (xdotool) or their AT-SPI actions. Every wait polls
 AT-SPI or the file system against a deadline; nothing sleeps to let time pass.
 """
+import contextlib
 import json
 import os
 import pathlib
@@ -848,14 +849,6 @@ def _take_orca_turn(timeout=ORCA_TURN_TIMEOUT):
             time.sleep(0.2)
 
 
-def other_orcas():
-    """The processes named orca of this user: Orca does not start while one runs. Another module
-    of the suite whose Orca runs is waited for first."""
-    _take_orca_turn().close()
-    result = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True, text=True)
-    return [int(pid) for pid in result.stdout.split()]
-
-
 class ScreenReader:
     """Orca on the desktop, speaking through speech-dispatcher to no sound device, with a debug file
     in which every utterance is a line "SPEECH OUTPUT: '...'"."""
@@ -958,3 +951,39 @@ class ScreenReader:
             return wait_until(said, timeout, f"Orca to say {words}")
         except Timeout as error:
             raise Timeout(f"{error}; Orca said: {self.since()}") from None
+
+
+@contextlib.contextmanager
+def listened(desktop, user, proof, title, orca_folder):
+    """The program with the proof open in its window (titled so) while Orca listens on the desktop;
+    skipped without Orca. The program's sanitizer reports are checked once both have ended."""
+    import pytest
+
+    if not ORCA.exists():
+        pytest.skip("Orca is not installed (scripts/bootstrap installs it)")
+    program = Program(desktop, user, proof)
+    program.window(title, role="frame", timeout=60)
+    orca = ScreenReader(desktop, orca_folder)
+    try:
+        orca.start()
+        yield program, orca
+    finally:
+        orca.stop()
+        program.quit()
+    assert not program.sanitizer_reports(), program.output()[-6000:]
+
+
+def focus_where(program, predicate, what, timeout=30):
+    """The keyboard's place (the focused object and its window) once the predicate of both holds;
+    a wait that runs out says where the focus was."""
+    seen = []
+
+    def arrived():
+        focus, window = keyboard_place(program)
+        seen[:] = [(focus.get_role_name(), focus.get_name(), window.get_name())]
+        return (focus, window) if predicate(focus, window) else None
+
+    try:
+        return wait_until(arrived, timeout, what, program=program)
+    except AssertionError as error:
+        raise AssertionError(f"{error}; the focus was on {seen}") from None

@@ -3,23 +3,18 @@ with the keyboard, and the words Orca speaks (its debug file's "SPEECH OUTPUT:" 
 the font names in the font list, the section editor read as a dialog named by its header with its
 drop-down's label and role, and the notice of an export whose PDF was kept elsewhere. Every wait is on Orca's log.
 
-Only one Orca runs for a user on a machine, so every test that runs Orca is in this module (the
-suite gives each module one worker)."""
+The suite's Orca modules take turns (desktop.ORCA_TURN)."""
 import json
 
 import pytest
 
-from desktop import ORCA, Program, ScreenReader, User, font_files, keyboard_place, other_orcas, wait_until, write_proof
+from desktop import User, focus_where, font_files, listened, write_proof
 
 pytestmark = pytest.mark.incremental
 
 
 @pytest.fixture(scope="module")
 def reader(desktop, tmp_path_factory):
-    if not ORCA.exists():
-        pytest.skip("Orca is not installed (scripts/bootstrap installs it)")
-    if other_orcas():
-        pytest.skip("another Orca of this user runs on the machine")
     user = User(tmp_path_factory.mktemp("listener"))
     fonts = font_files(user.home / "Fonts")
     proof = write_proof(user.documents / "Heard.knproof", fonts, [("simple", "Simple")])
@@ -29,21 +24,8 @@ def reader(desktop, tmp_path_factory):
     stored = json.loads(proof.read_text())
     stored["settings"]["exportedFiles"] = {"exportFolder": str(not_a_folder)}
     proof.write_text(json.dumps(stored))
-    program = Program(desktop, user, proof)
-    program.window("Heard", role="frame", timeout=60)
-    orca = ScreenReader(desktop, tmp_path_factory.mktemp("orca"))
-    try:
-        orca.start()
+    with listened(desktop, user, proof, "Heard", tmp_path_factory.mktemp("orca")) as (program, orca):
         yield desktop, program, orca, user
-    finally:
-        orca.stop()
-        program.quit()
-    assert not program.sanitizer_reports(), program.output()[-6000:]
-
-
-def focus_settles(program, predicate, what):
-    return wait_until(lambda: (lambda place: place if predicate(*place) else None)(keyboard_place(program)), 30, what,
-                      program=program)
 
 
 def test_the_font_list_reads_its_font_names(reader):
@@ -51,7 +33,7 @@ def test_the_font_list_reads_its_font_names(reader):
     window = program.window("Heard", role="frame")
     button = program.find(window, "push button", "Open the Font Picker")
     button.grab_focus()
-    focus_settles(program, lambda focus, _: focus.get_name() == "Open the Font Picker", "the font picker button")
+    focus_where(program, lambda focus, _: focus.get_name() == "Open the Font Picker", "the font picker button")
     orca.mark()
     desktop.key("space")
     orca.wait_for("Fonts to Proof", "dialog", timeout=30)
@@ -59,7 +41,7 @@ def test_the_font_list_reads_its_font_names(reader):
     for _ in range(6):
         orca.mark()
         desktop.key("Tab")
-        focus, _ = focus_settles(program, lambda focus, _: True, "the focus after Tab")
+        focus, _ = focus_where(program, lambda focus, _: True, "the focus after Tab")
         if focus.get_role_name() == "list item" and focus.get_parent().get_name() == "Font Styles":
             break
     orca.wait_for("DejaVu Sans", timeout=30)
@@ -67,7 +49,7 @@ def test_the_font_list_reads_its_font_names(reader):
     desktop.key("Down")
     orca.wait_for("DejaVu Serif", timeout=30)
     desktop.key("Escape")
-    focus_settles(program, lambda _, window: window.get_role_name() == "frame", "the focus back in the proof")
+    focus_where(program, lambda _, window: window.get_role_name() == "frame", "the focus back in the proof")
 
 
 def test_the_section_editor_says_label_value_and_role(reader):
@@ -86,7 +68,7 @@ def test_the_section_editor_says_label_value_and_role(reader):
     # The drop-down is read by its label, its role and its value, the layout.
     orca.wait_for("Layout", "combo box", "Simple")
     desktop.key("Escape")
-    focus_settles(program, lambda _, window: window.get_role_name() == "frame", "the editor closed")
+    focus_where(program, lambda _, window: window.get_role_name() == "frame", "the editor closed")
 
 
 
@@ -94,7 +76,7 @@ def test_the_export_outcome_is_said(reader):
     desktop, program, orca, user = reader
     window = program.window("Heard", role="frame")
     program.rows(window)[0].grab_focus()
-    focus_settles(program, lambda _, window: window.get_role_name() == "frame", "the focus in the proof")
+    focus_where(program, lambda _, window: window.get_role_name() == "frame", "the focus in the proof")
     orca.mark()
     desktop.key("ctrl+e")
     # The export folder is a file: the PDF is kept beside the proof, and the notice that says so

@@ -6,40 +6,28 @@ choice; a design row added or removed through "+" is announced; Escape in an ope
 only its list while Orca holds the keys. What needs no Orca (radio buttons, hidden unit labels) is
 asked of the accessibility bus. Every wait is on Orca's log or the bus.
 
-The suite's Orcas run one a desktop, named "kn-orca", and look for no other: this module runs beside
-the other modules that run one, and beside any other Orca of the user on the machine."""
+The suite's Orca modules take turns (desktop.ORCA_TURN)."""
 import pytest
 
-from desktop import (ORCA, Atspi, FocusTracker, Program, ScreenReader, User, every, first, font_files, has_state,
-                     keyboard_place, wait_until, write_proof)
+from desktop import (Atspi, FocusTracker, User, every, first, focus_where, font_files, has_state, listened,
+                     wait_until, write_proof)
 
 pytestmark = pytest.mark.incremental
 
 
 @pytest.fixture(scope="module")
 def reader(desktop, tmp_path_factory):
-    if not ORCA.exists():
-        pytest.skip("Orca is not installed (scripts/bootstrap installs it)")
     user = User(tmp_path_factory.mktemp("editor-listener"))
     fonts = font_files(user.home / "Fonts")
     proof = write_proof(user.documents / "Spoken.knproof", fonts, [("simple", "Simple")])
-    program = Program(desktop, user, proof)
-    program.window("Spoken", role="frame", timeout=60)
-    orca = ScreenReader(desktop, tmp_path_factory.mktemp("editor-orca"))
-    try:
-        orca.start()
+    with listened(desktop, user, proof, "Spoken", tmp_path_factory.mktemp("editor-orca")) as (program, orca):
         yield desktop, program, orca
-    finally:
-        orca.stop()
-        program.quit()
-    assert not program.sanitizer_reports(), program.output()[-6000:]
 
 
 def focus(program, predicate, what):
     """The focused object once the keyboard is where a screen reader can read it and the predicate
     (of the focused object and its window) holds."""
-    return wait_until(lambda: (lambda place: place[0] if predicate(*place) else None)(keyboard_place(program)), 30,
-                      what, program=program)
+    return focus_where(program, predicate, what)[0]
 
 
 def press(desktop, program, key, predicate, what):

@@ -11,18 +11,13 @@ import shutil
 
 import pytest
 
-from desktop import (DEJAVU, ORCA, Atspi, Program, ScreenReader, User, children, font_files, has_state,
-                     keyboard_place, other_orcas, wait_until, write_proof)
+from desktop import DEJAVU, Atspi, User, children, focus_where, font_files, has_state, listened, wait_until, write_proof
 
 pytestmark = pytest.mark.incremental
 
 
 @pytest.fixture(scope="module")
 def heard(desktop, tmp_path_factory):
-    if not ORCA.exists():
-        pytest.skip("Orca is not installed (scripts/bootstrap installs it)")
-    if other_orcas():
-        pytest.skip("another Orca of this user runs on the machine")
     user = User(tmp_path_factory.mktemp("window-listener"))
     fonts = font_files(user.home / "Fonts")
     shutil.copy(DEJAVU / "DejaVuSansMono.ttf", user.home / "Fonts" / "DejaVuSansMono.ttf")
@@ -32,16 +27,8 @@ def heard(desktop, tmp_path_factory):
     stored = json.loads(proof.read_text())
     stored["settings"]["exportedFiles"] = {"exportFolder": str(user.home / "Proofs")}
     proof.write_text(json.dumps(stored))
-    program = Program(desktop, user, proof)
-    program.window("Spoken", role="frame", timeout=60)
-    orca = ScreenReader(desktop, tmp_path_factory.mktemp("window-orca"))
-    try:
-        orca.start()
+    with listened(desktop, user, proof, "Spoken", tmp_path_factory.mktemp("window-orca")) as (program, orca):
         yield Listener(desktop, program, orca, user)
-    finally:
-        orca.stop()
-        program.quit()
-    assert not program.sanitizer_reports(), program.output()[-6000:]
 
 
 class Listener:
@@ -53,17 +40,7 @@ class Listener:
 
     def focus(self, predicate, what):
         """The focused object once it is where a screen reader can read it and the predicate holds."""
-        seen = []
-
-        def arrived():
-            focus, window = keyboard_place(self.program)
-            seen[:] = [(focus.get_role_name(), focus.get_name(), window.get_name())]
-            return focus if predicate(focus, window) else None
-
-        try:
-            return wait_until(arrived, 30, what, program=self.program)
-        except AssertionError as error:
-            raise AssertionError(f"{error}; the focus was on {seen}") from None
+        return focus_where(self.program, predicate, what)[0]
 
     def press(self, key, *words, timeout=30):
         """A key, then what Orca says until it has said every one of the words."""
