@@ -7,9 +7,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -21,31 +18,12 @@
 #include <vector>
 
 #include "bench/bench_reference.hpp"
-
-extern char** environ;
+#include "bench/child_usage.hpp"
 
 namespace {
 
 constexpr double goalMilliseconds = 400;
 std::string self;
-
-// Runs the program to its end with standard output and error discarded; false when it fails.
-bool runChild(std::vector<std::string> arguments) {
-    std::vector<char*> argv;
-    for (auto& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed) return false;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 void KnuiStartToGallery(benchmark::State& state) {
     const auto folder = std::filesystem::temp_directory_path() / ("knui-bench-" + std::to_string(getpid()));
@@ -58,8 +36,8 @@ void KnuiStartToGallery(benchmark::State& state) {
     std::vector<double> ours;
     std::vector<double> reference;
     for (auto _ : state) {
-        ours.push_back(kn::bench::childMillisecondsOf([&] { ok = runChild({KN_KNUI, "run", script.string()}) && ok; }));
-        reference.push_back(kn::bench::childMillisecondsOf([&] { ok = runChild({self, "--bare-qt-window"}) && ok; }));
+        ours.push_back(kn::bench::childMillisecondsOf([&] { ok = kn::bench::runMeasured({KN_KNUI, "run", script.string()}).succeeded && ok; }));
+        reference.push_back(kn::bench::childMillisecondsOf([&] { ok = kn::bench::runMeasured({self, "--bare-qt-window"}).succeeded && ok; }));
     }
     std::filesystem::remove_all(folder);
     if (!ok) state.SkipWithError("knui or the reference failed");
