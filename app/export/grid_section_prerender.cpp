@@ -9,6 +9,7 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <optional>
 #include <string>
@@ -281,9 +282,18 @@ double gridTopMargin(const ProofSection& section, const ProofSettings& settings,
     return top + headerBand;
 }
 
-void writeGlyphGridPDF(const ProofSection& section, const FontLexicon& lexicon, SlantedSideBearingOrigin slantOrigin,
-                       const ProofSettings& settings, bool multiLineHeader, const std::filesystem::path& path,
-                       std::stop_token stop, int partPages) {
+namespace {
+
+// What a glyph grid section's pages are made of for one font lexicon.
+struct GridSource {
+    Size page;
+    GridLayout::Configuration configuration;
+    std::vector<GridLayout::ContentItem> lines;
+    bool inParts = false;  // every glyph of the font once, labelled in another font
+};
+
+GridSource gridSource(const ProofSection& section, const FontLexicon& lexicon, SlantedSideBearingOrigin slantOrigin,
+                      const ProofSettings& settings, bool multiLineHeader) {
     const auto page = settings.pageSize.sizeInPoints();
     const auto& margins = MultiUnitMargins::proofPage();
 
@@ -298,7 +308,6 @@ void writeGlyphGridPDF(const ProofSection& section, const FontLexicon& lexicon, 
         .rightMargin = inPoints(margins.right, settings),
         .topMargin = gridTopMargin(section, settings, multiLineHeader),
         .bottomMargin = inPoints(margins.bottom, settings)};
-    const auto configuration = glyphGridConfiguration(section.design, inputs);
 
     auto content = section.content;
     if (content.recipe.textInput() && content.hasNoText()) content.recipe = content::ContentStep::allGlyphsRecipe();
@@ -308,13 +317,69 @@ void writeGlyphGridPDF(const ProofSection& section, const FontLexicon& lexicon, 
     const auto sameFace = [](const Font& a, const Font& b) {
         return a.faceIndex() == b.faceIndex() && a.file() && b.file() && a.file()->path() == b.file()->path();
     };
-    if (content.recipe != content::ContentStep::allGlyphsRecipe() || sameFace(inputs.labelFont, lexicon.ctFont) || partPages < 1)
-        partPages = std::numeric_limits<int>::max();
-    const auto lines = content.contentLines(section.removesEmptyGlyphs(), true, lexicon);
+    return GridSource{.page = {page.width, page.height},
+                      .configuration = glyphGridConfiguration(section.design, inputs),
+                      .lines = content.contentLines(section.removesEmptyGlyphs(), true, lexicon),
+                      .inParts = content.recipe == content::ContentStep::allGlyphsRecipe() &&
+                                 !sameFace(inputs.labelFont, lexicon.ctFont)};
+}
+
+// A grid page drawn on a page whose user space is the PDF's (y up, origin at the lower left).
+void drawGridPage(const GridLayout::Page<GridLayout::Line<GridLayout::Glyph>>& gridPage,
+                  const GridLayout::GlyphGridPageStream& pages, const FontLexicon& lexicon, Size page, Canvas& canvas) {
+    canvas.saveGState();
+    canvas.translateBy(0, page.height);
+    GridLayout::renderGlyphCells(gridPage, pages.config(), lexicon, pages.glyphCount(), canvas);
+    canvas.restoreGState();
+}
+
+// Draws the pages of a written grid PDF again, as they were drawn into it (drawn_pdf_pages.hpp):
+// the pages are made again one at a time, in order, as the engine places them; a page asked for
+// out of order makes them again from the first.
+class GridPagePainter {
+public:
+    GridPagePainter(GridSource source, std::shared_ptr<const FontLexicon> lexicon, std::stop_token stop)
+        : source_(std::move(source)), lexicon_(std::move(lexicon)), stop_(stop) {}
+
+    bool draw(int page, Canvas& canvas) {
+        std::lock_guard lock(mutex_);
+        if (page < 0) return false;
+        const GlyphNameStrings::StoringPaused namesUsedOnce;
+        if (!pages_ || page < next_) {
+            pages_.reset();
+            pages_.emplace(source_.lines, source_.configuration, *lexicon_, [this] { return stop_.stop_requested(); },
+                           GridLayout::GlyphGridPageStream::Announce::no);
+            next_ = 0;
+        }
+        std::optional<GridLayout::Page<GridLayout::Line<GridLayout::Glyph>>> gridPage;
+        for (; next_ <= page; ++next_) {
+            gridPage = pages_->next();
+            if (!gridPage) {
+                pages_.reset();
+                return false;
+            }
+        }
+        drawGridPage(*gridPage, *pages_, *lexicon_, source_.page, canvas);
+        return true;
+    }
+
+private:
+    std::mutex mutex_;
+    GridSource source_;
+    std::shared_ptr<const FontLexicon> lexicon_;
+    std::stop_token stop_;
+    std::optional<GridLayout::GlyphGridPageStream> pages_;
+    int next_ = 0;  // the page that pages_ makes next
+};
+
+void writeGridPDF(const GridSource& source, const FontLexicon& lexicon, const std::filesystem::path& path,
+                  std::stop_token stop, int partPages) {
+    if (!source.inParts || partPages < 1) partPages = std::numeric_limits<int>::max();
     // Each page is made, drawn and let go before the next one is made. The names' display texts are
     // used once each: they are not stored for the preview (see GlyphNameStrings::StoringPaused).
     const GlyphNameStrings::StoringPaused namesUsedOnce;
-    GridLayout::GlyphGridPageStream pages(lines, configuration, lexicon, [&stop] { return stop.stop_requested(); });
+    GridLayout::GlyphGridPageStream pages(source.lines, source.configuration, lexicon,
+                                          [&stop] { return stop.stop_requested(); });
     auto gridPage = pages.next();
     if (!gridPage) return;
 
@@ -336,16 +401,13 @@ void writeGlyphGridPDF(const ProofSection& section, const FontLexicon& lexicon, 
         for (const auto& file : partFiles) std::filesystem::remove(file, ignored);
     };
     try {
-        const Size size{page.width, page.height};
         while (gridPage) {
             const auto partFile = path.string() + ".part" + std::to_string(partFiles.size());
             partFiles.emplace_back(partFile);
             std::filesystem::remove(partFiles.back(), error);
             PdfDocument document(partFiles.back());
             for (int inPart = 0; gridPage && inPart < partPages; gridPage = pages.next(), ++inPart) {
-                Canvas& canvas = document.beginPage(size);
-                canvas.translateBy(0, page.height);
-                GridLayout::renderGlyphCells(*gridPage, pages.config(), lexicon, pages.glyphCount(), canvas);
+                drawGridPage(*gridPage, pages, lexicon, source.page, document.beginPage(source.page));
                 document.endPage();
             }
             if (document.pageCount() > 0) document.close();
@@ -358,7 +420,7 @@ void writeGlyphGridPDF(const ProofSection& section, const FontLexicon& lexicon, 
             removeParts();
             std::filesystem::remove(path, error);
             if (partPages != std::numeric_limits<int>::max())
-                writeGlyphGridPDF(section, lexicon, slantOrigin, settings, multiLineHeader, path, stop, std::numeric_limits<int>::max());
+                writeGridPDF(source, lexicon, path, stop, std::numeric_limits<int>::max());
             return;
         }
     } catch (const std::exception& failure) {
@@ -367,11 +429,37 @@ void writeGlyphGridPDF(const ProofSection& section, const FontLexicon& lexicon, 
     removeParts();
 }
 
-Prerendered renderGlyphGridSections(const std::vector<Proof>& proofs, const FontLexicons& lexicons,
+}  // namespace
+
+void writeGlyphGridPDF(const ProofSection& section, const FontLexicon& lexicon, SlantedSideBearingOrigin slantOrigin,
+                       const ProofSettings& settings, bool multiLineHeader, const std::filesystem::path& path,
+                       std::stop_token stop, int partPages) {
+    writeGridPDF(gridSource(section, lexicon, slantOrigin, settings, multiLineHeader), lexicon, path, stop, partPages);
+}
+
+drawn_pdf_pages::Registration writeDrawnGlyphGridPDF(const ProofSection& section,
+                                                     std::shared_ptr<const FontLexicon> lexicon,
+                                                     SlantedSideBearingOrigin slantOrigin, const ProofSettings& settings,
+                                                     bool multiLineHeader, const std::filesystem::path& path,
+                                                     std::stop_token stop) {
+    auto source = gridSource(section, *lexicon, slantOrigin, settings, multiLineHeader);
+    writeGridPDF(source, *lexicon, path, stop, pagesInAPart);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return {};
+    auto painter = std::make_shared<GridPagePainter>(std::move(source), std::move(lexicon), stop);
+    return drawn_pdf_pages::add(path, [painter](int page, Canvas& canvas) { return painter->draw(page, canvas); });
+}
+
+Prerendered renderGlyphGridSections(const std::vector<Proof>& proofs, std::shared_ptr<const FontLexicons> lexicons,
                                     const std::filesystem::path& folder, bool multiLineHeader, Executor& executor,
                                     std::stop_token stop) {
     Prerendered result;
-    Channel<std::filesystem::path> written;
+    if (!lexicons) lexicons = std::make_shared<const FontLexicons>();
+    struct Written {
+        std::filesystem::path file;
+        drawn_pdf_pages::Registration drawn;
+    };
+    Channel<std::shared_ptr<Written>> written;
     size_t jobs = 0;
     for (size_t index = 0; index < proofs.size(); ++index) {
         const Proof& proof = proofs[index];
@@ -392,8 +480,8 @@ Prerendered renderGlyphGridSections(const std::vector<Proof>& proofs, const Font
                 console::printLine("Grid layout missing expected values.");
                 continue;
             }
-            const auto lexicon = lexicons.find({font->id, sizes.front(), slanted->slantSideBearings});
-            if (lexicon == lexicons.end()) {
+            const auto lexicon = lexicons->find({font->id, sizes.front(), slanted->slantSideBearings});
+            if (lexicon == lexicons->end()) {
                 console::printLine("Grid is somehow missing a font lexicon.");
                 continue;
             }
@@ -401,18 +489,21 @@ Prerendered renderGlyphGridSections(const std::vector<Proof>& proofs, const Font
             auto path = gridPDFPath(folder, proof, index, section);
             rewritten.sections.items[position] = replacementImageSection(section, path);
             ++jobs;
-            executor.post([&proof, &section, &lexicon = lexicon->second, slantOrigin, multiLineHeader, path, stop,
-                           written] {
-                writeGlyphGridPDF(section, lexicon, slantOrigin, proof.settings, multiLineHeader, path, stop);
-                written.send(path);
+            // The engine's placing of the file's pages draws them again through the canvas.
+            std::shared_ptr<const FontLexicon> sectionLexicon(lexicons, &lexicon->second);
+            executor.post([&proof, &section, sectionLexicon, slantOrigin, multiLineHeader, path, stop, written] {
+                auto drawn = writeDrawnGlyphGridPDF(section, sectionLexicon, slantOrigin, proof.settings,
+                                                    multiLineHeader, path, stop);
+                written.send(std::make_shared<Written>(Written{path, std::move(drawn)}));
             });
         }
         result.proofs.push_back(std::move(rewritten));
     }
     for (size_t received = 0; received < jobs; ++received) {
-        auto path = written.receive();
-        if (!path) break;
-        result.files.push_back(std::move(*path));
+        auto file = written.receive();
+        if (!file) break;
+        result.files.push_back((*file)->file);
+        if ((*file)->drawn) result.drawnFiles.push_back(std::move((*file)->drawn));
     }
     return result;
 }
@@ -438,8 +529,8 @@ Prerendered prerenderGlyphGridSections(const std::vector<Proof>& proofs, bool mu
                                        const std::filesystem::path& folder, std::stop_token stop) {
     const auto order = font_lexicon_requirements::makeOrder(lexiconProofs(proofs));
     if (!order) return {proofs, {}};
-    const auto lexicons = font_lexicon_production::produce(*order, executor, stop);
-    return renderGlyphGridSections(proofs, lexicons, folder, multiLineHeader, executor, stop);
+    auto lexicons = std::make_shared<const FontLexicons>(font_lexicon_production::produce(*order, executor, stop));
+    return renderGlyphGridSections(proofs, std::move(lexicons), folder, multiLineHeader, executor, stop);
 }
 
 }  // namespace kn::grid_section_prerender

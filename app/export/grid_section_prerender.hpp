@@ -3,11 +3,13 @@
 // each proof into a temporary grid PDF with its own glyph grid, and the engine receives the proofs
 // with those sections replaced by image sections that show all pages of the files.
 #include <filesystem>
+#include <memory>
 #include <stop_token>
 #include <vector>
 
 #include "app/export/font_lexicon_production.hpp"
 #include "app/proof/proof.hpp"
+#include "platform/native/pdf/drawn_pdf_pages.hpp"
 #include "platform/native/tasks/executor.hpp"
 
 namespace kn::grid_section_prerender {
@@ -39,15 +41,27 @@ void writeGlyphGridPDF(const ProofSection& section, const FontLexicon& lexicon, 
                        const ProofSettings& settings, bool multiLineHeader, const std::filesystem::path& path,
                        std::stop_token stop = {}, int partPages = pagesInAPart);
 
+// Like writeGlyphGridPDF in parts, keeping what drew the file's pages: while the registration
+// lives, a drawing that places a page of the file, as it was written, has the page drawn again
+// through the canvas (drawn_pdf_pages.hpp), its fonts under their own names. An empty registration
+// when no file was written.
+drawn_pdf_pages::Registration writeDrawnGlyphGridPDF(const ProofSection& section,
+                                                     std::shared_ptr<const FontLexicon> lexicon,
+                                                     SlantedSideBearingOrigin slantOrigin, const ProofSettings& settings,
+                                                     bool multiLineHeader, const std::filesystem::path& path,
+                                                     std::stop_token stop = {});
+
 struct Prerendered {
     std::vector<Proof> proofs;                 // what the engine generates
     std::vector<std::filesystem::path> files;  // temporary grid PDFs, in the order they were written
+    // The files' pages, drawn again when the engine places them, for as long as these live.
+    std::vector<drawn_pdf_pages::Registration> drawnFiles;
 };
 
 // The glyph grid stage: one render job per glyph grid section that has its values and its font
 // lexicon (the default font at the section's size and side-bearing mode); only those sections are
 // replaced, so that a section without a file reaches the engine as the glyph grid section it was.
-Prerendered renderGlyphGridSections(const std::vector<Proof>& proofs, const FontLexicons& lexicons,
+Prerendered renderGlyphGridSections(const std::vector<Proof>& proofs, std::shared_ptr<const FontLexicons> lexicons,
                                     const std::filesystem::path& folder, bool multiLineHeader, Executor& executor,
                                     std::stop_token stop = {});
 

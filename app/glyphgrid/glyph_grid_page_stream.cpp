@@ -10,8 +10,8 @@ namespace kn::GridLayout {
 
 namespace {
 
-Configuration adjustedToLexicon(const Configuration& configuration, const FontLexicon& lexicon) {
-    console::printLine("createGlyphGridPages");
+Configuration adjustedToLexicon(const Configuration& configuration, const FontLexicon& lexicon, bool announce) {
+    if (announce) console::printLine("createGlyphGridPages");
     Configuration adjusted = configuration;
     adjusted.reserveSpaceForSlantAtLayoutEdges(lexicon);
     // A page is drawn right after it is made: its labels are laid out once, for both.
@@ -23,10 +23,10 @@ Configuration adjustedToLexicon(const Configuration& configuration, const FontLe
 
 GlyphGridPageStream::GlyphGridPageStream(const std::optional<std::vector<ContentItem>>& content,
                                          const Configuration& gridConfiguration, const FontLexicon& fontLexicon,
-                                         CancellationCheck cancelled)
+                                         CancellationCheck cancelled, Announce announce)
     : lexicon_(fontLexicon),
       cancelled_(std::move(cancelled)),
-      config_(adjustedToLexicon(gridConfiguration, fontLexicon)),
+      config_(adjustedToLexicon(gridConfiguration, fontLexicon, announce == Announce::yes)),
       geometry_(config_),
       characters_(contentLines(content, fontLexicon)),
       placeholder_(Glyph::placeholder(fontLexicon, config_)) {

@@ -20,10 +20,12 @@ namespace kn::GridLayout {
 
 class GlyphGridPageStream {
 public:
-    // Writes "createGlyphGridPages" to the console and adjusts the configuration as the whole build
-    // does. The lexicon must outlive the stream.
+    // Whether the stream writes "createGlyphGridPages" to the console, as the whole build does; a
+    // grid's pages made again for drawing them again do not.
+    enum class Announce { yes, no };
+    // Adjusts the configuration as the whole build does. The lexicon must outlive the stream.
     GlyphGridPageStream(const std::optional<std::vector<ContentItem>>& content, const Configuration& gridConfiguration,
-                        const FontLexicon& fontLexicon, CancellationCheck cancelled);
+                        const FontLexicon& fontLexicon, CancellationCheck cancelled, Announce announce = Announce::yes);
     // The cursor points into the stream's own content lines.
     GlyphGridPageStream(const GlyphGridPageStream&) = delete;
     GlyphGridPageStream& operator=(const GlyphGridPageStream&) = delete;

@@ -62,3 +62,24 @@ def test_glyphs_lie_where_harfbuzz_puts_them_in_both_engines(tmp_path, engine, s
     assert not any(name.startswith("CairoFont") for name in names), names
 
 
+
+
+# The proof engine places the glyph grid that the application drew for it: its pages are drawn
+# again into the engine's PDF, not read back, so that their fonts keep their names.
+def test_glyph_grid_fonts_keep_their_names_and_places_in_both_engines(tmp_path):
+    inter = machine_font(INTER)
+    styles = instances(inter, ["Semi Bold"]) + [{"active": True, "filePath": DEJAVU}]
+    grid = section("Grid", "glyphGrid", "Hamburg", {"gridFontSize": 36})
+    proof = write_proof(tmp_path / "grid.knproof", [grid], styles)
+    probe = isolatedProbe(tmp_path / "home")
+    places, names = {}, {}
+    for engine in ("app", "python"):
+        [pdf] = export(probe, proof, tmp_path, engine)
+        names[engine] = {line.split()[0].split("+")[-1] for line in run("pdffonts", pdf).splitlines()[2:]}
+        # Below the header: the grid's label and its cells.
+        places[engine] = [(c, round(x, 2), round(y, 2)) for c, x, y in glyphOrigins(pdf) if y > 45]
+    for engine in names:
+        assert "Inter-SemiBold" in names[engine], (engine, names[engine])
+        assert not any(name.startswith("CairoFont") for name in names[engine]), (engine, names[engine])
+    assert "".join(c for c, _, _ in places["python"]).startswith("36ptHamburg"), places["python"]
+    assert places["python"] == places["app"]

@@ -11,6 +11,7 @@
 
 #include "platform/native/files/atomic_file.hpp"
 #include "platform/native/graphics/pdf_document.hpp"
+#include "platform/native/pdf/drawn_pdf_pages.hpp"
 #include "platform/native/pdf/pdf_file.hpp"
 #include "platform/python/drawbot_core/font_lookup.hpp"
 #include "platform/python/drawbot_core/image_source.hpp"
@@ -239,7 +240,17 @@ void Drawing::image(const std::filesystem::path& path, double x, double y, doubl
         const int page = source->pdfPage(pageNumber);
         if (const auto box = source->pdf->mediaBox(page)) {
             placeRotatedPage(c, *box, source->pdf->rotation(page).value_or(0));
-            source->pdf->drawPage(page, c);
+            // A page the program drew itself is drawn by it again, so that its fonts keep their names.
+            bool drawn = false;
+            if (drawn_pdf_pages::isWritten(source->file, source->modified, source->fileSize)) {
+                c.saveGState();
+                c.clipToRect(source->pdf->cropBox(page).value_or(*box));
+                c.drawWithCairo([&](cairo_t* cr) {
+                    drawn = drawn_pdf_pages::drawWrittenPage(source->file, source->modified, source->fileSize, page, cr);
+                });
+                c.restoreGState();
+            }
+            if (!drawn) source->pdf->drawPage(page, c);
         }
     }
     c.restoreGState();

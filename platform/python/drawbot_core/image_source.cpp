@@ -112,6 +112,9 @@ std::shared_ptr<const ImageSource> loadImage(const std::filesystem::path& path) 
         }
     }
     auto source = std::make_shared<ImageSource>();
+    source->file = path;
+    source->modified = modified;
+    source->fileSize = size;
     auto contents = readImageFile(path);
     try {
         if (looksLikePdf(contents))

@@ -14,6 +14,10 @@ namespace kn::drawbot {
 struct ImageSource {
     std::optional<RasterImage> raster;
     std::shared_ptr<const PdfFile> pdf;
+    // The file as it was read: a PDF the program wrote itself may be drawn by the program.
+    std::filesystem::path file;
+    std::filesystem::file_time_type modified;
+    uintmax_t fileSize = 0;
 
     // The PDF page (from 0) that a page number from 1 names: the first page for none or one out of range.
     int pdfPage(std::optional<int> pageNumber) const;
