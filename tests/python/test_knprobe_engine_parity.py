@@ -47,11 +47,7 @@ def proofs(folder, fixtures):
     found = {}
     sample = BUILD / "share" / "kerniva" / "examples" / "sample.knproof"
     if sample.exists():
-        document = json.loads(sample.read_text())
-        # Glyph grid labels wrap differently in the two engines (left for a later look).
-        document["sections"] = [s for s in document["sections"] if s.get("layout") != "glyphGrid"]
-        found["sample"] = folder / "sample.knproof"
-        found["sample"].write_text(json.dumps(document))
+        found["sample"] = sample
     found["scripts"] = write_proof(folder / "scripts.knproof", [section("Scripts", "styleComparison", "Hello")],
                                    [{"active": True, "filePath": DEJAVU}, {"active": True, "filePath": str(fixtures / "kn-static.ttf")}])
     # A fixture font and Debian's Inter, whose named instances and tall line box (ascender and
