@@ -32,6 +32,10 @@ bool QtMainQueue::isFake() const { return dynamic_cast<FakeClock*>(&clock_) != n
 void QtMainQueue::post(Job job) {
     QObject* receiver = receiver_.data();
     if (!receiver) return;
+    // Once the application ends, no job runs any more. The jobs still queued are let go of while Qt
+    // holds the lock of its queue, and letting go of one may post another (a monitor stopped by
+    // its last owner): posting it then would wait on that lock for ever.
+    if (QCoreApplication::closingDown()) return;
     QMetaObject::invokeMethod(receiver, std::move(job), Qt::QueuedConnection);
 }
 

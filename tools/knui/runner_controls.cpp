@@ -169,9 +169,12 @@ void Runner::runMenu(const Step& step, int attempt) {
     const size_t index = size_t(step.number);
     const QString path = QString::fromStdString(step.text("menu"));
     QPointer<QAction> action = menuBarAction(session_.windows(), path);
-    if (!action) {
+    // An entry that the window enables once it is ready (its document read, the window active) is
+    // waited for as an entry that is not there yet.
+    if (!action || !action->isEnabled()) {
         if (attempt * pollMilliseconds >= targetWaitMilliseconds) {
-            failLater(step, "no menu entry \"" + path.toStdString() + "\"");
+            failLater(step, action ? "the menu entry \"" + path.toStdString() + "\" is disabled"
+                                   : "no menu entry \"" + path.toStdString() + "\"");
             return;
         }
         QTimer::singleShot(pollMilliseconds, this, [this, step, attempt] { runMenu(step, attempt + 1); });

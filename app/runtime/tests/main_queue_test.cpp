@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
 #include <thread>
 
 #include "app/runtime/after.hpp"
@@ -33,6 +35,21 @@ TEST(QtMainQueue, DelaysWaitForTheFakeClock) {
     queue.advance(seconds(1));
     EXPECT_EQ(ran.back(), "late");
     EXPECT_EQ(queue.pendingDelayedCount(), 0u);
+}
+
+// The application's end lets go of the jobs still queued; what a job holds may post another job as
+// it goes (a monitor stopped by its last owner), and the end goes on.
+TEST(QtMainQueueDeathTest, JobsLetGoOfAtTheApplicationsEndMayPostMore) {
+    EXPECT_EXIT(
+        {
+            QtMainQueue queue;
+            std::shared_ptr<void> postsWhenGone(nullptr, [&queue](void*) { queue.post([] {}); });
+            queue.post([postsWhenGone] {});
+            postsWhenGone.reset();
+            static_cast<QApplication*>(QCoreApplication::instance())->~QApplication();
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(QtMainQueue, JobsFromOtherThreadsRunOnTheMainThread) {
