@@ -1,19 +1,10 @@
 #include "app/export/grid_section_prerender.hpp"
 
-#include <algorithm>
-#include <cctype>
-#include <charconv>
-#include <cstdio>
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <limits>
-#include <map>
 #include <mutex>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "app/attributes/layout_lexicon.hpp"
 #include "app/foundation/console.hpp"
@@ -34,207 +25,6 @@ using Kind = DesignAttributeType;
 
 double inPoints(const MultiUnitMeasurement& measurement, const ProofSettings& settings) {
     return measurement[settings.units.layout].valueInPoints();
-}
-
-// Grid pages in parts: the drawing library embeds the glyphs that a document shows of a font as
-// one subset, with every glyph's width and text, and a PDF reader reads a page's fonts whole each
-// time it draws the page. A grid of all the glyphs of a big font in one document made every page as
-// costly to place as the whole font (the proof engine places each grid page through poppler); the
-// subsets of a part keep that cost to the part's glyphs.
-
-// A PDF as the drawing library writes it (a cross-reference table, no object streams), read for
-// joining: each object's bytes by number, the page objects in order, the information dictionary.
-struct PdfParts {
-    std::unique_ptr<std::string> bytes;  // the objects' views point into it
-    std::map<int, std::string_view> objects;
-    std::vector<int> pages;
-    int catalog = 0, pageTree = 0, info = 0;
-};
-
-std::optional<int> numberAt(std::string_view text, size_t& at) {
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\n' || text[at] == '\r' || text[at] == '\t')) ++at;
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);
-    if (error != std::errc()) return std::nullopt;
-    at = static_cast<size_t>(end - text.data());
-    return value;
-}
-
-// The number of the object that `key` names by reference in the dictionary text ("/Root 12 0 R").
-std::optional<int> referenceAfter(std::string_view text, std::string_view key) {
-    const size_t found = text.find(key);
-    if (found == std::string_view::npos) return std::nullopt;
-    size_t at = found + key.size();
-    return numberAt(text, at);
-}
-
-std::optional<PdfParts> readParts(const std::filesystem::path& path) {
-    PdfParts parts;
-    std::ifstream in(path, std::ios::binary);
-    parts.bytes = std::make_unique<std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    const std::string_view text(*parts.bytes);
-    const size_t xref = text.rfind("\nxref");
-    const size_t trailer = text.rfind("trailer");
-    if (xref == std::string_view::npos || trailer == std::string_view::npos || trailer < xref) return std::nullopt;
-    // The table: one section from object 0, an entry of 20 bytes an object.
-    size_t at = xref + 5;
-    const auto first = numberAt(text, at), count = numberAt(text, at);
-    if (!first || !count || *first != 0) return std::nullopt;
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\r' || text[at] == '\n')) ++at;
-    std::vector<std::pair<size_t, int>> starts;
-    for (int number = 0; number < *count; ++number) {
-        const size_t entry = at + static_cast<size_t>(number) * 20;
-        if (entry + 18 > text.size()) return std::nullopt;
-        if (text[entry + 17] != 'n') continue;
-        size_t offsetAt = entry;
-        const auto offset = numberAt(text, offsetAt);
-        if (!offset) return std::nullopt;
-        starts.emplace_back(static_cast<size_t>(*offset), number);
-    }
-    std::sort(starts.begin(), starts.end());
-    for (size_t i = 0; i < starts.size(); ++i) {
-        const size_t begin = starts[i].first, end = i + 1 < starts.size() ? starts[i + 1].first : xref + 1;
-        if (begin >= end || end > text.size()) return std::nullopt;
-        std::string_view object = text.substr(begin, end - begin);
-        const size_t close = object.rfind("endobj");
-        if (close == std::string_view::npos) return std::nullopt;
-        parts.objects[starts[i].second] = object.substr(0, close + 6);
-    }
-    const std::string_view trailerText = text.substr(trailer);
-    const auto root = referenceAfter(trailerText, "/Root"), info = referenceAfter(trailerText, "/Info");
-    if (!root || !parts.objects.count(*root)) return std::nullopt;
-    parts.catalog = *root;
-    parts.info = info.value_or(0);
-    const auto tree = referenceAfter(parts.objects[*root], "/Pages");
-    if (!tree || !parts.objects.count(*tree)) return std::nullopt;
-    parts.pageTree = *tree;
-    const std::string_view treeText = parts.objects[*tree];
-    const size_t kids = treeText.find("/Kids");
-    const size_t open = kids == std::string_view::npos ? kids : treeText.find('[', kids);
-    const size_t shut = open == std::string_view::npos ? open : treeText.find(']', open);
-    if (shut == std::string_view::npos) return std::nullopt;
-    for (size_t k = open + 1;;) {
-        while (k < shut && (treeText[k] == ' ' || treeText[k] == '\n' || treeText[k] == '\r')) ++k;
-        if (k >= shut) break;
-        const auto number = numberAt(treeText, k);
-        const auto generation = numberAt(treeText, k);
-        while (k < shut && (treeText[k] == ' ' || treeText[k] == '\n' || treeText[k] == '\r')) ++k;
-        if (!number || !generation || k >= shut || treeText[k] != 'R') return std::nullopt;
-        ++k;
-        parts.pages.push_back(*number);
-    }
-    return parts;
-}
-
-// The object's text with its own number and every reference moved by `shift`; a stream's bytes
-// are kept as they are. The drawing library writes no strings that read as references outside the
-// information dictionary, which is not copied.
-std::string shifted(std::string_view object, int shift, int pageTree, int newPageTree) {
-    const size_t stream = object.find("stream\n");
-    const std::string_view head = object.substr(0, stream == std::string_view::npos ? object.size() : stream);
-    std::string out;
-    out.reserve(object.size() + 16);
-    size_t at = 0;
-    // "N 0 obj" first.
-    const auto number = numberAt(head, at);
-    out += std::to_string(number.value_or(0) + shift);
-    while (at < head.size()) {
-        const char c = head[at];
-        if (c >= '0' && c <= '9' && (at == 0 || !(std::isalnum(static_cast<unsigned char>(head[at - 1])) || head[at - 1] == '.'))) {
-            size_t k = at;
-            const auto value = numberAt(head, k);
-            size_t g = k;
-            const auto generation = value ? numberAt(head, g) : std::nullopt;
-            size_t r = g;
-            while (r < head.size() && head[r] == ' ') ++r;
-            if (value && generation && r < head.size() && head[r] == 'R' &&
-                (r + 1 >= head.size() || !std::isalnum(static_cast<unsigned char>(head[r + 1])))) {
-                const int target = *value == pageTree ? newPageTree : *value + shift;
-                out += std::to_string(target);
-                out += ' ';
-                out += std::to_string(*generation);
-                out += " R";
-                at = r + 1;
-                continue;
-            }
-            out.append(head.substr(at, k - at));
-            at = k;
-            continue;
-        }
-        out += c;
-        ++at;
-    }
-    if (stream != std::string_view::npos) out.append(object.substr(stream));
-    return out;
-}
-
-// Joins the parts, in order, into one PDF at path: their objects renumbered one after another
-// under one page tree and catalog, the first part's information dictionary kept. One part is read
-// at a time and written out at once. False when a part cannot be read as the drawing library
-// writes its files.
-bool joinParts(const std::vector<std::filesystem::path>& partFiles, const std::filesystem::path& path) {
-    if (partFiles.empty()) return false;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) return false;
-    // Objects 1 to 3: the page tree, the catalog and the information dictionary.
-    constexpr int pageTree = 1, catalog = 2, info = 3;
-    size_t written = 0;
-    const auto write = [&](std::string_view text) {
-        file.write(text.data(), static_cast<std::streamsize>(text.size()));
-        written += text.size();
-    };
-    write("%PDF-1.5\n%\xb5\xed\xae\xfb\n");
-    std::vector<size_t> offsets(4, 0);
-    std::string kids, infoObject = "<< >>";
-    size_t pageCount = 0;
-    int shift = info;
-    for (size_t index = 0; index < partFiles.size(); ++index) {
-        const auto part = readParts(partFiles[index]);
-        if (!part) return false;
-        if (index == 0 && part->info && part->objects.count(part->info)) {
-            const std::string_view text = part->objects.at(part->info);
-            const size_t open = text.find("<<"), close = text.rfind(">>");
-            if (open != std::string_view::npos && close != std::string_view::npos && close > open)
-                infoObject = std::string(text.substr(open, close + 2 - open));
-        }
-        int highest = 0;
-        for (const auto& [number, object] : part->objects) {
-            highest = std::max(highest, number);
-            if (number == part->catalog || number == part->pageTree || number == part->info) continue;
-            const auto at = static_cast<size_t>(number + shift);
-            if (at >= offsets.size()) offsets.resize(at + 1, 0);
-            offsets[at] = written;
-            write(shifted(object, shift, part->pageTree, pageTree));
-            write("\n");
-        }
-        for (const int page : part->pages) {
-            kids += ' ' + std::to_string(page + shift) + " 0 R";
-            ++pageCount;
-        }
-        shift += highest;
-    }
-    offsets[pageTree] = written;
-    write(std::to_string(pageTree) + " 0 obj\n<< /Type /Pages\n   /Kids [" + kids + " ]\n   /Count " + std::to_string(pageCount) +
-          "\n>>\nendobj\n");
-    offsets[catalog] = written;
-    write(std::to_string(catalog) + " 0 obj\n<< /Type /Catalog\n   /Pages " + std::to_string(pageTree) + " 0 R\n>>\nendobj\n");
-    offsets[info] = written;
-    write(std::to_string(info) + " 0 obj\n" + infoObject + "\nendobj\n");
-    const size_t xref = written;
-    std::string table = "xref\n0 " + std::to_string(offsets.size()) + "\n0000000000 65535 f \n";
-    char entry[32];
-    for (size_t number = 1; number < offsets.size(); ++number) {
-        if (offsets[number] == 0) {
-            std::snprintf(entry, sizeof entry, "0000000000 00000 f \n");
-        } else {
-            std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offsets[number]);
-        }
-        table += entry;
-    }
-    table += "trailer\n<< /Size " + std::to_string(offsets.size()) + "\n   /Root " + std::to_string(catalog) + " 0 R\n   /Info " +
-             std::to_string(info) + " 0 R\n>>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-    write(table);
-    return static_cast<bool>(file.flush());
 }
 
 }  // namespace
@@ -289,7 +79,6 @@ struct GridSource {
     Size page;
     GridLayout::Configuration configuration;
     std::vector<GridLayout::ContentItem> lines;
-    bool inParts = false;  // every glyph of the font once, labelled in another font
 };
 
 GridSource gridSource(const ProofSection& section, const FontLexicon& lexicon, SlantedSideBearingOrigin slantOrigin,
@@ -311,17 +100,9 @@ GridSource gridSource(const ProofSection& section, const FontLexicon& lexicon, S
 
     auto content = section.content;
     if (content.recipe.textInput() && content.hasNoText()) content.recipe = content::ContentStep::allGlyphsRecipe();
-    // A glyph's text in a subset is the text it is first shown with there, so parts of their own
-    // show every glyph with the text that one document would give it only where no glyph is shown
-    // with two texts: each glyph of the font once, and labels in another font.
-    const auto sameFace = [](const Font& a, const Font& b) {
-        return a.faceIndex() == b.faceIndex() && a.file() && b.file() && a.file()->path() == b.file()->path();
-    };
     return GridSource{.page = {page.width, page.height},
                       .configuration = glyphGridConfiguration(section.design, inputs),
-                      .lines = content.contentLines(section.removesEmptyGlyphs(), true, lexicon),
-                      .inParts = content.recipe == content::ContentStep::allGlyphsRecipe() &&
-                                 !sameFace(inputs.labelFont, lexicon.ctFont)};
+                      .lines = content.contentLines(section.removesEmptyGlyphs(), true, lexicon)};
 }
 
 // A grid page drawn on a page whose user space is the PDF's (y up, origin at the lower left).
@@ -372,9 +153,10 @@ private:
     int next_ = 0;  // the page that pages_ makes next
 };
 
+// Draws the grid's pages into one PDF at path; nothing when no page comes back or the file cannot
+// be made. A stop ends it before the next page, keeping the pages drawn.
 void writeGridPDF(const GridSource& source, const FontLexicon& lexicon, const std::filesystem::path& path,
-                  std::stop_token stop, int partPages) {
-    if (!source.inParts || partPages < 1) partPages = std::numeric_limits<int>::max();
+                  std::stop_token stop) {
     // Each page is made, drawn and let go before the next one is made. The names' display texts are
     // used once each: they are not stored for the preview (see GlyphNameStrings::StoringPaused).
     const GlyphNameStrings::StoringPaused namesUsedOnce;
@@ -393,49 +175,26 @@ void writeGridPDF(const GridSource& source, const FontLexicon& lexicon, const st
             return;
         }
     }
-    // The pages in parts of their own (see pagesInAPart), joined into the file at the end; a grid
-    // of one part is written straight to it.
-    std::vector<std::filesystem::path> partFiles;
-    const auto removeParts = [&partFiles] {
-        std::error_code ignored;
-        for (const auto& file : partFiles) std::filesystem::remove(file, ignored);
-    };
+    // Drawn beside the path and put in place once whole: a grid that fails half way leaves nothing.
+    const std::filesystem::path drawing = path.string() + ".part";
     try {
-        while (gridPage) {
-            const auto partFile = path.string() + ".part" + std::to_string(partFiles.size());
-            partFiles.emplace_back(partFile);
-            std::filesystem::remove(partFiles.back(), error);
-            PdfDocument document(partFiles.back());
-            for (int inPart = 0; gridPage && inPart < partPages; gridPage = pages.next(), ++inPart) {
+        std::filesystem::remove(drawing, error);
+        {
+            PdfDocument document(drawing);
+            for (; gridPage; gridPage = pages.next()) {
                 drawGridPage(*gridPage, pages, lexicon, source.page, document.beginPage(source.page));
                 document.endPage();
             }
-            if (document.pageCount() > 0) document.close();
+            document.close();
         }
-        if (partFiles.size() == 1) {
-            std::filesystem::rename(partFiles.front(), path);
-            partFiles.clear();
-        } else if (!partFiles.empty() && !joinParts(partFiles, path)) {
-            // Drawn again as one document.
-            removeParts();
-            std::filesystem::remove(path, error);
-            if (partPages != std::numeric_limits<int>::max())
-                writeGridPDF(source, lexicon, path, stop, std::numeric_limits<int>::max());
-            return;
-        }
+        std::filesystem::rename(drawing, path);
     } catch (const std::exception& failure) {
         console::printLine(std::string("Could not write the glyph grid PDF: ") + failure.what());
+        std::filesystem::remove(drawing, error);
     }
-    removeParts();
 }
 
 }  // namespace
-
-void writeGlyphGridPDF(const ProofSection& section, const FontLexicon& lexicon, SlantedSideBearingOrigin slantOrigin,
-                       const ProofSettings& settings, bool multiLineHeader, const std::filesystem::path& path,
-                       std::stop_token stop, int partPages) {
-    writeGridPDF(gridSource(section, lexicon, slantOrigin, settings, multiLineHeader), lexicon, path, stop, partPages);
-}
 
 drawn_pdf_pages::Registration writeDrawnGlyphGridPDF(const ProofSection& section,
                                                      std::shared_ptr<const FontLexicon> lexicon,
@@ -443,7 +202,7 @@ drawn_pdf_pages::Registration writeDrawnGlyphGridPDF(const ProofSection& section
                                                      bool multiLineHeader, const std::filesystem::path& path,
                                                      std::stop_token stop) {
     auto source = gridSource(section, *lexicon, slantOrigin, settings, multiLineHeader);
-    writeGridPDF(source, *lexicon, path, stop, pagesInAPart);
+    writeGridPDF(source, *lexicon, path, stop);
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return {};
     auto painter = std::make_shared<GridPagePainter>(std::move(source), std::move(lexicon), stop);

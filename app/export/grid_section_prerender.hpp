@@ -26,25 +26,12 @@ ProofSection replacementImageSection(const ProofSection& gridSection, const std:
 // overview labels (else the margin without header), plus the header band when it shows its header.
 double gridTopMargin(const ProofSection& section, const ProofSettings& settings, bool multiLineHeader);
 
-// The pages of a grid drawn into one document of their own before the documents are joined.
-inline constexpr int pagesInAPart = 16;
-
-// Draws the section's grid pages into a PDF at path; an empty text shows all glyphs of the font.
-// Nothing is written when the file cannot be made or no page comes back; a stop ends it before the
-// next page, keeping the pages drawn. Where every glyph of the font is shown once and the labels
-// are set in another font, the pages are drawn into documents of `partPages` pages each, joined
-// into the file at the end: a part's font subsets hold only the part's glyphs, so that a PDF reader
-// drawing a page reads fonts of a part's size rather than the whole font. A glyph's text in a
-// subset is the text it is first shown with there, so the parts give every glyph the text one
-// document gives it only where no glyph is shown with two texts; other grids stay one document.
-void writeGlyphGridPDF(const ProofSection& section, const FontLexicon& lexicon, SlantedSideBearingOrigin slantOrigin,
-                       const ProofSettings& settings, bool multiLineHeader, const std::filesystem::path& path,
-                       std::stop_token stop = {}, int partPages = pagesInAPart);
-
-// Like writeGlyphGridPDF in parts, keeping what drew the file's pages: while the registration
-// lives, a drawing that places a page of the file, as it was written, has the page drawn again
-// through the canvas (drawn_pdf_pages.hpp), its fonts under their own names. An empty registration
-// when no file was written.
+// Draws the section's grid pages into a PDF at path (an empty text shows all glyphs of the font)
+// and keeps what drew them: while the registration lives, a drawing that places a page of the
+// file, as it was written, has the page drawn again through the canvas (drawn_pdf_pages.hpp), its
+// fonts under their own names. Nothing is written when the file cannot be made or no page comes
+// back, and the registration is then empty; a stop ends the file before the next page, keeping the
+// pages drawn.
 drawn_pdf_pages::Registration writeDrawnGlyphGridPDF(const ProofSection& section,
                                                      std::shared_ptr<const FontLexicon> lexicon,
                                                      SlantedSideBearingOrigin slantOrigin, const ProofSettings& settings,

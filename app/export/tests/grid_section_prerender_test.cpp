@@ -144,45 +144,6 @@ TEST_F(GridSectionPrerenderTest, ALinkAtTheGridPathIsReplacedNotWrittenThrough) 
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
 }
 
-TEST_F(GridSectionPrerenderTest, AGridInPartsShowsWhatOneDocumentShows) {
-    // All glyphs of DejaVu Sans Bold at 48 pt, labelled in DejaVu Sans: pages in parts of four, joined,
-    // against one document. The same pages, texts and pixels, and fonts of their own in every part.
-    // A grid labelled in its own font stays one document.
-    const auto section = gridSection("", 48);
-    for (const auto& [file, split] : {std::pair{"DejaVuSans-Bold.ttf", true}, std::pair{"DejaVuSans.ttf", false}}) {
-        font = ProofFont::file(test::dejaVuPath(file));
-        const auto proof = proofWith({section});
-        const auto order = font_lexicon_requirements::makeOrder(pre::lexiconProofs({proof}));
-        ASSERT_TRUE(order);
-        const auto lexicons = font_lexicon_production::produce(*order, pool);
-        ASSERT_EQ(lexicons.size(), 1u);
-        const auto& lexicon = lexicons.begin()->second;
-        const auto parts = folder / "parts.pdf", whole = folder / "whole.pdf";
-        pre::writeGlyphGridPDF(section, lexicon, SlantedSideBearingOrigin::halfXHeight, proof.settings, false, parts, {}, 4);
-        pre::writeGlyphGridPDF(section, lexicon, SlantedSideBearingOrigin::halfXHeight, proof.settings, false, whole, {},
-                               std::numeric_limits<int>::max());
-        const std::string info = test::runTool({"pdfinfo", whole.string()});
-        EXPECT_EQ(test::runTool({"pdfinfo", parts.string()}).substr(info.find("Pages:")).substr(0, 24),
-                  info.substr(info.find("Pages:")).substr(0, 24)) << file;
-        const int pages = std::stoi(info.substr(info.find("Pages:") + 6));
-        EXPECT_GT(pages, 9) << file;
-        EXPECT_EQ(test::runTool({"pdftotext", parts.string(), "-"}), test::runTool({"pdftotext", whole.string(), "-"})) << file;
-        for (const int page : {1, 5, pages}) {
-            EXPECT_EQ(test::renderPdfPage(parts, page, 40).rgb, test::renderPdfPage(whole, page, 40).rgb) << file << " " << page;
-        }
-        const auto lines = [](const std::string& text) { return std::count(text.begin(), text.end(), '\n'); };
-        const auto partFonts = lines(test::runTool({"pdffonts", parts.string()}));
-        const auto wholeFonts = lines(test::runTool({"pdffonts", whole.string()}));
-        if (split) {
-            EXPECT_GT(partFonts, wholeFonts + 4) << file;
-        } else {
-            EXPECT_EQ(partFonts, wholeFonts) << file;
-        }
-        for (const auto& entry : std::filesystem::directory_iterator(folder))
-            EXPECT_EQ(entry.path().extension(), ".pdf") << "a part is left behind: " << entry.path();
-    }
-}
-
 TEST(GridTopMarginTest, HeaderBandAndLabelSpacing) {
     ProofSettings settings;
     settings.labels.fontSize = Measurement(8, GraphicLengthUnit::points);
