@@ -196,13 +196,22 @@ private:
 
     const Json* value_;
     std::shared_ptr<const UserInfo> userInfo_;
-    // The path of the value that holds this one (this value's own path at the root or when given).
-    CodingPath parentPath_;
-    // This value's key in its parent (a key of the document), or none with its index when
-    // `indexed_`, or neither when parentPath_ is this value's own path.
-    const std::string* key_ = nullptr;
-    size_t index_ = 0;
-    bool indexed_ = false;
+    // One step of a path: a key of the document, or an index when `indexed`, or neither.
+    struct Step {
+        const std::string* key = nullptr;
+        size_t index = 0;
+        bool indexed = false;
+        bool present() const { return key || indexed; }
+    };
+    // The decoder of a member (key) or an element (no key, index) of this value. Its path is made
+    // of this one's steps only when a decoder two levels below asks for it.
+    Decoder child(const Json& value, const std::string* key, size_t index) const;
+
+    // This value's path is `path_`, then `parentStep_` (the step to the value that holds this one)
+    // and `step_` (this value's step in that one), each of which may be missing.
+    CodingPath path_;
+    Step parentStep_;
+    Step step_;
 };
 
 template <class T>

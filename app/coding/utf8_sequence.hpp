@@ -1,8 +1,17 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 
 namespace kn::coding_detail {
+
+// The bytes that a JSON string holds as themselves: ASCII from the space up, but the quote and the
+// backslash.
+inline constexpr std::array<bool, 256> plainStringByte = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+}();
 
 // The length of the well-formed UTF-8 sequence of a character at `next` (a first byte of 0x80 or
 // above), or 0 for bytes that are not one: the test of the JSON library's reader and writer.
