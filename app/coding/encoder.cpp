@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/coding/json.hpp"
+#include "app/coding/utf8_sequence.hpp"
 
 namespace kn {
 
@@ -74,7 +75,7 @@ Encoder Encoder::member(const std::string& key) {
     // A key written again keeps its place, as the document's own members do.
     auto& members = static_cast<Members&>(*here.get_ptr<Json::object_t*>());
     size_t index = 0;
-    while (index < members.size() && members[index].first != key) ++index;
+    while (index < members.size() && !coding_detail::sameKey(members[index].first, key)) ++index;
     if (index == members.size()) {
         // Room for a few members at once. The members' keys are constant, so the vector would copy
         // each member, and with it every value nested in it, into new storage: the keys are copied

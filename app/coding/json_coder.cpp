@@ -303,7 +303,7 @@ private:
             if (keys) {
                 index = keys->try_emplace(name, read.size()).first->second;
             } else {
-                while (index > 0 && read[index - 1].first != name) --index;
+                while (index > 0 && !coding_detail::sameKey(read[index - 1].first, name)) --index;
                 index = index > 0 ? index - 1 : read.size();
                 if (index == read.size() && read.size() >= indexedFrom) {
                     keys = std::make_unique<std::unordered_map<std::string, std::size_t>>();

@@ -154,9 +154,11 @@ private:
         const char* next = value.data();
         const char* const end = next + value.size();
         while (next != end) {
-            const char* run = next;
-            while (next != end && coding_detail::plainStringByte[static_cast<unsigned char>(*next)]) ++next;
-            put(run, static_cast<std::size_t>(next - run));
+            // The bytes that stand for themselves are copied as they are looked at.
+            char* out = room(static_cast<std::size_t>(end - next));
+            char* const start = out;
+            while (next != end && coding_detail::plainStringByte[static_cast<unsigned char>(*next)]) *out++ = *next++;
+            used_ += static_cast<std::size_t>(out - start);
             if (next == end) break;
             const auto c = static_cast<unsigned char>(*next);
             if (c >= 0x80) {
