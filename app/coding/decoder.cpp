@@ -181,16 +181,20 @@ size_t Decoder::arrayCount(TypeNameFunction typeName) const {
     return value_->size();
 }
 
+CodingPath Decoder::pathOfElements() const { return parentStep_.present() ? codingPath() : CodingPath(); }
+
 Decoder Decoder::element(size_t index, const CodingPath& here) const {
+    if (!parentStep_.present()) return child((*value_)[index], nullptr, index);
     return Decoder((*value_)[index], userInfo_, here, nullptr, index);
 }
 
 void Decoder::forEachMember(TypeNameFunction typeName,
                             const std::function<void(const std::string&, const Decoder&)>& body) const {
     const Json& members = object(typeName());
-    const CodingPath here = codingPath();
+    const CodingPath here = pathOfElements();
     for (auto it = members.begin(); it != members.end(); ++it) {
-        body(it.key(), Decoder(it.value(), userInfo_, here, &it.key(), 0));
+        body(it.key(), parentStep_.present() ? Decoder(it.value(), userInfo_, here, &it.key(), 0)
+                                             : child(it.value(), &it.key(), 0));
     }
 }
 
@@ -242,7 +246,7 @@ std::vector<Decoder> Decoder::elements() const {
     if (!value_->is_array()) throw typeMismatchError("Array<Any>");
     std::vector<Decoder> result;
     result.reserve(value_->size());
-    const CodingPath here = codingPath();
+    const CodingPath here = pathOfElements();
     for (size_t index = 0; index < value_->size(); ++index) result.push_back(element(index, here));
     return result;
 }

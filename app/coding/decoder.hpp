@@ -185,9 +185,12 @@ private:
     uint64_t decodeUnsigned(uint64_t max, TypeNameFunction typeName) const;
     double decodeDouble(double max, TypeNameFunction typeName) const;
     // The number of elements of an array (else a type mismatch naming typeName) and one of them,
-    // given this decoder's path.
+    // given pathOfElements().
     size_t arrayCount(TypeNameFunction typeName) const;
     Decoder element(size_t index, const CodingPath& here) const;
+    // What the decoders of this value's elements or members start their paths from: this value's
+    // path when they would otherwise make it one by one, else none (they keep this one's steps).
+    CodingPath pathOfElements() const;
     // Every member of an object (else a type mismatch naming typeName) in document order.
     void forEachMember(TypeNameFunction typeName,
                        const std::function<void(const std::string&, const Decoder&)>& body) const;
@@ -244,7 +247,7 @@ T Decoder::decode() const {
             const size_t count = arrayCount(&TypeName<T>::get);
             T result;
             if constexpr (IsVector<T>::value) result.reserve(count);
-            const CodingPath here = count > 0 ? codingPath() : CodingPath();
+            const CodingPath here = count > 0 ? pathOfElements() : CodingPath();
             for (size_t index = 0; index < count; ++index) {
                 auto item = element(index, here).template decode<typename T::value_type>();
                 if constexpr (IsVector<T>::value) {

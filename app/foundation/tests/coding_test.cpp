@@ -195,6 +195,13 @@ TEST(Coding, ErrorsNameTheCodingPathAndTheProblem) {
     EXPECT_EQ(decodingError([&] { c.decode<int>("d"); }).codingPath().text(), "a.b[0].c.d");
     EXPECT_EQ(decodingError([&] { c.decode<int>("e"); }).codingPath().text(), "a.b[0].c");
     EXPECT_EQ(decodingError([&] { root.nested("a").nested("b").decode<int>(); }).codingPath().text(), "a.b");
+    using Table = std::map<std::string, std::map<std::string, std::vector<int>>>;
+    EXPECT_EQ(decodingError([] { sharedJSONDecoder().decode<Table>(R"({"a":{"b":[1,"x"]}})"); }).codingPath().text(),
+              "a.b[1]");
+    EXPECT_EQ(decodingError([] { sharedJSONDecoder().decode<std::vector<std::vector<Table>>>(R"([[{"a":{"b":["x"]}}]])"); })
+                  .codingPath()
+                  .text(),
+              "[0][0].a.b[0]");
 
     auto invalid = decodingError([] { sharedJSONDecoder().decode<int>("{"); });
     EXPECT_EQ(invalid.kind(), DecodingError::Kind::dataCorrupted);
