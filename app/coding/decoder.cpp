@@ -43,16 +43,32 @@ Decoder::Decoder(const Json& value, UserInfo userInfo)
 Decoder::Decoder(const Json& value, std::shared_ptr<const UserInfo> userInfo, CodingPath codingPath)
     : value_(&value),
       userInfo_(userInfo ? std::move(userInfo) : std::make_shared<const UserInfo>()),
-      parentPath_(std::move(codingPath)) {}
+      path_(std::move(codingPath)) {}
 
 Decoder::Decoder(const Json& value, const std::shared_ptr<const UserInfo>& userInfo, CodingPath parentPath,
                  const std::string* key, size_t index)
-    : value_(&value), userInfo_(userInfo), parentPath_(std::move(parentPath)), key_(key), index_(index), indexed_(!key) {}
+    : value_(&value), userInfo_(userInfo), path_(std::move(parentPath)), step_{key, index, !key} {}
+
+namespace {
+CodingPath appendingStep(const CodingPath& path, const std::string* key, size_t index, bool indexed) {
+    if (key) return path.appending(*key);
+    if (indexed) return path.appending(index);
+    return path;
+}
+}  // namespace
+
+Decoder Decoder::child(const Json& value, const std::string* key, size_t index) const {
+    Decoder result(value, userInfo_, parentStep_.present()
+                                         ? appendingStep(path_, parentStep_.key, parentStep_.index, parentStep_.indexed)
+                                         : path_,
+                   key, index);
+    result.parentStep_ = step_;
+    return result;
+}
 
 CodingPath Decoder::codingPath() const {
-    if (key_) return parentPath_.appending(*key_);
-    if (indexed_) return parentPath_.appending(index_);
-    return parentPath_;
+    const CodingPath parent = appendingStep(path_, parentStep_.key, parentStep_.index, parentStep_.indexed);
+    return appendingStep(parent, step_.key, step_.index, step_.indexed);
 }
 
 bool Decoder::isNull() const { return value_->is_null(); }
@@ -165,16 +181,20 @@ size_t Decoder::arrayCount(TypeNameFunction typeName) const {
     return value_->size();
 }
 
+CodingPath Decoder::pathOfElements() const { return parentStep_.present() ? codingPath() : CodingPath(); }
+
 Decoder Decoder::element(size_t index, const CodingPath& here) const {
+    if (!parentStep_.present()) return child((*value_)[index], nullptr, index);
     return Decoder((*value_)[index], userInfo_, here, nullptr, index);
 }
 
 void Decoder::forEachMember(TypeNameFunction typeName,
                             const std::function<void(const std::string&, const Decoder&)>& body) const {
     const Json& members = object(typeName());
-    const CodingPath here = codingPath();
+    const CodingPath here = pathOfElements();
     for (auto it = members.begin(); it != members.end(); ++it) {
-        body(it.key(), Decoder(it.value(), userInfo_, here, &it.key(), 0));
+        body(it.key(), parentStep_.present() ? Decoder(it.value(), userInfo_, here, &it.key(), 0)
+                                             : child(it.value(), &it.key(), 0));
     }
 }
 
@@ -208,25 +228,25 @@ Decoder Decoder::nested(const std::string& key) const {
         throw DecodingError(DecodingError::Kind::valueNotFound, codingPath().appending(key),
                             "Expected a value for key \"" + key + "\" but found null instead.");
     }
-    return Decoder(*it, userInfo_, codingPath(), &it.key(), 0);
+    return child(*it, &it.key(), 0);
 }
 
 std::optional<Decoder> Decoder::nestedIfPresent(const std::string& key) const {
     const Json& members = object("Dictionary<String, Any>");
     auto it = members.find(key);
     if (it == members.end() || it->is_null()) return std::nullopt;
-    return Decoder(*it, userInfo_, codingPath(), &it.key(), 0);
+    return child(*it, &it.key(), 0);
 }
 
 Decoder Decoder::member(const std::string& key, const Json& value) const {
-    return Decoder(value, userInfo_, codingPath(), &key, 0);
+    return child(value, &key, 0);
 }
 
 std::vector<Decoder> Decoder::elements() const {
     if (!value_->is_array()) throw typeMismatchError("Array<Any>");
     std::vector<Decoder> result;
     result.reserve(value_->size());
-    const CodingPath here = codingPath();
+    const CodingPath here = pathOfElements();
     for (size_t index = 0; index < value_->size(); ++index) result.push_back(element(index, here));
     return result;
 }
@@ -237,7 +257,7 @@ std::pair<std::string, Decoder> Decoder::enumerationCase() const {
         throw DecodingError(DecodingError::Kind::typeMismatch, codingPath(), "Invalid number of keys found, expected one.");
     }
     auto it = members.begin();
-    return {it.key(), Decoder(it.value(), userInfo_, codingPath(), &it.key(), 0)};
+    return {it.key(), child(it.value(), &it.key(), 0)};
 }
 
 DecodingError Decoder::dataCorruptedError(const std::string& description) const {

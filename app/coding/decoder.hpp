@@ -185,9 +185,12 @@ private:
     uint64_t decodeUnsigned(uint64_t max, TypeNameFunction typeName) const;
     double decodeDouble(double max, TypeNameFunction typeName) const;
     // The number of elements of an array (else a type mismatch naming typeName) and one of them,
-    // given this decoder's path.
+    // given pathOfElements().
     size_t arrayCount(TypeNameFunction typeName) const;
     Decoder element(size_t index, const CodingPath& here) const;
+    // What the decoders of this value's elements or members start their paths from: this value's
+    // path when they would otherwise make it one by one, else none (they keep this one's steps).
+    CodingPath pathOfElements() const;
     // Every member of an object (else a type mismatch naming typeName) in document order.
     void forEachMember(TypeNameFunction typeName,
                        const std::function<void(const std::string&, const Decoder&)>& body) const;
@@ -196,13 +199,22 @@ private:
 
     const Json* value_;
     std::shared_ptr<const UserInfo> userInfo_;
-    // The path of the value that holds this one (this value's own path at the root or when given).
-    CodingPath parentPath_;
-    // This value's key in its parent (a key of the document), or none with its index when
-    // `indexed_`, or neither when parentPath_ is this value's own path.
-    const std::string* key_ = nullptr;
-    size_t index_ = 0;
-    bool indexed_ = false;
+    // One step of a path: a key of the document, or an index when `indexed`, or neither.
+    struct Step {
+        const std::string* key = nullptr;
+        size_t index = 0;
+        bool indexed = false;
+        bool present() const { return key || indexed; }
+    };
+    // The decoder of a member (key) or an element (no key, index) of this value. Its path is made
+    // of this one's steps only when a decoder two levels below asks for it.
+    Decoder child(const Json& value, const std::string* key, size_t index) const;
+
+    // This value's path is `path_`, then `parentStep_` (the step to the value that holds this one)
+    // and `step_` (this value's step in that one), each of which may be missing.
+    CodingPath path_;
+    Step parentStep_;
+    Step step_;
 };
 
 template <class T>
@@ -235,7 +247,7 @@ T Decoder::decode() const {
             const size_t count = arrayCount(&TypeName<T>::get);
             T result;
             if constexpr (IsVector<T>::value) result.reserve(count);
-            const CodingPath here = count > 0 ? codingPath() : CodingPath();
+            const CodingPath here = count > 0 ? pathOfElements() : CodingPath();
             for (size_t index = 0; index < count; ++index) {
                 auto item = element(index, here).template decode<typename T::value_type>();
                 if constexpr (IsVector<T>::value) {

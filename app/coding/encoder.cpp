@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/coding/json.hpp"
+#include "app/coding/utf8_sequence.hpp"
 
 namespace kn {
 
@@ -17,7 +18,8 @@ Encoder::Encoder(std::shared_ptr<const UserInfo> userInfo)
 Encoder::Encoder(const Encoder& parent, Place place, void* container, size_t index)
     : root_(parent.root_),
       userInfo_(parent.userInfo_),
-      parentPath_(*parent.path_),
+      parentPath_(parent.parentStep_.place == Place::root ? parent.parentPath_ : *parent.path_),
+      parentStep_{parent.place_, parent.container_, parent.index_},
       place_(place),
       container_(container),
       index_(index) {}
@@ -38,17 +40,28 @@ Json& Encoder::node() const {
 
 const Json& Encoder::json() const { return node(); }
 
-CodingPath Encoder::codingPath() const {
-    switch (place_) {
-        case Place::member: return parentPath_.appending((*static_cast<Members*>(container_))[index_].first);
-        case Place::element: return parentPath_.appending(index_);
+Json Encoder::takeJson() {
+    Json& here = node();
+    Json value = std::move(here);
+    here = nullptr;
+    return value;
+}
+
+CodingPath Encoder::appendingStep(const CodingPath& path, const Step& step) {
+    switch (step.place) {
+        case Place::member: return path.appending((*static_cast<Members*>(step.container))[step.index].first);
+        case Place::element: return path.appending(step.index);
         case Place::root: break;
     }
-    return parentPath_;
+    return path;
+}
+
+CodingPath Encoder::codingPath() const {
+    return appendingStep(appendingStep(parentPath_, parentStep_), Step{place_, container_, index_});
 }
 
 const CodingPath& Encoder::pathForNested() {
-    if (!path_) path_ = codingPath();
+    if (!path_) path_ = appendingStep(parentPath_, parentStep_);
     return *path_;
 }
 
@@ -62,7 +75,7 @@ Encoder Encoder::member(const std::string& key) {
     // A key written again keeps its place, as the document's own members do.
     auto& members = static_cast<Members&>(*here.get_ptr<Json::object_t*>());
     size_t index = 0;
-    while (index < members.size() && members[index].first != key) ++index;
+    while (index < members.size() && !coding_detail::sameKey(members[index].first, key)) ++index;
     if (index == members.size()) {
         // Room for a few members at once. The members' keys are constant, so the vector would copy
         // each member, and with it every value nested in it, into new storage: the keys are copied
@@ -75,7 +88,7 @@ Encoder Encoder::member(const std::string& key) {
         }
         members.emplace_back(key, nullptr);
     }
-    pathForNested();
+    if (parentStep_.place != Place::root) pathForNested();
     return Encoder(*this, Place::member, &members, index);
 }
 
@@ -94,7 +107,7 @@ Encoder Encoder::element() {
     }
     auto& elements = *here.get_ptr<Json::array_t*>();
     elements.push_back(nullptr);
-    pathForNested();
+    if (parentStep_.place != Place::root) pathForNested();
     return Encoder(*this, Place::element, &elements, elements.size() - 1);
 }
 

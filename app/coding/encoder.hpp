@@ -47,6 +47,8 @@ public:
 
     // The value written so far at this encoder's place.
     const Json& json() const;
+    // Moves the value written so far out; this place is null after it.
+    Json takeJson();
     // Made on request (errors need it; most values written never do).
     CodingPath codingPath() const;
     const UserInfo& userInfo() const { return *userInfo_; }
@@ -97,7 +99,8 @@ private:
     enum class Place { root, member, element };
     Encoder(const Encoder& parent, Place place, void* container, size_t index);
     Json& node() const;
-    // This place's path, made once for the encoders made from this one.
+    // The path that the encoders made from this one start from: this encoder's path up to the
+    // value that holds its parent, made once when the encoders two levels below need it.
     const CodingPath& pathForNested();
     Encoder member(const std::string& key);
     Encoder element();
@@ -114,8 +117,19 @@ private:
 
     std::shared_ptr<Json> root_;
     std::shared_ptr<const UserInfo> userInfo_;
-    // The path of the value that holds this place; this place's own path at the root.
+    // A place in a container: a member of an object_t's vector or an element of an array_t (Json's
+    // storage for them) by its index.
+    struct Step {
+        Place place = Place::root;
+        void* container = nullptr;
+        size_t index = 0;
+    };
+    // This place's path is `parentPath_`, then the step to the place that holds it (`parentStep_`,
+    // none at the root and below it) and its own step; the keys are read from the document only
+    // when the path is made.
+    static CodingPath appendingStep(const CodingPath& path, const Step& step);
     CodingPath parentPath_;
+    Step parentStep_;
     std::optional<CodingPath> path_;
     Place place_ = Place::root;
     void* container_ = nullptr;  // Json's object_t or array_t holding this place

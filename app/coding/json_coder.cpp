@@ -3,6 +3,7 @@
 #include "app/coding/json.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cctype>
 #include <cmath>
@@ -206,8 +207,16 @@ public:
         : next_(text.data()), end_(text.data() + text.size()), maxNesting_(std::min<std::size_t>(maxNesting, 512)) {}
 
     bool read(Json& root) {
+        auto& lists = scratch();
+        if (lists.members.size() <= maxNesting_) lists.members.resize(maxNesting_ + 1);
+        if (lists.elements.size() <= maxNesting_) lists.elements.resize(maxNesting_ + 1);
         skipSpace();
-        if (!value(root, 0)) return false;
+        if (!value(root, 0)) {
+            // What the containers left open had read goes now, not at the next text.
+            for (auto& list : lists.members) release(list);
+            for (auto& list : lists.elements) release(list);
+            return false;
+        }
         skipSpace();
         return next_ == end_;
     }
@@ -240,15 +249,45 @@ private:
         }
     }
 
+    // The members or elements of the containers being read, one list a depth, kept from one text
+    // to the next on the thread: a container is made at its final size once it is read, instead
+    // of growing (which copies every member's key, as the keys of a member are constant).
+    struct Scratch {
+        std::vector<std::vector<std::pair<std::string, Json>>> members;
+        std::vector<std::vector<Json>> elements;
+    };
+    static Scratch& scratch() {
+        thread_local Scratch lists;
+        return lists;
+    }
+    // The list of a depth, empty; the lists of every depth are made before reading, so that a
+    // deeper container does not move the list of one being read.
+    template <class List>
+    static List& listAt(std::vector<List>& lists, std::size_t depth) {
+        List& list = lists[depth];
+        list.clear();
+        return list;
+    }
+    // Empties a list once its container is made; a long one lets its storage go, so that a thread
+    // does not keep the room of the largest container it ever read.
+    template <class List>
+    static void release(List& list) {
+        if (list.capacity() > 256) {
+            List().swap(list);
+        } else {
+            list.clear();
+        }
+    }
+
     bool object(Json& into, std::size_t depth) {
         if (depth > maxNesting_) return false;
         ++next_;
-        into = Json::object();
-        auto& members = static_cast<Json::object_t::Container&>(*into.get_ptr<Json::object_t*>());
+        auto& read = listAt(scratch().members, depth);
         std::unique_ptr<std::unordered_map<std::string, std::size_t>> keys;
         skipSpace();
         if (next_ != end_ && *next_ == '}') {
             ++next_;
+            into = Json::object();
             return true;
         }
         while (true) {
@@ -260,28 +299,29 @@ private:
             ++next_;
             skipSpace();
             // A key that appears again keeps its first place and takes the new value.
-            std::size_t index = members.size();
+            std::size_t index = read.size();
             if (keys) {
-                index = keys->try_emplace(name, members.size()).first->second;
+                index = keys->try_emplace(name, read.size()).first->second;
             } else {
-                while (index > 0 && members[index - 1].first != name) --index;
-                index = index > 0 ? index - 1 : members.size();
-                if (index == members.size() && members.size() >= indexedFrom) {
+                while (index > 0 && !coding_detail::sameKey(read[index - 1].first, name)) --index;
+                index = index > 0 ? index - 1 : read.size();
+                if (index == read.size() && read.size() >= indexedFrom) {
                     keys = std::make_unique<std::unordered_map<std::string, std::size_t>>();
-                    for (std::size_t i = 0; i < members.size(); ++i) keys->emplace(members[i].first, i);
+                    for (std::size_t i = 0; i < read.size(); ++i) keys->emplace(read[i].first, i);
                     keys->emplace(name, index);
                 }
             }
-            if (index == members.size()) {
-                // Room for a few members at once: a member moved to new storage copies its key.
-                if (members.size() == members.capacity()) members.reserve(std::max<std::size_t>(4, 2 * members.size()));
-                members.emplace_back(std::move(name), nullptr);
-            }
-            if (!value(members[index].second, depth)) return false;
+            if (index == read.size()) read.emplace_back(std::move(name), nullptr);
+            if (!value(read[index].second, depth)) return false;
             skipSpace();
             if (next_ == end_) return false;
             if (*next_ == '}') {
                 ++next_;
+                into = Json::object();
+                auto& members = static_cast<Json::object_t::Container&>(*into.get_ptr<Json::object_t*>());
+                members.reserve(read.size());
+                for (auto& [key, member] : read) members.emplace_back(std::move(key), std::move(member));
+                release(read);
                 return true;
             }
             if (*next_ != ',') return false;
@@ -293,20 +333,25 @@ private:
     bool array(Json& into, std::size_t depth) {
         if (depth > maxNesting_) return false;
         ++next_;
-        into = Json::array();
-        auto& elements = *into.get_ptr<Json::array_t*>();
+        auto& read = listAt(scratch().elements, depth);
         skipSpace();
         if (next_ != end_ && *next_ == ']') {
             ++next_;
+            into = Json::array();
             return true;
         }
         while (true) {
-            elements.emplace_back();
-            if (!value(elements.back(), depth)) return false;
+            read.emplace_back();
+            if (!value(read.back(), depth)) return false;
             skipSpace();
             if (next_ == end_) return false;
             if (*next_ == ']') {
                 ++next_;
+                into = Json::array();
+                auto& elements = *into.get_ptr<Json::array_t*>();
+                elements.reserve(read.size());
+                for (auto& element : read) elements.push_back(std::move(element));
+                release(read);
                 return true;
             }
             if (*next_ != ',') return false;
@@ -355,10 +400,7 @@ private:
         ++next_;
         while (true) {
             const char* run = next_;
-            while (next_ != end_ && *next_ != '"' && *next_ != '\\' && static_cast<unsigned char>(*next_) >= 0x20 &&
-                   static_cast<unsigned char>(*next_) < 0x80) {
-                ++next_;
-            }
+            while (next_ != end_ && coding_detail::plainStringByte[static_cast<unsigned char>(*next_)]) ++next_;
             text.append(run, static_cast<std::size_t>(next_ - run));
             if (next_ == end_) return false;
             const auto c = static_cast<unsigned char>(*next_);
@@ -508,7 +550,9 @@ const JSONDecoder& sharedJSONDecoder() {
 
 ParsedJSON::ParsedJSON(std::string_view text, std::size_t maxNesting)
     : json_(std::make_unique<Json>(parseJSON(text, maxNesting))) {}
-ParsedJSON::~ParsedJSON() = default;
+ParsedJSON::~ParsedJSON() {
+    if (json_) releaseValues(*json_);
+}
 ParsedJSON::ParsedJSON(ParsedJSON&&) noexcept = default;
 ParsedJSON& ParsedJSON::operator=(ParsedJSON&&) noexcept = default;
 

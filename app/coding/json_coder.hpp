@@ -19,6 +19,12 @@ struct JSONOutputFormatting {
 // Writes a JSON value as text: UTF-8 (invalid bytes replaced), whole floating-point numbers
 // without ".0". Throws EncodingError for a number that is not finite.
 std::string writeJSON(const Json& value, const JSONOutputFormatting& formatting = {});
+// Writes what the encoder wrote as text, as writeJSON does, and lets the encoder's value go.
+std::string writeEncodedJSON(Encoder& encoder, const JSONOutputFormatting& formatting);
+// Lets a value's arrays and objects go from the innermost out. The JSON library's own destruction
+// moves the values of each array and object into a list of its own first, which costs a document
+// of small objects about as much as making it; the value itself is left empty.
+void releaseValues(Json& value) noexcept;
 
 // The deepest nesting of arrays and objects that parsed text may have. Text comes from outside
 // (files, the clipboard, other processes), and every later pass over a value recurses into it.
@@ -59,7 +65,7 @@ public:
     std::string encode(const T& value) const {
         Encoder encoder(userInfo);
         encoder.encodeValue(value);
-        return writeJSON(encoder.json(), outputFormatting);
+        return writeEncodedJSON(encoder, outputFormatting);
     }
 };
 

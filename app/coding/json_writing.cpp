@@ -5,6 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 
@@ -50,106 +53,143 @@ nlohmann::json sortedCopy(const Json& value) {
 }
 
 // Writes a value as the JSON library writes it without indentation (its `dump()`), straight into
-// the text. False, with the text unfinished, for a string that is not UTF-8 (which the library
-// writes with replacement characters) and for binary values: the library then writes the value.
+// the text. It stops (unfinished) at what it does not write itself: a string that is not UTF-8
+// (which the library writes with replacement characters), a binary value (the library writes it),
+// and a floating-point number that the writing of stored values changes or refuses (a whole number,
+// written as an integer, or one that is not finite), for which the value is normalized first.
 class CompactJSONWriter {
 public:
+    enum class Outcome { written, needsNormalizing, needsLibrary };
+
     explicit CompactJSONWriter(std::string& text) : text_(text) {}
 
-    bool write(const Json& value) {
-        switch (value.type()) {
-        case Json::value_t::null: text_ += "null"; return true;
-        case Json::value_t::boolean: text_ += value.get<bool>() ? "true" : "false"; return true;
-        case Json::value_t::number_integer: return integer(value.get<Json::number_integer_t>());
-        case Json::value_t::number_unsigned: return integer(value.get<Json::number_unsigned_t>());
-        case Json::value_t::number_float: {
-            const double number = value.get<double>();
-            if (!std::isfinite(number)) {
-                text_ += "null";
-                return true;
-            }
-            char buffer[64];
-            text_.append(buffer, static_cast<std::size_t>(nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, number) - buffer));
-            return true;
-        }
-        case Json::value_t::string: return string(value.get_ref<const std::string&>());
-        case Json::value_t::array: {
-            text_ += '[';
-            bool first = true;
-            for (const Json& element : value) {
-                if (!first) text_ += ',';
-                first = false;
-                if (!write(element)) return false;
-            }
-            text_ += ']';
-            return true;
-        }
-        case Json::value_t::object: {
-            text_ += '{';
-            bool first = true;
-            for (auto it = value.begin(); it != value.end(); ++it) {
-                if (!first) text_ += ',';
-                first = false;
-                if (!string(it.key())) return false;
-                text_ += ':';
-                if (!write(it.value())) return false;
-            }
-            text_ += '}';
-            return true;
-        }
-        default: return false;
-        }
+    Outcome write(const Json& value) {
+        used_ = text_.size();
+        const Outcome outcome = element(value);
+        text_.resize(used_);
+        return outcome;
     }
 
 private:
-    template <class Integer>
-    bool integer(Integer number) {
-        char buffer[24];
-        text_.append(buffer, static_cast<std::size_t>(std::to_chars(buffer, buffer + sizeof buffer, number).ptr - buffer));
-        return true;
+    // Room for `count` more bytes at the end of what is written.
+    char* room(std::size_t count) {
+        if (used_ + count > text_.size()) grow(count);
+        return text_.data() + used_;
+    }
+    [[gnu::noinline]] void grow(std::size_t count) {
+        text_.resize(std::max<std::size_t>({used_ + count, 2 * text_.size(), 256}));
+    }
+    void put(char c) {
+        *room(1) = c;
+        ++used_;
+    }
+    void put(const char* bytes, std::size_t count) {
+        std::memcpy(room(count), bytes, count);
+        used_ += count;
+    }
+    template <std::size_t N>
+    void put(const char (&literal)[N]) {
+        put(literal, N - 1);
     }
 
-    bool string(const std::string& value) {
-        text_ += '"';
+    Outcome element(const Json& value) {
+        switch (value.type()) {
+        case Json::value_t::null: put("null"); return Outcome::written;
+        case Json::value_t::boolean:
+            if (*value.get_ptr<const Json::boolean_t*>()) {
+                put("true");
+            } else {
+                put("false");
+            }
+            return Outcome::written;
+        case Json::value_t::number_integer: integer(*value.get_ptr<const Json::number_integer_t*>()); return Outcome::written;
+        case Json::value_t::number_unsigned: integer(*value.get_ptr<const Json::number_unsigned_t*>()); return Outcome::written;
+        case Json::value_t::number_float: {
+            const double number = *value.get_ptr<const Json::number_float_t*>();
+            if (!std::isfinite(number) || (number == std::trunc(number) && number >= -9223372036854775808.0 &&
+                                           number < 9223372036854775808.0)) {
+                return Outcome::needsNormalizing;
+            }
+            char* const start = room(64);
+            used_ += static_cast<std::size_t>(nlohmann::detail::to_chars(start, start + 64, number) - start);
+            return Outcome::written;
+        }
+        case Json::value_t::string: return string(*value.get_ptr<const Json::string_t*>());
+        case Json::value_t::array: {
+            put('[');
+            bool first = true;
+            for (const Json& each : *value.get_ptr<const Json::array_t*>()) {
+                if (!first) put(',');
+                first = false;
+                if (const auto outcome = element(each); outcome != Outcome::written) return outcome;
+            }
+            put(']');
+            return Outcome::written;
+        }
+        case Json::value_t::object: {
+            put('{');
+            bool first = true;
+            for (const auto& [key, each] : *value.get_ptr<const Json::object_t*>()) {
+                if (!first) put(',');
+                first = false;
+                if (const auto outcome = string(key); outcome != Outcome::written) return outcome;
+                put(':');
+                if (const auto outcome = element(each); outcome != Outcome::written) return outcome;
+            }
+            put('}');
+            return Outcome::written;
+        }
+        default: return Outcome::needsLibrary;
+        }
+    }
+
+    template <class Integer>
+    void integer(Integer number) {
+        char* const start = room(24);
+        used_ += static_cast<std::size_t>(std::to_chars(start, start + 24, number).ptr - start);
+    }
+
+    Outcome string(const std::string& value) {
+        put('"');
         const char* next = value.data();
         const char* const end = next + value.size();
         while (next != end) {
-            const char* run = next;
-            while (next != end && *next != '"' && *next != '\\' && static_cast<unsigned char>(*next) >= 0x20 &&
-                   static_cast<unsigned char>(*next) < 0x80) {
-                ++next;
-            }
-            text_.append(run, static_cast<std::size_t>(next - run));
+            // The bytes that stand for themselves are copied as they are looked at.
+            char* out = room(static_cast<std::size_t>(end - next));
+            char* const start = out;
+            while (next != end && coding_detail::plainStringByte[static_cast<unsigned char>(*next)]) *out++ = *next++;
+            used_ += static_cast<std::size_t>(out - start);
             if (next == end) break;
             const auto c = static_cast<unsigned char>(*next);
             if (c >= 0x80) {
                 const std::size_t length = coding_detail::utf8SequenceLength(next, end);
-                if (length == 0) return false;
-                text_.append(next, length);
+                if (length == 0) return Outcome::needsLibrary;
+                put(next, length);
                 next += length;
                 continue;
             }
             ++next;
             switch (c) {
-            case '"': text_ += "\\\""; break;
-            case '\\': text_ += "\\\\"; break;
-            case '\b': text_ += "\\b"; break;
-            case '\t': text_ += "\\t"; break;
-            case '\n': text_ += "\\n"; break;
-            case '\f': text_ += "\\f"; break;
-            case '\r': text_ += "\\r"; break;
+            case '"': put("\\\""); break;
+            case '\\': put("\\\\"); break;
+            case '\b': put("\\b"); break;
+            case '\t': put("\\t"); break;
+            case '\n': put("\\n"); break;
+            case '\f': put("\\f"); break;
+            case '\r': put("\\r"); break;
             default: {
                 static constexpr char hex[] = "0123456789abcdef";
                 const char escaped[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
-                text_.append(escaped, sizeof escaped);
+                put(escaped, sizeof escaped);
             }
             }
         }
-        text_ += '"';
-        return true;
+        put('"');
+        return Outcome::written;
     }
 
     std::string& text_;
+    std::size_t used_ = 0;
 };
 
 template <class J>
@@ -175,18 +215,27 @@ bool needsNormalizing(const Json& value) {
 }  // namespace
 
 std::string writeJSON(const Json& value, const JSONOutputFormatting& formatting) {
+    std::string text;
     // Values from an Encoder hold their numbers normalized already: only others are copied.
     std::optional<Json> normalized;
-    if (needsNormalizing(value)) {
+    const auto normalize = [&] {
         normalized.emplace(value);
         normalizeNumbers(*normalized, CodingPath());
-    }
-    const Json& source = normalized ? *normalized : value;
-    std::string text;
-    if (formatting.sortedKeys) {
-        text = dump(sortedCopy(source), formatting.prettyPrinted);
-    } else if (formatting.prettyPrinted || !CompactJSONWriter(text).write(source)) {
-        text = dump(source, formatting.prettyPrinted);
+    };
+    if (!formatting.sortedKeys && !formatting.prettyPrinted) {
+        auto outcome = CompactJSONWriter(text).write(value);
+        if (outcome != CompactJSONWriter::Outcome::written) {
+            if (needsNormalizing(value)) {
+                normalize();
+                text.clear();
+                outcome = CompactJSONWriter(text).write(*normalized);
+            }
+            if (outcome != CompactJSONWriter::Outcome::written) text = dump(normalized ? *normalized : value, false);
+        }
+    } else {
+        if (needsNormalizing(value)) normalize();
+        const Json& source = normalized ? *normalized : value;
+        text = formatting.sortedKeys ? dump(sortedCopy(source), formatting.prettyPrinted) : dump(source, formatting.prettyPrinted);
     }
     if (formatting.escapingSlashes) {
         // Outside strings JSON text holds no "/", so every one belongs to a string.
@@ -199,6 +248,29 @@ std::string writeJSON(const Json& value, const JSONOutputFormatting& formatting)
         text = std::move(escaped);
     }
     return text;
+}
+
+std::string writeEncodedJSON(Encoder& encoder, const JSONOutputFormatting& formatting) {
+    Json document = encoder.takeJson();
+    std::string text = writeJSON(document, formatting);
+    releaseValues(document);
+    return text;
+}
+
+void releaseValues(Json& value) noexcept {
+    if (value.is_object()) {
+        auto& members = static_cast<Json::object_t::Container&>(*value.get_ptr<Json::object_t*>());
+        for (auto& member : members) {
+            if (member.second.is_structured()) releaseValues(member.second);
+        }
+        members.clear();
+    } else if (value.is_array()) {
+        auto& elements = *value.get_ptr<Json::array_t*>();
+        for (auto& element : elements) {
+            if (element.is_structured()) releaseValues(element);
+        }
+        elements.clear();
+    }
 }
 
 }  // namespace kn

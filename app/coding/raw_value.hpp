@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -30,13 +31,44 @@ concept HasRawValues = requires {
     RawValues<E>::table.size();
 };
 
+namespace raw_value_detail {
+// Whether an enumeration's value is a place in a table of the size.
+template <class U>
+constexpr bool isPlace(U value, size_t size) {
+    if constexpr (std::is_signed_v<U>) {
+        if (value < 0) return false;
+    }
+    return static_cast<std::make_unsigned_t<U>>(value) < size;
+}
+// Whether the table lists an enumeration's cases in the order of their values from 0, one entry
+// each, so that a case's entry is found at its value.
+template <HasRawValues E>
+constexpr bool listedByValue() {
+    if constexpr (!std::is_enum_v<E>) {
+        return false;
+    } else {
+        for (size_t i = 0; i < RawValues<E>::table.size(); ++i) {
+            const auto value = static_cast<std::underlying_type_t<E>>(RawValues<E>::table[i].first);
+            if (!isPlace(value, RawValues<E>::table.size()) || static_cast<size_t>(value) != i) return false;
+        }
+        return true;
+    }
+}
+}  // namespace raw_value_detail
+
 // The raw text of a case.
 template <HasRawValues E>
 std::string_view rawValue(E value) {
-    for (const auto& [entry, text] : RawValues<E>::table) {
-        if (entry == value) return text;
+    if constexpr (raw_value_detail::listedByValue<E>()) {
+        const auto index = static_cast<std::underlying_type_t<E>>(value);
+        if (!raw_value_detail::isPlace(index, RawValues<E>::table.size())) return {};
+        return RawValues<E>::table[static_cast<size_t>(index)].second;
+    } else {
+        for (const auto& [entry, text] : RawValues<E>::table) {
+            if (entry == value) return text;
+        }
+        return {};
     }
-    return {};
 }
 
 // The case of a raw text (exact, case-sensitive), or none; the first case in the table's order

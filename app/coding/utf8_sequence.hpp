@@ -1,8 +1,25 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstring>
+#include <string>
 
 namespace kn::coding_detail {
+
+// The bytes that a JSON string holds as themselves: ASCII from the space up, but the quote and the
+// backslash.
+inline constexpr std::array<bool, 256> plainStringByte = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+}();
+
+// Whether two keys are the same, for the searches of an object's members: most keys differ in
+// their length or first byte, which are compared before the rest.
+inline bool sameKey(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && (a.empty() || (a[0] == b[0] && std::memcmp(a.data(), b.data(), a.size()) == 0));
+}
 
 // The length of the well-formed UTF-8 sequence of a character at `next` (a first byte of 0x80 or
 // above), or 0 for bytes that are not one: the test of the JSON library's reader and writer.

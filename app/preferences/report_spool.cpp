@@ -14,9 +14,6 @@
 
 namespace kn {
 
-namespace {
-
-// Holds flock on the spool's file for a scope.
 class SpoolFileLock {
 public:
     SpoolFileLock(int fd, int operation) : fd_(fd) { while (::flock(fd_, operation) != 0 && errno == EINTR) {} }
@@ -27,6 +24,8 @@ public:
 private:
     int fd_;
 };
+
+namespace {
 
 bool writeAll(int fd, const char* data, size_t size) {
     while (size > 0) {
@@ -58,22 +57,42 @@ ReportSpool::~ReportSpool() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool ReportSpool::openLocked() noexcept {
+std::optional<uint64_t> ReportSpool::openAndLock(std::optional<SpoolFileLock>& lock) noexcept {
     if (fd_ >= 0) {
-        // A file removed or replaced from outside is opened again.
-        struct stat open {}, named {};
-        if (::fstat(fd_, &open) == 0 && ::stat(file_.c_str(), &named) == 0 && open.st_ino == named.st_ino &&
-            open.st_dev == named.st_dev) {
-            return true;
+        // The name still leads to the open file: its size is the file's under the lock (other
+        // writers append under it too). Looked at after the lock is taken, so that one look
+        // answers both.
+        lock.emplace(fd_, LOCK_EX);
+        struct stat named {};
+        if (::stat(file_.c_str(), &named) == 0 && uint64_t(named.st_ino) == openInode_ &&
+            uint64_t(named.st_dev) == openDevice_) {
+            return uint64_t(named.st_size);
         }
+        lock.reset();
         ::close(fd_);
         fd_ = -1;
     }
-    std::error_code error;
-    std::filesystem::create_directories(file_.parent_path(), error);
+    try {
+        std::error_code error;
+        std::filesystem::create_directories(file_.parent_path(), error);
+    } catch (...) {
+    }
     fd_ = ::open(file_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0) return std::nullopt;
     countedBytes_ = UINT64_MAX;  // counted again under the file lock
-    return fd_ >= 0;
+    lock.emplace(fd_, LOCK_EX);
+    struct stat open {};
+    if (::fstat(fd_, &open) != 0) {
+        const int savedErrno = errno;
+        lock.reset();
+        ::close(fd_);
+        fd_ = -1;
+        errno = savedErrno;
+        return std::nullopt;
+    }
+    openDevice_ = uint64_t(open.st_dev);
+    openInode_ = uint64_t(open.st_ino);
+    return uint64_t(open.st_size);
 }
 
 std::vector<std::string> ReportSpool::readLocked() const { return readSpoolLines(fd_); }
@@ -120,9 +139,9 @@ bool ReportSpool::append(const std::string& line) noexcept {
     {
         std::lock_guard lock(mutex_);
         try {
-            if (openLocked()) {
-                SpoolFileLock fileLock(fd_, LOCK_EX);
-                const uint64_t size = fileSize(fd_);
+            std::optional<SpoolFileLock> fileLock;
+            if (const auto openSize = openAndLock(fileLock)) {
+                const uint64_t size = *openSize;
                 if (size != countedBytes_) {
                     // Another process appended (or this is the first append): count again.
                     lineCount_ = readLocked().size();
@@ -146,7 +165,8 @@ bool ReportSpool::append(const std::string& line) noexcept {
                 }
                 if (added <= bounds_.maxBytes) {
                     const std::string text = line + '\n';
-                    const uint64_t before = fileSize(fd_);
+                    // The file's size now, counted or rewritten just above.
+                    const uint64_t before = countedBytes_;
                     appended = writeAll(fd_, text.data(), text.size());
                     if (appended) {
                         countedBytes_ += added;
@@ -201,8 +221,8 @@ void ReportSpool::remove(const std::vector<std::string>& delivered) noexcept {
     if (delivered.empty()) return;
     std::lock_guard lock(mutex_);
     try {
-        if (!openLocked()) return;
-        SpoolFileLock fileLock(fd_, LOCK_EX);
+        std::optional<SpoolFileLock> fileLock;
+        if (!openAndLock(fileLock)) return;
         auto lines = readLocked();
         std::vector<std::string> kept;
         kept.reserve(lines.size());

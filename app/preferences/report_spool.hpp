@@ -7,10 +7,14 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace kn {
+
+// Holds flock on a spool's file for a scope.
+class SpoolFileLock;
 
 class ReportSpool {
 public:
@@ -38,7 +42,10 @@ public:
     void setAppendObserver(std::function<void()> observer) { observer_ = std::move(observer); }
 
 private:
-    bool openLocked() noexcept;
+    // Opens the file when it is not open and takes the file lock on it; a file removed or replaced
+    // from outside since it was opened is opened again. The file's size under the lock, or none
+    // (without the lock) when it cannot be opened.
+    std::optional<uint64_t> openAndLock(std::optional<SpoolFileLock>& lock) noexcept;
     std::vector<std::string> readLocked() const;
     void rewriteLocked(const std::vector<std::string>& lines);
 
@@ -46,6 +53,9 @@ private:
     Bounds bounds_;
     mutable std::mutex mutex_;
     int fd_ = -1;
+    // The file that fd_ holds open.
+    uint64_t openDevice_ = 0;
+    uint64_t openInode_ = 0;
     // What this process knows of the file: its size when the lines were last counted.
     uint64_t countedBytes_ = 0;
     size_t lineCount_ = 0;

@@ -187,6 +187,22 @@ TEST(Coding, ErrorsNameTheCodingPathAndTheProblem) {
     auto missing = decodingError([] { sharedJSONDecoder().decode<Swatch>(R"({"shade":"light"})"); });
     EXPECT_STREQ(missing.what(), "No value associated with key \"name\".");
 
+    // Paths of members several levels down, asked of the decoders or named by their errors.
+    const Json deep = parseJSON(R"({"a":{"b":[{"c":{"d":"x"}}]}})");
+    const Decoder root(deep);
+    const Decoder c = root.nested("a").nested("b").elements().at(0).nested("c");
+    EXPECT_EQ(c.codingPath().text(), "a.b[0].c");
+    EXPECT_EQ(decodingError([&] { c.decode<int>("d"); }).codingPath().text(), "a.b[0].c.d");
+    EXPECT_EQ(decodingError([&] { c.decode<int>("e"); }).codingPath().text(), "a.b[0].c");
+    EXPECT_EQ(decodingError([&] { root.nested("a").nested("b").decode<int>(); }).codingPath().text(), "a.b");
+    using Table = std::map<std::string, std::map<std::string, std::vector<int>>>;
+    EXPECT_EQ(decodingError([] { sharedJSONDecoder().decode<Table>(R"({"a":{"b":[1,"x"]}})"); }).codingPath().text(),
+              "a.b[1]");
+    EXPECT_EQ(decodingError([] { sharedJSONDecoder().decode<std::vector<std::vector<Table>>>(R"([[{"a":{"b":["x"]}}]])"); })
+                  .codingPath()
+                  .text(),
+              "[0][0].a.b[0]");
+
     auto invalid = decodingError([] { sharedJSONDecoder().decode<int>("{"); });
     EXPECT_EQ(invalid.kind(), DecodingError::Kind::dataCorrupted);
     EXPECT_EQ(invalid.debugDescription().rfind("The given data was not valid JSON.", 0), 0u);
@@ -232,6 +248,8 @@ TEST(Coding, WritesTextAsTheJSONLibraryDoes) {
         const Json strings = Json::array({broken, Json::object({{broken, 1}})});
         EXPECT_EQ(writeJSON(strings), strings.dump(-1, ' ', false, Json::error_handler_t::replace)) << broken;
     }
+    // Such text before a whole number: the number is still written as an integer.
+    EXPECT_EQ(writeJSON(Json::array({"a\xff", 2.0, 0.5})), "[\"a\xEF\xBF\xBD\",2,0.5]");
 }
 
 TEST(Coding, NumbersBeyondDoubleFailOnlyTheirOwnValue) {
@@ -260,6 +278,14 @@ TEST(Coding, NumbersThatAreNotFiniteAreNotWritten) {
         ADD_FAILURE() << "no error";
     } catch (const EncodingError& error) {
         EXPECT_EQ(error.codingPath().text(), "a[1][2]");
+    }
+    const std::map<std::string, std::map<std::string, std::map<std::string, std::vector<double>>>> keyed{
+        {"a", {{"b", {{"c", {0.5}}, {"d", {HUGE_VAL}}}}}}};
+    try {
+        sharedJSONEncoder().encode(keyed);
+        ADD_FAILURE() << "no error";
+    } catch (const EncodingError& error) {
+        EXPECT_EQ(error.codingPath().text(), "a.b.d[0]");
     }
 }
 

@@ -53,6 +53,25 @@ TEST(ReportSpool, TwoWritersOfOneFileKeepEveryLineWhole) {
     EXPECT_EQ(first.lines().back(), "{\"c\":1}");
 }
 
+TEST(ReportSpool, AFileRemovedOrReplacedFromOutsideTakesTheNextLines) {
+    test::TemporaryFolder folder;
+    for (const bool replaced : {false, true}) {
+        const auto file = folder / (replaced ? "replaced.jsonl" : "removed.jsonl");
+        ReportSpool spool(file);
+        ASSERT_TRUE(spool.append("{\"old\":1}"));
+        std::filesystem::remove(file);
+        if (replaced) {
+            test::writeFile(folder / "other.jsonl", "{\"other\":1}\n");
+            std::filesystem::rename(folder / "other.jsonl", file);
+        }
+        ASSERT_TRUE(spool.append("{\"new\":1}"));
+        ASSERT_TRUE(spool.append("{\"new\":2}"));
+        auto expected = std::vector<std::string>{"{\"new\":1}", "{\"new\":2}"};
+        if (replaced) expected.insert(expected.begin(), "{\"other\":1}");
+        EXPECT_EQ(spool.lines(), expected) << (replaced ? "replaced" : "removed");
+    }
+}
+
 TEST(ReportSpool, AFolderThatCannotBeMadeLosesTheLineWithOneConsoleLine) {
     test::TemporaryFolder folder;
     test::writeFile(folder / "plain", "not a folder");
