@@ -705,19 +705,31 @@ void Canvas::drawGlyphs(const GlyphRun& run) {
     ownAdvances.clear();
     if (cairo_font_face_t* drawn = cairo_get_font_face(cr_))
         if (FaceFacts* facts = faceFacts(drawn, *face)) cairoAdvances(*facts, drawn, glyphs.data(), count, ownAdvances);
-    placedPieces(cr_, glyphs.data(), count, *face, fontMatrix, ownAdvances, !twoFaces, starts, shifts);
-    if (twoFaces) {
-        thread_local std::vector<size_t> divided;
-        divided.clear();
-        size_t next = 0;
-        for (size_t i = 0; i < count; ++i) {
-            const bool starts_ = next < starts.size() && starts[next] == i;
-            if (starts_) ++next;
-            if (starts_ || (glyphs[i].index >= secondFontFaceGlyphs) != (glyphs[i - 1].index >= secondFontFaceGlyphs))
-                divided.push_back(i);
+    if (!twoFaces) {
+        placedPieces(cr_, glyphs.data(), count, *face, fontMatrix, ownAdvances, true, starts, shifts);
+    } else {
+        // Each stretch of one face's glyphs is placed from its own first glyph, as Cairo writes it.
+        thread_local std::vector<size_t> stretchStarts;
+        thread_local std::vector<Shift> stretchShifts;
+        thread_local std::vector<double> stretchAdvances;
+        starts.clear();
+        shifts.clear();
+        for (size_t from = 0; from < count;) {
+            const bool second = glyphs[from].index >= secondFontFaceGlyphs;
+            size_t to = from + 1;
+            while (to < count && (glyphs[to].index >= secondFontFaceGlyphs) == second) ++to;
+            stretchAdvances.clear();
+            if (ownAdvances.size() >= to)
+                stretchAdvances.assign(ownAdvances.begin() + static_cast<std::ptrdiff_t>(from),
+                                       ownAdvances.begin() + static_cast<std::ptrdiff_t>(to));
+            placedPieces(cr_, glyphs.data() + from, to - from, *face, fontMatrix, stretchAdvances, false, stretchStarts,
+                         stretchShifts);
+            for (size_t k = 0; k < stretchStarts.size(); ++k) {
+                starts.push_back(from + stretchStarts[k]);
+                shifts.push_back(stretchShifts[k]);
+            }
+            from = to;
         }
-        starts.swap(divided);
-        shifts.assign(starts.size(), {0, 0});
     }
     size_t span = 0;
     for (size_t p = 0; p < starts.size(); ++p) {
