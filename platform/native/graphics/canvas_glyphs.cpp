@@ -222,12 +222,17 @@ const cairo_user_data_key_t faceFactsKey{};
 struct FaceFacts {
     std::mutex outlineMutex;
     std::vector<uint8_t> outline;  // 0: not looked up, 1: no point, 2: points or no outline
+    std::mutex advanceMutex;
+    std::vector<double> advances;  // Cairo's own advances (em), NaN where not looked up
 };
 
 FaceFacts* faceFacts(cairo_font_face_t* fontFace, const FreeTypeFace& face) {
     if (auto* made = static_cast<FaceFacts*>(cairo_font_face_get_user_data(fontFace, &faceFactsKey))) return made;
     auto facts = std::make_unique<FaceFacts>();
-    if (face.face()->num_glyphs > 0) facts->outline.assign(static_cast<size_t>(face.face()->num_glyphs), 0);
+    if (face.face()->num_glyphs > 0) {
+        facts->outline.assign(static_cast<size_t>(face.face()->num_glyphs), 0);
+        facts->advances.assign(static_cast<size_t>(face.face()->num_glyphs), NAN);
+    }
     static std::mutex mutex;
     std::lock_guard lock(mutex);
     if (auto* made = static_cast<FaceFacts*>(cairo_font_face_get_user_data(fontFace, &faceFactsKey))) return made;
@@ -307,102 +312,209 @@ void ownCharacterSpans(const cairo_glyph_t* glyphs, size_t count, const std::vec
     }
 }
 
+// Cairo's own advance of each glyph of a run, in em: what its PDF writer adds up for the place it
+// takes a glyph to be at. The writer measures the glyphs it embeds with the face's scaled font of one
+// unit (no hinting), so these are that font's advances, looked up once per glyph of a face.
+void cairoAdvances(FaceFacts& facts, cairo_font_face_t* fontFace, const cairo_glyph_t* glyphs, size_t count,
+                   std::vector<double>& advances) {
+    advances.resize(count);
+    std::lock_guard lock(facts.advanceMutex);
+    cairo_scaled_font_t* unit = nullptr;
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned long glyph = glyphs[i].index;
+        double* known = glyph < facts.advances.size() ? &facts.advances[glyph] : nullptr;
+        if (known && !std::isnan(*known)) {
+            advances[i] = *known;
+            continue;
+        }
+        if (!unit) {
+            cairo_matrix_t identity;
+            cairo_matrix_init_identity(&identity);
+            cairo_font_options_t* options = cairo_font_options_create();
+            cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+            cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+            unit = cairo_scaled_font_create(fontFace, &identity, &identity, options);
+            cairo_font_options_destroy(options);
+        }
+        double advance = NAN;
+        if (cairo_scaled_font_status(unit) == CAIRO_STATUS_SUCCESS) {
+            cairo_glyph_t one{glyph, 0, 0};
+            cairo_text_extents_t extents;
+            cairo_scaled_font_glyph_extents(unit, &one, 1, &extents);
+            if (cairo_scaled_font_status(unit) == CAIRO_STATUS_SUCCESS) advance = extents.x_advance;
+        }
+        advances[i] = advance;
+        if (known) *known = advance;
+    }
+    if (unit) cairo_scaled_font_destroy(unit);
+}
+
 // How far a piece's text matrix lies from its first glyph, in user space.
 struct Shift {
     double x = 0, y = 0;
 };
 
 // Where a PDF places glyphs: Cairo writes a run's glyphs as strings whose glyphs advance by the
-// font's widths, which it writes in whole thousandths of an em (cut, not rounded), and moves a glyph
-// off its advance by a whole thousandth of an em, and only by three or more. The glyphs are therefore
-// written in pieces, each from a text matrix of its own (which Cairo writes exactly): a piece goes on
-// while every glyph lies within `tolerance` device units of where the PDF's widths put it and within
-// 0.002 em of where Cairo's own advances do (Cairo then moves none). A piece's text matrix need not
-// lie on its first glyph: where `centred`, the text matrix of every piece but the run's first lies
-// amid its glyphs' drifts from the widths, so that a piece holds glyphs that drift either way by up
-// to twice the tolerance from one another (about three times as many at text sizes as when every
-// piece starts on its first glyph). `shifts` gets, for each piece, how far its text matrix lies from
-// its first glyph (user space).
+// font's widths, which it writes in whole thousandths of an em (cut, not rounded). It keeps its own
+// place by its own advances, and where a glyph lies 2.5 thousandths of an em or more off that place
+// it moves it there by whole thousandths (rounded), keeping the rest of the difference; a smaller
+// difference it leaves. A new call with the text matrix of the one before goes on from where Cairo
+// last was. The glyphs are therefore written in pieces, each from a text matrix of its own (which
+// Cairo writes exactly): a piece goes on while every glyph, with the moves Cairo writes, lies within
+// `tolerance` device units of its place. A kerned pair or a spaced glyph is one of Cairo's moves and
+// goes on in the same piece where the move places it closely enough; a glyph whose move Cairo might
+// round either way, or that would make Cairo write a place of its own (off the baseline, or ten em
+// away), starts a piece. A piece's text matrix need not lie on its first glyph: where `centred`,
+// the text matrix of every piece but the run's first lies amid the drifts of its glyphs before
+// Cairo's first move, so that a piece holds glyphs that drift either way by up to twice the
+// tolerance from one another (about three times as many at text sizes as when every piece starts on
+// its first glyph). `shifts` gets, for each piece, how far its text matrix lies from its first glyph
+// (user space). `own` holds Cairo's advances of the glyphs (em).
 void placedPieces(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const FreeTypeFace& face,
-                  const cairo_matrix_t& fontMatrix, bool centred, std::vector<size_t>& starts,
-                  std::vector<Shift>& shifts) {
-    constexpr double tolerance = 0.0095;     // device units (points of a PDF page)
-    constexpr double advanceTolerance = 0.002;  // em
+                  const cairo_matrix_t& fontMatrix, const std::vector<double>& own, bool centred,
+                  std::vector<size_t>& starts, std::vector<Shift>& shifts) {
+    constexpr double tolerance = 0.0095;  // device units (points of a PDF page)
+    constexpr double margin = 0.001;      // thousandths of an em: a move Cairo might round either way
     starts.assign(1, 0);
     shifts.assign(1, {0, 0});
     const std::vector<uint16_t>& advances = face.storedAdvances();
     const double unitsPerEm = face.unitsPerEm();
-    const double emX = fontMatrix.xx, emY = fontMatrix.yx;  // one em along the baseline, user space
-    const double em = std::hypot(emX, emY);
-    if (advances.empty() || unitsPerEm <= 0 || !(em > 0) || !std::isfinite(em)) {
+    // Text space (em along the font's axes, as Cairo's text matrix has it) from user space, and
+    // device units from text space, for distances.
+    cairo_matrix_t toText = fontMatrix;
+    cairo_matrix_t toDevice;
+    cairo_get_matrix(cr, &toDevice);
+    toDevice.x0 = toDevice.y0 = 0;
+    cairo_matrix_t textToDevice;
+    cairo_matrix_multiply(&textToDevice, &fontMatrix, &toDevice);
+    if (advances.empty() || unitsPerEm <= 0 || own.size() < count || cairo_matrix_invert(&toText) != CAIRO_STATUS_SUCCESS) {
         for (size_t i = 1; i < count; ++i) {
             starts.push_back(i);
             shifts.push_back({0, 0});
         }
         return;
     }
-    // The drifts of a piece's glyphs from its first glyph's place, as ranges: from the PDF's widths
-    // (device units) and from the font's own advances (em of user space).
-    struct Range {
-        double low = 0, high = 0;
-        void add(double v) {
-            low = std::min(low, v);
-            high = std::max(high, v);
-        }
-        double centre(bool centred) const { return centred ? (low + high) / 2 : 0; }
-        double reach(double from) const { return std::max(std::abs(high - from), std::abs(low - from)); }
+    // Device units of distances in text space: along the baseline, across it, and of any vector.
+    const double unitAlong = std::hypot(textToDevice.xx, textToDevice.yx);
+    const double unitAcross = std::hypot(textToDevice.xy, textToDevice.yy);
+    const double tolerance2 = tolerance * tolerance;
+    const auto within = [&textToDevice, tolerance2](double u, double v) {
+        const double x = textToDevice.xx * u + textToDevice.xy * v, y = textToDevice.yx * u + textToDevice.yy * v;
+        return x * x + y * y <= tolerance2;
     };
-    Range widthX, widthY, ownX, ownY;
-    double centreX = 0, centreY = 0;  // the text matrix's place from the first glyph, device units
-    // User space to device units and back, for distances.
-    cairo_matrix_t toDevice, toUser;
-    cairo_get_matrix(cr, &toDevice);
-    toDevice.x0 = toDevice.y0 = 0;
-    toUser = toDevice;
-    if (cairo_matrix_invert(&toUser) != CAIRO_STATUS_SUCCESS) cairo_matrix_init_scale(&toUser, 0, 0);
-    const auto userShift = [&toUser](double x, double y) {
-        cairo_matrix_transform_distance(&toUser, &x, &y);
-        return Shift{x, y};
-    };
-    double widths = 0, own = 0;  // the advances from the piece's start: the PDF's widths, the font's, in em
-    cairo_glyph_t start = glyphs[0];
-    for (size_t i = 1; i < count; ++i) {
-        const unsigned long previous = glyphs[i - 1].index;
-        const double advance = previous < advances.size() ? advances[previous] : 0;
-        widths += std::floor(advance / unitsPerEm * 1000) / 1000;
-        own += advance / unitsPerEm;
-        double dx = glyphs[i].x - (start.x + widths * emX), dy = glyphs[i].y - (start.y + widths * emY);
-        cairo_matrix_transform_distance(&toDevice, &dx, &dy);
-        const double ox = (glyphs[i].x - (start.x + own * emX)) / em, oy = (glyphs[i].y - (start.y + own * emY)) / em;
-        Range wx = widthX, wy = widthY, owx = ownX, owy = ownY;
-        wx.add(dx);
-        wy.add(dy);
-        owx.add(ox);
-        owy.add(oy);
-        // The run's first glyph lies where it is placed: a line is measured from its start.
-        const bool centre = centred && starts.size() > 1;
-        const double cx = wx.centre(centre), cy = wy.centre(centre);
-        const Shift c = userShift(cx, cy);
-        const double fromOwn = std::hypot(owx.reach(c.x / em), owy.reach(c.y / em));
-        if (std::hypot(wx.reach(cx), wy.reach(cy)) > tolerance || fromOwn > advanceTolerance || !std::isfinite(fromOwn)) {
-            shifts.back() = userShift(centreX, centreY);
-            starts.push_back(i);
-            shifts.push_back({0, 0});
-            start = glyphs[i];
-            widths = 0;
-            own = 0;
-            widthX = widthY = ownX = ownY = Range{};
-            centreX = centreY = 0;
-        } else {
-            widthX = wx;
-            widthY = wy;
-            ownX = owx;
-            ownY = owy;
-            centreX = cx;
-            centreY = cy;
-        }
+    // Each glyph's place in text space and the PDF's width of it (em).
+    thread_local std::vector<double> placeU, placeV, widthOf;
+    placeU.resize(count);
+    placeV.resize(count);
+    widthOf.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const double x = glyphs[i].x, y = glyphs[i].y;
+        placeU[i] = toText.xx * x + toText.xy * y;
+        placeV[i] = toText.yx * x + toText.yy * y;
+        const unsigned long glyph = glyphs[i].index;
+        const double advance = glyph < advances.size() ? advances[glyph] : 0;
+        widthOf[i] = std::floor(advance / unitsPerEm * 1000) / 1000;
     }
-    shifts.back() = userShift(centreX, centreY);
+    // Cairo writing a piece from its text matrix, `shift` em along the baseline from its first glyph.
+    struct Writing {
+        double cairo = 0;     // Cairo's place: its own advances and the moves it wrote
+        double pen = 0;       // a viewer's place: the PDF's widths and the same moves
+        double advanced = 0;  // Cairo's own advances alone
+        bool moved = false;   // Cairo has moved a glyph
+    };
+    // Writes glyph i (after the piece's first) into `w`; false where it would not lie within the
+    // tolerance or Cairo's writing cannot be foreseen.
+    const auto write = [&](Writing& w, size_t first, size_t i, double shift) {
+        const double previous = own[i - 1];
+        w.cairo += previous;
+        w.advanced += previous;
+        w.pen += widthOf[i - 1];
+        const double u = placeU[i] - placeU[first] - shift, v = placeV[i] - placeV[first];
+        if (!std::isfinite(u) || !std::isfinite(v) || !std::isfinite(w.cairo) || std::abs(v) > 0.0005 ||
+            std::abs(u - w.advanced) > 9 || std::abs(u - w.cairo) > 9) {
+            return false;
+        }
+        const double delta = -1000.0 * (u - w.cairo);
+        const double size = std::abs(delta);
+        if (std::abs(size - 2.5) < margin) return false;
+        if (size > 2.5 && std::abs(size - std::floor(size) - 0.5) < margin) return false;
+        long rounded = std::lround(delta);
+        if (std::labs(rounded) < 3) rounded = 0;
+        if (rounded != 0) {
+            w.cairo += static_cast<double>(rounded) / -1000.0;
+            w.pen += static_cast<double>(rounded) / -1000.0;
+            w.moved = true;
+        }
+        return within(w.pen - u, -v);
+    };
+    size_t first = 0;
+    double shift = 0;         // the piece's shift along the baseline (em)
+    bool settled = true;      // the shift no longer changes: the run's first piece, or Cairo moved a glyph
+    // Before Cairo's first move: the ranges of the glyphs' drifts from the widths and from Cairo's
+    // advances (em along the baseline), and the largest drift off the baseline.
+    double low = 0, high = 0, ownLow = 0, ownHigh = 0, across = 0;
+    double widths = 0, advanced = 0;  // the widths and Cairo's advances from the piece's first glyph
+    Writing writing;
+    const auto startPiece = [&](size_t i) {
+        shifts.back() = {fontMatrix.xx * shift, fontMatrix.yx * shift};
+        starts.push_back(i);
+        shifts.push_back({0, 0});
+        first = i;
+        shift = 0;
+        settled = !centred;
+        low = high = ownLow = ownHigh = across = 0;
+        widths = advanced = 0;
+        writing = Writing{};
+    };
+    for (size_t i = 1; i < count; ++i) {
+        if (!std::isfinite(own[i - 1])) {  // an advance Cairo could not give
+            startPiece(i);
+            continue;
+        }
+        widths += widthOf[i - 1];
+        advanced += own[i - 1];
+        const double along = placeU[i] - placeU[first], off = std::abs(placeV[i] - placeV[first]);
+        if (!settled) {
+            // The text matrix amid the drifts with this glyph's, where Cairo then moves none of the
+            // piece's glyphs and every one lies within the tolerance.
+            const double newLow = std::min(low, along - widths), newHigh = std::max(high, along - widths);
+            const double newOwnLow = std::min(ownLow, along - advanced), newOwnHigh = std::max(ownHigh, along - advanced);
+            const double newAcross = std::max(across, off);
+            const double centre = (newLow + newHigh) / 2;
+            const bool fits = std::isfinite(along) && std::isfinite(off) && newAcross <= 0.0005 &&
+                              1000 * std::max(std::abs(newOwnHigh - centre), std::abs(newOwnLow - centre)) < 2.5 - margin &&
+                              std::abs(centre) * unitAlong <= tolerance &&
+                              (newHigh - newLow) / 2 * unitAlong + newAcross * unitAcross <= tolerance;
+            if (fits) {
+                shift = centre;
+                low = newLow;
+                high = newHigh;
+                ownLow = newOwnLow;
+                ownHigh = newOwnHigh;
+                across = newAcross;
+                writing.cairo = writing.advanced = advanced;
+                writing.pen = widths;
+                continue;
+            }
+        }
+        // Where the text matrix is: Cairo's writing of this glyph foreseen.
+        Writing next = writing;
+        if (write(next, first, i, shift)) {
+            writing = next;
+            if (writing.moved) {
+                settled = true;
+            } else {
+                low = std::min(low, along - widths);
+                high = std::max(high, along - widths);
+                ownLow = std::min(ownLow, along - advanced);
+                ownHigh = std::max(ownHigh, along - advanced);
+                across = std::max(across, off);
+            }
+            continue;
+        }
+        startPiece(i);
+    }
+    shifts.back() = {fontMatrix.xx * shift, fontMatrix.yx * shift};
     if (starts.size() == 1) return;
     // Cairo leaves out a call whose glyphs' boxes miss the clip, text and all: a piece none of whose
     // glyphs lies within the clip (two device units in) goes with the piece before it (the first
@@ -589,19 +701,35 @@ void Canvas::drawGlyphs(const GlyphRun& run) {
     // Glyphs of the second font face go in pieces of their own, each from its first glyph: the pieces
     // of such a face start on their first glyphs.
     const bool twoFaces = glyphLimit > secondFontFaceGlyphs;
-    placedPieces(cr_, glyphs.data(), count, *face, fontMatrix, !twoFaces, starts, shifts);
-    if (twoFaces) {
-        thread_local std::vector<size_t> divided;
-        divided.clear();
-        size_t next = 0;
-        for (size_t i = 0; i < count; ++i) {
-            const bool starts_ = next < starts.size() && starts[next] == i;
-            if (starts_) ++next;
-            if (starts_ || (glyphs[i].index >= secondFontFaceGlyphs) != (glyphs[i - 1].index >= secondFontFaceGlyphs))
-                divided.push_back(i);
+    thread_local std::vector<double> ownAdvances;
+    ownAdvances.clear();
+    if (cairo_font_face_t* drawn = cairo_get_font_face(cr_))
+        if (FaceFacts* facts = faceFacts(drawn, *face)) cairoAdvances(*facts, drawn, glyphs.data(), count, ownAdvances);
+    if (!twoFaces) {
+        placedPieces(cr_, glyphs.data(), count, *face, fontMatrix, ownAdvances, true, starts, shifts);
+    } else {
+        // Each stretch of one face's glyphs is placed from its own first glyph, as Cairo writes it.
+        thread_local std::vector<size_t> stretchStarts;
+        thread_local std::vector<Shift> stretchShifts;
+        thread_local std::vector<double> stretchAdvances;
+        starts.clear();
+        shifts.clear();
+        for (size_t from = 0; from < count;) {
+            const bool second = glyphs[from].index >= secondFontFaceGlyphs;
+            size_t to = from + 1;
+            while (to < count && (glyphs[to].index >= secondFontFaceGlyphs) == second) ++to;
+            stretchAdvances.clear();
+            if (ownAdvances.size() >= to)
+                stretchAdvances.assign(ownAdvances.begin() + static_cast<std::ptrdiff_t>(from),
+                                       ownAdvances.begin() + static_cast<std::ptrdiff_t>(to));
+            placedPieces(cr_, glyphs.data() + from, to - from, *face, fontMatrix, stretchAdvances, false, stretchStarts,
+                         stretchShifts);
+            for (size_t k = 0; k < stretchStarts.size(); ++k) {
+                starts.push_back(from + stretchStarts[k]);
+                shifts.push_back(stretchShifts[k]);
+            }
+            from = to;
         }
-        starts.swap(divided);
-        shifts.assign(starts.size(), {0, 0});
     }
     size_t span = 0;
     for (size_t p = 0; p < starts.size(); ++p) {

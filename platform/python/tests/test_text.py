@@ -419,25 +419,31 @@ INTER = "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf"
 PANGRAM = "Sphinx of black quartz, judge my vow"
 
 
-@pytest.mark.parametrize("fontPath, variations, size, line", [
-    (DEJAVU, None, 24, PANGRAM),  # 2,048 units per em: the PDF's widths are whole thousandths of an em
-    (DEJAVU, None, 72, "Wavering"),  # kerned pairs
-    (INTER, None, 24, PANGRAM),  # 2,816 units per em
-    (INTER, {"wght": 650}, 30, "AVATAR Tower"),  # an instance's advances are fractions of a unit
+@pytest.mark.parametrize("fontPath, variations, size, line, tracking", [
+    (DEJAVU, None, 24, PANGRAM, 0),  # 2,048 units per em: the PDF's widths are whole thousandths of an em
+    (DEJAVU, None, 72, "Wavering", 0),  # kerned pairs
+    (DEJAVU, None, 7, "AVATAR Wavering Toy Yo", 0),  # kerned pairs in the glyphs' drift at text sizes
+    (DEJAVU, None, 10, PANGRAM, 0.37),  # every glyph moved off its advance
+    (DEJAVU, None, 19, PANGRAM, -0.41),
+    (INTER, None, 24, PANGRAM, 0),  # 2,816 units per em
+    (INTER, None, 9, PANGRAM, 0.23),
+    (INTER, {"wght": 650}, 30, "AVATAR Tower", 0),  # an instance's advances are fractions of a unit
 ])
-def test_glyphs_lie_where_harfbuzz_puts_them(pdf, fontPath, variations, size, line):
+def test_glyphs_lie_where_harfbuzz_puts_them(pdf, fontPath, variations, size, line, tracking):
     if not os.path.exists(fontPath):
         pytest.skip(f"{fontPath} is not installed")
     drawBot.newPage(1200, 200)
     drawBot.font(fontPath, size)
     if variations:
         drawBot.fontVariations(**variations)
+    drawBot.tracking(tracking)
     drawBot.text(line, (10, 100))
     drawBot.saveImage(pdf)
     expected = harfBuzzOrigins(fontPath, line, size, x=10, variations=variations)
     read = glyphOrigins(pdf)
     assert [c for c, _, _ in read] == [c for c in line if not c.isspace()]
-    origins = [x for c, x in zip(line, expected) if not c.isspace()]
+    # Tracking adds its space after every character (one glyph each here).
+    origins = [x + i * tracking for i, (c, x) in enumerate(zip(line, expected)) if not c.isspace()]
     drift = max(abs(x - want) for (_, x, _), want in zip(read, origins))
     assert drift < 0.01, f"a glyph lies {drift:.3f} pt off"
 
