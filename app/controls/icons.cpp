@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QGlyphRun>
 #include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmapCache>
 #include <QSet>
 #include <QSvgRenderer>
 
+#include <iterator>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -250,6 +253,61 @@ QImage tinted(QSvgRenderer& renderer, const QColor& color, int side) {
     return image;
 }
 
+// The sides an icon offers, each drawn from the picture.
+constexpr int iconSides[] = {16, 24, 32, 48, 64};
+
+// An icon of a tinted picture whose sides are drawn the first time one of them is asked for (a
+// menu's icons while the menu first opens, a button's when it is first painted); until then it
+// knows its sizes without drawing. Drawn, it answers as an icon of those pixmaps would.
+class TintedPictureEngine : public QIconEngine {
+public:
+    struct Picture {
+        std::shared_ptr<QSvgRenderer> renderer;
+        QColor tint;
+        QIcon drawn;
+        const QIcon& icon() {
+            if (drawn.isNull()) {
+                for (int side : iconSides) drawn.addPixmap(QPixmap::fromImage(tinted(*renderer, tint, side)));
+                renderer.reset();
+            }
+            return drawn;
+        }
+    };
+
+    explicit TintedPictureEngine(std::shared_ptr<Picture> picture) : picture_(std::move(picture)) {}
+
+    // The side that answers a size: the smallest that covers its area, or else the largest;
+    // shrunk to fit it.
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const qint64 area = qint64(size.width()) * size.height();
+        int chosen = iconSides[std::size(iconSides) - 1];
+        for (int side : iconSides) {
+            if (qint64(side) * side >= area) {
+                chosen = side;
+                break;
+            }
+        }
+        QSize result(chosen, chosen);
+        if (chosen > size.width() || chosen > size.height()) result.scale(size, Qt::KeepAspectRatio);
+        return result;
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return picture_->icon().pixmap(size, 1.0, mode, state);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        picture_->icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return picture_->icon().availableSizes(mode, state);
+    }
+    QIconEngine* clone() const override { return new TintedPictureEngine(picture_); }
+    QString key() const override { return QStringLiteral("KernivaTintedPicture"); }
+    bool isNull() override { return false; }
+
+private:
+    std::shared_ptr<Picture> picture_;
+};
+
 QColor templateColor(const QColor& color) {
     return color.isValid() ? color : QApplication::palette().color(QPalette::WindowText);
 }
@@ -346,13 +404,13 @@ QIcon Icons::icon(std::string_view text, const QColor& color) {
         rememberMissing(name);
         return {};
     }
-    QSvgRenderer renderer(QString::fromStdString(path->string()));
-    if (!renderer.isValid()) {
+    auto renderer = std::make_shared<QSvgRenderer>(QString::fromStdString(path->string()));
+    if (!renderer->isValid()) {
         rememberMissing(name);
         return {};
     }
-    QIcon result;
-    for (int side : {16, 24, 32, 48, 64}) result.addPixmap(QPixmap::fromImage(tinted(renderer, tint, side)));
+    QIcon result(new TintedPictureEngine(std::make_shared<TintedPictureEngine::Picture>(
+        TintedPictureEngine::Picture{.renderer = std::move(renderer), .tint = tint, .drawn = {}})));
     cache.insert(key, result);
     return result;
 }
