@@ -142,6 +142,7 @@ private:
     CompactWindow* compactWindow_ = nullptr;
     bool shown_ = false;
     bool closing_ = false;
+    bool closed_ = false;
     bool remembered_ = false;
     bool checkedFileFormat_ = false;
     bool chooserFilled_ = false;
