@@ -1,12 +1,16 @@
 // kerniva [FILES...]: the application. A start while another copy of it runs hands the files over
 // to that copy and ends.
 #include <QApplication>
+#include <QEvent>
 #include <QIcon>
+#include <QTimer>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +33,27 @@ images, PDF files). While Kerniva runs, a later start hands its files to the run
 std::string versionText() {
     return "Kerniva " + kn::appVersion().value_or("?") + " (" + kn::buildVersion().value_or("?") + ")";
 }
+
+// Calls a function once, after the first window of the application has been shown (from the
+// event loop, once the showing is done).
+class WhenFirstWindowShown : public QObject {
+public:
+    static void call(std::function<void()> action) { qApp->installEventFilter(new WhenFirstWindowShown(std::move(action))); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, qApp, std::move(action_));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    explicit WhenFirstWindowShown(std::function<void()> action) : QObject(qApp), action_(std::move(action)) {}
+    std::function<void()> action_;
+};
 
 }  // namespace
 
@@ -62,7 +87,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName(QString::fromStdString(kn::appName()));
     QApplication::setApplicationVersion(QString::fromStdString(kn::appVersion().value_or("")));
     QApplication::setDesktopFileName(QStringLiteral("com.kerniva.Kerniva"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("com.kerniva.Kerniva")));
+    // The icon themes are read for the application's icon once its first window is on the
+    // screen; the windows take the icon then.
+    WhenFirstWindowShown::call([] { QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("com.kerniva.Kerniva"))); });
     QApplication::setQuitOnLastWindowClosed(false);
     kn::ui::QtMainQueue::install();
     kn::ui::Alerts::install();
