@@ -13,6 +13,7 @@
 
 #include "app/export/proof_gen_job.hpp"
 #include "app/export/ui/export_pdf_command.hpp"
+#include "app/fonts/font_file_check.hpp"
 #include "app/foundation/console.hpp"
 #include "app/foundation/url_extensions.hpp"
 #include "app/proof/proof_reading_problem.hpp"
@@ -147,6 +148,11 @@ void DocumentController::openDocuments(const std::vector<std::filesystem::path>&
             auto problem = std::make_shared<proof_document::ReadingProblem>();
             try {
                 *proof = proof_document::read(file);
+                // The window's font list asks at once whether each active font's file gives a
+                // font: the files are checked here, and the window finds the answers kept.
+                for (const ProofFont& font : (*proof)->fonts.styles()) {
+                    if (font.active && font.binaryURL) font_file_check::problem(*font.binaryURL);
+                }
             } catch (const std::exception& error) {
                 *problem = proof_document::readingProblem(error);
             }
