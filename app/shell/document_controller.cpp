@@ -180,11 +180,13 @@ void DocumentController::presentRead(const std::filesystem::path& file, std::opt
     }
     auto* document = new ProofDocument(std::move(*proof), this);
     document->setFileURL(file);
-    noteRecentDocument(file);
     // Of many proofs opened at once only the last window takes the keyboard: each activation has
     // Qt visit every widget of every window, which made a large request's cost grow with its
     // square.
     present(document, pendingOpens_ == 0);
+    // Noted once the window is on the screen: the settings file is written (and flushed to the
+    // disk) after it, not before. The window's Open Recent menu takes it when it next opens.
+    noteRecentDocument(file);
 }
 
 ProofDocument* DocumentController::openCopy(const std::filesystem::path& file, const std::string& displayName) {
