@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/controls/accessibility.hpp"
@@ -20,6 +21,7 @@
 #include "app/runtime/plain_text_defaults.hpp"
 #include "app/runtime/qt_main_queue.hpp"
 #include "app/shell/application.hpp"
+#include "platform/native/fonts/system_fonts.hpp"
 
 namespace {
 
@@ -82,6 +84,10 @@ int main(int argc, char** argv) {
         files.emplace_back(argument);
     }
 
+    // fontconfig reads its configuration and every font folder's cache (and scans the fonts of a
+    // folder without one) when the first text is measured: begun on a thread of its own at once,
+    // while the connection to the display is made, so that the first window finds it done.
+    std::thread([] { kn::SystemFonts::loadConfiguration(); }).detach();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kerniva"));
     QApplication::setApplicationDisplayName(QString::fromStdString(kn::appName()));
