@@ -21,6 +21,7 @@
 #include "app/runtime/plain_text_defaults.hpp"
 #include "app/runtime/qt_main_queue.hpp"
 #include "app/shell/application.hpp"
+#include "platform/native/desktop/desktop_applications.hpp"
 #include "platform/native/fonts/system_fonts.hpp"
 
 namespace {
@@ -85,9 +86,14 @@ int main(int argc, char** argv) {
     }
 
     // fontconfig reads its configuration and every font folder's cache (and scans the fonts of a
-    // folder without one) when the first text is measured: begun on a thread of its own at once,
-    // while the connection to the display is made, so that the first window finds it done.
-    std::thread([] { kn::SystemFonts::loadConfiguration(); }).detach();
+    // folder without one) when the first text is measured, and a proof window's export row asks
+    // the desktop (GIO, loaded then) for the default PDF application: both begun on a thread of
+    // their own at once, while the connection to the display is made, so that the first window
+    // finds them done.
+    std::thread([] {
+        kn::SystemFonts::loadConfiguration();
+        kn::desktop::loadLibraries();
+    }).detach();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kerniva"));
     QApplication::setApplicationDisplayName(QString::fromStdString(kn::appName()));
