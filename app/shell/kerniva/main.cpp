@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
+#include <QImageReader>
 #include <QTimer>
 #include <QWidget>
 
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -85,16 +87,22 @@ int main(int argc, char** argv) {
         files.emplace_back(argument);
     }
 
+    // What the first window needs that waits on no window is begun on a thread of its own at
+    // once, while the connection to the display is made, so that the window finds it done:
     // fontconfig reads its configuration and every font folder's cache (and scans the fonts of a
-    // folder without one) when the first text is measured, and a proof window's export row asks
-    // the desktop (GIO, loaded then) for the default PDF application: both begun on a thread of
-    // their own at once, while the connection to the display is made, so that the first window
-    // finds them done.
-    std::thread([] {
+    // folder without one) when the first text is measured; a proof window's export row asks the
+    // desktop (GIO, loaded then) for the default PDF application; and Qt loads every image format
+    // plug-in the first time it reads an image (the menu bar's own symbol), once the application
+    // exists.
+    std::promise<void> applicationMade;
+    std::thread([made = applicationMade.get_future()] {
         kn::SystemFonts::loadConfiguration();
         kn::desktop::loadLibraries();
+        made.wait();
+        QImageReader::supportedImageFormats();
     }).detach();
     QApplication application(argc, argv);
+    applicationMade.set_value();
     QApplication::setApplicationName(QStringLiteral("Kerniva"));
     QApplication::setApplicationDisplayName(QString::fromStdString(kn::appName()));
     QApplication::setApplicationVersion(QString::fromStdString(kn::appVersion().value_or("")));
@@ -111,7 +119,11 @@ int main(int argc, char** argv) {
     kn::shell::Application::Options options;
     options.exit = [](int status) { QCoreApplication::exit(status); };
     kn::shell::Application kerniva(std::move(options));
-    if (kerniva.launch(files) == kn::shell::Application::Start::forwarded) return 0;
+    if (kerniva.launch(files) == kn::shell::Application::Start::forwarded) {
+        // The files went to the running copy; the start thread is not waited for.
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
     const int status = QApplication::exec();
     // The quit steps have run; background work (the installed-fonts refresh, folder monitors) is
     // not waited for.
