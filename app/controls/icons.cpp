@@ -13,6 +13,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "app/foundation/console.hpp"
@@ -256,18 +257,33 @@ QImage tinted(QSvgRenderer& renderer, const QColor& color, int side) {
 // The sides an icon offers, each drawn from the picture.
 constexpr int iconSides[] = {16, 24, 32, 48, 64};
 
-// An icon of a tinted picture whose sides are drawn the first time one of them is asked for (a
-// menu's icons while the menu first opens, a button's when it is first painted); until then it
-// knows its sizes without drawing. Drawn, it answers as an icon of those pixmaps would.
+// An icon of a tinted picture whose file is read and whose sides are drawn the first time they
+// are needed (a menu's icons while the menu first opens, a button's when it is first laid out or
+// painted); until then it knows its sizes without drawing. Then it answers as an icon of those
+// pixmaps would, and as an empty icon when the file does not read as a picture.
 class TintedPictureEngine : public QIconEngine {
 public:
     struct Picture {
-        std::shared_ptr<QSvgRenderer> renderer;
+        QString file;
         QColor tint;
+        std::optional<bool> readable;
+        std::unique_ptr<QSvgRenderer> renderer;
         QIcon drawn;
+        bool isDrawn = false;
+
+        bool valid() {
+            if (!readable) {
+                renderer = std::make_unique<QSvgRenderer>(file);
+                readable = renderer->isValid();
+            }
+            return *readable;
+        }
         const QIcon& icon() {
-            if (drawn.isNull()) {
-                for (int side : iconSides) drawn.addPixmap(QPixmap::fromImage(tinted(*renderer, tint, side)));
+            if (!isDrawn) {
+                isDrawn = true;
+                if (valid()) {
+                    for (int side : iconSides) drawn.addPixmap(QPixmap::fromImage(tinted(*renderer, tint, side)));
+                }
                 renderer.reset();
             }
             return drawn;
@@ -279,6 +295,7 @@ public:
     // The side that answers a size: the smallest that covers its area, or else the largest;
     // shrunk to fit it.
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        if (!picture_->valid()) return {};
         const qint64 area = qint64(size.width()) * size.height();
         int chosen = iconSides[std::size(iconSides) - 1];
         for (int side : iconSides) {
@@ -302,7 +319,7 @@ public:
     }
     QIconEngine* clone() const override { return new TintedPictureEngine(picture_); }
     QString key() const override { return QStringLiteral("KernivaTintedPicture"); }
-    bool isNull() override { return false; }
+    bool isNull() override { return !picture_->valid(); }
 
 private:
     std::shared_ptr<Picture> picture_;
@@ -404,13 +421,10 @@ QIcon Icons::icon(std::string_view text, const QColor& color) {
         rememberMissing(name);
         return {};
     }
-    auto renderer = std::make_shared<QSvgRenderer>(QString::fromStdString(path->string()));
-    if (!renderer->isValid()) {
-        rememberMissing(name);
-        return {};
-    }
-    QIcon result(new TintedPictureEngine(std::make_shared<TintedPictureEngine::Picture>(
-        TintedPictureEngine::Picture{.renderer = std::move(renderer), .tint = tint, .drawn = {}})));
+    auto picture = std::make_shared<TintedPictureEngine::Picture>();
+    picture->file = QString::fromStdString(path->string());
+    picture->tint = tint;
+    QIcon result(new TintedPictureEngine(std::move(picture)));
     cache.insert(key, result);
     return result;
 }

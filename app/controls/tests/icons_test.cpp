@@ -106,6 +106,22 @@ TEST(Icons, ASymbolMissingFromOneResourceFolderIsFoundInTheNext) {
     EXPECT_FALSE(Icons::pixmap("custom.slantorigin", Qt::black, 16).isNull());
 }
 
+// A symbol whose file is there but does not read as a picture is an empty icon, however it is
+// asked.
+TEST(Icons, AnUnreadablePictureFileGivesAnEmptyIcon) {
+    test::TemporaryFolder folder;
+    std::filesystem::create_directories(folder / "symbols");
+    test::writeFile(folder / "symbols/custom.slantorigin.svg", "not a picture");
+    Icons::setResourceFolder(folder.path());
+    const QIcon icon = Icons::icon("custom.slantorigin");
+    EXPECT_TRUE(icon.isNull());
+    EXPECT_TRUE(icon.actualSize(QSize(16, 16)).isEmpty());
+    EXPECT_TRUE(icon.pixmap(16, 16).isNull());
+    EXPECT_TRUE(icon.availableSizes().isEmpty());
+    Icons::setResourceFolder({});
+    EXPECT_FALSE(Icons::icon("custom.slantorigin").isNull());
+}
+
 class MissingIconFont : public testing::Test {
 protected:
     ~MissingIconFont() override { Icons::setResourceFolder({}); }
