@@ -3,13 +3,17 @@
 #include <QApplication>
 #include <QGlyphRun>
 #include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmapCache>
 #include <QSet>
 #include <QSvgRenderer>
 
+#include <iterator>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "app/foundation/console.hpp"
@@ -250,6 +254,77 @@ QImage tinted(QSvgRenderer& renderer, const QColor& color, int side) {
     return image;
 }
 
+// The sides an icon offers, each drawn from the picture.
+constexpr int iconSides[] = {16, 24, 32, 48, 64};
+
+// An icon of a tinted picture whose file is read and whose sides are drawn the first time they
+// are needed (a menu's icons while the menu first opens, a button's when it is first laid out or
+// painted); until then it knows its sizes without drawing. Then it answers as an icon of those
+// pixmaps would, and as an empty icon when the file does not read as a picture.
+class TintedPictureEngine : public QIconEngine {
+public:
+    struct Picture {
+        QString file;
+        QColor tint;
+        std::optional<bool> readable;
+        std::unique_ptr<QSvgRenderer> renderer;
+        QIcon drawn;
+        bool isDrawn = false;
+
+        bool valid() {
+            if (!readable) {
+                renderer = std::make_unique<QSvgRenderer>(file);
+                readable = renderer->isValid();
+            }
+            return *readable;
+        }
+        const QIcon& icon() {
+            if (!isDrawn) {
+                isDrawn = true;
+                if (valid()) {
+                    for (int side : iconSides) drawn.addPixmap(QPixmap::fromImage(tinted(*renderer, tint, side)));
+                }
+                renderer.reset();
+            }
+            return drawn;
+        }
+    };
+
+    explicit TintedPictureEngine(std::shared_ptr<Picture> picture) : picture_(std::move(picture)) {}
+
+    // The side that answers a size: the smallest that covers its area, or else the largest;
+    // shrunk to fit it.
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        if (!picture_->valid()) return {};
+        const qint64 area = qint64(size.width()) * size.height();
+        int chosen = iconSides[std::size(iconSides) - 1];
+        for (int side : iconSides) {
+            if (qint64(side) * side >= area) {
+                chosen = side;
+                break;
+            }
+        }
+        QSize result(chosen, chosen);
+        if (chosen > size.width() || chosen > size.height()) result.scale(size, Qt::KeepAspectRatio);
+        return result;
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return picture_->icon().pixmap(size, 1.0, mode, state);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        picture_->icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return picture_->icon().availableSizes(mode, state);
+    }
+    QIconEngine* clone() const override { return new TintedPictureEngine(picture_); }
+    QString key() const override { return QStringLiteral("KernivaTintedPicture"); }
+    bool isNull() override { return !picture_->valid(); }
+
+private:
+    std::shared_ptr<Picture> picture_;
+};
+
 QColor templateColor(const QColor& color) {
     return color.isValid() ? color : QApplication::palette().color(QPalette::WindowText);
 }
@@ -346,13 +421,10 @@ QIcon Icons::icon(std::string_view text, const QColor& color) {
         rememberMissing(name);
         return {};
     }
-    QSvgRenderer renderer(QString::fromStdString(path->string()));
-    if (!renderer.isValid()) {
-        rememberMissing(name);
-        return {};
-    }
-    QIcon result;
-    for (int side : {16, 24, 32, 48, 64}) result.addPixmap(QPixmap::fromImage(tinted(renderer, tint, side)));
+    auto picture = std::make_shared<TintedPictureEngine::Picture>();
+    picture->file = QString::fromStdString(path->string());
+    picture->tint = tint;
+    QIcon result(new TintedPictureEngine(std::move(picture)));
     cache.insert(key, result);
     return result;
 }

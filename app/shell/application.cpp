@@ -52,6 +52,30 @@ std::vector<std::filesystem::path> absolutePaths(const std::vector<std::filesyst
     return paths;
 }
 
+// The files given, sorted into proofs and other files; a file that is not there is left out
+// (and said so).
+struct SortedFiles {
+    std::vector<std::filesystem::path> proofs;
+    std::vector<url::Url> others;
+};
+
+SortedFiles sortedFiles(const std::vector<std::filesystem::path>& files) {
+    SortedFiles sorted;
+    for (const auto& file : files) {
+        std::error_code error;
+        if (!std::filesystem::exists(file, error)) {
+            console::printLine("No file at " + file.string());
+            continue;
+        }
+        if (isProofFile(file)) {
+            sorted.proofs.push_back(file);
+        } else {
+            sorted.others.push_back(file);
+        }
+    }
+    return sorted;
+}
+
 }  // namespace
 
 Application::Application(Options options, QObject* parent) : QObject(parent), options_(std::move(options)) {
@@ -107,6 +131,10 @@ Application::Start Application::launch(const std::vector<std::filesystem::path>&
 
     QApplication::setQuitOnLastWindowClosed(false);
     documents_->installAsShared();
+    // The proofs given are read off the main thread while the launch goes on; their windows come
+    // once it is done, from the event loop.
+    const SortedFiles given = sortedFiles(files);
+    if (!given.proofs.empty()) documents_->openDocuments(given.proofs);
     connect(instance_, &SingleInstance::openRequested, this, [this](const std::vector<std::filesystem::path>& files) {
         if (files.empty()) {
             bringForward();
@@ -126,8 +154,8 @@ Application::Start Application::launch(const std::vector<std::filesystem::path>&
     installExportServices();
     if (files.empty()) {
         showStartWindow();
-    } else {
-        openFiles(files);
+    } else if (!given.others.empty()) {
+        delegate_->openURLs(given.others);
     }
     start_ = Start::running;
     return start_;
@@ -148,23 +176,10 @@ void Application::installExportServices() {
 }
 
 void Application::openFiles(const std::vector<std::filesystem::path>& files) {
-    std::vector<url::Url> others;
-    std::vector<std::filesystem::path> proofs;
-    for (const auto& file : files) {
-        std::error_code error;
-        if (!std::filesystem::exists(file, error)) {
-            console::printLine("No file at " + file.string());
-            continue;
-        }
-        if (isProofFile(file)) {
-            proofs.push_back(file);
-        } else {
-            others.push_back(file);
-        }
-    }
+    const SortedFiles sorted = sortedFiles(files);
     // Proofs are read off the main thread; their windows follow as each is read.
-    if (!proofs.empty()) documents_->openDocuments(proofs);
-    if (!others.empty() && delegate_) delegate_->openURLs(others);
+    if (!sorted.proofs.empty()) documents_->openDocuments(sorted.proofs);
+    if (!sorted.others.empty() && delegate_) delegate_->openURLs(sorted.others);
 }
 
 void Application::bringForward() {

@@ -13,6 +13,7 @@
 
 #include "app/export/proof_gen_job.hpp"
 #include "app/export/ui/export_pdf_command.hpp"
+#include "app/fonts/font_file_check.hpp"
 #include "app/foundation/console.hpp"
 #include "app/foundation/url_extensions.hpp"
 #include "app/proof/proof_reading_problem.hpp"
@@ -147,6 +148,11 @@ void DocumentController::openDocuments(const std::vector<std::filesystem::path>&
             auto problem = std::make_shared<proof_document::ReadingProblem>();
             try {
                 *proof = proof_document::read(file);
+                // The window's font list asks at once whether each active font's file gives a
+                // font: the files are checked here, and the window finds the answers kept.
+                for (const ProofFont& font : (*proof)->fonts.styles()) {
+                    if (font.active && font.binaryURL) font_file_check::problem(*font.binaryURL);
+                }
             } catch (const std::exception& error) {
                 *problem = proof_document::readingProblem(error);
             }
@@ -174,11 +180,13 @@ void DocumentController::presentRead(const std::filesystem::path& file, std::opt
     }
     auto* document = new ProofDocument(std::move(*proof), this);
     document->setFileURL(file);
-    noteRecentDocument(file);
     // Of many proofs opened at once only the last window takes the keyboard: each activation has
     // Qt visit every widget of every window, which made a large request's cost grow with its
     // square.
     present(document, pendingOpens_ == 0);
+    // Noted once the window is on the screen: the settings file is written (and flushed to the
+    // disk) after it, not before. The window's Open Recent menu takes it when it next opens.
+    noteRecentDocument(file);
 }
 
 ProofDocument* DocumentController::openCopy(const std::filesystem::path& file, const std::string& displayName) {

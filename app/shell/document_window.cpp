@@ -268,10 +268,17 @@ void DocumentWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     applyPinned();
     if (!shown_) {
-        // The managers learn of the proof once the window is there; its fonts are read again once.
+        // The managers learn of the proof once the window is on the screen (not before it is
+        // mapped); its fonts are read again once. A window closed meanwhile is never registered.
         shown_ = true;
-        tracking_->registerWithManagers();
-        tracking_->prepareFonts();
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (closed_) return;
+                tracking_->registerWithManagers();
+                tracking_->prepareFonts();
+            },
+            Qt::QueuedConnection);
     }
     if (!checkedFileFormat_) {
         checkedFileFormat_ = true;
@@ -298,6 +305,7 @@ void DocumentWindow::closeWithoutQuestion() {
 
 void DocumentWindow::closeEvent(QCloseEvent* event) {
     if (closing_ || !document_) {
+        closed_ = true;
         rememberState();
         tracking_->unregisterFromManagers();
         event->accept();

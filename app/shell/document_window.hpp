@@ -107,6 +107,7 @@ private:
     void publishFocusedValues();
     void buildContent(QWidget* content);
     QWidget* makeChooserPlace(QWidget* content);
+    void fillChooserPlace();
     void followSettingsPopover();
     // Runs the enabled menu command whose shortcut the key is; false when there is none.
     bool triggerMenuShortcut(const QKeyEvent& event);
@@ -141,8 +142,10 @@ private:
     CompactWindow* compactWindow_ = nullptr;
     bool shown_ = false;
     bool closing_ = false;
+    bool closed_ = false;
     bool remembered_ = false;
     bool checkedFileFormat_ = false;
+    bool chooserFilled_ = false;
 };
 
 }  // namespace kn::shell

@@ -32,6 +32,7 @@ void DocumentWindow::setNewFileFontPickerFactory(NewFileFontPickerFactory factor
 }
 
 // The chooser's place covers the content while it shows; the content takes no input meanwhile.
+// The chooser in it is made the first time it shows (most proofs never show it).
 QWidget* DocumentWindow::makeChooserPlace(QWidget* content) {
     auto* place = new QFrame(content);
     place->setObjectName(QStringLiteral("newFileFontPicker"));
@@ -41,11 +42,19 @@ QWidget* DocumentWindow::makeChooserPlace(QWidget* content) {
     auto* layout = new QVBoxLayout(place);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    return place;
+}
+
+void DocumentWindow::fillChooserPlace() {
+    if (chooserFilled_ || !chooserPlace_) return;
+    chooserFilled_ = true;
+    QWidget* place = chooserPlace_;
+    auto* layout = static_cast<QVBoxLayout*>(place->layout());
     const auto proof = ui::FocusedValues::shared().valueIn(this, focused::proof);
     if (newFileFontPickerFactory() && proof) {
         if (QWidget* chooser = newFileFontPickerFactory()(*proof, state_.showNewFileFontPicker.binding())) {
             layout->addWidget(chooser);
-            return place;
+            return;
         }
     }
     // The chooser of the first fonts, reading the running companion plug-ins where the
@@ -60,7 +69,6 @@ QWidget* DocumentWindow::makeChooserPlace(QWidget* content) {
     services.flightTarget = [controls]() -> QWidget* { return controls ? controls->findChild<FontPickerButton*>() : nullptr; };
     const ui::Binding<Proof> proofBinding = proof ? *proof : ui::Binding<Proof>::constant(document_->proofData());
     layout->addWidget(new NewFileFontPicker(proofBinding, state_.showNewFileFontPicker.binding(), std::move(services), place));
-    return place;
 }
 
 void DocumentWindow::refreshChooser() {
@@ -70,6 +78,7 @@ void DocumentWindow::refreshChooser() {
     // window (the font file chooser) is the active one: Qt moves only the active window's focus.
     QWidget* focus = focusWidget();
     const bool focusLeaves = !covered && focus && chooserPlace_->isAncestorOf(focus);
+    if (covered) fillChooserPlace();
     body_->setEnabled(!covered);
     chooserPlace_->setGeometry(content_->rect());
     chooserPlace_->setVisible(covered);

@@ -49,6 +49,31 @@ TEST(Icons, TemplatesTakeTheColour) {
     EXPECT_GT(painted, 20);
 }
 
+// An icon answers every size and mode as an icon of its pictures drawn at 16, 24, 32, 48 and 64
+// would, whether or not it has drawn them yet.
+TEST(Icons, AnswerSizesAndPixmapsAsTheirDrawnPictures) {
+    QIcon drawn;
+    for (int side : {16, 24, 32, 48, 64}) drawn.addPixmap(Icons::pixmap("gift", Qt::darkGreen, side));
+    const QIcon icon = Icons::icon("gift", Qt::darkGreen);
+    const QSize sizes[] = {{0, 0}, {10, 10}, {16, 16}, {20, 20}, {40, 12}, {64, 64}, {100, 100}};
+    for (const QSize& size : sizes) EXPECT_EQ(icon.actualSize(size), drawn.actualSize(size)) << size.width() << "x" << size.height();
+    for (const auto mode : {QIcon::Normal, QIcon::Disabled, QIcon::Selected}) {
+        for (const QSize& size : sizes) {
+            if (size.isEmpty()) continue;
+            EXPECT_EQ(icon.pixmap(size, mode).toImage(), drawn.pixmap(size, mode).toImage()) << size.width() << " " << mode;
+        }
+    }
+    EXPECT_EQ(icon.availableSizes(), drawn.availableSizes());
+    QImage painted(30, 20, QImage::Format_ARGB32_Premultiplied);
+    QImage expected = painted;
+    for (auto [image, source] : {std::pair<QImage*, const QIcon*>{&painted, &icon}, {&expected, &drawn}}) {
+        image->fill(Qt::white);
+        QPainter painter(image);
+        source->paint(&painter, image->rect());
+    }
+    EXPECT_EQ(painted, expected);
+}
+
 TEST(IconFont, HasBothArrowsAndDrawsThem) {
     ASSERT_TRUE(Icons::uiFontLoaded());
     EXPECT_EQ(&Icons::uiFont(), &Icons::uiFont());
@@ -79,6 +104,22 @@ TEST(Icons, ASymbolMissingFromOneResourceFolderIsFoundInTheNext) {
     Icons::setResourceFolder({});
     EXPECT_FALSE(Icons::icon("custom.slantorigin").isNull());
     EXPECT_FALSE(Icons::pixmap("custom.slantorigin", Qt::black, 16).isNull());
+}
+
+// A symbol whose file is there but does not read as a picture is an empty icon, however it is
+// asked.
+TEST(Icons, AnUnreadablePictureFileGivesAnEmptyIcon) {
+    test::TemporaryFolder folder;
+    std::filesystem::create_directories(folder / "symbols");
+    test::writeFile(folder / "symbols/custom.slantorigin.svg", "not a picture");
+    Icons::setResourceFolder(folder.path());
+    const QIcon icon = Icons::icon("custom.slantorigin");
+    EXPECT_TRUE(icon.isNull());
+    EXPECT_TRUE(icon.actualSize(QSize(16, 16)).isEmpty());
+    EXPECT_TRUE(icon.pixmap(16, 16).isNull());
+    EXPECT_TRUE(icon.availableSizes().isEmpty());
+    Icons::setResourceFolder({});
+    EXPECT_FALSE(Icons::icon("custom.slantorigin").isNull());
 }
 
 class MissingIconFont : public testing::Test {

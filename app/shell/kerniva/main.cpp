@@ -1,13 +1,20 @@
 // kerniva [FILES...]: the application. A start while another copy of it runs hands the files over
 // to that copy and ends.
 #include <QApplication>
+#include <QEvent>
 #include <QIcon>
+#include <QImageReader>
+#include <QTimer>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/controls/accessibility.hpp"
@@ -16,6 +23,8 @@
 #include "app/runtime/plain_text_defaults.hpp"
 #include "app/runtime/qt_main_queue.hpp"
 #include "app/shell/application.hpp"
+#include "platform/native/desktop/desktop_applications.hpp"
+#include "platform/native/fonts/system_fonts.hpp"
 
 namespace {
 
@@ -29,6 +38,27 @@ images, PDF files). While Kerniva runs, a later start hands its files to the run
 std::string versionText() {
     return "Kerniva " + kn::appVersion().value_or("?") + " (" + kn::buildVersion().value_or("?") + ")";
 }
+
+// Calls a function once, after the first window of the application has been shown (from the
+// event loop, once the showing is done).
+class WhenFirstWindowShown : public QObject {
+public:
+    static void call(std::function<void()> action) { qApp->installEventFilter(new WhenFirstWindowShown(std::move(action))); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, qApp, std::move(action_));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    explicit WhenFirstWindowShown(std::function<void()> action) : QObject(qApp), action_(std::move(action)) {}
+    std::function<void()> action_;
+};
 
 }  // namespace
 
@@ -57,12 +87,29 @@ int main(int argc, char** argv) {
         files.emplace_back(argument);
     }
 
+    // What the first window needs that waits on no window is begun on a thread of its own at
+    // once, while the connection to the display is made, so that the window finds it done:
+    // fontconfig reads its configuration and every font folder's cache (and scans the fonts of a
+    // folder without one) when the first text is measured; a proof window's export row asks the
+    // desktop (GIO, loaded then) for the default PDF application; and Qt loads every image format
+    // plug-in the first time it reads an image (the menu bar's own symbol), once the application
+    // exists.
+    std::promise<void> applicationMade;
+    std::thread([made = applicationMade.get_future()] {
+        kn::SystemFonts::loadConfiguration();
+        kn::desktop::loadLibraries();
+        made.wait();
+        QImageReader::supportedImageFormats();
+    }).detach();
     QApplication application(argc, argv);
+    applicationMade.set_value();
     QApplication::setApplicationName(QStringLiteral("Kerniva"));
     QApplication::setApplicationDisplayName(QString::fromStdString(kn::appName()));
     QApplication::setApplicationVersion(QString::fromStdString(kn::appVersion().value_or("")));
     QApplication::setDesktopFileName(QStringLiteral("com.kerniva.Kerniva"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("com.kerniva.Kerniva")));
+    // The icon themes are read for the application's icon once its first window is on the
+    // screen; the windows take the icon then.
+    WhenFirstWindowShown::call([] { QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("com.kerniva.Kerniva"))); });
     QApplication::setQuitOnLastWindowClosed(false);
     kn::ui::QtMainQueue::install();
     kn::ui::Alerts::install();
@@ -72,7 +119,11 @@ int main(int argc, char** argv) {
     kn::shell::Application::Options options;
     options.exit = [](int status) { QCoreApplication::exit(status); };
     kn::shell::Application kerniva(std::move(options));
-    if (kerniva.launch(files) == kn::shell::Application::Start::forwarded) return 0;
+    if (kerniva.launch(files) == kn::shell::Application::Start::forwarded) {
+        // The files went to the running copy; the start thread is not waited for.
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
     const int status = QApplication::exec();
     // The quit steps have run; background work (the installed-fonts refresh, folder monitors) is
     // not waited for.

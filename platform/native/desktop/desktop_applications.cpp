@@ -100,6 +100,8 @@ std::vector<std::string> iconNames(const fs::path& file) {
     return names;
 }
 
+void loadLibraries() { gio::library(); }
+
 std::optional<DesktopApplication> defaultApplication(const std::string& mimeType) {
     if (!gio::library()) return std::nullopt;
     GText type(library().contentTypeFromMimeType(mimeType.c_str()));

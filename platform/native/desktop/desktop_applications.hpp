@@ -20,6 +20,10 @@ struct DesktopApplication {
     friend bool operator==(const DesktopApplication&, const DesktopApplication&) = default;
 };
 
+// Loads what the questions below need (GIO), as the first of them otherwise does: for a program
+// that asks soon, on a thread of its own.
+void loadLibraries();
+
 // The MIME type of the file or folder ("text/plain", "inode/directory"), by its name and, where
 // the name is not enough, its first bytes; none when nothing can be read there.
 std::optional<std::string> mimeType(const std::filesystem::path& file);

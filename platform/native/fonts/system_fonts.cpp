@@ -88,6 +88,11 @@ std::optional<FontDescriptor> descriptorAt(const SystemFonts::Location& location
 
 }  // namespace
 
+void SystemFonts::loadConfiguration() {
+    std::lock_guard lock(fontconfigMutex());
+    config();
+}
+
 std::optional<SystemFonts::Location> SystemFonts::locationOf(const std::string& postScriptName) {
     if (postScriptName.empty()) return std::nullopt;
     FcPattern* pattern = FcPatternCreate();

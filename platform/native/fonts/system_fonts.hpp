@@ -27,6 +27,11 @@ public:
         friend bool operator==(const Location&, const Location&) = default;
     };
 
+    // Loads fontconfig's configuration and its lists of fonts (scanning the font folders whose
+    // cache is missing or stale), as the first use of fontconfig in the process otherwise does.
+    // A program starts it on a thread of its own so that its first text does not wait for it.
+    static void loadConfiguration();
+
     // The installed font whose PostScript name equals `postScriptName` exactly.
     static std::optional<Location> locationOf(const std::string& postScriptName);
     static std::optional<FontDescriptor> descriptorWithPostScriptName(const std::string& postScriptName);
