@@ -24,6 +24,7 @@
 #include "app/shell/proof_document.hpp"
 #include "app/shell/section_menu_commands.hpp"
 #include "app/shell/section_visibility_commands.hpp"
+#include "platform/native/core/unicode.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "platform/native/tasks/main_queue.hpp"
 #include "platform/native/tasks/thread_pool.hpp"
@@ -375,8 +376,18 @@ DocumentWindow* DocumentController::windowOf(const ProofDocument* document) cons
 }
 
 ProofDocument* DocumentController::documentWithFile(const std::filesystem::path& file) const {
+    // As url::isSameFile compares, with each document's key worked out once per location, not
+    // once per look-up: a request of many files looks through every open document for each.
+    std::optional<std::string> wanted;
     for (const auto& entry : entries_) {
-        if (entry.document->fileURL() && url::isSameFile(*entry.document->fileURL(), file)) return entry.document;
+        const auto& location = entry.document->fileURL();
+        if (!location) continue;
+        if (!entry.locationKey || entry.keyedLocation != location->native()) {
+            entry.keyedLocation = location->native();
+            entry.locationKey = unicode::nfd(url::canonicalPath(*location));
+        }
+        if (!wanted) wanted = unicode::nfd(url::canonicalPath(file));
+        if (*entry.locationKey == *wanted) return entry.document;
     }
     return nullptr;
 }

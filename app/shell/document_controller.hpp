@@ -112,6 +112,10 @@ private:
     struct Entry {
         ProofDocument* document;
         QPointer<DocumentWindow> window;
+        // The document's location as it was last compared, and its key: the canonical path in
+        // decomposed form, which matches another location's under canonical equivalence.
+        mutable std::string keyedLocation = {};
+        mutable std::optional<std::string> locationKey = {};
     };
     // The last window shown without taking the keyboard, while more of its request was to come.
     QPointer<DocumentWindow> quietWindow_;
