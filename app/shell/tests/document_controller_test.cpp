@@ -276,6 +276,14 @@ TEST(DocumentController, OpensFilesOffTheMainThreadInTheirOrderAndRefusesHugeOne
     controller.openDocuments({second});
     EXPECT_EQ(controller.pendingOpenCount(), 0u);
     EXPECT_EQ(controller.documents().size(), 3u);
+
+    // A request of more windows than are made in one turn opens them all, in its order.
+    std::vector<fs::path> many;
+    for (int i = 0; i < 40; ++i) many.push_back(home.proofFile("Many " + std::to_string(i)));
+    controller.openDocuments(many);
+    untilOpened(controller, home.queue);
+    ASSERT_EQ(controller.documents().size(), 43u);
+    for (size_t i = 0; i < many.size(); ++i) EXPECT_EQ(controller.documents()[3 + i]->fileURL(), many[i]) << i;
     controller.closeAllWithoutQuestions();
 }
 
