@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <string_view>
 
 #include "app/foundation/alert.hpp"
 #include "app/foundation/error_reporter.hpp"
@@ -30,18 +31,35 @@ public:
                                    : "The files could not be shown in the file manager.") {}
 };
 
+// A cached icon's path (without a final "/") and size in points. Look-ups compare a view of the
+// location's own text, so that a cached icon is found without copying the path.
 struct IconKey {
     std::string path;
     double width = 0;
     double height = 0;
-    friend bool operator<(const IconKey& a, const IconKey& b) {
-        return std::tie(a.path, a.width, a.height) < std::tie(b.path, b.width, b.height);
+};
+
+struct IconKeyView {
+    std::string_view path;
+    double width = 0;
+    double height = 0;
+};
+
+struct IconKeyOrder {
+    using is_transparent = void;
+    static IconKeyView view(const IconKey& key) { return {key.path, key.width, key.height}; }
+    static IconKeyView view(const IconKeyView& key) { return key; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+        const IconKeyView x = view(a);
+        const IconKeyView y = view(b);
+        return std::tie(x.path, x.width, x.height) < std::tie(y.path, y.width, y.height);
     }
 };
 
 struct IconCache {
     std::mutex lock;
-    std::map<IconKey, QPixmap> icons;
+    std::map<IconKey, QPixmap, IconKeyOrder> icons;
 };
 
 IconCache& iconCache() {
@@ -91,25 +109,31 @@ QPixmap pixmapOf(const QIcon& icon, QSizeF points) {
 
 std::optional<QPixmap> FileIcon::icon(const std::optional<url::Url>& url, std::optional<QSizeF> size) {
     if (!url) return std::nullopt;
+    return icon(*url, size);
+}
+
+std::optional<QPixmap> FileIcon::icon(const url::Url& url, std::optional<QSizeF> size) {
     const QSizeF points = iconPointSize(size);
-    IconKey key{url::plainPath(*url), points.width() == 0 ? 0.0 : points.width(),
-                points.height() == 0 ? 0.0 : points.height()};
+    // The path as plainPath gives it, without a final "/" (the root folder stays "/").
+    std::string_view path = url.native();
+    while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+    const IconKeyView key{path, points.width() == 0 ? 0.0 : points.width(), points.height() == 0 ? 0.0 : points.height()};
     auto& cache = iconCache();
     {
         std::lock_guard guard(cache.lock);
         if (auto found = cache.icons.find(key); found != cache.icons.end()) return found->second;
     }
-    QIcon icon = themeIcon(desktop::iconNames(*url));
+    QIcon icon = themeIcon(desktop::iconNames(url));
     if (icon.isNull() && qApp) {
-        const bool folder = url::isDirectory(*url).value_or(false);
+        const bool folder = url::isDirectory(url).value_or(false);
         icon = QApplication::style()->standardIcon(folder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
     }
     if (icon.isNull()) return std::nullopt;
     QPixmap pixmap = pixmapOf(icon, points);
     if (pixmap.isNull()) return std::nullopt;
-    if (url::fileExists(*url)) {
+    if (url::fileExists(url)) {
         std::lock_guard guard(cache.lock);
-        cache.icons[key] = pixmap;
+        cache.icons.insert_or_assign(IconKey{std::string(key.path), key.width, key.height}, pixmap);
     }
     return pixmap;
 }

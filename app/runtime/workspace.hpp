@@ -29,6 +29,7 @@ public:
     // desktop is asked once per file and size; the icon of a missing file is returned but never
     // cached. Called on the interface thread (the cache itself is guarded by a lock).
     static std::optional<QPixmap> icon(const std::optional<url::Url>& url, std::optional<QSizeF> size = std::nullopt);
+    static std::optional<QPixmap> icon(const url::Url& url, std::optional<QSizeF> size = std::nullopt);
     // The icon of an application's desktop entry at the size (16 × 16 when none is given); none
     // when the entry names no icon the theme has.
     static std::optional<QPixmap> applicationIcon(const desktop::DesktopApplication& application,

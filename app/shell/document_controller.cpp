@@ -6,7 +6,9 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -25,6 +27,7 @@
 #include "app/shell/proof_document.hpp"
 #include "app/shell/section_menu_commands.hpp"
 #include "app/shell/section_visibility_commands.hpp"
+#include "platform/native/core/unicode.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "platform/native/tasks/main_queue.hpp"
 #include "platform/native/tasks/thread_pool.hpp"
@@ -127,6 +130,23 @@ void DocumentController::failedToOpen(const std::filesystem::path& file, const p
            problem.explanation, QApplication::activeWindow());
 }
 
+// The proofs are presented a few a turn of the main queue, once the events that the windows before
+// them posted have been delivered: Qt looks through all the events waiting to be delivered for
+// each one that a widget posts again, so that windows made in one turn cost in the square of their
+// number. (One a turn made a request of 50 proofs a fifth slower than all of them in one turn.)
+struct DocumentController::ReadProofs {
+    struct Read {
+        std::filesystem::path file;
+        std::optional<Proof> proof;
+        proof_document::ReadingProblem problem;
+    };
+    std::mutex mutex;
+    std::deque<Read> proofs;
+    // Whether a job presenting the next proofs is on the main queue.
+    bool handing = false;
+    static constexpr int windowsATurn = 16;
+};
+
 void DocumentController::openDocuments(const std::vector<std::filesystem::path>& files) {
     std::vector<std::filesystem::path> toRead;
     for (const auto& file : files) {
@@ -140,27 +160,51 @@ void DocumentController::openDocuments(const std::vector<std::filesystem::path>&
     }
     if (toRead.empty()) return;
     pendingOpens_ += toRead.size();
-    // One job reads the files in order and hands each proof to the main queue as soon as it is read;
-    // the controller is looked for there, on the main thread, through its life handle.
-    ThreadPool::shared().post([self = life_, files = std::move(toRead), &queue = mainQueue()] {
+    // One job reads the files in order and hands the proofs to the main queue as they are read; the
+    // controller is looked for there, on the main thread, through its life handle.
+    auto read = std::make_shared<ReadProofs>();
+    ThreadPool::shared().post([self = life_, files = std::move(toRead), read, &queue = mainQueue()] {
         for (const auto& file : files) {
-            auto proof = std::make_shared<std::optional<Proof>>();
-            auto problem = std::make_shared<proof_document::ReadingProblem>();
+            ReadProofs::Read one{file, std::nullopt, {}};
             try {
-                *proof = proof_document::read(file);
+                one.proof = proof_document::read(file);
                 // The window's font list asks at once whether each active font's file gives a
                 // font: the files are checked here, and the window finds the answers kept.
-                for (const ProofFont& font : (*proof)->fonts.styles()) {
+                for (const ProofFont& font : one.proof->fonts.styles()) {
                     if (font.active && font.binaryURL) font_file_check::problem(*font.binaryURL);
                 }
             } catch (const std::exception& error) {
-                *problem = proof_document::readingProblem(error);
+                one.problem = proof_document::readingProblem(error);
             }
-            queue.post([self, file, proof, problem] {
-                if (*self) (*self)->presentRead(file, std::move(*proof), *problem);
-            });
+            bool hand = false;
+            {
+                std::lock_guard lock(read->mutex);
+                read->proofs.push_back(std::move(one));
+                hand = !read->handing;
+                read->handing = true;
+            }
+            if (hand) queue.post([self, read] { presentNextRead(self, read); });
         }
     });
+}
+
+void DocumentController::presentNextRead(const std::shared_ptr<DocumentController*>& self, const std::shared_ptr<ReadProofs>& read) {
+    for (int presented = 0;; ++presented) {
+        std::optional<ReadProofs::Read> next;
+        {
+            std::lock_guard lock(read->mutex);
+            if (read->proofs.empty()) {
+                read->handing = false;
+                return;
+            }
+            // The rest waits for a later turn.
+            if (presented == ReadProofs::windowsATurn) break;
+            next = std::move(read->proofs.front());
+            read->proofs.pop_front();
+        }
+        if (*self) (*self)->presentRead(next->file, std::move(next->proof), next->problem);
+    }
+    mainQueue().post([self, read] { presentNextRead(self, read); });
 }
 
 void DocumentController::presentRead(const std::filesystem::path& file, std::optional<Proof> proof,
@@ -383,8 +427,18 @@ DocumentWindow* DocumentController::windowOf(const ProofDocument* document) cons
 }
 
 ProofDocument* DocumentController::documentWithFile(const std::filesystem::path& file) const {
+    // As url::isSameFile compares, with each document's key worked out once per location, not
+    // once per look-up: a request of many files looks through every open document for each.
+    std::optional<std::string> wanted;
     for (const auto& entry : entries_) {
-        if (entry.document->fileURL() && url::isSameFile(*entry.document->fileURL(), file)) return entry.document;
+        const auto& location = entry.document->fileURL();
+        if (!location) continue;
+        if (!entry.locationKey || entry.keyedLocation != location->native()) {
+            entry.keyedLocation = location->native();
+            entry.locationKey = unicode::nfd(url::canonicalPath(*location));
+        }
+        if (!wanted) wanted = unicode::nfd(url::canonicalPath(file));
+        if (*entry.locationKey == *wanted) return entry.document;
     }
     return nullptr;
 }

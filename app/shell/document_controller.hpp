@@ -112,6 +112,10 @@ private:
     struct Entry {
         ProofDocument* document;
         QPointer<DocumentWindow> window;
+        // The document's location as it was last compared, and its key: the canonical path in
+        // decomposed form, which matches another location's under canonical equivalence.
+        mutable std::string keyedLocation = {};
+        mutable std::optional<std::string> locationKey = {};
     };
     // The last window shown without taking the keyboard, while more of its request was to come.
     QPointer<DocumentWindow> quietWindow_;
@@ -119,6 +123,10 @@ private:
     // The document's window, made if need be, in front and active; with `activate` false (more
     // windows of the same request still to come) it shows without taking the keyboard.
     ProofDocument* present(ProofDocument* document, bool activate = true);
+    // The proofs of one request as they are read off the main thread.
+    struct ReadProofs;
+    // Presents the next few proofs read, and hands the rest to a later turn of the main queue.
+    static void presentNextRead(const std::shared_ptr<DocumentController*>& self, const std::shared_ptr<ReadProofs>& read);
     // Makes the window of a file read off the main thread (or says why it could not be read).
     void presentRead(const std::filesystem::path& file, std::optional<Proof> proof, const proof_document::ReadingProblem& problem);
     void failedToOpen(const std::filesystem::path& file, const proof_document::ReadingProblem& problem);

@@ -156,6 +156,15 @@ QStringList wrappedLines(const QString& text, const QFont& font, int width) {
 }  // namespace
 
 QStringList ImageFileTitle::lines(int width) const {
+    // Layouts ask for the lines at a width again and again; they are kept for the last one.
+    const QFont shownFont = font();
+    if (!linesCache_ || linesCache_->width != width || linesCache_->text != text_ || linesCache_->font != shownFont) {
+        linesCache_ = LinesCache{text_, shownFont, width, wrappedTitleLines(width)};
+    }
+    return linesCache_->lines;
+}
+
+QStringList ImageFileTitle::wrappedTitleLines(int width) const {
     constexpr int maximumLines = 2;
     QStringList lines = wrappedLines(text_, font(), width);
     if (lines.size() <= maximumLines) return lines;

@@ -7,8 +7,10 @@
 //
 // The button changes only its two bindings (the file and the file shown in the preview window);
 // the editor hands it the facts it read from the file. The rules are content::image_file_button.
+#include <QFont>
 #include <QImage>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
@@ -133,8 +135,17 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QStringList wrappedTitleLines(int width) const;
+
     QString text_;
     Qt::Alignment alignment_ = Qt::AlignHCenter;
+    struct LinesCache {
+        QString text;
+        QFont font;
+        int width;
+        QStringList lines;
+    };
+    mutable std::optional<LinesCache> linesCache_;
 };
 
 // The thumbnail (drawn on white for a PDF page) in its frame, or the question-mark placeholder.

@@ -445,6 +445,14 @@ TEST(FileIcon, CachedPerExistingFileAndSize) {
     // A missing file gets an icon that is not kept.
     EXPECT_TRUE(FileIcon::icon(folder / "gone.txt"));
     EXPECT_EQ(FileIcon::cachedCount(), cached + 1);
+    // A folder location with and without its final "/" is one cached icon.
+    std::filesystem::create_directory(folder / "sub");
+    const auto sub = FileIcon::icon(url::Url(folder / "sub") += "/");
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(FileIcon::cachedCount(), cached + 2);
+    EXPECT_EQ(FileIcon::icon(folder / "sub")->cacheKey(), sub->cacheKey());
+    EXPECT_EQ(FileIcon::icon(url::Url(folder / "sub") += "//")->cacheKey(), sub->cacheKey());
+    EXPECT_EQ(FileIcon::cachedCount(), cached + 2);
 }
 
 TEST(Workspace, DroppedDataGivesLocalFilesOfTheAllowedTypesInDropOrder) {

@@ -211,6 +211,63 @@ void PDFThumbnail::renderInBackground(double scale) {
     });
 }
 
+namespace {
+
+// The thumbnail framed as painted: its two soft shadows, then the page image clipped to rounded
+// corners, or the page's white frame for no image.
+QImage framedThumbnail(QSize pixels, double ratio, const QRectF& frame, const QImage* page) {
+    QImage framed(pixels, QImage::Format_ARGB32_Premultiplied);
+    framed.setDevicePixelRatio(ratio);
+    framed.fill(Qt::transparent);
+    QPainter painter(&framed);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Two soft shadows: black at 5 % (radius 2, 1 down) and at 8 % (radius 8, 2 down).
+    painter.setPen(Qt::NoPen);
+    const struct { double opacity, radius, offset; } shadows[] = {{0.05, 2, 1}, {0.08, 8, 2}};
+    for (const auto& shadow : shadows) {
+        const int steps = 4;
+        for (int step = steps; step >= 1; --step) {
+            const double spread = shadow.radius * step / steps;
+            painter.setBrush(QColor(0, 0, 0, int(std::lround(255 * shadow.opacity / steps))));
+            const QRectF blurred = frame.translated(0, shadow.offset).adjusted(-spread / 2, -spread / 2, spread / 2, spread / 2);
+            painter.drawRoundedRect(blurred, pdf_views::thumbnailCornerRadius + spread / 2, pdf_views::thumbnailCornerRadius + spread / 2);
+        }
+    }
+    QPainterPath clip;
+    clip.addRoundedRect(frame, pdf_views::thumbnailCornerRadius, pdf_views::thumbnailCornerRadius);
+    painter.setClipPath(clip);
+    if (page) {
+        painter.drawImage(frame, *page);
+    } else {
+        painter.fillRect(frame, Qt::white);
+    }
+    painter.end();
+    return framed;
+}
+
+// The white frames shown while pages are rendered, kept by their geometry: the pages of a
+// document mostly share one size, so that the thumbnails of a strip (and of the strips made after
+// it) draw their frame once between them. Painted on the interface thread only.
+const QImage& placeholderFrame(QSize pixels, double ratio, const QRectF& frame) {
+    struct Entry {
+        QSize pixels;
+        double ratio;
+        QRectF frame;
+        QImage image;
+    };
+    static std::vector<Entry> frames;
+    for (const Entry& entry : frames) {
+        if (entry.pixels == pixels && entry.ratio == ratio && entry.frame == frame) return entry.image;
+    }
+    constexpr size_t kept = 8;
+    if (frames.size() == kept) frames.erase(frames.begin());
+    frames.push_back({pixels, ratio, frame, framedThumbnail(pixels, ratio, frame, nullptr)});
+    return frames.back().image;
+}
+
+}  // namespace
+
 void PDFThumbnail::paintEvent(QPaintEvent*) {
     // The page is rendered on a background thread; its white frame shows at once meanwhile.
     const bool rendered = renderedScale_ == renderScale();
@@ -222,41 +279,12 @@ void PDFThumbnail::paintEvent(QPaintEvent*) {
     // the window's exposure) only copy it.
     const double ratio = devicePixelRatioF();
     const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
-    if (!rendered || framed_.size() != pixels || framed_.devicePixelRatio() != ratio) {
-        QImage framed(pixels, QImage::Format_ARGB32_Premultiplied);
-        framed.setDevicePixelRatio(ratio);
-        framed.fill(Qt::transparent);
-        const QRectF frame(QPointF((width() - size.width()) / 2, (thumbnailSize_.height() - size.height()) / 2), size);
-        QPainter painter(&framed);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        // Two soft shadows: black at 5 % (radius 2, 1 down) and at 8 % (radius 8, 2 down).
-        painter.setPen(Qt::NoPen);
-        const struct { double opacity, radius, offset; } shadows[] = {{0.05, 2, 1}, {0.08, 8, 2}};
-        for (const auto& shadow : shadows) {
-            const int steps = 4;
-            for (int step = steps; step >= 1; --step) {
-                const double spread = shadow.radius * step / steps;
-                painter.setBrush(QColor(0, 0, 0, int(std::lround(255 * shadow.opacity / steps))));
-                const QRectF blurred = frame.translated(0, shadow.offset).adjusted(-spread / 2, -spread / 2, spread / 2, spread / 2);
-                painter.drawRoundedRect(blurred, pdf_views::thumbnailCornerRadius + spread / 2, pdf_views::thumbnailCornerRadius + spread / 2);
-            }
-        }
-        QPainterPath clip;
-        clip.addRoundedRect(frame, pdf_views::thumbnailCornerRadius, pdf_views::thumbnailCornerRadius);
-        painter.setClipPath(clip);
-        if (rendered) {
-            painter.drawImage(frame, image_);
-        } else {
-            painter.fillRect(frame, Qt::white);
-        }
-        painter.end();
-        if (!rendered) {
-            QPainter(this).drawImage(QPointF(0, 0), framed);
-            return;
-        }
-        framed_ = std::move(framed);
+    const QRectF frame(QPointF((width() - size.width()) / 2, (thumbnailSize_.height() - size.height()) / 2), size);
+    if (!rendered) {
+        QPainter(this).drawImage(QPointF(0, 0), placeholderFrame(pixels, ratio, frame));
+        return;
     }
+    if (framed_.size() != pixels || framed_.devicePixelRatio() != ratio) framed_ = framedThumbnail(pixels, ratio, frame, &image_);
     QPainter painter(this);
     painter.drawImage(QPointF(0, 0), framed_);
 }
@@ -269,6 +297,28 @@ namespace {
 constexpr int buildAheadViews = 1;
 
 QFont pageNumberFont() { return font_style::font(FontStyle::monospaced, TextStyle::caption2); }
+
+// The width of each page number in the font, measured once per number while the font stays the
+// same: the row of a long document is laid out anew for each strip made of it, and measuring a
+// text lays it out in full. Used on the interface thread only.
+int pageNumberWidth(const QFont& font, int64_t page) {
+    struct Widths {
+        QFont font;
+        std::vector<int> widths;
+    };
+    // Never destroyed: fonts are not to be released after the application.
+    static Widths* cache = new Widths;
+    const auto measure = [&] { return QFontMetrics(font).size(0, QString::number(page)).width(); };
+    if (page < 0 || page > 1'000'000) return measure();
+    if (cache->font != font) {
+        cache->font = font;
+        cache->widths.clear();
+    }
+    if (size_t(page) >= cache->widths.size()) cache->widths.resize(size_t(page) + 1, -1);
+    int& width = cache->widths[size_t(page)];
+    if (width < 0) width = measure();
+    return width;
+}
 
 }  // namespace
 
@@ -322,10 +372,10 @@ void PDFThumbnailScrollView::refresh() {
     QVariantList numbers;
     if (shownDocument_) {
         // A slot is as wide as its thumbnail's size hint: the fitted page, or its number when wider.
-        const QFontMetrics numberMetrics(pageNumberFont());
+        const QFont numberFont = pageNumberFont();
         for (const int64_t page : image_layout_rendering::thumbnailPageNumbers(shownDocument_->pageCount(), pages_)) {
             const QSizeF fitted = fittedThumbnailSize(*shownDocument_, int(page - 1), thumbnailSize_);
-            const int numberWidth = numberMetrics.size(0, QString::number(page)).width();
+            const int numberWidth = pageNumberWidth(numberFont, page);
             slots_.push_back({page, std::max(int(std::ceil(fitted.width())), numberWidth)});
             numbers.append(qlonglong(page));
         }

@@ -56,6 +56,18 @@ TEST(DocumentController, OpeningAFileTwiceBringsItsOneWindowForward) {
     EXPECT_EQ(window->windowTitle(), "Specimen[*]");
     EXPECT_FALSE(window->isWindowModified());
     EXPECT_EQ(first->proofData().sections.items.front().name, "Saved");
+
+    // A name in the other Unicode form is the same file.
+    ProofDocument* accented = controller.openDocument(home.proofFile("Caf\u00e9"));
+    ASSERT_NE(accented, nullptr);
+    EXPECT_EQ(controller.openDocument(home.home / "Cafe\u0301.knproof"), accented);
+    // A document found by its new location once it has moved, and no longer by its old one.
+    first->setFileURL(home.home / "Moved.knproof");
+    EXPECT_EQ(controller.openDocument(home.home / "Moved.knproof"), first);
+    ProofDocument* again = controller.openDocument(file);
+    EXPECT_NE(again, first);
+    EXPECT_EQ(controller.documents().size(), 4u);
+    controller.closeAllWithoutQuestions();
 }
 
 TEST(DocumentController, EditsAreUndoableStepsThatMarkTheWindow) {
@@ -264,6 +276,14 @@ TEST(DocumentController, OpensFilesOffTheMainThreadInTheirOrderAndRefusesHugeOne
     controller.openDocuments({second});
     EXPECT_EQ(controller.pendingOpenCount(), 0u);
     EXPECT_EQ(controller.documents().size(), 3u);
+
+    // A request of more windows than are made in one turn opens them all, in its order.
+    std::vector<fs::path> many;
+    for (int i = 0; i < 40; ++i) many.push_back(home.proofFile("Many " + std::to_string(i)));
+    controller.openDocuments(many);
+    untilOpened(controller, home.queue);
+    ASSERT_EQ(controller.documents().size(), 43u);
+    for (size_t i = 0; i < many.size(); ++i) EXPECT_EQ(controller.documents()[3 + i]->fileURL(), many[i]) << i;
     controller.closeAllWithoutQuestions();
 }
 

@@ -320,6 +320,21 @@ TEST(ImageContentEditor, LongFileNamesWrapInTheBlocksWidthShortenedInTheMiddle) 
     ASSERT_EQ(wrapped.size(), 2);
     EXPECT_EQ(wrapped.join(' ').toStdString(), twoLines);
     EXPECT_GE(f.button()->title()->height(), 2 * metrics.lineSpacing());
+    // Asked at another width, or in another font, the title wraps anew.
+    auto* title = f.button()->title();
+    EXPECT_EQ(title->lines(4000), QStringList{QString::fromStdString(twoLines)});
+    EXPECT_EQ(title->lines(title->width()), wrapped);
+    const QFont titleFont = title->font();
+    QFont larger = titleFont;
+    if (titleFont.pixelSize() > 0) {
+        larger.setPixelSize(titleFont.pixelSize() * 3);
+    } else {
+        larger.setPointSizeF(titleFont.pointSizeF() * 3);
+    }
+    title->setFont(larger);
+    EXPECT_TRUE(title->lines(title->width()).join(' ').contains(QStringLiteral("\u2026")));
+    title->setFont(titleFont);
+    EXPECT_EQ(title->lines(title->width()), wrapped);
 
     f.link(f.folder / tooLong);
     const QStringList shortened = f.button()->title()->lines(f.button()->title()->width());

@@ -118,6 +118,34 @@ TEST_F(PdfViews, ThumbnailsAreDrawnAtTheirSizeInPoints) {
     EXPECT_NEAR(thumbnail.imageSizeInPoints().height(), 100, 0.5);
 }
 
+TEST_F(PdfViews, UntilItsPageIsRenderedAThumbnailShowsThePagesWhiteFrame) {
+    // An upright page of 100 × 200 and a lying one of 200 × 100, in a box of 80 × 100: frames of
+    // 50 × 100 and of 80 × 40, each centred.
+    test::writeFile(folder_ / "two.pdf",
+                    test::pdfOfObjects({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+                                        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 200] >>",
+                                        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] >>"}));
+    const auto two = openPDF(folder_ / "two.pdf");
+    ASSERT_TRUE(two);
+    const auto placeholder = [&](int64_t page) {
+        PDFThumbnail thumbnail(two, page, QSizeF(80, 100));
+        thumbnail.resize(thumbnail.sizeHint());
+        return thumbnail.grab().toImage();
+    };
+    // Twice each, so that a frame kept from an earlier thumbnail is seen as well.
+    for (int round = 0; round < 2; ++round) {
+        const QImage upright = placeholder(1);
+        const QImage lying = placeholder(2);
+        EXPECT_EQ(upright.width(), 50) << round;
+        EXPECT_EQ(upright.pixelColor(25, 2), QColor(Qt::white)) << round;
+        EXPECT_EQ(upright.pixelColor(25, 98), QColor(Qt::white)) << round;
+        EXPECT_EQ(lying.width(), 80) << round;
+        EXPECT_EQ(lying.pixelColor(5, 50), QColor(Qt::white)) << round;
+        EXPECT_NE(lying.pixelColor(40, 10), QColor(Qt::white)) << round;
+        EXPECT_NE(lying.pixelColor(40, 90), QColor(Qt::white)) << round;
+    }
+}
+
 TEST_F(PdfViews, TheViewerShowsReadableFilesOnly) {
     BasicPDFViewer ten(folder_ / "ten.pdf");
     EXPECT_EQ(ten.pageCount(), 10);
