@@ -70,9 +70,11 @@ Url fromUserPath(std::string_view text, bool isDirectory) {
     return Url(path);
 }
 
-std::string plainPath(const Url& url) {
-    std::string path = url.string();
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
+std::string plainPath(const Url& url) { return std::string(plainPathView(url)); }
+
+std::string_view plainPathView(const Url& url) {
+    std::string_view path = url.native();
+    while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
     return path;
 }
 

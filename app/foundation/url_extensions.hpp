@@ -28,6 +28,8 @@ Url fromUserPath(std::string_view text, bool isDirectory = false);
 std::string tildeAbbreviatedPath(const Url& url);
 // The path, without a final "/" (the root folder stays "/").
 std::string plainPath(const Url& url);
+// The same, as a view of the location's own text (valid while the location is).
+std::string_view plainPathView(const Url& url);
 // The key by which locations are compared, deduplicated and cached: absolute, "." and ".."
 // removed, no final "/" (so the root folder gives ""); links are not resolved and letter case is
 // kept.

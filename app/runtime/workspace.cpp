@@ -114,9 +114,7 @@ std::optional<QPixmap> FileIcon::icon(const std::optional<url::Url>& url, std::o
 
 std::optional<QPixmap> FileIcon::icon(const url::Url& url, std::optional<QSizeF> size) {
     const QSizeF points = iconPointSize(size);
-    // The path as plainPath gives it, without a final "/" (the root folder stays "/").
-    std::string_view path = url.native();
-    while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+    const std::string_view path = url::plainPathView(url);
     const IconKeyView key{path, points.width() == 0 ? 0.0 : points.width(), points.height() == 0 ? 0.0 : points.height()};
     auto& cache = iconCache();
     {

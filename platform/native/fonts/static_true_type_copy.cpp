@@ -86,28 +86,24 @@ bool glyphEntry(const FT_Outline& outline, Bytes& out, long& xMin, long& yMin, l
     for (int c = 0; c < outline.n_contours; ++c) put16(out, static_cast<uint16_t>(outline.contours[c]));
     put16(out, 0);  // no instructions
     Bytes flags, xBytes, yBytes;
+    // A coordinate's move from the point before: none (the "same" flag), one byte with its sign in
+    // the "same" flag (the "short" flag), or two bytes.
+    const auto move = [](long delta, uint8_t shortFlag, uint8_t sameFlag, Bytes& bytes) -> uint8_t {
+        if (delta == 0) return sameFlag;
+        if (std::labs(delta) <= 255) {
+            bytes.push_back(static_cast<uint8_t>(std::labs(delta)));
+            return shortFlag | (delta > 0 ? sameFlag : 0);
+        }
+        putSigned16(bytes, delta);
+        return 0;
+    };
     long lastX = 0, lastY = 0;
     for (size_t i = 0; i < xs.size(); ++i) {
         uint8_t flag = FT_CURVE_TAG(outline.tags[i]) == FT_CURVE_TAG_ON ? 1 : 0;
-        const long dx = xs[i] - lastX, dy = ys[i] - lastY;
+        flag |= move(xs[i] - lastX, 0x02, 0x10, xBytes);
+        flag |= move(ys[i] - lastY, 0x04, 0x20, yBytes);
         lastX = xs[i];
         lastY = ys[i];
-        if (dx == 0) {
-            flag |= 0x10;
-        } else if (std::labs(dx) <= 255) {
-            flag |= 0x02 | (dx > 0 ? 0x10 : 0);
-            xBytes.push_back(static_cast<uint8_t>(std::labs(dx)));
-        } else {
-            putSigned16(xBytes, dx);
-        }
-        if (dy == 0) {
-            flag |= 0x20;
-        } else if (std::labs(dy) <= 255) {
-            flag |= 0x04 | (dy > 0 ? 0x20 : 0);
-            yBytes.push_back(static_cast<uint8_t>(std::labs(dy)));
-        } else {
-            putSigned16(yBytes, dy);
-        }
         flags.push_back(flag);
     }
     out.insert(out.end(), flags.begin(), flags.end());

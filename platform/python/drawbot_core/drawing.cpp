@@ -242,7 +242,7 @@ void Drawing::image(const std::filesystem::path& path, double x, double y, doubl
             placeRotatedPage(c, *box, source->pdf->rotation(page).value_or(0));
             // A page the program drew itself is drawn by it again, so that its fonts keep their names.
             bool drawn = false;
-            if (drawn_pdf_pages::isWritten(source->file, source->modified, source->fileSize)) {
+            if (source->drawnByProgram) {
                 c.saveGState();
                 c.clipToRect(source->pdf->cropBox(page).value_or(*box));
                 c.drawWithCairo([&](cairo_t* cr) {

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/native/pdf/drawn_pdf_pages.hpp"
 #include "platform/python/drawbot_core/drawing.hpp"
 
 namespace kn::drawbot {
@@ -125,6 +126,7 @@ std::shared_ptr<const ImageSource> loadImage(const std::filesystem::path& path) 
         throw DrawBotError("Cannot read the image '" + path.string() + "': " + e.what());
     }
     if (source->pdf && source->pdf->pageCount() < 1) throw DrawBotError("The PDF '" + path.string() + "' has no pages.");
+    if (source->pdf) source->drawnByProgram = drawn_pdf_pages::isWritten(path, modified, size);
     cache.push_front({path, modified, size, source});
     size_t bytes = 0, entries = 0;
     for (auto it = cache.begin(); it != cache.end();) {

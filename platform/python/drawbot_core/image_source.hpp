@@ -14,10 +14,11 @@ namespace kn::drawbot {
 struct ImageSource {
     std::optional<RasterImage> raster;
     std::shared_ptr<const PdfFile> pdf;
-    // The file as it was read: a PDF the program wrote itself may be drawn by the program.
+    // The file as it was read, and whether it is a PDF that the program wrote and draws itself.
     std::filesystem::path file;
     std::filesystem::file_time_type modified;
     uintmax_t fileSize = 0;
+    bool drawnByProgram = false;
 
     // The PDF page (from 0) that a page number from 1 names: the first page for none or one out of range.
     int pdfPage(std::optional<int> pageNumber) const;
