@@ -156,12 +156,17 @@ QStringList wrappedLines(const QString& text, const QFont& font, int width) {
 }  // namespace
 
 QStringList ImageFileTitle::lines(int width) const {
-    // Layouts ask for the lines at a width again and again; they are kept for the last one.
+    // Layouts ask for the lines at a few widths again and again; they are kept for the latest 8.
+    constexpr size_t keptWidths = 8;
     const QFont shownFont = font();
-    if (!linesCache_ || linesCache_->width != width || linesCache_->text != text_ || linesCache_->font != shownFont) {
-        linesCache_ = LinesCache{text_, shownFont, width, wrappedTitleLines(width)};
+    if (!linesCache_ || linesCache_->text != text_ || linesCache_->font != shownFont) linesCache_ = LinesCache{text_, shownFont, {}};
+    auto& byWidth = linesCache_->byWidth;
+    for (const auto& [kept, lines] : byWidth) {
+        if (kept == width) return lines;
     }
-    return linesCache_->lines;
+    if (byWidth.size() == keptWidths) byWidth.erase(byWidth.begin());
+    byWidth.emplace_back(width, wrappedTitleLines(width));
+    return byWidth.back().second;
 }
 
 QStringList ImageFileTitle::wrappedTitleLines(int width) const {
@@ -245,6 +250,8 @@ void ImageFileThumbnail::set(const QImage& image, std::optional<Size> frame, boo
 }
 
 void ImageFileThumbnail::paintEvent(QPaintEvent*) {
+    // Nothing to draw until the picture or the placeholder shows (while the file is first read).
+    if (image_.isNull() && !placeholderVisible_) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -256,7 +263,6 @@ void ImageFileThumbnail::paintEvent(QPaintEvent*) {
         painter.drawImage(QRectF(rect()), image_);
         return;
     }
-    if (!placeholderVisible_) return;
     QColor fill = ui::Appearance::foreground(this, ui::ForegroundLevel::primary);
     fill.setAlphaF(fill.alphaF() * 0.1f);
     painter.fillRect(rect(), fill);

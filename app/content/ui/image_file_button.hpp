@@ -17,6 +17,8 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "app/foundation/url_extensions.hpp"
 #include "app/runtime/binding.hpp"
@@ -139,11 +141,12 @@ private:
 
     QString text_;
     Qt::Alignment alignment_ = Qt::AlignHCenter;
+    // The wrapped lines of the text in the font, for the latest widths asked for (the layouts of a
+    // window being laid out ask at several widths in turn).
     struct LinesCache {
         QString text;
         QFont font;
-        int width;
-        QStringList lines;
+        std::vector<std::pair<int, QStringList>> byWidth;
     };
     mutable std::optional<LinesCache> linesCache_;
 };

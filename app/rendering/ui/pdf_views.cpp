@@ -15,6 +15,7 @@
 #include "app/controls/accessibility.hpp"
 #include "app/controls/pdf_page_image.hpp"
 #include "app/rendering/image_layout_rendering_images.hpp"
+#include "app/runtime/after.hpp"
 #include "app/runtime/appearance.hpp"
 #include "app/runtime/font_style.hpp"
 #include "platform/native/tasks/thread_pool.hpp"
@@ -396,24 +397,43 @@ int PDFThumbnailScrollView::contentWidth() const {
     return width;
 }
 
-void PDFThumbnailScrollView::layoutRow() {
+void PDFThumbnailScrollView::layoutRow(bool makeAhead) {
     if (slots_.empty()) return;
     const int gutter = int(gutter_);
     const int visibleLeft = -row_->x();
     const int visibleWidth = viewport()->width();
     const int nearLeft = visibleLeft - buildAheadViews * visibleWidth;
     const int nearRight = visibleLeft + (1 + buildAheadViews) * visibleWidth;
-    int x = gutter + std::max(0, (row_->width() - contentWidth()) / 2);
+    const int content = contentWidth();
+    // A row that fits the view shows all its thumbnails, wherever a stale width puts them now.
+    const bool fits = content <= visibleWidth;
+    bool ahead = false;
+    int x = gutter + std::max(0, (row_->width() - content) / 2);
     for (Slot& slot : slots_) {
         // A hidden strip has no settled width yet: its thumbnails are made when it is shown.
         const bool near = isVisible() && x + slot.width >= nearLeft && x <= nearRight;
+        // Those out of sight are made after the turn that shows the visible ones, so that the
+        // strip (and the reading that filled it) is drawn without waiting for them.
+        const bool seen = fits || (x + slot.width >= visibleLeft && x <= visibleLeft + visibleWidth);
         if (!slot.thumbnail && near) {
-            slot.thumbnail = new PDFThumbnail(shownDocument_, slot.page, thumbnailSize_, row_);
-            slot.thumbnail->show();
+            if (seen || makeAhead) {
+                slot.thumbnail = new PDFThumbnail(shownDocument_, slot.page, thumbnailSize_, row_);
+                slot.thumbnail->show();
+            } else {
+                ahead = true;
+            }
         }
         if (slot.thumbnail) slot.thumbnail->setGeometry(x, 0, slot.width, slot.thumbnail->sizeHint().height());
         x += slot.width + gutter;
     }
+    if (!ahead || aheadWaiting_) return;
+    aheadWaiting_ = true;
+    QPointer<PDFThumbnailScrollView> self(this);
+    later(this, [self] {
+        if (!self) return;
+        self->aheadWaiting_ = false;
+        self->layoutRow(true);
+    });
 }
 
 void PDFThumbnailScrollView::resizeEvent(QResizeEvent* event) {

@@ -133,8 +133,9 @@ private:
     };
     // The row's width for its slots: the gutter at both ends and between them.
     int contentWidth() const;
-    // Places the thumbnails made so far and makes those of the slots near the visible part.
-    void layoutRow();
+    // Places the thumbnails made so far and makes those of the slots in the visible part; those
+    // near it are made on a later turn of the main queue (or now, with `makeAhead`).
+    void layoutRow(bool makeAhead = false);
 
     Binding<std::shared_ptr<const PdfFile>> document_;
     std::shared_ptr<const PdfFile> shownDocument_;
@@ -143,6 +144,8 @@ private:
     double gutter_;
     QWidget* row_;
     std::vector<Slot> slots_;
+    // Whether the thumbnails near the visible part wait for a later turn.
+    bool aheadWaiting_ = false;
 };
 
 }  // namespace kn::ui

@@ -73,7 +73,12 @@ TEST_F(PdfViews, ALongStripMakesOnlyTheThumbnailsNearTheView) {
     PDFThumbnailScrollView strip(Binding<std::shared_ptr<const PdfFile>>::constant(sixty), PageSelection::allPages(), QSizeF(80, 100), 10);
     strip.resize(300, strip.height());
     strip.show();
+    // The thumbnails in sight are made as the strip shows: 5 slots of 50 and their gutters reach
+    // into the 300 of the view; those beyond it come on the next turn of the queue.
+    EXPECT_EQ(strip.thumbnails().size(), 5u);
+    EXPECT_EQ(strip.thumbnails().back()->pageNumber(), 5);
     QApplication::processEvents();
+    EXPECT_GT(strip.thumbnails().size(), 5u);
     // Every page has its place: 60 slots of 50 (the fitted page) with 10 around and between them.
     EXPECT_EQ(strip.pageNumbers().size(), 60u);
     EXPECT_EQ(strip.property("knValue").toList().size(), 60);
