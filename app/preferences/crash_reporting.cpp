@@ -75,8 +75,9 @@ void startCrashReportingAndAnalytics(std::function<void(const CrashEvent&)> cras
             report(LaunchIssues::incompleteProofGen(), ReportLevel::warning, {{"installationID", installationID()}});
         });
     }
-    // 4. Cleared at every launch, before that report is sent.
-    defaults.setBool(proofGenInProgressKey, false);
+    // 4. Cleared at every launch, before that report is sent (a settings file written and
+    // flushed only when it was set).
+    if (defaults.boolValue(proofGenInProgressKey)) defaults.setBool(proofGenInProgressKey, false);
 }
 
 UserCrashReport& UserCrashReport::shared() {

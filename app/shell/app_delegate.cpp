@@ -91,6 +91,30 @@ void AppDelegate::step(std::string_view name, const std::function<void()>& actio
     }
 }
 
+void AppDelegate::later(std::string_view name, std::function<void()> action, bool heard) {
+    if (!services_.afterFirstWindow) {
+        if (heard) {
+            step(name, action);
+        } else {
+            action();
+        }
+        return;
+    }
+    // A step's name is heard when it is asked for, in the launch's order; a failure is printed
+    // when it runs.
+    if (heard && services_.trace) services_.trace(name);
+    services_.afterFirstWindow([name = std::string(name), action = std::move(action), open = std::weak_ptr(launchOpen_)] {
+        // Not once the quit steps ran (they leave the companion an empty list).
+        const auto stillOpen = open.lock();
+        if (!stillOpen || !*stillOpen) return;
+        try {
+            action();
+        } catch (const std::exception& error) {
+            console::printLine(name + " failed: " + error.what());
+        }
+    });
+}
+
 bool AppDelegate::willFinishLaunching() {
     if (isRunningInPreviews()) return true;
     console::printLine("Running in Release mode");
@@ -129,7 +153,10 @@ void AppDelegate::didFinishLaunching() {
     step("proofFontManager", [this] {
         proofFontManager_ = services_.makeProofFontManager();
         ProofFontManager::clearLiveFontExports();
-        if (proofFontManager_) proofFontManager_->writeFontsInUse();
+        // The companion plug-ins' list of the fonts in use starts from this launch's state.
+        later("proofFontManager", [manager = std::weak_ptr(proofFontManager_)] {
+            if (const auto live = manager.lock()) live->writeFontsInUse();
+        }, false);
         // The section editors' live previews follow the font sources and the linked files.
         rendering_ui::SectionPreviewEvents::follow(proofFontManager_, ExternalFileMonitor::shared());
         // The proof windows follow renamed font files, new project binaries and moved linked files.
@@ -139,7 +166,7 @@ void AppDelegate::didFinishLaunching() {
     step("migrateDefaultExportFolder", [] { ProofSettings::migrateDefaultExportFolder(); });
     if (appBuildChanged) step("restartNotice", [this] { scheduleRestartNotice(); });
     if (services_.buildNumber) {
-        step("latestAppVersion", [this] { UserDefaults::standard().setInteger(latestAppVersionKey, *services_.buildNumber); });
+        later("latestAppVersion", [build = *services_.buildNumber] { UserDefaults::standard().setInteger(latestAppVersionKey, build); });
     }
     step("refreshInstalledFonts", [this] { services_.refreshInstalledFonts(); });
     step("removeLayoutDebugDefaults", [] {
@@ -170,6 +197,7 @@ void AppDelegate::openURLs(const std::vector<url::Url>& urls) {
 void AppDelegate::willTerminate() {
     if (isRunningInPreviews() || anotherInstanceDetected_ || terminated_) return;
     terminated_ = true;
+    *launchOpen_ = false;
     step("clearPluginExportsFolder", [] { FontProjectManager::clearPluginExportsFolder(); });
     step("resetFontsInUseFile", [] { resetFontsInUseFile(); });
 }

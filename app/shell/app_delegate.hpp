@@ -51,6 +51,9 @@ public:
         bool useBuildNumberOfBundle = true;
         // Hears the name of each step as it runs (tests).
         std::function<void(std::string_view step)> trace;
+        // Runs launch work that shows nothing (files written and flushed to the disk) once the
+        // first window is on the screen; none: at once.
+        std::function<void(std::function<void()>)> afterFirstWindow;
     };
 
     static constexpr auto restartNoticeDelay = std::chrono::seconds(2);
@@ -81,10 +84,15 @@ public:
 
 private:
     void step(std::string_view name, const std::function<void()>& action);
+    // A step that shows nothing: run once the first window is shown (`afterFirstWindow`), else at
+    // once; `heard`: its name goes to the trace.
+    void later(std::string_view name, std::function<void()> action, bool heard = true);
 
     Services services_;
     std::unique_ptr<OpenedFilesRelay> openedFilesRelay_;
     std::shared_ptr<ProofFontManager> proofFontManager_;
+    // Until the quit steps: the launch's later steps may still run.
+    std::shared_ptr<bool> launchOpen_ = std::make_shared<bool>(true);
     bool anotherInstanceDetected_ = false;
     bool launched_ = false;
     bool terminated_ = false;

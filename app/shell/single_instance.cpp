@@ -2,16 +2,20 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QTimer>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +43,35 @@ bool preparePrivateFolder(const std::filesystem::path& folder) {
     }
     return true;
 }
+
+// Held while a start finds out whether it is the first copy: a lock on a file beside the socket,
+// which the system lets go of when the process ends, however it ends. Nothing is written into the
+// file, so taking it waits on no disk (Qt's QLockFile writes the process's identity into its file
+// and flushes it), and no lock is ever left behind to age.
+class StartLock {
+public:
+    explicit StartLock(const std::filesystem::path& file)
+        : fd_(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)) {}
+    ~StartLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    StartLock(const StartLock&) = delete;
+    StartLock& operator=(const StartLock&) = delete;
+
+    bool tryLock(std::chrono::milliseconds timeout) {
+        if (fd_ < 0) return false;
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+            if (errno != EWOULDBLOCK && errno != EINTR) return false;
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+private:
+    int fd_;
+};
 
 bool answers(const QString& name) {
     QLocalSocket probe;
@@ -87,9 +120,10 @@ SingleInstance::Role SingleInstance::start() {
         return role_;
     }
     const QString name = QString::fromStdString(socket_.string());
-    QLockFile lock(name + QStringLiteral(".lock"));
-    lock.setStaleLockTime(10000);
-    if (!lock.tryLock(10000)) {
+    auto lockFile = socket_;
+    lockFile += ".lock";
+    StartLock lock(lockFile);
+    if (!lock.tryLock(std::chrono::seconds(10))) {
         console::printLine("Another start holds " + socket_.string() + ".lock; running without a single-instance socket.");
         role_ = Role::alone;
         return role_;

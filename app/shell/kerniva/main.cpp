@@ -118,6 +118,9 @@ int main(int argc, char** argv) {
 
     kn::shell::Application::Options options;
     options.exit = [](int status) { QCoreApplication::exit(status); };
+    // The launch's files that no window waits for (settings and the companion's list of fonts in
+    // use, each written and flushed to the disk) are written once the window is shown.
+    options.services.afterFirstWindow = [](std::function<void()> work) { WhenFirstWindowShown::call(std::move(work)); };
     kn::shell::Application kerniva(std::move(options));
     if (kerniva.launch(files) == kn::shell::Application::Start::forwarded) {
         // The files went to the running copy; the start thread is not waited for.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,6 +126,41 @@ TEST(LaunchSequence, StepsRunInOrderAndPrepareTheSharedFolders) {
     EXPECT_EQ(home.steps, (std::vector<std::string>{"clearPluginExportsFolder", "resetFontsInUseFile"}));
     EXPECT_EQ(test::readFile(companion_folders::fontsInUseFile()), "{}");
     EXPECT_TRUE(fs::is_empty(companion_folders::pluginExportsFolder()));
+}
+
+// The program writes the files that no window waits for once its first window is shown: the
+// steps run in the same order, those writes come when the window asks for them, and not after
+// the quit steps.
+TEST(LaunchSequence, WritesThatShowNothingWaitForTheFirstWindow) {
+    for (const bool quitFirst : {false, true}) {
+        LaunchHome home;
+        std::vector<std::function<void()>> afterWindow;
+        auto services = home.services(7);
+        services.afterFirstWindow = [&](std::function<void()> work) { afterWindow.push_back(std::move(work)); };
+        AppDelegate delegate(std::move(services));
+        ASSERT_TRUE(delegate.willFinishLaunching());
+        delegate.didFinishLaunching();
+
+        EXPECT_EQ(home.steps, (std::vector<std::string>{"instanceCheck", "configurePythonEnvironment",
+                                                        "startCrashReportingAndAnalytics", "createAppFolders",
+                                                        "fontProjectManager", "proofFontManager", "updateInstalledPlugins",
+                                                        "(plug-ins updated)", "migrateDefaultExportFolder", "restartNotice",
+                                                        "latestAppVersion", "refreshInstalledFonts", "removeLayoutDebugDefaults"}));
+        EXPECT_EQ(afterWindow.size(), 2u);
+        EXPECT_TRUE(fs::is_directory(companion_folders::fontsInUseFile().parent_path()));
+        EXPECT_FALSE(fs::exists(companion_folders::fontsInUseFile()));
+        EXPECT_FALSE(UserDefaults::standard().hasValue(latestAppVersionKey));
+
+        if (quitFirst) delegate.willTerminate();
+        for (const auto& work : afterWindow) work();
+        if (quitFirst) {
+            EXPECT_EQ(test::readFile(companion_folders::fontsInUseFile()), "{}");
+            EXPECT_FALSE(UserDefaults::standard().hasValue(latestAppVersionKey));
+        } else {
+            EXPECT_NE(test::readFile(companion_folders::fontsInUseFile()), "{}");
+            EXPECT_EQ(UserDefaults::standard().integer(latestAppVersionKey), 7);
+        }
+    }
 }
 
 TEST(LaunchSequence, RefusedStartShowsTheAlertAndTouchesNothing) {

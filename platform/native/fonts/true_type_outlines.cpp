@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <climits>
+#include <memory>
 #include <optional>
 
 namespace kn::true_type {
@@ -224,6 +225,8 @@ void widenMovedBy(Box& box, const Box& by, int32_t dx, int32_t dy) {
 // Simple glyphs read as components, by the identity of their tables and their index: composites
 // that share a component (a base letter, an accent) read it once. Reading points keeps the
 // points; reading boxes, which a font's every glyph may go through, keeps more glyphs' boxes.
+// Each thread makes its caches when it first reads a component: as thread-local values with
+// their first contents (150 KB) they were copied into every thread the program started.
 struct ComponentCache {
     static constexpr size_t size = 256;
     // Larger glyphs are read each time, so that the cache stays small whatever a font holds.
@@ -254,8 +257,9 @@ template <bool withPoints>
 bool readComponent(const OutlineTables& tables, unsigned glyph, const Bytes& bytes, int contours, int32_t dx, int32_t dy,
                    GlyphPoints& out) {
     if constexpr (!withPoints) {
-        thread_local ComponentBoxCache cache;
-        ComponentBoxCache::Entry& entry = cache.entries[glyph % ComponentBoxCache::size];
+        thread_local std::unique_ptr<ComponentBoxCache> cache;
+        if (!cache) cache = std::make_unique<ComponentBoxCache>();
+        ComponentBoxCache::Entry& entry = cache->entries[glyph % ComponentBoxCache::size];
         if (entry.identity != tables.identity || entry.glyph != glyph) {
             thread_local GlyphPoints reading;
             reading.clear();
@@ -276,8 +280,9 @@ bool readComponent(const OutlineTables& tables, unsigned glyph, const Bytes& byt
         if (!bytes.holds(lastEnd, 2) || size_t{bytes.u16(lastEnd)} >= ComponentCache::mostPoints) {
             return readSimple<true>(bytes, contours, dx, dy, out);
         }
-        thread_local ComponentCache cache;
-        ComponentCache::Entry& entry = cache.entries[glyph % ComponentCache::size];
+        thread_local std::unique_ptr<ComponentCache> cache;
+        if (!cache) cache = std::make_unique<ComponentCache>();
+        ComponentCache::Entry& entry = cache->entries[glyph % ComponentCache::size];
         if (entry.identity != tables.identity || entry.glyph != glyph) {
             entry.identity = tables.identity;
             entry.glyph = glyph;
