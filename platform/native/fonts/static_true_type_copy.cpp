@@ -60,56 +60,91 @@ Bytes nameTable(const std::string& family, const std::string& postScriptName) {
     return table;
 }
 
+// Big-endian numbers written where `at` points, which moves past them.
+void write16(uint8_t*& at, uint32_t v) {
+    at[0] = static_cast<uint8_t>(v >> 8);
+    at[1] = static_cast<uint8_t>(v);
+    at += 2;
+}
+void writeSigned16(uint8_t*& at, long v) { write16(at, static_cast<uint16_t>(static_cast<int16_t>(v))); }
+
+// A coordinate of 26.6 in whole units, halves away from zero (what `std::lround` of it over 64 gives).
+long wholeUnits(FT_Pos v) { return v >= 0 ? (v + 32) >> 6 : -((32 - v) >> 6); }
+
+// The arrays one glyph's entry is made in, kept from glyph to glyph.
+struct GlyphScratch {
+    std::vector<long> xs, ys;
+    Bytes flags, xBytes, yBytes;
+};
+
 // One glyph's 'glyf' entry from an outline in the copy's units (26.6 of a pixel of one unit).
-bool glyphEntry(const FT_Outline& outline, Bytes& out, long& xMin, long& yMin, long& xMax, long& yMax, unsigned& points) {
+bool glyphEntry(const FT_Outline& outline, Bytes& out, GlyphScratch& scratch, long& xMin, long& yMin, long& xMax,
+                long& yMax, unsigned& points) {
     out.clear();
     points = 0;
     xMin = yMin = xMax = yMax = 0;
     if (outline.n_contours <= 0 || outline.n_points <= 0) return true;
-    std::vector<long> xs(static_cast<size_t>(outline.n_points)), ys(xs.size());
-    for (size_t i = 0; i < xs.size(); ++i) {
+    const auto count = static_cast<size_t>(outline.n_points);
+    std::vector<long>& xs = scratch.xs;
+    std::vector<long>& ys = scratch.ys;
+    xs.resize(count);
+    ys.resize(count);
+    for (size_t i = 0; i < count; ++i) {
         if (FT_CURVE_TAG(outline.tags[i]) == FT_CURVE_TAG_CUBIC) return false;
-        xs[i] = std::lround(outline.points[i].x / 64.0);
-        ys[i] = std::lround(outline.points[i].y / 64.0);
+        xs[i] = wholeUnits(outline.points[i].x);
+        ys[i] = wholeUnits(outline.points[i].y);
         if (std::labs(xs[i]) > 32767 || std::labs(ys[i]) > 32767) return false;
     }
     xMin = *std::min_element(xs.begin(), xs.end());
     xMax = *std::max_element(xs.begin(), xs.end());
     yMin = *std::min_element(ys.begin(), ys.end());
     yMax = *std::max_element(ys.begin(), ys.end());
-    points = static_cast<unsigned>(xs.size());
-    putSigned16(out, outline.n_contours);
-    putSigned16(out, xMin);
-    putSigned16(out, yMin);
-    putSigned16(out, xMax);
-    putSigned16(out, yMax);
-    for (int c = 0; c < outline.n_contours; ++c) put16(out, static_cast<uint16_t>(outline.contours[c]));
-    put16(out, 0);  // no instructions
-    Bytes flags, xBytes, yBytes;
+    points = static_cast<unsigned>(count);
     // A coordinate's move from the point before: none (the "same" flag), one byte with its sign in
     // the "same" flag (the "short" flag), or two bytes.
-    const auto move = [](long delta, uint8_t shortFlag, uint8_t sameFlag, Bytes& bytes) -> uint8_t {
+    Bytes& flags = scratch.flags;
+    Bytes& xBytes = scratch.xBytes;
+    Bytes& yBytes = scratch.yBytes;
+    flags.resize(count);
+    xBytes.resize(2 * count);
+    yBytes.resize(2 * count);
+    uint8_t* xAt = xBytes.data();
+    uint8_t* yAt = yBytes.data();
+    const auto move = [](long delta, uint8_t shortFlag, uint8_t sameFlag, uint8_t*& at) -> uint8_t {
         if (delta == 0) return sameFlag;
         if (std::labs(delta) <= 255) {
-            bytes.push_back(static_cast<uint8_t>(std::labs(delta)));
+            *at++ = static_cast<uint8_t>(std::labs(delta));
             return shortFlag | (delta > 0 ? sameFlag : 0);
         }
-        putSigned16(bytes, delta);
+        writeSigned16(at, delta);
         return 0;
     };
     long lastX = 0, lastY = 0;
-    for (size_t i = 0; i < xs.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         uint8_t flag = FT_CURVE_TAG(outline.tags[i]) == FT_CURVE_TAG_ON ? 1 : 0;
-        flag |= move(xs[i] - lastX, 0x02, 0x10, xBytes);
-        flag |= move(ys[i] - lastY, 0x04, 0x20, yBytes);
+        flag |= move(xs[i] - lastX, 0x02, 0x10, xAt);
+        flag |= move(ys[i] - lastY, 0x04, 0x20, yAt);
         lastX = xs[i];
         lastY = ys[i];
-        flags.push_back(flag);
+        flags[i] = flag;
     }
-    out.insert(out.end(), flags.begin(), flags.end());
-    out.insert(out.end(), xBytes.begin(), xBytes.end());
-    out.insert(out.end(), yBytes.begin(), yBytes.end());
-    while (out.size() % 4 != 0) out.push_back(0);
+    const auto xSize = static_cast<size_t>(xAt - xBytes.data());
+    const auto ySize = static_cast<size_t>(yAt - yBytes.data());
+    size_t size = 10 + 2 * static_cast<size_t>(outline.n_contours) + 2 + count + xSize + ySize;
+    size = (size + 3) & ~size_t{3};
+    out.resize(size);
+    uint8_t* at = out.data();
+    writeSigned16(at, outline.n_contours);
+    writeSigned16(at, xMin);
+    writeSigned16(at, yMin);
+    writeSigned16(at, xMax);
+    writeSigned16(at, yMax);
+    for (int c = 0; c < outline.n_contours; ++c) write16(at, static_cast<uint16_t>(outline.contours[c]));
+    write16(at, 0);  // no instructions
+    at = std::copy_n(flags.data(), count, at);
+    at = std::copy_n(xBytes.data(), xSize, at);
+    at = std::copy_n(yBytes.data(), ySize, at);
+    std::fill(at, out.data() + size, uint8_t{0});
     return true;
 }
 
@@ -258,7 +293,12 @@ std::vector<uint8_t> staticTrueTypeCopy(FT_Face face, const std::string& postScr
     if (FT_Set_Pixel_Sizes(face, 0, copyUnits) != 0) return {};
 
     const auto glyphCount = static_cast<unsigned>(face->num_glyphs);
-    Bytes glyf, loca, hmtx, entry;
+    Bytes glyf, entry;
+    glyf.reserve(glyfLength + glyfLength / 2);
+    Bytes loca(4 * (static_cast<size_t>(glyphCount) + 1)), hmtx(4 * static_cast<size_t>(glyphCount));
+    uint8_t* locaAt = loca.data();
+    uint8_t* hmtxAt = hmtx.data();
+    GlyphScratch scratch;
     long xMin = 32767, yMin = 32767, xMax = -32768, yMax = -32768;
     unsigned maxPoints = 0, maxContours = 0, maxAdvance = 0;
     long minLeft = 32767, minRight = 32767, maxExtent = -32768;
@@ -268,7 +308,7 @@ std::vector<uint8_t> staticTrueTypeCopy(FT_Face face, const std::string& postScr
         if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return {};
         long x0, y0, x1, y1;
         unsigned points;
-        if (!glyphEntry(slot->outline, entry, x0, y0, x1, y1, points)) return {};
+        if (!glyphEntry(slot->outline, entry, scratch, x0, y0, x1, y1, points)) return {};
         // The advance: whole thousandths of an em, nearest to the face's own, written so that a
         // writer that divides it by the copy's units and multiplies by 1,000 finds them whole.
         const double advance = slot->linearHoriAdvance / 65536.0;
@@ -278,10 +318,11 @@ std::vector<uint8_t> staticTrueTypeCopy(FT_Face face, const std::string& postScr
                copyAdvance < thousandths * static_cast<long>(multiple) + static_cast<long>(multiple))
             ++copyAdvance;
         if (copyAdvance < 0 || copyAdvance > 65535) return {};
-        put32(loca, static_cast<uint32_t>(glyf.size()));
+        write16(locaAt, static_cast<uint32_t>(glyf.size() >> 16));
+        write16(locaAt, static_cast<uint32_t>(glyf.size() & 0xFFFF));
         glyf.insert(glyf.end(), entry.begin(), entry.end());
-        put16(hmtx, static_cast<uint32_t>(copyAdvance));
-        putSigned16(hmtx, x0);
+        write16(hmtxAt, static_cast<uint32_t>(copyAdvance));
+        writeSigned16(hmtxAt, x0);
         maxAdvance = std::max(maxAdvance, static_cast<unsigned>(copyAdvance));
         if (points > 0) {
             xMin = std::min(xMin, x0);
@@ -295,7 +336,8 @@ std::vector<uint8_t> staticTrueTypeCopy(FT_Face face, const std::string& postScr
             maxContours = std::max(maxContours, static_cast<unsigned>(slot->outline.n_contours));
         }
     }
-    put32(loca, static_cast<uint32_t>(glyf.size()));
+    write16(locaAt, static_cast<uint32_t>(glyf.size() >> 16));
+    write16(locaAt, static_cast<uint32_t>(glyf.size() & 0xFFFF));
     if (xMin > xMax) xMin = yMin = xMax = yMax = minLeft = minRight = maxExtent = 0;
     const double scale = copyUnits / unitsPerEm;
     const auto scaled = [scale](double v) { return std::lround(v * scale); };
