@@ -1,5 +1,6 @@
 // Drawing glyph runs through the canvas as text (cairo_show_text_glyphs over FreeType faces).
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -354,6 +355,12 @@ struct Shift {
     double x = 0, y = 0;
 };
 
+// A glyph handed to Cairo off its own place (user space): a blank glyph, or the glyph after it.
+struct Displacement {
+    size_t glyph = 0;
+    double x = 0, y = 0;
+};
+
 // Where a PDF places glyphs: Cairo writes a run's glyphs as strings whose glyphs advance by the
 // font's widths, which it writes in whole thousandths of an em (cut, not rounded). It keeps its own
 // place by its own advances, and where a glyph lies 2.5 thousandths of an em or more off that place
@@ -370,13 +377,24 @@ struct Shift {
 // tolerance from one another (about three times as many at text sizes as when every piece starts on
 // its first glyph). `shifts` gets, for each piece, how far its text matrix lies from its first glyph
 // (user space). `own` holds Cairo's advances of the glyphs (em).
+//
+// A blank glyph (`blank`: a space without ink, which text extractors read as a break between words
+// and not by its place) is handed to Cairo where Cairo's place is, moved by a whole number of
+// thousandths of its own choosing, and lies off its place by that and the drift: Cairo then writes
+// the moves of both the blank and the glyph after it as the canvas chooses them. Where a glyph would
+// lie too far from its place, the blank before it in the piece takes a move of three thousandths or
+// more and the glyph after the blank the rest (Cairo writes no smaller move), so that the glyph after
+// the blank lies on the whole thousandth nearest its place; the piece then goes on instead of a new
+// one starting. `displaced` gets these glyphs and how far each is handed off its own place.
+template <class Blank>
 void placedPieces(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const FreeTypeFace& face,
-                  const cairo_matrix_t& fontMatrix, const std::vector<double>& own, bool centred,
-                  std::vector<size_t>& starts, std::vector<Shift>& shifts) {
+                  const cairo_matrix_t& fontMatrix, const std::vector<double>& own, bool centred, const Blank& blank,
+                  std::vector<size_t>& starts, std::vector<Shift>& shifts, std::vector<Displacement>& displaced) {
     constexpr double tolerance = 0.0095;  // device units (points of a PDF page)
     constexpr double margin = 0.001;      // thousandths of an em: a move Cairo might round either way
     starts.assign(1, 0);
     shifts.assign(1, {0, 0});
+    displaced.clear();
     const std::vector<uint16_t>& advances = face.storedAdvances();
     const double unitsPerEm = face.unitsPerEm();
     // Text space (em along the font's axes, as Cairo's text matrix has it) from user space, and
@@ -398,9 +416,9 @@ void placedPieces(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const 
     const double unitAlong = std::hypot(textToDevice.xx, textToDevice.yx);
     const double unitAcross = std::hypot(textToDevice.xy, textToDevice.yy);
     const double tolerance2 = tolerance * tolerance;
-    const auto within = [&textToDevice, tolerance2](double u, double v) {
+    const auto distance2 = [&textToDevice](double u, double v) {
         const double x = textToDevice.xx * u + textToDevice.xy * v, y = textToDevice.yx * u + textToDevice.yy * v;
-        return x * x + y * y <= tolerance2;
+        return x * x + y * y;
     };
     // Each glyph's place in text space and the PDF's width of it (em).
     thread_local std::vector<double> placeU, placeV, widthOf;
@@ -422,18 +440,49 @@ void placedPieces(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const 
         double advanced = 0;  // Cairo's own advances alone
         bool moved = false;   // Cairo has moved a glyph
     };
-    // Writes glyph i (after the piece's first) into `w`; false where it would not lie within the
-    // tolerance or Cairo's writing cannot be foreseen.
-    const auto write = [&](Writing& w, size_t first, size_t i, double shift) {
+    // Where each glyph of the piece is handed to Cairo off its place (NaN: on it), from the piece's
+    // text matrix (em along the baseline), and the writing after each glyph.
+    thread_local std::vector<double> handed;
+    thread_local std::vector<Writing> after;
+    handed.assign(count, NAN);
+    after.resize(count);
+    // Advances `w` to glyph i (after the piece's first); false where Cairo would write a place of
+    // its own for it (off the baseline, or ten em away) or its writing cannot be foreseen.
+    const auto advance = [&](Writing& w, size_t first, size_t i, double shift, double& u, double& v) {
         const double previous = own[i - 1];
         w.cairo += previous;
         w.advanced += previous;
         w.pen += widthOf[i - 1];
-        const double u = placeU[i] - placeU[first] - shift, v = placeV[i] - placeV[first];
-        if (!std::isfinite(u) || !std::isfinite(v) || !std::isfinite(w.cairo) || std::abs(v) > 0.0005 ||
-            std::abs(u - w.advanced) > 9 || std::abs(u - w.cairo) > 9) {
-            return false;
+        u = placeU[i] - placeU[first] - shift;
+        v = placeV[i] - placeV[first];
+        return std::isfinite(u) && std::isfinite(v) && std::isfinite(w.cairo) && std::abs(v) <= 0.0005 &&
+               std::abs(u - w.advanced) <= 9 && std::abs(u - w.cairo) <= 9;
+    };
+    // Glyph i handed where Cairo's place is, less `move` thousandths: Cairo writes that move.
+    const auto writeMoved = [&](Writing& w, size_t i, long move) {
+        handed[i] = w.cairo + static_cast<double>(move) / -1000.0;
+        if (move != 0) {
+            w.cairo += static_cast<double>(move) / -1000.0;
+            w.pen += static_cast<double>(move) / -1000.0;
+            w.moved = true;
         }
+    };
+    // Whether Cairo leaves glyph i where its place is, moving it by none (its place and Cairo's
+    // within 2.5 thousandths of an em, not near enough to it to round either way).
+    const auto unmoved = [&](double u, const Writing& w) { return std::abs(-1000.0 * (u - w.cairo)) < 2.5 - margin; };
+    // Writes glyph i (after the piece's first) into `w` from its own place; false where it would not
+    // lie within the tolerance or Cairo's writing cannot be foreseen. A blank glyph that Cairo would
+    // not move is handed where Cairo's place is, wherever that lies from its own. `error` gets the
+    // square of how far the glyph lies from its place (device units; none for such a blank glyph).
+    const auto write = [&](Writing& w, size_t first, size_t i, double shift, double& error) {
+        double u = 0, v = 0;
+        error = 0;
+        if (!advance(w, first, i, shift, u, v)) return false;
+        if (blank(i) && unmoved(u, w)) {
+            writeMoved(w, i, 0);
+            return true;
+        }
+        handed[i] = NAN;
         const double delta = -1000.0 * (u - w.cairo);
         const double size = std::abs(delta);
         if (std::abs(size - 2.5) < margin) return false;
@@ -445,26 +494,124 @@ void placedPieces(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const 
             w.pen += static_cast<double>(rounded) / -1000.0;
             w.moved = true;
         }
-        return within(w.pen - u, -v);
+        error = distance2(w.pen - u, -v);
+        return error <= tolerance2;
     };
     size_t first = 0;
     double shift = 0;         // the piece's shift along the baseline (em)
     bool settled = true;      // the shift no longer changes: the run's first piece, or Cairo moved a glyph
+    size_t chosen = 0;        // the last glyph of the piece whose move the canvas chose
     // Before Cairo's first move: the ranges of the glyphs' drifts from the widths and from Cairo's
     // advances (em along the baseline), and the largest drift off the baseline.
     double low = 0, high = 0, ownLow = 0, ownHigh = 0, across = 0;
     double widths = 0, advanced = 0;  // the widths and Cairo's advances from the piece's first glyph
     Writing writing;
-    const auto startPiece = [&](size_t i) {
+    after[0] = writing;
+    // The glyphs of the piece handed off their places, now that its shift is known.
+    const auto finishPiece = [&](size_t end) {
         shifts.back() = {fontMatrix.xx * shift, fontMatrix.yx * shift};
+        for (size_t i = first + 1; i < end; ++i) {
+            if (std::isnan(handed[i])) continue;
+            const double off = handed[i] - (placeU[i] - placeU[first] - shift);
+            displaced.push_back({i, fontMatrix.xx * off, fontMatrix.yx * off});
+        }
+    };
+    const auto startPiece = [&](size_t i) {
+        finishPiece(i);
         starts.push_back(i);
         shifts.push_back({0, 0});
         first = i;
+        chosen = i;
         shift = 0;
         settled = !centred;
         low = high = ownLow = ownHigh = across = 0;
         widths = advanced = 0;
         writing = Writing{};
+        after[i] = writing;
+    };
+    // The piece goes on to glyph i through the moves of the blank glyph before it: the blank
+    // nearest before i whose move the canvas may still choose, and the glyph after the blank, are
+    // moved so that the glyph after the blank lies on the whole thousandth nearest its place (or the
+    // next one, whichever keeps the glyphs up to i closer to their places).
+    const auto throughBlank = [&](size_t i) {
+        // The blank: one that Cairo would not move.
+        size_t s = i;
+        Writing plain;
+        double u = 0, v = 0;
+        for (;;) {
+            if (s <= chosen + 1 || s <= first + 1) return false;
+            --s;
+            if (!blank(s)) continue;
+            plain = after[s - 1];
+            if (advance(plain, first, s, shift, u, v) && unmoved(u, plain)) break;
+        }
+        // The thousandths (as Cairo writes a move) that bring the glyph after the blank to its place.
+        if (!advance(plain, first, s + 1, shift, u, v)) return false;
+        const double needed = 1000.0 * (plain.pen - u);
+        if (!std::isfinite(needed) || std::abs(needed) > 1000) return false;
+        // Of the two, the one that keeps the glyphs after the blank within the tolerance furthest, up
+        // to the next blank (which may choose its own moves), else the one keeping them closer.
+        // The trials write where they hand the glyphs: kept, to be written again as chosen.
+        thread_local std::vector<double> kept;
+        kept.assign(handed.begin() + static_cast<std::ptrdiff_t>(s), handed.end());
+        double bestError = INFINITY;
+        size_t bestReach = 0;
+        long bestBlank = 0, bestNext = 0;
+        for (const double candidate : {std::floor(needed), std::ceil(needed)}) {
+            const long k = std::lround(candidate);
+            // Cairo writes no move of one or two thousandths: the blank takes three the other way.
+            const long blankMove = k == 0 || std::labs(k) >= 3 ? 0 : k > 0 ? -3 : 3;
+            const long nextMove = k - blankMove;
+            Writing w = after[s - 1];
+            double gu = 0, gv = 0;
+            if (!advance(w, first, s, shift, gu, gv)) continue;
+            writeMoved(w, s, blankMove);
+            if (!advance(w, first, s + 1, shift, gu, gv)) continue;
+            writeMoved(w, s + 1, nextMove);
+            double error = distance2(w.pen - gu, -gv);
+            if (error > tolerance2) continue;
+            size_t reach = s + 1;
+            bool fits = true;
+            for (size_t j = s + 2; j <= i; ++j) {
+                double glyphError = 0;
+                fits = write(w, first, j, shift, glyphError);
+                if (!fits) break;
+                error = std::max(error, glyphError);
+                reach = j;
+            }
+            if (!fits) continue;
+            for (size_t j = i + 1; j < count && !blank(j) && std::isfinite(own[j - 1]); ++j) {
+                double glyphError = 0;
+                if (!write(w, first, j, shift, glyphError)) break;
+                reach = j;
+            }
+            if (reach > bestReach || (reach == bestReach && error < bestError)) {
+                bestReach = reach;
+                bestError = error;
+                bestBlank = blankMove;
+                bestNext = nextMove;
+            }
+        }
+        std::copy(kept.begin(), kept.end(), handed.begin() + static_cast<std::ptrdiff_t>(s));
+        if (!std::isfinite(bestError)) return false;
+        // Written again with the moves chosen, keeping each glyph's writing.
+        Writing w = after[s - 1];
+        double gu = 0, gv = 0;
+        advance(w, first, s, shift, gu, gv);
+        writeMoved(w, s, bestBlank);
+        after[s] = w;
+        advance(w, first, s + 1, shift, gu, gv);
+        writeMoved(w, s + 1, bestNext);
+        after[s + 1] = w;
+        for (size_t j = s + 2; j <= i; ++j) {
+            double glyphError = 0;
+            write(w, first, j, shift, glyphError);
+            after[j] = w;
+        }
+        writing = w;
+        chosen = s + 1;
+        settled = true;
+        return true;
     };
     for (size_t i = 1; i < count; ++i) {
         if (!std::isfinite(own[i - 1])) {  // an advance Cairo could not give
@@ -476,9 +623,13 @@ void placedPieces(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const 
         const double along = placeU[i] - placeU[first], off = std::abs(placeV[i] - placeV[first]);
         if (!settled) {
             // The text matrix amid the drifts with this glyph's, where Cairo then moves none of the
-            // piece's glyphs and every one lies within the tolerance.
-            const double newLow = std::min(low, along - widths), newHigh = std::max(high, along - widths);
-            const double newOwnLow = std::min(ownLow, along - advanced), newOwnHigh = std::max(ownHigh, along - advanced);
+            // piece's glyphs and every one lies within the tolerance. A blank glyph is handed where
+            // Cairo's place is: its drift from the widths does not count.
+            const bool isBlank = blank(i);
+            const double newLow = isBlank ? low : std::min(low, along - widths);
+            const double newHigh = isBlank ? high : std::max(high, along - widths);
+            const double newOwnLow = std::min(ownLow, along - advanced);
+            const double newOwnHigh = std::max(ownHigh, along - advanced);
             const double newAcross = std::max(across, off);
             const double centre = (newLow + newHigh) / 2;
             const bool fits = std::isfinite(along) && std::isfinite(off) && newAcross <= 0.0005 &&
@@ -494,27 +645,34 @@ void placedPieces(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const 
                 across = newAcross;
                 writing.cairo = writing.advanced = advanced;
                 writing.pen = widths;
+                handed[i] = isBlank ? advanced : NAN;
+                after[i] = writing;
                 continue;
             }
         }
         // Where the text matrix is: Cairo's writing of this glyph foreseen.
         Writing next = writing;
-        if (write(next, first, i, shift)) {
+        double error = 0;
+        if (write(next, first, i, shift, error)) {
             writing = next;
+            after[i] = writing;
             if (writing.moved) {
                 settled = true;
             } else {
-                low = std::min(low, along - widths);
-                high = std::max(high, along - widths);
+                if (std::isnan(handed[i])) {
+                    low = std::min(low, along - widths);
+                    high = std::max(high, along - widths);
+                }
                 ownLow = std::min(ownLow, along - advanced);
                 ownHigh = std::max(ownHigh, along - advanced);
                 across = std::max(across, off);
             }
             continue;
         }
+        if (throughBlank(i)) continue;
         startPiece(i);
     }
-    shifts.back() = {fontMatrix.xx * shift, fontMatrix.yx * shift};
+    finishPiece(count);
     if (starts.size() == 1) return;
     // Cairo leaves out a call whose glyphs' boxes miss the clip, text and all: a piece none of whose
     // glyphs lies within the clip (two device units in) goes with the piece before it (the first
@@ -703,17 +861,36 @@ void Canvas::drawGlyphs(const GlyphRun& run) {
     const bool twoFaces = glyphLimit > secondFontFaceGlyphs;
     thread_local std::vector<double> ownAdvances;
     ownAdvances.clear();
+    FaceFacts* drawnFacts = nullptr;
     if (cairo_font_face_t* drawn = cairo_get_font_face(cr_))
-        if (FaceFacts* facts = faceFacts(drawn, *face)) cairoAdvances(*facts, drawn, glyphs.data(), count, ownAdvances);
+        if ((drawnFacts = faceFacts(drawn, *face))) cairoAdvances(*drawnFacts, drawn, glyphs.data(), count, ownAdvances);
+    // The blank glyphs: a cluster of its own whose text is a space, its outline without a point
+    // (looked up as the pieces ask).
+    thread_local std::vector<uint8_t> blankState;  // 0: not blank, 1: a space not looked up, 2: blank
+    blankState.assign(count, 0);
+    for (const TextSpan& s : spans)
+        if (s.glyphCount == 1 && s.byteLength == 1 && s.glyphStart < count && (*text)[s.byteStart] == ' ')
+            blankState[s.glyphStart] = 1;
+    const auto blankFrom = [&](size_t from) {
+        return [&, from](size_t i) {
+            uint8_t& state = blankState[from + i];
+            if (state == 1) state = drawnFacts && hasEmptyOutline(cr_, *drawnFacts, *face, glyphs[from + i].index) ? 2 : 0;
+            return state == 2;
+        };
+    };
+    thread_local std::vector<Displacement> displaced;
     if (!twoFaces) {
-        placedPieces(cr_, glyphs.data(), count, *face, fontMatrix, ownAdvances, true, starts, shifts);
+        placedPieces(cr_, glyphs.data(), count, *face, fontMatrix, ownAdvances, true, blankFrom(0), starts, shifts,
+                     displaced);
     } else {
         // Each stretch of one face's glyphs is placed from its own first glyph, as Cairo writes it.
         thread_local std::vector<size_t> stretchStarts;
         thread_local std::vector<Shift> stretchShifts;
+        thread_local std::vector<Displacement> stretchDisplaced;
         thread_local std::vector<double> stretchAdvances;
         starts.clear();
         shifts.clear();
+        displaced.clear();
         for (size_t from = 0; from < count;) {
             const bool second = glyphs[from].index >= secondFontFaceGlyphs;
             size_t to = from + 1;
@@ -722,15 +899,28 @@ void Canvas::drawGlyphs(const GlyphRun& run) {
             if (ownAdvances.size() >= to)
                 stretchAdvances.assign(ownAdvances.begin() + static_cast<std::ptrdiff_t>(from),
                                        ownAdvances.begin() + static_cast<std::ptrdiff_t>(to));
-            placedPieces(cr_, glyphs.data() + from, to - from, *face, fontMatrix, stretchAdvances, false, stretchStarts,
-                         stretchShifts);
+            placedPieces(cr_, glyphs.data() + from, to - from, *face, fontMatrix, stretchAdvances, false,
+                         blankFrom(from), stretchStarts, stretchShifts, stretchDisplaced);
             for (size_t k = 0; k < stretchStarts.size(); ++k) {
                 starts.push_back(from + stretchStarts[k]);
                 shifts.push_back(stretchShifts[k]);
             }
+            for (Displacement d : stretchDisplaced) {
+                d.glyph += from;
+                displaced.push_back(d);
+            }
             from = to;
         }
     }
+    for (const Displacement& d : displaced) {
+        glyphs[d.glyph].x += d.x;
+        glyphs[d.glyph].y += d.y;
+    }
+    // The first elements of the nudged text matrices, made as the pieces ask for them.
+    constexpr unsigned nudges = 16;
+    std::array<double, nudges> nudged{};
+    nudged[0] = fontMatrix.xx;
+    unsigned nudgesMade = 1;
     size_t span = 0;
     for (size_t p = 0; p < starts.size(); ++p) {
         const size_t first = starts[p];
@@ -739,10 +929,13 @@ void Canvas::drawGlyphs(const GlyphRun& run) {
         // element: the PDF then places this piece's first glyph by its own text matrix. Sixteen
         // nudges in turn: Cairo leaves out a call that shows no ink (a space of its own), and the
         // piece after it must still differ from the last one written.
-        constexpr unsigned nudges = 16;
         textMatrixNudge_ = (textMatrixNudge_ + 1) % nudges;
+        while (nudgesMade <= textMatrixNudge_) {
+            nudged[nudgesMade] = std::nextafter(nudged[nudgesMade - 1], INFINITY);
+            ++nudgesMade;
+        }
         cairo_matrix_t pieceMatrix = fontMatrix;
-        for (unsigned k = 0; k < textMatrixNudge_; ++k) pieceMatrix.xx = std::nextafter(pieceMatrix.xx, INFINITY);
+        pieceMatrix.xx = nudged[textMatrixNudge_];
         if (twoFaces) {
             if (cairo_font_face_t* pieceFace = cairoFontFace(face, glyphs[first].index >= secondFontFaceGlyphs)) {
                 cairo_set_font_face(cr_, pieceFace);

@@ -1,3 +1,5 @@
+#include <array>
+#include <cmath>
 #include <functional>
 #include <regex>
 #include <sstream>
@@ -110,6 +112,70 @@ TEST(GlyphRun, TextInManyPiecesStaysVectorsWithinItsClip) {
     }
     EXPECT_GT(inkInside, 1000);
     EXPECT_EQ(inkOutside, 0);
+}
+
+// The words of a line at text size, written in pieces that go on through their spaces (moves that
+// Cairo writes at a space and the glyph after it), lie where the same glyphs drawn one run each (a
+// text matrix for every glyph) lie: every word's box within 0.0095 pt, and the same text.
+TEST(GlyphRun, WordsGoingOnThroughTheirSpacesLieWhereTheirGlyphsDo) {
+    test::TemporaryFolder folder;
+    const std::string line = "quartz judge my vow pack my box with five dozen liquor jugs the wizards jump";
+    struct Case {
+        double size;
+        double turn;  // radians (poppler reads words at other angles than these in pieces)
+        double scale;
+    };
+    const Case cases[] = {{10, 0, 1}, {9, 0, 1.5}, {12, 0, 0.8}, {10, M_PI, 1}};
+    // Each word of pdftotext's boxes: its text and xMin, yMin, xMax, yMax.
+    const auto words = [](const std::filesystem::path& path) {
+        const std::string html = runTool({"pdftotext", "-bbox", path.string(), "-"});
+        const std::regex word(R"re(<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)</word>)re");
+        std::vector<std::pair<std::string, std::array<double, 4>>> found;
+        for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it)
+            found.push_back({(*it)[5], {std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])}});
+        return found;
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(index);
+        const Font font = fontAt(test::dejaVuPath("DejaVuSans.ttf"), c.size);
+        const auto whole = folder / ("whole" + std::to_string(index) + ".pdf");
+        const auto apart = folder / ("apart" + std::to_string(index) + ".pdf");
+        for (const bool oneByOne : {false, true}) {
+            PdfDocument document(oneByOne ? apart : whole);
+            Canvas& canvas = document.beginPage({900, 600});
+            canvas.translateBy(450, 300);
+            canvas.rotate(c.turn);
+            canvas.scaleBy(c.scale, c.scale);
+            for (int row = 0; row < 4; ++row) {
+                const GlyphRun run = simpleRun(font, line.substr(static_cast<size_t>(row) * 3), {-280, 60.0 - row * 14});
+                if (!oneByOne) {
+                    canvas.drawGlyphs(run);
+                    continue;
+                }
+                for (size_t i = 0; i < run.glyphs.size(); ++i) {
+                    GlyphRun glyph(font);
+                    glyph.text = run.text.substr(i, 1);
+                    glyph.glyphs = {run.glyphs[i]};
+                    glyph.positions = {run.positions[i]};
+                    glyph.clusters = {0};
+                    canvas.drawGlyphs(glyph);
+                }
+            }
+            document.close();
+        }
+        const auto expected = words(apart), read = words(whole);
+        ASSERT_EQ(read.size(), expected.size());
+        ASSERT_GT(read.size(), 40u);
+        double worst = 0;
+        for (size_t w = 0; w < read.size(); ++w) {
+            EXPECT_EQ(read[w].first, expected[w].first);
+            for (int k = 0; k < 4; ++k) worst = std::max(worst, std::abs(read[w].second[k] - expected[w].second[k]));
+        }
+        EXPECT_LT(worst, 0.0095);
+        EXPECT_EQ(runTool({"pdftotext", whole.string(), "-"}), runTool({"pdftotext", apart.string(), "-"}));
+        ++index;
+    }
 }
 
 // Glyphs drawn without text, or with text that is not UTF-8, read back as their own characters;
