@@ -128,6 +128,11 @@ TEST_F(FontListViews, RowsFooterAndSelectionFollowTheProof) {
     auto* defaultPicker = picker.findChild<QComboBox*>(QStringLiteral("defaultStylePicker"));
     EXPECT_EQ(defaultPicker->itemText(1), QStringLiteral("DejaVu Sans Bold\u2003Cannot find file"));
     EXPECT_EQ(defaultPicker->currentIndex(), 0);
+    // The missing style's entry has the problem icon and the secondary colour; the other neither.
+    EXPECT_TRUE(defaultPicker->itemIcon(0).isNull());
+    EXPECT_FALSE(defaultPicker->itemData(0, Qt::ForegroundRole).isValid());
+    EXPECT_FALSE(defaultPicker->itemIcon(1).isNull());
+    EXPECT_TRUE(defaultPicker->itemData(1, Qt::ForegroundRole).isValid());
     EXPECT_FALSE(picker.findChild<QWidget*>(QStringLiteral("emptyListHint"))->isVisible());
 
     // One PDF per style: no default picker and no badge.
