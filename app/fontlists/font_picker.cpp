@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QStandardItemModel>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -438,6 +439,10 @@ void FontPicker::refreshFooter(const ProofFontCollection& fonts) {
     // The two problem icons, made once for all the items that show one.
     std::optional<QIcon> missingIcon;
     std::optional<QIcon> problemIcon;
+    // The items go into the menu's model at once, made as the menu makes them: one insertion,
+    // where adding them one by one had the menu and its list react to each.
+    QList<QStandardItem*> entries;
+    entries.reserve(static_cast<qsizetype>(pickerItems_.size()));
     for (size_t i = 0; i < pickerItems_.size(); ++i) {
         const auto& item = pickerItems_[i];
         QIcon icon;
@@ -452,10 +457,14 @@ void FontPicker::refreshFooter(const ProofFontCollection& fonts) {
                 icon = *problemIcon;
             }
         }
-        defaultPicker_->addItem(icon, QString::fromStdString(item.text()));
-        if (!item.nameIsPrimary) defaultPicker_->setItemData(static_cast<int>(i), secondary, Qt::ForegroundRole);
+        auto* entry = new QStandardItem(QString::fromStdString(item.text()));
+        if (!icon.isNull()) entry->setData(icon, Qt::DecorationRole);
+        if (!item.nameIsPrimary) entry->setData(secondary, Qt::ForegroundRole);
+        entries.push_back(entry);
         if (fonts.isDefault(item.id)) current = static_cast<int>(i);
     }
+    // The menu's own model, a combo box's standard one.
+    static_cast<QStandardItemModel*>(defaultPicker_->model())->invisibleRootItem()->appendRows(entries);
     defaultPicker_->setCurrentIndex(current);
     defaultPicker_->setProperty("knValue", current >= 0 ? QVariant(current) : QVariant::fromValue(nullptr));
 }

@@ -13,8 +13,12 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 #include "app/controls/icons.hpp"
 #include "app/controls/named_colors.hpp"
@@ -33,19 +37,6 @@ using ui::FontStyle;
 using ui::TextStyle;
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
-
-QString escaped(const std::string& text) { return qt(text).toHtmlEscaped(); }
-
-// The name line as rich text: the style in semibold, the suffix in the secondary colour at 0.6.
-QString nameLineHTML(const font_list_row::NameLine& line, const QColor& suffixColor) {
-    QString html = escaped(line.family) + escaped(line.separator);
-    if (!line.style.empty()) html += QStringLiteral("<span style=\"font-weight:600\">%1</span>").arg(escaped(line.style));
-    if (!line.suffix.empty()) {
-        html += QStringLiteral("<span style=\"color:%1\">%2</span>").arg(suffixColor.name(QColor::HexArgb), escaped(line.suffix));
-    }
-    // Kept as written: the en space is white space to the rich text reader.
-    return QStringLiteral("<span style=\"white-space:pre\">%1</span>").arg(html);
-}
 
 ui::NoticeOptions rowNoticeOptions(ui::StandardColor color) {
     ui::NoticeOptions options;
@@ -71,6 +62,73 @@ QLabel* rowLabel(QWidget* parent, const QFont& font) {
 }
 
 }  // namespace
+
+NameLineLabel::NameLineLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
+
+void NameLineLabel::setLine(const font_list_row::NameLine& line, const QColor& suffixColor) {
+    if (line_ && *line_ == line && suffixColor_ == suffixColor) return;
+    line_ = line;
+    suffixColor_ = suffixColor;
+    // What the rich text's plain reading gave: its no-break spaces are plain spaces.
+    setText(qt(line.text()).replace(QChar::Nbsp, QLatin1Char(' ')));
+    relayout();
+}
+
+QSize NameLineLabel::sizeHint() const {
+    const QMargins margins = contentsMargins();
+    return QSize(static_cast<int>(std::ceil(lineSize_.width())) + margins.left() + margins.right(),
+                 static_cast<int>(std::ceil(lineSize_.height())) + margins.top() + margins.bottom());
+}
+
+void NameLineLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange) relayout();
+}
+
+void NameLineLabel::paintEvent(QPaintEvent*) {
+    if (!line_) return;
+    QPainter painter(this);
+    const QRect area = contentsRect();
+    // The rich text's colour: the label's foreground, or the disabled text colour.
+    const QPalette::ColorGroup group = !isEnabled() ? QPalette::Disabled : isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+    painter.setPen(palette().color(group, isEnabled() ? foregroundRole() : QPalette::Text));
+    // Centred as the label centred its document: by whole pixels, from the top.
+    const int offset = std::max(0, (area.height() - static_cast<int>(std::ceil(lineSize_.height()))) / 2);
+    layout_.draw(&painter, QPointF(area.left(), area.top() + offset));
+}
+
+void NameLineLabel::relayout() {
+    lineSize_ = QSizeF();
+    if (!line_) return;
+    const QString family = qt(line_->family + line_->separator);
+    const QString style = qt(line_->style);
+    const QString suffix = qt(line_->suffix);
+    layout_.setText(family + style + suffix);
+    layout_.setFont(font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout_.setTextOption(option);
+    QList<QTextLayout::FormatRange> formats;
+    if (!style.isEmpty()) {
+        QTextLayout::FormatRange part{static_cast<int>(family.size()), static_cast<int>(style.size()), {}};
+        part.format.setFontWeight(600);
+        formats.push_back(part);
+    }
+    if (!suffix.isEmpty()) {
+        QTextLayout::FormatRange part{static_cast<int>(family.size() + style.size()), static_cast<int>(suffix.size()), {}};
+        part.format.setForeground(suffixColor_);
+        formats.push_back(part);
+    }
+    layout_.setFormats(formats);
+    layout_.beginLayout();
+    QTextLine line = layout_.createLine();
+    // One line, never wrapped: any width beyond the text's.
+    line.setLineWidth(1e6);
+    layout_.endLayout();
+    lineSize_ = QSizeF(line.naturalTextWidth(), line.height());
+    updateGeometry();
+    update();
+}
 
 QPixmap fontListFileIcon(const std::optional<url::Url>& file, int side) {
     if (!file) return {};
@@ -121,10 +179,9 @@ FontPickerListItem::FontPickerListItem(int index, QWidget* parent) : QWidget(par
     column->setSpacing(4);
 
     const QFont nameFont = ui::font_style::font(FontStyle::highlyLegible, ui::control_size::systemFontSize(ui::ControlSize::regular));
-    name_ = new QLabel(column_);
+    name_ = new NameLineLabel(column_);
     name_->setObjectName(name("fontName"));
     name_->setFont(nameFont);
-    name_->setTextFormat(Qt::RichText);
     column->addWidget(name_);
     // The notices are made when a row first needs one: most rows show neither.
 
@@ -309,8 +366,7 @@ void FontPickerListItem::restyle() {
     if (row_.name) {
         QColor suffix = secondary;
         suffix.setAlphaF(suffix.alphaF() * 0.6);
-        const QString html = nameLineHTML(*row_.name, suffix);
-        if (name_->text() != html) name_->setText(html);
+        name_->setLine(*row_.name, suffix);
     }
     restyleNoticeSymbol();
     setTextColor(axes_, secondary);

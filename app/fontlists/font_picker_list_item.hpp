@@ -3,8 +3,10 @@
 // names, the default badge and, below the names, the font's details (axis values, the font editor
 // that has its project open, its file) or the notice of what is missing. Everything shown is
 // worked out again from the font at each refresh (font_list_row::makeRow).
+#include <QLabel>
 #include <QPixmap>
 #include <QPointer>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <functional>
@@ -23,6 +25,32 @@ class Notice;
 }
 
 namespace kn {
+
+// A row's name line: the family and the separator in the label's font, the style in semibold (600)
+// and the suffix in its own colour, laid out once as one line with a format for each part and drawn
+// from that layout. It measures and draws as a rich-text label of the same parts did (the same
+// size, the line centred in its height by whole pixels, the same pixels) without its document,
+// which was parsed and laid out three or four times for each name shown. Its text is the plain
+// line that the rich text read as.
+class NameLineLabel : public QLabel {
+public:
+    explicit NameLineLabel(QWidget* parent = nullptr);
+    void setLine(const font_list_row::NameLine& line, const QColor& suffixColor);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void relayout();
+
+    std::optional<font_list_row::NameLine> line_;
+    QColor suffixColor_;
+    QTextLayout layout_;
+    QSizeF lineSize_;
+};
 
 class FontPickerListItem : public QWidget {
     Q_OBJECT
@@ -72,7 +100,7 @@ private:
     QCheckBox* active_ = nullptr;
     QWidget* column_ = nullptr;
     QGraphicsOpacityEffect* columnOpacity_ = nullptr;
-    QLabel* name_ = nullptr;
+    NameLineLabel* name_ = nullptr;
     ui::Notice* notice_ = nullptr;
     QLabel* noticeSymbol_ = nullptr;
     QWidget* details_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 
 #include "app/coding/coding.hpp"
 #include "app/fonts/font_file_check.hpp"
@@ -413,7 +414,10 @@ std::vector<ProofFont> ProofFontCollection::addFonts(const std::vector<url::Url>
     fonts.insert(fonts.end(), styles_.begin(), styles_.end());
     for (const auto& file : added) fonts.push_back(ProofFont::file(file));
     setStyles(std::move(fonts));
-    const std::set<url::Url> files(expanded.begin(), expanded.end());
+    // Looked up by hash: a tree of paths compared them part by part, some ten times for each of
+    // a few hundred dropped files.
+    const auto hash = [](const url::Url& file) { return std::filesystem::hash_value(file); };
+    const std::unordered_set<url::Url, decltype(hash)> files(expanded.begin(), expanded.end(), expanded.size(), hash);
     std::vector<ProofFont> result;
     for (const auto& font : styles_) {
         if (font.binaryURL && files.contains(*font.binaryURL)) result.push_back(font);

@@ -1,5 +1,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QImage>
+#include <QTextDocument>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -56,6 +58,56 @@ protected:
     int writes = 0;
 };
 
+// The name line is drawn from one layout of its parts, as the rich text of the same parts drew it
+// (family, separator, the style in semibold, the suffix in its colour): the same size, the same
+// pixels at any height, and the same plain text.
+TEST_F(FontListViews, NameLineMeasuresAndDrawsAsItsRichText) {
+    const QColor suffixColor(0x80, 0x80, 0x80, 150);
+    const std::vector<font_list_row::NameLine> lines{{"DejaVu Sans", "\u2002", "Book", ""},
+                                                     {"Sorted Sans", "\u2002", "Style 12", " (Master)"},
+                                                     {"Dropped12.ttf", "", "", ""},
+                                                     {"", "", "Italic", " (Style)"},
+                                                     {"AVA & <To>", "\u2002", "Ty", ""}};
+    for (const auto* family : {"DejaVu Sans", "DejaVu Serif"}) {
+        for (const double size : {13.0, 11.0}) {
+            QFont font(QString::fromUtf8(family));
+            font.setPointSizeF(size);
+            for (const auto& line : lines) {
+                const auto escaped = [](const std::string& text) { return QString::fromStdString(text).toHtmlEscaped(); };
+                QString html = escaped(line.family) + escaped(line.separator);
+                if (!line.style.empty()) html += QStringLiteral("<span style=\"font-weight:600\">%1</span>").arg(escaped(line.style));
+                if (!line.suffix.empty()) {
+                    html += QStringLiteral("<span style=\"color:%1\">%2</span>").arg(suffixColor.name(QColor::HexArgb), escaped(line.suffix));
+                }
+                QLabel rich;
+                rich.setFont(font);
+                rich.setTextFormat(Qt::RichText);
+                rich.setText(QStringLiteral("<span style=\"white-space:pre\">%1</span>").arg(html));
+                NameLineLabel drawn;
+                drawn.setFont(font);
+                drawn.setLine(line, suffixColor);
+                SCOPED_TRACE(QStringLiteral("%1 %2: %3").arg(QString::fromUtf8(family)).arg(size).arg(drawn.text()).toStdString());
+                QTextDocument document;
+                document.setHtml(rich.text());
+                EXPECT_EQ(drawn.text(), document.toPlainText());
+                ASSERT_EQ(drawn.sizeHint(), rich.sizeHint());
+                for (const int extra : {0, 1, 2, 5}) {
+                    const QSize area = rich.sizeHint() + QSize(12, extra);
+                    rich.resize(area);
+                    drawn.resize(area);
+                    QImage expected(area, QImage::Format_ARGB32);
+                    expected.fill(Qt::white);
+                    rich.render(&expected, QPoint(), QRegion(), QWidget::DrawChildren);
+                    QImage image(area, QImage::Format_ARGB32);
+                    image.fill(Qt::white);
+                    drawn.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+                    EXPECT_TRUE(image == expected) << "taller by " << extra;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(FontListViews, RowsFooterAndSelectionFollowTheProof) {
     const auto book = named(file(), "DejaVu Sans", "Book");
     const auto gone = named(deletedFile("DejaVuSans-Bold.ttf"), "DejaVu Sans", "Bold");
@@ -76,6 +128,11 @@ TEST_F(FontListViews, RowsFooterAndSelectionFollowTheProof) {
     auto* defaultPicker = picker.findChild<QComboBox*>(QStringLiteral("defaultStylePicker"));
     EXPECT_EQ(defaultPicker->itemText(1), QStringLiteral("DejaVu Sans Bold\u2003Cannot find file"));
     EXPECT_EQ(defaultPicker->currentIndex(), 0);
+    // The missing style's entry has the problem icon and the secondary colour; the other neither.
+    EXPECT_TRUE(defaultPicker->itemIcon(0).isNull());
+    EXPECT_FALSE(defaultPicker->itemData(0, Qt::ForegroundRole).isValid());
+    EXPECT_FALSE(defaultPicker->itemIcon(1).isNull());
+    EXPECT_TRUE(defaultPicker->itemData(1, Qt::ForegroundRole).isValid());
     EXPECT_FALSE(picker.findChild<QWidget*>(QStringLiteral("emptyListHint"))->isVisible());
 
     // One PDF per style: no default picker and no badge.
