@@ -40,12 +40,13 @@ struct TextRun {
     TextRun() = default;
     explicit TextRun(std::pmr::memory_resource* memory) : glyphs(memory), positions(memory), clusters(memory) {}
 
-    FontRef font;
-    Color color;
-    bool rightToLeft = false;
+    // What destroying a run reads comes first, in its first two cache lines.
     std::pmr::vector<GlyphID> glyphs;
     std::pmr::vector<Point> positions;
     std::pmr::vector<uint32_t> clusters;  // for each glyph, the UTF-16 index of its cluster (paragraph-relative)
+    FontRef font;
+    Color color;
+    bool rightToLeft = false;
     TextRange textRange;           // the text the glyphs show (paragraph-relative)
     bool endsWithHyphen = false;   // an inserted hyphen glyph follows the text
     char16_t hyphen = u'-';
