@@ -34,6 +34,8 @@ constexpr uint8_t kControl = 32;  // a terminator or other control: no advance, 
 constexpr uint8_t kUnsafe = 64;   // breaking before this cluster changes the shaping
 
 constexpr size_t kChunkLength = 2048;
+// Paragraphs at least this long keep their lines' runs in memory of their own (see runMemory_).
+constexpr size_t kRunMemoryParagraph = 512;
 // A layout that only measures shapes its items in pieces of about this many code units, as far as
 // its lines reach (see ParagraphOptions::glyphs).
 constexpr size_t kMeasuringPiece = 128;
@@ -1494,12 +1496,17 @@ bool ParagraphLayout::layoutNextLine() {
 
     if (options_.glyphs) {
         if (!lineMemory_) lineMemory_ = std::make_unique<LineMemory>();
+        // A short paragraph (a label) keeps its few runs among its arrays, in its one chunk.
+        if (!runMemory_ && n >= kRunMemoryParagraph) runMemory_ = std::make_unique<LineMemory>();
         // About what the lines of the rest of the paragraph take, so that a short paragraph takes
         // one chunk that it about fills.
         lineMemory_->planChunk((n - s) * 72);
+        if (runMemory_) runMemory_->planChunk((n - s) * 16);
     }
     // Built in place.
-    LineLayout& line = options_.glyphs ? lines_.emplace_back(lineMemory_.get()) : lines_.emplace_back();
+    LineLayout& line = options_.glyphs ? lines_.emplace_back(runMemory_ ? runMemory_.get() : lineMemory_.get(),
+                                                             lineMemory_.get())
+                                       : lines_.emplace_back();
     line.start = s;
     if (overflow) {
         const size_t wordStart = best.value_or(s);

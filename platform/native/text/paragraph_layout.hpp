@@ -93,7 +93,10 @@ bool leftToRightOnly(std::u16string_view paragraph);
 
 struct LineLayout {
     LineLayout() = default;
-    explicit LineLayout(std::pmr::memory_resource* memory) : runs(memory), clusterBoxes(memory) {}
+    // runMemory: where the runs lie; memory: the cluster boxes (and, given by the layout, the runs'
+    // arrays).
+    LineLayout(std::pmr::memory_resource* runMemory, std::pmr::memory_resource* memory)
+        : runs(runMemory), clusterBoxes(memory) {}
 
     size_t start = 0;  // paragraph-relative; includes trailing whitespace and terminators
     size_t end = 0;
@@ -257,6 +260,9 @@ private:
     HyphenatedWord hyphenatedWord_;
 
     std::unique_ptr<LineMemory> lineMemory_;  // the lines' arrays; outlives lines_
+    // The lines' runs, side by side, apart from their arrays: destroying the lines reads them one
+    // after another instead of here and there among the glyphs.
+    std::unique_ptr<LineMemory> runMemory_;
     std::deque<LineLayout> lines_;
     size_t nextLineStart_ = 0;
     size_t breakCursor_ = 0;
