@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -33,11 +34,13 @@ constexpr uint8_t kControl = 32;  // a terminator or other control: no advance, 
 constexpr uint8_t kUnsafe = 64;   // breaking before this cluster changes the shaping
 
 constexpr size_t kChunkLength = 2048;
+// Paragraphs at least this long keep their lines' runs in memory of their own (see runMemory_).
+constexpr size_t kRunMemoryParagraph = 512;
 // A layout that only measures shapes its items in pieces of about this many code units, as far as
 // its lines reach (see ParagraphOptions::glyphs).
 constexpr size_t kMeasuringPiece = 128;
-// Chunks at least this long find out whether their fonts map whole blocks of characters.
-constexpr size_t kBlockMappedChunk = 1024;
+// Chunks at least this long find out which characters of whole blocks their fonts map.
+constexpr size_t kBlockMappedChunk = 512;
 constexpr size_t kShapingContext = 8;  // code units of context before a piece shaped on its own
 constexpr double kTabInterval = 28;
 // Marks after a grapheme cluster's base that are shaped with it; HarfBuzz attaches each mark by
@@ -211,14 +214,14 @@ MappedCharacters& threadMappedCharacters() {
     return cache;
 }
 
-// Whether a font maps every character of a block of 256 code points that needs a glyph (the block
-// of surrogates aside), found the first time the block comes up with the font: itemising then asks
-// nothing of the font for the characters of such a block. The thread keeps the blocks of the few
-// fonts it asked last (and the fonts, so that no other font can take their HarfBuzz fonts'
-// addresses); a text of several fonts takes turns among them.
+// The characters of a block of 256 code points that a font maps, one bit each, found the first
+// time the block comes up with the font: itemising then asks nothing of the font for them. The
+// thread keeps the blocks of the few fonts it asked last (and the fonts, so that no other font can
+// take their HarfBuzz fonts' addresses); a text of several fonts takes turns among them.
 class MappedBlocks {
 public:
-    bool allMapped(const FontRef& font, hb_font_t* key, size_t block) {
+    using Bits = std::array<uint64_t, 4>;
+    const Bits& mapped(const FontRef& font, hb_font_t* key, size_t block) {
         Entry* entry = nullptr;
         for (Entry& e : entries_) {
             if (e.key == key) entry = &e;
@@ -230,27 +233,24 @@ public:
             entry->key = key;
             entry->font = font;
         }
-        uint8_t& state = entry->states[block];
-        if (state == kUnknown) {
-            state = kAll;
+        std::unique_ptr<Bits>& bits = entry->blocks[block];
+        if (!bits) {
+            bits = std::make_unique<Bits>();
             const FactsBlock& facts = factsBlock(block);
-            for (size_t k = 0; k < 256 && state == kAll; ++k) {
+            for (size_t k = 0; k < 256; ++k) {
                 const auto c = static_cast<char32_t>(block * 256 + k);
                 if (U16_IS_SURROGATE(c) || !(facts.traits[k] & kNeedsGlyph)) continue;
-                if (!font_access::mapsCharacter(font, c)) state = kSome;
+                if (font_access::mapsCharacter(font, c)) (*bits)[k >> 6] |= uint64_t{1} << (k & 63);
             }
         }
-        return state == kAll;
+        return *bits;
     }
 
 private:
-    static constexpr uint8_t kUnknown = 0;
-    static constexpr uint8_t kAll = 1;
-    static constexpr uint8_t kSome = 2;
     struct Entry {
         hb_font_t* key = nullptr;
         FontRef font;
-        std::array<uint8_t, 256> states{};
+        std::array<std::unique_ptr<Bits>, 256> blocks;
     };
     std::array<Entry, 4> entries_;
     size_t next_ = 0;
@@ -548,6 +548,8 @@ private:
     // Below the size that the C library maps from the system page by page (and unmaps when freed).
     static constexpr size_t kLargestChunk = size_t{1} << 16;
     static constexpr size_t kSmallestChunk = 512;
+    // How far ahead of the arrays handed out their memory is prefetched for writing.
+    static constexpr size_t kWriteAhead = 2048;
 
     static Chunk& spareChunk() {
         struct Spare {
@@ -579,6 +581,13 @@ private:
             current_ = static_cast<std::byte*>(chunks_.back().memory);
             size_ = chunks_.back().size;
             at = 0;
+        }
+        // The lines after this one are written into the memory that follows, which is cold (a
+        // paragraph's lines take more than the cache holds): it is asked for as far ahead of what is
+        // handed out as this array is long, so that the stores into it find it at hand.
+        for (size_t line = (at + bytes + kWriteAhead) & ~size_t{63}; line < std::min(size_, at + 2 * bytes + kWriteAhead);
+             line += 64) {
+            __builtin_prefetch(current_ + line, 1);
         }
         used_ = at + bytes;
         return current_ + at;
@@ -797,12 +806,16 @@ void ParagraphLayout::prefetchLine(size_t index) const {
 }
 
 void ParagraphLayout::prefetchRuns(size_t index) const {
-    constexpr size_t kRunsPrefetched = 4;
+    constexpr size_t kRunsPrefetched = 8;
+    // A run's destructor reads its arrays and its font, which come first.
+    constexpr size_t kRead =
+        sizeof(TextRun::glyphs) + sizeof(TextRun::positions) + sizeof(TextRun::clusters) + sizeof(TextRun::font);
     const LineLayout& line = lines_[index];
     const size_t runs = std::min(line.runs.size(), kRunsPrefetched);
     for (size_t r = 0; r < runs; ++r) {
         const char* run = reinterpret_cast<const char*>(line.runs.data() + r);
-        for (size_t offset = 0; offset < sizeof(TextRun) + 64; offset += 64) __builtin_prefetch(run + offset);
+        for (size_t offset = 0; offset < kRead; offset += 64) __builtin_prefetch(run + offset);
+        __builtin_prefetch(run + kRead - 1);
     }
 }
 
@@ -1065,15 +1078,16 @@ void ParagraphLayout::shapeChunk() {
             const auto fontIndex = static_cast<uint32_t>(fonts.size() - 1);
             const TextAttributes* const run = runAttributes;
             bool cached = runKey && mapped.key == runKey;  // the thread's entries are the run font's
-            // Whether the run's font maps every character of a block that needs a glyph; asked in a
-            // long chunk only, which pays for the look-ups of the whole block.
+            // The characters of a block that the run's font maps; asked in a long chunk only, which
+            // pays for the look-ups of the whole block (else none, and each character is looked up).
             const bool longChunk = e - s >= kBlockMappedChunk;
-            const auto blockMapped = [&](size_t index) {
-                return longChunk && checkGlyphs && runKey && threadMappedBlocks().allMapped(runFont, runKey, index);
+            const auto blockMapped = [&](size_t index) -> const uint64_t* {
+                return longChunk && checkGlyphs && runKey ? threadMappedBlocks().mapped(runFont, runKey, index).data()
+                                                          : nullptr;
             };
             size_t blockIndex = 0;
             const FactsBlock* block = &factsBlock(0);
-            bool wholeBlock = blockMapped(0);
+            const uint64_t* mappedBits = blockMapped(0);
             hb_script_t script = current;
             bool tabs = false;
             size_t k = g;
@@ -1084,10 +1098,11 @@ void ParagraphLayout::shapeChunk() {
                 if (static_cast<size_t>(c >> 8) != blockIndex) {
                     blockIndex = c >> 8;
                     block = &factsBlock(blockIndex);
-                    wholeBlock = blockMapped(blockIndex);
+                    mappedBits = blockMapped(blockIndex);
                 }
                 const uint8_t traits = block->traits[c & 0xFF];
-                if (checkGlyphs && !wholeBlock && (traits & kNeedsGlyph)) {
+                const bool known = mappedBits && ((mappedBits[(c & 0xFF) >> 6] >> (c & 63)) & 1);
+                if (checkGlyphs && !known && (traits & kNeedsGlyph)) {
                     const uint32_t entry = cached ? mapped.entries[mappedSlot(c)] : 0;
                     if (entry == 0 || ((entry - 1) >> 1) != c) {
                         const bool maps = fontMapsCharacter(runFont, c);
@@ -1186,7 +1201,22 @@ void ParagraphLayout::shapeChunk() {
         const uint8_t* const chunkLevels = levels_.data() + s;
         const uint8_t* const inheriting = inherits.data();
         for (size_t k = 1; k < length;) {
-            while (k < length && !((chunkLevels[k] == 0) & (chunkLevels[k - 1] != 0) & (inheriting[k] != 0))) ++k;
+            while (k < length) {
+                // Such a unit's level differs from the one before: eight units whose levels equal
+                // those before them are passed at once.
+                if (length - k >= 8) {
+                    uint64_t here;
+                    uint64_t before;
+                    std::memcpy(&here, chunkLevels + k, sizeof(here));
+                    std::memcpy(&before, chunkLevels + k - 1, sizeof(before));
+                    if (here == before) {
+                        k += 8;
+                        continue;
+                    }
+                }
+                if ((chunkLevels[k] == 0) & (chunkLevels[k - 1] != 0) & (inheriting[k] != 0)) break;
+                ++k;
+            }
             if (k >= length) break;
             size_t j = k;
             while (j < length && inheriting[j] && chunkLevels[j] == 0) ++j;
@@ -1466,12 +1496,17 @@ bool ParagraphLayout::layoutNextLine() {
 
     if (options_.glyphs) {
         if (!lineMemory_) lineMemory_ = std::make_unique<LineMemory>();
+        // A short paragraph (a label) keeps its few runs among its arrays, in its one chunk.
+        if (!runMemory_ && n >= kRunMemoryParagraph) runMemory_ = std::make_unique<LineMemory>();
         // About what the lines of the rest of the paragraph take, so that a short paragraph takes
         // one chunk that it about fills.
         lineMemory_->planChunk((n - s) * 72);
+        if (runMemory_) runMemory_->planChunk((n - s) * 16);
     }
     // Built in place.
-    LineLayout& line = options_.glyphs ? lines_.emplace_back(lineMemory_.get()) : lines_.emplace_back();
+    LineLayout& line = options_.glyphs ? lines_.emplace_back(runMemory_ ? runMemory_.get() : lineMemory_.get(),
+                                                             lineMemory_.get())
+                                       : lines_.emplace_back();
     line.start = s;
     if (overflow) {
         const size_t wordStart = best.value_or(s);
@@ -1952,7 +1987,8 @@ void ParagraphLayout::buildLine(LineLayout& line, const Measure* measured) {
             count = reshaped.size();
         }
 
-        TextRun run(lineMemory_.get());
+        // Made in place: a run moved into the line would leave one more to destroy.
+        TextRun& run = line.runs.emplace_back(lineMemory_.get());
         run.font = it.font;
         run.color = it.attributes->effectiveForegroundColor();
         run.rightToLeft = rtl;
@@ -1971,7 +2007,6 @@ void ParagraphLayout::buildLine(LineLayout& line, const Measure* measured) {
         run.glyphs.assign(scratch.glyphs.data(), scratch.glyphs.data() + written);
         run.positions.assign(scratch.positions.data(), scratch.positions.data() + written);
         run.clusters.assign(scratch.clusters.data(), scratch.clusters.data() + written);
-        line.runs.push_back(std::move(run));
     }
     line.clusterBoxes.assign(scratch.boxes.data(), scratch.boxes.data() + boxes);
 }

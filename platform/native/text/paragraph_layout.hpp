@@ -40,12 +40,13 @@ struct TextRun {
     TextRun() = default;
     explicit TextRun(std::pmr::memory_resource* memory) : glyphs(memory), positions(memory), clusters(memory) {}
 
-    FontRef font;
-    Color color;
-    bool rightToLeft = false;
+    // What destroying a run reads comes first, in its first two cache lines.
     std::pmr::vector<GlyphID> glyphs;
     std::pmr::vector<Point> positions;
     std::pmr::vector<uint32_t> clusters;  // for each glyph, the UTF-16 index of its cluster (paragraph-relative)
+    FontRef font;
+    Color color;
+    bool rightToLeft = false;
     TextRange textRange;           // the text the glyphs show (paragraph-relative)
     bool endsWithHyphen = false;   // an inserted hyphen glyph follows the text
     char16_t hyphen = u'-';
@@ -92,7 +93,10 @@ bool leftToRightOnly(std::u16string_view paragraph);
 
 struct LineLayout {
     LineLayout() = default;
-    explicit LineLayout(std::pmr::memory_resource* memory) : runs(memory), clusterBoxes(memory) {}
+    // runMemory: where the runs lie; memory: the cluster boxes (and, given by the layout, the runs'
+    // arrays).
+    LineLayout(std::pmr::memory_resource* runMemory, std::pmr::memory_resource* memory)
+        : runs(runMemory), clusterBoxes(memory) {}
 
     size_t start = 0;  // paragraph-relative; includes trailing whitespace and terminators
     size_t end = 0;
@@ -256,6 +260,9 @@ private:
     HyphenatedWord hyphenatedWord_;
 
     std::unique_ptr<LineMemory> lineMemory_;  // the lines' arrays; outlives lines_
+    // The lines' runs, side by side, apart from their arrays: destroying the lines reads them one
+    // after another instead of here and there among the glyphs.
+    std::unique_ptr<LineMemory> runMemory_;
     std::deque<LineLayout> lines_;
     size_t nextLineStart_ = 0;
     size_t breakCursor_ = 0;
