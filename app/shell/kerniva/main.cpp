@@ -39,25 +39,36 @@ std::string versionText() {
     return "Kerniva " + kn::appVersion().value_or("?") + " (" + kn::buildVersion().value_or("?") + ")";
 }
 
-// Calls a function once, after the first window of the application has been shown (from the
-// event loop, once the showing is done).
+// Calls functions once, after the first window of the application has been shown (from the
+// event loop, once the showing is done, in the order they were given): one filter of the
+// application's events, however many functions wait.
 class WhenFirstWindowShown : public QObject {
 public:
-    static void call(std::function<void()> action) { qApp->installEventFilter(new WhenFirstWindowShown(std::move(action))); }
+    static void call(std::function<void()> action) {
+        if (!waiting_) {
+            waiting_ = new WhenFirstWindowShown;
+            qApp->installEventFilter(waiting_);
+        }
+        waiting_->actions_.push_back(std::move(action));
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
             qApp->removeEventFilter(this);
-            QTimer::singleShot(0, qApp, std::move(action_));
+            waiting_ = nullptr;
+            QTimer::singleShot(0, qApp, [actions = std::move(actions_)] {
+                for (const auto& action : actions) action();
+            });
             deleteLater();
         }
         return false;
     }
 
 private:
-    explicit WhenFirstWindowShown(std::function<void()> action) : QObject(qApp), action_(std::move(action)) {}
-    std::function<void()> action_;
+    WhenFirstWindowShown() : QObject(qApp) {}
+    static inline WhenFirstWindowShown* waiting_ = nullptr;
+    std::vector<std::function<void()>> actions_;
 };
 
 }  // namespace

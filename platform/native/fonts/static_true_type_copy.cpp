@@ -66,6 +66,10 @@ void write16(uint8_t*& at, uint32_t v) {
     at[1] = static_cast<uint8_t>(v);
     at += 2;
 }
+void write32(uint8_t*& at, uint32_t v) {
+    write16(at, v >> 16);
+    write16(at, v & 0xFFFF);
+}
 void writeSigned16(uint8_t*& at, long v) { write16(at, static_cast<uint16_t>(static_cast<int16_t>(v))); }
 
 // A coordinate of 26.6 in whole units, halves away from zero (what `std::lround` of it over 64 gives).
@@ -318,8 +322,7 @@ std::vector<uint8_t> staticTrueTypeCopy(FT_Face face, const std::string& postScr
                copyAdvance < thousandths * static_cast<long>(multiple) + static_cast<long>(multiple))
             ++copyAdvance;
         if (copyAdvance < 0 || copyAdvance > 65535) return {};
-        write16(locaAt, static_cast<uint32_t>(glyf.size() >> 16));
-        write16(locaAt, static_cast<uint32_t>(glyf.size() & 0xFFFF));
+        write32(locaAt, static_cast<uint32_t>(glyf.size()));
         glyf.insert(glyf.end(), entry.begin(), entry.end());
         write16(hmtxAt, static_cast<uint32_t>(copyAdvance));
         writeSigned16(hmtxAt, x0);
@@ -336,8 +339,7 @@ std::vector<uint8_t> staticTrueTypeCopy(FT_Face face, const std::string& postScr
             maxContours = std::max(maxContours, static_cast<unsigned>(slot->outline.n_contours));
         }
     }
-    write16(locaAt, static_cast<uint32_t>(glyf.size() >> 16));
-    write16(locaAt, static_cast<uint32_t>(glyf.size() & 0xFFFF));
+    write32(locaAt, static_cast<uint32_t>(glyf.size()));
     if (xMin > xMax) xMin = yMin = xMax = yMax = minLeft = minRight = maxExtent = 0;
     const double scale = copyUnits / unitsPerEm;
     const auto scaled = [scale](double v) { return std::lround(v * scale); };
