@@ -16,6 +16,7 @@
 #include "app/foundation/string_extensions.hpp"
 #include "platform/native/core/locale.hpp"
 #include "platform/native/core/unicode.hpp"
+#include "platform/native/fonts/font_file.hpp"
 #include "platform/native/fonts/system_fonts.hpp"
 #include "platform/native/tasks/main_queue.hpp"
 
@@ -224,13 +225,22 @@ void InstalledFonts::refresh() {
     console::printLine("\tInstalled Fonts: Basic Info Done");
     // One listing for all the fonts: a lookup by name lists every font again.
     const auto places = SystemFonts::locationsByPostScriptName();
+    std::vector<std::pair<FontStyleNames*, const SystemFonts::Location*>> unnamed;
     for (auto& family : families) {
         for (auto& style : family.styles) {
             if (style.fullFontName) continue;
             const auto place = places.find(style.postScriptName);
-            if (place == places.end()) continue;
-            if (auto font = SystemFonts::fontAt(place->second)) style.fullFontName = font->nameRecord(4);
+            if (place != places.end()) unnamed.emplace_back(&style, &place->second);
         }
+    }
+    // File by file, each file read once and kept while its faces are named: a collection's faces
+    // would each read the whole file again.
+    std::stable_sort(unnamed.begin(), unnamed.end(),
+                     [](const auto& a, const auto& b) { return a.second->path < b.second->path; });
+    std::shared_ptr<const FontFile> file;
+    for (const auto& [style, place] : unnamed) {
+        if (!file || file->path() != place->path) file = FontFile::open(place->path);
+        if (auto font = SystemFonts::fontAt(*place)) style->fullFontName = font->nameRecord(4);
     }
     publish(std::move(families), true);
     console::printLine("\tInstalled Fonts: Complete Info Done");

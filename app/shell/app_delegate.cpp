@@ -168,7 +168,9 @@ void AppDelegate::didFinishLaunching() {
     if (services_.buildNumber) {
         later("latestAppVersion", [build = *services_.buildNumber] { UserDefaults::standard().setInteger(latestAppVersionKey, build); });
     }
-    step("refreshInstalledFonts", [this] { services_.refreshInstalledFonts(); });
+    // The installed fonts' names are read on a worker; the labels' font menu refreshes them itself if
+    // it opens first, so the reading waits for the first window rather than compete with it.
+    later("refreshInstalledFonts", [refresh = services_.refreshInstalledFonts] { refresh(); });
     step("removeLayoutDebugDefaults", [] {
         UserDefaults::standard().remove(gridLayoutDebugOptionsKey);
         UserDefaults::standard().remove(showLayoutDebugBoxesKey);

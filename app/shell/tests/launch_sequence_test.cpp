@@ -128,15 +128,17 @@ TEST(LaunchSequence, StepsRunInOrderAndPrepareTheSharedFolders) {
     EXPECT_TRUE(fs::is_empty(companion_folders::pluginExportsFolder()));
 }
 
-// The program writes the files that no window waits for once its first window is shown: the
-// steps run in the same order, those writes come when the window asks for them, and not after
-// the quit steps.
+// The program writes the files that no window waits for, and reads the installed fonts, once its
+// first window is shown: the steps run in the same order, that work comes when the window asks
+// for it, and not after the quit steps.
 TEST(LaunchSequence, WritesThatShowNothingWaitForTheFirstWindow) {
     for (const bool quitFirst : {false, true}) {
         LaunchHome home;
         std::vector<std::function<void()>> afterWindow;
         auto services = home.services(7);
         services.afterFirstWindow = [&](std::function<void()> work) { afterWindow.push_back(std::move(work)); };
+        int refreshes = 0;
+        services.refreshInstalledFonts = [&] { ++refreshes; };
         AppDelegate delegate(std::move(services));
         ASSERT_TRUE(delegate.willFinishLaunching());
         delegate.didFinishLaunching();
@@ -146,13 +148,15 @@ TEST(LaunchSequence, WritesThatShowNothingWaitForTheFirstWindow) {
                                                         "fontProjectManager", "proofFontManager", "updateInstalledPlugins",
                                                         "(plug-ins updated)", "migrateDefaultExportFolder", "restartNotice",
                                                         "latestAppVersion", "refreshInstalledFonts", "removeLayoutDebugDefaults"}));
-        EXPECT_EQ(afterWindow.size(), 2u);
+        EXPECT_EQ(afterWindow.size(), 3u);
+        EXPECT_EQ(refreshes, 0);
         EXPECT_TRUE(fs::is_directory(companion_folders::fontsInUseFile().parent_path()));
         EXPECT_FALSE(fs::exists(companion_folders::fontsInUseFile()));
         EXPECT_FALSE(UserDefaults::standard().hasValue(latestAppVersionKey));
 
         if (quitFirst) delegate.willTerminate();
         for (const auto& work : afterWindow) work();
+        EXPECT_EQ(refreshes, quitFirst ? 0 : 1);
         if (quitFirst) {
             EXPECT_EQ(test::readFile(companion_folders::fontsInUseFile()), "{}");
             EXPECT_FALSE(UserDefaults::standard().hasValue(latestAppVersionKey));
