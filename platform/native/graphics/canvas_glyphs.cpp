@@ -85,6 +85,8 @@ bool cairoClusters(const GlyphRun& run, size_t glyphCount, bool& backward, std::
     const size_t n = c.size();
     const auto build = [&](auto ordered) {
         if (ordered(n - 1) >= run.text.size()) return false;
+        // Each cluster starts where the one before ends: its start is checked as that one's end.
+        if (!isCharacterStart(run.text, ordered(0))) return false;
         // At most one cluster a glyph: written in place, then cut to the clusters made.
         clusters.resize(n);
         cairo_text_cluster_t* out = clusters.data();
@@ -96,7 +98,7 @@ bool cairoClusters(const GlyphRun& run, size_t glyphCount, bool& backward, std::
             while (j < n && ordered(j) == cluster) ++j;
             const size_t start = made == 0 ? 0 : cluster;
             const size_t end = j < n ? ordered(j) : run.text.size();
-            if (!isCharacterStart(run.text, cluster) || !isCharacterStart(run.text, end)) {
+            if (!isCharacterStart(run.text, end)) {
                 clusters.clear();
                 return false;
             }
@@ -436,10 +438,14 @@ void placedPieces(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const 
         return x * x + y * y;
     };
     // Each glyph's place in text space and the PDF's width of it (em).
-    thread_local std::vector<double> placeU, placeV, widthOf;
-    placeU.resize(count);
-    placeV.resize(count);
-    widthOf.resize(count);
+    thread_local std::vector<double> placeUs, placeVs, widthsOf;
+    placeUs.resize(count);
+    placeVs.resize(count);
+    widthsOf.resize(count);
+    // The arrays' elements, reached without the thread's storage at every glyph.
+    double* const placeU = placeUs.data();
+    double* const placeV = placeVs.data();
+    double* const widthOf = widthsOf.data();
     for (size_t i = 0; i < count; ++i) {
         const double x = glyphs[i].x, y = glyphs[i].y;
         placeU[i] = toText.xx * x + toText.xy * y;
@@ -461,10 +467,12 @@ void placedPieces(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const 
     };
     // Where each glyph of the piece is handed to Cairo off its place (NaN: on it), from the piece's
     // text matrix (em along the baseline), and the writing after each glyph.
-    thread_local std::vector<double> handed;
-    thread_local std::vector<Writing> after;
-    handed.assign(count, NAN);
-    after.resize(count);
+    thread_local std::vector<double> handedOf;
+    thread_local std::vector<Writing> afters;
+    handedOf.assign(count, NAN);
+    afters.resize(count);
+    double* const handed = handedOf.data();
+    Writing* const after = afters.data();
     // Advances `w` to glyph i (after the piece's first); false where Cairo would write a place of
     // its own for it (off the baseline, or ten em away) or its writing cannot be foreseen.
     const auto advance = [&](Writing& w, size_t first, size_t i, double shift, double& u, double& v) {
@@ -577,7 +585,7 @@ void placedPieces(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const 
         size_t reachable = i + 1;
         while (reachable < count && !blank(reachable) && std::isfinite(own[reachable - 1])) ++reachable;
         thread_local std::vector<double> kept;
-        kept.assign(handed.begin() + static_cast<std::ptrdiff_t>(s), handed.begin() + static_cast<std::ptrdiff_t>(reachable));
+        kept.assign(handed + s, handed + reachable);
         double bestError = INFINITY;
         size_t bestReach = 0;
         long bestBlank = 0, bestNext = 0;
@@ -626,7 +634,7 @@ void placedPieces(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const 
                 best = c;
             }
         }
-        std::copy(kept.begin(), kept.end(), handed.begin() + static_cast<std::ptrdiff_t>(s));
+        std::copy(kept.begin(), kept.end(), handed + s);
         if (!std::isfinite(bestError)) return false;
         // Written again with the moves chosen, keeping each glyph's writing.
         Writing w = after[s - 1];
@@ -916,9 +924,10 @@ void Canvas::drawGlyphs(const GlyphRun& run) {
     for (const TextSpan& s : spans)
         if (s.glyphCount == 1 && s.byteLength == 1 && s.glyphStart < count && (*text)[s.byteStart] == ' ')
             blankState[s.glyphStart] = 1;
+    uint8_t* const blankStates = blankState.data();
     const auto blankFrom = [&](size_t from) {
         return [&, from](size_t i) {
-            uint8_t& state = blankState[from + i];
+            uint8_t& state = blankStates[from + i];
             if (state == 1) state = drawnFacts && hasEmptyOutline(cr_, *drawnFacts, *face, glyphs[from + i].index) ? 2 : 0;
             return state == 2;
         };
