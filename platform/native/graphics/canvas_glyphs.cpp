@@ -921,10 +921,11 @@ void Canvas::drawGlyphs(const GlyphRun& run) {
     // (looked up as the pieces ask).
     thread_local std::vector<uint8_t> blankState;  // 0: not blank, 1: a space not looked up, 2: blank
     blankState.assign(count, 0);
-    for (const TextSpan& s : spans)
-        if (s.glyphCount == 1 && s.byteLength == 1 && s.glyphStart < count && (*text)[s.byteStart] == ' ')
-            blankState[s.glyphStart] = 1;
     uint8_t* const blankStates = blankState.data();
+    const char* const textBytes = text->data();
+    for (const TextSpan& s : spans)
+        if (s.glyphCount == 1 && s.byteLength == 1 && s.glyphStart < count && textBytes[s.byteStart] == ' ')
+            blankStates[s.glyphStart] = 1;
     const auto blankFrom = [&](size_t from) {
         return [&, from](size_t i) {
             uint8_t& state = blankStates[from + i];
