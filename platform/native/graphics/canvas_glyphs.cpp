@@ -85,6 +85,8 @@ bool cairoClusters(const GlyphRun& run, size_t glyphCount, bool& backward, std::
     const size_t n = c.size();
     const auto build = [&](auto ordered) {
         if (ordered(n - 1) >= run.text.size()) return false;
+        // Each cluster starts where the one before ends: its start is checked as that one's end.
+        if (!isCharacterStart(run.text, ordered(0))) return false;
         // At most one cluster a glyph: written in place, then cut to the clusters made.
         clusters.resize(n);
         cairo_text_cluster_t* out = clusters.data();
@@ -96,7 +98,7 @@ bool cairoClusters(const GlyphRun& run, size_t glyphCount, bool& backward, std::
             while (j < n && ordered(j) == cluster) ++j;
             const size_t start = made == 0 ? 0 : cluster;
             const size_t end = j < n ? ordered(j) : run.text.size();
-            if (!isCharacterStart(run.text, cluster) || !isCharacterStart(run.text, end)) {
+            if (!isCharacterStart(run.text, end)) {
                 clusters.clear();
                 return false;
             }
@@ -225,7 +227,21 @@ struct FaceFacts {
     std::vector<uint8_t> outline;  // 0: not looked up, 1: no point, 2: points or no outline
     std::mutex advanceMutex;
     std::vector<double> advances;  // Cairo's own advances (em), NaN where not looked up
+    std::once_flag widthsOnce;
+    std::vector<double> widths;  // the PDF's width of each glyph (em), as Cairo writes it
 };
+
+// The width a PDF gives each glyph of the face: its advance cut to whole thousandths of an em (as
+// Cairo writes a font's widths), worked out once for the face.
+const std::vector<double>& pdfWidths(FaceFacts& facts, const FreeTypeFace& face) {
+    std::call_once(facts.widthsOnce, [&facts, &face] {
+        const std::vector<uint16_t>& advances = face.storedAdvances();
+        const double unitsPerEm = face.unitsPerEm();
+        facts.widths.resize(advances.size());
+        for (size_t g = 0; g < advances.size(); ++g) facts.widths[g] = std::floor(advances[g] / unitsPerEm * 1000) / 1000;
+    });
+    return facts.widths;
+}
 
 FaceFacts* faceFacts(cairo_font_face_t* fontFace, const FreeTypeFace& face) {
     if (auto* made = static_cast<FaceFacts*>(cairo_font_face_get_user_data(fontFace, &faceFactsKey))) return made;
@@ -388,7 +404,8 @@ struct Displacement {
 // one starting. `displaced` gets these glyphs and how far each is handed off its own place.
 template <class Blank>
 void placedPieces(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const FreeTypeFace& face,
-                  const cairo_matrix_t& fontMatrix, const std::vector<double>& own, bool centred, const Blank& blank,
+                  const cairo_matrix_t& fontMatrix, const std::vector<double>& own, const std::vector<double>* pdfWidthsOfFace,
+                  bool centred, const Blank& blank,
                   std::vector<size_t>& starts, std::vector<Shift>& shifts, std::vector<Displacement>& displaced) {
     constexpr double tolerance = 0.0095;  // device units (points of a PDF page)
     constexpr double margin = 0.001;      // thousandths of an em: a move Cairo might round either way
@@ -421,15 +438,23 @@ void placedPieces(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const 
         return x * x + y * y;
     };
     // Each glyph's place in text space and the PDF's width of it (em).
-    thread_local std::vector<double> placeU, placeV, widthOf;
-    placeU.resize(count);
-    placeV.resize(count);
-    widthOf.resize(count);
+    thread_local std::vector<double> placeUs, placeVs, widthsOf;
+    placeUs.resize(count);
+    placeVs.resize(count);
+    widthsOf.resize(count);
+    // The arrays' elements, reached without the thread's storage at every glyph.
+    double* const placeU = placeUs.data();
+    double* const placeV = placeVs.data();
+    double* const widthOf = widthsOf.data();
     for (size_t i = 0; i < count; ++i) {
         const double x = glyphs[i].x, y = glyphs[i].y;
         placeU[i] = toText.xx * x + toText.xy * y;
         placeV[i] = toText.yx * x + toText.yy * y;
         const unsigned long glyph = glyphs[i].index;
+        if (pdfWidthsOfFace && pdfWidthsOfFace->size() == advances.size()) {
+            widthOf[i] = glyph < pdfWidthsOfFace->size() ? (*pdfWidthsOfFace)[glyph] : 0;
+            continue;
+        }
         const double advance = glyph < advances.size() ? advances[glyph] : 0;
         widthOf[i] = std::floor(advance / unitsPerEm * 1000) / 1000;
     }
@@ -438,14 +463,16 @@ void placedPieces(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const 
         double cairo = 0;     // Cairo's place: its own advances and the moves it wrote
         double pen = 0;       // a viewer's place: the PDF's widths and the same moves
         double advanced = 0;  // Cairo's own advances alone
-        bool moved = false;   // Cairo has moved a glyph
+        long moved = 0;       // Cairo has moved a glyph (a word wide: the writing is copied glyph by glyph)
     };
     // Where each glyph of the piece is handed to Cairo off its place (NaN: on it), from the piece's
     // text matrix (em along the baseline), and the writing after each glyph.
-    thread_local std::vector<double> handed;
-    thread_local std::vector<Writing> after;
-    handed.assign(count, NAN);
-    after.resize(count);
+    thread_local std::vector<double> handedOf;
+    thread_local std::vector<Writing> afters;
+    handedOf.assign(count, NAN);
+    afters.resize(count);
+    double* const handed = handedOf.data();
+    Writing* const after = afters.data();
     // Advances `w` to glyph i (after the piece's first); false where Cairo would write a place of
     // its own for it (off the baseline, or ten em away) or its writing cannot be foreseen.
     const auto advance = [&](Writing& w, size_t first, size_t i, double shift, double& u, double& v) {
@@ -464,7 +491,7 @@ void placedPieces(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const 
         if (move != 0) {
             w.cairo += static_cast<double>(move) / -1000.0;
             w.pen += static_cast<double>(move) / -1000.0;
-            w.moved = true;
+            w.moved = 1;
         }
     };
     // Whether Cairo leaves glyph i where its place is, moving it by none (its place and Cairo's
@@ -487,12 +514,13 @@ void placedPieces(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const 
         const double size = std::abs(delta);
         if (std::abs(size - 2.5) < margin) return false;
         if (size > 2.5 && std::abs(size - std::floor(size) - 0.5) < margin) return false;
-        long rounded = std::lround(delta);
+        // Under 2.5 thousandths Cairo writes no move (a rounding of two or less).
+        long rounded = size < 2.5 ? 0 : std::lround(delta);
         if (std::labs(rounded) < 3) rounded = 0;
         if (rounded != 0) {
             w.cairo += static_cast<double>(rounded) / -1000.0;
             w.pen += static_cast<double>(rounded) / -1000.0;
-            w.moved = true;
+            w.moved = 1;
         }
         error = distance2(w.pen - u, -v);
         return error <= tolerance2;
@@ -533,6 +561,7 @@ void placedPieces(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const 
     // nearest before i whose move the canvas may still choose, and the glyph after the blank, are
     // moved so that the glyph after the blank lies on the whole thousandth nearest its place (or the
     // next one, whichever keeps the glyphs up to i closer to their places).
+    size_t resume = 0;  // the last glyph throughBlank has written
     const auto throughBlank = [&](size_t i) {
         // The blank: one that Cairo would not move.
         size_t s = i;
@@ -552,13 +581,23 @@ void placedPieces(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const 
         // Of the two, the one that keeps the glyphs after the blank within the tolerance furthest, up
         // to the next blank (which may choose its own moves), else the one keeping them closer.
         // The trials write where they hand the glyphs: kept, to be written again as chosen.
+        // They reach no further than the next blank.
+        size_t reachable = i + 1;
+        while (reachable < count && !blank(reachable) && std::isfinite(own[reachable - 1])) ++reachable;
         thread_local std::vector<double> kept;
-        kept.assign(handed.begin() + static_cast<std::ptrdiff_t>(s), handed.end());
+        kept.assign(handed + s, handed + reachable);
         double bestError = INFINITY;
         size_t bestReach = 0;
         long bestBlank = 0, bestNext = 0;
-        for (const double candidate : {std::floor(needed), std::ceil(needed)}) {
-            const long k = std::lround(candidate);
+        // Each trial's writing of the glyphs after i: the chosen one's is what the glyphs after i
+        // come to when written on from i, so the piece goes on after them.
+        thread_local std::vector<Writing> trialAfter[2];
+        size_t best = 0;
+        const double candidates[] = {std::floor(needed), std::ceil(needed)};
+        for (size_t c = 0; c < 2; ++c) {
+            // A whole number of thousandths needed is one candidate, not two alike.
+            if (c == 1 && candidates[1] == candidates[0]) break;
+            const long k = std::lround(candidates[c]);
             // Cairo writes no move of one or two thousandths: the blank takes three the other way.
             const long blankMove = k == 0 || std::labs(k) >= 3 ? 0 : k > 0 ? -3 : 3;
             const long nextMove = k - blankMove;
@@ -580,9 +619,11 @@ void placedPieces(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const 
                 reach = j;
             }
             if (!fits) continue;
-            for (size_t j = i + 1; j < count && !blank(j) && std::isfinite(own[j - 1]); ++j) {
+            trialAfter[c].clear();
+            for (size_t j = i + 1; j < reachable; ++j) {
                 double glyphError = 0;
                 if (!write(w, first, j, shift, glyphError)) break;
+                trialAfter[c].push_back(w);
                 reach = j;
             }
             if (reach > bestReach || (reach == bestReach && error < bestError)) {
@@ -590,9 +631,10 @@ void placedPieces(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const 
                 bestError = error;
                 bestBlank = blankMove;
                 bestNext = nextMove;
+                best = c;
             }
         }
-        std::copy(kept.begin(), kept.end(), handed.begin() + static_cast<std::ptrdiff_t>(s));
+        std::copy(kept.begin(), kept.end(), handed + s);
         if (!std::isfinite(bestError)) return false;
         // Written again with the moves chosen, keeping each glyph's writing.
         Writing w = after[s - 1];
@@ -608,7 +650,14 @@ void placedPieces(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const 
             write(w, first, j, shift, glyphError);
             after[j] = w;
         }
+        // The glyphs after i up to the trial's reach lie within the tolerance as the trial wrote
+        // them (no blank among them: their handing stays as it was).
+        for (size_t j = i + 1; j <= bestReach; ++j) {
+            w = trialAfter[best][j - i - 1];
+            after[j] = w;
+        }
         writing = w;
+        resume = std::max(bestReach, i);
         chosen = s + 1;
         settled = true;
         return true;
@@ -669,7 +718,10 @@ void placedPieces(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const 
             }
             continue;
         }
-        if (throughBlank(i)) continue;
+        if (throughBlank(i)) {
+            i = resume;  // the glyphs up to it are written
+            continue;
+        }
         startPiece(i);
     }
     finishPiece(count);
@@ -864,23 +916,26 @@ void Canvas::drawGlyphs(const GlyphRun& run) {
     FaceFacts* drawnFacts = nullptr;
     if (cairo_font_face_t* drawn = cairo_get_font_face(cr_))
         if ((drawnFacts = faceFacts(drawn, *face))) cairoAdvances(*drawnFacts, drawn, glyphs.data(), count, ownAdvances);
+    const std::vector<double>* widths = drawnFacts ? &pdfWidths(*drawnFacts, *face) : nullptr;
     // The blank glyphs: a cluster of its own whose text is a space, its outline without a point
     // (looked up as the pieces ask).
     thread_local std::vector<uint8_t> blankState;  // 0: not blank, 1: a space not looked up, 2: blank
     blankState.assign(count, 0);
+    uint8_t* const blankStates = blankState.data();
+    const char* const textBytes = text->data();
     for (const TextSpan& s : spans)
-        if (s.glyphCount == 1 && s.byteLength == 1 && s.glyphStart < count && (*text)[s.byteStart] == ' ')
-            blankState[s.glyphStart] = 1;
+        if (s.glyphCount == 1 && s.byteLength == 1 && s.glyphStart < count && textBytes[s.byteStart] == ' ')
+            blankStates[s.glyphStart] = 1;
     const auto blankFrom = [&](size_t from) {
         return [&, from](size_t i) {
-            uint8_t& state = blankState[from + i];
+            uint8_t& state = blankStates[from + i];
             if (state == 1) state = drawnFacts && hasEmptyOutline(cr_, *drawnFacts, *face, glyphs[from + i].index) ? 2 : 0;
             return state == 2;
         };
     };
     thread_local std::vector<Displacement> displaced;
     if (!twoFaces) {
-        placedPieces(cr_, glyphs.data(), count, *face, fontMatrix, ownAdvances, true, blankFrom(0), starts, shifts,
+        placedPieces(cr_, glyphs.data(), count, *face, fontMatrix, ownAdvances, widths, true, blankFrom(0), starts, shifts,
                      displaced);
     } else {
         // Each stretch of one face's glyphs is placed from its own first glyph, as Cairo writes it.
@@ -899,7 +954,7 @@ void Canvas::drawGlyphs(const GlyphRun& run) {
             if (ownAdvances.size() >= to)
                 stretchAdvances.assign(ownAdvances.begin() + static_cast<std::ptrdiff_t>(from),
                                        ownAdvances.begin() + static_cast<std::ptrdiff_t>(to));
-            placedPieces(cr_, glyphs.data() + from, to - from, *face, fontMatrix, stretchAdvances, false,
+            placedPieces(cr_, glyphs.data() + from, to - from, *face, fontMatrix, stretchAdvances, widths, false,
                          blankFrom(from), stretchStarts, stretchShifts, stretchDisplaced);
             for (size_t k = 0; k < stretchStarts.size(); ++k) {
                 starts.push_back(from + stretchStarts[k]);
