@@ -1849,7 +1849,9 @@ template <bool kBoxes, class LineUnit, class TabWidth>
             }
         }
         if (isHyphen) {
-            if constexpr (kBoxes) boxesOut[b++] = {pen, static_cast<uint32_t>(pieceEnd), static_cast<uint32_t>(pieceEnd)};
+            if constexpr (kBoxes) {
+                boxesOut[b++] = {pen, static_cast<uint32_t>(pieceEnd), static_cast<uint32_t>(pieceEnd)};
+            }
         } else if (kBoxes || extrasOrStretch) {
             size_t end = cluster + 1;
             while (end < pieceEnd && !(lineUnits[end - lineStart].flags & kCluster)) ++end;

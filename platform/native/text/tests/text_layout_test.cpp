@@ -648,8 +648,9 @@ TEST(TextLayout, MeasuredLinesAreTheLinesWithGlyphs) {
 // out again: they, and the runs, are those of a layout that makes them with its lines, whatever the
 // order they are asked in (tracking, kerning, justification, tabs, hyphens, both directions).
 TEST(TextLayout, ClusterBoxesMadeWhenAskedAreThoseMadeWithTheLines) {
-    const std::u16string words[] = {u"typographic ", u"\u05E2\u05D1\u05E8\u05D9\u05EA ", u"proofs,\t", u"incomprehensibilities ",
-                                    u"\u0645\u0631\u062D\u0628\u0627 ", u"AVA Wa fi ", u"e\u0301t\u00E9 ", u"of "};
+    const std::u16string words[] = {u"typographic ", u"\u05E2\u05D1\u05E8\u05D9\u05EA ", u"proofs,\t",
+                                    u"incomprehensibilities ", u"\u0645\u0631\u062D\u0628\u0627 ", u"AVA Wa fi ",
+                                    u"e\u0301t\u00E9 ", u"of "};
     std::u16string text;
     for (size_t i = 0; i < 900; ++i) text += words[(i * 5 + i / 9) % 8];
     text += u"\n";
