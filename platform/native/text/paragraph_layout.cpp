@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -138,6 +139,7 @@ PlainBidi plainBidiOf(UChar32 c) {
 
 struct FactsBlock {
     std::array<uint8_t, 256> traits{};
+    std::array<uint8_t, 256> unitFlags{};  // the unit flags the character gives: kTab, kControl, kHang, kStretch
     std::array<uint8_t, 256> bidi{};
     std::array<hb_script_t, 256> scripts{};
 };
@@ -151,6 +153,11 @@ const FactsBlock& makeFactsBlock(size_t block) {
     for (size_t k = 0; k < 256; ++k) {
         const CharacterFacts facts = factsOf(static_cast<UChar32>(block * 256 + k));
         fresh->traits[k] = facts.traits;
+        uint8_t flags = block * 256 + k == u'\t' ? kTab : 0;
+        if (facts.traits & kIsControl) flags |= kControl;
+        if (facts.traits & kIsHanging) flags |= kHang;
+        if (facts.traits & kIsSpaceSeparator) flags |= kStretch;
+        fresh->unitFlags[k] = flags;
         fresh->bidi[k] = plainBidiOf(static_cast<UChar32>(block * 256 + k));
         fresh->scripts[k] = facts.script;
     }
@@ -635,9 +642,31 @@ bool breaksAtSpacesOnly(std::u16string_view paragraph) {
         --n;
         if (n > 0 && paragraph[n] == u'\n' && paragraph[n - 1] == u'\r') --n;
     }
+    constexpr uint8_t kBreaking = kBreakLetter | kBreakPlain;
     UnitFacts facts;
-    for (size_t i = 0; i < n; ++i) {
-        if (!(facts.traits(paragraph[i]) & (kBreakLetter | kBreakPlain))) return false;
+    const FactsBlock& latin = factsBlock(0);
+    // Blocks of Latin-1 units are tested without a branch for each; others unit by unit.
+    constexpr size_t kBlock = 16;
+    size_t i = 0;
+    while (i < n) {
+        if (n - i >= kBlock) {
+            char16_t high = 0;
+            uint8_t missing = 0;
+            for (size_t k = 0; k < kBlock; ++k) {
+                const char16_t c = paragraph[i + k];
+                high |= c;
+                missing |= static_cast<uint8_t>((latin.traits[c & 0xFF] & kBreaking) == 0);
+            }
+            if (high < 0x100) {
+                if (missing) return false;
+                i += kBlock;
+                continue;
+            }
+        }
+        const size_t stop = std::min(n, i + kBlock);
+        for (; i < stop; ++i) {
+            if (!(facts.traits(paragraph[i]) & kBreaking)) return false;
+        }
     }
     return true;
 }
@@ -668,7 +697,10 @@ bool plainBidiLevels(std::u16string_view paragraph, uint8_t baseLevel, std::vect
             std::fill(levels.begin() + static_cast<std::ptrdiff_t>(neutralStart),
                       levels.begin() + static_cast<std::ptrdiff_t>(i), neutralLevel);
         }
-        levels[i] = isRight ? right : left;
+        const uint8_t level = isRight ? right : left;
+        levels[i] = level;
+        // The letters after it in its direction (the rest of a word) take its level.
+        while (i + 1 < n && facts.bidi(paragraph[i + 1]) == kind) levels[++i] = level;
         edgeIsRight = isRight;
         neutralStart = i + 1;
     }
@@ -730,7 +762,7 @@ bool leftToRightOnly(std::u16string_view paragraph) {
 
 ParagraphLayout::ParagraphLayout(std::shared_ptr<const AttributedString> text, size_t start, size_t end,
                                  ParagraphOptions options)
-    : string_(std::move(text)), start_(start), options_(options) {
+    : string_(std::move(text)), start_(start), options_(options), end_(end) {
     text_ = std::u16string_view(string_->string()).substr(start, end - start);
     const TextAttributes& first = attributesAt(0);
     style_ = first.paragraphStyle.value_or(ParagraphStyle{});
@@ -1006,6 +1038,7 @@ void ParagraphLayout::shapeChunk() {
     const size_t e = nextLineBreaks(n - s > kChunkLength ? s + kChunkLength : n);
     const size_t length = e - s;
     units_.resize(e - unitBase_);
+    if (!extras_.empty()) extras_.resize(units_.size());
 
     unit(s).flags |= kGrapheme;
     markGraphemes(e);
@@ -1112,19 +1145,16 @@ void ParagraphLayout::shapeChunk() {
                         break;
                     }
                 }
-                uint8_t flags = chunkUnits[k - s].flags;
-                if (c == u'\t') {
-                    flags |= kTab;
-                    tabs = true;
+                const uint8_t own = block->unitFlags[c & 0xFF];
+                chunkUnits[k - s].flags |= own;
+                if (own & (kTab | kControl)) {
+                    if (own & kTab) tabs = true;
+                    if (own & kControl) controls_.push_back(k);
                 }
-                if (traits & kIsControl) flags |= kControl;
-                if (traits & kIsHanging) flags |= kHang;
-                if (traits & kIsSpaceSeparator) flags |= kStretch;
-                chunkUnits[k - s].flags = flags;
-                const hb_script_t own = block->scripts[c & 0xFF];
-                if (own != HB_SCRIPT_INVALID) script = own;
+                const hb_script_t ownScript = block->scripts[c & 0xFF];
+                if (ownScript != HB_SCRIPT_INVALID) script = ownScript;
                 scriptsOut[k - s] = script;
-                inheritsOut[k - s] = own == HB_SCRIPT_INVALID;
+                inheritsOut[k - s] = ownScript == HB_SCRIPT_INVALID;
             }
             if (k > g) segment(g, fontIndex, run);
             current = script;
@@ -1150,7 +1180,10 @@ void ParagraphLayout::shapeChunk() {
                 flags |= kTab;
                 tabs_ = true;
             }
-            if (facts.traits & kIsControl) flags |= kControl;
+            if (facts.traits & kIsControl) {
+                flags |= kControl;
+                controls_.push_back(at);
+            }
             if (facts.traits & kIsHanging) flags |= kHang;
             if (facts.traits & kIsSpaceSeparator) flags |= kStretch;
             chunkUnits[at - s].flags = flags;
@@ -1258,6 +1291,7 @@ void ParagraphLayout::shapeChunk() {
             item.attributes = here.attributes;
             item.extras = (item.attributes->tracking && *item.attributes->tracking != 0) ||
                           (item.attributes->kern && *item.attributes->kern != 0);
+            if (item.extras && extras_.empty()) extras_.resize(units_.size());
             items_.push_back(std::move(item));
             last = &items_.back();
             lastIndex = static_cast<uint32_t>(firstItem_ + items_.size() - 1);
@@ -1398,18 +1432,23 @@ void ParagraphLayout::fillUnits(const Item& item, const ShapedGlyph* glyphs, siz
         u.advance += g.advance * scale;
         u.flags |= g.unsafe ? kCluster | kUnsafe : kCluster;
     }
+    // Terminators and other controls take no room.
+    for (auto c = std::lower_bound(controls_.begin(), controls_.end(), from); c != controls_.end() && *c < to; ++c) {
+        units[*c - from].advance = 0;
+    }
     const bool tracking = attrs.tracking && *attrs.tracking != 0;
     const bool kern = attrs.kern && *attrs.kern != 0;
-    const double trackingValue = tracking ? *attrs.tracking : 0;
-    const double kernValue = kern ? *attrs.kern : 0;
-    for (size_t i = from; i < to; ++i) {
-        Unit& u = units[i - from];
-        if (u.flags & kControl) {
-            u.advance = 0;  // terminators and other controls take no room
-            continue;
+    if (tracking || kern) {
+        // An item with either has made the extras (see shapeChunk).
+        double* const extras = extras_.data() + (from - unitBase_);
+        const double trackingValue = tracking ? *attrs.tracking : 0;
+        const double kernValue = kern ? *attrs.kern : 0;
+        for (size_t i = from; i < to; ++i) {
+            const uint8_t flags = units[i - from].flags;
+            if (flags & kControl) continue;
+            if (tracking && (flags & kGrapheme)) extras[i - from] += trackingValue;
+            if (kern && (flags & kCluster)) extras[i - from] += kernValue;
         }
-        if (tracking && (u.flags & kGrapheme)) u.extra += trackingValue;
-        if (kern && (u.flags & kCluster)) u.extra += kernValue;
     }
     if (from == item.start) units[0].flags |= kCluster;
 }
@@ -1425,8 +1464,30 @@ double ParagraphLayout::tabAdvance(double x) const {
 
 inline void ParagraphLayout::extend(Measure& m, size_t u) const {
     const Unit& unit = this->unit(u);
-    m.x += ((unit.flags & kTab) ? tabAdvance(m.x) : unit.advance) + unit.extra;
+    const double advance = (unit.flags & kTab) ? tabAdvance(m.x) : unit.advance;
+    m.x += extras_.empty() ? advance : advance + extras_[u - unitBase_];
     if (!(unit.flags & (kHang | kControl))) m.content = m.x;
+}
+
+void ParagraphLayout::measureUpTo(Measure& m, size_t& u, size_t to, double width) const {
+    if (!extras_.empty()) {
+        for (; u < to; ++u) {
+            extend(m, u);
+            if (m.content > width) return;
+        }
+        return;
+    }
+    // Without extras, through a plain pointer with the sums in registers.
+    const Unit* next = units_.data() + (u - unitBase_);
+    double x = m.x;
+    double content = m.content;
+    for (; u < to; ++u) {
+        const Unit& unit = *next++;
+        x += (unit.flags & kTab) ? tabAdvance(x) : unit.advance;
+        if (!(unit.flags & (kHang | kControl))) content = x;
+        if (content > width) break;
+    }
+    m = {x, content};
 }
 
 ParagraphLayout::Measure ParagraphLayout::measure(size_t from, size_t to) const {
@@ -1471,11 +1532,8 @@ bool ParagraphLayout::layoutNextLine() {
     while (breakCursor_ < breaks_.size()) {
         const Break br = breaks_[breakCursor_];
         if (br.position > shapedEnd_ || !options_.glyphs) ensureShaped(br.position);
-        for (; i < br.position; ++i) {
-            extend(measured, i);
-            // Past the width the line ends before this break: the rest of a long word is not measured.
-            if (options_.wrap && measured.content > width) break;
-        }
+        // Past the width the line ends before this break: the rest of a long word is not measured.
+        measureUpTo(measured, i, br.position, options_.wrap ? width : std::numeric_limits<double>::infinity());
         const bool hard = (br.hard && options_.forcedBreaks) || br.position == n;
         if (!options_.wrap || measured.content <= width) {
             best = br.position;
@@ -1549,6 +1607,8 @@ void ParagraphLayout::release() {
     if (complete_) {
         // A finished paragraph keeps its lines and nothing else.
         keepSpare(std::move(units_));
+        extras_ = {};
+        controls_ = {};
         items_ = {};
         keepSpare(std::move(breaks_));
         keepSpare(std::move(glyphs_));
@@ -1567,6 +1627,8 @@ void ParagraphLayout::release() {
     const size_t done = nextLineStart_ - unitBase_;
     if (done >= kChunkLength && done * 2 >= units_.size()) {
         units_.erase(units_.begin(), units_.begin() + static_cast<std::ptrdiff_t>(done));
+        if (!extras_.empty()) extras_.erase(extras_.begin(), extras_.begin() + static_cast<std::ptrdiff_t>(done));
+        controls_.erase(controls_.begin(), std::lower_bound(controls_.begin(), controls_.end(), nextLineStart_));
         unitBase_ = nextLineStart_;
     }
     const size_t glyphsDone = (items_.empty() ? glyphBase_ + glyphs_.size() : items_.front().glyphStart) - glyphBase_;
@@ -1678,16 +1740,23 @@ struct LineSums {
 // Units are line-relative; those before `trail` count towards the content width. The sums stay in
 // registers for the loop.
 template <class LineUnit>
-[[gnu::noinline]] size_t sumToTab(const LineUnit* units, size_t from, size_t to, size_t trail, LineSums& sums) {
+[[gnu::noinline]] size_t sumToTab(const LineUnit* units, const double* unitExtras, size_t from, size_t to, size_t trail,
+                                  LineSums& sums) {
     double x = sums.x;
     double content = sums.content;
     bool extras = sums.extras;
     size_t u = from;
+    if (!unitExtras) {
+        for (; u < to && !(units[u].flags & kTab); ++u) {
+            x += units[u].advance;
+            if (u < trail) content = x;
+        }
+    }
     for (; u < to && !(units[u].flags & kTab); ++u) {
         const LineUnit& unit = units[u];
-        x += unit.advance + unit.extra;
+        x += unit.advance + unitExtras[u];
         if (u < trail) content = x;
-        extras = extras || unit.extra != 0;
+        extras = extras || unitExtras[u] != 0;
     }
     sums = {x, content, extras};
     return u;
@@ -1732,8 +1801,9 @@ struct LineScratch {
 // hyphen's past it) into `out`, and a box per cluster after the `boxes` boxes there, from the pen
 // position on; the pen position after them. Units are read from lineUnits[u - lineStart]; stretch goes to the spaces before
 // trail. Tabs draw nothing and advance to their stop, controls draw nothing.
-template <class LineUnit, class TabWidth>
-[[gnu::noinline]] double fillRun(const ShapedGlyph* glyphs, size_t count, const LineUnit* lineUnits, size_t lineStart,
+template <bool kBoxes, class LineUnit, class TabWidth>
+[[gnu::noinline]] double fillRun(const ShapedGlyph* glyphs, size_t count, const LineUnit* lineUnits,
+                                 const double* lineExtras, size_t lineStart,
                                  size_t pieceEnd, size_t trail, double scale, bool extrasOrStretch, double stretch,
                                  const TabWidth& tabWidth, double pen, RunScratch& out, size_t& written, size_t& boxes) {
     GlyphID* const glyphsOut = out.glyphs.data();
@@ -1743,6 +1813,24 @@ template <class LineUnit, class TabWidth>
     size_t w = 0;
     size_t b = boxes;
     size_t k = 0;
+    if (!kBoxes && !extrasOrStretch) {
+        // Neither boxes nor anything after a cluster: glyph by glyph, without finding where each
+        // cluster ends (the pen moves as below).
+        for (; k < count; ++k) {
+            const ShapedGlyph& g = glyphs[k];
+            const size_t cluster = g.cluster;
+            const uint8_t clusterFlags = cluster >= pieceEnd ? 0 : lineUnits[cluster - lineStart].flags;
+            if (clusterFlags & (kTab | kControl)) {
+                if (clusterFlags & kTab) pen += tabWidth(cluster);
+                continue;
+            }
+            glyphsOut[w] = g.id;
+            positionsOut[w] = {pen + g.dx * scale, g.dy * scale};
+            clustersOut[w] = static_cast<uint32_t>(cluster);
+            pen += g.advance * scale;
+            ++w;
+        }
+    }
     while (k < count) {
         const size_t cluster = glyphs[k].cluster;
         size_t kEnd = k + 1;
@@ -1761,18 +1849,20 @@ template <class LineUnit, class TabWidth>
             }
         }
         if (isHyphen) {
-            boxesOut[b++] = {pen, static_cast<uint32_t>(pieceEnd), static_cast<uint32_t>(pieceEnd)};
-        } else {
+            if constexpr (kBoxes) {
+                boxesOut[b++] = {pen, static_cast<uint32_t>(pieceEnd), static_cast<uint32_t>(pieceEnd)};
+            }
+        } else if (kBoxes || extrasOrStretch) {
             size_t end = cluster + 1;
             while (end < pieceEnd && !(lineUnits[end - lineStart].flags & kCluster)) ++end;
             // Without tracking, kerning or stretch on the line these add nothing.
             if (extrasOrStretch) {
                 for (size_t u = cluster; u < end; ++u) {
-                    pen += lineUnits[u - lineStart].extra;
+                    if (lineExtras) pen += lineExtras[u - lineStart];
                     if (u < trail && (lineUnits[u - lineStart].flags & kStretch)) pen += stretch;
                 }
             }
-            boxesOut[b++] = {pen, static_cast<uint32_t>(cluster), static_cast<uint32_t>(end)};
+            if constexpr (kBoxes) boxesOut[b++] = {pen, static_cast<uint32_t>(cluster), static_cast<uint32_t>(end)};
         }
         k = kEnd;
     }
@@ -1799,20 +1889,21 @@ void ParagraphLayout::buildLine(LineLayout& line, const Measure* measured) {
     tabWidths.clear();
     LineSums sums;
     const Unit* const lineUnits = units_.data() + (s - unitBase_);
+    const double* const lineExtras = extrasAt(s);
     if (measured) {
         sums.x = measured->x;
         sums.content = measured->content;
     }
     for (size_t u = s; u < e && !measured;) {
         // The units up to the next tab, whose stop takes a call.
-        u = s + sumToTab(lineUnits, u - s, e - s, trail - s, sums);
+        u = s + sumToTab(lineUnits, lineExtras, u - s, e - s, trail - s, sums);
         if (u == e) break;
-        const Unit& tab = lineUnits[u - s];
         const double w = tabAdvance(sums.x);
         tabWidths.emplace_back(u, w);
-        sums.x += w + tab.extra;
+        const double tabExtra = lineExtras ? lineExtras[u - s] : 0;
+        sums.x += lineExtras ? w + tabExtra : w;
         if (u < trail) sums.content = sums.x;
-        sums.extras = sums.extras || tab.extra != 0;
+        sums.extras = sums.extras || tabExtra != 0;
         ++u;
     }
     const double x = sums.x;
@@ -1882,6 +1973,7 @@ void ParagraphLayout::buildLine(LineLayout& line, const Measure* measured) {
     line.width = line.contentWidth + line.trailingWhitespaceWidth;
     // In a right-to-left paragraph the hanging whitespace lies at the line's visual left end.
     if (rightToLeft()) line.x -= line.trailingWhitespaceWidth;
+    line.clusterBoxesMade = !options_.glyphs || options_.clusterBoxes;
     if (!options_.glyphs) return;
 
     // Pieces of items on the line, in visual order; trailing whitespace takes the paragraph's level.
@@ -2002,13 +2094,38 @@ void ParagraphLayout::buildLine(LineLayout& line, const Measure* measured) {
                                                 [](const auto& tab, size_t at) { return tab.first < at; });
             return found != tabWidths.end() && found->first == cluster ? found->second : 0.0;
         };
-        pen = fillRun(glyphs, count, lineUnits, s, piece.b, trail, it.scale, extras || stretch != 0, stretch, tabWidth,
-                      pen, scratch, written, boxes);
+        pen = options_.clusterBoxes ? fillRun<true>(glyphs, count, lineUnits, lineExtras, s, piece.b, trail, it.scale,
+                                                    extras || stretch != 0, stretch, tabWidth, pen, scratch, written,
+                                                    boxes)
+                                    : fillRun<false>(glyphs, count, lineUnits, lineExtras, s, piece.b, trail, it.scale,
+                                                     extras || stretch != 0, stretch, tabWidth, pen, scratch, written,
+                                                     boxes);
         run.glyphs.assign(scratch.glyphs.data(), scratch.glyphs.data() + written);
         run.positions.assign(scratch.positions.data(), scratch.positions.data() + written);
         run.clusters.assign(scratch.clusters.data(), scratch.clusters.data() + written);
     }
-    line.clusterBoxes.assign(scratch.boxes.data(), scratch.boxes.data() + boxes);
+    if (options_.clusterBoxes) line.clusterBoxes.assign(scratch.boxes.data(), scratch.boxes.data() + boxes);
+}
+
+const std::pmr::vector<ClusterBox>& ParagraphLayout::clusterBoxes(size_t index) {
+    LineLayout& wanted = lines_[index];
+    if (wanted.clusterBoxesMade) return wanted.clusterBoxes;
+    // The same text laid out again gives the same lines, now with their boxes; they are taken line
+    // by line, in order, as far as the one asked for.
+    if (!boxLayout_) {
+        ParagraphOptions options = options_;
+        options.clusterBoxes = true;
+        boxLayout_ = std::make_unique<ParagraphLayout>(string_, start_, end_, options);
+    }
+    while (!wanted.clusterBoxesMade) {
+        LineLayout& next = lines_[boxLines_];
+        const LineLayout* made = boxLayout_->line(boxLines_);
+        if (made) next.clusterBoxes.assign(made->clusterBoxes.begin(), made->clusterBoxes.end());
+        next.clusterBoxesMade = true;
+        ++boxLines_;
+    }
+    if (complete_ && boxLines_ >= lines_.size()) boxLayout_.reset();
+    return wanted.clusterBoxes;
 }
 
 }  // namespace kn::text::detail

@@ -114,7 +114,10 @@ struct LineLayout {
     bool lastInParagraph = false;
     size_t lastClusterEnd = 0;  // the logical end of the last cluster that is not a terminator
     std::pmr::vector<TextRun> runs;  // visual order
-    std::pmr::vector<ClusterBox> clusterBoxes;  // visual order
+    // Visual order; made with the line unless its paragraph makes them when first asked for
+    // (ParagraphOptions::clusterBoxes, ParagraphLayout::clusterBoxes).
+    std::pmr::vector<ClusterBox> clusterBoxes;
+    bool clusterBoxesMade = false;
 
     double clusterMinX(size_t box) const { return box == 0 ? 0 : clusterBoxes[box - 1].maxX; }
 };
@@ -129,6 +132,9 @@ struct ParagraphOptions {
     // the pieces end where shaping in parts gives what shaping in one does, so the lines are the
     // same as with glyphs.
     bool glyphs = true;
+    // false: the lines' cluster boxes (hit testing) are made when first asked for, by laying the
+    // paragraph out again as far as that line; most layouts only draw, and never ask.
+    bool clusterBoxes = true;
 };
 
 class ParagraphLayout {
@@ -141,13 +147,14 @@ public:
 
     // The line at an index, laying out as far as needed; null past the last line.
     const LineLayout* line(size_t index);
+    // The cluster boxes of a line laid out before, made now if the lines were made without them.
+    const std::pmr::vector<ClusterBox>& clusterBoxes(size_t index);
     bool rightToLeft() const { return baseLevel_ & 1; }
 
 private:
     struct Item;
     struct Unit {                // what breaking and building lines need of one UTF-16 unit
         double advance = 0;
-        double extra = 0;        // tracking and kern after the cluster that starts here
         uint32_t item = 0;
         uint8_t flags = 0;
     };
@@ -199,9 +206,13 @@ private:
     Item& item(size_t index);
     const Item& itemAtUnit(size_t u);
     uint8_t levelAt(size_t u) const { return levels_.empty() ? baseLevel_ : levels_[u]; }
+    const double* extrasAt(size_t u) const { return extras_.empty() ? nullptr : extras_.data() + (u - unitBase_); }
     // Adds the unit at `u` to a measure taken from a line's start.
     void extend(Measure& m, size_t u) const;
     Measure measure(size_t from, size_t to) const;
+    // Adds the units from `u` on to a measure taken from a line's start, up to `to` or through the
+    // first unit that takes its content width past `width`; u stops there.
+    void measureUpTo(Measure& m, size_t& u, size_t to, double width) const;
     double tabAdvance(double x) const;
     // Ranges of [start, end) shaped one by one (see shapeItem).
     void shapingPieces(size_t start, size_t end, std::vector<std::pair<size_t, size_t>>& pieces) const;
@@ -223,6 +234,7 @@ private:
     std::u16string_view text_;  // the paragraph
     size_t start_ = 0;
     ParagraphOptions options_;
+    size_t end_ = 0;  // the paragraph's end (with its terminator) in the whole string
     ParagraphStyle style_;
     uint8_t baseLevel_ = 0;
     std::vector<uint8_t> levels_;  // the bidi level of every unit; empty when all are the base level
@@ -230,6 +242,11 @@ private:
 
     // Units from unitBase_ (the start of the line being laid out) to shapedEnd_.
     std::vector<Unit> units_;
+    // The tracking and kern after the cluster that starts at each unit, beside units_; empty (all
+    // none) until an item with tracking or kerning comes.
+    std::vector<double> extras_;
+    // The positions of the controls among the units (ascending): they take no room.
+    std::vector<size_t> controls_;
     size_t unitBase_ = 0;
     std::deque<Item> items_;  // from firstItem_ on
     std::vector<ShapedGlyph> glyphs_;  // the items' glyphs, from the glyph glyphBase_ of the paragraph on
@@ -264,6 +281,10 @@ private:
     // after another instead of here and there among the glyphs.
     std::unique_ptr<LineMemory> runMemory_;
     std::deque<LineLayout> lines_;
+    // Lays the paragraph out again with cluster boxes, for lines made without them; its lines are
+    // these lines, and it goes when it has given its last line's boxes.
+    std::unique_ptr<ParagraphLayout> boxLayout_;
+    size_t boxLines_ = 0;  // the lines before it have their boxes from boxLayout_
     size_t nextLineStart_ = 0;
     size_t breakCursor_ = 0;
     bool complete_ = false;

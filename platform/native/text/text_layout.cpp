@@ -10,7 +10,7 @@
 namespace kn::text {
 
 size_t TextLineFragment::characterIndex(Point point) const {
-    const auto& boxes = line_->clusterBoxes;
+    const auto& boxes = paragraph_->clusterBoxes(index_);
     const auto isCluster = [&](size_t k) { return boxes[k].start != boxes[k].end; };  // not a hyphen's room
     size_t first = 0;
     while (first < boxes.size() && !isCluster(first)) ++first;
@@ -54,7 +54,7 @@ bool TextLayoutFragment::addLine() {
         complete_ = true;
         return false;
     }
-    lines_.emplace_back(line, height_, text_.get(), range_.location);
+    lines_.emplace_back(line, paragraph_.get(), lines_.size(), height_, text_.get(), range_.location);
     height_ += line->height;
     width_ = std::max(width_, paragraph_->rightToLeft() ? line->x + line->width : line->x + line->contentWidth);
     return true;
@@ -158,6 +158,8 @@ TextLayoutFragment* TextLayout::fragment(size_t paragraphIndex) {
         detail::ParagraphOptions options;
         options.width = container_.size.width;
         options.glyphs = content_ == LineContent::glyphs;
+        // Hit testing is rare: the lines' cluster boxes are made when first asked for.
+        options.clusterBoxes = false;
         auto paragraph = std::make_unique<detail::ParagraphLayout>(text_, range.location, range.end(), options);
         fragments_.emplace_back(std::move(paragraph), range, bottom_, cap, text_);
     }

@@ -69,12 +69,16 @@ public:
     // (as the page renderer sets it up).
     void draw(Canvas& canvas, Point at) const;
 
-    // The line and the text are its layout fragment's, which the line fragment does not outlive.
-    TextLineFragment(const detail::LineLayout* line, double top, const AttributedString* text, size_t paragraphStart)
-        : line_(line), top_(top), text_(text), paragraphStart_(paragraphStart) {}
+    // The line (the paragraph's line at `index`), its paragraph and the text are its layout
+    // fragment's, which the line fragment does not outlive.
+    TextLineFragment(const detail::LineLayout* line, detail::ParagraphLayout* paragraph, size_t index, double top,
+                     const AttributedString* text, size_t paragraphStart)
+        : line_(line), paragraph_(paragraph), index_(index), top_(top), text_(text), paragraphStart_(paragraphStart) {}
 
 private:
     const detail::LineLayout* line_;
+    detail::ParagraphLayout* paragraph_;
+    size_t index_;
     double top_;
     const AttributedString* text_;
     size_t paragraphStart_;

@@ -644,6 +644,67 @@ TEST(TextLayout, MeasuredLinesAreTheLinesWithGlyphs) {
     }
 }
 
+// A layout makes its lines' cluster boxes when they are first asked for, by laying the paragraph
+// out again: they, and the runs, are those of a layout that makes them with its lines, whatever the
+// order they are asked in (tracking, kerning, justification, tabs, hyphens, both directions).
+TEST(TextLayout, ClusterBoxesMadeWhenAskedAreThoseMadeWithTheLines) {
+    const std::u16string words[] = {u"typographic ", u"\u05E2\u05D1\u05E8\u05D9\u05EA ", u"proofs,\t",
+                                    u"incomprehensibilities ", u"\u0645\u0631\u062D\u0628\u0627 ", u"AVA Wa fi ",
+                                    u"e\u0301t\u00E9 ", u"of "};
+    std::u16string text;
+    for (size_t i = 0; i < 900; ++i) text += words[(i * 5 + i / 9) % 8];
+    text += u"\n";
+    struct Case {
+        std::optional<double> tracking, kern;
+        TextAlignment alignment;
+    };
+    for (const Case& c : {Case{{}, {}, TextAlignment::natural}, Case{0.5, {}, TextAlignment::justified},
+                          Case{{}, 0.25, TextAlignment::right}, Case{{}, {}, TextAlignment::justified}}) {
+        TextAttributes a = hyphenatingAttrs();
+        a.font = font_access::fontFromFile(kn::test::dejaVuPath("DejaVuSans.ttf").string(), 11);
+        a.paragraphStyle->alignment = c.alignment;
+        AttributedString string(text, a);
+        // The extras start in the middle of the paragraph.
+        TextAttributes b = a;
+        b.tracking = c.tracking;
+        b.kern = c.kern;
+        string.setAttributes({text.size() / 2, text.size() / 4}, b);
+        const auto shared = std::make_shared<const AttributedString>(string);
+        detail::ParagraphOptions options;
+        options.width = 190;
+        detail::ParagraphLayout eager(shared, 0, text.size(), options);
+        options.clusterBoxes = false;
+        detail::ParagraphLayout lazy(shared, 0, text.size(), options);
+        size_t count = 0;
+        while (lazy.line(count)) ++count;
+        ASSERT_GT(count, 100u);
+        // Asked from the middle on, then from the start.
+        for (size_t k = 0; k < count; ++k) {
+            const size_t index = (k + count / 2) % count;
+            SCOPED_TRACE(testing::Message() << "line " << index);
+            const detail::LineLayout* want = eager.line(index);
+            const detail::LineLayout* got = lazy.line(index);
+            ASSERT_NE(want, nullptr);
+            ASSERT_EQ(got->start, want->start);
+            ASSERT_EQ(got->end, want->end);
+            const auto& wantBoxes = eager.clusterBoxes(index);
+            const auto& gotBoxes = lazy.clusterBoxes(index);
+            ASSERT_EQ(gotBoxes.size(), wantBoxes.size());
+            for (size_t i = 0; i < gotBoxes.size(); ++i) {
+                EXPECT_EQ(gotBoxes[i].maxX, wantBoxes[i].maxX);
+                EXPECT_EQ(gotBoxes[i].start, wantBoxes[i].start);
+                EXPECT_EQ(gotBoxes[i].end, wantBoxes[i].end);
+            }
+            ASSERT_EQ(got->runs.size(), want->runs.size());
+            for (size_t r = 0; r < got->runs.size(); ++r) {
+                EXPECT_EQ(got->runs[r].glyphs, want->runs[r].glyphs);
+                EXPECT_EQ(got->runs[r].positions, want->runs[r].positions);
+                EXPECT_EQ(got->runs[r].clusters, want->runs[r].clusters);
+            }
+        }
+    }
+}
+
 TEST(TextLayout, LazyLayoutOfALongParagraph) {
     std::u16string text;
     for (int i = 0; i < 5000; ++i) text += u"word ";
