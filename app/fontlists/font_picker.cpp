@@ -298,20 +298,23 @@ void FontPicker::rebuildRows() {
         // makes the items again.
         const bool appended = ids.size() > rowIDs_.size() && std::equal(rowIDs_.begin(), rowIDs_.end(), ids.begin());
         if (!appended) list_->clear();
-        for (size_t i = static_cast<size_t>(list_->count()); i < fonts.size(); ++i) new QListWidgetItem(list_);
     }
     rowIDs_ = ids;
+    const size_t kept = std::min(fonts.size(), static_cast<size_t>(list_->count()));
     for (size_t i = 0; i < fonts.size(); ++i) {
         const auto& input = rowInputs_[i];
-        auto* item = list_->item(static_cast<int>(i));
+        // A new item takes its text and height before it goes into the list, which then tells its
+        // view of it once instead of once for each.
+        auto* item = i < kept ? list_->item(static_cast<int>(i)) : new QListWidgetItem;
         const auto name = font_list_row::nameLine(*input.font);
         item->setText(name ? QString::fromStdString(name->text()) : QString());
-        if (auto* row = this->row(static_cast<int>(i))) {
+        if (auto* row = i < kept ? this->row(static_cast<int>(i)) : nullptr) {
             row->showFont(*input.font, input.context, input.editor);
             item->setSizeHint(rowSizeHint(row));
         } else {
             item->setSizeHint(estimatedRowSizeHint(input, name.has_value()));
         }
+        if (i >= kept) list_->addItem(item);
     }
     showSelection();
     makeVisibleRows();

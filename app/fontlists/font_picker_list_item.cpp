@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QTextLayout>
 #include <QVBoxLayout>
 
@@ -54,14 +55,57 @@ void setTextColor(QLabel* label, const QColor& color) {
     label->setPalette(palette);
 }
 
-QLabel* rowLabel(QWidget* parent, const QFont& font) {
-    auto* label = new QLabel(parent);
+PlainLineLabel* rowLabel(QWidget* parent, const QFont& font) {
+    auto* label = new PlainLineLabel(parent);
     label->setFont(font);
-    label->setTextFormat(Qt::PlainText);
     return label;
 }
 
 }  // namespace
+
+PlainLineLabel::PlainLineLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
+
+QSize PlainLineLabel::sizeHint() const {
+    // A label that wraps, shows a picture or may read its text as rich text measures as a label.
+    if (wordWrap() || textFormat() != Qt::PlainText || !pixmap().isNull() || text().isEmpty() || text().contains(QLatin1Char('&'))) {
+        return QLabel::sizeHint();
+    }
+    ensurePolished();
+    const QFont current = font();
+    const QMargins margins = contentsMargins();
+    const int frame = frameWidth();
+    if (measured_ && measured_->text == text() && measured_->font == current && measured_->margins == margins &&
+        measured_->margin == margin() && measured_->indent == indent() && measured_->frameWidth == frame &&
+        measured_->alignment == alignment() && measured_->minimumSize == minimumSize()) {
+        return measured_->size;
+    }
+    // As the label works out its size for any width.
+    const QFontMetrics metrics(current);
+    int horizontal = 2 * margin();
+    int vertical = horizontal;
+    const int align = QStyle::visualAlignment(text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, alignment());
+    int extra = indent();
+    if (extra < 0 && frame) extra = metrics.horizontalAdvance(QLatin1Char('x')) - margin() * 2;
+    if (extra > 0) {
+        if ((align & Qt::AlignLeft) || (align & Qt::AlignRight)) horizontal += extra;
+        if ((align & Qt::AlignTop) || (align & Qt::AlignBottom)) vertical += extra;
+    }
+    const int flags = align & ~(Qt::AlignVCenter | Qt::AlignHCenter);
+    const int width = (minimumWidth() > 0 ? minimumWidth() : 2000) - (horizontal + margins.left() + margins.right());
+    const QRect bounds = metrics.boundingRect(0, 0, width, 2000, flags, text());
+    const QSize size = (QSize(bounds.width() + horizontal, bounds.height() + vertical) +
+                        QSize(margins.left() + margins.right(), margins.top() + margins.bottom()))
+                           .expandedTo(minimumSize());
+    measured_ = Measured{text(), current, margins, margin(), indent(), frame, alignment(), minimumSize(), size};
+    return size;
+}
+
+QSize PlainLineLabel::minimumSizeHint() const {
+    if (wordWrap() || textFormat() != Qt::PlainText || !pixmap().isNull() || text().isEmpty() || text().contains(QLatin1Char('&'))) {
+        return QLabel::minimumSizeHint();
+    }
+    return sizeHint();
+}
 
 NameLineLabel::NameLineLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
 
@@ -249,7 +293,7 @@ ui::Notice* FontPickerListItem::notOpenNotice() {
 }
 
 QString FontPickerListItem::name(const char* part) const {
-    return QStringLiteral("%1:%2").arg(QLatin1String(part)).arg(index_);
+    return QLatin1String(part) + QLatin1Char(':') + QString::number(index_);
 }
 
 void FontPickerListItem::showFont(const ProofFont& font, const font_list_row::RowContext& context,

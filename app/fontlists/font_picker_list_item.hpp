@@ -52,6 +52,31 @@ private:
     QSizeF lineSize_;
 };
 
+// A label of one line of plain text that works out its size once: a plain-text label measures its
+// text three times for its minimum size (at its width, at no width and at any width), which for a
+// line that never wraps are the same. Sizes and pixels are the plain label's.
+class PlainLineLabel : public QLabel {
+public:
+    explicit PlainLineLabel(QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+private:
+    // What the size was worked out from.
+    struct Measured {
+        QString text;
+        QFont font;
+        QMargins margins;
+        int margin = 0;
+        int indent = -1;
+        int frameWidth = 0;
+        Qt::Alignment alignment;
+        QSize minimumSize;
+        QSize size;
+    };
+    mutable std::optional<Measured> measured_;
+};
+
 class FontPickerListItem : public QWidget {
     Q_OBJECT
 public:
@@ -104,10 +129,10 @@ private:
     ui::Notice* notice_ = nullptr;
     QLabel* noticeSymbol_ = nullptr;
     QWidget* details_ = nullptr;
-    QLabel* axes_ = nullptr;
+    PlainLineLabel* axes_ = nullptr;
     QLabel* editorIcon_ = nullptr;
     QLabel* fileIcon_ = nullptr;
-    QLabel* file_ = nullptr;
+    PlainLineLabel* file_ = nullptr;
     // The compilation indicator's place in the file line, 4 pt after the file label.
     QWidget* indicatorSlot_ = nullptr;
     ui::Notice* notOpen_ = nullptr;

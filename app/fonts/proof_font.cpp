@@ -215,21 +215,27 @@ std::optional<FontInfo> ProofFont::info() const {
     return result;
 }
 
-std::optional<std::string> ProofFont::familyName() const {
-    if (auto resolved = info()) return resolved->familyName;
+std::optional<std::string> ProofFont::familyName(const std::optional<FontInfo>& resolved) const {
+    if (resolved) return resolved->familyName;
     if (auto project = fontProject()) return project->familyName;
     if (storedFamilyName) return storedFamilyName;
     if (fallbackInfo) return fallbackInfo->familyName;
     return std::nullopt;
 }
 
-std::optional<std::string> ProofFont::styleName() const {
-    if (hasAxisValues()) return namedInstanceName;
-    if (auto resolved = info()) return resolved->styleName;
+std::optional<std::string> ProofFont::styleName(const std::optional<FontInfo>& resolved) const {
+    if (resolved) return resolved->styleName;
     if (associatedFontProjectStyle) return associatedFontProjectStyle->styleName;
     if (storedStyleName) return storedStyleName;
     if (fallbackInfo) return fallbackInfo->styleName;
     return std::nullopt;
+}
+
+std::optional<std::string> ProofFont::familyName() const { return familyName(info()); }
+
+std::optional<std::string> ProofFont::styleName() const {
+    if (hasAxisValues()) return namedInstanceName;
+    return styleName(info());
 }
 
 std::optional<std::string> ProofFont::displayStyleName() const {
@@ -237,9 +243,19 @@ std::optional<std::string> ProofFont::displayStyleName() const {
     return styleName();
 }
 
+ProofFont::Names ProofFont::names(bool displayStyle) const {
+    const auto resolved = info();
+    Names names{familyName(resolved), std::nullopt};
+    if (hasAxisValues()) {
+        names.style = displayStyle ? namedInstanceName.value_or("Custom") : namedInstanceName;
+    } else {
+        names.style = styleName(resolved);
+    }
+    return names;
+}
+
 std::string ProofFont::displayName() const {
-    auto family = familyName();
-    auto style = styleName();
+    auto [family, style] = names();
     if (!family && !style) return fileNameDescription();
     if (family && style) return *family + " " + *style;
     return family ? *family : *style;

@@ -89,6 +89,13 @@ struct ProofFont {
     std::optional<std::string> styleName() const;
     std::optional<std::string> displayStyleName() const;
     std::string displayName() const;
+    // The family name and the style name (the displayed one with displayStyle), as familyName()
+    // and styleName() or displayStyleName() give them, resolving the information once for both.
+    struct Names {
+        std::optional<std::string> family;
+        std::optional<std::string> style;
+    };
+    Names names(bool displayStyle = false) const;
     std::optional<std::string> kindDescription() const;
     std::string description() const;
     std::optional<FontSourceIdentity> sourceIdentity() const;
@@ -130,6 +137,11 @@ struct ProofFont {
 
         explicit SmartDescription(const std::vector<ProofFont>& fonts);
     };
+
+private:
+    // The names once the information is resolved (the style's as for a font without axis values).
+    std::optional<std::string> familyName(const std::optional<FontInfo>& resolved) const;
+    std::optional<std::string> styleName(const std::optional<FontInfo>& resolved) const;
 };
 
 }  // namespace kn

@@ -72,12 +72,22 @@ std::optional<FontProject::Style> restoredProjectStyle(const FontProjectStyleInf
 }  // namespace
 
 void ProofFontCollection::setStyles(std::vector<ProofFont> styles) {
+    const bool sort = sortActively && !sortCriteria_.empty() && fontInfoIsLoadedForAll(styles);
+    assignStyles(std::move(styles), sort);
+}
+
+void ProofFontCollection::resortStyles() {
+    if (!sortActively || sortCriteria_.empty() || !fontInfoIsLoadedForAllStyles()) return;
+    assignStyles(std::move(styles_), true);
+}
+
+void ProofFontCollection::assignStyles(std::vector<ProofFont> styles, bool sort) {
     // A default that is gone goes to the first available style in the order given, before sorting.
     std::optional<std::optional<Uuid>> replacedDefault;
     if (!styles.empty() && defaultIDIsStale(styles)) replacedDefault = firstAvailableStyleID(styles);
     styles_ = std::move(styles);
     updateDefaultSlantOrigin();
-    if (sortActively && !sortCriteria_.empty() && fontInfoIsLoadedForAllStyles()) sortStyles(styles_);
+    if (sort) sortStyles(styles_);
     if (styles_.empty()) {
         defaultID.reset();
     } else if (replacedDefault) {

@@ -35,6 +35,10 @@ public:
     // Stores the list, derives the slant origin, sorts when automatic sorting applies, and keeps
     // the default pointing at a font of the list.
     void setStyles(std::vector<ProofFont> styles);
+    // What setStyles does with the styles there are, in place: when automatic sorting applies
+    // (its switch, a criterion, every style's information loaded) the slant origin, the order
+    // and the default are worked out again; otherwise nothing changes.
+    void resortStyles();
     const std::vector<SortCriterion>& sortCriteria() const { return sortCriteria_; }
     // Stores the criteria and sorts when automatic sorting applies.
     void setSortCriteria(std::vector<SortCriterion> criteria);
@@ -105,6 +109,9 @@ public:
     friend bool operator==(const ProofFontCollection& a, const ProofFontCollection& b);
 
 private:
+    // setStyles, sorting when `sort` says so.
+    void assignStyles(std::vector<ProofFont> styles, bool sort);
+
     std::vector<ProofFont> styles_;
     std::vector<SortCriterion> sortCriteria_;
 };

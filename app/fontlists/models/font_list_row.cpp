@@ -57,8 +57,7 @@ std::string projectSuffix(const ProofFont& font) {
 }
 
 std::optional<NameLine> nameLine(const ProofFont& font) {
-    const auto family = font.familyName();
-    const auto style = font.displayStyleName();
+    const auto [family, style] = font.names(true);
     if (!family && !style) return std::nullopt;
     return NameLine{family.value_or(""), family && style ? string::enSpace : std::string(), style.value_or(""),
                     projectSuffix(font)};

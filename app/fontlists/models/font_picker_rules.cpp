@@ -77,8 +77,7 @@ std::vector<PickerItem> pickerItems(const std::vector<ProofFont>& fonts) {
     for (const auto& font : fonts) {
         PickerItem item;
         item.id = font.id;
-        const auto family = font.familyName();
-        const auto style = font.styleName();
+        const auto [family, style] = font.names();
         if (family && style) {
             item.name = *family + " " + *style;
         } else if (family || style) {

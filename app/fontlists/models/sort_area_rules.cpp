@@ -136,10 +136,8 @@ void moveSortCriteria(ProofFontCollection& fonts, const std::set<size_t>& offset
 
 void setSortActively(ProofFontCollection& fonts, bool on) {
     fonts.sortActively = on;
-    if (on && !fonts.sortCriteria().empty() && fonts.fontInfoIsLoadedForAllStyles()) {
-        auto styles = fonts.styles();
-        fonts.setStyles(std::move(styles));
-    }
+    // Sorted in place, their information looked at once.
+    if (on) fonts.resortStyles();
 }
 
 void replaceSortCriterion(ProofFontCollection& fonts, const SortCriterion& criterion) {

@@ -108,6 +108,57 @@ TEST_F(FontListViews, NameLineMeasuresAndDrawsAsItsRichText) {
     }
 }
 
+TEST_F(FontListViews, PlainLineMeasuresAsAPlainLabel) {
+    // The row's file and axis lines: a minimum width, margins or an indent, any alignment, texts
+    // changed and fonts changed after a size was worked out.
+    struct Case {
+        int minimumWidth;
+        QMargins margins;
+        int indent;
+        Qt::Alignment alignment;
+        QString text;
+    };
+    const std::vector<Case> cases{{20, {}, -1, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Dropped12.ttf")},
+                                  {0, {0, 6, 5, 6}, -1, Qt::AlignCenter, QStringLiteral("wght 400, wdth 100")},
+                                  {0, {}, 4, Qt::AlignRight | Qt::AlignTop, QStringLiteral("\u05d0\u05d1 file.otf")},
+                                  {300, {1, 2, 3, 4}, 2, Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("A\tB")},
+                                  {20, {}, -1, Qt::AlignLeft, QStringLiteral("two\nlines.ttf")}};
+    for (const auto* family : {"DejaVu Sans", "DejaVu Serif"}) {
+        for (const double size : {10.0, 11.0}) {
+            QFont font(QString::fromUtf8(family));
+            font.setPointSizeF(size);
+            for (const auto& each : cases) {
+                SCOPED_TRACE(QStringLiteral("%1 %2: %3").arg(QString::fromUtf8(family)).arg(size).arg(each.text).toStdString());
+                QLabel plain;
+                PlainLineLabel line;
+                for (QLabel* label : {&plain, static_cast<QLabel*>(&line)}) {
+                    label->setTextFormat(Qt::PlainText);
+                    label->setText(QStringLiteral("Before"));
+                    (void)label->sizeHint();
+                    label->setFont(font);
+                    label->setMinimumWidth(each.minimumWidth);
+                    label->setContentsMargins(each.margins);
+                    label->setIndent(each.indent);
+                    label->setAlignment(each.alignment);
+                    label->setText(each.text);
+                }
+                EXPECT_EQ(line.sizeHint(), plain.sizeHint());
+                EXPECT_EQ(line.minimumSizeHint(), plain.minimumSizeHint());
+                const QSize area = plain.sizeHint() + QSize(7, 3);
+                plain.resize(area);
+                line.resize(area);
+                QImage expected(area, QImage::Format_ARGB32);
+                expected.fill(Qt::white);
+                plain.render(&expected, QPoint(), QRegion(), QWidget::DrawChildren);
+                QImage image(area, QImage::Format_ARGB32);
+                image.fill(Qt::white);
+                line.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+                EXPECT_TRUE(image == expected);
+            }
+        }
+    }
+}
+
 TEST_F(FontListViews, RowsFooterAndSelectionFollowTheProof) {
     const auto book = named(file(), "DejaVu Sans", "Book");
     const auto gone = named(deletedFile("DejaVuSans-Bold.ttf"), "DejaVu Sans", "Bold");

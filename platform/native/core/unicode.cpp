@@ -28,6 +28,8 @@ std::string toUtf8(const icu::UnicodeString& text) {
 }
 
 std::string normalize(std::string_view text, bool composed) {
+    // ASCII text is its own composed and decomposed form (file paths, most names).
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return std::string(text);
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* normalizer =
         composed ? icu::Normalizer2::getNFCInstance(status) : icu::Normalizer2::getNFDInstance(status);

@@ -3,6 +3,7 @@
 #include "app/fontlists/models/sort_area_rules.hpp"
 #include "platform/native/core/locale.hpp"
 #include "platform/native/tasks/fake_clock_loop.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace kn {
 namespace {
@@ -223,6 +224,30 @@ TEST_F(SortAreaChanges, AddingFromTheAddRowSortsOnlyWhileSortingIsOn) {
     criteria[0].missingValuesOrder = Placement::after;
     sort_area::replaceSortCriterion(fonts, criteria[0]);
     EXPECT_EQ(sortedStyleNames(fonts), (std::vector<std::string>{"Black", "Regular", "Light", "Plain"}));
+}
+
+TEST_F(SortAreaChanges, SwitchingOnWaitsForEveryStylesInformation) {
+    // A file that is there and not yet read (a missing file counts as read: it never will be).
+    test::TemporaryFolder folder;
+    test::writeFile(folder.path() / "Unread.otf", "not read yet");
+    auto styles = fonts.styles();
+    auto unread = ProofFont::file(folder.path() / "Unread.otf");
+    unread.storedStyleName = "Unread";
+    styles.push_back(unread);
+    fonts.setStyles(styles);
+    fonts.defaultID = styles[2].id;
+    sort_area::addSortCriterion(fonts, Kind::weight, false);
+    sort_area::setSortActively(fonts, true);
+    EXPECT_TRUE(fonts.sortActively);
+    EXPECT_EQ(sortedStyleNames(fonts), (std::vector<std::string>{"Black", "Plain", "Light", "Regular", "Unread"}));
+    // Once it is read, switching on again sorts and keeps the default.
+    styles.back().storedInfo = FontInfo{};
+    styles.back().storedInfo->styleName = "Unread";
+    sort_area::setSortActively(fonts, false);
+    fonts.setStyles(styles);
+    sort_area::setSortActively(fonts, true);
+    EXPECT_EQ(sortedStyleNames(fonts), (std::vector<std::string>{"Plain", "Unread", "Light", "Regular", "Black"}));
+    EXPECT_EQ(fonts.defaultID, styles[2].id);
 }
 
 TEST_F(SortAreaChanges, SwitchingOffKeepsTheOrderAndLaterChangesDoNotSort) {

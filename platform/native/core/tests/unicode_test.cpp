@@ -53,6 +53,14 @@ TEST(Unicode, CanonicalEquivalenceComparesAndHashesAlike) {
     EXPECT_FALSE(canonicallyEqual("\uFB01", "fi"));
     std::unordered_set<std::string, CanonicalHash, CanonicalEqual> keys{composed};
     EXPECT_TRUE(keys.contains(decomposed));
+    // Plain ASCII paths are their own forms; a path with one accent among them is still normalized.
+    const std::string path = "/Users/me/Fonts/Dropped12.ttf";
+    EXPECT_EQ(nfd(path), path);
+    EXPECT_EQ(nfc(path), path);
+    EXPECT_EQ(canonicalHash(path), canonicalHash(nfd(path)));
+    EXPECT_TRUE(canonicallyEqual("/Fonts/Caf\u00E9.ttf", "/Fonts/Cafe\u0301.ttf"));
+    EXPECT_EQ(canonicalHash("/Fonts/Caf\u00E9.ttf"), canonicalHash("/Fonts/Cafe\u0301.ttf"));
+    EXPECT_FALSE(canonicallyEqual("/Fonts/Cafe.ttf", "/Fonts/Cafe\u0301.ttf"));
 }
 
 TEST(Unicode, CodePointsAndNames) {
