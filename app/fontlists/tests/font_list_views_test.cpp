@@ -58,6 +58,16 @@ protected:
     int writes = 0;
 };
 
+// A label sized to the area and drawn over white, as a row's line is compared with the label it
+// stands in for.
+QImage renderedOnWhite(QWidget& label, QSize area) {
+    label.resize(area);
+    QImage image(area, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    label.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
 // The name line is drawn from one layout of its parts, as the rich text of the same parts drew it
 // (family, separator, the style in semibold, the suffix in its colour): the same size, the same
 // pixels at any height, and the same plain text.
@@ -93,15 +103,7 @@ TEST_F(FontListViews, NameLineMeasuresAndDrawsAsItsRichText) {
                 ASSERT_EQ(drawn.sizeHint(), rich.sizeHint());
                 for (const int extra : {0, 1, 2, 5}) {
                     const QSize area = rich.sizeHint() + QSize(12, extra);
-                    rich.resize(area);
-                    drawn.resize(area);
-                    QImage expected(area, QImage::Format_ARGB32);
-                    expected.fill(Qt::white);
-                    rich.render(&expected, QPoint(), QRegion(), QWidget::DrawChildren);
-                    QImage image(area, QImage::Format_ARGB32);
-                    image.fill(Qt::white);
-                    drawn.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-                    EXPECT_TRUE(image == expected) << "taller by " << extra;
+                    EXPECT_TRUE(renderedOnWhite(drawn, area) == renderedOnWhite(rich, area)) << "taller by " << extra;
                 }
             }
         }
@@ -145,15 +147,7 @@ TEST_F(FontListViews, PlainLineMeasuresAsAPlainLabel) {
                 EXPECT_EQ(line.sizeHint(), plain.sizeHint());
                 EXPECT_EQ(line.minimumSizeHint(), plain.minimumSizeHint());
                 const QSize area = plain.sizeHint() + QSize(7, 3);
-                plain.resize(area);
-                line.resize(area);
-                QImage expected(area, QImage::Format_ARGB32);
-                expected.fill(Qt::white);
-                plain.render(&expected, QPoint(), QRegion(), QWidget::DrawChildren);
-                QImage image(area, QImage::Format_ARGB32);
-                image.fill(Qt::white);
-                line.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-                EXPECT_TRUE(image == expected);
+                EXPECT_TRUE(renderedOnWhite(line, area) == renderedOnWhite(plain, area));
             }
         }
     }
