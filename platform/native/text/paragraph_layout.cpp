@@ -990,8 +990,32 @@ void ParagraphLayout::markGraphemes(size_t end) {
         if (g + 1 < n && endsBetween(before, after)) {
             // A run of such characters, each asked once (through plain pointers, as in shapeChunk).
             Unit* const from = &unit(g);
+            const size_t limit = std::min(end, n);
             size_t k = g;
+            size_t blockFrom = g;  // where eight units at once are tried next
             do {
+                // The next eight units at once where they and the one after them lie in one block
+                // and no rule but the default concerns them (a cluster ends after each): Latin
+                // words, say, without a branch for each unit. Where they do not, the next eight
+                // go unit by unit (the text changes script there).
+                while (k >= blockFrom && k + 9 < limit) {
+                    const char16_t first = text[k + 1];
+                    const FactsBlock& block = facts(first);
+                    char16_t differs = 0;
+                    uint8_t all = 0xFF;
+                    for (size_t j = 1; j <= 9; ++j) {
+                        const char16_t c = text[k + j];
+                        differs |= static_cast<char16_t>(c ^ first);
+                        all &= block.traits[c & 0xFF];
+                    }
+                    if ((differs >> 8) != 0 || !(all & kGraphemeOther)) {
+                        blockFrom = k + 8;
+                        break;
+                    }
+                    for (size_t j = 1; j <= 8; ++j) from[k + j - g].flags |= kGrapheme;
+                    k += 8;
+                    after = block.traits[text[k + 1] & 0xFF];
+                }
                 if (++k >= end) break;
                 from[k - g].flags |= kGrapheme;
                 if (k + 1 >= n) break;

@@ -136,12 +136,21 @@ TEST(TextLayout, TrackingCountsTheGraphemeClustersOfIcu) {
         for (int32_t b = it->next(); b != icu::BreakIterator::DONE; b = it->next()) ++count;
         return count;
     };
-    for (const std::u16string& text : std::vector<std::u16string>{
-             u"a\u200B\u0301b", u"ab\uFEFF\u0301c", u"\u200B\u0301", u"a\u0301\u200Bb\uFEFFc", u"\u0301\u200B",
-             u"a\u200B", u"\uFEFF\u200D\u200Bx", u"a\u200D\u200B\U0001F44D\U0001F3FD\uFEFFb", u"e\u0301\u0302\uFEFF",
-             u"as\u200Bcii\u200Bcircu\uFEFFm", u"\u200B\u200B\uFEFF",
-             // marks first met far into plain text, and again after it
-             std::u16string(100, u'x') + u"e\u0301\u0302", u"e\u0301" + std::u16string(100, u'x') + u"a\u0308b"}) {
+    std::vector<std::u16string> texts{
+        u"a\u200B\u0301b", u"ab\uFEFF\u0301c", u"\u200B\u0301", u"a\u0301\u200Bb\uFEFFc", u"\u0301\u200B",
+        u"a\u200B", u"\uFEFF\u200D\u200Bx", u"a\u200D\u200B\U0001F44D\U0001F3FD\uFEFFb", u"e\u0301\u0302\uFEFF",
+        u"as\u200Bcii\u200Bcircu\uFEFFm", u"\u200B\u200B\uFEFF",
+        // marks first met far into plain text, and again after it
+        std::u16string(100, u'x') + u"e\u0301\u0302", u"e\u0301" + std::u16string(100, u'x') + u"a\u0308b"};
+    // marks (of the letters' block and of another), a control and changes of block at every place
+    // among runs of plain letters
+    const std::u16string greek = u"\u03B1\u03B2\u03B3\u03B4\u03B5\u03B6\u03B7\u03B8\u03B9\u03BA\u03BB\u03BC";
+    for (size_t at = 0; at < 20; ++at) {
+        texts.push_back(std::u16string(at, u'x') + u"e\u0301" + std::u16string(20 - at, u'y') + greek.substr(0, at % 12) +
+                        u"\u0301" + greek.substr(at % 12) + u"\u200Bz" + std::u16string(at, u'w') + u"\u0308" +
+                        std::u16string(19, u'v'));
+    }
+    for (const std::u16string& text : texts) {
         SCOPED_TRACE(utf8(text));
         EXPECT_DOUBLE_EQ(width(text, 1) - width(text, std::nullopt), static_cast<double>(clusters(text)));
     }
