@@ -65,9 +65,13 @@ PlainLineLabel* rowLabel(QWidget* parent, const QFont& font) {
 
 PlainLineLabel::PlainLineLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
 
-QSize PlainLineLabel::sizeHint() const {
+bool PlainLineLabel::isOneLine() const {
     // A label that wraps, shows a picture or may read its text as rich text measures as a label.
-    if (wordWrap() || textFormat() != Qt::PlainText || !pixmap().isNull() || text().isEmpty() || text().contains(QLatin1Char('&'))) {
+    return !(wordWrap() || textFormat() != Qt::PlainText || !pixmap().isNull() || text().isEmpty() || text().contains(QLatin1Char('&')));
+}
+
+QSize PlainLineLabel::sizeHint() const {
+    if (!isOneLine()) {
         return QLabel::sizeHint();
     }
     ensurePolished();
@@ -101,10 +105,7 @@ QSize PlainLineLabel::sizeHint() const {
 }
 
 QSize PlainLineLabel::minimumSizeHint() const {
-    if (wordWrap() || textFormat() != Qt::PlainText || !pixmap().isNull() || text().isEmpty() || text().contains(QLatin1Char('&'))) {
-        return QLabel::minimumSizeHint();
-    }
-    return sizeHint();
+    return isOneLine() ? sizeHint() : QLabel::minimumSizeHint();
 }
 
 NameLineLabel::NameLineLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }

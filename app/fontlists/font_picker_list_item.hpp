@@ -62,6 +62,9 @@ public:
     QSize minimumSizeHint() const override;
 
 private:
+    // Whether it is one line of plain text that this label measures itself; otherwise it measures
+    // as a label.
+    bool isOneLine() const;
     // What the size was worked out from.
     struct Measured {
         QString text;

@@ -231,14 +231,17 @@ struct FaceFacts {
     std::vector<double> widths;  // the PDF's width of each glyph (em), as Cairo writes it
 };
 
-// The width a PDF gives each glyph of the face: its advance cut to whole thousandths of an em (as
-// Cairo writes a font's widths), worked out once for the face.
+// The width a PDF gives a glyph: its advance cut to whole thousandths of an em, as Cairo writes a
+// font's widths.
+double pdfWidth(double advance, double unitsPerEm) { return std::floor(advance / unitsPerEm * 1000) / 1000; }
+
+// The PDF widths of every glyph of the face, worked out once for the face.
 const std::vector<double>& pdfWidths(FaceFacts& facts, const FreeTypeFace& face) {
     std::call_once(facts.widthsOnce, [&facts, &face] {
         const std::vector<uint16_t>& advances = face.storedAdvances();
         const double unitsPerEm = face.unitsPerEm();
         facts.widths.resize(advances.size());
-        for (size_t g = 0; g < advances.size(); ++g) facts.widths[g] = std::floor(advances[g] / unitsPerEm * 1000) / 1000;
+        for (size_t g = 0; g < advances.size(); ++g) facts.widths[g] = pdfWidth(advances[g], unitsPerEm);
     });
     return facts.widths;
 }
@@ -446,17 +449,18 @@ void placedPieces(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const 
     double* const placeU = placeUs.data();
     double* const placeV = placeVs.data();
     double* const widthOf = widthsOf.data();
+    const double* const faceWidths =
+        pdfWidthsOfFace && pdfWidthsOfFace->size() == advances.size() ? pdfWidthsOfFace->data() : nullptr;
     for (size_t i = 0; i < count; ++i) {
         const double x = glyphs[i].x, y = glyphs[i].y;
         placeU[i] = toText.xx * x + toText.xy * y;
         placeV[i] = toText.yx * x + toText.yy * y;
         const unsigned long glyph = glyphs[i].index;
-        if (pdfWidthsOfFace && pdfWidthsOfFace->size() == advances.size()) {
-            widthOf[i] = glyph < pdfWidthsOfFace->size() ? (*pdfWidthsOfFace)[glyph] : 0;
-            continue;
+        if (glyph >= advances.size()) {
+            widthOf[i] = 0;
+        } else {
+            widthOf[i] = faceWidths ? faceWidths[glyph] : pdfWidth(advances[glyph], unitsPerEm);
         }
-        const double advance = glyph < advances.size() ? advances[glyph] : 0;
-        widthOf[i] = std::floor(advance / unitsPerEm * 1000) / 1000;
     }
     // Cairo writing a piece from its text matrix, `shift` em along the baseline from its first glyph.
     struct Writing {

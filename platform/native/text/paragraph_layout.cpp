@@ -17,6 +17,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <type_traits>
 #include <unordered_map>
 
 #include "platform/native/text/hyphenator.hpp"
@@ -762,7 +763,7 @@ bool leftToRightOnly(std::u16string_view paragraph) {
 
 ParagraphLayout::ParagraphLayout(std::shared_ptr<const AttributedString> text, size_t start, size_t end,
                                  ParagraphOptions options)
-    : string_(std::move(text)), start_(start), options_(options), end_(end) {
+    : string_(std::move(text)), start_(start), options_(options) {
     text_ = std::u16string_view(string_->string()).substr(start, end - start);
     const TextAttributes& first = attributesAt(0);
     style_ = first.paragraphStyle.value_or(ParagraphStyle{});
@@ -1925,7 +1926,7 @@ void ParagraphLayout::buildLine(LineLayout& line, const Measure* measured) {
         const double w = tabAdvance(sums.x);
         tabWidths.emplace_back(u, w);
         const double tabExtra = lineExtras ? lineExtras[u - s] : 0;
-        sums.x += lineExtras ? w + tabExtra : w;
+        sums.x += w + tabExtra;
         if (u < trail) sums.content = sums.x;
         sums.extras = sums.extras || tabExtra != 0;
         ++u;
@@ -2118,12 +2119,12 @@ void ParagraphLayout::buildLine(LineLayout& line, const Measure* measured) {
                                                 [](const auto& tab, size_t at) { return tab.first < at; });
             return found != tabWidths.end() && found->first == cluster ? found->second : 0.0;
         };
-        pen = options_.clusterBoxes ? fillRun<true>(glyphs, count, lineUnits, lineExtras, s, piece.b, trail, it.scale,
-                                                    extras || stretch != 0, stretch, tabWidth, pen, scratch, written,
-                                                    boxes)
-                                    : fillRun<false>(glyphs, count, lineUnits, lineExtras, s, piece.b, trail, it.scale,
-                                                     extras || stretch != 0, stretch, tabWidth, pen, scratch, written,
-                                                     boxes);
+        const auto fill = [&](auto withBoxes) {
+            return fillRun<decltype(withBoxes)::value>(glyphs, count, lineUnits, lineExtras, s, piece.b, trail, it.scale,
+                                                       extras || stretch != 0, stretch, tabWidth, pen, scratch, written,
+                                                       boxes);
+        };
+        pen = options_.clusterBoxes ? fill(std::true_type{}) : fill(std::false_type{});
         run.glyphs.assign(scratch.glyphs.data(), scratch.glyphs.data() + written);
         run.positions.assign(scratch.positions.data(), scratch.positions.data() + written);
         run.clusters.assign(scratch.clusters.data(), scratch.clusters.data() + written);
@@ -2139,7 +2140,7 @@ const std::pmr::vector<ClusterBox>& ParagraphLayout::clusterBoxes(size_t index) 
     if (!boxLayout_) {
         ParagraphOptions options = options_;
         options.clusterBoxes = true;
-        boxLayout_ = std::make_unique<ParagraphLayout>(string_, start_, end_, options);
+        boxLayout_ = std::make_unique<ParagraphLayout>(string_, start_, start_ + text_.size(), options);
     }
     while (!wanted.clusterBoxesMade) {
         LineLayout& next = lines_[boxLines_];

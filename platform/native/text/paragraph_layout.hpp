@@ -234,7 +234,6 @@ private:
     std::u16string_view text_;  // the paragraph
     size_t start_ = 0;
     ParagraphOptions options_;
-    size_t end_ = 0;  // the paragraph's end (with its terminator) in the whole string
     ParagraphStyle style_;
     uint8_t baseLevel_ = 0;
     std::vector<uint8_t> levels_;  // the bidi level of every unit; empty when all are the base level
