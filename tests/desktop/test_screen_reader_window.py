@@ -161,8 +161,8 @@ def test_the_proof_settings_say_label_role_and_value(heard):
 def test_the_section_preview_says_what_it_shows(heard):
     heard.on_rows()
     heard.press("ctrl+shift+e", "Edit Section", "dialog")
-    spoken = heard.tab_until("Section Preview", "canvas", back=True)
+    # Orca reads the description in an utterance of its own after the name and role.
+    spoken = heard.tab_until("Section Preview", "canvas", "pages", back=True)
     assert "Click" not in spoken, spoken
-    assert "pages" in spoken, spoken
     heard.desktop.key("Escape")
     heard.focus(lambda focus, window: window.get_role_name() == "frame", "the editor closed")
