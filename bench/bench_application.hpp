@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <functional>
 
+#include "app/runtime/application_style.hpp"
+
 QT_BEGIN_NAMESPACE
 Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global, Qt::MouseButtons state,
                                       Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
@@ -22,7 +24,11 @@ inline QApplication& offscreenApplication() {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("KN_NO_ANIMATIONS", "1", 0);
     // Never destroyed: Qt's own objects would otherwise be torn down by the exit handlers after it.
-    static QApplication* app = new QApplication(argc, argv);
+    static QApplication* app = [] {
+        auto* made = new QApplication(argc, argv);
+        kn::ui::installApplicationStyle();
+        return made;
+    }();
     return *app;
 }
 

@@ -120,7 +120,7 @@ endfunction()
 function(kn_ui_tests name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   kn_test_executable(${name} ui_test SOURCES ${PROJECT_SOURCE_DIR}/tests/support/ui_test_main.cpp
-    DEPS ${ARG_DEPS} Qt6::Widgets Qt6::Test)
+    DEPS ${ARG_DEPS} kn_ui_runtime Qt6::Widgets Qt6::Test)
 endfunction()
 
 function(kn_project_warnings target)

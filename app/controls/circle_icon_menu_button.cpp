@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "app/controls/icons.hpp"
+#include "app/runtime/application_style.hpp"
 
 namespace kn::ui {
 
@@ -50,7 +51,7 @@ public:
 QStyle* hitAreaStyle() {
     static QPointer<QStyle> shared;
     if (!shared) {
-        shared = new HitAreaStyle(QApplication::style()->name());
+        shared = new HitAreaStyle(ui::platformStyleName());
         shared->setParent(qApp);
     }
     return shared.data();

@@ -15,6 +15,7 @@
 #include "app/foundation/link_constants.hpp"
 #include "app/preferences/ui/settings_window.hpp"
 #include "app/preferences/ui/update_interface.hpp"
+#include "app/runtime/application_style.hpp"
 #include "app/runtime/focused_values.hpp"
 #include "app/shell/about_window.hpp"
 #include "app/shell/application.hpp"
@@ -69,7 +70,7 @@ void openLink(const std::string& address) {
 class SecondLineMenuStyle : public QProxyStyle {
 public:
     SecondLineMenuStyle(QString title, QString secondLine, QObject* parent)
-        : QProxyStyle(QApplication::style()->name()), title_(std::move(title)), secondLine_(std::move(secondLine)) {
+        : QProxyStyle(ui::platformStyleName()), title_(std::move(title)), secondLine_(std::move(secondLine)) {
         setParent(parent);
     }
 

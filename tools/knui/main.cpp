@@ -17,6 +17,7 @@
 #include "app/foundation/console.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "app/runtime/animations.hpp"
+#include "app/runtime/application_style.hpp"
 #include "app/runtime/knui_hooks.hpp"
 #include "app/runtime/plain_text_defaults.hpp"
 #include "app/runtime/qt_main_queue.hpp"
@@ -151,6 +152,7 @@ int main(int argc, char** argv) {
     DriverApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kerniva"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    kn::ui::installApplicationStyle();
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(13);
     QApplication::setFont(font);

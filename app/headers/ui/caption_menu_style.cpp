@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "app/runtime/application_style.hpp"
+
 namespace kn {
 
 namespace {
@@ -22,7 +24,7 @@ bool hasCaption(const QStyleOptionMenuItem* item) {
 
 }  // namespace
 
-CaptionMenuStyle::CaptionMenuStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+CaptionMenuStyle::CaptionMenuStyle() : QProxyStyle(QStyleFactory::create(ui::platformStyleName())) {}
 
 void CaptionMenuStyle::apply(QMenu* menu) {
     auto* style = new CaptionMenuStyle;

@@ -20,6 +20,7 @@
 #include "app/controls/accessibility.hpp"
 #include "app/foundation/application_information.hpp"
 #include "app/runtime/alerts.hpp"
+#include "app/runtime/application_style.hpp"
 #include "app/runtime/plain_text_defaults.hpp"
 #include "app/runtime/qt_main_queue.hpp"
 #include "app/shell/application.hpp"
@@ -122,6 +123,7 @@ int main(int argc, char** argv) {
     // screen; the windows take the icon then.
     WhenFirstWindowShown::call([] { QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("com.kerniva.Kerniva"))); });
     QApplication::setQuitOnLastWindowClosed(false);
+    kn::ui::installApplicationStyle();
     kn::ui::QtMainQueue::install();
     kn::ui::Alerts::install();
     const kn::ui::PlainTextDefaults plainText;
