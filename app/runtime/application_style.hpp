@@ -37,7 +37,7 @@ private:
         QPalette palette;
         QImage image;
     };
-    mutable Kept kept_[4];
+    mutable Kept kept_[8];
     mutable int next_ = 0;
 };
 
