@@ -896,6 +896,27 @@ void ParagraphLayout::measureTo(size_t upTo) {
     while (measuredEnd_ < upTo) measureItemPiece(item(unit(measuredEnd_).item), measuredEnd_, upTo);
 }
 
+size_t ParagraphLayout::anchoredBreak(const Item& item, size_t from) const {
+    // A piece ends where its text says rather than where it began: at the first break opportunity
+    // within half a piece of `from` whose four code units before it hash to an anchor (about one
+    // break in eight), else at the first break at or past `from`. So a text shaped again from
+    // another start, such as the next page's window of the same text, meets the same pieces after
+    // its first one, and finds them kept while shaped text is kept (shaping_cache.hpp).
+    const auto byPosition = [](const Break& b, size_t p) { return b.position < p; };
+    const size_t low = from > kMeasuringPiece / 2 ? from - kMeasuringPiece / 2 : 0;
+    const size_t high = from + kMeasuringPiece / 2;
+    for (auto it = std::lower_bound(breaks_.begin(), breaks_.end(), std::max(low, item.start + 1), byPosition);
+         it != breaks_.end() && it->position < item.end && it->position <= high; ++it) {
+        const size_t p = it->position;
+        if (p < 4) continue;
+        uint32_t hash = 2166136261u;
+        for (size_t k = p - 4; k < p; ++k) hash = (hash ^ text_[k]) * 16777619u;
+        if (((hash >> 7) & 7) == 0) return p;
+    }
+    const auto it = std::lower_bound(breaks_.begin(), breaks_.end(), from, byPosition);
+    return it != breaks_.end() && it->position < item.end ? static_cast<size_t>(it->position) : item.end;
+}
+
 size_t ParagraphLayout::shapePiece(const Item& item, size_t a, size_t from, std::vector<ShapedGlyph>& glyphs) {
     // The piece ends at a break opportunity at or past `from`, where HarfBuzz says the item may be
     // shaped in two parts with the same result as in one: it is shaped with the word after that
@@ -909,7 +930,7 @@ size_t ParagraphLayout::shapePiece(const Item& item, size_t a, size_t from, std:
     };
     const TextAttributes& attrs = *item.attributes;
     const bool rtl = item.level & 1;
-    size_t m = nextBreak(from);
+    size_t m = anchoredBreak(item, from);
     while (true) {
         const size_t q = m < item.end ? nextBreak(m + 1) : item.end;
         glyphs.clear();

@@ -96,6 +96,38 @@ TEST(ShapingCache, LayoutsThatFindTheirPiecesDrawWhatShapingGives) {
     EXPECT_EQ(after.misses, during.misses);
 }
 
+// A page's window of a long text, then the next page's window a few lines further on (its text
+// starting after a space, as a page's rest does): the second finds most of its pieces kept, whatever
+// the first's start was, and draws what shaping it anew gives.
+TEST(ShapingCache, AWindowMovedOnFindsThePiecesOfTheWindowBefore) {
+    // Words of one to ten letters in no order (pieces cut at a length from their start would
+    // never meet again in such a text).
+    std::u16string text;
+    unsigned seed = 7;
+    while (text.size() < 4000) {
+        seed = seed * 1103515245 + 12345;
+        const size_t letters = 1 + (seed >> 16) % 10;
+        for (size_t i = 0; i < letters; ++i) text += char16_t(u'a' + (seed >> (i + 3)) % 26);
+        text += (seed >> 20) % 7 == 0 ? u"\u00A0" : u" ";
+    }
+    TextAttributes a = attrs();
+    a.font = font_access::fontFromFile(kn::test::dejaVuPath("DejaVuSans.ttf").string(), 11);
+    for (const size_t moved : {173u, 211u, 402u}) {
+        SCOPED_TRACE(moved);
+        const size_t next = text.find(u' ', moved) + 1;
+        const auto first = std::make_shared<const AttributedString>(text.substr(0, 3000), a);
+        const auto second = std::make_shared<const AttributedString>(text.substr(next, 3000), a);
+        const auto secondLines = drawnLines(second, 230);
+        const ShapingCacheScope scope;
+        drawnLines(first, 230);
+        const auto before = detail::shaping_cache::counts();
+        EXPECT_EQ(drawnLines(second, 230), secondLines);
+        const auto found = detail::shaping_cache::counts();
+        // Only the pieces before the first shared end, and the text past the first window, are new.
+        EXPECT_GT(found.hits - before.hits, 2 * (found.misses - before.misses));
+    }
+}
+
 // A text longer than the cache holds: the cache starts over on the way and the lines stay.
 TEST(ShapingCache, AFullCacheStartsOver) {
     std::u16string text;
