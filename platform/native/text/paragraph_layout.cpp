@@ -896,16 +896,25 @@ void ParagraphLayout::measureTo(size_t upTo) {
     while (measuredEnd_ < upTo) measureItemPiece(item(unit(measuredEnd_).item), measuredEnd_, upTo);
 }
 
+std::vector<ParagraphLayout::Break>::const_iterator ParagraphLayout::firstBreakFrom(size_t at) const {
+    return std::lower_bound(breaks_.begin(), breaks_.end(), at,
+                            [](const Break& b, size_t p) { return b.position < p; });
+}
+
+size_t ParagraphLayout::nextBreak(const Item& item, size_t at) const {
+    const auto it = firstBreakFrom(at);
+    return it != breaks_.end() && it->position < item.end ? static_cast<size_t>(it->position) : item.end;
+}
+
 size_t ParagraphLayout::anchoredBreak(const Item& item, size_t from) const {
     // A piece ends where its text says rather than where it began: at the first break opportunity
     // within half a piece of `from` whose four code units before it hash to an anchor (about one
     // break in eight), else at the first break at or past `from`. So a text shaped again from
     // another start, such as the next page's window of the same text, meets the same pieces after
     // its first one, and finds them kept while shaped text is kept (shaping_cache.hpp).
-    const auto byPosition = [](const Break& b, size_t p) { return b.position < p; };
     const size_t low = from > kMeasuringPiece / 2 ? from - kMeasuringPiece / 2 : 0;
     const size_t high = from + kMeasuringPiece / 2;
-    for (auto it = std::lower_bound(breaks_.begin(), breaks_.end(), std::max(low, item.start + 1), byPosition);
+    for (auto it = firstBreakFrom(std::max(low, item.start + 1));
          it != breaks_.end() && it->position < item.end && it->position <= high; ++it) {
         const size_t p = it->position;
         if (p < 4) continue;
@@ -913,8 +922,7 @@ size_t ParagraphLayout::anchoredBreak(const Item& item, size_t from) const {
         for (size_t k = p - 4; k < p; ++k) hash = (hash ^ text_[k]) * 16777619u;
         if (((hash >> 7) & 7) == 0) return p;
     }
-    const auto it = std::lower_bound(breaks_.begin(), breaks_.end(), from, byPosition);
-    return it != breaks_.end() && it->position < item.end ? static_cast<size_t>(it->position) : item.end;
+    return nextBreak(item, from);
 }
 
 size_t ParagraphLayout::shapePiece(const Item& item, size_t a, size_t from, std::vector<ShapedGlyph>& glyphs) {
@@ -923,16 +931,11 @@ size_t ParagraphLayout::shapePiece(const Item& item, size_t a, size_t from, std:
     // end, and the end is only taken where that word's first cluster is safe to break before; else
     // the rest of the item is shaped at once (trying break after break could shape a long item over
     // and over).
-    const auto byPosition = [](const Break& b, size_t p) { return b.position < p; };
-    const auto nextBreak = [&](size_t at) {  // the first break opportunity at or past `at` inside the item
-        const auto it = std::lower_bound(breaks_.begin(), breaks_.end(), at, byPosition);
-        return it != breaks_.end() && it->position < item.end ? static_cast<size_t>(it->position) : item.end;
-    };
     const TextAttributes& attrs = *item.attributes;
     const bool rtl = item.level & 1;
     size_t m = anchoredBreak(item, from);
     while (true) {
-        const size_t q = m < item.end ? nextBreak(m + 1) : item.end;
+        const size_t q = m < item.end ? nextBreak(item, m + 1) : item.end;
         glyphs.clear();
         shapeInto(glyphs, text_.data(), text_.size(), a, q - a, item.font, rtl, item.script, attrs, settingsOf(item));
         if (m == item.end) return m;

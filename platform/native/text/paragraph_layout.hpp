@@ -199,6 +199,10 @@ private:
     // Shapes a piece of an item from `a` into `glyphs` and answers where it ends: at the first
     // break opportunity at or past `from` where the item may be cut with the same shaping, else at
     // the item's end. The glyphs may reach past that end, into the word after it.
+    // The first break opportunity at or past `at`; the first inside the item at or past `at`, or
+    // the item's end.
+    std::vector<Break>::const_iterator firstBreakFrom(size_t at) const;
+    size_t nextBreak(const Item& item, size_t at) const;
     size_t anchoredBreak(const Item& item, size_t from) const;
     size_t shapePiece(const Item& item, size_t a, size_t from, std::vector<ShapedGlyph>& glyphs);
     Unit& unit(size_t u) { return units_[u - unitBase_]; }

@@ -61,13 +61,19 @@ void measureAll(const std::shared_ptr<const AttributedString>& string, double wi
     });
 }
 
+// The tests' text attributes: DejaVu Sans at 11 points.
+TextAttributes dejaVuSans11() {
+    TextAttributes a = attrs();
+    a.font = font_access::fontFromFile(kn::test::dejaVuPath("DejaVuSans.ttf").string(), 11);
+    return a;
+}
+
 TEST(ShapingCache, LayoutsThatFindTheirPiecesDrawWhatShapingGives) {
     const std::u16string words[] = {u"typographic ", u"\u4E2D\u6587 ", u"proofs, ", u"\u05E2\u05D1\u05E8\u05D9\u05EA ",
                                     u"AVAST ", u"Wa fi ffl ", u"e\u0301t\u00E9 ", u"of\u00A0Ty. "};
     std::u16string text;
     for (size_t i = 0; i < 900; ++i) text += words[(i * 5 + i / 9) % 8] + (i % 300 == 299 ? u"\n" : u"");
-    TextAttributes a = attrs();
-    a.font = font_access::fontFromFile(kn::test::dejaVuPath("DejaVuSans.ttf").string(), 11);
+    TextAttributes a = dejaVuSans11();
     const auto whole = std::make_shared<const AttributedString>(text, a);
     // A box's text: the start of the whole, cut after a space as a page's last line is.
     const size_t cut = text.find(u' ', 1700) + 1;
@@ -110,8 +116,7 @@ TEST(ShapingCache, AWindowMovedOnFindsThePiecesOfTheWindowBefore) {
         for (size_t i = 0; i < letters; ++i) text += char16_t(u'a' + (seed >> (i + 3)) % 26);
         text += (seed >> 20) % 7 == 0 ? u"\u00A0" : u" ";
     }
-    TextAttributes a = attrs();
-    a.font = font_access::fontFromFile(kn::test::dejaVuPath("DejaVuSans.ttf").string(), 11);
+    TextAttributes a = dejaVuSans11();
     for (const size_t moved : {173u, 211u, 402u}) {
         SCOPED_TRACE(moved);
         const size_t next = text.find(u' ', moved) + 1;
@@ -137,8 +142,7 @@ TEST(ShapingCache, AFullCacheStartsOver) {
         for (const char c : std::to_string(i)) text += static_cast<char16_t>(c);
         text += u", ";
     }
-    TextAttributes a = attrs();
-    a.font = font_access::fontFromFile(kn::test::dejaVuPath("DejaVuSans.ttf").string(), 11);
+    TextAttributes a = dejaVuSans11();
     const auto string = std::make_shared<const AttributedString>(text, a);
     const auto expected = drawnLines(string, 300);
     const ShapingCacheScope scope;
@@ -151,8 +155,7 @@ TEST(ShapingCache, AFullCacheStartsOver) {
 }
 
 TEST(ShapingCache, TheSameTextInOtherFontsSizesOrContextIsShapedAnew) {
-    TextAttributes a = attrs();
-    a.font = font_access::fontFromFile(kn::test::dejaVuPath("DejaVuSans.ttf").string(), 11);
+    TextAttributes a = dejaVuSans11();
     TextAttributes bold = a;
     bold.font = font_access::fontFromFile(kn::test::dejaVuPath("DejaVuSans-Bold.ttf").string(), 11);
     TextAttributes larger = a;
@@ -183,8 +186,7 @@ TEST(ShapingCache, TheSameTextInOtherFontsSizesOrContextIsShapedAnew) {
 // A pause keeps its thread's shaping out of an open scope's cache, on that thread only; the lines
 // are what shaping gives either way.
 TEST(ShapingCache, APausedThreadNeitherFindsNorKeeps) {
-    TextAttributes a = attrs();
-    a.font = font_access::fontFromFile(kn::test::dejaVuPath("DejaVuSans.ttf").string(), 11);
+    TextAttributes a = dejaVuSans11();
     const auto string = std::make_shared<const AttributedString>(u"20 December 2026  \u00B7  17 AVAST", a);
     const auto expected = drawnLines(string, 1e6);
     const ShapingCacheScope scope;
