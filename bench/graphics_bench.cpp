@@ -1,7 +1,10 @@
 // Writing laid-out pages to PDF against Cairo: 20 pages of continuous text (50 lines of about 90
 // characters each) drawn through the canvas into a PDF file, compared with Cairo drawing the same
-// glyphs at the same places with cairo_show_glyphs into a PDF surface. Target: at most 1.15 times
-// the reference. Also pages per second into a raster at preview scale (no reference).
+// glyphs, given at the same places, with cairo_show_glyphs into a PDF surface. Target: at most 1.15
+// times the reference. The reference does less than ours: it writes no text for its glyphs, and
+// Cairo's writer leaves out every move under three thousandths of an em, so its glyphs drift from
+// their places (up to 0.57 pt over a line), where ours stay within 0.0095 pt of them. Also pages
+// per second into a raster at preview scale (no reference).
 #include <benchmark/benchmark.h>
 
 #include <cairo-ft.h>
@@ -90,7 +93,8 @@ void writeWithCanvas(const Pages& pages, const std::filesystem::path& path) {
     document.close();
 }
 
-// The reference: the same glyphs with cairo_show_glyphs, one call per run, in a Cairo PDF surface.
+// The reference: the same glyphs with cairo_show_glyphs, one call per run, in a Cairo PDF surface
+// (no text; the glyphs lie where Cairo's rounding of their moves puts them).
 void writeWithCairo(const Pages& pages, const std::filesystem::path& path, cairo_font_face_t* face) {
     cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), pageSize.width, pageSize.height);
     cairo_t* cr = cairo_create(surface);
