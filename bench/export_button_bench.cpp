@@ -103,7 +103,7 @@ void BM_ExportButtonMainThreadStretch(benchmark::State& state) {
         options.completion.afterExportAction = kn::PDFActionOption::doNothing;
         kn::ExportRunOutcome outcome;
         reference.push_back(wallMillisecondsOf([&] { outcome = kn::runExport(copy, options); }));
-        pages = outcome.pageCounts.empty() ? 0 : outcome.pageCounts.front();
+        pages = outcome.pageCounts.empty() ? 0 : outcome.pageCounts.front().value_or(0);
     }
     if (ours.size() > 1) {
         ours.erase(ours.begin());

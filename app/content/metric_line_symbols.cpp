@@ -3,13 +3,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/native/core/installation.hpp"
+
 namespace kn::content {
 
 std::filesystem::path symbolsFolder() {
-    std::error_code error;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return {};
-    return program.parent_path().parent_path() / "share" / "kerniva" / "symbols";
+    const auto resources = installation::resourceFolder();
+    if (!resources) return {};
+    return *resources / "symbols";
 }
 
 SymbolImage loadSymbol(const std::string& name) {

@@ -18,6 +18,7 @@
 
 #include "app/foundation/console.hpp"
 #include "app/foundation/error_reporter.hpp"
+#include "platform/native/core/installation.hpp"
 
 namespace kn::ui {
 
@@ -468,13 +469,7 @@ std::filesystem::path Icons::resourceFolder() {
         if (!resourceOverride().empty()) return resourceOverride();
     }
     // The program does not move while it runs: its folder is read once.
-    static const std::filesystem::path installed = [] {
-        std::error_code error;
-        const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-        if (error) return std::filesystem::path();
-        return program.parent_path().parent_path() / "share" / "kerniva";
-    }();
-    return installed;
+    return installation::resourceFolder().value_or(std::filesystem::path());
 }
 
 void Icons::setResourceFolder(const std::filesystem::path& folder) {

@@ -49,14 +49,15 @@ bool prepareProof(Proof& proof, const ExportRunOptions& options) {
     return ready;
 }
 
-// The page count of each PDF; 0 for one that cannot be read.
-std::vector<int64_t> pdfPageCounts(const std::vector<url::Url>& files) {
-    std::vector<int64_t> counts;
+// The page count of each PDF; none for one that cannot be read, whose reason goes to the console.
+std::vector<std::optional<int64_t>> pdfPageCounts(const std::vector<url::Url>& files) {
+    std::vector<std::optional<int64_t>> counts;
     for (const auto& file : files) {
         try {
-            counts.push_back(PdfFile::open(file)->pageCount());
-        } catch (const std::exception&) {
-            counts.push_back(0);
+            counts.emplace_back(PdfFile::open(file)->pageCount());
+        } catch (const std::exception& error) {
+            console::printLine("The pages of \u201c" + file.filename().string() + "\u201d cannot be counted: " + error.what());
+            counts.emplace_back(std::nullopt);
         }
     }
     return counts;
@@ -111,7 +112,7 @@ ExportRunOutcome runExport(Proof& proof, const ExportRunOptions& options) {
         }
         end.succeeded = result.allSucceeded;
         end.exportedFiles = result.exportedFiles;
-        outcome.pageCounts = result.pageCounts;
+        outcome.pageCounts.assign(result.pageCounts.begin(), result.pageCounts.end());
         outcome.leftOut = result.leftOut;
         outcome.leftOutFacts = result.leftOutFacts;
         outcome.keptElsewhere = result.keptElsewhere;

@@ -61,7 +61,8 @@ struct ExportRunOutcome {
     ExportEngine engine = ExportEngine::app;
     std::optional<ProofGenJob::Status> status;
     std::vector<url::Url> exportedFiles;
-    std::vector<int64_t> pageCounts;
+    // One per exported file; none for a PDF the program cannot count (never shown as 0 pages).
+    std::vector<std::optional<int64_t>> pageCounts;
     std::vector<ProofGenResult> results;  // the proof engine's, in order
     std::vector<std::string> leftOut;      // the application's engine: what its PDFs leave out
     std::vector<section_left_out::Note> leftOutFacts;  // the same facts, one a line

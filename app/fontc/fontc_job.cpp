@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/native/core/installation.hpp"
 #include "platform/native/files/paths.hpp"
 #include "platform/native/process/child_process.hpp"
 #include "platform/native/tasks/cancellation.hpp"
@@ -93,10 +94,9 @@ std::optional<fs::path> fontcExecutable() {
         if (paths::fileExists(chosen)) return fs::path(chosen);
         return std::nullopt;
     }
-    std::error_code error;
-    const fs::path program = fs::read_symlink("/proc/self/exe", error);
-    if (error) return std::nullopt;
-    const fs::path beside = program.parent_path().parent_path() / "libexec" / "kerniva" / "fontc";
+    const auto programs = installation::libexecFolder();
+    if (!programs) return std::nullopt;
+    const fs::path beside = *programs / "fontc";
     if (paths::fileExists(beside)) return beside;
     return std::nullopt;
 }

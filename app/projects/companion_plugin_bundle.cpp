@@ -8,6 +8,7 @@
 
 #include "app/foundation/console.hpp"
 #include "app/foundation/url_extensions.hpp"
+#include "platform/native/core/installation.hpp"
 #include "platform/native/desktop/open_with.hpp"
 #include "platform/native/desktop/property_list.hpp"
 #include "platform/native/filesystem/file_services.hpp"
@@ -44,10 +45,9 @@ std::string_view bundleExtension(FontEditor editor) {
 }
 
 fs::path resourcesFolder() {
-    std::error_code error;
-    const fs::path program = fs::read_symlink("/proc/self/exe", error);
-    const fs::path root = error ? fs::current_path(error) : program.parent_path().parent_path();
-    return root / "share" / "kerniva" / "Font Editor Plugins";
+    const auto resources = installation::resourceFolder();
+    if (!resources) return {};
+    return *resources / "Font Editor Plugins";
 }
 
 CompanionPlugin make(FontEditor editor, const fs::path& resources) {

@@ -204,7 +204,9 @@ ProofGenerator::~ProofGenerator() {
 }
 
 std::optional<std::filesystem::path> ProofGenerator::applicationEngineFolder() {
-    auto folder = python::standInsFolder() / "kn_generator";
+    const auto standIns = python::standInsFolder();
+    if (standIns.empty()) return std::nullopt;
+    auto folder = standIns / "kn_generator";
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) return std::nullopt;
     return folder;

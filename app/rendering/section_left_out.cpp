@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "app/content/text_caches.hpp"
 #include "app/foundation/collection_extensions.hpp"
@@ -11,6 +12,8 @@
 #include "app/rendering/section_text_content.hpp"
 #include "platform/native/core/number_format.hpp"
 #include "platform/native/core/unicode.hpp"
+#include "platform/native/images/raster_image.hpp"
+#include "platform/native/pdf/pdf_file.hpp"
 
 namespace kn::section_left_out {
 
@@ -133,8 +136,24 @@ Note imageLeftOut(const ProofSection& section) {
         return note;
     }
     note.linkedFile = true;
-    note.text = "the image file " + quotedFileName(file->url) +
-                (url::fileExists(file->url) ? " cannot be read" : " is missing") + "; the section is left out.";
+    const bool exists = url::fileExists(file->url);
+    // A file that is there but that this program has no reader for at all is not the user's fault:
+    // the installation lacks a module, and the note says which.
+    if (exists) {
+        std::string extension = file->url.extension().string();
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (auto problem = extension == ".pdf" ? PdfFile::readerProblem() : RasterImage::readerProblem()) {
+            if (!problem->empty() && problem->back() == '.') problem->pop_back();
+            if (!problem->empty()) (*problem)[0] = static_cast<char>(std::tolower(static_cast<unsigned char>((*problem)[0])));
+            note.linkedFile = false;
+            note.text = "the image file " + quotedFileName(file->url) + " is not drawn: the program is incomplete (" +
+                        *problem + "); the section is left out.";
+            return note;
+        }
+    }
+    note.text = "the image file " + quotedFileName(file->url) + (exists ? " cannot be read" : " is missing") +
+                "; the section is left out.";
     return note;
 }
 

@@ -250,12 +250,17 @@ class User:
 class Program:
     """One run of build/bin/kerniva on the desktop, as one user."""
 
-    def __init__(self, desktop, user, *files, name="kerniva"):
+    def __init__(self, desktop, user, *files, name="kerniva", command=None, path=None):
+        """`command` starts the program otherwise (as a desktop entry's Exec line does, by name),
+        with `path` ahead of the system's folders on PATH."""
         self.desktop = desktop
         self.user = user
         self.log = user.folder / f"{name}.log"
         self._log = open(self.log, "ab")
-        self.process = subprocess.Popen([str(KERNIVA), *map(str, files)], env=user.env(desktop),
+        env = user.env(desktop)
+        if path is not None:
+            env["PATH"] = f"{path}:/usr/bin:/bin"
+        self.process = subprocess.Popen(command or [str(KERNIVA), *map(str, files)], env=env,
                                         stdout=self._log, stderr=subprocess.STDOUT, cwd=str(user.home),
                                         start_new_session=True)
         self._app = None

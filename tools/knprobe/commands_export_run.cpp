@@ -27,6 +27,13 @@ Json paths(const std::vector<url::Url>& files) {
     return list;
 }
 
+// A PDF whose pages could not be counted is null, never 0.
+Json pageCountsJson(const std::vector<std::optional<int64_t>>& counts) {
+    Json list = Json::array();
+    for (const auto& count : counts) list.push_back(count ? Json(*count) : Json());
+    return list;
+}
+
 int exportCommand(const std::vector<std::string>& raw) {
     Arguments args(raw, {"--engine", "--after-action", "--engine-folder"});
     const auto& positional = args.positional(2, 2);
@@ -91,7 +98,7 @@ int exportCommand(const std::vector<std::string>& raw) {
     Json answer{{"engine", outcome.engine == ExportEngine::app ? "app" : "python"},
                 {"status", status},
                 {"exportedFiles", paths(outcome.exportedFiles)},
-                {"pageCounts", outcome.pageCounts},
+                {"pageCounts", pageCountsJson(outcome.pageCounts)},
                 {"lastExportedFiles", proof.info.lastExportedFiles ? paths(*proof.info.lastExportedFiles) : Json()},
                 {"proofGenInProgress", UserDefaults::standard().boolValue(export_completion::proofGenInProgressKey)},
                 {"afterExportAction", std::string(rawValue(action))},

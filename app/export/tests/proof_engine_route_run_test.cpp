@@ -133,7 +133,7 @@ TEST_F(ProofEngineRunTest, OneCallPerFontWithGridPDFsSupplementalDataAndSummary)
 
     EXPECT_EQ(outcome.status, ProofGenJob::Status::completedSuccessfully);
     ASSERT_EQ(outcome.exportedFiles.size(), 3u);
-    EXPECT_EQ(outcome.pageCounts, (std::vector<int64_t>{1, 1, 1}));
+    EXPECT_EQ(outcome.pageCounts, (std::vector<std::optional<int64_t>>{1, 1, 1}));
     EXPECT_EQ(exported.info.lastExportedFiles, outcome.exportedFiles);
     EXPECT_TRUE(ranAction_);
 

@@ -126,7 +126,7 @@ TEST_F(ProofExportRunTest, AProofWithoutFolderOrUsableFontIsPreparedFirst) {
         EXPECT_EQ(outcome.status, ProofGenJob::Status::completedSuccessfully);
         ASSERT_EQ(outcome.exportedFiles.size(), 1u);
         EXPECT_EQ(outcome.exportedFiles[0].parent_path(), out);
-        EXPECT_EQ(outcome.pageCounts, std::vector<int64_t>{1});
+        EXPECT_EQ(outcome.pageCounts, std::vector<std::optional<int64_t>>{1});
         // The milestones in their order, the fonts in use between them.
         const auto start = positionOf(printed, "\U0001F40E starting to export PDF...\n");
         const auto fonts = positionOf(printed, "\nFonts In Use:\n\tDejaVuSerif.ttf\n");

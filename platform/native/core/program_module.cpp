@@ -5,32 +5,21 @@
 #include <string>
 #include <system_error>
 
+#include "platform/native/core/installation.hpp"
+
 namespace kn::program_module {
 
 namespace fs = std::filesystem;
 
 std::optional<fs::path> libraryFolderFor(const fs::path& file) {
-    const fs::path folder = file.parent_path();
-    if (folder.filename() == "bin") return folder.parent_path() / "lib" / "kerniva";
-    if (folder.filename() == "kerniva" && folder.parent_path().filename() == "libexec")
-        return folder.parent_path().parent_path() / "lib" / "kerniva";
-    // PREFIX/lib/kerniva/python/drawBot
-    const fs::path python = folder.parent_path();
-    const fs::path library = python.parent_path();
-    if (folder.filename() == "drawBot" && python.filename() == "python" && library.filename() == "kerniva" &&
-        library.parent_path().filename() == "lib") {
-        return library;
-    }
+    if (const auto prefix = installation::rootFor(file)) return *prefix / "lib" / "kerniva";
     return std::nullopt;
 }
 
 std::optional<fs::path> place(const char* fileName, const void* anchor) {
-    Dl_info info{};
-    if (!dladdr(anchor, &info) || !info.dli_fname || !*info.dli_fname) return std::nullopt;
-    std::error_code error;
-    const auto self = fs::canonical(info.dli_fname, error);
-    if (error) return std::nullopt;
-    const auto folder = libraryFolderFor(self);
+    const auto self = installation::fileHolding(anchor);
+    if (!self) return std::nullopt;
+    const auto folder = libraryFolderFor(*self);
     if (!folder) return std::nullopt;
     return *folder / fileName;
 }

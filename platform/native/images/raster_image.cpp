@@ -26,7 +26,7 @@ const char* messageFor(ImageErrorCode code) {
     case ImageErrorCode::unsupportedFormat: return "The image format is not supported.";
     case ImageErrorCode::invalidData: return "The image data is damaged.";
     case ImageErrorCode::readerMissing:
-        return "Images cannot be read: the image module kn_images_qt.so is missing from the program's lib/kerniva folder.";
+        return "The program is incomplete: its image module kn_images_qt.so cannot be loaded from its lib/kerniva folder.";
     }
     return "The image data is damaged.";
 }
@@ -46,12 +46,17 @@ struct ImageReader {
 // handler is registered once the module is loaded, so it runs before the module is finalised.
 std::atomic<bool> imageProcessEnds{false};
 
+std::string& readerProblemText() {
+    static std::string problem;
+    return problem;
+}
+
 const ImageReader* imageReader() {
     static std::once_flag once;
     static ImageReader reader;
     static bool loaded = false;
     std::call_once(once, [] {
-        std::string problem;
+        std::string& problem = readerProblemText();
         loaded = program_module::open("kn_images_qt.so", reinterpret_cast<const void*>(&imageReader), [](void* module) {
             using program_module::symbol;
             return symbol(module, "kn_image_decode", reader.decode) &&
@@ -66,6 +71,11 @@ const ImageReader* imageReader() {
 }
 
 }  // namespace
+
+std::optional<std::string> RasterImage::readerProblem() {
+    if (imageReader()) return std::nullopt;
+    return readerProblemText();
+}
 
 ImageError::ImageError(ImageErrorCode code)
     : Error("ImageError", static_cast<int64_t>(code), messageFor(code)), code_(code) {}

@@ -55,6 +55,10 @@ public:
     // The lower-case format names the installed readers accept ("png", "jpeg", "tiff", "webp", ...).
     static std::vector<std::string> readableFormats();
     static bool canRead(const std::string& format);
+    // Why this program cannot read images at all (its image module is missing or cannot be
+    // loaded: an incomplete installation), naming the module and where it was looked for; none
+    // when it can.
+    static std::optional<std::string> readerProblem();
 
     int pixelWidth() const;
     int pixelHeight() const;

@@ -29,7 +29,7 @@ const char* messageFor(PdfErrorCode code) {
     case PdfErrorCode::lockedDocument: return "The PDF document is protected by a password.";
     case PdfErrorCode::fileTooLarge: return "The PDF file is larger than 2 GiB.";
     case PdfErrorCode::readerMissing:
-        return "PDF files cannot be read: the PDF module kn_pdf_poppler.so is missing from the program's lib/kerniva folder.";
+        return "The program is incomplete: its PDF module kn_pdf_poppler.so cannot be loaded from its lib/kerniva folder.";
     }
     return "The file is not a readable PDF document.";
 }
@@ -43,12 +43,17 @@ struct PdfReader {
     KnPdfClose close = nullptr;
 };
 
+std::string& readerProblemText() {
+    static std::string problem;
+    return problem;
+}
+
 const PdfReader* pdfReader() {
     static std::once_flag once;
     static PdfReader reader;
     static bool loaded = false;
     std::call_once(once, [] {
-        std::string problem;
+        std::string& problem = readerProblemText();
         loaded = program_module::open("kn_pdf_poppler.so", reinterpret_cast<const void*>(&pdfReader), [](void* module) {
             using program_module::symbol;
             return symbol(module, "kn_pdf_open", reader.open) && symbol(module, "kn_pdf_page_count", reader.pageCount) &&
@@ -88,6 +93,11 @@ bool holdsPageObjects(const std::vector<uint8_t>& bytes) {
 }
 
 }  // namespace
+
+std::optional<std::string> PdfFile::readerProblem() {
+    if (pdfReader()) return std::nullopt;
+    return readerProblemText();
+}
 
 PdfError::PdfError(PdfErrorCode code) : Error("PdfError", static_cast<int64_t>(code), messageFor(code)), code_(code) {}
 

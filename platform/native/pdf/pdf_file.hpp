@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/native/core/error.hpp"
@@ -38,6 +39,10 @@ public:
     // PdfError when the file is missing, unreadable, no PDF or locked.
     static std::shared_ptr<const PdfFile> open(const std::filesystem::path& path);
     static std::shared_ptr<const PdfFile> fromData(std::vector<uint8_t> bytes);
+    // Why this program cannot read PDF files at all (its PDF module is missing or cannot be
+    // loaded: an incomplete installation), naming the module and where it was looked for; none
+    // when it can.
+    static std::optional<std::string> readerProblem();
     // Files larger than this are not read.
     static constexpr uint64_t maximumFileSize = uint64_t{2} << 30;
 

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/native/core/installation.hpp"
+
 namespace py = pybind11;
 
 namespace kn::python {
@@ -19,14 +21,11 @@ const std::vector<std::string>& systemModulePath() {
     return path;
 }
 
-std::filesystem::path installationRoot() {
-    std::error_code error;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return std::filesystem::current_path(error);
-    return program.parent_path().parent_path();
+std::filesystem::path standInsFolder() {
+    if (const auto library = installation::libraryFolder()) return *library / "python";
+    // A program outside an installation's layout (a test copied elsewhere) finds nothing of its own.
+    return {};
 }
-
-std::filesystem::path standInsFolder() { return installationRoot() / "lib" / "kerniva" / "python"; }
 
 std::optional<std::string> linkedLibraryPath() {
     Dl_info info{};
@@ -108,7 +107,7 @@ struct Interpreter::State {
             auto path = options.modulePath;
             if (path.empty()) {
                 path = systemModulePath();
-                path.push_back(standInsFolder().string());
+                if (const auto standIns = standInsFolder(); !standIns.empty()) path.push_back(standIns.string());
             }
             lock.unlock();
             startError = startInterpreter(path);

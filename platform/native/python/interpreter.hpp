@@ -24,9 +24,8 @@ namespace kn::python {
 
 // The standard library and package folders of the build's Python, in its order.
 const std::vector<std::string>& systemModulePath();
-// The installation's root: the folder above the running program's bin/.
-std::filesystem::path installationRoot();
-// lib/kerniva/python of the installation: the stand-ins (drawBot and the platform names).
+// lib/kerniva/python of the installation: the stand-ins (drawBot and the platform names); empty
+// for a program outside an installation's layout.
 std::filesystem::path standInsFolder();
 // The file of the libpython this process has loaded, or none when it cannot be told.
 std::optional<std::string> linkedLibraryPath();
