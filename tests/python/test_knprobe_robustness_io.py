@@ -103,7 +103,7 @@ def test_a_copied_program_loads_its_pdf_module_only_from_its_own_lib_folder(tmp_
     assert loaded == [], loaded
     assert "The module kn_pdf_poppler.so is missing: there is no %s." % (prefix / "lib" / "kerniva" / "kn_pdf_poppler.so") \
         in result.stderr
-    assert "the PDF module kn_pdf_poppler.so is missing from the program's lib/kerniva folder" in result.stderr
+    assert "The program is incomplete: its PDF module kn_pdf_poppler.so cannot be loaded from its lib/kerniva folder." in result.stderr
 
     # In its own lib folder it loads.
     (prefix / "lib" / "kerniva").mkdir(parents=True)
