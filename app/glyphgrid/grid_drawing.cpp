@@ -19,7 +19,6 @@
 #include "app/foundation/text_attribute_dictionaries.hpp"
 #include "app/typography/alignable_box.hpp"
 #include "app/typography/font_lexicon.hpp"
-#include "app/typography/glyph_name_replacements.hpp"
 #include "app/typography/slant_offsets.hpp"
 #include "app/typography/slanted_side_bearing_origin.hpp"
 #include "app/units/measurement.hpp"
@@ -522,11 +521,10 @@ void appendLabelUtf8(std::string& text, char32_t codePoint) {
     text.append(buffer, static_cast<size_t>(length));
 }
 
-// A run of a label's line as Cairo is handed it, without the glyphs of the invisible break and
-// join markers of glyph-name display texts (U+200B, U+FEFF) and without their characters: the
-// shaper gives them no ink and no advance, so the label shows the same, while the PDF keeps the
-// name as plain text in the label's font instead of switching to a second font subset (and an
-// ActualText span) for every marker. False when the run's clusters are not in text order within
+// A run of a label's line as Cairo is handed it: its glyphs, with the text of their clusters. The
+// invisible break and join markers of glyph-name display texts (U+200B, U+FEFF) add no text and no
+// glyph to the PDF (the canvas leaves out what invisible characters draw), so a label reads as the
+// plain name in the label's font alone. False when the run's clusters are not in text order within
 // its text, which a label never has; the caller then draws the run as the text layer does.
 bool labelGlyphRun(const text::TextRun& run, const std::u16string& string, size_t paragraphStart, GlyphRun& out) {
     const size_t start = paragraphStart + run.textRange.location;
@@ -537,7 +535,6 @@ bool labelGlyphRun(const text::TextRun& run, const std::u16string& string, size_
         const size_t k = paragraphStart + run.clusters[g];
         if (k < start || k > end || (g > 0 && run.clusters[g] < run.clusters[g - 1])) return false;
     }
-    const GlyphNameMarkers& markers = GlyphNameMarkers::standard();
     size_t g = 0;
     while (g < count) {
         // The glyphs of one cluster and the characters up to the next cluster.
@@ -545,29 +542,20 @@ bool labelGlyphRun(const text::TextRun& run, const std::u16string& string, size_
         size_t next = g + 1;
         while (next < count && run.clusters[next] == run.clusters[g]) ++next;
         const size_t clusterEnd = next < count ? paragraphStart + run.clusters[next] : end;
-        // The cluster's characters go straight into the run's text, and out again when they are
-        // only markers.
         const size_t offset = out.text.size();
-        bool onlyMarkers = clusterEnd > k;
         for (size_t i = k; i < clusterEnd;) {
             UChar32 c;
             U16_NEXT(string.data(), i, clusterEnd, c);
             if (c < 0x80) {
-                onlyMarkers = false;
                 out.text += static_cast<char>(c);
                 continue;
             }
-            onlyMarkers = onlyMarkers && markers.isMarkerCharacter(static_cast<char32_t>(c));
             appendLabelUtf8(out.text, static_cast<char32_t>(c));  // a lone surrogate becomes U+FFFD
         }
-        if (onlyMarkers) {
-            out.text.resize(offset);
-        } else {
-            for (size_t i = g; i < next; ++i) {
-                out.glyphs.push_back(run.glyphs[i]);
-                out.positions.push_back(run.positions[i]);
-                out.clusters.push_back(static_cast<uint32_t>(offset));
-            }
+        for (size_t i = g; i < next; ++i) {
+            out.glyphs.push_back(run.glyphs[i]);
+            out.positions.push_back(run.positions[i]);
+            out.clusters.push_back(static_cast<uint32_t>(offset));
         }
         g = next;
     }
@@ -654,7 +642,7 @@ void drawLabelRuns(Canvas& canvas, const std::pmr::vector<text::TextRun>& runs, 
 }
 
 // Draws a label's text in its frame as the text layer lays it out (cg_context::drawText), each
-// run without its marker glyphs. The line the label was measured on, when given, is drawn instead
+// run as labelGlyphRun hands it on. The line the label was measured on, when given, is drawn instead
 // of laying the text out again where the frame holds just that line: the frame is as wide as the
 // line's content (which a frame then sets without an alignment offset, whatever the alignment),
 // the line has no hanging whitespace and fits the frame's height.

@@ -57,8 +57,9 @@ def test_glyphs_lie_where_harfbuzz_puts_them_in_both_engines(tmp_path, engine, s
         # puts them from there.
         drifts[pdf.name] = max(abs((x - read[0]) - (want - expected[0])) for x, want in zip(read, expected))
     assert all(drift < 0.01 for drift in drifts.values()), drifts
-    # Every font is embedded under its PostScript name, the instance under the instance's.
-    assert {"DejaVuSans", "Inter", "Inter-SemiBold"} <= names, names
+    # Every font is embedded under its PostScript name, each instance under the instance's (Debian's
+    # Inter names itself "Inter": its default instance is "Regular").
+    assert {"DejaVuSans", "Inter-Regular", "Inter-SemiBold"} <= names, names
     assert not any(name.startswith("CairoFont") for name in names), names
 
 

@@ -22,11 +22,16 @@ struct Made {
 // hold at most 32 MB.
 constexpr size_t kKeptCopies = 8;
 
+// How many of the big copies stored on disk stay alive (the size of four CJK faces' copies on disk,
+// none of it in memory).
+constexpr size_t kKeptStoredCopies = 4;
+
 struct Registry {
     std::mutex mutex;
     std::map<std::string, Made> made;
     std::map<std::string, Copy> adopted;
     std::deque<std::shared_ptr<const void>> kept;  // the latest first
+    std::deque<std::pair<std::string, std::shared_ptr<const StoredFaceBytes>>> stored;  // the latest first
 };
 
 Registry& registry() {
@@ -106,6 +111,24 @@ Copy earlier(const std::string& key) {
     if (const auto made = r.made.find(key); made != r.made.end()) {
         if (auto owner = made->second.owner.lock()) return Copy{std::move(owner), made->second.data, made->second.length};
     }
+    return {};
+}
+
+void noteStored(const std::string& key, const std::shared_ptr<const StoredFaceBytes>& stored) {
+    if (key.empty() || !stored) return;
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    std::erase_if(r.stored, [&key](const auto& entry) { return entry.first == key; });
+    r.stored.emplace_front(key, stored);
+    if (r.stored.size() > kKeptStoredCopies) r.stored.pop_back();
+}
+
+std::shared_ptr<const StoredFaceBytes> earlierStored(const std::string& key) {
+    if (key.empty()) return {};
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    for (const auto& [storedKey, stored] : r.stored)
+        if (storedKey == key) return stored;
     return {};
 }
 

@@ -28,6 +28,10 @@ struct kn_drawing_copy {
 inline constexpr const char* kn_drawing_copies_capsule = "kn.drawingCopies";
 }
 
+namespace kn {
+class StoredFaceBytes;
+}
+
 namespace kn::drawing_copies {
 
 // The key of face `index` of the file with identity `identity`; empty for files read from memory.
@@ -54,5 +58,12 @@ struct Copy {
     size_t length = 0;
 };
 Copy earlier(const std::string& key);
+
+// Big drawing copies, kept on disk (StoredFaceBytes): the last few noted stay alive after their
+// faces are gone, so that a font file opened again for the next export or preview of a proof is not
+// re-written. They hold a file on disk each, not the process's memory. A file changed since has
+// another key.
+void noteStored(const std::string& key, const std::shared_ptr<const StoredFaceBytes>& stored);
+std::shared_ptr<const StoredFaceBytes> earlierStored(const std::string& key);
 
 }  // namespace kn::drawing_copies

@@ -383,8 +383,14 @@ const EmbeddedFace& FontFaceData::embedded(const std::string& label, const std::
             embeddedFace.length = copy.length;
             return;
         }
+        if (auto stored = drawing_copies::earlierStored(key)) {
+            embeddedFace.length = stored->length();
+            embeddedFace.stored = std::move(stored);
+            return;
+        }
         embeddedFace = rewriteFace(face, glyphCount, StoredFaceBytes::defaultFolders());
         drawing_copies::noteMade(key, embeddedFace.owner, embeddedFace.data, embeddedFace.length);
+        drawing_copies::noteStored(key, embeddedFace.stored);
         if (!embeddedFace.data && !embeddedFace.stored) {
             std::fprintf(stderr, "Kerniva: %s (face %u): %s; its glyphs are drawn as outlines, not embedded.\n",
                          label.c_str(), index, embeddedFace.problem.c_str());

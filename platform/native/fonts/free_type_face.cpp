@@ -7,6 +7,7 @@
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
 
+#include "platform/native/fonts/name_table.hpp"
 #include "platform/native/fonts/static_true_type_copy.hpp"
 
 namespace kn {
@@ -188,8 +189,21 @@ std::shared_ptr<const FreeTypeFace> FreeTypeFace::pdfCopy() const {
             const bool cut = units > 0 && std::any_of(advances_.begin(), advances_.end(), [units](uint16_t a) {
                                  return (uint32_t{a} * 1000) % units != 0;
                              });
-            if (instance || cut)
-                made = staticTrueTypeCopy(reader, instance ? instancePostScriptName(reader) : std::string());
+            // A variable face at its default outlines takes the name of its named instance there
+            // where its own differs: the roman and italic files of a family may both call themselves
+            // by the family's name.
+            const std::string name = instancePostScriptName(reader);
+            bool renamed = false;
+            if (!instance && !name.empty()) {
+                FT_ULong length = 0;
+                std::vector<uint8_t> table;
+                if (FT_Load_Sfnt_Table(reader, TTAG_name, 0, nullptr, &length) == 0 && length > 0) {
+                    table.resize(length);
+                    if (FT_Load_Sfnt_Table(reader, TTAG_name, 0, table.data(), &length) != 0) table.clear();
+                }
+                renamed = name_table::englishFirst(table.data(), table.size(), 6).value_or(std::string()) != name;
+            }
+            if (instance || cut || renamed) made = staticTrueTypeCopy(reader, instance || renamed ? name : std::string());
             FT_Done_Face(reader);
         }
         if (made.empty()) return;

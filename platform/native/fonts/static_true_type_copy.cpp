@@ -222,7 +222,8 @@ bool isAtNonDefaultInstance(FT_Face face) {
 }
 
 std::string instancePostScriptName(FT_Face face) {
-    if (!isAtNonDefaultInstance(face)) return {};
+    if (!face || !FT_HAS_MULTIPLE_MASTERS(face)) return {};
+    const bool atDefault = !isAtNonDefaultInstance(face);
     FT_MM_Var* variations = nullptr;
     if (FT_Get_MM_Var(face, &variations) != 0) return {};
     const unsigned axes = variations->num_axis;
@@ -245,7 +246,8 @@ std::string instancePostScriptName(FT_Face face) {
                 if (!styleName.empty() && !prefix.empty()) name = prefix + "-" + styleName;
             }
         }
-        if (name.empty() && !prefix.empty()) {
+        // At its default outlines a face without a named instance there keeps its own name.
+        if (name.empty() && !prefix.empty() && !atDefault) {
             name = prefix;
             for (unsigned a = 0; a < axes; ++a) {
                 const FT_Var_Axis& axis = variations->axis[a];

@@ -28,8 +28,10 @@ std::vector<uint8_t> staticTrueTypeCopy(FT_Face face, const std::string& postScr
 // The PostScript name of a variable face at its current design coordinates, by the rules for
 // variable fonts: a named instance's own PostScript name, or the family's prefix (name 25, else the
 // family name without spaces) and the instance's style ("Family-SemiBold"); any other instance the
-// prefix and each axis off its default ("Family_650wght_75wdth"). Empty for a face at its default
-// outlines or not variable.
+// prefix and each axis off its default ("Family_650wght_75wdth"). At its default outlines the name
+// of the named instance there (the roman and italic files of one family then differ, "Family-Regular"
+// and "Family-Italic", where both name themselves "Family"); empty without such an instance, and for a
+// face that is not variable.
 std::string instancePostScriptName(FT_Face face);
 
 // Whether the face is variable and drawn at other than its default outlines.

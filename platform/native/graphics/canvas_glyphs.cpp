@@ -9,11 +9,13 @@
 
 #include <cairo-ft.h>
 #include <cairo.h>
+#include <unicode/uchar.h>
 
 #include "platform/native/core/unicode.hpp"
 #include "platform/native/fonts/free_type_face.hpp"
 #include "platform/native/graphics/cairo_support.hpp"
 #include "platform/native/graphics/glyph_run.hpp"
+#include "platform/native/graphics/pdf_font_styles.hpp"
 
 namespace kn {
 
@@ -21,7 +23,10 @@ namespace {
 
 const cairo_user_data_key_t faceKey{};
 
-bool isValidUtf8(const std::string& text) {
+// Whether the text is valid UTF-8; `ascii` tells whether it is ASCII throughout.
+bool isValidUtf8(const std::string& text, bool& ascii) {
+    ascii = false;
+    bool wide = false;  // a character beyond ASCII seen
     size_t i = 0;
     const size_t n = text.size();
     while (i < n) {
@@ -40,7 +45,9 @@ bool isValidUtf8(const std::string& text) {
         if (c < 0x80) {
             ++i;
             continue;
-        } else if ((c & 0xE0) == 0xC0) {
+        }
+        wide = true;
+        if ((c & 0xE0) == 0xC0) {
             length = 2;
             cp = c & 0x1F;
         } else if ((c & 0xF0) == 0xE0) {
@@ -62,6 +69,7 @@ bool isValidUtf8(const std::string& text) {
         if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
         i += length;
     }
+    ascii = !wide;
     return true;
 }
 
@@ -294,6 +302,9 @@ struct TextSpan {
     size_t glyphCount = 0;
     size_t byteStart = 0;
     size_t byteLength = 0;
+    // The font's space glyph standing for another character (a no-break space): its text goes to
+    // Cairo with the cluster beside it (see settleGlyphTexts).
+    bool withNeighbour = false;
 };
 
 // The spans of Cairo's clusters (in text order, read from the run's end when backward).
@@ -330,6 +341,129 @@ void ownCharacterSpans(const cairo_glyph_t* glyphs, size_t count, const std::vec
         if (c != 0 && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF)) text += unicode::utf8(c);
         spans.push_back({i, 1, before, text.size() - before});
     }
+}
+
+// What decides a glyph's text in a PDF (runs whose text is not ASCII throughout; others are written
+// as they come). Cairo's PDF writer gives each glyph of a font subset one text in the subset's map of
+// characters (ToUnicode), which every reader that reads the map takes for every use of the glyph: the
+// text of the glyph's first cluster of one glyph and one character, or else the glyph's own
+// character. A later cluster that says otherwise gets an ActualText span, which such readers never
+// see. HarfBuzz draws a default-ignorable character (U+200B, U+FEFF, the joiners, a variation
+// selector, a soft hyphen that breaks no line) with the font's space glyph at no advance, so a
+// tracking label's U+FEFF made every word space of its font read as U+FEFF. Therefore:
+// - default-ignorable characters add no text to glyphs that other characters use. A cluster of only
+//   such characters keeps no text, and its glyphs without ink are left out; in a cluster with other
+//   characters they leave its text, and its inkless glyphs are left out (its first glyph is kept
+//   when none has ink). A cluster that holds a glyph the font gives no character of its own (a
+//   ligature, such as an emoji sequence's) keeps its whole text: that glyph stands for all of it. A
+//   glyph that is the font's own for the one ignorable character of its cluster keeps that text.
+// - the font's space glyph standing for one other character (a no-break space the font draws with
+//   it) is marked to go to Cairo with the cluster beside it: its text is then an ActualText span,
+//   and its entry in the map stays a space.
+// Leaving out a glyph without ink changes no page: every glyph is placed on its own. The kept glyphs
+// take the first `count` places of `glyphs`, and spans and text are replaced (the text written to
+// `settled`); false when no glyph or text changed (spans may still be marked).
+bool settleGlyphTexts(cairo_t* cr, FaceFacts* facts, const FreeTypeFace& face, const std::vector<char32_t>& own,
+                      cairo_glyph_t* glyphs, size_t& count, const std::string& text, bool backward,
+                      std::vector<TextSpan>& spans, std::string& settled) {
+    const auto ownOf = [&own](unsigned long glyph) { return glyph < own.size() ? own[glyph] : FreeTypeFace::noCharacter; };
+    const auto inkless = [&](unsigned long glyph) { return facts && hasEmptyOutline(cr, *facts, face, glyph); };
+    thread_local std::vector<uint8_t> keepGlyph;
+    thread_local std::vector<ptrdiff_t> spanText;  // per span: -1 for its text as it is, else its entry in texts
+    thread_local std::vector<std::string> texts;
+    thread_local std::vector<std::pair<char32_t, size_t>> characters;  // code point and byte length
+    bool changed = false;
+    keepGlyph.assign(count, 1);
+    spanText.assign(spans.size(), -1);
+    texts.clear();
+    for (size_t k = 0; k < spans.size(); ++k) {
+        TextSpan& span = spans[k];
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data() + span.byteStart);
+        if (std::all_of(bytes, bytes + span.byteLength, [](unsigned char b) { return b < 0x80; })) continue;
+        characters.clear();
+        bool ignorable = false;
+        for (size_t i = 0; i < span.byteLength;) {
+            const unsigned char b = bytes[i];
+            const size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+            char32_t c = length == 1 ? b : length == 2 ? b & 0x1F : length == 3 ? b & 0x0F : b & 0x07;
+            for (size_t j = 1; j < length && i + j < span.byteLength; ++j) c = (c << 6) | (bytes[i + j] & 0x3F);
+            ignorable = ignorable || u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+            characters.emplace_back(c, length);
+            i += length;
+        }
+        const size_t end = std::min(span.glyphStart + span.glyphCount, count);
+        if (span.glyphStart >= end) continue;
+        const unsigned long first = glyphs[span.glyphStart].index;
+        if (!ignorable) {
+            span.withNeighbour = span.glyphCount == 1 && characters.size() == 1 && ownOf(first) == U' ';
+            continue;
+        }
+        if (span.glyphCount == 1 && characters.size() == 1 && ownOf(first) == characters[0].first) continue;
+        std::string visible;
+        size_t at = 0;
+        for (const auto& [c, length] : characters) {
+            if (!u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
+                visible.append(reinterpret_cast<const char*>(bytes) + at, length);
+            at += length;
+        }
+        size_t kept = 0;
+        bool sequence = false;  // a kept glyph the font gives no character of its own
+        size_t lastKept = span.glyphStart;
+        for (size_t g = span.glyphStart; g < end; ++g) {
+            if (inkless(glyphs[g].index)) {
+                keepGlyph[g] = 0;
+                continue;
+            }
+            ++kept;
+            lastKept = g;
+            sequence = sequence || ownOf(glyphs[g].index) == FreeTypeFace::noCharacter;
+        }
+        if (kept == 0 && !visible.empty()) {
+            keepGlyph[span.glyphStart] = 1;
+            kept = 1;
+            lastKept = span.glyphStart;
+            sequence = ownOf(first) == FreeTypeFace::noCharacter;
+        }
+        changed = true;
+        if (sequence) continue;  // the whole text, with the glyphs kept
+        const size_t visibleCharacters = static_cast<size_t>(
+            std::count_if(visible.begin(), visible.end(), [](char b) { return (static_cast<unsigned char>(b) & 0xC0) != 0x80; }));
+        span.withNeighbour = kept == 1 && visibleCharacters == 1 && visible != " " && ownOf(glyphs[lastKept].index) == U' ';
+        spanText[k] = static_cast<ptrdiff_t>(texts.size());
+        texts.push_back(std::move(visible));
+    }
+    if (!changed) return false;
+    // The kept glyphs, and where each glyph's successors begin among them.
+    thread_local std::vector<size_t> keptBefore;
+    keptBefore.resize(count + 1);
+    size_t n = 0;
+    for (size_t i = 0; i < count; ++i) {
+        keptBefore[i] = n;
+        if (keepGlyph[i]) glyphs[n++] = glyphs[i];
+    }
+    keptBefore[count] = n;
+    count = n;
+    // The text anew, cluster by cluster in text order (from the run's end when backward).
+    thread_local std::vector<TextSpan> made;
+    made.clear();
+    settled.clear();
+    for (size_t step = 0; step < spans.size(); ++step) {
+        const size_t k = backward ? spans.size() - 1 - step : step;
+        const TextSpan& span = spans[k];
+        const size_t from = keptBefore[std::min(span.glyphStart, keptBefore.size() - 1)];
+        const size_t to = keptBefore[std::min(span.glyphStart + span.glyphCount, keptBefore.size() - 1)];
+        if (to == from) continue;  // nothing of it is written
+        TextSpan settledSpan{from, to - from, settled.size(), 0, span.withNeighbour};
+        if (spanText[k] < 0)
+            settled.append(text, span.byteStart, span.byteLength);
+        else
+            settled += texts[static_cast<size_t>(spanText[k])];
+        settledSpan.byteLength = settled.size() - settledSpan.byteStart;
+        made.push_back(settledSpan);
+    }
+    if (backward) std::reverse(made.begin(), made.end());
+    spans.swap(made);
+    return true;
 }
 
 // Cairo's own advance of each glyph of a run, in em: what its PDF writer adds up for the place it
@@ -838,7 +972,7 @@ void Canvas::drawGlyphOutlines(const GlyphRun& run, size_t count) {
 }
 
 void Canvas::drawGlyphs(const GlyphRun& run) {
-    const size_t count = std::min(run.glyphs.size(), run.positions.size());
+    size_t count = std::min(run.glyphs.size(), run.positions.size());
     if (!canDraw() || count == 0) return;
     std::shared_ptr<const FreeTypeFace> face = run.font.freeTypeFace();
     if (!face || !face->isValid()) {
@@ -851,7 +985,12 @@ void Canvas::drawGlyphs(const GlyphRun& run) {
     // thousandths of an em, and an instance keeps its own name.
     const std::vector<char32_t>& ownCharacters = face->ownCharacters();
     if (cairo_surface_get_type(cairo_get_group_target(cr_)) != CAIRO_SURFACE_TYPE_IMAGE) {
+        const std::shared_ptr<const FreeTypeFace> styled = face;
         if (auto copy = face->pdfCopy()) face = std::move(copy);
+        // A PDF document sets each face's style into the descriptor of its embedded font.
+        if (auto* styles = static_cast<graphics_detail::PdfFontStyles*>(
+                cairo_surface_get_user_data(cairo_get_target(cr_), graphics_detail::PdfFontStyles::surfaceKey())))
+            styles->note(face, *styled);
     }
 
     cairo_font_face_t* fontFace = cairoFontFace(face);
@@ -902,24 +1041,34 @@ void Canvas::drawGlyphs(const GlyphRun& run) {
     thread_local std::vector<size_t> starts;
     thread_local std::vector<Shift> shifts;
     bool backward = false;
+    bool ascii = false;
     const std::string* text = &run.text;
-    if (run.text.empty() || !isValidUtf8(run.text)) {
+    FaceFacts* drawnFacts = nullptr;
+    cairo_font_face_t* drawn = cairo_get_font_face(cr_);
+    if (drawn) drawnFacts = faceFacts(drawn, *face);
+    if (run.text.empty() || !isValidUtf8(run.text, ascii)) {
         ownCharacterSpans(glyphs.data(), count, ownCharacters, ownText, spans);
         text = &ownText;
-    } else if (cairoClusters(run, count, backward, clusters)) {
-        spansOfClusters(clusters, count, backward, spans);
     } else {
-        backward = false;
-        spans.assign(1, {0, count, 0, run.text.size()});
+        if (cairoClusters(run, count, backward, clusters)) {
+            spansOfClusters(clusters, count, backward, spans);
+        } else {
+            backward = false;
+            spans.assign(1, {0, count, 0, run.text.size()});
+        }
+        thread_local std::string settledText;
+        if (!ascii && settleGlyphTexts(cr_, drawnFacts, *face, ownCharacters, glyphs.data(), count, run.text, backward,
+                                       spans, settledText)) {
+            text = &settledText;
+            if (count == 0) return;
+        }
     }
     // Glyphs of the second font face go in pieces of their own, each from its first glyph: the pieces
     // of such a face start on their first glyphs.
     const bool twoFaces = glyphLimit > secondFontFaceGlyphs;
     thread_local std::vector<double> ownAdvances;
     ownAdvances.clear();
-    FaceFacts* drawnFacts = nullptr;
-    if (cairo_font_face_t* drawn = cairo_get_font_face(cr_))
-        if ((drawnFacts = faceFacts(drawn, *face))) cairoAdvances(*drawnFacts, drawn, glyphs.data(), count, ownAdvances);
+    if (drawnFacts) cairoAdvances(*drawnFacts, drawn, glyphs.data(), count, ownAdvances);
     const std::vector<double>* widths = drawnFacts ? &pdfWidths(*drawnFacts, *face) : nullptr;
     // The blank glyphs: a cluster of its own whose text is a space, its outline without a point
     // (looked up as the pieces ask).
@@ -1008,6 +1157,7 @@ void Canvas::drawGlyphs(const GlyphRun& run) {
         clusters.clear();
         size_t low = text->size(), high = 0;
         while (span < spans.size() && spans[span].glyphStart + spans[span].glyphCount <= first) ++span;
+        bool joinNext = false;  // the cluster before goes to Cairo with the next one
         for (size_t k = span; k < spans.size() && spans[k].glyphStart < end; ++k) {
             const TextSpan& s = spans[k];
             const size_t from = std::max(s.glyphStart, first), to = std::min(s.glyphStart + s.glyphCount, end);
@@ -1017,7 +1167,17 @@ void Canvas::drawGlyphs(const GlyphRun& run) {
                 low = std::min(low, s.byteStart);
                 high = std::max(high, s.byteStart + bytes);
             }
-            clusters.push_back({static_cast<int>(bytes), static_cast<int>(to - from)});
+            const cairo_text_cluster_t cluster{static_cast<int>(bytes), static_cast<int>(to - from)};
+            // The space glyph standing for another character joins the cluster beside it in the piece
+            // (settleGlyphTexts).
+            if ((joinNext || s.withNeighbour) && !clusters.empty()) {
+                clusters.back().num_bytes += cluster.num_bytes;
+                clusters.back().num_glyphs += cluster.num_glyphs;
+                joinNext = false;
+                continue;
+            }
+            joinNext = s.withNeighbour;
+            clusters.push_back(cluster);
         }
         if (high <= low) low = high = 0;
         if (high == 0 && text->empty()) {

@@ -12,6 +12,7 @@
 
 #include "platform/native/graphics/graphics_error.hpp"
 #include "platform/native/graphics/output_file.hpp"
+#include "platform/native/graphics/pdf_font_styles.hpp"
 
 namespace kn {
 
@@ -46,6 +47,9 @@ size_t residentBytes() {
 struct PdfDocument::Impl {
     PdfDocumentOptions options;
     std::unique_ptr<graphics_detail::OutputFile> file;
+    // The styles of the faces drawn, set into the font descriptors as Cairo writes them.
+    graphics_detail::PdfFontStyles fontStyles;
+    std::unique_ptr<graphics_detail::FontDescriptorEditor> editor;
     cairo_surface_t* surface = nullptr;
     std::unique_ptr<Canvas> page;
     int pages = 0;
@@ -71,11 +75,19 @@ PdfDocument::PdfDocument(const std::filesystem::path& path, PdfDocumentOptions o
     } catch (const FileError&) {
         throw GraphicsError(GraphicsErrorCode::cannotCreateFile);
     }
-    impl_->surface =
-        cairo_pdf_surface_create_for_stream(graphics_detail::OutputFile::cairoWrite, impl_->file.get(),
-                                            impl_->options.emptyPageSize.width, impl_->options.emptyPageSize.height);
+    graphics_detail::OutputFile* file = impl_->file.get();
+    impl_->editor = std::make_unique<graphics_detail::FontDescriptorEditor>(
+        impl_->fontStyles, [file](const unsigned char* data, size_t length) { return file->write(data, length); });
+    impl_->surface = cairo_pdf_surface_create_for_stream(
+        [](void* closure, const unsigned char* data, unsigned int length) {
+            return static_cast<graphics_detail::FontDescriptorEditor*>(closure)->write(data, length)
+                       ? CAIRO_STATUS_SUCCESS
+                       : CAIRO_STATUS_WRITE_ERROR;
+        },
+        impl_->editor.get(), impl_->options.emptyPageSize.width, impl_->options.emptyPageSize.height);
     if (cairo_surface_status(impl_->surface) != CAIRO_STATUS_SUCCESS)
         throw GraphicsError(GraphicsErrorCode::cannotCreateFile);
+    cairo_surface_set_user_data(impl_->surface, graphics_detail::PdfFontStyles::surfaceKey(), &impl_->fontStyles, nullptr);
     if (!impl_->options.creator.empty())
         cairo_pdf_surface_set_metadata(impl_->surface, CAIRO_PDF_METADATA_CREATOR, impl_->options.creator.c_str());
     if (!impl_->options.title.empty())
@@ -136,8 +148,10 @@ void PdfDocument::close() {
     const size_t resident = residentBytes();
     const bool grew = resident == 0 || impl_->residentAtStart == 0 || resident > impl_->residentAtStart + keptFreeBytes;
     if (grew && mallinfo2().fordblks > keptFreeBytes) malloc_trim(0);
+    impl_->editor->begin();  // the fonts are written as the surface finishes
     cairo_surface_finish(impl_->surface);
-    const cairo_status_t status = cairo_surface_status(impl_->surface);
+    cairo_status_t status = cairo_surface_status(impl_->surface);
+    if (!impl_->editor->flush() && status == CAIRO_STATUS_SUCCESS) status = CAIRO_STATUS_WRITE_ERROR;
     cairo_surface_destroy(impl_->surface);
     impl_->surface = nullptr;
     if (status == CAIRO_STATUS_WRITE_ERROR) {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <functional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "platform/native/core/unicode.hpp"
 #include "platform/native/fonts/font.hpp"
 #include "platform/native/fonts/font_file.hpp"
 #include "platform/native/graphics/glyph_run.hpp"
@@ -482,6 +484,142 @@ TEST(GlyphRun, GlyphsOfABigCidFontAreWrittenInTwoSubsetsAndShowInk) {
             EXPECT_GT(ink, 20) << "glyph " << glyphs[i] << " on a page of " << page.width << " x " << page.height;
         }
     }
+}
+
+}  // namespace
+}  // namespace kn
+
+namespace kn {
+namespace {
+
+// The text readers of the PDF's map of characters (ToUnicode) read, with pdfminer and mupdf.
+std::string mapText(const std::filesystem::path& pdf) {
+    return runTool({"/usr/bin/python3", "-c", "import sys; from pdfminer.high_level import extract_text; "
+                                              "sys.stdout.write(extract_text(sys.argv[1]))",
+                    pdf.string()}) +
+           "\n" + runTool({"mutool", "draw", "-F", "txt", "-o", "-", pdf.string()});
+}
+
+// Invisible characters add no text to the glyphs that other characters use, and the space glyph
+// keeps reading as a space wherever another character is drawn with it first. Cantarell has no
+// U+FEFF: the shaper draws it, and U+00A0, with the space glyph. Drawn first, either would have
+// been the space glyph's text for every word space of the font.
+TEST(GlyphRun, InvisibleCharactersAddNoTextAndTheSpaceGlyphReadsAsASpace) {
+    const std::filesystem::path cantarell = "/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf";
+    if (!std::filesystem::exists(cantarell)) GTEST_SKIP() << "fonts-cantarell is not installed";
+    const Font font = fontAt(cantarell, 24);
+    const GlyphID space = font.glyphForCharacter(' ');
+    ASSERT_NE(space, 0);
+    ASSERT_EQ(font.glyphForCharacter(U'\u00A0'), space);
+    test::TemporaryFolder folder;
+    const auto path = folder / "invisible.pdf";
+    // A run of characters, each with a glyph of its own (the space glyph, at no advance, for an
+    // invisible one), as the shaper gives them.
+    const auto shaped = [&](const std::u32string& characters, Point origin) {
+        GlyphRun run(font);
+        double x = origin.x;
+        for (const char32_t c : characters) {
+            const bool invisible = c == U'\uFEFF' || c == U'\u200D';
+            const GlyphID glyph = invisible ? space : font.glyphForCharacter(c);
+            run.clusters.push_back(static_cast<uint32_t>(run.text.size()));
+            run.text += unicode::utf8(c);
+            run.glyphs.push_back(glyph);
+            run.positions.push_back({x, origin.y});
+            if (!invisible) x += font.advance(glyph);
+        }
+        return run;
+    };
+    {
+        PdfDocument document(path);
+        Canvas& canvas = document.beginPage({500, 200});
+        canvas.drawGlyphs(shaped(U"+\uFEFF20\u00A0units\uFEFF/\uFEFFSB", {20, 150}));
+        // A joiner in the cluster of the letter before it: one glyph for both.
+        GlyphRun joined = shaped(U"ab", {20, 100});
+        joined.text = "a\u200Db";
+        joined.clusters = {0, 4};
+        canvas.drawGlyphs(joined);
+        canvas.drawGlyphs(shaped(U"Search for these words", {20, 50}));
+        document.close();
+    }
+    const std::string text = mapText(path);
+    EXPECT_EQ(text.find("\uFEFF"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\u200D"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\u00A0"), std::string::npos) << text;
+    EXPECT_NE(text.find("+20 units/SB"), std::string::npos) << text;
+    EXPECT_NE(text.find("ab"), std::string::npos) << text;
+    EXPECT_NE(text.find("Search for these words"), std::string::npos) << text;
+    // A reader of ActualText reads the no-break space as it was drawn.
+    EXPECT_NE(runTool({"pdftotext", path.string(), "-"}).find("20\u00A0units"), std::string::npos);
+}
+
+// Whether every object the cross-reference table lists starts where it says.
+bool crossReferencesHold(const std::filesystem::path& pdf) {
+    const std::string script =
+        "import re,sys\n"
+        "d=open(sys.argv[1],'rb').read()\n"
+        "x=int(re.findall(rb'startxref\\s+(\\d+)',d)[-1])\n"
+        "m=re.match(rb'xref\\s+(\\d+) (\\d+)\\s+',d[x:])\n"
+        "first,n=int(m.group(1)),int(m.group(2)); at=x+m.end(); bad=0\n"
+        "for i in range(n):\n"
+        "  e=d[at+20*i:at+20*i+20]\n"
+        "  if e[17:18]==b'n' and not re.match(rb'%d 0 obj' % (first+i), d[int(e[:10]):]): bad+=1\n"
+        "print(bad)\n";
+    return runTool({"/usr/bin/python3", "-c", script, pdf.string()}) == "0\n";
+}
+
+// Each embedded font carries its style: the roman and italic files of Inter both call themselves
+// "Inter", and are embedded as Inter-Regular and Inter-Italic, the italic with its angle and flag.
+// Two fonts of one name drawing the same glyphs (two copies of one file) get tags of their own.
+TEST(GlyphRun, EmbeddedFontsCarryTheirStylesNamesAndTagsOfTheirOwn) {
+    const std::filesystem::path roman = "/usr/share/fonts/truetype/inter-vf/Inter-roman.var.ttf";
+    const std::filesystem::path italic = "/usr/share/fonts/truetype/inter-vf/Inter-italic.var.ttf";
+    if (!std::filesystem::exists(roman) || !std::filesystem::exists(italic)) GTEST_SKIP() << "fonts-inter-variable is not installed";
+    test::TemporaryFolder folder;
+    const auto copy = folder / "DejaVuSansCopy.ttf";
+    std::filesystem::copy_file(test::dejaVuPath("DejaVuSans.ttf"), copy);
+    const auto path = folder / "styles.pdf";
+    {
+        PdfDocument document(path);
+        Canvas& canvas = document.beginPage({400, 300});
+        // At their default outlines (a file opens at its first named instance).
+        canvas.drawGlyphs(simpleRun(fontAt(roman, 24).withVariation({{"wght", 400}}), "Hamburg", {20, 250}));
+        canvas.drawGlyphs(simpleRun(fontAt(italic, 24).withVariation({{"wght", 400}}), "Hamburg", {20, 200}));
+        canvas.drawGlyphs(simpleRun(fontAt(test::dejaVuPath("DejaVuSans.ttf"), 24), "Hamburg", {20, 150}));
+        canvas.drawGlyphs(simpleRun(fontAt(copy, 24), "Hamburg", {20, 100}));
+        document.close();
+    }
+    const std::string fonts = runTool({"pdffonts", path.string()});
+    const std::regex line(R"(([A-Z]{6})\+(\S+) .* (\d+) +0\n)");
+    std::set<std::string> tags;
+    std::vector<std::string> names;
+    std::string descriptors;  // as mupdf reads them
+    for (auto it = std::sregex_iterator(fonts.begin(), fonts.end(), line); it != std::sregex_iterator(); ++it) {
+        tags.insert((*it)[1]);
+        names.push_back((*it)[2]);
+        const std::string font = runTool({"mutool", "show", path.string(), (*it)[3].str()});
+        std::smatch descriptor;
+        if (std::regex_search(font, descriptor, std::regex(R"(/FontDescriptor (\d+) 0 R)")))
+            descriptors += runTool({"mutool", "show", path.string(), descriptor[1].str()});
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Inter-Regular", "Inter-Italic", "DejaVuSans", "DejaVuSans"})) << fonts;
+    EXPECT_EQ(tags.size(), 4u) << fonts;
+    EXPECT_TRUE(crossReferencesHold(path));
+    // Only the italic's descriptor says italic, with the angle of its 'post' table.
+    const auto style = [&descriptors](const std::string& name) {
+        std::smatch m;
+        const bool found = std::regex_search(
+            descriptors, m, std::regex("/FontName /[A-Z]{6}\\+" + name + R"(\b[\s\S]*?/Flags (\d+)[\s\S]*?/ItalicAngle (-?[\d.]+))"));
+        return found ? std::pair{std::stoi(m[1]), m[2].str()} : std::pair{-1, std::string()};
+    };
+    const auto [italicFlags, italicAngle] = style("Inter-Italic");
+    EXPECT_TRUE(italicFlags & 64) << descriptors;
+    EXPECT_EQ(italicAngle, "-9.4") << descriptors;
+    const auto [romanFlags, romanAngle] = style("Inter-Regular");
+    EXPECT_FALSE(romanFlags & 64) << descriptors;
+    EXPECT_EQ(romanAngle, "0") << descriptors;
+    // Every font reads back.
+    const std::string text = mapText(path);
+    EXPECT_EQ(std::count(text.begin(), text.end(), 'H'), 8) << text;
 }
 
 }  // namespace

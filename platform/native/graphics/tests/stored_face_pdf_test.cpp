@@ -78,3 +78,43 @@ TEST(StoredFacePdf, FontWriterEmbedsTheSameFont) {
 
 }  // namespace
 }  // namespace kn
+
+namespace kn {
+namespace {
+
+// The unnamed files open in the process (drawing copies kept on disk).
+int unnamedFiles() {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const auto target = std::filesystem::read_symlink(entry.path(), error).string();
+        count += !error && target.find(" (deleted)") != std::string::npos;
+    }
+    return count;
+}
+
+// A big face's drawing copy, kept on disk, outlives the fonts of its file: the file opened again
+// (the next export of a proof) draws from the same copy instead of writing another.
+TEST(StoredFacePdf, BigFaceIsNotRewrittenWhenItsFileIsOpenedAgain) {
+    const std::filesystem::path cjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+    if (!std::filesystem::exists(cjk)) GTEST_SKIP() << "fonts-noto-cjk is not installed";
+    if (StoredFaceBytes::defaultFolders().empty()) GTEST_SKIP() << "no folder on disk for drawing copies";
+    const auto draw = [&cjk] {
+        const auto file = FontFile::open(cjk);
+        ASSERT_TRUE(file);
+        const auto font = file->font(0, 12);
+        ASSERT_TRUE(font);
+        const auto face = font->freeTypeFace();
+        ASSERT_TRUE(face && face->isValid());
+    };
+    const int before = unnamedFiles();
+    draw();
+    const int kept = unnamedFiles();
+    draw();
+    EXPECT_GT(kept, 0);  // the copy, with no font of its file open
+    EXPECT_LE(kept, before + 1);
+    EXPECT_EQ(unnamedFiles(), kept);  // and no other made
+}
+
+}  // namespace
+}  // namespace kn
