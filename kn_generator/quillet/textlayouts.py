@@ -626,7 +626,7 @@ def _columnGeometry(frame, design, proofData):
         gutterDefault = Q.Measurebox(values={"in": 0.5, "mm": Q.defaultMarginMillimeters}, unitType="lengthLayout")
         proofLayoutUnits = Q.getProofSetting(proofData, "unitsLayout", fallbackToDefault=False)
         if proofLayoutUnits == "mm":
-            gutter = Q.convertLength(sourceValue=gutterDefault.getValueForUnit(proofLayoutUnits), sourceUnit="mm", targetUnit="pt", asInteger=False)
+            gutter = Q.convertLength(sourceValue=gutterDefault.getValueForUnit(proofLayoutUnits), sourceUnit="mm", targetUnit="pt", exact=True)
         else:
             gutter = gutterDefault.getValueForUnit("pt")
         columnGutters = [gutter]

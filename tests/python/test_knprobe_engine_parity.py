@@ -14,9 +14,7 @@ Every difference the engines are meant to have, with what intends it:
   baseline correction); the proof engine's text box has none, so a tall font's lines sit higher
   there (Noto Sans Arabic at 48 pt: 26.7 pt);
 - the labels' alignment: the application sets labels flush left, the proof engine in the section's
-  alignment (natural alignment sets Latin labels flush left too);
-- the count of characters left out: the application's engine counts them with their repeats, while
-  the proof engine's result names each removed character once, so its notice counts each once."""
+  alignment (natural alignment sets Latin labels flush left too)."""
 import json
 import pathlib
 
@@ -323,8 +321,8 @@ def test_an_empty_glyph_is_left_out_and_said_as_empty(tmp_path):
         shown = [word for word, *_ in words(result["exportedFiles"][0], 1) if word.startswith("A")]
         assert shown == ["AC", "AA"], (engine, shown)
         notice = result["notice"]
-        counted = {"app": "3 characters", "python": "1 character"}[engine]  # repeats counted by the app only
-        assert notice["summary"] == "Exported \u2014 %s left out" % counted, (engine, notice)
+        # Each character counted once in both: B, though the text holds it three times.
+        assert notice["summary"] == "Exported \u2014 1 character left out", (engine, notice)
         assert not any("cannot show" in line for line in notice["details"]), (engine, notice)
         if engine == "app":
             assert notice["details"] == ["Section \u201cEmpty\u201d: characters whose glyphs in the font DejaVu Sans Book "
@@ -333,3 +331,59 @@ def test_an_empty_glyph_is_left_out_and_said_as_empty(tmp_path):
             removed = result["results"][0]["removedGlyphs"][0]
             assert removed["invalidlyEmptyCharacters"] == [ord("B")] and removed["missingCharacters"] == [], removed
             assert notice["details"] == ["Characters whose glyphs in the fonts are empty are left out: B"], notice
+
+
+# Tracked text: one step after each glyph cluster, in both engines, whatever the script, a
+# ligature ("ffi", lam-alef, a Hebrew or Arabic `dlig`) one cluster. HarfBuzz (hb-shape, with the
+# features the section sets) gives the clusters and the advances; each line's words then span the
+# advances plus a step between each two clusters. Tracking units are a side bearing's: the step is
+# 2 × units / units per em × size.
+HEBREW_FONT = pathlib.Path("/usr/share/fonts/truetype/noto/NotoSansHebrew-Regular.ttf")
+TRACKED = [
+    # font, text, size, tracking, OpenType features besides the defaults
+    (DEJAVU, "office affluent fi", 24, 20, []),
+    (DEJAVU, "office affluent fi", 48, -30, []),
+    (str(HEBREW_FONT), "\u05d0\u05dc\u05d4\u05d9\u05dd \u05d0\u05dc", 24, 50, ["dlig"]),
+    (str(ARABIC_FONT), "\u0644\u0627 \u0644\u0645\u062d\u0645\u062f \u0627\u0644\u0633\u0644\u0627\u0645", 24, 50, ["dlig"]),
+    (str(DEVANAGARI_FONT), "\u0928\u092e\u0938\u094d\u0924\u0947 \u0926\u0941\u0928\u093f\u092f\u093e", 24, 100, []),
+]
+
+
+def shaped(font, text, features):
+    """HarfBuzz's clusters and advances of the text in the font: (number of clusters, advance in
+    font units, units per em)."""
+    import subprocess
+    from fontTools.ttLib import TTFont
+    command = ["hb-shape", font, text, "--output-format=json"]
+    if features:
+        command.append("--features=" + ",".join("+" + tag for tag in features))
+    glyphs = json.loads(subprocess.run(command, capture_output=True, text=True, check=True).stdout)
+    return len({g["cl"] for g in glyphs}), sum(g["ax"] for g in glyphs), TTFont(font)["head"].unitsPerEm
+
+
+def line_span(pdf, size):
+    """The left and right ends of the words set at the size on the first page (labels and header
+    are smaller)."""
+    found = [(x0, x1) for _, x0, y0, x1, y1 in words(pdf, 1) if y1 - y0 >= 0.8 * size]
+    assert found, pdf
+    return min(x for x, _ in found), max(x for _, x in found)
+
+
+def test_tracking_adds_one_step_after_each_glyph_cluster(tmp_path):
+    for font in (HEBREW_FONT, ARABIC_FONT, DEVANAGARI_FONT):
+        machine_font(font)
+    probe = isolatedProbe(tmp_path / "home")
+    for number, (font, sample, size, units, features) in enumerate(TRACKED):
+        clusters, advance, upm = shaped(font, sample, features)
+        step = 2 * units / upm * size
+        expected = advance / upm * size + (clusters - 1) * step
+        design = {"fontSize": size, "tracking": units}
+        if features:
+            design["openType"] = ["default"] + features
+        proof = write_proof(tmp_path / ("%d.knproof" % number), [section("Tracked", "simple", sample, design)],
+                            [{"active": True, "filePath": font}])
+        for engine in ("app", "python"):
+            pdf = ok(probe("export", proof, tmp_path / str(number) / engine, "--engine", engine,
+                           extra_env=FIXED_DATE))["exportedFiles"][0]
+            left, right = line_span(pdf, size)
+            assert right - left == pytest.approx(expected, abs=0.05), (sample, units, engine, right - left, expected, step)
