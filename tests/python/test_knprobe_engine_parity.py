@@ -17,6 +17,7 @@ Every difference the engines are meant to have, with what intends it:
   alignment (natural alignment sets Latin labels flush left too)."""
 import json
 import pathlib
+import subprocess
 
 import pytest
 
@@ -387,3 +388,118 @@ def test_tracking_adds_one_step_after_each_glyph_cluster(tmp_path):
                            extra_env=FIXED_DATE))["exportedFiles"][0]
             left, right = line_span(pdf, size)
             assert right - left == pytest.approx(expected, abs=0.05), (sample, units, engine, right - left, expected, step)
+
+
+def notice_details(result):
+    return (result.get("notice") or {}).get("details") or []
+
+
+EMOJI_FONT = pathlib.Path("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf")
+
+
+def test_a_comparison_beside_a_colour_font_keeps_its_labels_and_says_only_what_is_true(tmp_path, fixtures):
+    """DejaVu Sans, Noto Color Emoji and a fixture font compared: the rows of the fonts drawn keep
+    their labels in both engines; the proof engine names the colour font it leaves out, and the
+    application lists as colour bitmap glyphs only characters the font has."""
+    machine_font(EMOJI_FONT)
+    styles = [{"active": True, "filePath": DEJAVU}, {"active": True, "filePath": str(EMOJI_FONT)},
+              {"active": True, "filePath": str(fixtures / "kn-static.ttf")}]
+    proof = write_proof(tmp_path / "emoji.knproof", [section("Faces", "styleComparison", "Hi \U0001F600 \U0001F469\u200d\U0001F4BB A")], styles)
+    probe = isolatedProbe(tmp_path / "home")
+    results = {}
+    for engine in ("app", "python"):
+        results[engine] = ok(probe("export", proof, tmp_path / engine, "--engine", engine, extra_env=FIXED_DATE))
+        shown = text(results[engine]["exportedFiles"][0], 1)
+        assert "DejaVu Sans" in shown and "Kerniva Static" in shown, (engine, shown)
+    assert any("\u201cNotoColorEmoji.ttf\u201d" in line and "left out of the proof" in line
+               for line in notice_details(results["python"])), results["python"]
+    app = notice_details(results["app"])
+    bitmaps = [line for line in app if "Noto Color Emoji" in line and "as colour bitmap glyphs" in line]
+    missing = [line for line in app if "Noto Color Emoji" in line and "cannot show" in line]
+    assert bitmaps and bitmaps[0].endswith(": \U0001F600 \U0001F469 \U0001F4BB"), app
+    assert missing and missing[0].endswith(": H i A"), app
+
+
+THAI_FONT = pathlib.Path("/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf")
+# 600 points wide at 48 pt: it fits the 720 points of a landscape page's measure.
+THAI_LINE = "\u0e44\u0e17\u0e22 \u0e40\u0e1b\u0e47\u0e19\u0e21\u0e19\u0e38\u0e29\u0e22\u0e4c\u0e2a\u0e38\u0e14" \
+            "\u0e1b\u0e23\u0e30\u0e40\u0e2a\u0e23\u0e34\u0e10\u0e40\u0e25\u0e34\u0e28\u0e04\u0e38\u0e13\u0e04\u0e48\u0e32"
+
+
+def test_a_thai_line_is_set_as_its_width_allows(tmp_path):
+    """A Thai paragraph that a line feed ends, beside other paragraphs, takes one line of the
+    measure in both engines (its word breaks are opportunities, not forced breaks)."""
+    machine_font(THAI_FONT)
+    proof = write_proof(tmp_path / "thai.knproof",
+                        [section("Thai", "simple", "\u0e44\u0e17\u0e22\n" + THAI_LINE + "\n\u0e44\u0e17\u0e22", {"fontSize": 48})],
+                        [{"active": True, "filePath": str(THAI_FONT)}])
+    data = json.loads(proof.read_text())
+    data["settings"]["pageSize"] = {"width": 792, "height": 612}
+    proof.write_text(json.dumps(data))
+    probe = isolatedProbe(tmp_path / "home")
+    for engine in ("app", "python"):
+        pdf = ok(probe("export", proof, tmp_path / engine, "--engine", engine, extra_env=FIXED_DATE))["exportedFiles"][0]
+        lines = {}
+        for word, x0, y0, x1, y1 in words(pdf, 1):
+            if any("\u0e00" <= c <= "\u0e7f" for c in word):
+                lines.setdefault(round(y0), []).append(word)
+        assert [" ".join(found) for _, found in sorted(lines.items())] == ["\u0e44\u0e17\u0e22", THAI_LINE, "\u0e44\u0e17\u0e22"], \
+            (engine, lines)
+
+
+def test_millimetres_and_a4_pages_are_drawn_as_set(tmp_path):
+    """Millimetres as the typography and layout units, on an A4 page: 10, 5 and 20 pt rows are
+    drawn at those sizes, not at sizes rounded through millimetres (10.01 pt), and the A4 page and
+    the glyph grid drawn on it are as set in both engines, not rounded to 595 × 842 points and
+    scaled into it."""
+    from fontTools.ttLib import TTFont
+    font = TTFont(DEJAVU)
+    advance = font["hmtx"]["H"][0] / font["head"].unitsPerEm
+    sections = [section("Ten", "simple", "HHHH", {"fontSize": 10}),
+                section("Fall", "waterfall", "HHHH", {"fontSizes": [5, 10, 20]}),
+                section("Grid", "glyphGrid", "ABC")]
+    proof = write_proof(tmp_path / "mm.knproof", sections, [{"active": True, "filePath": DEJAVU}])
+    data = json.loads(proof.read_text())
+    data["settings"]["units"] = {"layout": "mm", "typography": "mm"}
+    data["settings"]["pageSize"] = {"width": 595.276, "height": 841.89}
+    proof.write_text(json.dumps(data))
+    probe = isolatedProbe(tmp_path / "home")
+    grids = {}
+    for engine in ("app", "python"):
+        pdf = ok(probe("export", proof, tmp_path / engine, "--engine", engine, extra_env=FIXED_DATE))["exportedFiles"][0]
+        info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True, check=True).stdout
+        assert "595.276 x 841.89 pts" in info, (engine, info)
+        widths = sorted(x1 - x0 for page in (1, 2) for word, x0, _, x1, _ in words(pdf, page) if word == "HHHH")
+        assert widths == pytest.approx([4 * advance * size for size in (5, 10, 10, 20)], abs=0.006), (engine, widths)
+        grids[engine] = [w for w in words(pdf, 3) if w[2] > 60]  # below the header
+    assert grids["app"] and len(grids["app"]) == len(grids["python"]), grids
+    for app_word, python_word in zip(grids["app"], grids["python"]):
+        assert app_word[0] == python_word[0] and app_word[1:] == pytest.approx(python_word[1:], abs=0.01), (app_word, python_word)
+
+
+def test_labels_take_the_first_styles_instance_and_axis_values_not_drawn_as_set_are_said(tmp_path):
+    """Inter Thin, Black, wght 1200 and wght 800 with opsz 32 compared, the labels in the proofed
+    font: both engines set the header and labels in Thin (the first style's instance), so that their
+    ink agrees, and both say that wght 1200 is drawn at 900 and that Inter has no opsz axis."""
+    machine_font(INTER)
+    styles = [{"active": True, "filePath": str(INTER), "namedInstance": "Thin"},
+              {"active": True, "filePath": str(INTER), "namedInstance": "Black"},
+              {"active": True, "filePath": str(INTER), "axisValues": "wght 1200"},
+              {"active": True, "filePath": str(INTER), "axisValues": "wght 800 opsz 32"}]
+    proof = write_proof(tmp_path / "inter.knproof", [section("Weights", "styleComparison", "Hamburgefonstiv")], styles)
+    data = json.loads(proof.read_text())
+    data["settings"]["labels"]["currentFont"] = True
+    proof.write_text(json.dumps(data))
+    probe = isolatedProbe(tmp_path / "home")
+    ink = {}
+    for engine in ("app", "python"):
+        result = ok(probe("export", proof, tmp_path / engine, "--engine", engine, extra_env=FIXED_DATE))
+        details = notice_details(result)
+        for said in ("wght 1200 is beyond Inter\u2019s 100\u2013900; drawn at 900.",
+                     "opsz 32 is not an axis of Inter; it is left out."):
+            assert said in details, (engine, details)
+        pdf = result["exportedFiles"][0]
+        header = [w for w in words(pdf, 1) if w[4] < 35]  # the header line at the page's top
+        raster = Raster(pdf, 1, tmp_path / engine)
+        ink[engine] = sum(raster.ink(box) for _, *box in header) / max(sum(b[2] - b[0] for _, *b in header), 1)
+    assert ink["python"] == pytest.approx(ink["app"], rel=0.15), ink
