@@ -14,7 +14,19 @@ Every difference the engines are meant to have, with what intends it:
   baseline correction); the proof engine's text box has none, so a tall font's lines sit higher
   there (Noto Sans Arabic at 48 pt: 26.7 pt);
 - the labels' alignment: the application sets labels flush left, the proof engine in the section's
-  alignment (natural alignment sets Latin labels flush left too)."""
+  alignment (natural alignment sets Latin labels flush left too);
+- a font of colour bitmap glyphs alone (Noto Color Emoji) in a style comparison: the application's
+  engine gives every style its labelled row, so the font's row is there, blank, and its characters
+  are said as not drawn (and counted among those left out); the proof engine, which measures
+  outlines, leaves the font out of the proof and names its file, so its rows are one fewer and its
+  count of characters left out holds none of that font's;
+- where a long comparison's pages break: the row spacing above (the rows' own gaps) moves the rows
+  of a long text to the next page at different places, so such a text takes a page more or fewer.
+What both engines share and this test holds them to: tracking as one step after each glyph cluster,
+the break opportunities of every script (a Thai line takes its width), sizes and pages exactly as
+set in every unit, the labels and header in the first style's instance, every label of the styles
+drawn, one count of the characters left out (each once) and the same sentences for axis values
+that a font cannot take as set."""
 import json
 import pathlib
 import subprocess
