@@ -195,6 +195,10 @@ int64_t drawTextPages(const ExportPageContext& context, const ProofSection& sect
             for (const auto& cut : section_left_out::rowsThatNoPageHolds(section, result.pages, result.isComplete)) {
                 notes.add(section, cut);
             }
+        } else {
+            for (const auto& cut : section_left_out::columnsCutAtThePage(section, request->second, result.pages)) {
+                notes.add(section, cut);
+            }
         }
     }
     int64_t pageNumber = firstPageNumber;

@@ -9,6 +9,7 @@
 #include "app/foundation/collection_extensions.hpp"
 #include "app/layout/font_cache.hpp"
 #include "app/rendering/image_layout_rendering_images.hpp"
+#include "app/rendering/section_page_geometry.hpp"
 #include "app/rendering/section_text_content.hpp"
 #include "platform/native/core/number_format.hpp"
 #include "platform/native/core/unicode.hpp"
@@ -202,6 +203,39 @@ std::vector<Note> rowsThatNoPageHolds(const ProofSection& section, const std::ve
     return notes;
 }
 
+namespace {
+
+size_t visibleUnits(std::u16string_view text) {
+    return static_cast<size_t>(
+        std::count_if(text.begin(), text.end(), [](char16_t unit) { return !u_isUWhiteSpace(unit); }));
+}
+
+}  // namespace
+
+std::vector<Note> columnsCutAtThePage(const ProofSection& section, const LayoutContent& content,
+                                      const std::vector<LayoutPage>& pages) {
+    std::vector<Note> notes;
+    if (section.layout() != LayoutType::columns || section.design.continuousContent() ||
+        ilr::overflowsToAdditionalPages(section.design, true, false)) {
+        return notes;
+    }
+    for (const auto& page : pages) {
+        for (const auto& box : page.contentTextBoxes()) {
+            const ProcessedContent* processed = content.processed(box.style.fontDescriptor.id);
+            if (!processed || !processed->attributedString) continue;
+            const auto shown = visibleUnits(box.content.string);
+            if (shown == 0 || shown >= visibleUnits(processed->attributedString->string())) continue;
+            const std::string size =
+                number_formatter::plainDecimal()->string(box.style.fontDescriptor.fontSize).value_or("?");
+            Note note;
+            note.text = "the column at " + size + " pt does not fit on the page; the rest of its text is left out.";
+            note.columnsCut = 1;
+            if (std::find(notes.begin(), notes.end(), note) == notes.end()) notes.push_back(std::move(note));
+        }
+    }
+    return notes;
+}
+
 std::string sectionLine(const ProofSection& section, const Note& note) {
     return "Section \u201c" + section.name + "\u201d: " + note.text;
 }
@@ -222,6 +256,7 @@ std::string summary(const std::vector<Note>& notes) {
     size_t sections = 0;
     size_t files = 0;
     size_t axisValues = 0;
+    size_t columns = 0;
     for (const auto& note : notes) {
         missingCharacters.insert(note.missingCharacters.begin(), note.missingCharacters.end());
         emptyGlyphCharacters.insert(note.emptyGlyphCharacters.begin(), note.emptyGlyphCharacters.end());
@@ -229,6 +264,8 @@ std::string summary(const std::vector<Note>& notes) {
             styles += note.styles;
         } else if (note.axisValues) {
             axisValues += note.axisValues;
+        } else if (note.columnsCut) {
+            columns += note.columnsCut;
         } else if (note.rowsCut > 0) {
             rows += static_cast<size_t>(note.rowsCut);
         } else if (note.linkedFile) {
@@ -250,6 +287,7 @@ std::string summary(const std::vector<Note>& notes) {
     if (rows) parts.push_back(counted(rows, "row", "rows") + " too large for the page");
     if (files) parts.push_back(counted(files, "linked file", "linked files") + " missing or unreadable");
     if (sections) parts.push_back(counted(sections, "section", "sections") + " left out");
+    if (columns) parts.push_back(counted(columns, "column", "columns") + " cut at the page");
     if (axisValues) parts.push_back(counted(axisValues, "axis value", "axis values") + " changed");
     std::string text;
     for (size_t i = 0; i < parts.size(); ++i) text += (i ? ", " : "") + parts[i];

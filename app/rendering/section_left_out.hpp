@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/fonts/proof_font.hpp"
+#include "app/layout/layout_content.hpp"
 #include "app/layout/layout_page.hpp"
 #include "app/proof/proof_section.hpp"
 #include "platform/native/fonts/font.hpp"
@@ -28,6 +29,7 @@ struct Note {
     int64_t rowsCut = 0;          // rows of a waterfall that no page can hold, cut; the others are shown
     size_t styles = 0;       // active styles left out of the proof because their file gives no font
     size_t axisValues = 0;   // axis values of a style not drawn as set (beyond the axis, or no axis of the font)
+    size_t columnsCut = 0;   // columns of text that their page cuts (the text does not go on to other pages)
     // The characters counted, once each in text order: the ones the font cannot show and the ones
     // whose glyphs in it are empty. The export counts each character once of each kind.
     std::u32string missingCharacters = {};
@@ -78,6 +80,12 @@ Note imageLeftOut(const ProofSection& section);
 std::vector<Note> rowsThatNoPageHolds(const ProofSection& section, const std::vector<LayoutPage>& pages,
                                       bool layoutComplete);
 
+// The columns of a columns section that repeat its text and do not go on to other pages, whose
+// text their page cuts: one note a column ("the column at 24 pt does not fit on the page; the rest
+// of its text is left out."), as a waterfall says a row it cuts. None for other sections.
+std::vector<Note> columnsCutAtThePage(const ProofSection& section, const LayoutContent& content,
+                                      const std::vector<LayoutPage>& pages);
+
 // "Section “Name”: " followed by the note.
 std::string sectionLine(const ProofSection& section, const Note& note);
 
@@ -85,8 +93,8 @@ std::string sectionLine(const ProofSection& section, const Note& note);
 // once, as the proof engine's results list them: once among those the fonts cannot show, once
 // among those whose glyphs are empty), "1 font shows none of the
 // text", "2 styles left out", "text too large for the page", "1 row too large for the page",
-// "1 section left out", "1 linked file missing or unreadable", "1 axis value changed", joined by
-// commas; empty for no notes.
+// "1 section left out", "1 linked file missing or unreadable", "1 column cut at the page", "1 axis
+// value changed", joined by commas; empty for no notes.
 std::string summary(const std::vector<Note>& notes);
 
 }  // namespace kn::section_left_out

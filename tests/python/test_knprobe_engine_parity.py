@@ -515,3 +515,19 @@ def test_labels_take_the_first_styles_instance_and_axis_values_not_drawn_as_set_
         raster = Raster(pdf, 1, tmp_path / engine)
         ink[engine] = sum(raster.ink(box) for _, *box in header) / max(sum(b[2] - b[0] for _, *b in header), 1)
     assert ink["python"] == pytest.approx(ink["app"], rel=0.15), ink
+
+
+def test_columns_their_page_cuts_are_said_as_cut_rows_are(tmp_path):
+    """A columns section that repeats its text at 12, 18 and 24 pt and does not go on to other
+    pages: the text fits the 12 pt column only, and both engines name the two columns the page cuts
+    (and no other)."""
+    sentence = "Typography is the craft of endowing human language with a durable visual form. "
+    proof = write_proof(tmp_path / "columns.knproof",
+                        [section("Cols", "columns", sentence * 8, {"fontSize": [12, 18, 24], "columnQuantity": 3})],
+                        [{"active": True, "filePath": DEJAVU}])
+    probe = isolatedProbe(tmp_path / "home")
+    for engine in ("app", "python"):
+        result = ok(probe("export", proof, tmp_path / engine, "--engine", engine, extra_env=FIXED_DATE))
+        cut = sorted(line.split("column at ")[1].split(" pt")[0] for line in notice_details(result)
+                     if "does not fit on the page; the rest of its text is left out." in line)
+        assert cut == ["18", "24"], (engine, notice_details(result))
