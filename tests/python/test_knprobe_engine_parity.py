@@ -355,6 +355,7 @@ HEBREW_FONT = pathlib.Path("/usr/share/fonts/truetype/noto/NotoSansHebrew-Regula
 TRACKED = [
     # font, text, size, tracking, OpenType features besides the defaults
     (DEJAVU, "office affluent fi", 24, 20, []),
+    (DEJAVU, "AVATAR office affluent fi", 24, 20, ["-kern"]),  # the section's kerning off
     (DEJAVU, "office affluent fi", 48, -30, []),
     (str(HEBREW_FONT), "\u05d0\u05dc\u05d4\u05d9\u05dd \u05d0\u05dc", 24, 50, ["dlig"]),
     (str(ARABIC_FONT), "\u0644\u0627 \u0644\u0645\u062d\u0645\u062f \u0627\u0644\u0633\u0644\u0627\u0645", 24, 50, ["dlig"]),
@@ -369,7 +370,7 @@ def shaped(font, text, features):
     from fontTools.ttLib import TTFont
     command = ["hb-shape", font, text, "--output-format=json"]
     if features:
-        command.append("--features=" + ",".join("+" + tag for tag in features))
+        command.append("--features=" + ",".join(tag if tag[0] in "+-" else "+" + tag for tag in features))
     glyphs = json.loads(subprocess.run(command, capture_output=True, text=True, check=True).stdout)
     return len({g["cl"] for g in glyphs}), sum(g["ax"] for g in glyphs), TTFont(font)["head"].unitsPerEm
 
@@ -391,7 +392,9 @@ def test_tracking_adds_one_step_after_each_glyph_cluster(tmp_path):
         step = 2 * units / upm * size
         expected = advance / upm * size + (clusters - 1) * step
         design = {"fontSize": size, "tracking": units}
-        if features:
+        if "-kern" in features:
+            design["kerning"] = False
+        elif features:
             design["openType"] = ["default"] + features
         proof = write_proof(tmp_path / ("%d.knproof" % number), [section("Tracked", "simple", sample, design)],
                             [{"active": True, "filePath": font}])

@@ -1512,10 +1512,13 @@ void ParagraphLayout::fillUnits(const Item& item, const ShapedGlyph* glyphs, siz
         double* const extras = extras_.data() + (from - unitBase_);
         const double trackingValue = tracking ? *attrs.tracking : 0;
         const double kernValue = kern ? *attrs.kern : 0;
+        // Tracking that keeps the ligatures on steps after each shaping cluster, so that a ligature
+        // takes one step as one glyph; otherwise after each grapheme cluster.
+        const uint8_t trackedStart = attrs.ligature && *attrs.ligature != 0 ? kCluster : kGrapheme;
         for (size_t i = from; i < to; ++i) {
             const uint8_t flags = units[i - from].flags;
             if (flags & kControl) continue;
-            if (tracking && (flags & kGrapheme)) extras[i - from] += trackingValue;
+            if (tracking && (flags & trackedStart)) extras[i - from] += trackingValue;
             if (kern && (flags & kCluster)) extras[i - from] += kernValue;
         }
     }

@@ -190,7 +190,8 @@ TEST(TextLayout, KerningTrackingAndLigatures) {
     EXPECT_DOUBLE_EQ(width(u"a\u0301b", tracked), 5 + 1 + 5 + 1);  // never between a base and its mark
     TextAttributes trackedLigatures = tracked;
     trackedLigatures.ligature = 1;
-    EXPECT_LT(width(u"fi", trackedLigatures), 12);
+    EXPECT_DOUBLE_EQ(width(u"fi", trackedLigatures), 9 + 1);  // the ligature one glyph: one step
+    EXPECT_DOUBLE_EQ(width(u"a\u0301b", trackedLigatures), 5 + 1 + 5 + 1);
     TextAttributes noLigatures = a;
     noLigatures.ligature = 0;
     EXPECT_DOUBLE_EQ(width(u"fi", noLigatures), 10);
