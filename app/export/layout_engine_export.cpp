@@ -101,9 +101,37 @@ public:
         result_.leftOutFacts.push_back({.text = note, .styles = std::max<size_t>(styles, 1)});
     }
 
+    // A note about one style of the proof: an axis value it is not drawn at.
+    void addAxisValue(const std::string& note) {
+        if (std::find(result_.leftOut.begin(), result_.leftOut.end(), note) != result_.leftOut.end()) return;
+        console::printLine(note);
+        result_.leftOut.push_back(note);
+        result_.leftOutFacts.push_back({.text = note, .axisValues = 1});
+    }
+
 private:
     LayoutEngineExportResult& result_;
 };
+
+// The axis values of the styles drawn (the default style, and every active style when a style
+// comparison shows them) that the fonts cannot take as set: clamped to an axis's range, or of no
+// axis of the font. Each is said once.
+void noteAxisValuesNotDrawnAsSet(const Proof& proof, const ProofFont& defaultStyle,
+                                 const std::vector<ProofFont>& activeFonts, LeftOutNotes& notes) {
+    std::vector<const ProofFont*> drawn{&defaultStyle};
+    const auto sections = proof.sections.activeSections();
+    if (std::any_of(sections.begin(), sections.end(),
+                    [](const ProofSection& s) { return s.layout() == LayoutType::styleComparison; })) {
+        for (const auto& font : activeFonts) drawn.push_back(&font);
+    }
+    for (const ProofFont* font : drawn) {
+        if (!font->hasAxisValues()) continue;
+        const auto descriptor = ilr::fontStyleDescriptor(*font, 12, {});
+        const auto face = descriptor ? FontCache::shared().font(*descriptor) : std::nullopt;
+        if (!face) continue;
+        for (const auto& sentence : section_left_out::axisValuesNotDrawnAsSet(*font, *face)) notes.addAxisValue(sentence);
+    }
+}
 
 // The proof's active fonts whose files are there but do not read as fonts (not a font file, a
 // damaged one): they are left out, never drawn in a substitute, and the result says so.
@@ -165,6 +193,10 @@ int64_t drawTextPages(const ExportPageContext& context, const ProofSection& sect
             notes.add(section, section_left_out::cannotFitNote());
         } else if (section.layout() == LayoutType::waterfall) {
             for (const auto& cut : section_left_out::rowsThatNoPageHolds(section, result.pages, result.isComplete)) {
+                notes.add(section, cut);
+            }
+        } else {
+            for (const auto& cut : section_left_out::columnsCutAtThePage(section, request->second, result.pages)) {
                 notes.add(section, cut);
             }
         }
@@ -301,6 +333,7 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
             multiLine, headerTexts, proofIndex);
         const ExportPageContext context{*document, pageSize, settings, header};
 
+        noteAxisValuesNotDrawnAsSet(proof, *defaultStyle, activeFonts, notes);
         drawSections(context, proof, *defaultStyle, activeFonts, coordinator, notes, options.stop);
         if (options.stop.stop_requested()) {
             // A stopped export leaves nothing behind: the unfinished PDF goes.

@@ -72,11 +72,15 @@ void ProofFont::encode(Encoder& encoder) const {
             }
         }
     }
-    if (coding_user_info::encodeForProofGen(encoder.userInfo())) {
-        encoder.encode("allGlyphsUsed", allGlyphsUsed.value_or(false));
-    }
+    const bool forProofGen = coding_user_info::encodeForProofGen(encoder.userInfo());
+    if (forProofGen) encoder.encode("allGlyphsUsed", allGlyphsUsed.value_or(false));
     if (namedInstanceName && !namedInstanceName->empty()) {
         encoder.encode("namedInstance", *namedInstanceName);
+        // The proof engine also gets the axis values as set, which a named instance found by
+        // clamping them (wght 1200 drawn as Black at 900) would hide: it says what it clamps.
+        if (auto values = fontAttributes.variableAxisValues(); values && forProofGen) {
+            encoder.encode("axisValues", axisValuesText(*values));
+        }
     } else if (auto values = fontAttributes.variableAxisValues()) {
         encoder.encode("axisValues", axisValuesText(*values));
     }

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 
 #include "app/content/text_caches.hpp"
 #include "app/foundation/collection_extensions.hpp"
 #include "app/layout/font_cache.hpp"
 #include "app/rendering/image_layout_rendering_images.hpp"
+#include "app/rendering/section_page_geometry.hpp"
 #include "app/rendering/section_text_content.hpp"
 #include "platform/native/core/number_format.hpp"
 #include "platform/native/core/unicode.hpp"
@@ -56,37 +58,64 @@ std::vector<Note> whatTheTextLeavesOut(const ProofSection& section, std::u16stri
         // A font of colour bitmaps alone (CBDT, sbix) has no outlines: its glyphs count as empty
         // and are left out, which is said as such rather than as characters it lacks.
         const bool bitmaps = drawn && hasOnlyColourBitmapGlyphs(*drawn);
-        if (dropped.nothingLeft) {
-            notes.push_back({"the font " + fontName(font) +
-                                 (bitmaps ? " has only colour bitmap glyphs, and colour bitmap glyphs are not drawn"
-                                          : " has none of the text\u2019s characters") +
-                                 (comparison ? "; its row is blank." : "; the text is left out."),
-                             dropped.occurrences, true, false});
-            continue;
-        }
         // Characters the font has no glyph for, and characters whose glyph in it is empty: two facts.
-        // A font of colour bitmaps, whose glyphs all count as empty, says them all as colour glyphs.
-        std::string all, missing, empty;
+        // A font of colour bitmaps, whose bitmap glyphs count as empty, says those as colour glyphs.
+        std::string missing, empty;
+        std::u32string missingCharacters, emptyCharacters;
         for (const char32_t c : dropped.characters) {
-            for (std::string* list : {&all, dropped.emptyGlyphCharacters.find(c) == std::u32string::npos ? &missing : &empty})
-                *list += (list->empty() ? "" : " ") + unicode::utf8(c);
+            const bool emptyGlyph = dropped.emptyGlyphCharacters.find(c) != std::u32string::npos;
+            std::string& list = emptyGlyph ? empty : missing;
+            list += (list.empty() ? "" : " ") + unicode::utf8(c);
+            (emptyGlyph ? emptyCharacters : missingCharacters).push_back(c);
         }
-        if (bitmaps) {
-            notes.push_back({"characters the font " + fontName(font) +
-                                 " has as colour bitmap glyphs are left out (colour bitmap glyphs are not drawn): " + all,
-                             dropped.occurrences, false, false});
+        const auto characterNote = [](std::string text, const std::u32string& missingOnes, const std::u32string& emptyOnes,
+                                      bool wholeFont) {
+            return Note{.text = std::move(text), .characters = missingOnes.size() + emptyOnes.size(), .wholeFont = wholeFont,
+                        .missingCharacters = missingOnes, .emptyGlyphCharacters = emptyOnes};
+        };
+        if (dropped.nothingLeft) {
+            // Its characters are counted as any others left out.
+            notes.push_back(characterNote("the font " + fontName(font) +
+                                              (bitmaps ? " has only colour bitmap glyphs, and colour bitmap glyphs are not drawn"
+                                                       : " has none of the text\u2019s characters") +
+                                              (comparison ? "; its row is blank." : "; the text is left out."),
+                                          missingCharacters, emptyCharacters, true));
             continue;
         }
         if (!missing.empty()) {
-            notes.push_back({"characters the font " + fontName(font) + " cannot show are left out: " + missing,
-                             dropped.occurrences - dropped.emptyGlyphOccurrences, false, false});
+            notes.push_back(characterNote("characters the font " + fontName(font) + " cannot show are left out: " + missing,
+                                          missingCharacters, {}, false));
         }
         if (!empty.empty()) {
-            notes.push_back({"characters whose glyphs in the font " + fontName(font) + " are empty are left out: " + empty,
-                             dropped.emptyGlyphOccurrences, false, false});
+            notes.push_back(characterNote(
+                bitmaps ? "characters the font " + fontName(font) +
+                              " has as colour bitmap glyphs are left out (colour bitmap glyphs are not drawn): " + empty
+                        : "characters whose glyphs in the font " + fontName(font) + " are empty are left out: " + empty,
+                {}, emptyCharacters, false));
         }
     }
     return notes;
+}
+
+std::vector<std::string> axisValuesNotDrawnAsSet(const ProofFont& font, const Font& drawn) {
+    std::vector<std::string> sentences;
+    const auto values = font.fontAttributes.variableAxisValues();
+    if (!values) return sentences;
+    const auto number = [](double value) { return number_formatter::plainDecimal()->string(value).value_or("?"); };
+    const std::string family = font.familyName().value_or(fontName(font));
+    const auto axes = drawn.variationAxes();
+    for (const auto& [tag, value] : *values) {
+        const auto axis = std::find_if(axes.begin(), axes.end(), [&](const FontAxis& a) { return a.tag == tag; });
+        const std::string set = tag + " " + number(value);
+        if (axis == axes.end()) {
+            sentences.push_back(set + " is not an axis of " + family + "; it is left out.");
+        } else if (value < axis->minimumValue || value > axis->maximumValue) {
+            sentences.push_back(set + " is beyond " + family + "\u2019s " + number(axis->minimumValue) + "\u2013" +
+                                number(axis->maximumValue) + "; drawn at " +
+                                number(std::clamp(value, axis->minimumValue, axis->maximumValue)) + ".");
+        }
+    }
+    return sentences;
 }
 
 bool showsText(std::u16string_view text) {
@@ -193,6 +222,39 @@ std::vector<Note> rowsThatNoPageHolds(const ProofSection& section, const std::ve
     return notes;
 }
 
+namespace {
+
+size_t visibleUnits(std::u16string_view text) {
+    return static_cast<size_t>(
+        std::count_if(text.begin(), text.end(), [](char16_t unit) { return !u_isUWhiteSpace(unit); }));
+}
+
+}  // namespace
+
+std::vector<Note> columnsCutAtThePage(const ProofSection& section, const LayoutContent& content,
+                                      const std::vector<LayoutPage>& pages) {
+    std::vector<Note> notes;
+    if (section.layout() != LayoutType::columns || section.design.continuousContent() ||
+        ilr::overflowsToAdditionalPages(section.design, true, false)) {
+        return notes;
+    }
+    for (const auto& page : pages) {
+        for (const auto& box : page.contentTextBoxes()) {
+            const ProcessedContent* processed = content.processed(box.style.fontDescriptor.id);
+            if (!processed || !processed->attributedString) continue;
+            const auto shown = visibleUnits(box.content.string);
+            if (shown == 0 || shown >= visibleUnits(processed->attributedString->string())) continue;
+            const std::string size =
+                number_formatter::plainDecimal()->string(box.style.fontDescriptor.fontSize).value_or("?");
+            Note note;
+            note.text = "the column at " + size + " pt does not fit on the page; the rest of its text is left out.";
+            note.columnsCut = 1;
+            if (std::find(notes.begin(), notes.end(), note) == notes.end()) notes.push_back(std::move(note));
+        }
+    }
+    return notes;
+}
+
 std::string sectionLine(const ProofSection& section, const Note& note) {
     return "Section \u201c" + section.name + "\u201d: " + note.text;
 }
@@ -204,16 +266,25 @@ std::string counted(size_t count, const char* one, const char* many) {
 }  // namespace
 
 std::string summary(const std::vector<Note>& notes) {
-    size_t characters = 0;
+    // Each character once of each kind, over every note: the proof engine's results merged count so.
+    std::set<char32_t> missingCharacters, emptyGlyphCharacters;
     size_t fonts = 0;
     size_t styles = 0;
     bool noRoom = false;
     size_t rows = 0;
     size_t sections = 0;
     size_t files = 0;
+    size_t axisValues = 0;
+    size_t columns = 0;
     for (const auto& note : notes) {
+        missingCharacters.insert(note.missingCharacters.begin(), note.missingCharacters.end());
+        emptyGlyphCharacters.insert(note.emptyGlyphCharacters.begin(), note.emptyGlyphCharacters.end());
         if (note.styles) {
             styles += note.styles;
+        } else if (note.axisValues) {
+            axisValues += note.axisValues;
+        } else if (note.columnsCut) {
+            columns += note.columnsCut;
         } else if (note.rowsCut > 0) {
             rows += static_cast<size_t>(note.rowsCut);
         } else if (note.linkedFile) {
@@ -224,10 +295,9 @@ std::string summary(const std::vector<Note>& notes) {
             noRoom = true;
         } else if (note.wholeFont) {
             ++fonts;
-        } else {
-            characters += note.characters;
         }
     }
+    const size_t characters = missingCharacters.size() + emptyGlyphCharacters.size();
     std::vector<std::string> parts;
     if (characters) parts.push_back(counted(characters, "character", "characters") + " left out");
     if (fonts) parts.push_back(counted(fonts, "font shows", "fonts show") + " none of the text");
@@ -236,6 +306,8 @@ std::string summary(const std::vector<Note>& notes) {
     if (rows) parts.push_back(counted(rows, "row", "rows") + " too large for the page");
     if (files) parts.push_back(counted(files, "linked file", "linked files") + " missing or unreadable");
     if (sections) parts.push_back(counted(sections, "section", "sections") + " left out");
+    if (columns) parts.push_back(counted(columns, "column", "columns") + " cut at the page");
+    if (axisValues) parts.push_back(counted(axisValues, "axis value", "axis values") + " changed");
     std::string text;
     for (size_t i = 0; i < parts.size(); ++i) text += (i ? ", " : "") + parts[i];
     return text;

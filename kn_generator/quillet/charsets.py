@@ -8,7 +8,8 @@ from AppKit import NSLocale
 
 from . import fontbytes, namesets, validate
 
-__all__ = ["DavuvirOzizUzeduz", "fontFileProblem", "locationStyleName", "parseVersionString", "getOpenTypeFeaturesFromFontToolsTTFont", "namedInstanceVariations"]
+__all__ = ["DavuvirOzizUzeduz", "fontFileProblem", "locationStyleName", "parseVersionString", "getOpenTypeFeaturesFromFontToolsTTFont", "namedInstanceVariations",
+           "axisValuesNotDrawnAsSet"]
 
 _DIGITS = "0123456789"
 _MOST_VERSION_DIGITS = 5
@@ -120,6 +121,49 @@ def namedInstanceVariations(path, fontNumber=0):
         print("Issue reading the named instances of:\n\t%s" % (path,))
         print(_errorReport())
     return {}
+
+
+def _variationAxes(path, fontNumber=0):
+    """The axes of a variable font file: tag to (minimum, maximum); empty for a static font."""
+    def axes(font):
+        return {axis.axisTag: (float(axis.minValue), float(axis.maxValue)) for axis in font["fvar"].axes} if "fvar" in font else {}
+    try:
+        with fontbytes.FontBytes(path, fontNumber=fontNumber) as font:
+            return axes(font)
+    except Exception:
+        pass
+    with TTFont(path, fontNumber=fontNumber, lazy=True) as font:
+        return axes(font)
+
+
+def _plainNumber(value):
+    text = "%.3f" % value
+    return text.rstrip("0").rstrip(".") if "." in text else text
+
+
+def axisValuesNotDrawnAsSet(path, variations, familyName):
+    """The axis values of a proof font that its file cannot take as set, one sentence each, as the
+    application's engine says them: a value beyond its axis's range is drawn at the range's end, a
+    tag the font has no axis for is left out. Empty when every value is drawn as set (or the file's
+    axes cannot be read)."""
+    if not variations or validate.regularFilePath(path) is None:
+        return []
+    try:
+        axes = _variationAxes(path)
+    except Exception:
+        return []
+    family = familyName or os.path.basename(path)
+    sentences = []
+    for tag, value in sorted(variations.items()):
+        given = "%s %s" % (tag, _plainNumber(value))
+        if tag not in axes:
+            sentences.append("%s is not an axis of %s; it is left out." % (given, family))
+            continue
+        lowest, highest = axes[tag]
+        if value < lowest or value > highest:
+            sentences.append("%s is beyond %s\u2019s %s\u2013%s; drawn at %s." % (
+                given, family, _plainNumber(lowest), _plainNumber(highest), _plainNumber(min(max(value, lowest), highest))))
+    return sentences
 
 
 _FONT_FILE_TAGS = (b"\x00\x01\x00\x00", b"OTTO", b"true", b"ttcf", b"typ1")

@@ -92,11 +92,12 @@ PAGE_SIDE_POINTS = (1, 14400)
 
 
 def SETUP_updateFinalPageDimensions(proofData):
-    """The page size in whole points into the temporary data; ValueError for a size no page can
-    have (0, negative, beyond 14,400 points a side, not a number)."""
+    """The page size in points, as set (an A4 page is 595.276 × 841.89, not rounded to whole points,
+    so that pages drawn elsewhere at that size are placed unscaled), into the temporary data;
+    ValueError for a size no page can have (0, negative, beyond 14,400 points a side, not a number)."""
     dimensions = [Q.getProofSetting(proofData, "pageSizeWidth"), Q.getProofSetting(proofData, "pageSizeHeight")]
     unit = Q.getProofSetting(proofData, "unitsLayout")
-    inPoints = Q.convertLengthSingleOrList(sourceValue=dimensions, sourceUnit=unit, targetUnit="pt", asInteger=True)
+    inPoints = Q.convertLengthSingleOrList(sourceValue=dimensions, sourceUnit=unit, targetUnit="pt", exact=True)
     smallest, largest = PAGE_SIDE_POINTS
     if not all(type(side) in (int, float) and smallest <= side <= largest for side in inPoints):
         raise ValueError("The page size %s is not valid for drawing: pages are 1 to 14,400 points a side." % (dimensions,))
@@ -112,7 +113,7 @@ def _layoutLengthInPoints(proofData, values):
 def standardMargin(proofData, inPoints=False):
     value, unit = _layoutLengthInPoints(proofData, {"in": 0.5, "mm": copy.copy(Q.defaultMarginMillimeters)})
     if inPoints:
-        return Q.convertLength(value, unit, "pt")
+        return Q.convertLength(value, unit, "pt", exact=True)
     return value
 
 
@@ -122,7 +123,7 @@ def CONSTANT_headerTopMargin():
 
 def CONSTANT_pageTopMarginWhenNoHeaderOrLabels(proofData):
     value, unit = _layoutLengthInPoints(proofData, {"in": 0.4, "mm": 10})
-    return Q.convertLength(value, unit, "pt")
+    return Q.convertLength(value, unit, "pt", exact=True)
 
 
 def CONSTANT_spaceBetweenHeaderAndOverviewLabels():
@@ -307,6 +308,12 @@ def PROOF_setUtilityFont(proofData, /):
     labelsFont = os.path.expanduser(PROOF_getPreferredLabelsFontPath(proofData))
     size = Q.getProofSetting(proofData, "labelsFontSize")
     Q.font(labelsFont)
+    if Q.getProofSetting(proofData, "labelsCurrentFont"):
+        # Labels and header in the proofed font are set in its instance (a named instance or the
+        # axis values of its style), as the application's engine sets them, not the file's default.
+        variations = currentFontVariations(proofData)
+        if variations:
+            Q.fontVariations(**variations)
     Q.setFontSize(size)
     Q.lineHeight(size)
     Q.tracking(0)
@@ -438,6 +445,19 @@ def PROOF_prepareContent(sectionIndex, section, layoutName, proofData):
     return content
 
 
+def _drawnLengths(values, unit, unitType):
+    """The Measurebox of a length (or of each of a list) in the unit, holding its points exactly as
+    well: the layouts draw in points, and points inferred from another unit are rounded to two
+    decimals (3.5278 mm would draw 10.01 pt)."""
+    boxes = Q.createSingleOrListOfMeasureboxs(valuesList=values, unit=unit, unitType=unitType)
+    if unit == "pt":
+        return boxes
+    for box in boxes if isinstance(boxes, list) else [boxes]:
+        if isinstance(box, Q.Measurebox) and isinstance(box.getValueForUnit(unit), (int, float)):
+            box.setValueForUnit("pt", Q.convertLength(box.getValueForUnit(unit), unit, "pt", exact=True))
+    return boxes
+
+
 def SETUP_setUpDesignAttributesAsMeasureboxs(proofData, designAttrsDict):
     keysForEachUnitType = Q.getTempData(proofData, "keysForEachUnitType")
     for unitType, keyNames in keysForEachUnitType.items():
@@ -447,9 +467,7 @@ def SETUP_setUpDesignAttributesAsMeasureboxs(proofData, designAttrsDict):
             if name not in names:
                 continue
             try:
-                designAttrsDict[name] = Q.createSingleOrListOfMeasureboxs(
-                    valuesList=designAttrsDict[name], unit=unit, unitType=unitType
-                )
+                designAttrsDict[name] = _drawnLengths(designAttrsDict[name], unit, unitType)
             except Exception:
                 print("Could not convert the %s design attribute." % (name,))
     return designAttrsDict
@@ -538,6 +556,14 @@ def PROOF_generateProofSections(proofData, ignoreLayouts=[]):  # noqa: B006 - on
             proofGenerationErrors.extend(prepLayoutFunctionErrors)
             continue
         designDict = SETUP_setUpDesignAttributesAsMeasureboxs(proofData, copy.deepcopy(designDict))
+        if section.get("layout") == "image":
+            # An image section without a usable file takes no page, as in the application's engine.
+            leftOut = _imageLeftOutNote(designDict.get("imageFilePath"))
+            if leftOut:
+                message = "%s: %s" % (sectionName, leftOut)
+                Q.printSafely(message)
+                proofGenerationErrors.append(message)
+                continue
 
         thisSectionLabelContent = {}
         if sectionIndex < headerAndLabelContentPerSectionCount:
@@ -600,6 +626,26 @@ def PROOF_generateProofSections(proofData, ignoreLayouts=[]):  # noqa: B006 - on
         "successfullyGeneratedSections": Q.removeDuplicateItems(successfullyGeneratedSections),
         "proofGenerationErrors": proofGenerationErrors,
     }
+
+
+def _imageLeftOutNote(imageFilePath):
+    """Why an image section shows nothing, in the application's words: no file chosen, the file
+    missing, or a file whose size the drawing cannot read. None for a usable file."""
+    if not isinstance(imageFilePath, str) or not imageFilePath:
+        return "The section has no image file; it is left out."
+    name = "\u201c%s\u201d" % (os.path.basename(imageFilePath),)
+    path = Q.validate.regularFilePath(imageFilePath)
+    if path is None:
+        if os.path.exists(os.path.expanduser(imageFilePath)):
+            return "The image file %s cannot be read; the section is left out." % (name,)
+        return "The image file %s is missing; the section is left out." % (name,)
+    try:
+        size = Q.imageSize(path, pageNumber=1) if os.path.splitext(path)[1].lower() == ".pdf" else Q.imageSize(path)
+        if not size or not all(side > 0 for side in size):
+            raise ValueError("an image without a size")
+    except Exception:
+        return "The image file %s cannot be read; the section is left out." % (name,)
+    return None
 
 
 def _unreadableDocumentNote(section):
@@ -977,6 +1023,11 @@ class _Fonts:
         # The axis values of each font of the two lists above, in the same order.
         self.variationsOfFontsThatGetTheirOwnPDF = []
         self.variationsOfActiveFontsThatExist = []
+        # The place of each font of `pathsOfActiveFontsThatExist` among the active fonts whose file
+        # reads as a font, the styles the application gives a style comparison's labels for; and
+        # how many those are.
+        self.labelPositionsOfActiveFontsThatExist = []
+        self.activeFontsWithLabels = 0
         self.usedFontDicts = {}
         # Active fonts whose file is missing, said once and reported with every PDF's errors.
         self.leftOut = []
@@ -1003,13 +1054,36 @@ class _Fonts:
         if message not in self.leftOut:
             print(message)
             self.leftOut.append(message)
-        for paths, variations in ((self.pathsOfFontsThatGetTheirOwnPDF, self.variationsOfFontsThatGetTheirOwnPDF),
-                                  (self.pathsOfActiveFontsThatExist, self.variationsOfActiveFontsThatExist)):
+        for paths, variations, positions in (
+                (self.pathsOfFontsThatGetTheirOwnPDF, self.variationsOfFontsThatGetTheirOwnPDF, []),
+                (self.pathsOfActiveFontsThatExist, self.variationsOfActiveFontsThatExist, self.labelPositionsOfActiveFontsThatExist)):
             while path in paths:
                 index = paths.index(path)
                 del paths[index]
-                if index < len(variations):
-                    del variations[index]
+                for parallel in (variations, positions):
+                    if index < len(parallel):
+                        del parallel[index]
+
+    def noteAxisValuesNotDrawnAsSet(self, fontBinaries):
+        """Says, once each, the axis values of the fonts proofed that their files cannot take as
+        set (clamped to an axis's range, or of no axis of the font)."""
+        for paths, variations in ((self.pathsOfFontsThatGetTheirOwnPDF, self.variationsOfFontsThatGetTheirOwnPDF),
+                                  (self.pathsOfActiveFontsThatExist, self.variationsOfActiveFontsThatExist)):
+            for path, values in zip(paths, variations):
+                lexicon = fontBinaries.get(path)
+                family = getattr(lexicon, "familyName", None)
+                for message in Q.charsets.axisValuesNotDrawnAsSet(os.path.expanduser(path), values, family):
+                    if message not in self.leftOut:
+                        print(message)
+                        self.leftOut.append(message)
+
+    def styleComparisonLabels(self, labels):
+        """The application's labels of the active fonts (one a font whose file reads as a font), of
+        the fonts still proofed: a font left out takes its label with it, and the others keep theirs.
+        The labels as given when they are not one a font."""
+        if not labels or len(labels) != self.activeFontsWithLabels:
+            return labels
+        return [labels[position] for position in self.labelPositionsOfActiveFontsThatExist]
 
     def usable(self, path):
         """Whether the font's file is there and reads as a font; a missing, damaged or non-font
@@ -1075,6 +1149,8 @@ def _collateFonts(proofData, styleComparisonSections):
                 if fonts.usable(entry["filePath"]):
                     fonts.pathsOfActiveFontsThatExist.append(entry["filePath"])
                     fonts.variationsOfActiveFontsThatExist.append(fontVariationsOfProofFont(entry["filePath"], entry))
+                    fonts.labelPositionsOfActiveFontsThatExist.append(fonts.activeFontsWithLabels)
+                    fonts.activeFontsWithLabels += 1
                     if entry["filePath"] not in fonts.usedFontDicts:
                         fonts.usedFontDicts[entry["filePath"]] = entry
     except Exception:
@@ -1103,11 +1179,14 @@ def convertStoredLengthsFromPoints(proofData):
     come from the stored "keysForEachUnitType"."""
     targetLayoutUnit = Q.getPreferredUnitForType(proofData=proofData, unitType="lengthLayout")
     targetTypographyUnit = Q.getPreferredUnitForType(proofData=proofData, unitType="lengthTypography")
+    # Unrounded: a length is drawn at what the proof holds (10 pt, not 3.53 mm's 10.01 pt).
     if targetLayoutUnit != "pt":
-        Q.convertAllProofValuesWithUnitType(proofData=proofData, unitType="lengthLayout", sourceUnit="pt", targetUnit=targetLayoutUnit)
+        Q.convertAllProofValuesWithUnitType(proofData=proofData, unitType="lengthLayout", sourceUnit="pt", targetUnit=targetLayoutUnit,
+                                            exact=True)
     if targetTypographyUnit != "pt":
         for unitType in ("lengthTypography", "lengthFontSize"):
-            Q.convertAllProofValuesWithUnitType(proofData=proofData, unitType=unitType, sourceUnit="pt", targetUnit=targetTypographyUnit)
+            Q.convertAllProofValuesWithUnitType(proofData=proofData, unitType=unitType, sourceUnit="pt", targetUnit=targetTypographyUnit,
+                                                exact=True)
 
 
 def generateProofWithoutUI(proofJSON, supplementalJSON):
@@ -1183,7 +1262,10 @@ def generateProofWithoutUI(proofJSON, supplementalJSON):
         result.record["sectionGenerationErrors"] = list(fonts.leftOut)
         return result.failed("issueCreatingFontBinaryLexicon", fonts.refused[0] if fonts.refused else None)
 
+    fonts.noteAxisValuesNotDrawnAsSet(fontBinaries)
     Q.setTempData(proofData, "activeFontBinaryPaths", fonts.pathsOfActiveFontsThatExist)
+    Q.setTempData(proofData, "labelsForStyleComparisonLayouts",
+                  fonts.styleComparisonLabels(Q.getTempData(proofData, "labelsForStyleComparisonLayouts")))
     Q.setTempData(proofData, "activeFontVariations", fonts.variationsOfActiveFontsThatExist)
 
     try:

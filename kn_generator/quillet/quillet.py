@@ -1777,9 +1777,10 @@ def keyNamesOfAllProofValuesWithUnitType(unitType, /):
     return keyNames
 
 
-def convertAllProofValuesWithUnitType(proofData, unitType, sourceUnit, targetUnit):
+def convertAllProofValuesWithUnitType(proofData, unitType, sourceUnit, targetUnit, exact=False):
     """Converts in place every stored length of the unit type, in the sections' design and standby
-    data and in the settings. The names come from the proof's temporary `keysForEachUnitType`."""
+    data and in the settings. The names come from the proof's temporary `keysForEachUnitType`.
+    `exact` keeps the converted values unrounded (a proof's lengths on their way to be drawn)."""
     keyNames = getTempData(proofData, "keysForEachUnitType")[unitType]
     for section in proofData.get("sections") or []:
         design = section.get("design") or {}
@@ -1788,12 +1789,12 @@ def convertAllProofValuesWithUnitType(proofData, unitType, sourceUnit, targetUni
             for name in keyNames["design"]:
                 if name in values:
                     values[name] = convertLengthSingleOrList(  # noqa: F405
-                        sourceValue=values[name], sourceUnit=sourceUnit, targetUnit=targetUnit
+                        sourceValue=values[name], sourceUnit=sourceUnit, targetUnit=targetUnit, exact=exact
                     )
     for name in keyNames["settings"]:
         value = getProofSetting(proofData=proofData, settingName=name, fallbackToDefault=False)
         if value is not None:
-            converted = convertLengthSingleOrList(sourceValue=value, sourceUnit=sourceUnit, targetUnit=targetUnit)  # noqa: F405
+            converted = convertLengthSingleOrList(sourceValue=value, sourceUnit=sourceUnit, targetUnit=targetUnit, exact=exact)  # noqa: F405
             setProofSetting(proofData=proofData, settingName=name, newVal=converted)
     return None
 

@@ -626,7 +626,7 @@ def _columnGeometry(frame, design, proofData):
         gutterDefault = Q.Measurebox(values={"in": 0.5, "mm": Q.defaultMarginMillimeters}, unitType="lengthLayout")
         proofLayoutUnits = Q.getProofSetting(proofData, "unitsLayout", fallbackToDefault=False)
         if proofLayoutUnits == "mm":
-            gutter = Q.convertLength(sourceValue=gutterDefault.getValueForUnit(proofLayoutUnits), sourceUnit="mm", targetUnit="pt", asInteger=False)
+            gutter = Q.convertLength(sourceValue=gutterDefault.getValueForUnit(proofLayoutUnits), sourceUnit="mm", targetUnit="pt", exact=True)
         else:
             gutter = gutterDefault.getValueForUnit("pt")
         columnGutters = [gutter]
@@ -786,6 +786,12 @@ def LAYOUT_columns(content, design, labels, sectionIndex, proofData):
         xPos += columnWidth + frame.columnGutters[index]
 
     if not allowParagraphsToOverflowMultiplePages:
+        if not continuousContent:
+            # Each column shows the whole text or says that its page cuts it, as a cut row is said.
+            for index in range(frame.columnCount):
+                if plainTextLength(repeatingColumnContent.get(index) or "") > 0 or columnContentBeyondPageLimit.get(index):
+                    size = Q.wholeNumberIfPossible(ptSizes[index], precision=3)
+                    Q.noteLeftOut(proofData, "The column at %s pt does not fit on the page; the rest of its text is left out." % (size,))
         return None
     if continuousContent:
         return beyondContinuousContent.after(continuousColumnContent or "")

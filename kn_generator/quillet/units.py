@@ -143,9 +143,10 @@ def validateUnitIsType(unitCodeName, unitType):
         return None
 
 
-def convertLength(sourceValue, sourceUnit, targetUnit, asInteger=False):
+def convertLength(sourceValue, sourceUnit, targetUnit, asInteger=False, exact=False):
     """The length converted by way of points: an integer when `asInteger`, else rounded to two
-    decimals (an integer when whole)."""
+    decimals (an integer when whole), for showing. `exact` keeps the value as it converts: lengths
+    that are drawn, so that a size or a page set in one unit is drawn at that size in any other."""
     sourceFactor = lengthUnitsLexicon[sourceUnit]["inPoints"]
     targetFactor = lengthUnitsLexicon[targetUnit]["inPoints"]
     value = sourceValue * sourceFactor
@@ -153,17 +154,20 @@ def convertLength(sourceValue, sourceUnit, targetUnit, asInteger=False):
         value = value / targetFactor
     if asInteger == True:  # noqa: E712 - 1 counts as well
         return int(round(value))
+    if exact:
+        return value
     return wholeNumberIfPossible(value, precision=2)
 
 
-def convertLengthSingleOrList(sourceValue, sourceUnit, targetUnit, asInteger=False):
+def convertLengthSingleOrList(sourceValue, sourceUnit, targetUnit, asInteger=False, exact=False):
     """A number or each number of a list converted; any other value comes back unchanged."""
     kind = type(sourceValue)
     if kind in (int, float):
-        return convertLength(sourceValue=sourceValue, sourceUnit=sourceUnit, targetUnit=targetUnit, asInteger=asInteger)
+        return convertLength(sourceValue=sourceValue, sourceUnit=sourceUnit, targetUnit=targetUnit, asInteger=asInteger,
+                             exact=exact)
     if kind is list:
         return [
-            convertLength(sourceValue=value, sourceUnit=sourceUnit, targetUnit=targetUnit, asInteger=asInteger)
+            convertLength(sourceValue=value, sourceUnit=sourceUnit, targetUnit=targetUnit, asInteger=asInteger, exact=exact)
             for value in sourceValue
         ]
     return sourceValue

@@ -60,9 +60,10 @@ def testAnImageThatIsNoRegularFileLeavesItsSectionEmpty(tmp_path, name):
     assert result.returncode == 0, result.stderr
     answer = json.loads(result.stdout)
     assert answer["sectionGenerationErrors"] == [
-        "Bild kaputt \u00fc: The image file is missing or cannot be read; the section shows no image."
+        "Bild kaputt \u00fc: The image file \u201c%s\u201d cannot be read; the section is left out." % (tmp_path / name).name
     ]
-    assert pageCount(pdf) == 2 and "HABA" in pdfText(pdf)
+    # The section takes no page, as in the application's engine.
+    assert pageCount(pdf) == 1 and "HABA" in pdfText(pdf)
 
 
 @pytest.mark.parametrize("name", ["pipe.ttf", "zero.ttf"])
@@ -93,5 +94,6 @@ def testAnImageThatFailsToReadFailsItsSectionAlone(tmp_path):
     sections = [P.simpleSection(name="Text", content="HABA"), L.imageSection("/proc/self/mem", name="Memory")]
     result, pdf = export(tmp_path, sections)
     assert result.returncode == 0, result.stderr
-    assert json.loads(result.stdout)["sectionGenerationErrors"] == ["Memory: Something went wrong while generating this section."]
-    assert "HABA" in pdfText(pdf)
+    assert json.loads(result.stdout)["sectionGenerationErrors"] == [
+        "Memory: The image file \u201cmem\u201d cannot be read; the section is left out."]
+    assert "HABA" in pdfText(pdf) and pageCount(pdf) == 1

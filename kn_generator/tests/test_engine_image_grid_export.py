@@ -83,13 +83,16 @@ def testPDFPages(tmp_path, pageToUse, sheets):
         assert returned[0]["lastPage"] is None and returned[0]["keys"] == ["imgPageCount", "lastPage", "pageToUse"]
 
 
-def testMissingImageEndsTheSection(tmp_path):
-    traced, pdf = runCommand(tmp_path, "trace", [L.imageSection(str(tmp_path / "gone.png")), L.imageSection("", name="Empty")])
-    # Each page says what it lacks.
-    assert [page["returned"] for page in traced["pages"]] == [None, None]
+def testAMissingImageLeavesItsSectionOut(tmp_path):
+    sections = [P.simpleSection(name="Text", content="HABA"), L.imageSection(str(tmp_path / "gone.png")),
+                L.imageSection("", name="Empty")]
+    traced, pdf = runCommand(tmp_path, "trace", sections)
+    # The sections without an image take no page, as in the application's engine, and are said.
+    assert len(traced["pages"]) == 1
     assert traced["result"]["sectionGenerationErrors"] == [
-        "%s: The image file is missing or cannot be read; the section shows no image." % name for name in ("Image", "Empty")]
-    assert pageCount(pdf) == 2
+        "Image: The image file \u201cgone.png\u201d is missing; the section is left out.",
+        "Empty: The section has no image file; it is left out."]
+    assert pageCount(pdf) == 1
 
 
 def glyphLabels(pdf, page):

@@ -40,11 +40,12 @@ def units(layout, typography="pt", **settings):
 @pytest.mark.parametrize(
     "layout, pageSize, pgDims, margin, marginInPoints, topMargin",
     [
-        ("mm", None, [842, 595], 12.5, 35.43, 28.35),
+        # The page and the margins as set, not rounded: an A4 page is 841.89 × 595.28 points.
+        ("mm", None, [841.8898, 595.2756], 12.5, 35.4331, 28.3465),
         ("in", None, [792, 612], 0.5, 36, 28.8),
         ("pt", None, [792, 612], 36, 36, 28.8),
-        ("mm", {"width": 210, "height": 297}, [595, 842], 12.5, 35.43, 28.35),
-        ("pt", {"width": 100.5, "height": 101.5}, [100, 102], 36, 36, 28.8),
+        ("mm", {"width": 210, "height": 297}, [595.2756, 841.8898], 12.5, 35.4331, 28.3465),
+        ("pt", {"width": 100.5, "height": 101.5}, [100.5, 101.5], 36, 36, 28.8),
     ],
 )
 def testPageGeometry(layout, pageSize, pgDims, margin, marginInPoints, topMargin):
@@ -52,9 +53,10 @@ def testPageGeometry(layout, pageSize, pgDims, margin, marginInPoints, topMargin
     if pageSize:
         proofData["settings"]["pageSize"] = pageSize
     Q.SETUP_updateFinalPageDimensions(proofData)
-    assert proofData["temp"]["pgDims"] == pgDims
-    assert Q.standardMargin(proofData) == margin and Q.standardMargin(proofData, inPoints=True) == marginInPoints
-    assert Q.CONSTANT_pageTopMarginWhenNoHeaderOrLabels(proofData) == topMargin
+    assert proofData["temp"]["pgDims"] == pytest.approx(pgDims, abs=1e-4)
+    assert Q.standardMargin(proofData) == margin
+    assert Q.standardMargin(proofData, inPoints=True) == pytest.approx(marginInPoints, abs=1e-4)
+    assert Q.CONSTANT_pageTopMarginWhenNoHeaderOrLabels(proofData) == pytest.approx(topMargin, abs=1e-4)
 
 
 @pytest.mark.parametrize(
@@ -344,7 +346,9 @@ def testLengthsBecomeMeasureboxs():
     design = Q.SETUP_setUpDesignAttributesAsMeasureboxs(proofData, {"fontSizes": [12, 24], "yPosition": "auto", "columnWidths": [], "imageMargin": 10, "tracking": 3})
     assert [box.getValueForUnit("pt") for box in design["fontSizes"]] == [12, 24]
     assert design["yPosition"] == "auto" and design["columnWidths"] == [] and design["tracking"] == 3
-    assert isinstance(design["imageMargin"], Measurebox) and design["imageMargin"].getValueForUnit("pt") == 28.35
+    # Drawn in points as set: 10 mm, not 28.35 pt.
+    assert isinstance(design["imageMargin"], Measurebox) and design["imageMargin"].getValueForUnit("pt") == pytest.approx(28.3464567, abs=1e-7)
+    assert design["imageMargin"].getValueForUnit("mm") == 10
 
 
 # The section loop ----------------------------------------------------------------------------------------
@@ -639,7 +643,8 @@ def testAllSectionsFailing(drawing, tmp_path, fontFolder, monkeypatch):
 
 @pytest.mark.parametrize(
     "units, converted",
-    [(("mm", "pt"), {"yPosition": 25.4, "fontSize": 24}), (("pt", "pt"), {"yPosition": 72, "fontSize": 24}), (("pt", "mm"), {"yPosition": 72, "fontSize": 8.47})],
+    [(("mm", "pt"), {"yPosition": 25.4, "fontSize": 24}), (("pt", "pt"), {"yPosition": 72, "fontSize": 24}),
+     (("pt", "mm"), {"yPosition": 72, "fontSize": 8.4666667})],
 )
 def testLengthsReachTheLayoutsInPoints(drawing, tmp_path, fontFolder, monkeypatch, units, converted):
     seen = []
@@ -653,7 +658,8 @@ def testLengthsReachTheLayoutsInPoints(drawing, tmp_path, fontFolder, monkeypatc
     monkeypatch.setattr(pipeline, "PROOF_drawHeader", lambda **kwargs: None)
     sections = [P.simpleSection(yPosition=72)]
     generate(P.proof(str(tmp_path), [P.fontEntry(os.path.join(fontFolder, "Regular.ttf"))], sections, units=units), P.supplemental(sections))
-    assert seen == [converted, [612, 792]]
+    # Converted without rounding: 24 pt is 8.4667 mm, and the page stays 612 × 792 points.
+    assert seen[0] == pytest.approx(converted, abs=1e-6) and seen[1] == pytest.approx([612, 792], abs=1e-9)
 
 
 def testExportFailures(drawing, tmp_path, fontFolder):

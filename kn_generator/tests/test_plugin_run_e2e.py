@@ -126,7 +126,7 @@ def testPluginRunCommand(home, tmp_path, host, instance, header):
     assert dialog["title"] == "Successfully Exported Proof"
     assert dialog["message"].endswith(SEPARATOR + "\u2734\ufe0f Removed from the proof:\n\n1 missing character:\n\u03a9")
     pdf = home / "Proofs" / "Font Proof.pdf"
-    assert "842 x 595 pts" in tool("pdfinfo", str(pdf))
+    assert "841.89 x 595.28 pts" in tool("pdfinfo", str(pdf))  # A4 as set, not rounded to whole points
     text = pdfText(pdf)
     assert text.split()[:3] == header.split() + ["Simple"] and "abc" in text
     assert os.listdir(home / "Proofs") == ["Font Proof.pdf"]

@@ -238,16 +238,20 @@ def testTheRadioGroupStoresItsIndexAsABoolean(glyphs):
     assert stored(window, "headerShowFileName") is False
 
 
-@pytest.mark.parametrize("text, width, pgDims", [("210 mm", 210, [595, 595]), ("", 297, [842, 595]), ("0", 0, [842, 595]),
-                                                 ("-5", -5, [842, 595])])
+# Points of 210 and 297 mm, not rounded.
+A4_SHORT, A4_LONG = 595.2755902, 841.8897632
+
+
+@pytest.mark.parametrize("text, width, pgDims", [("210 mm", 210, [A4_SHORT, A4_SHORT]), ("", 297, [A4_LONG, A4_SHORT]),
+                                                 ("0", 0, [A4_LONG, A4_SHORT]), ("-5", -5, [A4_LONG, A4_SHORT])])
 def testThePageWidthRecomputesThePageSizeInPoints(glyphs, text, width, pgDims):
     # A width no page can have is stored as typed (it is often on its way to another); the page in
     # points waits for a size a page can have.
     window = opened(proofWith({"units": {"layout": "mm", "typography": "pt"}, "pageSize": {"width": 297, "height": 210}}))
-    assert Q.getTempData(window.proofData, "pgDims") == [842, 595]
+    assert Q.getTempData(window.proofData, "pgDims") == pytest.approx([A4_LONG, A4_SHORT])
     simulate.edit(window.pop.groupAllUI.groupPgDims.inputPgDimsW, text)
     assert stored(window, "pageSizeWidth") == width
-    assert Q.getTempData(window.proofData, "pgDims") == pgDims and application.callbackErrors == []
+    assert Q.getTempData(window.proofData, "pgDims") == pytest.approx(pgDims) and application.callbackErrors == []
 
 
 def testAProofWithAPageNoPageCanHaveOpensForMending(glyphs):
@@ -255,7 +259,7 @@ def testAProofWithAPageNoPageCanHaveOpensForMending(glyphs):
     assert window.zuzurazWindowHasBeenSetUp and Q.getTempData(window.proofData, "pgDims") is None
     assert shown(window, "pageSizeWidth") == "0"
     simulate.edit(window.pop.groupAllUI.groupPgDims.inputPgDimsW, "210")
-    assert Q.getTempData(window.proofData, "pgDims") == [595, 595]
+    assert Q.getTempData(window.proofData, "pgDims") == pytest.approx([A4_SHORT, A4_SHORT])
 
 
 def testAGivenValueIsUsedWithoutReadingTheControl(glyphs):

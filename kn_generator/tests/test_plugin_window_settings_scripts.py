@@ -58,7 +58,7 @@ def testSettingsEditedAndSaved(run, host, tmp_path):
              {"click": "w.boxFileUI.buttonFileSave", "segment": 0}]
     output = run(host, steps, proof=THREE_SECTIONS)
     main, _ = window(output, mainWindowName(host, True))
-    assert main["temp"]["unsavedChanges"] is False and main["temp"]["pgDims"] == [1191, 595]
+    assert main["temp"]["unsavedChanges"] is False and main["temp"]["pgDims"] == pytest.approx([420 * 2.8346456675, 595.2755902])  # 420 × 210 mm, unrounded
     saved = json.loads((tmp_path / "Three.proof").read_text(encoding="utf-8"))
     settings = saved["settings"]
     assert settings["exportedFiles"]["fileName"] == "Specimen" and settings["exportedFiles"]["addStyleName"] is True

@@ -221,7 +221,7 @@ def textColumns(drawing):
     "columnQuantity, widths, gutters, trackings, layout, expectedCount, expectedWidths",
     [
         (2, [], [], [0], "pt", 2, [252, 252]),
-        (2, [], [], [0], "mm", 2, [pytest.approx((612 - 3 * 35.43) / 2)] * 2),
+        (2, [], [], [0], "mm", 2, [pytest.approx((612 - 3 * 12.5 * 2.8346456675) / 2)] * 2),  # 12.5 mm margins and gutter
         ("auto", [100, 120], [10, 10, 10], [0], "pt", 3, [100, 120, 120]),
         (0, [100], [], [0, 1, 2, 3], "pt", 4, [100] * 4),
         (-2, [], [], [0], "pt", 1, [540]),

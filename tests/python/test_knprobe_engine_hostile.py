@@ -62,7 +62,7 @@ def test_an_image_that_is_no_regular_file_leaves_its_section_empty(tmp_path, nam
                         "opacity": 100, "headerLabels": {"header": True, "overviewLabels": True}}}
     result = engineCall(tmp_path, [P.simpleSection(content="Hello"), image])
     assert result["type"] == {"success": {}}
-    assert result["sectionGenerationErrors"] == ["I: The image file is missing or cannot be read; the section shows no image."]
+    assert result["sectionGenerationErrors"] == ["I: The image file \u201c%s\u201d cannot be read; the section is left out." % name]
 
 
 @pytest.mark.parametrize("name", ["pipe.ttf", "zero.ttf"])
@@ -92,7 +92,8 @@ def test_a_failed_section_named_with_a_non_ascii_letter_leaves_the_others(tmp_pa
     result = ok(probe("export", proof, tmp_path / "out", "--engine", "python"))
     (engineResult,) = result["results"]
     assert engineResult["type"] == {"success": {}}
-    assert engineResult["sectionGenerationErrors"] == ["Bild kaputt \u00fc: Something went wrong while generating this section."]
+    assert engineResult["sectionGenerationErrors"] == [
+        "Bild kaputt \u00fc: The image file \u201cbroken.png\u201d cannot be read; the section is left out."]
     (pdf,) = result["exportedFiles"]
     assert "Hamburgefonstiv" in subprocess.run(["pdftotext", pdf, "-"], capture_output=True, text=True).stdout
 

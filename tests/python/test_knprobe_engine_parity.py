@@ -15,10 +15,21 @@ Every difference the engines are meant to have, with what intends it:
   there (Noto Sans Arabic at 48 pt: 26.7 pt);
 - the labels' alignment: the application sets labels flush left, the proof engine in the section's
   alignment (natural alignment sets Latin labels flush left too);
-- the count of characters left out: the application's engine counts them with their repeats, while
-  the proof engine's result names each removed character once, so its notice counts each once."""
+- a font of colour bitmap glyphs alone (Noto Color Emoji) in a style comparison: the application's
+  engine gives every style its labelled row, so the font's row is there, blank, and its characters
+  are said as not drawn (and counted among those left out); the proof engine, which measures
+  outlines, leaves the font out of the proof and names its file, so its rows are one fewer and its
+  count of characters left out holds none of that font's;
+- where a long comparison's pages break: the row spacing above (the rows' own gaps) moves the rows
+  of a long text to the next page at different places, so such a text takes a page more or fewer.
+What both engines share and this test holds them to: tracking as one step after each glyph cluster,
+the break opportunities of every script (a Thai line takes its width), sizes and pages exactly as
+set in every unit, the labels and header in the first style's instance, every label of the styles
+drawn, one count of the characters left out (each once) and the same sentences for axis values
+that a font cannot take as set."""
 import json
 import pathlib
+import subprocess
 
 import pytest
 
@@ -323,8 +334,8 @@ def test_an_empty_glyph_is_left_out_and_said_as_empty(tmp_path):
         shown = [word for word, *_ in words(result["exportedFiles"][0], 1) if word.startswith("A")]
         assert shown == ["AC", "AA"], (engine, shown)
         notice = result["notice"]
-        counted = {"app": "3 characters", "python": "1 character"}[engine]  # repeats counted by the app only
-        assert notice["summary"] == "Exported \u2014 %s left out" % counted, (engine, notice)
+        # Each character counted once in both: B, though the text holds it three times.
+        assert notice["summary"] == "Exported \u2014 1 character left out", (engine, notice)
         assert not any("cannot show" in line for line in notice["details"]), (engine, notice)
         if engine == "app":
             assert notice["details"] == ["Section \u201cEmpty\u201d: characters whose glyphs in the font DejaVu Sans Book "
@@ -333,3 +344,193 @@ def test_an_empty_glyph_is_left_out_and_said_as_empty(tmp_path):
             removed = result["results"][0]["removedGlyphs"][0]
             assert removed["invalidlyEmptyCharacters"] == [ord("B")] and removed["missingCharacters"] == [], removed
             assert notice["details"] == ["Characters whose glyphs in the fonts are empty are left out: B"], notice
+
+
+# Tracked text: one step after each glyph cluster, in both engines, whatever the script, a
+# ligature ("ffi", lam-alef, a Hebrew or Arabic `dlig`) one cluster. HarfBuzz (hb-shape, with the
+# features the section sets) gives the clusters and the advances; each line's words then span the
+# advances plus a step between each two clusters. Tracking units are a side bearing's: the step is
+# 2 × units / units per em × size.
+HEBREW_FONT = pathlib.Path("/usr/share/fonts/truetype/noto/NotoSansHebrew-Regular.ttf")
+TRACKED = [
+    # font, text, size, tracking, OpenType features besides the defaults
+    (DEJAVU, "office affluent fi", 24, 20, []),
+    (DEJAVU, "AVATAR office affluent fi", 24, 20, ["-kern"]),  # the section's kerning off
+    (DEJAVU, "office affluent fi", 48, -30, []),
+    (str(HEBREW_FONT), "\u05d0\u05dc\u05d4\u05d9\u05dd \u05d0\u05dc", 24, 50, ["dlig"]),
+    (str(ARABIC_FONT), "\u0644\u0627 \u0644\u0645\u062d\u0645\u062f \u0627\u0644\u0633\u0644\u0627\u0645", 24, 50, ["dlig"]),
+    (str(DEVANAGARI_FONT), "\u0928\u092e\u0938\u094d\u0924\u0947 \u0926\u0941\u0928\u093f\u092f\u093e", 24, 100, []),
+]
+
+
+def shaped(font, text, features):
+    """HarfBuzz's clusters and advances of the text in the font: (number of clusters, advance in
+    font units, units per em)."""
+    import subprocess
+    from fontTools.ttLib import TTFont
+    command = ["hb-shape", font, text, "--output-format=json"]
+    if features:
+        command.append("--features=" + ",".join(tag if tag[0] in "+-" else "+" + tag for tag in features))
+    glyphs = json.loads(subprocess.run(command, capture_output=True, text=True, check=True).stdout)
+    return len({g["cl"] for g in glyphs}), sum(g["ax"] for g in glyphs), TTFont(font)["head"].unitsPerEm
+
+
+def line_span(pdf, size):
+    """The left and right ends of the words set at the size on the first page (labels and header
+    are smaller)."""
+    found = [(x0, x1) for _, x0, y0, x1, y1 in words(pdf, 1) if y1 - y0 >= 0.8 * size]
+    assert found, pdf
+    return min(x for x, _ in found), max(x for _, x in found)
+
+
+def test_tracking_adds_one_step_after_each_glyph_cluster(tmp_path):
+    for font in (HEBREW_FONT, ARABIC_FONT, DEVANAGARI_FONT):
+        machine_font(font)
+    probe = isolatedProbe(tmp_path / "home")
+    for number, (font, sample, size, units, features) in enumerate(TRACKED):
+        clusters, advance, upm = shaped(font, sample, features)
+        step = 2 * units / upm * size
+        expected = advance / upm * size + (clusters - 1) * step
+        design = {"fontSize": size, "tracking": units}
+        if "-kern" in features:
+            design["kerning"] = False
+        elif features:
+            design["openType"] = ["default"] + features
+        proof = write_proof(tmp_path / ("%d.knproof" % number), [section("Tracked", "simple", sample, design)],
+                            [{"active": True, "filePath": font}])
+        for engine in ("app", "python"):
+            pdf = ok(probe("export", proof, tmp_path / str(number) / engine, "--engine", engine,
+                           extra_env=FIXED_DATE))["exportedFiles"][0]
+            left, right = line_span(pdf, size)
+            assert right - left == pytest.approx(expected, abs=0.05), (sample, units, engine, right - left, expected, step)
+
+
+def notice_details(result):
+    return (result.get("notice") or {}).get("details") or []
+
+
+EMOJI_FONT = pathlib.Path("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf")
+
+
+def test_a_comparison_beside_a_colour_font_keeps_its_labels_and_says_only_what_is_true(tmp_path, fixtures):
+    """DejaVu Sans, Noto Color Emoji and a fixture font compared: the rows of the fonts drawn keep
+    their labels in both engines; the proof engine names the colour font it leaves out, and the
+    application lists as colour bitmap glyphs only characters the font has."""
+    machine_font(EMOJI_FONT)
+    styles = [{"active": True, "filePath": DEJAVU}, {"active": True, "filePath": str(EMOJI_FONT)},
+              {"active": True, "filePath": str(fixtures / "kn-static.ttf")}]
+    proof = write_proof(tmp_path / "emoji.knproof", [section("Faces", "styleComparison", "Hi \U0001F600 \U0001F469\u200d\U0001F4BB A")], styles)
+    probe = isolatedProbe(tmp_path / "home")
+    results = {}
+    for engine in ("app", "python"):
+        results[engine] = ok(probe("export", proof, tmp_path / engine, "--engine", engine, extra_env=FIXED_DATE))
+        shown = text(results[engine]["exportedFiles"][0], 1)
+        assert "DejaVu Sans" in shown and "Kerniva Static" in shown, (engine, shown)
+    assert any("\u201cNotoColorEmoji.ttf\u201d" in line and "left out of the proof" in line
+               for line in notice_details(results["python"])), results["python"]
+    app = notice_details(results["app"])
+    bitmaps = [line for line in app if "Noto Color Emoji" in line and "as colour bitmap glyphs" in line]
+    missing = [line for line in app if "Noto Color Emoji" in line and "cannot show" in line]
+    assert bitmaps and bitmaps[0].endswith(": \U0001F600 \U0001F469 \U0001F4BB"), app
+    assert missing and missing[0].endswith(": H i A"), app
+
+
+THAI_FONT = pathlib.Path("/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf")
+# 600 points wide at 48 pt: it fits the 720 points of a landscape page's measure.
+THAI_LINE = "\u0e44\u0e17\u0e22 \u0e40\u0e1b\u0e47\u0e19\u0e21\u0e19\u0e38\u0e29\u0e22\u0e4c\u0e2a\u0e38\u0e14" \
+            "\u0e1b\u0e23\u0e30\u0e40\u0e2a\u0e23\u0e34\u0e10\u0e40\u0e25\u0e34\u0e28\u0e04\u0e38\u0e13\u0e04\u0e48\u0e32"
+
+
+def test_a_thai_line_is_set_as_its_width_allows(tmp_path):
+    """A Thai paragraph that a line feed ends, beside other paragraphs, takes one line of the
+    measure in both engines (its word breaks are opportunities, not forced breaks)."""
+    machine_font(THAI_FONT)
+    proof = write_proof(tmp_path / "thai.knproof",
+                        [section("Thai", "simple", "\u0e44\u0e17\u0e22\n" + THAI_LINE + "\n\u0e44\u0e17\u0e22", {"fontSize": 48})],
+                        [{"active": True, "filePath": str(THAI_FONT)}])
+    data = json.loads(proof.read_text())
+    data["settings"]["pageSize"] = {"width": 792, "height": 612}
+    proof.write_text(json.dumps(data))
+    probe = isolatedProbe(tmp_path / "home")
+    for engine in ("app", "python"):
+        pdf = ok(probe("export", proof, tmp_path / engine, "--engine", engine, extra_env=FIXED_DATE))["exportedFiles"][0]
+        lines = {}
+        for word, x0, y0, x1, y1 in words(pdf, 1):
+            if any("\u0e00" <= c <= "\u0e7f" for c in word):
+                lines.setdefault(round(y0), []).append(word)
+        assert [" ".join(found) for _, found in sorted(lines.items())] == ["\u0e44\u0e17\u0e22", THAI_LINE, "\u0e44\u0e17\u0e22"], \
+            (engine, lines)
+
+
+def test_millimetres_and_a4_pages_are_drawn_as_set(tmp_path):
+    """Millimetres as the typography and layout units, on an A4 page: 10, 5 and 20 pt rows are
+    drawn at those sizes, not at sizes rounded through millimetres (10.01 pt), and the A4 page and
+    the glyph grid drawn on it are as set in both engines, not rounded to 595 × 842 points and
+    scaled into it."""
+    from fontTools.ttLib import TTFont
+    font = TTFont(DEJAVU)
+    advance = font["hmtx"]["H"][0] / font["head"].unitsPerEm
+    sections = [section("Ten", "simple", "HHHH", {"fontSize": 10}),
+                section("Fall", "waterfall", "HHHH", {"fontSizes": [5, 10, 20]}),
+                section("Grid", "glyphGrid", "ABC")]
+    proof = write_proof(tmp_path / "mm.knproof", sections, [{"active": True, "filePath": DEJAVU}])
+    data = json.loads(proof.read_text())
+    data["settings"]["units"] = {"layout": "mm", "typography": "mm"}
+    data["settings"]["pageSize"] = {"width": 595.276, "height": 841.89}
+    proof.write_text(json.dumps(data))
+    probe = isolatedProbe(tmp_path / "home")
+    grids = {}
+    for engine in ("app", "python"):
+        pdf = ok(probe("export", proof, tmp_path / engine, "--engine", engine, extra_env=FIXED_DATE))["exportedFiles"][0]
+        info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True, check=True).stdout
+        assert "595.276 x 841.89 pts" in info, (engine, info)
+        widths = sorted(x1 - x0 for page in (1, 2) for word, x0, _, x1, _ in words(pdf, page) if word == "HHHH")
+        assert widths == pytest.approx([4 * advance * size for size in (5, 10, 10, 20)], abs=0.006), (engine, widths)
+        grids[engine] = [w for w in words(pdf, 3) if w[2] > 60]  # below the header
+    assert grids["app"] and len(grids["app"]) == len(grids["python"]), grids
+    for app_word, python_word in zip(grids["app"], grids["python"]):
+        assert app_word[0] == python_word[0] and app_word[1:] == pytest.approx(python_word[1:], abs=0.01), (app_word, python_word)
+
+
+def test_labels_take_the_first_styles_instance_and_axis_values_not_drawn_as_set_are_said(tmp_path):
+    """Inter Thin, Black, wght 1200 and wght 800 with opsz 32 compared, the labels in the proofed
+    font: both engines set the header and labels in Thin (the first style's instance), so that their
+    ink agrees, and both say that wght 1200 is drawn at 900 and that Inter has no opsz axis."""
+    machine_font(INTER)
+    styles = [{"active": True, "filePath": str(INTER), "namedInstance": "Thin"},
+              {"active": True, "filePath": str(INTER), "namedInstance": "Black"},
+              {"active": True, "filePath": str(INTER), "axisValues": "wght 1200"},
+              {"active": True, "filePath": str(INTER), "axisValues": "wght 800 opsz 32"}]
+    proof = write_proof(tmp_path / "inter.knproof", [section("Weights", "styleComparison", "Hamburgefonstiv")], styles)
+    data = json.loads(proof.read_text())
+    data["settings"]["labels"]["currentFont"] = True
+    proof.write_text(json.dumps(data))
+    probe = isolatedProbe(tmp_path / "home")
+    ink = {}
+    for engine in ("app", "python"):
+        result = ok(probe("export", proof, tmp_path / engine, "--engine", engine, extra_env=FIXED_DATE))
+        details = notice_details(result)
+        for said in ("wght 1200 is beyond Inter\u2019s 100\u2013900; drawn at 900.",
+                     "opsz 32 is not an axis of Inter; it is left out."):
+            assert said in details, (engine, details)
+        pdf = result["exportedFiles"][0]
+        header = [w for w in words(pdf, 1) if w[4] < 35]  # the header line at the page's top
+        raster = Raster(pdf, 1, tmp_path / engine)
+        ink[engine] = sum(raster.ink(box) for _, *box in header) / max(sum(b[2] - b[0] for _, *b in header), 1)
+    assert ink["python"] == pytest.approx(ink["app"], rel=0.15), ink
+
+
+def test_columns_their_page_cuts_are_said_as_cut_rows_are(tmp_path):
+    """A columns section that repeats its text at 12, 18 and 24 pt and does not go on to other
+    pages: the text fits the 12 pt column only, and both engines name the two columns the page cuts
+    (and no other)."""
+    sentence = "Typography is the craft of endowing human language with a durable visual form. "
+    proof = write_proof(tmp_path / "columns.knproof",
+                        [section("Cols", "columns", sentence * 8, {"fontSize": [12, 18, 24], "columnQuantity": 3})],
+                        [{"active": True, "filePath": DEJAVU}])
+    probe = isolatedProbe(tmp_path / "home")
+    for engine in ("app", "python"):
+        result = ok(probe("export", proof, tmp_path / engine, "--engine", engine, extra_env=FIXED_DATE))
+        cut = sorted(line.split("column at ")[1].split(" pt")[0] for line in notice_details(result)
+                     if "does not fit on the page; the rest of its text is left out." in line)
+        assert cut == ["18", "24"], (engine, notice_details(result))

@@ -170,7 +170,9 @@ def test_what_a_proof_leaves_out_is_said_by_both_engines(tmp_path, fixtures):
     assert sorted(result["removedGlyphs"][0]["missingCharacters"]) == [ord("e"), ord("l")]
     assert any(e.startswith("Scripts: The font Kerniva Static") and e.endswith("; its row is blank.")
                for e in result["sectionGenerationErrors"]), result
-    assert "Picture: The image file is missing or cannot be read; the section shows no image." in result["sectionGenerationErrors"]
+    assert "Picture: The image file \u201cnowhere.png\u201d is missing; the section is left out." in result["sectionGenerationErrors"]
+    # The section takes no page in either engine: the comparison's and the plain section's pages only.
+    assert page_count(app["exportedFiles"][0]) == page_count(python["exportedFiles"][0]) == 2
     # A default font whose file gives no font: no PDF in a substitute font; the export fails and
     # names the file.
     damaged = write_proof(tmp_path / "damaged.knproof", [section("Plain", "simple", "Hello")],

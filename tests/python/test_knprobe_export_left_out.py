@@ -74,7 +74,8 @@ def test_sections_whose_linked_file_cannot_be_read_are_named_and_the_rest_is_dra
     for name, file, state in (("Moved", "moved.txt", "is missing"), ("Relative", "renamed.txt", "is missing"),
                               ("Broken", "broken.docx", "cannot be read")):
         assert "%s: The document \u201c%s\u201d %s; the section is left out." % (name, file, state) in notes, notes
-    assert "Picture: The image file is missing or cannot be read; the section shows no image." in notes
+    assert "Picture: The image file \u201cgone.png\u201d is missing; the section is left out." in notes
+    assert page_count(pdf) == 2
     assert "Hamburg" in text(pdf) and "Quartz" in text(pdf)
 
 

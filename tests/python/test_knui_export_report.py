@@ -91,8 +91,9 @@ def test_the_pdf_and_the_preview_say_which_characters_are_left_out(tmp_path):
     settings(tmp_path, {"afterPDFExportAction": {"string": "doNothing"}})
     document = export(tmp_path, proof)
     value = notice(document)["value"]
-    # "Office", "/" twice and "affine": 14 characters of the text.
-    assert value == {"kind": "leftOut", "text": "Exported \u2014 14 characters left out", "keptFiles": [],
+    # "Office", "/" twice and "affine": 8 different characters of the text, each counted once, as
+    # the details list them (and as the proof engine counts them).
+    assert value == {"kind": "leftOut", "text": "Exported \u2014 8 characters left out", "keptFiles": [],
                      "details": ["Section \u201cText\u201d: characters the font Noto Sans Arabic Regular cannot show "
                                  "are left out: O f i c e / a n"]}
     assert knuiWidget(document, "exportButton")["value"]["notice"] == value["text"]
@@ -119,7 +120,7 @@ def test_an_empty_glyph_is_said_as_empty_in_the_notice_and_the_preview(tmp_path)
     settings(tmp_path, {"afterPDFExportAction": {"string": "doNothing"}})
     value = notice(export(tmp_path, proof))["value"]
     said = "characters whose glyphs in the font DejaVu Sans Book are empty are left out: B"
-    assert value["text"] == "Exported \u2014 3 characters left out"
+    assert value["text"] == "Exported \u2014 1 character left out"  # B, counted once as its repeats are
     assert value["details"] == ["Section \u201cText\u201d: " + said]
     edited = knuiRun(environment(tmp_path), tmp_path, {"open": "sectionEditor:0", "proof": str(proof),
                                                         "steps": [{"wait": 1000}]})
@@ -224,7 +225,7 @@ def test_what_cannot_be_drawn_is_said_in_the_notice_and_the_preview(tmp_path):
          ["Section \u201cCols\u201d: The font size or line height is too large to fit on a page."],
          ["The font size or line height is too large to fit on a page."]),
         ("emoji", [textSection("Faces", {"recipe": {"textInput": "\U0001F600\U0001F680"}})], emoji,
-         "Exported \u2014 1 font shows none of the text",
+         "Exported \u2014 2 characters left out, 1 font shows none of the text",
          ["Section \u201cFaces\u201d: the font Noto Color Emoji Regular has only colour bitmap glyphs, and colour "
           "bitmap glyphs are not drawn; the text is left out."],
          ["The font Noto Color Emoji Regular has only colour bitmap glyphs, and colour bitmap glyphs are not drawn; "

@@ -22,9 +22,18 @@ ExportRunOutcome appOutcome(Status status, std::vector<Note> facts = {}, std::ve
 }
 
 TEST(ExportReport, SaysWhatThePdfLeavesOutOrWhyTheExportFailed) {
-    const Note characters{"characters the font F cannot show are left out: a b", 14, false, false};
-    const Note oneMore{"characters the font G cannot show are left out: c", 1, false, false};
-    const Note wholeFont{"the font G has none of the text\u2019s characters; its row is blank.", 5, true, false};
+    // Each character is counted once of its kind, as the proof engine's merged results count them:
+    // a character two fonts cannot show, or a font whose row is blank, adds no other.
+    const Note characters{.text = "characters the font F cannot show are left out: a b", .characters = 2,
+                          .missingCharacters = U"ab"};
+    const Note oneMore{.text = "characters the font G cannot show are left out: b c", .characters = 2,
+                       .missingCharacters = U"bc"};
+    const Note emptyGlyph{.text = "characters whose glyphs in the font G are empty are left out: b", .characters = 1,
+                          .emptyGlyphCharacters = U"b"};
+    const Note wholeFont{.text = "the font G has none of the text\u2019s characters; its row is blank.", .characters = 2,
+                         .wholeFont = true, .missingCharacters = U"ab"};
+    Note axisValue{"wght 1200 is beyond Inter\u2019s 100\u2013900; drawn at 900."};
+    axisValue.axisValues = 1;
     const Note noRoom = section_left_out::cannotFitNote();
     // Notes that count no characters: before, such notes gave no summary and the button said
     // "Exported" alone.
@@ -48,10 +57,11 @@ TEST(ExportReport, SaysWhatThePdfLeavesOutOrWhyTheExportFailed) {
         {"clean", appOutcome(Status::completedSuccessfully), std::nullopt},
         {"not started", notStarted, std::nullopt},
         {"stopped", appOutcome(Status::stoppedByUser, {characters}), std::nullopt},
-        {"characters", appOutcome(Status::completedSuccessfully, {characters, oneMore}),
-         "Exported \u2014 15 characters left out"},
-        {"every kind", appOutcome(Status::completedSuccessfully, {characters, wholeFont, noRoom}),
-         "Exported \u2014 14 characters left out, 1 font shows none of the text, text too large for the page"},
+        {"characters", appOutcome(Status::completedSuccessfully, {characters, oneMore, emptyGlyph}),
+         "Exported \u2014 4 characters left out"},
+        {"every kind", appOutcome(Status::completedSuccessfully, {characters, wholeFont, noRoom, axisValue}),
+         "Exported \u2014 2 characters left out, 1 font shows none of the text, text too large for the page, "
+         "1 axis value changed"},
         {"sections and rows", appOutcome(Status::completedSuccessfully, {missingImage, keptText, unlaid, row, otherRow}),
          "Exported \u2014 2 rows too large for the page, 2 linked files missing or unreadable, 1 section left out"},
         {"failed", appOutcome(Status::completeFailure, {characters}, {"The export folder \u201c~/x\u201d is missing. The PDF was saved as \u201c~/Font Proof.pdf\u201d instead."}),

@@ -960,6 +960,25 @@ void ParagraphLayout::measureItemPiece(Item& item, size_t a, size_t upTo) {
     measuredEnd_ = m;
 }
 
+namespace {
+
+// Whether the character before a break forces it (a line feed, a carriage return, a next-line or
+// a mandatory break character). ICU gives the breaks it finds in a run of dictionary words (Thai,
+// Lao, Khmer, Burmese) the status of the break that ends the run: before a paragraph's line feed,
+// every word of the run would read as a forced break and be set on a line of its own.
+bool followsMandatoryBreak(std::u16string_view text, size_t at) {
+    if (at == 0 || at > text.size()) return false;
+    UChar32 c;
+    size_t i = at;
+    U16_BACK_1(text.data(), 0, i);
+    U16_GET(text.data(), 0, i, text.size(), c);
+    const auto kind = u_getIntPropertyValue(c, UCHAR_LINE_BREAK);
+    return kind == U_LB_MANDATORY_BREAK || kind == U_LB_CARRIAGE_RETURN || kind == U_LB_LINE_FEED ||
+           kind == U_LB_NEXT_LINE;
+}
+
+}  // namespace
+
 size_t ParagraphLayout::nextLineBreaks(size_t through) {
     const size_t n = text_.size();
     if (spaceBreaks_) {
@@ -992,7 +1011,8 @@ size_t ParagraphLayout::nextLineBreak() {
     }
     const int32_t status = lineBreaks_->getRuleStatus();
     lineBreakAt_ = static_cast<size_t>(b);
-    breaks_.push_back({static_cast<uint32_t>(b), status >= UBRK_LINE_HARD && status < UBRK_LINE_HARD_LIMIT});
+    breaks_.push_back({static_cast<uint32_t>(b), status >= UBRK_LINE_HARD && status < UBRK_LINE_HARD_LIMIT &&
+                                                     followsMandatoryBreak(text_, lineBreakAt_)});
     return lineBreakAt_;
 }
 
@@ -1492,10 +1512,13 @@ void ParagraphLayout::fillUnits(const Item& item, const ShapedGlyph* glyphs, siz
         double* const extras = extras_.data() + (from - unitBase_);
         const double trackingValue = tracking ? *attrs.tracking : 0;
         const double kernValue = kern ? *attrs.kern : 0;
+        // Tracking that keeps the ligatures on steps after each shaping cluster, so that a ligature
+        // takes one step as one glyph; otherwise after each grapheme cluster.
+        const uint8_t trackedStart = attrs.ligature && *attrs.ligature != 0 ? kCluster : kGrapheme;
         for (size_t i = from; i < to; ++i) {
             const uint8_t flags = units[i - from].flags;
             if (flags & kControl) continue;
-            if (tracking && (flags & kGrapheme)) extras[i - from] += trackingValue;
+            if (tracking && (flags & trackedStart)) extras[i - from] += trackingValue;
             if (kern && (flags & kCluster)) extras[i - from] += kernValue;
         }
     }

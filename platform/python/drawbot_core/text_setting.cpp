@@ -115,11 +115,13 @@ TextAttributes attributesOf(const Font& font, const std::optional<Color>& fill, 
     attributes.font = font;
     attributes.paragraphStyle = paragraphStyle(lineHeight, options);
     if (tracking != 0) {
-        // Tracking spaces the glyphs and leaves the ligatures as the OpenType features set them
-        // (the text layer's tracking alone would turn them off): a feature switched off, "liga"
-        // among them, still wins, since the font's own settings apply last.
-        attributes.tracking = tracking;
-        attributes.ligature = 1;
+        // Tracking adds one step after each glyph cluster, as the application's page renderer
+        // tracks its text: a ligature ("ffi", lam-alef) takes one step, a conjunct one, and a
+        // cluster spanning several grapheme clusters is not split. The text layer's tracking
+        // steps after every grapheme cluster and turns ligatures off; its kerning value is the
+        // step after each cluster, and the ligatures stay as the OpenType features set them (the
+        // font's "kern" switched off still turns the font's kerning off).
+        attributes.kern = tracking;
     }
     attributes.language = options.language;
     attributes.foregroundColor = fill.value_or(Color::clear());

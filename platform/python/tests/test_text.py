@@ -114,6 +114,7 @@ def test_tracking_adds_after_every_cluster(fixtures):
     drawBot.tracking(2)
     assert drawBot.textSize("abc")[0] == 21
     assert drawBot.textSize("ab\u0301c")[0] == 21  # a mark joins its base
+    assert drawBot.textSize("fi")[0] == 9 + 2  # the ligature stays, one glyph: one step
     with drawBot.savedState():
         drawBot.tracking(0)
         assert drawBot.textSize("abc")[0] == 15

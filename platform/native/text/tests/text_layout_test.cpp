@@ -84,6 +84,15 @@ TEST(TextLayout, ParagraphsAndForcedBreaks) {
             EXPECT_EQ(rangesOf(text, 1e9), (Ranges{{0, next}, {next, 40}})) << at << " " << utf8(terminator);
         }
     }
+    // The word breaks ICU finds in Thai (by its dictionary) are opportunities, never forced, also
+    // in a paragraph that a terminator ends: the line takes every word it has room for.
+    const std::u16string thai = u"\u0E44\u0E17\u0E22 \u0E40\u0E1B\u0E47\u0E19\u0E21\u0E19\u0E38\u0E29\u0E22\u0E4C"
+                                u"\u0E2A\u0E38\u0E14\u0E1B\u0E23\u0E30\u0E40\u0E2A\u0E23\u0E34\u0E10";
+    for (const std::u16string terminator : {u"", u"\n", u"\u2029", u"\r\n"}) {
+        const size_t next = thai.size() + terminator.size();
+        const Ranges lines = terminator.empty() ? Ranges{{0, next + 2}} : Ranges{{0, next}, {next, 2}};
+        EXPECT_EQ(rangesOf(thai + terminator + u"ab", 1e9), lines) << utf8(terminator);
+    }
     TextLayout layout(AttributedString(u"ab\u2028cd\nef", attrs()), {{wide, 100}});
     ASSERT_NE(layout.fragment(0), nullptr);
     EXPECT_EQ(layout.fragment(0)->rangeInElement(), (TextRange{0, 6}));
@@ -181,7 +190,8 @@ TEST(TextLayout, KerningTrackingAndLigatures) {
     EXPECT_DOUBLE_EQ(width(u"a\u0301b", tracked), 5 + 1 + 5 + 1);  // never between a base and its mark
     TextAttributes trackedLigatures = tracked;
     trackedLigatures.ligature = 1;
-    EXPECT_LT(width(u"fi", trackedLigatures), 12);
+    EXPECT_DOUBLE_EQ(width(u"fi", trackedLigatures), 9 + 1);  // the ligature one glyph: one step
+    EXPECT_DOUBLE_EQ(width(u"a\u0301b", trackedLigatures), 5 + 1 + 5 + 1);
     TextAttributes noLigatures = a;
     noLigatures.ligature = 0;
     EXPECT_DOUBLE_EQ(width(u"fi", noLigatures), 10);
