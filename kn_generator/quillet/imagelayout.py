@@ -53,23 +53,6 @@ def LAYOUT_image(content, design, labels, sectionIndex, proofData):
         return None
 
     isPDF = _fileExtension(imageFilePath) == ".pdf"
-    try:
-        return _layOutImage(proofData, content, imageFilePath, isPDF, pageToUse, lastPage, usingAllPDFPages,
-                            usingAPageRange, thisIsASubsequentPage, opacity, avoidHeader, margin)
-    except Exception as error:
-        # A program that cannot read images at all lacks a module of its installation: that is said
-        # as it is, not blamed on the user's file.
-        text = str(error)
-        at = text.find("The program is incomplete")
-        if at < 0:
-            raise
-        print(text[at:])
-        Q.noteLeftOut(proofData, "The image file cannot be drawn: %s The section shows no image." % text[at:])
-        return None
-
-
-def _layOutImage(proofData, content, imageFilePath, isPDF, pageToUse, lastPage, usingAllPDFPages, usingAPageRange,
-                 thisIsASubsequentPage, opacity, avoidHeader, margin):
     if thisIsASubsequentPage:
         usingAllPDFPages = True
         pageToUse = content["pageToUse"]

@@ -643,7 +643,15 @@ def _imageLeftOutNote(imageFilePath):
         size = Q.imageSize(path, pageNumber=1) if os.path.splitext(path)[1].lower() == ".pdf" else Q.imageSize(path)
         if not size or not all(side > 0 for side in size):
             raise ValueError("an image without a size")
-    except Exception:
+    except Exception as error:
+        # A program that cannot read images at all lacks a module of its installation: that is said
+        # as it is, not blamed on the user's file.
+        text = str(error)
+        at = text.find("The program is incomplete: ")
+        if at >= 0:
+            reason = text[at + len("The program is incomplete: "):].rstrip(".")
+            return "The image file %s is not drawn: the program is incomplete (%s); the section is left out." % (
+                name, reason)
         return "The image file %s cannot be read; the section is left out." % (name,)
     return None
 
