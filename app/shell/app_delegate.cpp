@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/fontc/fontc_compiler_actor.hpp"
 #include "app/fontlists/models/font_list_editing.hpp"
 #include "app/fonts/installed_fonts.hpp"
 #include "app/fonts/proof_font_manager.hpp"
@@ -49,7 +50,13 @@ std::filesystem::path installationFolder() {
 AppDelegate::AppDelegate(Services services) : services_(std::move(services)) {
     if (!services_.startCrashReportingAndAnalytics) services_.startCrashReportingAndAnalytics = startCrashReportingAndAnalytics;
     if (!services_.fontProjectManager) services_.fontProjectManager = [] () -> FontProjectManager& { return FontProjectManager::shared(); };
-    if (!services_.makeProofFontManager) services_.makeProofFontManager = [] { return ProofFontManager::make(ThreadPool::shared()); };
+    if (!services_.makeProofFontManager) {
+        services_.makeProofFontManager = [] {
+            // The proof fonts' compiles of open UFO projects run on the installed fontc.
+            installFontcCompiler(ThreadPool::shared());
+            return ProofFontManager::make(ThreadPool::shared());
+        };
+    }
     if (!services_.activeCompanionPlugins) {
         services_.activeCompanionPlugins = [this] { return services_.fontProjectManager().activeCompanionPlugins(); };
     }

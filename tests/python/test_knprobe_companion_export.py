@@ -396,7 +396,9 @@ def test_a_saved_ufo_updates_the_compiled_font_of_an_open_proof(home, tmp_path, 
             for binary in (appFolder(home) / "Exports from KN").glob("**/current.ttf"):
                 try:
                     font = TTFont(str(binary))
-                    return font["hmtx"]["b"][0], font["glyf"]["b"].yMax
+                    name = font.getBestCmap()[ord("b")]
+                    font["glyf"][name].recalcBounds(font["glyf"])
+                    return font["hmtx"][name][0], font["glyf"][name].yMax
                 except Exception:  # being written
                     return None
             return None
