@@ -296,14 +296,26 @@ def test_export_of_a_proof_with_a_saved_master_waits_for_its_live_export(glyphs,
     live = appFolder(home) / "Live Font Exports"
     # The plug-in exports the styles in use by itself while the application runs: the program's
     # open proof is enough, without a request.
+    exports = lambda: sorted(live.glob("%s %s *" % (light["parentID"], light["id"])))  # noqa: E731
+
+    def advanceOfB(binary):
+        from fontTools.ttLib import TTFont
+        font = TTFont(str(binary))
+        return font["hmtx"][font.getBestCmap()[ord("b")]][0]
+
     with runningKerniva(home, editor.host, proof):
-        turnUntil(editor.host, lambda: list(live.glob("%s %s *" % (light["parentID"], light["id"]))), 60,
-                  "the live export of the open proof's style")
+        turnUntil(editor.host, exports, 60, "the live export of the open proof's style")
+        # A change saved in the editor is exported by itself, without a click.
+        assert editor.host.send(cmd="edit", font=0, glyph="b", point=2, by=[0, 300], advance=777) == {"ok": True}
+        assert editor.host.send(cmd="save", font=0)["ok"]
+        turnUntil(editor.host, lambda: any(advanceOfB(each) == 777 for each in exports()), 60,
+                  "the live export of the saved change")
         done = editor.run("export", proof, tmp_path / "out")
     assert done.returncode == 0, done.stderr
     answer = json.loads(done.stdout)
     [binary] = answer["fontExport"]["binaries"].values()
     assert binary.startswith(str(appFolder(home) / "Live Font Exports"))
+    assert advanceOfB(binary) == 777, "the PDF draws the saved change"
     assert "0 requests..." not in done.stderr, "no companion request for a saved project"
 
 
