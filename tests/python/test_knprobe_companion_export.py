@@ -424,3 +424,26 @@ def test_a_saved_ufo_updates_the_compiled_font_of_an_open_proof(home, tmp_path, 
             assert turnUntil(host, lambda: compiled() == (777, 1000) and compiled(), 120, "the compile after the save")
     finally:
         host.kill()
+
+
+def test_a_saved_proof_reopened_while_the_editor_has_its_project_open_keeps_it(glyphs, home, tmp_path):
+    if not (BUILD / "bin" / "kerniva").exists():
+        pytest.skip("kerniva is not built")
+    source = sources().makeGlyphsSource(tmp_path / "Q.glyphs")
+    editor = glyphs(source)
+    light = editor.style("source", "Light")
+    # The proof as the program saves it: the project by its ID and file, the style by its project's file.
+    proof = writeProof(tmp_path / "Q.knproof", light)
+    stored = json.loads(proof.read_text())
+    stored["fonts"] = {"default": 0, "fontProjects": [
+        {"id": light["parentID"], "familyName": "Quire", "filePath": source, "type": "GlyphsFormat3"}],
+        "styles": [{"active": True, "familyName": "Quire", "fontProjectStyle": {
+            "id": light["id"], "type": "source", "active": True, "project": source, "styleName": "Light"}}]}
+    proof.write_text(json.dumps(stored))
+    live = appFolder(home) / "Live Font Exports"
+    inUse = appFolder(home) / "Requests from KN" / "fontsInUse.json"
+    with runningKerniva(home, editor.host, proof):
+        # The program tells the editor the open project's style is in use, and the editor exports it.
+        turnUntil(editor.host, lambda: light["parentID"] in inUse.read_text(), 60, "the style in use")
+        turnUntil(editor.host, lambda: list(live.glob("%s %s *" % (light["parentID"], light["id"]))), 60,
+                  "the live export of the reopened proof's style")
