@@ -9,6 +9,7 @@
 #include "app/export/exported_font_copy.hpp"
 #include "app/export/proof_gen_job.hpp"
 #include "app/foundation/console.hpp"
+#include "app/projects/companion_folders.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 
 namespace kn {
@@ -36,6 +37,18 @@ void showAlert(const FailedFontExportMessage& message) { presenter().present(mes
 
 void FontExportRoutes::copyExportedFontsToDesktopIfAsked(const std::vector<ExportResult>& results) {
     if (UserDefaults::standard().boolValue("copyExportedProofFonts")) copyExportedFontsToDesktop(results);
+}
+
+void FontExportRoutes::removeAnswerFiles(const std::vector<ExportResult>& results) {
+    const std::string folder = url::canonicalPath(companion_folders::pluginExportsFolder());
+    const auto removeInFolder = [&folder](const std::filesystem::path& file) {
+        std::error_code ignored;
+        if (url::canonicalPath(file.parent_path()) == folder) std::filesystem::remove(file, ignored);
+    };
+    for (const auto& result : results) {
+        if (result.request) removeInFolder(result.request->answerFile());
+        if (result.fontBinaryFile) removeInFolder(*result.fontBinaryFile);
+    }
 }
 
 namespace {
@@ -130,6 +143,15 @@ FontExportEnd runFontExportProcess(const FontExportInputs& inputs, const Proof& 
     std::ostringstream duration;
     duration << std::abs(std::chrono::duration<double>(end - start).count());
     console::printLine("\U0001F6CD finished font export process. Duration: " + duration.str() + " seconds");
+
+    // The plug-in's answers and fonts of this export go once it is done with them.
+    struct Done {
+        const FontExportRoutes& routes;
+        const std::vector<ExportResult>& results;
+        ~Done() {
+            if (routes.doneWithExports) routes.doneWithExports(results);
+        }
+    } done{routes, companion.results};
 
     std::optional<ProofGenJob::Status> status;
     runOnMain(routes.onMain, [&] { status = CurrentProofGenJob::shared().status(); });

@@ -70,12 +70,17 @@ struct FontExportRoutes {
     // project-style font has one (optional).
     std::function<void(const Proof&)> binariesApplied;
     std::function<void(const std::vector<ExportResult>&)> copyExportedFonts = copyExportedFontsToDesktopIfAsked;
+    // Told the companion results once the export is done with them, on every end (none: kept).
+    std::function<void(const std::vector<ExportResult>&)> doneWithExports = removeAnswerFiles;
     Clock* clock = nullptr;  // none: the system clock
     // Where the current job is read and changed (none: on the calling thread).
     MainHop onMain;
 
     // The user default "copyExportedProofFonts" decides.
     static void copyExportedFontsToDesktopIfAsked(const std::vector<ExportResult>& results);
+    // Removes each result's answer text and font binary, the plug-in's files for one request;
+    // nothing outside the plug-in exports folder.
+    static void removeAnswerFiles(const std::vector<ExportResult>& results);
 };
 
 // The proof's project-style fonts and their styles divided among the routes: styles of UFO

@@ -194,6 +194,7 @@ def test_export_of_a_proof_with_an_edited_master(glyphs, home, tmp_path):
                            text=True).stdout
     assert "Quire" in fonts
     assert "\U0001F6CD finished font export process. Duration: " in done.stderr
+    assert list(exportsFolder(home).iterdir()) == [], "the plug-in's answer and font go once the PDF is made"
 
 
 def test_export_of_a_proof_whose_instance_fails_shows_the_alert(glyphs, home, tmp_path):
