@@ -66,7 +66,7 @@ std::string firstLine(const std::string& text) {
 void addMessageReasons(const FailedFontExportMessage& message, const std::string& verb, std::vector<std::string>& reasons) {
     for (const auto& detail : message.details) {
         std::string line = "\u201c" + detail.title.value_or("A font style") + "\u201d couldn\u2019t be " + verb;
-        std::string why = detail.subtitle.value_or("");
+        std::string why = firstLine(detail.subtitle.value_or(""));
         if (detail.report && !detail.report->empty()) why += (why.empty() ? "" : " ") + firstLine(*detail.report);
         reasons.push_back(line + (why.empty() ? "." : ": " + why));
     }
