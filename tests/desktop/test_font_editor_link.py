@@ -1,7 +1,9 @@
 """A designer who proofs while drawing: the real program next to the Glyphs 3 and RoboFont stand-ins
-with the companion plug-in installed. A new proof of a style chosen under "Open in Glyphs 3", a
-glyph changed and saved in the editor, and the section's preview draws the change by itself; the
-next export's PDF is drawn with the changed font. Each scenario continues from the one before."""
+with the companion plug-in installed. A new proof of a style chosen under "Open in Glyphs 3", its
+glyphs changed and saved in the editor: the section's preview draws the change by itself and the
+next export's PDF embeds the changed outlines (read back with fontTools); a change left unsaved
+reaches the export after it; a proof of the UFO open in RoboFont follows a save the same way. Each
+scenario continues from the one before."""
 import importlib.util
 import io
 import json
@@ -94,23 +96,29 @@ def link(desktop, tmp_path_factory):
     source = sources.makeGlyphsSource(user.home / "Quire.glyphs")
     app = harness.makeFakeEditor(user.folder / "Applications" / "Glyphs 3.app", kind="glyphs3", version="3.2",
                                  build="3260")
-    env = user.env(desktop)
+    robofontPlugins = user.home / "Library" / "Application Support" / "RoboFont" / "plugins"
+    robofontPlugins.mkdir(parents=True)
+    shutil.copytree(bundles / "KernivaCompanion.roboFontExt", robofontPlugins / "KernivaCompanion.roboFontExt")
+    ufo = sources.makeUFO(user.home / "Arbor.ufo", familyName="Arbor")
+    robofont = harness.makeFakeEditor(user.folder / "Applications" / "RoboFont.app", kind="robofont4")
+    env = dict(user.env(desktop), KN_FONTC=str(BUILD / "libexec" / "kerniva" / "fontc"))
     # The shared folders of an earlier run of the program, which the plug-in writes into.
     subprocess.run([str(BUILD / "bin" / "knprobe"), "companion-folders"], env=env, capture_output=True, check=True)
     state.editors.append(Editor(app, source, env, user.folder / "glyphs.log"))
+    state.editors.append(Editor(robofont, ufo, env, user.folder / "robofont.log"))
     # The editor is open with its project before the program starts.
     records = user.folder / "data" / "Kerniva" / ".Kerniva" / "Open Projects"
 
     def recorded():
+        found = 0
         for record in records.glob("*.json") if records.is_dir() else []:
             try:
-                if json.loads(record.read_text() or "[]"):
-                    return True
+                found += bool(json.loads(record.read_text() or "[]"))
             except ValueError:
                 pass
-        return False
+        return found == 2
 
-    wait_until(recorded, 30, "the editor's open-projects record")
+    wait_until(recorded, 30, "the editors' open-projects records")
     yield state
     if state.program is not None:
         state.program.quit()
@@ -122,9 +130,9 @@ def link(desktop, tmp_path_factory):
 def test_a_new_proof_of_a_style_open_in_glyphs(link):
     link.program = program = Program(link.desktop, link.user)
     start = program.window("Start Window", timeout=60)
-    # A first start with the plug-in running in Glyphs asks for a restart of the editor (though the
-    # plug-in is the bundled one); it is answered before the proof is made.
-    notice = program.window("Restart Glyphs\u00a03.", role="alert", timeout=30)
+    # A first start with the plug-ins running in the editors asks for a restart of them (though the
+    # plug-ins are the bundled ones); it is answered before the proof is made.
+    notice = program.window("Restart Glyphs\u00a03 and RoboFont.", role="alert", timeout=30)
     link.desktop.click(program.find(notice, "push button"))
     program.gone(notice)
     link.desktop.click(program.find(start, "push button", "Create a new proof"))
@@ -222,3 +230,55 @@ def test_the_next_export_draws_the_saved_change(link):
     drawn = [(glyph, bounds, width) for name, glyph, bounds, width in embeddedOutlines(pdf, link.user.folder / "pdf fonts")
              if name.startswith("Quire")]
     assert drawn and all(bounds[3] == 1000 and width == 900 for glyph, bounds, width in drawn if glyph != ".notdef"), drawn
+
+
+def test_an_unsaved_change_reaches_the_next_export(link):
+    program = link.program
+    program.close_popovers()
+    glyphs = link.editors[0]
+    for name in ("a", "b", "c"):
+        assert glyphs.send(cmd="edit", font=0, glyph=name, point=2, by=[0, 100]) == {"ok": True}
+    records = link.user.folder / "data" / "Kerniva" / ".Kerniva" / "Open Projects"
+    wait_until(lambda: any(project.get("hasUnsavedChanges") for record in records.glob("G *.json")
+                           for project in json.loads(record.read_text() or "[]")), 30, "the unsaved change's record")
+    before = {pdf: pdf.stat().st_mtime_ns for pdf in link.exports.glob("*.pdf")}
+    link.desktop.click(program.find(link.window, "push button", "Export a PDF"))
+
+    def exported():
+        for pdf in link.exports.glob("*.pdf"):
+            if before.get(pdf) != pdf.stat().st_mtime_ns and \
+                    subprocess.run(["pdfinfo", str(pdf)], capture_output=True).returncode == 0:
+                return pdf
+        return None
+
+    pdf = wait_until(exported, 90, "the export with the unsaved change", program=program)
+    drawn = [(glyph, bounds) for name, glyph, bounds, width in embeddedOutlines(pdf, link.user.folder / "unsaved fonts")
+             if name.startswith("Quire")]
+    assert drawn and all(bounds[3] == 1100 for glyph, bounds in drawn if glyph != ".notdef"), drawn
+
+
+def test_a_proof_of_a_ufo_open_in_robofont_follows_a_save(link):
+    program = link.program
+    program.close_popovers()
+    link.desktop.key("ctrl+n")
+    link.window = window = program.window("Untitled 2", role="frame", timeout=30)
+    program.find(window, "label", "Open in RoboFont", timeout=30)
+    # A project of one style is chosen at once.
+    link.desktop.click(program.find(window, "push button", "Arbor"))
+    wait_until(lambda: first(window, "label", "Choose a font to proof\u2026") is None, 30, "the chosen style",
+               program=program)
+    editor = program.open_editor(window, 0)
+    text = program.find(editor, "text", "Content")
+    link.desktop.click(text)
+    link.desktop.key("ctrl+a")
+    link.desktop.type("abc cab")
+    wait_until(lambda: "abc cab" in (text_of(text) or ""), 20, "the typed text", program=program)
+    drawn = settledPreview(link)
+    assert settledPreview(link) == drawn, "the preview has settled before the edit"
+    robofont = link.editors[1]
+    for name in ("a", "b", "c"):
+        assert robofont.send(cmd="edit", font=0, glyph=name, point=2, by=[0, 300], advance=900) == {"ok": True}
+    assert robofont.send(cmd="save", font=0)["ok"]
+    # The save compiles the UFO again, and the preview draws the new font.
+    wait_until(lambda: previewPicture(link) != drawn, 120, "the preview to draw the saved UFO", program=program)
+    program.close_popovers()
