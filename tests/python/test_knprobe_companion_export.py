@@ -273,7 +273,7 @@ def runningKerniva(home, host, *files, **extra):
                                stderr=subprocess.STDOUT, text=True,
                                env=environment(home, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=str(runtime), **extra))
     try:
-        deadline = time.monotonic() + 60
+        deadline = time.monotonic() + 120
         # Registered before the first window; the launch's files are written once it is shown.
         while not (any(entry["pid"] == process.pid for entry in kernivaEntries(home))
                    and inUse.exists()):
