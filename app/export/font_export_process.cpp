@@ -9,6 +9,7 @@
 #include "app/export/exported_font_copy.hpp"
 #include "app/export/proof_gen_job.hpp"
 #include "app/foundation/console.hpp"
+#include "app/projects/companion_folders.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 
 namespace kn {
@@ -38,9 +39,38 @@ void FontExportRoutes::copyExportedFontsToDesktopIfAsked(const std::vector<Expor
     if (UserDefaults::standard().boolValue("copyExportedProofFonts")) copyExportedFontsToDesktop(results);
 }
 
+void FontExportRoutes::removeAnswerFiles(const std::vector<ExportResult>& results) {
+    const std::string folder = url::canonicalPath(companion_folders::pluginExportsFolder());
+    const auto removeInFolder = [&folder](const std::filesystem::path& file) {
+        std::error_code ignored;
+        if (url::canonicalPath(file.parent_path()) == folder) std::filesystem::remove(file, ignored);
+    };
+    for (const auto& result : results) {
+        if (result.request) removeInFolder(result.request->answerFile());
+        if (result.fontBinaryFile) removeInFolder(*result.fontBinaryFile);
+    }
+}
+
 namespace {
 
 FontSourceIdentity keyOf(const FontProject::Style& style) { return FontSourceIdentity::projectStyle(style.parentID, style.id); }
+
+// The first line of a text.
+std::string firstLine(const std::string& text) {
+    const auto end = text.find('\n');
+    return end == std::string::npos ? text : text.substr(0, end);
+}
+
+// One line per detail of a failed-export message: the style, what went wrong and the first line
+// of the editor's report.
+void addMessageReasons(const FailedFontExportMessage& message, const std::string& verb, std::vector<std::string>& reasons) {
+    for (const auto& detail : message.details) {
+        std::string line = "\u201c" + detail.title.value_or("A font style") + "\u201d couldn\u2019t be " + verb;
+        std::string why = firstLine(detail.subtitle.value_or(""));
+        if (detail.report && !detail.report->empty()) why += (why.empty() ? "" : " ") + firstLine(*detail.report);
+        reasons.push_back(line + (why.empty() ? "." : ": " + why));
+    }
+}
 
 // Ends the export here: the next launch must not take it for an interrupted one.
 void endWithoutGeneration() { UserDefaults::standard().setBool(export_completion::proofGenInProgressKey, false); }
@@ -70,7 +100,10 @@ FontExportInputs divideProjectStyles(const Proof& proof, const std::function<std
     return inputs;
 }
 
-FontExportEnd runFontExportProcess(const FontExportInputs& inputs, const Proof& proof, const FontExportRoutes& routes) {
+FontExportEnd runFontExportProcess(const FontExportInputs& inputs, const Proof& proof, const FontExportRoutes& routes,
+                                   std::vector<std::string>* reasons) {
+    std::vector<std::string> ignored;
+    std::vector<std::string>& why = reasons ? *reasons : ignored;
     Clock& clock = routes.clock ? *routes.clock : static_cast<Clock&>(systemClock());
     // The current job, read and changed where it lives.
     const auto updateJob = [&routes](const std::function<bool(ProofGenJob&)>& change) {
@@ -83,8 +116,26 @@ FontExportEnd runFontExportProcess(const FontExportInputs& inputs, const Proof& 
     FontExporter::Outcome companion{.results = {}, .requestErrors = {}, .allRequestsAnswered = true};
     if (!inputs.companionExportStyles.empty()) companion = routes.companionExport(inputs.companionExportStyles);
     StyleBinaries liveBinaries;
+    std::vector<FontProject::Style> stale;
     for (const auto& style : inputs.liveExportStyles) {
-        if (auto binary = routes.waitForBinary(keyOf(style), 10.0)) liveBinaries[keyOf(style)] = *binary;
+        auto binary = routes.waitForBinary(keyOf(style), liveExportTimeout);
+        if (binary && routes.liveBinaryIsStale && routes.liveBinaryIsStale(style, *binary)) {
+            // The PDF is not to show an older state than the saved file without a word: the
+            // editor exports the saved state on request.
+            console::printLine("The live export of " + style.styleName + " is older than its saved project; asking the editor.");
+            stale.push_back(style);
+            continue;
+        }
+        if (binary) liveBinaries[keyOf(style)] = *binary;
+    }
+    FontExportInputs asked = inputs;
+    if (!stale.empty()) {
+        auto fresh = routes.companionExport(stale);
+        companion.results.insert(companion.results.end(), fresh.results.begin(), fresh.results.end());
+        companion.requestErrors.insert(companion.requestErrors.end(), fresh.requestErrors.begin(), fresh.requestErrors.end());
+        companion.allRequestsAnswered = companion.allRequestsAnswered && fresh.allRequestsAnswered;
+        if (companion.unanswered.empty()) companion.unanswered = fresh.unanswered;
+        asked.companionExportStyles.insert(asked.companionExportStyles.end(), stale.begin(), stale.end());
     }
 
     const TimePoint end = clock.now();
@@ -92,6 +143,15 @@ FontExportEnd runFontExportProcess(const FontExportInputs& inputs, const Proof& 
     std::ostringstream duration;
     duration << std::abs(std::chrono::duration<double>(end - start).count());
     console::printLine("\U0001F6CD finished font export process. Duration: " + duration.str() + " seconds");
+
+    // The plug-in's answers and fonts of this export go once it is done with them.
+    struct Done {
+        const FontExportRoutes& routes;
+        const std::vector<ExportResult>& results;
+        ~Done() {
+            if (routes.doneWithExports) routes.doneWithExports(results);
+        }
+    } done{routes, companion.results};
 
     std::optional<ProofGenJob::Status> status;
     runOnMain(routes.onMain, [&] { status = CurrentProofGenJob::shared().status(); });
@@ -102,7 +162,7 @@ FontExportEnd runFontExportProcess(const FontExportInputs& inputs, const Proof& 
 
     std::vector<ProofFont> exportedFonts;
     for (const auto& font : inputs.projectStyleFonts) {
-        for (const auto& style : inputs.companionExportStyles) {
+        for (const auto& style : asked.companionExportStyles) {
             if (font.associatedFontProjectStyle == style) {
                 exportedFonts.push_back(font);
                 break;
@@ -114,6 +174,10 @@ FontExportEnd runFontExportProcess(const FontExportInputs& inputs, const Proof& 
     auto compileMessage = FailedFontExportMessage::forCompileFailures(failures, inputs.projectStyleFonts);
     if (!succeeded || compileMessage) {
         const auto& shown = companionMessage ? companionMessage : compileMessage;
+        if (companionMessage) addMessageReasons(*companionMessage, "exported", why);
+        if (compileMessage) addMessageReasons(*compileMessage, "compiled", why);
+        if (!companionMessage && !companion.unanswered.empty()) why.push_back(companion.unanswered);
+        if (why.empty()) why.push_back("The font editor didn\u2019t export every font style the proof uses.");
         updateJob([&](ProofGenJob& current) { return current.fontExportFailed(shown.has_value()); });
         if (shown) {
             failed_font_export::showAlert(*shown);
@@ -133,6 +197,23 @@ FontExportEnd runFontExportProcess(const FontExportInputs& inputs, const Proof& 
     if (routes.binariesApplied) routes.binariesApplied(working);
     if (!working.fonts.projectStylesAllHaveBinaries()) {
         console::printLine("Some proof fonts w/ an associated project style don\u2019t have a binary. Stopping.");
+        for (const auto& font : working.fonts.styles()) {
+            if (!font.associatedFontProjectStyle || font.binaryURL) continue;
+            const auto& style = *font.associatedFontProjectStyle;
+            const auto among = [&style](const std::vector<FontProject::Style>& list) {
+                return std::find(list.begin(), list.end(), style) != list.end();
+            };
+            std::string reason;
+            if (among(inputs.compileStyles)) {
+                reason = "the compiler made no font of it";
+            } else if (among(inputs.liveExportStyles) && routes.whyNoLiveBinary) {
+                reason = routes.whyNoLiveBinary(style, liveExportTimeout);
+            }
+            if (reason.empty()) reason = "the font editor didn\u2019t export it";
+            const std::string line = "\u201c" + styleTitle(style, inputs.projectStyleFonts) + "\u201d has no font: " + reason + ".";
+            console::printLine("\t" + line);
+            why.push_back(line);
+        }
         updateJob([](ProofGenJob& current) { return current.fontExportFailed(false); });
         endWithoutGeneration();
         return FontExportEnd::missingBinary;

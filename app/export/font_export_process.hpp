@@ -60,16 +60,27 @@ struct FontExportRoutes {
     std::function<std::optional<url::Url>(const FontSourceIdentity&, double timeout)> waitForBinary;
     // Generation of the PDFs from the proof with its binaries.
     std::function<void(const Proof&)> generate;
+    // Whether a binary the plug-in wrote by itself is older than the project's saved file (a save
+    // whose live export never came); such styles are asked of the editor instead (optional).
+    std::function<bool(const FontProject::Style&, const url::Url& binary)> liveBinaryIsStale;
+    // Why a style awaited from the plug-in got no binary in time: its project is not open, its
+    // editor cannot be reached, or the editor did not export it (optional).
+    std::function<std::string(const FontProject::Style&, double timeout)> whyNoLiveBinary;
     // Told the working proof once the binaries are in it, before the check that every
     // project-style font has one (optional).
     std::function<void(const Proof&)> binariesApplied;
     std::function<void(const std::vector<ExportResult>&)> copyExportedFonts = copyExportedFontsToDesktopIfAsked;
+    // Told the companion results once the export is done with them, on every end (none: kept).
+    std::function<void(const std::vector<ExportResult>&)> doneWithExports = removeAnswerFiles;
     Clock* clock = nullptr;  // none: the system clock
     // Where the current job is read and changed (none: on the calling thread).
     MainHop onMain;
 
     // The user default "copyExportedProofFonts" decides.
     static void copyExportedFontsToDesktopIfAsked(const std::vector<ExportResult>& results);
+    // Removes each result's answer text and font binary, the plug-in's files for one request;
+    // nothing outside the plug-in exports folder.
+    static void removeAnswerFiles(const std::vector<ExportResult>& results);
 };
 
 // The proof's project-style fonts and their styles divided among the routes: styles of UFO
@@ -82,7 +93,13 @@ FontExportInputs divideProjectStyles(const Proof& proof, const std::function<std
 enum class FontExportEnd { generation, stopped, failed, missingBinary };
 
 // Runs the process on the calling thread. Job updates go to the current job; the running mark
-// "proofGenInProgress" is cleared on every end but generation (whose completion clears it).
-FontExportEnd runFontExportProcess(const FontExportInputs& inputs, const Proof& proof, const FontExportRoutes& routes);
+// "proofGenInProgress" is cleared on every end but generation (whose completion clears it). On a
+// failed or missing-binary end, `reasons` (when given) gets one line for each style without a
+// font, naming it and saying why.
+FontExportEnd runFontExportProcess(const FontExportInputs& inputs, const Proof& proof, const FontExportRoutes& routes,
+                                   std::vector<std::string>* reasons = nullptr);
+
+// The editor's wait for a style's live export, in seconds.
+inline constexpr double liveExportTimeout = 10.0;
 
 }  // namespace kn

@@ -1,6 +1,8 @@
 #include "app/export/font_export_routes.hpp"
 
+#include <filesystem>
 #include <future>
+#include <variant>
 
 #include "app/export/proof_export_run.hpp"
 #include "app/fontc/fontc_compiler_actor.hpp"
@@ -74,7 +76,49 @@ FontExportRoutes makeFontExportRoutes(const FontExportServices& services, std::s
         });
         return binary.get();
     };
+    routes.liveBinaryIsStale = [main, projects](const FontProject::Style& style, const url::Url& binary) {
+        const auto project = runAndWait(*main, [&] { return projects->openProject(style.parentID); });
+        return project && project->fileURL && isOlderThanSource(binary, *project->fileURL);
+    };
+    routes.whyNoLiveBinary = [main, projects](const FontProject::Style& style, double timeout) {
+        return runAndWait(*main, [&] { return whyNoLiveExport(*projects, style, timeout); });
+    };
     return routes;
+}
+
+bool isOlderThanSource(const url::Url& binary, const url::Url& source) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const auto built = fs::last_write_time(binary, error);
+    if (error) return false;
+    // A package is as new as the newest file in it.
+    auto saved = fs::last_write_time(source, error);
+    if (error) return false;
+    if (fs::is_directory(source, error)) {
+        for (fs::recursive_directory_iterator it(source, fs::directory_options::none, error), end; !error && it != end;
+             it.increment(error)) {
+            std::error_code ignored;
+            const auto time = it->last_write_time(ignored);
+            if (!ignored && time > saved) saved = time;
+        }
+    }
+    return built < saved;
+}
+
+std::string whyNoLiveExport(const FontProjectManager& projects, const FontProject::Style& style, double timeout) {
+    const auto project = projects.project(style.parentID);
+    if (!project) return "its font project isn\u2019t known any more; open it in Glyphs or RoboFont and choose the style again";
+    const std::string name = "\u201c" + project->familyName + "\u201d";
+    if (!projects.openProject(style.parentID)) return "its font project " + name + " isn\u2019t open in a font editor";
+    const auto plugin = projects.companionPlugin(style);
+    if (const auto* error = std::get_if<FontProjectManager::ExportRequestError>(&plugin)) {
+        if (error->kind() == FontProjectManager::ExportRequestError::Case::cannotFindStyleInProject)
+            return "the style is no longer in its font project " + name;
+        return "the font editor that has " + name + " open can\u2019t be reached";
+    }
+    const auto& found = std::get<ActiveCompanionPlugin>(plugin);
+    return FontExporter::editorName(found.type) + " didn\u2019t export it within " +
+           std::to_string(static_cast<long long>(timeout)) + " seconds after it was saved";
 }
 
 FontExportInputs divideProjectStylesOfOpenProjects(const Proof& proof, const FontProjectManager& projects) {

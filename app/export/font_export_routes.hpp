@@ -33,6 +33,14 @@ struct FontExportServices {
 // live-export waits early.
 FontExportRoutes makeFontExportRoutes(const FontExportServices& services, std::stop_token stop = {});
 
+// Whether the binary was written before the source (a file, or a package folder and what it holds)
+// was last saved; false when either time cannot be read.
+bool isOlderThanSource(const url::Url& binary, const url::Url& source);
+
+// Main queue: why a style awaited from its editor's plug-in got no binary within the timeout
+// (seconds), in words that follow "has no font: ".
+std::string whyNoLiveExport(const FontProjectManager& projects, const FontProject::Style& style, double timeout);
+
 // Main queue: the proof's project styles divided by the manager's open and other projects and the
 // user default "autoUpdateFont" (stored false switches automatic updates off).
 FontExportInputs divideProjectStylesOfOpenProjects(const Proof& proof, const FontProjectManager& projects);

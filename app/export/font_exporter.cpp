@@ -2,6 +2,9 @@
 
 #include <glib.h>
 
+#include <unistd.h>
+
+#include <cmath>
 #include <ctime>
 #include <map>
 
@@ -65,6 +68,20 @@ std::optional<std::string> readAnswer(const fs::path& file) {
     }
 }
 
+// Why the plug-ins cannot put their answers and fonts into the folder; none when they can.
+std::optional<std::string> unwritableExportsFolder(const fs::path& folder, FontEditor editor) {
+    std::error_code error;
+    const bool exists = fs::is_directory(folder, error);
+    if (exists && ::access(folder.c_str(), W_OK | X_OK) == 0) return std::nullopt;
+    const std::string why = exists ? " can\u2019t be written to" : " is missing";
+    return "The folder \u201c" + url::tildeAbbreviatedPath(folder) + "\u201d" + why + ", so " +
+           FontExporter::editorName(editor) + " has nowhere to put the fonts it exports.";
+}
+
+std::string wholeSeconds(Duration duration) {
+    return std::to_string(static_cast<long long>(std::llround(std::chrono::duration<double>(duration).count())));
+}
+
 }  // namespace
 
 FontExporter::Outcome FontExporter::exportStyles(const FontProjectManager& manager, const std::vector<FontProject::Style>& styles,
@@ -84,6 +101,11 @@ FontExporter::Outcome FontExporter::send(const std::vector<CompanionRequest>& re
     Outcome outcome;
     outcome.requestErrors = std::move(requestErrors);
     if (requests.empty()) return outcome;
+    if (auto why = unwritableExportsFolder(companion_folders::pluginExportsFolder(), requests.front().plugin.type)) {
+        console::printLine(*why);
+        outcome.unanswered = *why;
+        return outcome;
+    }
 
     try {
         sendCompanionRequest(requests.front(), false);
@@ -100,6 +122,10 @@ FontExporter::Outcome FontExporter::send(const std::vector<CompanionRequest>& re
 
     // Requests are answered in order, so the pending one is the first without a result.
     size_t pending = 0;
+    TimePoint sent = clock_.now();
+    const auto styleName = [](const CompanionRequest& request) {
+        return request.fontStyle ? "\u201c" + request.fontStyle->styleName + "\u201d" : std::string("the font");
+    };
     while (pending < requests.size() && !stop.stop_requested()) {
         const CompanionRequest& request = requests[pending];
         if (!url::fileExists(answers[pending])) {
@@ -107,6 +133,14 @@ FontExporter::Outcome FontExporter::send(const std::vector<CompanionRequest>& re
             if (pluginIsActive && !pluginIsActive(request.plugin.id)) {
                 console::printLine("The plug-in of " + editorName(request.plugin.type) +
                                    " is gone; no answer will come for request " + request.id.uuidString() + ".");
+                outcome.unanswered = editorName(request.plugin.type) + " quit before it exported " + styleName(request) + ".";
+                break;
+            }
+            if (clock_.now() - sent >= answerLimit_) {
+                outcome.unanswered = editorName(request.plugin.type) + " didn\u2019t answer the request to export " +
+                                     styleName(request) + " within " + wholeSeconds(answerLimit_) +
+                                     " seconds.";
+                console::printLine(outcome.unanswered + " Request " + request.id.uuidString() + ".");
                 break;
             }
             // A stop ends the wait with the results so far.
@@ -126,6 +160,7 @@ FontExporter::Outcome FontExporter::send(const std::vector<CompanionRequest>& re
         }
         try {
             sendCompanionRequest(requests[pending], true);
+            sent = clock_.now();
             printSent(requests[pending]);
         } catch (const std::exception& error) {
             report(ExportProcessError::nextExportRequest(error.what()), ReportLevel::error);

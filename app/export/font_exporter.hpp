@@ -39,19 +39,29 @@ public:
         std::vector<ExportResult> results;  // in request order
         std::vector<RequestError> requestErrors;
         bool allRequestsAnswered = false;
+        // Why the wait for an answer ended without one (the editor quit, it did not answer in
+        // time, the shared folder cannot take its answer); empty when every sent request was
+        // answered or the export was stopped.
+        std::string unanswered;
     };
     // Whether the plug-in with this ID is still known; asked from the exporter's thread on each tick.
     using PluginCheck = std::function<bool(const std::string& pluginID)>;
 
-    // The answer file is looked for once per interval.
-    explicit FontExporter(Clock& clock = systemClock(), Duration interval = seconds(0.15)) : clock_(clock), interval_(interval) {}
+    // The answer file is looked for once per interval; a request unanswered after the limit ends
+    // the wait.
+    explicit FontExporter(Clock& clock = systemClock(), Duration interval = seconds(0.15),
+                          Duration answerLimit = defaultAnswerLimit)
+        : clock_(clock), interval_(interval), answerLimit_(answerLimit) {}
+    // How long one request may go unanswered: an editor exports a large family well within it.
+    static constexpr Duration defaultAnswerLimit = std::chrono::seconds(120);
 
     // Builds the requests through the manager (on its queue) and sends them. Blocking.
     Outcome exportStyles(const FontProjectManager& manager, const std::vector<FontProject::Style>& styles,
                          std::stop_token stop = {}, const PluginCheck& pluginIsActive = nullptr) const;
     // Sends requests already built, strictly one after another, and waits for each answer until the
-    // stop is requested or the pending request's plug-in is no longer known. Blocking; run it off
-    // the main queue.
+    // stop is requested, the pending request's plug-in is no longer known or the answer limit has
+    // passed. Nothing is sent when the plug-ins could not write their answers into the exports
+    // folder. Blocking; run it off the main queue.
     Outcome send(const std::vector<CompanionRequest>& requests, std::vector<RequestError> requestErrors,
                  std::stop_token stop = {}, const PluginCheck& pluginIsActive = nullptr) const;
 
@@ -61,6 +71,7 @@ public:
 private:
     Clock& clock_;
     Duration interval_;
+    Duration answerLimit_;
 };
 
 // The plug-ins a manager knows, followed on the manager's queue and readable from any thread; a

@@ -130,9 +130,11 @@ ExportRunOutcome runExport(Proof& proof, const ExportRunOptions& options) {
         };
         if (!routes.clock) routes.clock = &clock;
         if (!routes.onMain) routes.onMain = hop;
-        if (runFontExportProcess(options.divideProjectStyles(exportCopy), exportCopy, routes) !=
+        std::vector<std::string> reasons;
+        if (runFontExportProcess(options.divideProjectStyles(exportCopy), exportCopy, routes, &reasons) !=
             FontExportEnd::generation) {
             runOnMain(hop, [&] { outcome.status = CurrentProofGenJob::shared().status(); });
+            outcome.failures = std::move(reasons);
             return outcome;
         }
     } else {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/fontc/fontc_compiler_actor.hpp"
 #include "app/fontlists/models/font_list_editing.hpp"
 #include "app/fonts/installed_fonts.hpp"
 #include "app/fonts/proof_font_manager.hpp"
@@ -22,6 +23,7 @@
 #include "app/shell/crash_reporting.hpp"
 #include "app/shell/document_tracking.hpp"
 #include "app/shell/restart_notice.hpp"
+#include "platform/native/desktop/running_applications.hpp"
 #include "platform/native/files/file_io.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "platform/native/tasks/main_queue.hpp"
@@ -33,13 +35,28 @@ namespace {
 
 constexpr const char* gridLayoutDebugOptionsKey = "gridLayoutDebugOptions";
 constexpr const char* showLayoutDebugBoxesKey = "showLayoutDebugBoxes";
+constexpr const char* bundleIdentifier = "com.kerniva.Kerniva";
+
+// The folder the running program was installed into: the one above its "bin" folder.
+std::filesystem::path installationFolder() {
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || program.empty()) return std::filesystem::current_path(error);
+    return program.parent_path().parent_path();
+}
 
 }  // namespace
 
 AppDelegate::AppDelegate(Services services) : services_(std::move(services)) {
     if (!services_.startCrashReportingAndAnalytics) services_.startCrashReportingAndAnalytics = startCrashReportingAndAnalytics;
     if (!services_.fontProjectManager) services_.fontProjectManager = [] () -> FontProjectManager& { return FontProjectManager::shared(); };
-    if (!services_.makeProofFontManager) services_.makeProofFontManager = [] { return ProofFontManager::make(ThreadPool::shared()); };
+    if (!services_.makeProofFontManager) {
+        services_.makeProofFontManager = [] {
+            // The proof fonts' compiles of open UFO projects run on the installed fontc.
+            installFontcCompiler(ThreadPool::shared());
+            return ProofFontManager::make(ThreadPool::shared());
+        };
+    }
     if (!services_.activeCompanionPlugins) {
         services_.activeCompanionPlugins = [this] { return services_.fontProjectManager().activeCompanionPlugins(); };
     }
@@ -138,6 +155,14 @@ void AppDelegate::didFinishLaunching() {
     // Read before this launch records its build.
     const bool appBuildChanged = isNewAppVersion(services_.buildNumber, UserDefaults::standard());
 
+    // The companion plug-ins export the styles in use by themselves only while they find the
+    // application among the running ones.
+    step("registerRunningApplication", [] {
+        if (!desktop::registerRunningApplication(bundleIdentifier, installationFolder())) {
+            console::printLine("\u26A0\uFE0F Couldn\u2019t record the app as running in " + desktop::runningAppsFolder().string() +
+                               "; the font editors\u2019 plug-ins won\u2019t export the fonts in use by themselves.");
+        }
+    });
     step("configurePythonEnvironment", [] { configurePythonEnvironment(); });
     step("startCrashReportingAndAnalytics", [this] { services_.startCrashReportingAndAnalytics(); });
     step("createAppFolders", [] {
@@ -202,6 +227,7 @@ void AppDelegate::willTerminate() {
     *launchOpen_ = false;
     step("clearPluginExportsFolder", [] { FontProjectManager::clearPluginExportsFolder(); });
     step("resetFontsInUseFile", [] { resetFontsInUseFile(); });
+    step("unregisterRunningApplication", [] { desktop::unregisterRunningApplication(); });
 }
 
 void AppDelegate::resetFontsInUseFile() {

@@ -17,6 +17,9 @@ FontProjectChanges::FontProjectChanges(ProofDocument& document, FontProjectDirec
     styleObserver_ = directory_.observeRecentlyChangedStyles([self] {
         if (self) self->stylesChanged();
     });
+    // A proof read before the open projects were (one given at launch) names a project it found by
+    // its file under a stand-in ID; the reading that came since mapped that ID to the open one.
+    projectIDsChanged();
 }
 
 FontProjectChanges::~FontProjectChanges() {

@@ -1,9 +1,11 @@
 """Companion font exports end to end: knprobe companion-export and the font export step of knprobe
 export against an editor host that plays Glyphs with the companion installed."""
+import contextlib
 import importlib.util
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -192,6 +194,7 @@ def test_export_of_a_proof_with_an_edited_master(glyphs, home, tmp_path):
                            text=True).stdout
     assert "Quire" in fonts
     assert "\U0001F6CD finished font export process. Duration: " in done.stderr
+    assert list(exportsFolder(home).iterdir()) == [], "the plug-in's answer and font go once the PDF is made"
 
 
 def test_export_of_a_proof_whose_instance_fails_shows_the_alert(glyphs, home, tmp_path):
@@ -243,18 +246,77 @@ def test_export_of_a_proof_with_a_ufo_style_compiles_it(home, tmp_path, bundles)
     assert "Arbor" in fonts
 
 
-def test_export_of_a_proof_with_a_saved_master_waits_for_its_live_export(glyphs, home, tmp_path):
-    from test_knprobe_companion import registerRunning
+def kernivaEntries(home):
+    folder = home / ".local/state/Kerniva/running-apps"
+    entries = []
+    for path in folder.glob("*.json") if folder.is_dir() else []:
+        try:
+            entry = json.loads(path.read_text())
+        except ValueError:
+            continue
+        if entry.get("bundleIdentifier") == "com.kerniva.Kerniva":
+            entries.append(entry)
+    return entries
 
+
+@contextlib.contextmanager
+def runningKerniva(home, host, *files, **extra):
+    """The real program on an offscreen display with the files, registered as running by itself,
+    while the editor host's run loop turns; it quits by SIGTERM at the end and leaves no entry
+    behind."""
+    runtime = home / "runtime"
+    runtime.mkdir(mode=0o700, exist_ok=True)
+    inUse = appFolder(home) / "Requests from KN" / "fontsInUse.json"
+    if inUse.exists():
+        inUse.unlink()
+    process = subprocess.Popen([str(BUILD / "bin" / "kerniva"), *map(str, files)], stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT, text=True,
+                               env=environment(home, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=str(runtime), **extra))
+    try:
+        deadline = time.monotonic() + 120
+        # Registered before the first window; the launch's files are written once it is shown.
+        while not (any(entry["pid"] == process.pid for entry in kernivaEntries(home))
+                   and inUse.exists()):
+            assert process.poll() is None and time.monotonic() < deadline, process.stdout.read() if process.poll() else ""
+            host.send(cmd="wait", seconds=0.1)
+        yield process
+    finally:
+        if process.poll() is None:
+            process.send_signal(signal.SIGTERM)
+        output = process.communicate(timeout=60)[0]
+    assert process.returncode == 0, output
+    assert kernivaEntries(home) == [], "the program's entry is removed at quit"
+
+
+def test_export_of_a_proof_with_a_saved_master_waits_for_its_live_export(glyphs, home, tmp_path):
+    if not (BUILD / "bin" / "kerniva").exists():
+        pytest.skip("kerniva is not built")
     editor = glyphs(sources().makeGlyphsSource(tmp_path / "Q.glyphs"))
-    # The plug-in exports the styles in use by itself while the application runs.
-    registerRunning(home, "com.kerniva.Kerniva", tmp_path / "Kerniva.app", os.getpid())
-    proof = writeProof(tmp_path / "Q.knproof", editor.style("source", "Light"))
-    done = editor.run("export", proof, tmp_path / "out")
+    light = editor.style("source", "Light")
+    proof = writeProof(tmp_path / "Q.knproof", light)
+    live = appFolder(home) / "Live Font Exports"
+    # The plug-in exports the styles in use by itself while the application runs: the program's
+    # open proof is enough, without a request.
+    exports = lambda: sorted(live.glob("%s %s *" % (light["parentID"], light["id"])))  # noqa: E731
+
+    def advanceOfB(binary):
+        from fontTools.ttLib import TTFont
+        font = TTFont(str(binary))
+        return font["hmtx"][font.getBestCmap()[ord("b")]][0]
+
+    with runningKerniva(home, editor.host, proof):
+        turnUntil(editor.host, exports, 60, "the live export of the open proof's style")
+        # A change saved in the editor is exported by itself, without a click.
+        assert editor.host.send(cmd="edit", font=0, glyph="b", point=2, by=[0, 300], advance=777) == {"ok": True}
+        assert editor.host.send(cmd="save", font=0)["ok"]
+        turnUntil(editor.host, lambda: any(advanceOfB(each) == 777 for each in exports()), 60,
+                  "the live export of the saved change")
+        done = editor.run("export", proof, tmp_path / "out")
     assert done.returncode == 0, done.stderr
     answer = json.loads(done.stdout)
     [binary] = answer["fontExport"]["binaries"].values()
     assert binary.startswith(str(appFolder(home) / "Live Font Exports"))
+    assert advanceOfB(binary) == 777, "the PDF draws the saved change"
     assert "0 requests..." not in done.stderr, "no companion request for a saved project"
 
 
@@ -308,3 +370,81 @@ def test_an_editor_that_quits_ends_the_wait(glyphs, home, tmp_path):
     assert (answer["results"], answer["allRequestsAnswered"], answer["succeeded"], answer["message"]) == (
         [], False, False, None), err
     assert "Something else went wrong when exporting the fonts." in err
+
+
+def turnUntil(host, predicate, seconds, what):
+    deadline = time.monotonic() + seconds
+    while True:
+        value = predicate()
+        if value:
+            return value
+        assert time.monotonic() < deadline, "timed out waiting for " + what
+        host.send(cmd="wait", seconds=0.1)
+
+
+def test_a_saved_ufo_updates_the_compiled_font_of_an_open_proof(home, tmp_path, bundles):
+    isolatedProbe(home)  # skips without a build
+    if not (BUILD / "bin" / "kerniva").exists():
+        pytest.skip("kerniva is not built")
+    from fontTools.ttLib import TTFont
+
+    fontc = str(BUILD / "libexec" / "kerniva" / "fontc")
+    env = environment(home, KN_FONTC=fontc)
+    ok(subprocess.run([str(BUILD / "bin" / "knprobe"), "companion-folders"], capture_output=True, text=True, env=env))
+    plugins = home / "Library" / "Application Support" / "RoboFont" / "plugins"
+    plugins.mkdir(parents=True)
+    shutil.copytree(str(bundles / "KernivaCompanion.roboFontExt"), str(plugins / "KernivaCompanion.roboFontExt"))
+    tools = harness()
+    source = sources().makeUFO(tmp_path / "A.ufo", familyName="Arbor")
+    app = tools.makeFakeEditor(tmp_path / "RoboFont.app", kind="robofont4")
+    host = tools.HostProcess(app, source, env=env)
+    try:
+        record = appFolder(home) / "Open Projects" / (escapedID("R", "com.typemytype.robofont4", app, home) + ".json")
+        turnUntil(host, lambda: record.exists() and json.loads(record.read_text() or "[]"), 20, "the open project")
+        project = json.loads(record.read_text())[0]
+        [style] = project["styles"]
+        proof = writeProof(tmp_path / "A.knproof", dict(style, parentID=project["id"]))
+
+        def compiled():
+            for binary in (appFolder(home) / "Exports from KN").glob("**/current.ttf"):
+                try:
+                    font = TTFont(str(binary))
+                    name = font.getBestCmap()[ord("b")]
+                    font["glyf"][name].recalcBounds(font["glyf"])
+                    return font["hmtx"][name][0], font["glyf"][name].yMax
+                except Exception:  # being written
+                    return None
+            return None
+
+        with runningKerniva(home, host, proof, KN_FONTC=fontc):
+            # The open proof's style is compiled once the window registers it.
+            assert turnUntil(host, compiled, 120, "the first compile") == (500, 700)
+            assert host.send(cmd="edit", font=0, glyph="b", point=2, by=[0, 300], advance=777) == {"ok": True}
+            assert host.send(cmd="save", font=0) == {"ok": True, "path": source}
+            # The save alone compiles the font again, without an export.
+            assert turnUntil(host, lambda: compiled() == (777, 1000) and compiled(), 120, "the compile after the save")
+    finally:
+        host.kill()
+
+
+def test_a_saved_proof_reopened_while_the_editor_has_its_project_open_keeps_it(glyphs, home, tmp_path):
+    if not (BUILD / "bin" / "kerniva").exists():
+        pytest.skip("kerniva is not built")
+    source = sources().makeGlyphsSource(tmp_path / "Q.glyphs")
+    editor = glyphs(source)
+    light = editor.style("source", "Light")
+    # The proof as the program saves it: the project by its ID and file, the style by its project's file.
+    proof = writeProof(tmp_path / "Q.knproof", light)
+    stored = json.loads(proof.read_text())
+    stored["fonts"] = {"default": 0, "fontProjects": [
+        {"id": light["parentID"], "familyName": "Quire", "filePath": source, "type": "GlyphsFormat3"}],
+        "styles": [{"active": True, "familyName": "Quire", "fontProjectStyle": {
+            "id": light["id"], "type": "source", "active": True, "project": source, "styleName": "Light"}}]}
+    proof.write_text(json.dumps(stored))
+    live = appFolder(home) / "Live Font Exports"
+    inUse = appFolder(home) / "Requests from KN" / "fontsInUse.json"
+    with runningKerniva(home, editor.host, proof):
+        # The program tells the editor the open project's style is in use, and the editor exports it.
+        turnUntil(editor.host, lambda: light["parentID"] in inUse.read_text(), 60, "the style in use")
+        turnUntil(editor.host, lambda: list(live.glob("%s %s *" % (light["parentID"], light["id"]))), 60,
+                  "the live export of the reopened proof's style")

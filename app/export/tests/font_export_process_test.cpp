@@ -4,6 +4,7 @@
 
 #include "app/export/export_completion.hpp"
 #include "app/export/font_export_process.hpp"
+#include "app/export/font_export_routes.hpp"
 #include "app/export/proof_export_run.hpp"
 #include "app/export/proof_gen_job.hpp"
 #include "app/projects/font_project_directory.hpp"
@@ -123,6 +124,62 @@ TEST_F(Process, GenerationWithTheBinariesOfAllRoutes) {
     EXPECT_TRUE(presenter_->shown.empty());
 }
 
+// A save whose live export never came leaves an older binary: the editor is asked for the saved
+// state instead of the PDF showing the older one without a word.
+TEST_F(Process, AStaleLiveExportIsAskedOfTheEditor) {
+    routes_.compile = [](const std::vector<FontProject::Style>&) {
+        return std::pair{StyleBinaries{}, std::vector<std::pair<FontProject::Style, std::string>>{}};
+    };
+    inputs_.compileStyles.clear();
+    std::vector<std::vector<FontProject::Style>> asked;
+    routes_.companionExport = [&](const std::vector<FontProject::Style>& styles) {
+        asked.push_back(styles);
+        FontExporter::Outcome outcome;
+        for (const auto& s : styles) outcome.results.emplace_back(url::Url("/exports/" + s.id + ".otf"), std::nullopt, request(s));
+        outcome.allRequestsAnswered = true;
+        return outcome;
+    };
+    routes_.liveBinaryIsStale = [this](const FontProject::Style& s, const url::Url& binary) {
+        EXPECT_EQ(s, live_);
+        EXPECT_EQ(binary, *liveBinary_);
+        return true;
+    };
+    proof_.fonts.setStyles({inputs_.projectStyleFonts[1], inputs_.projectStyleFonts[2]});
+    inputs_.projectStyleFonts = proof_.fonts.styles();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(runFontExportProcess(inputs_, proof_, routes_), FontExportEnd::generation);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(asked, (std::vector<std::vector<FontProject::Style>>{{exported_}, {live_}}));
+    ASSERT_TRUE(generated_);
+    std::map<std::string, std::string> binaries;
+    for (const auto& font : generated_->fonts.styles()) binaries[font.associatedFontProjectStyle->id] = font.binaryURL->string();
+    EXPECT_EQ(binaries, (std::map<std::string, std::string>{{"c1", "/exports/c1.otf"}, {"l1", "/exports/l1.otf"}}));
+    EXPECT_NE(printed.find("The live export of l1 is older than its saved project; asking the editor."), std::string::npos);
+}
+
+TEST(LiveExportAge, ABinaryOlderThanTheSavedFileOrPackageIsStale) {
+    test::TemporaryFolder folder;
+    const auto binary = folder / "live.otf";
+    const auto file = folder / "Q.glyphs";
+    const auto package = folder / "P.glyphspackage";
+    test::writeFile(binary, "font");
+    test::writeFile(file, "source");
+    std::filesystem::create_directories(package / "glyphs");
+    test::writeFile(package / "glyphs" / "a.glyph", "a");
+    const auto now = std::filesystem::last_write_time(binary);
+    std::filesystem::last_write_time(file, now - std::chrono::seconds(5));
+    std::filesystem::last_write_time(package, now - std::chrono::seconds(5));
+    std::filesystem::last_write_time(package / "glyphs", now - std::chrono::seconds(5));
+    std::filesystem::last_write_time(package / "glyphs" / "a.glyph", now - std::chrono::seconds(5));
+    EXPECT_FALSE(isOlderThanSource(binary, file));
+    EXPECT_FALSE(isOlderThanSource(binary, package));
+    std::filesystem::last_write_time(file, now + std::chrono::seconds(5));
+    std::filesystem::last_write_time(package / "glyphs" / "a.glyph", now + std::chrono::seconds(5));
+    EXPECT_TRUE(isOlderThanSource(binary, file));
+    EXPECT_TRUE(isOlderThanSource(binary, package)) << "a glyph saved inside the package";
+    EXPECT_FALSE(isOlderThanSource(folder / "gone.otf", file));
+}
+
 TEST_F(Process, FailedExportShowsTheCompanionMessageAndEnds) {
     companionBinary_.reset();
     companionReport_ = "Something broke";
@@ -131,8 +188,12 @@ TEST_F(Process, FailedExportShowsTheCompanionMessageAndEnds) {
         return std::pair{StyleBinaries{}, std::vector<std::pair<FontProject::Style, std::string>>{{compiled_, "fontc failed"}}};
     };
     testing::internal::CaptureStdout();
-    EXPECT_EQ(runFontExportProcess(inputs_, proof_, routes_), FontExportEnd::failed);
+    std::vector<std::string> reasons;
+    EXPECT_EQ(runFontExportProcess(inputs_, proof_, routes_, &reasons), FontExportEnd::failed);
     testing::internal::GetCapturedStdout();
+    // The window's report names each style and says why, the editor's report's first line too.
+    EXPECT_EQ(reasons, (std::vector<std::string>{"\u201cc1\u201d couldn\u2019t be exported: Report from Glyphs: Something broke",
+                                                 "\u201cu1\u201d couldn\u2019t be compiled: fontc failed"}));
     ASSERT_EQ(presenter_->shown.size(), 1u);
     ASSERT_EQ(presenter_->shown[0].details.size(), 1u);
     EXPECT_EQ(presenter_->shown[0].details[0].title, "c1");
@@ -148,6 +209,7 @@ TEST_F(Process, OtherEndsWithoutGeneration) {
         std::function<void(Process&)> arrange;
         FontExportEnd end;
         std::vector<Status> statuses;
+        std::vector<std::string> reasons;  // one a style without a font, saying why
     };
     const std::vector<Case> cases{
         {"stopped by the user during a route",
@@ -157,15 +219,22 @@ TEST_F(Process, OtherEndsWithoutGeneration) {
                  return std::optional<url::Url>();
              };
          },
-         FontExportEnd::stopped, {Status::stoppedByUser}},
+         FontExportEnd::stopped, {Status::stoppedByUser}, {}},
         {"a live style without any binary",
          [](Process& p) {
              p.liveBinary_.reset();
              p.routes_.compile = [](const std::vector<FontProject::Style>&) {
                  return std::pair{StyleBinaries{}, std::vector<std::pair<FontProject::Style, std::string>>{}};
              };
+             p.routes_.whyNoLiveBinary = [](const FontProject::Style& style, double timeout) {
+                 EXPECT_EQ(style.id, "l1");
+                 EXPECT_EQ(timeout, 10.0);
+                 return std::string("Glyphs 3 didn\u2019t export it within 10 seconds after it was saved");
+             };
          },
-         FontExportEnd::missingBinary, {Status::completeFailure}},
+         FontExportEnd::missingBinary, {Status::completeFailure},
+         {"\u201cu1\u201d has no font: the compiler made no font of it.",
+          "\u201cl1\u201d has no font: Glyphs 3 didn\u2019t export it within 10 seconds after it was saved."}},
         {"a companion result made for an older copy of the style",
          [](Process& p) {
              p.routes_.companionExport = [&p](const std::vector<FontProject::Style>&) {
@@ -177,12 +246,15 @@ TEST_F(Process, OtherEndsWithoutGeneration) {
                  return outcome;
              };
          },
-         FontExportEnd::missingBinary, {Status::completeFailure}},
+         FontExportEnd::missingBinary, {Status::completeFailure},
+         {"\u201cc1\u201d has no font: the font editor didn\u2019t export it."}},
         {"requests left unanswered",
          [](Process& p) {
-             p.routes_.companionExport = [](const std::vector<FontProject::Style>&) { return FontExporter::Outcome{}; };
+             p.routes_.companionExport = [](const std::vector<FontProject::Style>&) {
+                 return FontExporter::Outcome{.unanswered = "Glyphs 3 quit before it exported \u201cc1\u201d."};
+             };
          },
-         FontExportEnd::failed, {Status::completeFailure}},
+         FontExportEnd::failed, {Status::completeFailure}, {"Glyphs 3 quit before it exported \u201cc1\u201d."}},
     };
     for (const auto& test : cases) {
         TearDown();
@@ -191,8 +263,10 @@ TEST_F(Process, OtherEndsWithoutGeneration) {
         SetUp();
         test.arrange(*this);
         testing::internal::CaptureStdout();
-        EXPECT_EQ(runFontExportProcess(inputs_, proof_, routes_), test.end) << test.name;
+        std::vector<std::string> reasons;
+        EXPECT_EQ(runFontExportProcess(inputs_, proof_, routes_, &reasons), test.end) << test.name;
         testing::internal::GetCapturedStdout();
+        EXPECT_EQ(reasons, test.reasons) << test.name;
         EXPECT_EQ(statuses_, test.statuses) << test.name;
         EXPECT_TRUE(presenter_->shown.empty()) << test.name;
         EXPECT_FALSE(generated_) << test.name;
@@ -281,6 +355,7 @@ TEST(ExportRunWithProjectStyles, AFontWithoutBinaryEndsTheRunWithoutCompletion) 
     EXPECT_EQ(outcome.status, ProofGenJob::Status::completeFailure);
     EXPECT_TRUE(outcome.exportedFiles.empty());
     EXPECT_NE(printed.find("don\u2019t have a binary. Stopping."), std::string::npos);
+    EXPECT_EQ(outcome.failures, std::vector<std::string>{"\u201cUntitled Font l\u201d has no font: the font editor didn\u2019t export it."});
     EXPECT_FALSE(UserDefaults::standard().boolValue(export_completion::proofGenInProgressKey));
     UserDefaults::setStandard(nullptr);
     FontProjectDirectory::shared().setOtherProjects({});

@@ -257,6 +257,40 @@ TEST_F(Exporter, StoppingAndAForgottenPluginEndTheWait) {
     EXPECT_FALSE(watch.isActive("G"));
     EXPECT_TRUE(outcome.results.empty());
     EXPECT_FALSE(outcome.allRequestsAnswered);
+    EXPECT_EQ(outcome.unanswered, "Glyphs 3 quit before it exported \u201cm1\u201d.");
+}
+
+// A plug-in that cannot answer (its log says why, the application cannot see it) ends the wait
+// after the limit with a reason; one that could not put its answer anywhere is not asked at all.
+TEST_F(Exporter, AWaitHasALimitAndItsEndSaysWhy) {
+    testing::internal::CaptureStdout();
+    Outcome outcome = run([](size_t index, const std::string& id) {
+        if (index == 0) answer(id, "");
+    });
+    std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(sent_.size(), 2u);
+    EXPECT_EQ(outcome.results.size(), 1u);
+    EXPECT_FALSE(outcome.allRequestsAnswered);
+    EXPECT_EQ(outcome.unanswered, "Glyphs 3 didn\u2019t answer the request to export \u201ci1\u201d within 120 seconds.");
+    EXPECT_NE(printed.find(outcome.unanswered + " Request " + sent_[1] + "."), std::string::npos);
+
+    if (getuid() == 0) return;  // permissions do not bind root
+    sent_.clear();
+    fs::remove(requestFile());
+    fs::permissions(companion_folders::pluginExportsFolder(), fs::perms::owner_read | fs::perms::owner_exec);
+    testing::internal::CaptureStdout();
+    outcome = run([](size_t, const std::string&) {});
+    printed = testing::internal::GetCapturedStdout();
+    fs::permissions(companion_folders::pluginExportsFolder(), fs::perms::owner_all);
+    EXPECT_TRUE(sent_.empty()) << "nothing is asked that cannot be answered";
+    EXPECT_TRUE(outcome.results.empty());
+    EXPECT_FALSE(outcome.allRequestsAnswered);
+    EXPECT_EQ(outcome.unanswered.rfind("The folder \u201c", 0), 0u) << outcome.unanswered;
+    EXPECT_NE(outcome.unanswered.find("Exports from Plugins\u201d can\u2019t be written to, so Glyphs 3 has nowhere to put "
+                                      "the fonts it exports."),
+              std::string::npos)
+        << outcome.unanswered;
+    EXPECT_NE(printed.find(outcome.unanswered), std::string::npos);
 }
 
 TEST(ExportProcessError, Descriptions) {

@@ -337,5 +337,32 @@ TEST(FontProjectChanges, OnlyChangesThatConcernTheProofEditItAsOneStep) {
     directory.publishChangedProjectIDs({});
 }
 
+// A proof read at launch, before the editors' open projects were, found its project by the file
+// under a stand-in ID; the reading since mapped it to the open project, and the window relinks it.
+TEST(FontProjectChanges, AProofOpenedAfterTheProjectGotItsIDIsRelinked) {
+    DocumentsHome home;
+    auto& directory = FontProjectDirectory::shared();
+    const Uuid standIn = Uuid::random();
+    const Uuid open = Uuid::random();
+    const FontProject::Style regular{"r", standIn, "Regular", FontProject::StyleType::source, true, {}};
+    FontProject project;
+    project.id = open;
+    project.familyName = "Kompa Sans";
+    project.styles = {regular};
+    project.styles[0].parentID = open;
+    directory.setOpenProjects({project});
+    directory.publishChangedProjectIDs({{standIn, open}});
+    Proof proof;
+    proof.fonts.setStyles({ProofFont::projectStyle(regular)});
+    DocumentController controller;
+    ProofDocument* document = controller.newDocument(std::move(proof));
+    home.queue.runUntilIdle();
+    ASSERT_TRUE(document->proofData().fonts.styles().front().associatedFontProjectStyle);
+    EXPECT_EQ(document->proofData().fonts.styles().front().associatedFontProjectStyle->parentID, open);
+    EXPECT_EQ(document->undoStack()->count(), 1);
+    directory.publishChangedProjectIDs({});
+    directory.setOpenProjects({});
+}
+
 }  // namespace
 }  // namespace kn::shell

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "app/foundation/alert.hpp"
@@ -16,6 +17,7 @@
 #include "app/proof/opened_files_relay.hpp"
 #include "app/shell/app_delegate.hpp"
 #include "app/shell/restart_notice.hpp"
+#include "platform/native/desktop/running_applications.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "platform/native/tasks/fake_clock_loop.hpp"
 #include "platform/native/tasks/main_queue.hpp"
@@ -86,6 +88,13 @@ struct LaunchHome {
     }
 };
 
+std::vector<desktop::RunningApplication> running() {
+    std::vector<desktop::RunningApplication> found;
+    for (auto& application : desktop::runningApplications())
+        if (application.bundleIdentifier == "com.kerniva.Kerniva") found.push_back(std::move(application));
+    return found;
+}
+
 TEST(LaunchSequence, StepsRunInOrderAndPrepareTheSharedFolders) {
     LaunchHome home;
     // What an earlier run left behind.
@@ -101,7 +110,7 @@ TEST(LaunchSequence, StepsRunInOrderAndPrepareTheSharedFolders) {
     ASSERT_TRUE(delegate.willFinishLaunching());
     delegate.didFinishLaunching();
 
-    EXPECT_EQ(home.steps, (std::vector<std::string>{"instanceCheck", "configurePythonEnvironment",
+    EXPECT_EQ(home.steps, (std::vector<std::string>{"instanceCheck", "registerRunningApplication", "configurePythonEnvironment",
                                                     "startCrashReportingAndAnalytics", "createAppFolders",
                                                     "fontProjectManager", "proofFontManager", "updateInstalledPlugins",
                                                     "(plug-ins updated)", "migrateDefaultExportFolder", "latestAppVersion",
@@ -117,15 +126,22 @@ TEST(LaunchSequence, StepsRunInOrderAndPrepareTheSharedFolders) {
     EXPECT_FALSE(UserDefaults::standard().hasValue("showLayoutDebugBoxes"));
     EXPECT_FALSE(UserDefaults::standard().hasValue("gridLayoutDebugOptions"));
     EXPECT_EQ(UserDefaults::standard().integer(latestAppVersionKey), 7);
+    // The companion plug-ins find the application among the running ones.
+    const auto entries = running();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].pid, getpid());
+    EXPECT_TRUE(entries[0].bundlePath.is_absolute());
 
     // Quit: the companion sees no fonts in use and no exports.
     test::writeFile(companion_folders::pluginExportsFolder() / "late.otf", "x");
     home.steps.clear();
     delegate.willTerminate();
     delegate.willTerminate();
-    EXPECT_EQ(home.steps, (std::vector<std::string>{"clearPluginExportsFolder", "resetFontsInUseFile"}));
+    EXPECT_EQ(home.steps, (std::vector<std::string>{"clearPluginExportsFolder", "resetFontsInUseFile",
+                                                    "unregisterRunningApplication"}));
     EXPECT_EQ(test::readFile(companion_folders::fontsInUseFile()), "{}");
     EXPECT_TRUE(fs::is_empty(companion_folders::pluginExportsFolder()));
+    EXPECT_TRUE(running().empty());
 }
 
 // The program writes the files that no window waits for, and reads the installed fonts, once its
@@ -143,7 +159,7 @@ TEST(LaunchSequence, WritesThatShowNothingWaitForTheFirstWindow) {
         ASSERT_TRUE(delegate.willFinishLaunching());
         delegate.didFinishLaunching();
 
-        EXPECT_EQ(home.steps, (std::vector<std::string>{"instanceCheck", "configurePythonEnvironment",
+        EXPECT_EQ(home.steps, (std::vector<std::string>{"instanceCheck", "registerRunningApplication", "configurePythonEnvironment",
                                                         "startCrashReportingAndAnalytics", "createAppFolders",
                                                         "fontProjectManager", "proofFontManager", "updateInstalledPlugins",
                                                         "(plug-ins updated)", "migrateDefaultExportFolder", "restartNotice",

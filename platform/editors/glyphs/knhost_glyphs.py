@@ -31,15 +31,31 @@ class GlyphsAdapter(object):
     def fontPath(self, font):
         return font.filepath
 
-    def edit(self, font):
-        """Moves every node of the first glyph's layer of the first master 10 units to the right."""
-        glyphs = list(font.glyphs)
-        if not glyphs:
-            raise ValueError("The font has no glyphs to edit.")
-        layer = glyphs[0].layers[font.masters[0].id]
-        for path in layer.paths:
-            for node in path.nodes:
-                node.position = Point(node.position.x + 10, node.position.y)
+    def edit(self, font, glyph=None, point=0, by=(10, 0), advance=None):
+        """Without a glyph name, moves every node of the first glyph's layer of the first master 10
+        units to the right. With one, moves that glyph's node (numbered across its paths) in the
+        first master by `by` and, when given, sets the layer's advance width, as a designer edits it."""
+        if glyph is None:
+            glyphs = list(font.glyphs)
+            if not glyphs:
+                raise ValueError("The font has no glyphs to edit.")
+            layer = glyphs[0].layers[font.masters[0].id]
+            for path in layer.paths:
+                for node in path.nodes:
+                    node.position = Point(node.position.x + 10, node.position.y)
+            font._noteChange()
+            return
+        found = font.glyphs[glyph]
+        if found is None:
+            raise LookupError("The font has no glyph %r." % glyph)
+        layer = found.layers[font.masters[0].id]
+        nodes = [node for path in layer.paths for node in path.nodes]
+        if not 0 <= point < len(nodes):
+            raise LookupError("The glyph %r has %d nodes." % (glyph, len(nodes)))
+        node = nodes[point]
+        node.position = Point(node.position.x + by[0], node.position.y + by[1])
+        if advance is not None:
+            layer.width = advance
         font._noteChange()
 
     def save(self, font, path):

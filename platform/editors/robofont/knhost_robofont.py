@@ -26,15 +26,30 @@ class RoboFontAdapter(object):
     def fontPath(self, naked):
         return naked.path
 
-    def edit(self, naked):
-        """Moves every point of the first glyph of the default layer 10 units to the right."""
+    def edit(self, naked, glyph=None, point=0, by=(10, 0), advance=None):
+        """Without a glyph name, moves every point of the first glyph of the default layer 10 units
+        to the right. With one, moves that glyph's point (numbered across its contours) by `by`
+        and, when given, sets its advance width, as a designer edits it."""
         font = roboFont.RFont(naked)
         layer = font.defaultLayer
-        names = [name for name in font.glyphOrder if name in layer] or sorted(layer.keys())
-        if not names:
-            raise ValueError("The font has no glyphs to edit.")
-        for contour in layer[names[0]].contours:
-            contour.moveBy((10, 0))
+        if glyph is None:
+            names = [name for name in font.glyphOrder if name in layer] or sorted(layer.keys())
+            if not names:
+                raise ValueError("The font has no glyphs to edit.")
+            for contour in layer[names[0]].contours:
+                contour.moveBy((10, 0))
+            return
+        if glyph not in layer:
+            raise LookupError("The font has no glyph %r." % glyph)
+        edited = layer[glyph]
+        points = [each for contour in edited.contours for each in contour.points]
+        if not 0 <= point < len(points):
+            raise LookupError("The glyph %r has %d points." % (glyph, len(points)))
+        points[point].x += by[0]
+        points[point].y += by[1]
+        if advance is not None:
+            edited.width = advance
+        edited.changed()
 
     def save(self, naked, path):
         font = roboFont.RFont(naked)

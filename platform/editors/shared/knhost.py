@@ -217,7 +217,31 @@ class Host(object):
         return {"ok": True, "font": self.numberOf(self.adapter.newFont())}
 
     def command_edit(self, command):
-        self.adapter.edit(self.font(command))
+        """{"cmd": "edit", "font": N}: the editor's stock change of the first glyph; with "glyph"
+        (a name), "point" (its point's number, 0 by default), "by" ([dx, dy], [10, 0] by default)
+        and "advance" (a width, optional): that point moved and that advance set."""
+        glyph = command.get("glyph")
+        if glyph is None:
+            self.adapter.edit(self.font(command))
+            return {"ok": True}
+        point = command.get("point", 0)
+        by = command.get("by", [10, 0])
+        advance = command.get("advance")
+        number = (int, float)
+        if not isinstance(glyph, str):
+            raise CommandError("glyph is a glyph name.")
+        if not isinstance(point, int) or isinstance(point, bool):
+            raise CommandError("point is a point's number.")
+        if (not isinstance(by, list) or len(by) != 2
+                or not all(isinstance(each, number) and not isinstance(each, bool) for each in by)):
+            raise CommandError("by is [dx, dy].")
+        if advance is not None and (not isinstance(advance, number) or isinstance(advance, bool)):
+            raise CommandError("advance is a width.")
+        font = self.font(command)
+        try:
+            self.adapter.edit(font, glyph=glyph, point=point, by=by, advance=advance)
+        except LookupError as error:
+            raise CommandError(str(error).strip("'\""))
         return {"ok": True}
 
     def command_save(self, command):

@@ -260,3 +260,39 @@ def test_glyphs_host(tmp_path, home, record, hosts, kind, folder, build):
         "closed New Font", "activated Quire",
     ]
     assert "not loaded before a restart" not in host.stderr()
+
+
+def pointsAndAdvance(kind, source, name):
+    if kind == "robofont4":
+        import defcon
+        glyph = defcon.Font(source)[name]
+        return [(p.x, p.y) for contour in glyph for p in contour], glyph.width
+    import glyphsLib
+    font = glyphsLib.GSFont(source)
+    layer = font.glyphs[name].layers[font.masters[0].id]
+    return [(n.position.x, n.position.y) for path in layer.paths for n in path.nodes], layer.width
+
+
+@pytest.mark.parametrize("kind", ["robofont4", "glyphs3"])
+def test_edit_of_a_named_glyph_moves_its_point_and_sets_its_advance(tmp_path, home, hosts, kind):
+    from .sources import makeGlyphsSource
+    if kind == "robofont4":
+        app, source = makeFakeEditor(tmp_path / "RoboFont.app"), makeUFO(tmp_path / "A.ufo")
+    else:
+        app = makeFakeEditor(tmp_path / "Glyphs 3.app", kind="glyphs3", version="3.2", build="3260")
+        source = makeGlyphsSource(tmp_path / "Q.glyphs")
+    before, _ = pointsAndAdvance(kind, source, "b")
+    host = hosts(app, source)
+    assert host.send(cmd="edit", font=0, glyph="b", point=1, by=[0, 300], advance=777) == {"ok": True}
+    assert host.send(cmd="state")["fonts"][0]["edited"] is True
+    for wrong, error in [({"glyph": "nope"}, "The font has no glyph 'nope'."),
+                         ({"glyph": "b", "point": 99}, "The glyph 'b' has "),
+                         ({"glyph": "b", "by": [1]}, "by is [dx, dy]."),
+                         ({"glyph": "b", "advance": "wide"}, "advance is a width.")]:
+        answer = host.send(cmd="edit", font=0, **wrong)
+        assert answer["ok"] is False and answer["error"].startswith(error), answer
+    assert host.send(cmd="save", font=0) == {"ok": True, "path": source}
+    host.quit()
+    after, width = pointsAndAdvance(kind, source, "b")
+    assert width == 777
+    assert after == [(x, y + 300) if index == 1 else (x, y) for index, (x, y) in enumerate(before)]
