@@ -23,6 +23,7 @@
 #include "app/shell/crash_reporting.hpp"
 #include "app/shell/document_tracking.hpp"
 #include "app/shell/restart_notice.hpp"
+#include "platform/native/core/installation.hpp"
 #include "platform/native/desktop/running_applications.hpp"
 #include "platform/native/files/file_io.hpp"
 #include "platform/native/settings/user_defaults.hpp"
@@ -38,12 +39,7 @@ constexpr const char* showLayoutDebugBoxesKey = "showLayoutDebugBoxes";
 constexpr const char* bundleIdentifier = "com.kerniva.Kerniva";
 
 // The folder the running program was installed into: the one above its "bin" folder.
-std::filesystem::path installationFolder() {
-    std::error_code error;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error || program.empty()) return std::filesystem::current_path(error);
-    return program.parent_path().parent_path();
-}
+std::filesystem::path installationFolder() { return installation::root().value_or(std::filesystem::path()); }
 
 }  // namespace
 
