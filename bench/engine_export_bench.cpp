@@ -11,7 +11,8 @@
 // log-log slope of its time over the factor 16 ("slope", at most 1.1: linear), and at the larger
 // size against the application's engine, in time ("ratio") and in peak memory ("peakMBRatio"),
 // both at most 2. And a chart of all glyphs of Noto Sans CJK through the proof engine against the
-// application's engine, in time and peak memory, at most 2 each.
+// application's engine, in time and peak memory, at most 1.3 each (the engine draws each grid page
+// once, where it places the page).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -279,11 +280,11 @@ void engineGlyphChartNotoSansCJK(benchmark::State& state) {
             return;
         }
     }
-    kn::bench::reportComparison(state, engine.milliseconds, app.milliseconds, 2);
+    kn::bench::reportComparison(state, engine.milliseconds, app.milliseconds, 1.3);
     state.counters["peakMB"] = engine.peakMegabytes;
     state.counters["referencePeakMB"] = app.peakMegabytes;
     state.counters["peakMBRatio"] = app.peakMegabytes > 0 ? engine.peakMegabytes / app.peakMegabytes : 0;
-    state.counters["peakMBRatioTarget"] = 2;
+    state.counters["peakMBRatioTarget"] = 1.3;
 }
 
 }  // namespace
