@@ -11,13 +11,16 @@
 // log-log slope of its time over the factor 16 ("slope", at most 1.1: linear), and at the larger
 // size against the application's engine, in time ("ratio") and in peak memory ("peakMBRatio"),
 // both at most 2. And a chart of all glyphs of Noto Sans CJK through the proof engine against the
-// application's engine, in time and peak memory, at most 2 each.
+// application's engine, in time and peak memory, at most 1.3 each (the engine draws each grid page
+// once, where it places the page). And a style comparison's growth from 512 to 2,048 fonts in both
+// engines, slope at most 1.1 each.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -279,15 +282,66 @@ void engineGlyphChartNotoSansCJK(benchmark::State& state) {
             return;
         }
     }
-    kn::bench::reportComparison(state, engine.milliseconds, app.milliseconds, 2);
+    kn::bench::reportComparison(state, engine.milliseconds, app.milliseconds, 1.3);
     state.counters["peakMB"] = engine.peakMegabytes;
     state.counters["referencePeakMB"] = app.peakMegabytes;
     state.counters["peakMBRatio"] = app.peakMegabytes > 0 ? engine.peakMegabytes / app.peakMegabytes : 0;
-    state.counters["peakMBRatioTarget"] = 2;
+    state.counters["peakMBRatioTarget"] = 1.3;
+}
+
+// A style comparison of the first `count` of 10,000 small made fonts (many_fonts.py, fontTools).
+fs::path styleComparisonProof(const fs::path& folder, int count) {
+    const fs::path fonts = fs::temp_directory_path() / "kn-bench-many-fonts-10000";
+    if (!kn::process::run({"/usr/bin/python3", (sourceRoot() / "bench/many_fonts.py").string(), fonts.string(), "10000"},
+                          {std::chrono::minutes(20)})
+             .succeeded())
+        return {};
+    const fs::path path = folder / ("styles " + std::to_string(count) + ".knproof");
+    std::ofstream proof(path, std::ios::binary);
+    proof << R"({"info": {"version": "5.3.1"}, "sections": [{"active": true, "name": "Styles", "layout": "styleComparison",)"
+          << R"( "design": {}, "content": {"recipe": {"textInput": "Aa"}}}], "settings": {"units": {"layout": "pt",)"
+          << R"( "typography": "pt"}, "pageSize": {"width": 792, "height": 612}}, "fonts": {"default": 0, "styles": [)";
+    for (int index = 0; index < count; ++index) {
+        char name[32];
+        std::snprintf(name, sizeof name, "many%05d.ttf", index);
+        proof << (index ? ", " : "") << R"({"active": true, "filePath": ")" << (fonts / name).string() << R"("})";
+    }
+    proof << "]}}";
+    return path;
+}
+
+// A style comparison's growth from 512 to 2,048 fonts in each engine: the log-log slope of its
+// time over the factor 4, at most 1.1 in both ("slope" the proof engine's, "appSlope" the
+// application's), and the proof engine against the application's engine at 2,048 fonts.
+void styleComparisonFrom512To2048Fonts(benchmark::State& state) {
+    const kn::test::TemporaryFolder temporary;
+    const fs::path small = styleComparisonProof(temporary.path(), 512), large = styleComparisonProof(temporary.path(), 2048);
+    if (small.empty() || large.empty()) {
+        state.SkipWithError("cannot make the fonts (many_fonts.py needs fontTools)");
+        return;
+    }
+    Medians engineSmall, engineLarge, appSmall, appLarge;
+    for (auto _ : state) {
+        if (!measure(state, small, temporary.path() / "es", true, 3, engineSmall) ||
+            !measure(state, large, temporary.path() / "el", true, 3, engineLarge) ||
+            !measure(state, small, temporary.path() / "as", false, 3, appSmall) ||
+            !measure(state, large, temporary.path() / "al", false, 3, appLarge)) {
+            return;
+        }
+    }
+    const auto slope = [](const Medians& from, const Medians& to) {
+        return from.milliseconds > 0 ? std::log(to.milliseconds / from.milliseconds) / std::log(4.0) : 0;
+    };
+    kn::bench::reportComparison(state, engineLarge.milliseconds, appLarge.milliseconds, 0);
+    state.counters["slope"] = slope(engineSmall, engineLarge);
+    state.counters["slopeTarget"] = 1.1;
+    state.counters["appSlope"] = slope(appSmall, appLarge);
+    state.counters["appSlopeTarget"] = 1.1;
 }
 
 }  // namespace
 
+BENCHMARK(styleComparisonFrom512To2048Fonts)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(engineExportSample)->Unit(benchmark::kMillisecond)->Iterations(11);
 BENCHMARK(engineExportFiftyPages)->Unit(benchmark::kMillisecond)->Iterations(11);
 BENCHMARK(engineLongTextFrom160kTo2560kCharacters)->Unit(benchmark::kMillisecond)->Iterations(1);

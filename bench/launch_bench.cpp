@@ -4,6 +4,10 @@
 // (this program started with --bare-qt-window). Targets: at most 1.5 times the bare window, and a
 // median under 1 s. Wall times, since the launch waits on files and sockets as much as on the
 // processor; each started program is ended once its window is mapped.
+//
+// With 10,000 fonts installed: the same launch with fontconfig seeing the project's fonts and a
+// folder of 10,000 small fonts made by many_fonts.py (fontTools; cached by fontconfig as a
+// desktop's fonts are), against the launch with the project's fonts alone (22). Target 1.3 times.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -16,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +30,7 @@
 #include <unistd.h>
 
 #include "bench/bench_reference.hpp"
+#include "platform/native/process/process.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace {
@@ -114,8 +120,10 @@ struct VirtualDisplay {
 };
 
 // Starts the program in a home of its own on the display; the wall milliseconds until its first
-// window is mapped (-1 when none is), after which the program is ended.
-double millisecondsToMappedWindow(VirtualDisplay& display, const std::vector<std::string>& arguments) {
+// window is mapped (-1 when none is), after which the program is ended. A fontconfig file given
+// replaces the one the benchmark runs with.
+double millisecondsToMappedWindow(VirtualDisplay& display, const std::vector<std::string>& arguments,
+                                  const std::string& fontconfigFile = {}) {
     kn::test::TemporaryFolder home;
     for (const char* name : {"config", "data", "runtime", "cache"}) fs::create_directories(home / name);
     fs::permissions(home / "runtime", fs::perms::owner_all);
@@ -130,6 +138,7 @@ double millisecondsToMappedWindow(VirtualDisplay& display, const std::vector<std
         setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
         setenv("DISPLAY", display.name.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
+        if (!fontconfigFile.empty()) setenv("FONTCONFIG_FILE", fontconfigFile.c_str(), 1);
         unsetenv("DBUS_SESSION_BUS_ADDRESS");
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, STDOUT_FILENO);
@@ -176,6 +185,73 @@ void launchOfAProofToAMappedWindow(benchmark::State& state) {
     state.counters["target_ms"] = 1000;
 }
 BENCHMARK(launchOfAProofToAMappedWindow)->Unit(benchmark::kMillisecond)->Iterations(12);
+
+fs::path sourceRoot() {
+    fs::path source(__FILE__);
+    // Relative source paths are relative to the build folder, which holds the fixtures folder.
+    if (source.is_relative()) source = fs::path(KN_FIXTURES_DIR).parent_path() / source;
+    return fs::weakly_canonical(source).parent_path().parent_path();
+}
+
+constexpr int manyFontCount = 10'000;
+
+// A fontconfig file that adds 10,000 made fonts to the project's own, their cache written; empty
+// when the fonts cannot be made.
+std::string manyFontsConfiguration() {
+    const fs::path folder = fs::temp_directory_path() / ("kn-bench-many-fonts-" + std::to_string(manyFontCount));
+    const auto made = kn::process::run({"/usr/bin/python3", (sourceRoot() / "bench/many_fonts.py").string(),
+                                        folder.string(), std::to_string(manyFontCount)},
+                                       {std::chrono::minutes(20)});
+    if (!made.succeeded()) return {};
+    const char* own = std::getenv("FONTCONFIG_FILE");
+    const fs::path config = fs::temp_directory_path() / "kn-bench-launch-many-fonts.conf";
+    // The made fonts' cache folder comes first, so that fc-cache writes there and the launches'
+    // fresh homes find it.
+    std::ofstream(config) << "<?xml version=\"1.0\"?><fontconfig><cachedir>" << folder.string()
+                          << "-launch-cache</cachedir><dir>" << folder.string() << "</dir>"
+                          << (own ? "<include ignore_missing=\"yes\">" + std::string(own) + "</include>" : "")
+                          << "</fontconfig>";
+    // The cache as a desktop has it; the launches below read it.
+    setenv("FONTCONFIG_FILE", config.c_str(), 1);
+    const bool cached = kn::process::run({"fc-cache", folder.string()}, {std::chrono::minutes(5)}).succeeded();
+    if (own) setenv("FONTCONFIG_FILE", own, 1);
+    else unsetenv("FONTCONFIG_FILE");
+    return cached ? config.string() : std::string();
+}
+
+void launchWithTenThousandInstalledFonts(benchmark::State& state) {
+    if (!fs::exists("/usr/bin/Xvfb")) {
+        state.SkipWithError("Xvfb is not installed");
+        return;
+    }
+    static const std::string many = manyFontsConfiguration();
+    if (many.empty()) {
+        state.SkipWithError("cannot make the fonts (many_fonts.py needs fontTools, fc-cache fontconfig)");
+        return;
+    }
+    VirtualDisplay display;
+    if (!display.connection) {
+        state.SkipWithError("Xvfb did not start");
+        return;
+    }
+    const std::string kerniva = (selfPath().parent_path() / "kerniva").string();
+    const std::string proof = sampleProof().string();
+    std::vector<double> ours;
+    std::vector<double> reference;
+    for (auto _ : state) {
+        ours.push_back(millisecondsToMappedWindow(display, {kerniva, proof}, many));
+        reference.push_back(millisecondsToMappedWindow(display, {kerniva, proof}));
+        if (ours.back() < 0 || reference.back() < 0) {
+            state.SkipWithError("a window was never mapped");
+            return;
+        }
+    }
+    ours.erase(ours.begin());
+    reference.erase(reference.begin());
+    kn::bench::reportComparison(state, kn::bench::median(ours), kn::bench::median(reference), 1.3);
+    state.counters["fonts"] = manyFontCount;
+}
+BENCHMARK(launchWithTenThousandInstalledFonts)->Unit(benchmark::kMillisecond)->Iterations(12);
 
 // The reference: a bare Qt Widgets program that shows one window and runs until it is ended.
 int bareQtWindow(int argc, char** argv) {

@@ -153,12 +153,15 @@ private:
     int next_ = 0;  // the page that pages_ makes next
 };
 
-// Draws the grid's pages into one PDF at path; nothing when no page comes back or the file cannot
-// be made. A stop ends it before the next page, keeping the pages drawn.
+// Writes a PDF at path of the grid's pages, each of the page's size and left blank: the engine
+// places them, and the program's painter (GridPagePainter) draws each one there, once. A reader
+// that is not the program, or a file changed since, reads the file as it is. Nothing is written
+// when no page comes back or the file cannot be made. A stop ends it before the next page, keeping
+// the pages counted.
 void writeGridPDF(const GridSource& source, const FontLexicon& lexicon, const std::filesystem::path& path,
                   std::stop_token stop) {
-    // Each page is made, drawn and let go before the next one is made. The names' display texts are
-    // used once each: they are not stored for the preview (see GlyphNameStrings::StoringPaused).
+    // The pages are made one at a time, only to be counted. The names' display texts are not
+    // stored for the preview (see GlyphNameStrings::StoringPaused).
     const GlyphNameStrings::StoringPaused namesUsedOnce;
     GridLayout::GlyphGridPageStream pages(source.lines, source.configuration, lexicon,
                                           [&stop] { return stop.stop_requested(); });
@@ -182,7 +185,7 @@ void writeGridPDF(const GridSource& source, const FontLexicon& lexicon, const st
         {
             PdfDocument document(drawing);
             for (; gridPage; gridPage = pages.next()) {
-                drawGridPage(*gridPage, pages, lexicon, source.page, document.beginPage(source.page));
+                document.beginPage(source.page);
                 document.endPage();
             }
             document.close();

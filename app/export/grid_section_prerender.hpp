@@ -1,7 +1,8 @@
 #pragma once
-// Glyph grid sections on the proof engine route: the application draws each glyph grid section of
-// each proof into a temporary grid PDF with its own glyph grid, and the engine receives the proofs
-// with those sections replaced by image sections that show all pages of the files.
+// Glyph grid sections on the proof engine route: the application writes a temporary grid PDF of
+// each glyph grid section of each proof, whose pages its own glyph grid draws where the engine
+// places them, and the engine receives the proofs with those sections replaced by image sections
+// that show all pages of the files.
 #include <filesystem>
 #include <memory>
 #include <stop_token>
@@ -26,12 +27,13 @@ ProofSection replacementImageSection(const ProofSection& gridSection, const std:
 // overview labels (else the margin without header), plus the header band when it shows its header.
 double gridTopMargin(const ProofSection& section, const ProofSettings& settings, bool multiLineHeader);
 
-// Draws the section's grid pages into a PDF at path (an empty text shows all glyphs of the font)
-// and keeps what drew them: while the registration lives, a drawing that places a page of the
-// file, as it was written, has the page drawn again through the canvas (drawn_pdf_pages.hpp), its
-// fonts under their own names. Nothing is written when the file cannot be made or no page comes
-// back, and the registration is then empty; a stop ends the file before the next page, keeping the
-// pages drawn.
+// Writes a PDF at path with the section's grid pages (an empty text shows all glyphs of the font),
+// each of its size and blank, and keeps what draws them: while the registration lives, a drawing
+// that places a page of the file, as it was written, has the page drawn there through the canvas
+// (drawn_pdf_pages.hpp), its fonts under their own names, so each grid is drawn once. A reader
+// that is not the program, or a file changed since, reads the file as it is. Nothing is written
+// when the file cannot be made or no page comes back, and the registration is then empty; a stop
+// ends the file before the next page, keeping the pages counted.
 drawn_pdf_pages::Registration writeDrawnGlyphGridPDF(const ProofSection& section,
                                                      std::shared_ptr<const FontLexicon> lexicon,
                                                      SlantedSideBearingOrigin slantOrigin, const ProofSettings& settings,

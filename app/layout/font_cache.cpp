@@ -71,11 +71,9 @@ std::optional<Font> FontCache::font(const FontStyleDescriptor& descriptor) {
     LookupScope* scope = scopeOf(*this);
     if (!scope) return lookUp(descriptor, nullptr);
     Key key{descriptor.source, descriptor.fontSize, descriptor.openTypeFeatures, descriptor.axisValues};
-    for (const auto& [known, font] : scope->fonts_) {
-        if (known == key) return font;
-    }
+    if (const auto known = scope->fonts_.find(key); known != scope->fonts_.end()) return known->second;
     auto font = lookUp(descriptor, scope);
-    scope->fonts_.emplace_back(std::move(key), font);
+    scope->fonts_.emplace(std::move(key), font);
     return font;
 }
 
@@ -84,9 +82,8 @@ std::optional<Font> FontCache::lookUp(const FontStyleDescriptor& descriptor, Loo
     std::optional<FileStamp> stamp;
     if (scope && descriptor.source.isFile()) {
         const std::string& url = descriptor.source.url();
-        auto known = std::find_if(scope->stamps_.begin(), scope->stamps_.end(),
-                                  [&](const auto& entry) { return entry.first == url; });
-        if (known == scope->stamps_.end()) known = scope->stamps_.emplace(scope->stamps_.end(), url, stampOf(descriptor.source));
+        auto known = scope->stamps_.find(url);
+        if (known == scope->stamps_.end()) known = scope->stamps_.emplace(url, stampOf(descriptor.source)).first;
         stamp = known->second;
     } else {
         stamp = stampOf(descriptor.source);

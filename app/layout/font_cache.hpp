@@ -48,6 +48,9 @@ private:
         AxisValues axisValues;
         friend bool operator==(const Key&, const Key&) = default;
     };
+    struct KeyHash {
+        size_t operator()(const Key& key) const;
+    };
 
 public:
     // While one lives, the calling thread's lookups in its cache take each font from the cache
@@ -66,16 +69,13 @@ public:
         FontCache& cache_;
         LookupScope* outer_;
         bool active_;
-        std::vector<std::pair<Key, std::optional<Font>>> fonts_;
+        std::unordered_map<Key, std::optional<Font>, KeyHash> fonts_;
         // The stamps of the font files examined, by file URL: fonts of other sizes or features
         // from the same file need no new look at it.
-        std::vector<std::pair<std::string, std::optional<files::FileStamp>>> stamps_;
+        std::unordered_map<std::string, std::optional<files::FileStamp>> stamps_;
     };
 
 private:
-    struct KeyHash {
-        size_t operator()(const Key& key) const;
-    };
     using FileStamp = files::FileStamp;
     struct Entry {
         std::optional<Font> font;

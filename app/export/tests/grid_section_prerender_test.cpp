@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/export/grid_section_prerender.hpp"
+#include "platform/native/graphics/pdf_document.hpp"
 #include "platform/native/graphics/tests/pdf_tools.hpp"
 #include "platform/native/tasks/thread_pool.hpp"
 #include "tests/support/test_support.hpp"
@@ -95,9 +96,26 @@ TEST_F(GridSectionPrerenderTest, GridSectionsBecomeImageSectionsOfTheirGridPDFs)
             EXPECT_NE(std::ranges::find(result.files, path), result.files.end());
         }
     }
-    // A page of all glyphs holds more than the seven of the text.
-    const auto allGlyphs = std::filesystem::file_size(pre::gridPDFPath(folder, proof, 0, empty));
-    EXPECT_GT(allGlyphs, std::filesystem::file_size(pre::gridPDFPath(folder, proof, 0, grid)));
+    // The files' pages are blank: the program's painter draws each grid where its page is placed,
+    // the seven glyphs of the text, and all glyphs on the other's page.
+    ASSERT_EQ(result.drawnFiles.size(), 4u);
+    const auto drawnText = [&](const ProofSection& section) {
+        const auto path = pre::gridPDFPath(folder, proof, 0, section);
+        EXPECT_EQ(test::runTool({"pdftotext", path.string(), "-"}), "\f");
+        const auto placed = folder / "placed.pdf";
+        {
+            PdfDocument document(placed);
+            document.beginPage({612, 792}).drawWithCairo([&](cairo_t* context) {
+                EXPECT_TRUE(drawn_pdf_pages::drawWrittenPage(path, std::filesystem::last_write_time(path),
+                                                             std::filesystem::file_size(path), 0, context));
+            });
+            document.close();
+        }
+        return test::runTool({"pdftotext", placed.string(), "-"});
+    };
+    const std::string word = drawnText(grid), all = drawnText(empty);
+    for (const char letter : std::string("Hamburg")) EXPECT_NE(word.find(letter), std::string::npos) << word;
+    EXPECT_GT(all.size(), word.size());
 }
 
 TEST_F(GridSectionPrerenderTest, SectionsWithoutALexiconOrDefaultFontStayGlyphGridSections) {

@@ -2,6 +2,7 @@
 // to that copy and ends.
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QIcon>
 #include <QImageReader>
 #include <QTimer>
@@ -103,14 +104,18 @@ int main(int argc, char** argv) {
     // once, while the connection to the display is made, so that the window finds it done:
     // fontconfig reads its configuration and every font folder's cache (and scans the fonts of a
     // folder without one) when the first text is measured; a proof window's export row asks the
-    // desktop (GIO, loaded then) for the default PDF application; and Qt loads every image format
-    // plug-in the first time it reads an image (the menu bar's own symbol), once the application
-    // exists.
+    // desktop (GIO, loaded then) for the default PDF application; once the application exists, Qt
+    // lists every installed font into its font database the first time a text is measured (with
+    // thousands of fonts installed, most of the wait for the first window), and loads every image
+    // format plug-in the first time it reads an image (the menu bar's own symbol). Qt's font
+    // database is shared by the threads under its own lock; the window's first text finds it
+    // filled, or waits for it.
     std::promise<void> applicationMade;
     std::thread([made = applicationMade.get_future()] {
         kn::SystemFonts::loadConfiguration();
         kn::desktop::loadLibraries();
         made.wait();
+        QFontMetricsF(QApplication::font()).horizontalAdvance(QStringLiteral("x"));
         QImageReader::supportedImageFormats();
     }).detach();
     QApplication application(argc, argv);

@@ -1,5 +1,6 @@
 #include "platform/native/fonts/drawing_copies.hpp"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -32,6 +33,7 @@ struct Registry {
     std::map<std::string, Copy> adopted;
     std::deque<std::shared_ptr<const void>> kept;  // the latest first
     std::deque<std::pair<std::string, std::shared_ptr<const StoredFaceBytes>>> stored;  // the latest first
+    size_t sweptSize = 0;  // how many copies were noted after the last sweep of those let go
 };
 
 Registry& registry() {
@@ -56,8 +58,13 @@ void noteMade(const std::string& key, const std::shared_ptr<const void>& owner, 
     if (key.empty() || !owner || !data) return;
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
-    for (auto it = r.made.begin(); it != r.made.end();) {
-        it = it->second.owner.expired() ? r.made.erase(it) : std::next(it);
+    // The notes of copies let go of are swept out once the notes have doubled since the last
+    // sweep: noting many fonts costs each a constant share, not a walk over all the others.
+    if (r.made.size() >= 2 * std::max<size_t>(r.sweptSize, 16)) {
+        for (auto it = r.made.begin(); it != r.made.end();) {
+            it = it->second.owner.expired() ? r.made.erase(it) : std::next(it);
+        }
+        r.sweptSize = r.made.size();
     }
     r.made[key] = Made{owner, data, length};
     if (length >= StoredFaceBytes::storedLength) return;

@@ -26,6 +26,15 @@ Library& library() {
     return *instance;
 }
 
+// The library of faces opened for a moment and closed at once. FreeType finds the face it closes
+// by walking its library's faces from the first opened, so such a face in the shared library,
+// opened last, would walk past every face open there: with thousands of fonts open, each close a
+// walk over all of them.
+Library& momentaryLibrary() {
+    static Library* instance = new Library();
+    return *instance;
+}
+
 }  // namespace
 
 // What a face reading stored bytes reads through: FreeType reads a font in many small pieces (a
@@ -169,7 +178,7 @@ FreeTypeFace::FreeTypeFace(std::string problem, std::vector<double> coordinates)
 std::shared_ptr<const FreeTypeFace> FreeTypeFace::pdfCopy() const {
     std::call_once(copyOnce_, [this] {
         if (isCopy_ || !face_ || !bytes_ || !FT_IS_SFNT(face_)) return;
-        Library& lib = library();
+        Library& lib = momentaryLibrary();
         std::vector<uint8_t> made;
         {
             // A face of its own to read the outlines from: Cairo may be drawing with this one.

@@ -26,6 +26,15 @@ cairo_filter_t filterFor(InterpolationQuality quality) {
 
 const cairo_user_data_key_t imageKey{};
 
+// Sets the image's id, so that the same image is embedded once in a PDF however often it is drawn.
+void setUniqueId(cairo_surface_t* surface, const RasterImage& image) {
+    auto* id = new std::string("kn-image-" + std::to_string(image.uniqueId()));
+    if (cairo_surface_set_mime_data(surface, CAIRO_MIME_TYPE_UNIQUE_ID, reinterpret_cast<const unsigned char*>(id->data()),
+                                    id->size(), [](void* data) { delete static_cast<std::string*>(data); },
+                                    id) != CAIRO_STATUS_SUCCESS)
+        delete id;
+}
+
 // A surface that shares the image's pixels and keeps the image alive as long as Cairo keeps the
 // surface (a PDF surface holds it until the document is finished); null when Cairo cannot make one.
 cairo_surface_t* surfaceOf(const RasterImage& image) {
@@ -40,14 +49,70 @@ cairo_surface_t* surfaceOf(const RasterImage& image) {
     }
     cairo_surface_set_user_data(surface, &imageKey, new RasterImage(image),
                                 [](void* data) { delete static_cast<RasterImage*>(data); });
-    // The same image is embedded once in a PDF however often it is drawn.
-    const std::string id = "kn-image-" + std::to_string(image.uniqueId());
-    auto* idCopy = new std::string(id);
-    if (cairo_surface_set_mime_data(surface, CAIRO_MIME_TYPE_UNIQUE_ID,
-                                    reinterpret_cast<const unsigned char*>(idCopy->data()), idCopy->size(),
-                                    [](void* data) { delete static_cast<std::string*>(data); },
-                                    idCopy) != CAIRO_STATUS_SUCCESS)
-        delete idCopy;
+    setUniqueId(surface, image);
+    return surface;
+}
+
+// What takes a JPEG file's stored pixels to the image's upright ones (see RasterImage::jpegUprightTurn).
+cairo_matrix_t uprightMatrix(const RasterImage& image) {
+    const int turn = image.jpegUprightTurn();
+    const bool turned = turn & RasterImage::quarterTurned;
+    const double width = turned ? image.pixelHeight() : image.pixelWidth();
+    const double height = turned ? image.pixelWidth() : image.pixelHeight();
+    cairo_matrix_t matrix, step, result;
+    cairo_matrix_init_identity(&matrix);
+    if (turn & RasterImage::mirrored) {
+        cairo_matrix_init(&step, -1, 0, 0, 1, width, 0);
+        cairo_matrix_multiply(&result, &matrix, &step);
+        matrix = result;
+    }
+    if (turn & RasterImage::flipped) {
+        cairo_matrix_init(&step, 1, 0, 0, -1, 0, height);
+        cairo_matrix_multiply(&result, &matrix, &step);
+        matrix = result;
+    }
+    if (turned) {  // (x, y) to (height - y, x)
+        cairo_matrix_init(&step, 0, 1, -1, 0, height, 0);
+        cairo_matrix_multiply(&result, &matrix, &step);
+        matrix = result;
+    }
+    return matrix;
+}
+
+// The surface a vector target (a PDF page, a recording) draws the image from: for an image
+// decoded from a JPEG file that a PDF shows unchanged, a surface that carries the file, so that
+// the PDF embeds it as it is instead of its pixels (far more bytes). A turned JPEG's surface has
+// the file's stored pixels, which drawImage turns upright.
+cairo_surface_t* vectorSurfaceOf(const RasterImage& image) {
+    cairo_surface_t* surface = surfaceOf(image);
+    const std::shared_ptr<const std::vector<uint8_t>>& jpeg = image.jpegFile();
+    if (!surface || !jpeg) return surface;
+    if (image.jpegUprightTurn() != 0) {
+        const bool turned = image.jpegUprightTurn() & RasterImage::quarterTurned;
+        cairo_surface_t* stored = cairo_image_surface_create(CAIRO_FORMAT_RGB24, turned ? image.pixelHeight() : image.pixelWidth(),
+                                                             turned ? image.pixelWidth() : image.pixelHeight());
+        if (cairo_surface_status(stored) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(stored);
+            return surface;  // the pixels, then
+        }
+        cairo_t* cr = cairo_create(stored);
+        cairo_set_source_surface(cr, surface, 0, 0);
+        const cairo_matrix_t matrix = uprightMatrix(image);
+        cairo_pattern_set_matrix(cairo_get_source(cr), &matrix);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+        cairo_surface_flush(stored);
+        setUniqueId(stored, image);
+        surface = stored;
+    }
+    auto* kept = new std::shared_ptr<const std::vector<uint8_t>>(jpeg);
+    if (cairo_surface_set_mime_data(surface, CAIRO_MIME_TYPE_JPEG, (*kept)->data(), (*kept)->size(),
+                                    [](void* data) { delete static_cast<std::shared_ptr<const std::vector<uint8_t>>*>(data); },
+                                    kept) != CAIRO_STATUS_SUCCESS)
+        delete kept;
     return surface;
 }
 
@@ -73,7 +138,7 @@ public:
                         entries_.begin() + static_cast<std::ptrdiff_t>(i) + 1, entries_.end());
             return cairo_surface_reference(entries_.back().surface);
         }
-        cairo_surface_t* made = surfaceOf(image);
+        cairo_surface_t* made = vectorSurfaceOf(image);
         const size_t bytes = static_cast<size_t>(image.bytesPerLine()) * static_cast<size_t>(image.pixelHeight());
         if (!made || bytes > kKeptBytes) return made;
         while (!entries_.empty() && (entries_.size() >= kKeptImages || keptBytes_ + bytes > kKeptBytes)) {
@@ -102,8 +167,9 @@ private:
 
 void Canvas::drawImage(const RasterImage& image, const Rect& rect) {
     if (!canDraw() || !graphics_detail::finite(rect) || rect.width() <= 0 || rect.height() <= 0) return;
+    const bool raster = cairo_surface_get_type(cairo_get_target(cr_)) == CAIRO_SURFACE_TYPE_IMAGE;
     cairo_surface_t* surface = nullptr;
-    if (cairo_surface_get_type(cairo_get_target(cr_)) == CAIRO_SURFACE_TYPE_IMAGE) {
+    if (raster) {
         surface = surfaceOf(image);
     } else {
         thread_local KeptImageSurfaces kept;
@@ -116,13 +182,18 @@ void Canvas::drawImage(const RasterImage& image, const Rect& rect) {
     const double x = rect.minX(), top = rect.maxY();
     cairo_translate(cr_, x, top);
     cairo_scale(cr_, rect.width() / image.pixelWidth(), -rect.height() / image.pixelHeight());
+    // A surface of a turned JPEG's stored pixels (see vectorSurfaceOf) is drawn turned upright.
+    if (cairo_image_surface_get_data(surface) != image.pixels()) {
+        const cairo_matrix_t upright = uprightMatrix(image);
+        cairo_transform(cr_, &upright);
+    }
     cairo_set_source_surface(cr_, surface, 0, 0);
     cairo_pattern_t* pattern = cairo_get_source(cr_);
     cairo_pattern_set_filter(pattern, filterFor(state().interpolation));
     // On rasters the edge pixels are repeated outwards so that scaled edges do not fade.
     if (cairo_surface_get_type(cairo_get_target(cr_)) == CAIRO_SURFACE_TYPE_IMAGE)
         cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-    cairo_rectangle(cr_, 0, 0, image.pixelWidth(), image.pixelHeight());
+    cairo_rectangle(cr_, 0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
     cairo_clip(cr_);
     cairo_set_operator(cr_, graphics_detail::cairoOperator(state().blend));
     cairo_paint_with_alpha(cr_, state().alpha);

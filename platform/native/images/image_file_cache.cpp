@@ -26,8 +26,10 @@ ContentStamp stampOf(const std::vector<uint8_t>& bytes) {
     return {bytes.size(), std::hash<std::string_view>{}(view)};
 }
 
+// The pixels and the JPEG file kept with them.
 size_t bytesOf(const RasterImage& image) {
-    return static_cast<size_t>(image.bytesPerLine()) * static_cast<size_t>(image.pixelHeight());
+    return static_cast<size_t>(image.bytesPerLine()) * static_cast<size_t>(image.pixelHeight()) +
+           (image.jpegFile() ? image.jpegFile()->size() : 0);
 }
 
 }  // namespace

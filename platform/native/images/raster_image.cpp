@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/native/core/program_module.hpp"
@@ -89,6 +90,8 @@ struct RasterImage::Impl {
     std::string format;
     double dpiX = 72, dpiY = 72;
     bool alpha = false;
+    std::shared_ptr<const std::vector<uint8_t>> jpeg;  // see jpegFile
+    int jpegTurn = 0;
     uint64_t id = nextImageId++;
 
     Impl() = default;
@@ -102,6 +105,43 @@ struct RasterImage::Impl {
 RasterImage::RasterImage(std::shared_ptr<const Impl> impl) : impl_(std::move(impl)) {}
 
 namespace {
+
+// The stored size of a JPEG file that a PDF shows unchanged (see jpegFile), from its frame header;
+// none for other files, CMYK, 12-bit, arithmetic or lossless coding, or a height given later (DNL).
+std::optional<std::array<int, 2>> passableJpegSize(const std::vector<uint8_t>& bytes) {
+    const size_t size = bytes.size();
+    if (size < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return std::nullopt;
+    size_t at = 2;
+    while (at + 4 <= size) {
+        if (bytes[at] != 0xFF) return std::nullopt;
+        const uint8_t marker = bytes[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // markers without a length
+            at += 2;
+            continue;
+        }
+        const size_t length = size_t{bytes[at + 2]} << 8 | bytes[at + 3];
+        if (length < 2 || at + 2 + length > size) return std::nullopt;
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (marker > 0xC2 || length < 8) return std::nullopt;  // only Huffman: baseline, extended, progressive
+            const uint8_t* header = bytes.data() + at + 4;
+            const int precision = header[0];
+            const int height = header[1] << 8 | header[2];
+            const int width = header[3] << 8 | header[4];
+            const int components = header[5];
+            if (precision != 8 || width == 0 || height == 0 || (components != 1 && components != 3))
+                return std::nullopt;
+            return std::array<int, 2>{width, height};
+        }
+        if (marker == 0xDA || marker == 0xD9) return std::nullopt;  // scan or end before a frame
+        at += 2 + length;
+    }
+    return std::nullopt;
+}
 
 // The bytes decoded by the module, whole or fitted into a box (both sides above 0).
 std::shared_ptr<RasterImage::Impl> decodedImage(const std::vector<uint8_t>& bytes, int fitWidth, int fitHeight) {
@@ -125,6 +165,18 @@ std::shared_ptr<RasterImage::Impl> decodedImage(const std::vector<uint8_t>& byte
     impl->dpiY = decoded.dotsPerInchY;
     impl->alpha = decoded.hasAlpha != 0;
     impl->format = std::string(decoded.format, strnlen(decoded.format, sizeof decoded.format));
+    // The file goes with the pixels when they are all of its own, upright.
+    if (impl->format == "jpeg") {
+        if (const auto stored = passableJpegSize(bytes)) {
+            const bool turned = decoded.uprightTurn & RasterImage::quarterTurned;
+            const int uprightWidth = turned ? (*stored)[1] : (*stored)[0];
+            const int uprightHeight = turned ? (*stored)[0] : (*stored)[1];
+            if (uprightWidth == impl->width && uprightHeight == impl->height) {
+                impl->jpeg = std::make_shared<const std::vector<uint8_t>>(bytes);
+                impl->jpegTurn = decoded.uprightTurn & 7;
+            }
+        }
+    }
     return impl;
 }
 
@@ -206,6 +258,8 @@ bool RasterImage::hasAlpha() const { return impl_->alpha; }
 const std::string& RasterImage::format() const { return impl_->format; }
 const uint8_t* RasterImage::pixels() const { return impl_->bits; }
 int RasterImage::bytesPerLine() const { return impl_->bytesPerLine; }
+const std::shared_ptr<const std::vector<uint8_t>>& RasterImage::jpegFile() const { return impl_->jpeg; }
+int RasterImage::jpegUprightTurn() const { return impl_->jpeg ? impl_->jpegTurn : 0; }
 uint64_t RasterImage::uniqueId() const { return impl_->id; }
 
 }  // namespace kn

@@ -73,6 +73,17 @@ public:
 
     const uint8_t* pixels() const;
     int bytesPerLine() const;
+
+    // The JPEG file the pixels were decoded from whole, for writers that embed it unchanged (a PDF
+    // shows it as it is, so that it keeps its size): only an 8-bit grey or colour JPEG of Huffman
+    // coding (baseline, extended or progressive) whose pixels are all of its own. CMYK JPEGs are
+    // left out: PDF readers show their inks otherwise than the decoder does. Null for the others.
+    const std::shared_ptr<const std::vector<uint8_t>>& jpegFile() const;
+    // How the JPEG file's stored pixels were turned upright, as its orientation tag says: a mirror
+    // left to right, a flip top to bottom, then a quarter turn clockwise (the stored image is
+    // pixelHeight() wide then). None without a JPEG file.
+    enum UprightTurn : int { mirrored = 1, flipped = 2, quarterTurned = 4 };
+    int jpegUprightTurn() const;
     // A number that differs between images with different pixels (for caches and PDF embedding).
     uint64_t uniqueId() const;
 

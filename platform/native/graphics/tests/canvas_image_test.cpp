@@ -1,6 +1,10 @@
+#include <fstream>
+#include <iterator>
 #include <numbers>
 
 #include <QImage>
+#include <QImageWriter>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -169,6 +173,121 @@ TEST(CanvasImage, ImagesDrawnInOnePdfAfterAnotherShowTheirOwnPixels) {
         pdf.close();
         EXPECT_EQ(test::renderPdfPage(path, 1, 72).at(10, 10), (std::array<int, 3>{128, 128, 128}));
     }
+}
+
+std::string bytesOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A photograph-like picture: gradients under circles, upright, of the given size.
+QImage photograph(int width, int height, bool grey) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(255 * x / width, 255 * y / height, 128 + 60 * ((x / 15 + y / 10) % 2)));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(250, 250, 40));
+    painter.drawEllipse(QRectF(width * 0.1, height * 0.1, width * 0.3, height * 0.2));  // marks the top left
+    painter.end();
+    return grey ? image.convertToFormat(QImage::Format_Grayscale8) : image;
+}
+
+// A JPEG file drawn into a PDF is embedded as it is, keeping its size, with the look of its
+// pixels: colour and grey, and turned upright by its orientation tag (the stored pixels are the
+// file's, the page shows them upright as rasters draw them).
+TEST(CanvasImage, JpegFilesGoIntoPdfsUnchanged) {
+    test::TemporaryFolder folder;
+    struct Case {
+        const char* name;
+        bool grey;
+        QImageIOHandler::Transformation turn;
+    };
+    for (const Case& c : {Case{"colour", false, QImageIOHandler::TransformationNone},
+                          Case{"grey", true, QImageIOHandler::TransformationNone},
+                          Case{"quarter turn", false, QImageIOHandler::TransformationRotate90},
+                          Case{"mirrored", false, QImageIOHandler::TransformationMirror},
+                          Case{"three quarters, flipped", true, QImageIOHandler::TransformationFlipAndRotate90},
+                          Case{"half turn", false, QImageIOHandler::TransformationRotate180}}) {
+        SCOPED_TRACE(c.name);
+        const auto file = folder / (std::string(c.name) + ".jpg");
+        const QImage stored = photograph(90, 60, c.grey);
+        QImageWriter writer(QString::fromStdString(file.string()), "jpeg");
+        writer.setQuality(90);
+        writer.setTransformation(c.turn);
+        ASSERT_TRUE(writer.write(stored)) << writer.errorString().toStdString();
+        const RasterImage image = RasterImage::load(file);
+        ASSERT_TRUE(image.jpegFile());
+        const double width = image.pixelWidth(), height = image.pixelHeight();
+        EXPECT_EQ(width, (c.turn & QImageIOHandler::TransformationRotate90) ? 60 : 90);
+
+        const auto pdf = folder / (std::string(c.name) + ".pdf");
+        PdfDocument document(pdf);
+        Canvas& canvas = document.beginPage({width, height});
+        canvas.setInterpolationQuality(InterpolationQuality::none);
+        canvas.drawImage(image, {0, 0, width, height});
+        canvas.drawImage(image, {0, 0, width / 2, height / 2});  // the same image is embedded once
+        document.close();
+        EXPECT_LE(std::filesystem::file_size(pdf), std::filesystem::file_size(file) + 20'000);
+        const std::string list = test::runTool({"pdfimages", "-list", pdf.string()});
+        EXPECT_NE(list.find(c.grey ? "gray    1   8  jpeg" : "rgb     3   8  jpeg"), std::string::npos) << list;
+        EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 2 + 2) << list;
+        test::runTool({"pdfimages", "-all", "-f", "1", "-l", "1", pdf.string(), (folder / "out").string()});
+        EXPECT_EQ(bytesOf(folder / "out-000.jpg"), bytesOf(file));
+
+        // The page looks as it did when the PDF held the decoded pixels, but for the colour at
+        // sharp edges, which decoders fill in each their own way from JPEG's coarser colour samples.
+        const auto before = folder / (std::string(c.name) + " pixels.pdf");
+        PdfDocument pixels(before);
+        Canvas& pixelCanvas = pixels.beginPage({width, height});
+        pixelCanvas.setInterpolationQuality(InterpolationQuality::none);
+        const RasterImage copy =
+            RasterImage::fromPixels(image.pixelWidth(), image.pixelHeight(), image.pixels(), image.bytesPerLine());
+        EXPECT_FALSE(copy.jpegFile());
+        pixelCanvas.drawImage(copy, {0, 0, width, height});
+        pixelCanvas.drawImage(copy, {0, 0, width / 2, height / 2});
+        pixels.close();
+        const auto page = test::renderPdfPage(pdf, 1, 72), expected = test::renderPdfPage(before, 1, 72);
+        ASSERT_EQ(page.rgb.size(), expected.rgb.size());
+        double difference = 0;
+        for (size_t i = 0; i < page.rgb.size(); ++i) difference += std::abs(int(page.rgb[i]) - int(expected.rgb[i]));
+        EXPECT_LE(difference / double(page.rgb.size()), 2);
+    }
+}
+
+// JPEG files that PDF readers would show otherwise than the decoder, or that are drawn from fewer
+// pixels than they hold, are embedded as their pixels: CMYK (whose inks PDF readers take the other
+// way round) and a file read at a reduced size.
+TEST(CanvasImage, OtherJpegFilesGoIntoPdfsAsTheirPixels) {
+    test::TemporaryFolder folder;
+    // 8 × 8 CMYK pixels, stored as Adobe's programs write them (inverted): red.
+    const std::string cmykHex =
+        "ffd8ffee000e41646f626500640000000000ffdb004300100b0c0e0c0a100e0d0e1211101318281a181616183123251d283a333d3c3"
+        "933383740485c4e404457453738506d51575f626768673e4d71797064785c656763ffc000140800080008044311004d11005911004b"
+        "1100ffc40014000100000000000000000000000000000007ffc40014100100000000000000000000000000000000ffda000e0443004d"
+        "0059004b00003f00401f8fc80fffd9";
+    std::vector<uint8_t> cmyk;
+    for (size_t i = 0; i + 1 < cmykHex.size(); i += 2) cmyk.push_back(uint8_t(std::stoi(cmykHex.substr(i, 2), nullptr, 16)));
+    const auto large = folder / "large.jpg";
+    ASSERT_TRUE(photograph(400, 300, false).save(QString::fromStdString(large.string()), "jpeg", 90));
+
+    const RasterImage inks = RasterImage::decode(cmyk);
+    const RasterImage reduced = RasterImage::loadFitting(large, 40, 30);
+    EXPECT_FALSE(inks.jpegFile());
+    EXPECT_FALSE(reduced.jpegFile());
+    EXPECT_TRUE(RasterImage::loadFitting(large, 400, 400).jpegFile());  // read whole
+    const auto pdf = folder / "pixels.pdf";
+    PdfDocument document(pdf);
+    Canvas& canvas = document.beginPage({80, 30});
+    canvas.drawImage(inks, {0, 0, 40, 30});
+    canvas.drawImage(reduced, {40, 0, 40, 30});
+    document.close();
+    const std::string list = test::runTool({"pdfimages", "-list", pdf.string()});
+    EXPECT_EQ(list.find("jpeg"), std::string::npos) << list;
+    const auto red = test::renderPdfPage(pdf, 1, 72).at(20, 15);
+    EXPECT_GE(red[0], 240);
+    EXPECT_LE(std::max(red[1], red[2]), 15);
 }
 
 }  // namespace

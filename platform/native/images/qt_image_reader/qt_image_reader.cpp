@@ -37,6 +37,7 @@ struct Decoded {
     std::string format;
     double dpiX = 72, dpiY = 72;
     bool alpha = false;
+    int uprightTurn = 0;  // as KnDecodedImage::uprightTurn
 };
 
 Decoded imageOf(const QImage& image, const QByteArray& format) {
@@ -76,7 +77,9 @@ Decoded decodeWhole(const std::vector<uint8_t>& bytes) {
     BytesReader bytesReader(bytes);
     QImage image;
     if (!bytesReader.reader.read(&image) || image.isNull()) throw DecodeFailure{ImageErrorCode::invalidData};
-    return imageOf(image, bytesReader.format);
+    Decoded decoded = imageOf(image, bytesReader.format);
+    decoded.uprightTurn = static_cast<int>(bytesReader.reader.transformation()) & 7;
+    return decoded;
 }
 
 Decoded decodeFitting(const std::vector<uint8_t>& bytes, int maxPixelWidth, int maxPixelHeight) {
@@ -122,7 +125,9 @@ Decoded decodeFitting(const std::vector<uint8_t>& bytes, int maxPixelWidth, int 
         smaller.setDotsPerMeterY(image.dotsPerMeterY());
         image = std::move(smaller);
     }
-    return fitted(imageOf(image, format), stored.isValid() ? upright : image.size());
+    Decoded decoded = fitted(imageOf(image, format), stored.isValid() ? upright : image.size());
+    decoded.uprightTurn = static_cast<int>(reader.transformation()) & 7;
+    return decoded;
 }
 
 }  // namespace
@@ -145,6 +150,7 @@ __attribute__((visibility("default"))) int kn_image_decode(const unsigned char* 
         result->dotsPerInchX = decoded.dpiX;
         result->dotsPerInchY = decoded.dpiY;
         result->hasAlpha = decoded.alpha ? 1 : 0;
+        result->uprightTurn = decoded.uprightTurn;
         std::strncpy(result->format, decoded.format.c_str(), sizeof result->format - 1);
         return 1;
     } catch (const DecodeFailure& failure) {

@@ -12,6 +12,9 @@ struct KnDecodedImage {
     double dotsPerInchX, dotsPerInchY;
     int hasAlpha;
     char format[32];  // the reader's format name, lower case
+    // How the stored pixels were turned upright by the file's orientation tag: a mirror left to
+    // right (1), a flip top to bottom (2), then a quarter turn clockwise (4); 0 when they were not.
+    int uprightTurn;
 };
 
 // Decodes the bytes of an image file, turned upright: whole when fitWidth or fitHeight is 0 or
