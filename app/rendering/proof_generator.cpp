@@ -116,8 +116,14 @@ void handleMissingEngine() {
 void configurePythonEnvironment() {
     const auto library = python::linkedLibraryPath();
     if (!library) return;
-    ::setenv("PYTHON_LIBRARY", library->c_str(), 1);
-    ::setenv("PYTHONNOUSERSITE", "1", 1);
+    // Each is set only where it differs: the program sets them before its first thread starts, and
+    // the launch's call then changes nothing that another thread may be reading.
+    const auto setIfDifferent = [](const char* name, const std::string& value) {
+        const char* current = std::getenv(name);
+        if (!current || value != current) ::setenv(name, value.c_str(), 1);
+    };
+    setIfDifferent("PYTHON_LIBRARY", *library);
+    setIfDifferent("PYTHONNOUSERSITE", "1");
 }
 
 ProofGenerator::ResultError::ResultError(Code code, std::string description, std::string resultJSON)

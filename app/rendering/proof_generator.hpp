@@ -19,7 +19,8 @@ namespace kn {
 class Encoder;
 
 // Sets PYTHONNOUSERSITE to "1" and PYTHON_LIBRARY to the libpython the application links, each
-// replacing any value; sets neither when that library cannot be told. Called once at launch. The
+// replacing any value; sets neither when that library cannot be told. Called at launch, first
+// before any thread starts (the environment is not safe to change while others read it). The
 // embedded interpreter itself reads no environment variable.
 void configurePythonEnvironment();
 

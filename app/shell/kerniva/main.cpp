@@ -20,6 +20,7 @@
 
 #include "app/controls/accessibility.hpp"
 #include "app/foundation/application_information.hpp"
+#include "app/rendering/proof_generator.hpp"
 #include "app/runtime/alerts.hpp"
 #include "app/runtime/application_style.hpp"
 #include "app/runtime/plain_text_defaults.hpp"
@@ -110,6 +111,9 @@ int main(int argc, char** argv) {
     // format plug-in the first time it reads an image (the menu bar's own symbol). Qt's font
     // database is shared by the threads under its own lock; the window's first text finds it
     // filled, or waits for it.
+    // The environment is changed only before any other thread runs: fontconfig and Qt read it on
+    // the start thread.
+    kn::configurePythonEnvironment();
     std::promise<void> applicationMade;
     std::thread([made = applicationMade.get_future()] {
         kn::SystemFonts::loadConfiguration();
