@@ -17,6 +17,8 @@ struct Fault {
 
 // The limits of the CFF and Type 2 charstring formats.
 constexpr size_t maximumOperands = 48;
+// The digits of a real number in a DICT (each at most two characters of Cairo's 100).
+constexpr size_t maximumRealDigits = 32;
 constexpr unsigned maximumNesting = 10;
 constexpr uint32_t standardStringCount = 391;
 // How many charstring bytes one glyph, and all glyphs together, may take to run through their
@@ -138,18 +140,27 @@ Dict readDict(const Table& table, size_t begin, size_t end, const std::string& n
             const uint32_t raw = table.number(at + 1, size, name);
             operand.value = b0 == 28 ? int64_t{static_cast<int16_t>(raw)} : int64_t{static_cast<int32_t>(raw)};
             at += 1 + size;
-        } else if (b0 == 30) {  // a real number: nibbles up to the end nibble 0xf
+        } else if (b0 == 30) {
+            // A real number: nibbles up to the end nibble 0xf. FreeType ends it at the first 0xf
+            // in either half of a byte, Cairo only at a 0xf in the second half (and reads on past
+            // the DICT for one in the first half), so an end nibble in the first half has to be
+            // followed by a second 0xf. Cairo reads the digits into a buffer of 100 characters
+            // (two for an exponent's "E-"): a longer number would run over it.
             operand.integer = false;
             ++at;
+            size_t digits = 0;
             for (bool ended = false; !ended;) {
                 need(1);
                 const uint8_t byte = table.byte(at++);
-                for (const unsigned nibble : {unsigned{byte} >> 4, unsigned{byte} & 0x0Fu}) {
+                const unsigned high = byte >> 4, low = byte & 0x0Fu;
+                if (high == 0x0F && low != 0x0F) fail(name + " holds a real number that does not end where its byte ends");
+                for (const unsigned nibble : {high, low}) {
                     if (nibble == 0x0F) {
                         ended = true;
                         break;
                     }
                     if (nibble == 0x0D) fail(name + " holds a real number with a reserved digit");
+                    if (++digits > maximumRealDigits) fail(name + " holds a real number of more than 32 digits");
                 }
             }
         } else if (b0 >= 32 && b0 <= 246) {
@@ -194,8 +205,9 @@ std::optional<int64_t> integerOf(const Dict& dict, unsigned op, const std::strin
 std::optional<size_t> offsetOf(const Table& table, const Dict& dict, unsigned op, const std::string& name, int64_t base = 0) {
     const auto value = integerOf(dict, op, name);
     if (!value) return std::nullopt;
+    // Cairo reads a two-byte integer (28) without its sign, so no offset counts backwards.
     const int64_t offset = base + *value;
-    if (offset < 0 || static_cast<uint64_t>(offset) >= table.length()) {
+    if (*value < 0 || static_cast<uint64_t>(offset) >= table.length()) {
         fail(name + " gives the " + dictOperatorName(op) + " operator an offset outside the table");
     }
     return static_cast<size_t>(offset);
@@ -284,6 +296,8 @@ Index readPrivate(const Font& font, const Dict& owner, const std::string& ownerN
     const auto begin = static_cast<size_t>(offset.value);
     const Dict dict = readDict(table, begin, begin + static_cast<size_t>(size.value), name);
     for (const unsigned op : {20u, 21u}) operandsOf(dict, op, 1, name);
+    // Cairo's subsetter takes the operators of strings as such in every DICT.
+    checkStringIds(dict, font, name);
     Index subroutines;
     if (const auto at = offsetOf(table, dict, 19, name, offset.value)) {
         subroutines = readIndex(table, *at, "local subroutine");
@@ -417,6 +431,7 @@ private:
     struct Value {
         int32_t number;
         bool integer;
+        bool unsignedInCairo = false;  // a negative two-byte number (28), which Cairo reads without its sign
     };
 
     [[noreturn]] void fault(const std::string& what) const {
@@ -426,6 +441,7 @@ private:
     void push(Value value) {
         if (depth_ == maximumOperands) fault("puts more than 48 numbers on the stack");
         stack_[depth_++] = value;
+        ++cairoCount_;
     }
 
     // The first operator that clears the stack may take the advance width first.
@@ -464,7 +480,8 @@ private:
             }
             if (b0 == 28) {
                 need(3);
-                push({static_cast<int16_t>(table.byte(at + 1) << 8 | table.byte(at + 2)), true});
+                const auto value = static_cast<int16_t>(table.byte(at + 1) << 8 | table.byte(at + 2));
+                push({value, true, value < 0});
                 at += 3;
                 continue;
             }
@@ -497,6 +514,8 @@ private:
                 takeWidth(depth_ % 2 == 1);
                 require(op, count() >= 2 && count() % 2 == 0);
                 stems_ += static_cast<unsigned>(count() / 2);
+                cairoStems_ += cairoCount_ / 2;
+                cairoCount_ = 0;
                 break;
             case 19:
             case 20: {
@@ -509,8 +528,18 @@ private:
                 } else if (n > 0) {
                     require(op, false);
                 }
-                if (stems_ == 0) fault("has a hint mask without stems");
+                // A mask without stems has no bytes, as every reader takes it.
                 const size_t maskBytes = (stems_ + 7) / 8;
+                // Cairo's subsetter fixes the length of the masks at the first that has stems, taking
+                // every number since the last stem, mask or move (which alone clear its count) for
+                // vertical stems; a mask of another length there would have it read the mask's
+                // bytes as operators, and then subroutine calls the font lacks.
+                if (cairoMaskBytes_ == 0) {
+                    cairoStems_ += cairoCount_ / 2;
+                    cairoCount_ = 0;
+                    cairoMaskBytes_ = (cairoStems_ + 7) / 8;
+                }
+                if (static_cast<size_t>(cairoMaskBytes_) != maskBytes) fault("has a hint mask whose length readers take differently");
                 need(maskBytes);
                 at += maskBytes;
                 break;
@@ -518,11 +547,13 @@ private:
             case 21:
                 takeWidth(depth_ == 3);
                 require(op, count() == 2);
+                cairoCount_ = 0;
                 break;
             case 4:
             case 22:
                 takeWidth(depth_ == 2);
                 require(op, count() == 1);
+                cairoCount_ = 0;
                 break;
             case 14:
                 takeWidth(depth_ == 1 || depth_ == 5);
@@ -551,9 +582,14 @@ private:
                 if (n == 0 || !stack_[depth_ - 1].integer) {
                     fault(std::string("calls a ") + (local ? "local" : "global") + " subroutine without its number");
                 }
+                if (stack_[depth_ - 1].unsignedInCairo) {
+                    fault(std::string("calls a ") + (local ? "local" : "global") +
+                          " subroutine by a number that readers take differently");
+                }
                 const Index& subroutines = local ? *locals_ : font_.globalSubroutines;
                 const int64_t bias = subroutines.count < 1240 ? 107 : subroutines.count < 33900 ? 1131 : 32768;
                 const int64_t number = stack_[--depth_].number + bias;
+                --cairoCount_;
                 if (number < 0 || number >= subroutines.count) {
                     fault(std::string("calls a ") + (local ? "local" : "global") + " subroutine that does not exist");
                 }
@@ -594,6 +630,11 @@ private:
     size_t base_ = 0;  // 1 when the bottom of the stack is the advance width
     unsigned stems_ = 0;
     bool masked_ = false;
+    // What Cairo's subsetter counts: the numbers since it last cleared its count (which only stems,
+    // masks and moves do), the stems, and the length of every mask once one had stems.
+    int64_t cairoCount_ = 0;
+    int64_t cairoStems_ = 0;
+    int64_t cairoMaskBytes_ = 0;
     bool widthOpen_ = true;
     bool ended_ = false;
     uint64_t walked_ = 0;
