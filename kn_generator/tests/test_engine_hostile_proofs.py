@@ -95,3 +95,15 @@ def testAnImageThatFailsToReadFailsItsSectionAlone(tmp_path):
     assert result.returncode == 0, result.stderr
     assert json.loads(result.stdout)["sectionGenerationErrors"] == ["Memory: Something went wrong while generating this section."]
     assert "HABA" in pdfText(pdf)
+
+
+@pytest.mark.parametrize("continuous", [True, False])
+def testEveryColumnSizeThatNoPageCanSetIsNamed(tmp_path, continuous):
+    section = P.columnsSection(WORDS, continuous=continuous, columnQuantity=2, fontSizes=[50000000, 12])
+    result, pdf = export(tmp_path, [section])
+    assert result.returncode == 0, result.stderr
+    answer = json.loads(result.stdout)
+    assert answer["type"] == {"success": {}}
+    errors = answer["sectionGenerationErrors"]
+    assert len(errors) == 1 and "The column at 50000000 pt is too large to fit on a page; its text is left out." in errors[0], errors
+    assert "HAMBURGEFONSTIV" in pdfText(pdf)
