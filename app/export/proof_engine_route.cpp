@@ -1,6 +1,7 @@
 #include "app/export/proof_engine_route.hpp"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -76,7 +77,8 @@ namespace {
 struct StagingFolder {
     std::filesystem::path path;
     explicit StagingFolder(const std::filesystem::path& temporary) {
-        std::string name = (temporary / "kn-engine-pdfs-XXXXXX").string();
+        // Its name carries the process, so that the folder of a killed export can be told from one in use.
+        std::string name = (temporary / ("kn-engine-pdfs-" + std::to_string(::getpid()) + "-XXXXXX")).string();
         if (::mkdtemp(name.data())) path = name;
     }
     ~StagingFolder() {
