@@ -441,7 +441,6 @@ private:
     void push(Value value) {
         if (depth_ == maximumOperands) fault("puts more than 48 numbers on the stack");
         stack_[depth_++] = value;
-        ++cairoCount_;
     }
 
     // The first operator that clears the stack may take the advance width first.
@@ -514,8 +513,6 @@ private:
                 takeWidth(depth_ % 2 == 1);
                 require(op, count() >= 2 && count() % 2 == 0);
                 stems_ += static_cast<unsigned>(count() / 2);
-                cairoStems_ += cairoCount_ / 2;
-                cairoCount_ = 0;
                 break;
             case 19:
             case 20: {
@@ -530,16 +527,6 @@ private:
                 }
                 // A mask without stems has no bytes, as every reader takes it.
                 const size_t maskBytes = (stems_ + 7) / 8;
-                // Cairo's subsetter fixes the length of the masks at the first that has stems, taking
-                // every number since the last stem, mask or move (which alone clear its count) for
-                // vertical stems; a mask of another length there would have it read the mask's
-                // bytes as operators, and then subroutine calls the font lacks.
-                if (cairoMaskBytes_ == 0) {
-                    cairoStems_ += cairoCount_ / 2;
-                    cairoCount_ = 0;
-                    cairoMaskBytes_ = (cairoStems_ + 7) / 8;
-                }
-                if (static_cast<size_t>(cairoMaskBytes_) != maskBytes) fault("has a hint mask whose length readers take differently");
                 need(maskBytes);
                 at += maskBytes;
                 break;
@@ -547,13 +534,11 @@ private:
             case 21:
                 takeWidth(depth_ == 3);
                 require(op, count() == 2);
-                cairoCount_ = 0;
                 break;
             case 4:
             case 22:
                 takeWidth(depth_ == 2);
                 require(op, count() == 1);
-                cairoCount_ = 0;
                 break;
             case 14:
                 takeWidth(depth_ == 1 || depth_ == 5);
@@ -589,7 +574,6 @@ private:
                 const Index& subroutines = local ? *locals_ : font_.globalSubroutines;
                 const int64_t bias = subroutines.count < 1240 ? 107 : subroutines.count < 33900 ? 1131 : 32768;
                 const int64_t number = stack_[--depth_].number + bias;
-                --cairoCount_;
                 if (number < 0 || number >= subroutines.count) {
                     fault(std::string("calls a ") + (local ? "local" : "global") + " subroutine that does not exist");
                 }
@@ -630,13 +614,148 @@ private:
     size_t base_ = 0;  // 1 when the bottom of the stack is the advance width
     unsigned stems_ = 0;
     bool masked_ = false;
-    // What Cairo's subsetter counts: the numbers since it last cleared its count (which only stems,
-    // masks and moves do), the stems, and the length of every mask once one had stems.
-    int64_t cairoCount_ = 0;
-    int64_t cairoStems_ = 0;
-    int64_t cairoMaskBytes_ = 0;
     bool widthOpen_ = true;
     bool ended_ = false;
+    uint64_t walked_ = 0;
+};
+
+int64_t subroutineBias(uint32_t count) { return count < 1240 ? 107 : count < 33900 ? 1131 : 32768; }
+
+// Cairo 1.16's subsetter reads every charstring it embeds on its own terms to find the subroutines
+// it calls: it counts the numbers since its last stem, mask or move (no other operator clears its
+// count) as stems at the first mask that has any and keeps that mask length, reads a two-byte number
+// (28) without its sign, and takes the number just before a call for the subroutine's. In a sound
+// glyph that count can take a line's or curve's numbers for stems (Noto Sans CJK has such glyphs):
+// it then reads a mask of another length and the bytes after it as it finds them, which is harmless
+// unless it comes upon a call of a subroutine the font lacks (an assertion that ends the program)
+// or reads a number past the table. This walk reads as Cairo reads, and refuses only those. It
+// stops where Cairo stops reading the font's charstrings (at an operator it does not follow).
+class CairoWalk {
+public:
+    explicit CairoWalk(Font& font) : font_(font) {}
+
+    // False once Cairo would have stopped reading charstrings. (A drawing copy has no subroutines;
+    // in a table with some, Cairo reads a subroutine again only while a glyph's width is not found,
+    // where this walk reads it at every call.)
+    bool run(uint32_t glyph) {
+        glyph_ = glyph;
+        depth_ = 0;
+        topIsNumber_ = false;
+        topValue_ = 0;
+        hints_ = 0;
+        maskBytes_ = 0;
+        nesting_ = 0;
+        findWidth_ = true;
+        hasPath_ = false;
+        walked_ = 0;
+        const auto [begin, end] = font_.charStrings.element(font_.table, glyph);
+        return walk(begin, end);
+    }
+
+private:
+    [[noreturn]] void fault(const std::string& what) const {
+        fail("glyph " + std::to_string(glyph_) + "'s charstring " + what);
+    }
+
+    // Whether Cairo goes on after the bytes from `begin` to `end`.
+    bool walk(size_t begin, size_t end) {
+        const Table& table = font_.table;
+        walked_ += end - begin;
+        if (walked_ > glyphBudget) fault("takes too long to run through its subroutines");
+        size_t at = begin;
+        while (at < end) {
+            const uint8_t b0 = table.byte(at);
+            if (b0 == 28 || b0 >= 32) {
+                const size_t size = b0 == 28 ? 3 : b0 == 255 ? 5 : b0 >= 247 ? 2 : 1;
+                if (table.length() - at < size) fault("has a number that Cairo reads past the end of the table");
+                const int64_t b1 = size > 1 ? table.byte(at + 1) : 0, b2 = size > 2 ? table.byte(at + 2) : 0;
+                topValue_ = b0 == 28    ? (b1 << 8 | b2)
+                            : b0 == 255 ? int64_t{static_cast<int16_t>(b1 << 8 | b2)}
+                            : b0 <= 246 ? int64_t{b0} - 139
+                            : b0 <= 250 ? (int64_t{b0} - 247) * 256 + b1 + 108
+                                        : -(int64_t{b0} - 251) * 256 - b1 - 108;
+                topIsNumber_ = true;
+                ++depth_;
+                at += size;
+                continue;
+            }
+            switch (b0) {
+            case 1:
+            case 3:
+            case 18:
+            case 23:
+                hints_ += depth_ / 2;
+                depth_ = 0;
+                findWidth_ = false;
+                topIsNumber_ = false;
+                ++at;
+                break;
+            case 19:
+            case 20:
+                if (maskBytes_ == 0) {
+                    hints_ += depth_ / 2;
+                    depth_ = 0;
+                    findWidth_ = false;
+                    topIsNumber_ = false;
+                    maskBytes_ = (hints_ + 7) / 8;
+                }
+                at += 1 + static_cast<size_t>(std::max<int64_t>(maskBytes_, 0));
+                break;
+            case 4:
+            case 21:
+            case 22:
+                depth_ = 0;
+                findWidth_ = false;
+                hasPath_ = true;
+                ++at;
+                break;
+            case 14:
+                return hasPath_ || depth_ <= 3;  // an accented glyph (seac) Cairo does not follow
+            case 10:
+            case 29: {
+                if (!topIsNumber_ || nesting_ == maximumNesting) return false;
+                const bool local = b0 == 10;
+                const Index& subroutines =
+                    local ? font_.localSubroutines[font_.cidKeyed ? font_.fontDictOfGlyph[glyph_] : 0] : font_.globalSubroutines;
+                const int64_t number = topValue_ + subroutineBias(subroutines.count);
+                if (number < 0 || number >= subroutines.count) {
+                    fault(std::string("has bytes that Cairo reads as a call of a ") + (local ? "local" : "global") +
+                          " subroutine the font lacks");
+                }
+                --depth_;
+                topIsNumber_ = false;
+                ++nesting_;
+                const auto [subroutineBegin, subroutineEnd] = subroutines.element(font_.table, static_cast<uint32_t>(number));
+                // Cairo goes on after the call whatever the subroutine ended with.
+                walk(subroutineBegin, subroutineEnd);
+                --nesting_;
+                ++at;
+                break;
+            }
+            case 12:
+                if (findWidth_) return false;
+                at += 2;
+                topIsNumber_ = false;
+                break;
+            default:
+                ++at;
+                topIsNumber_ = false;
+                break;
+            }
+        }
+        return true;
+    }
+
+    Font& font_;
+    uint32_t glyph_ = 0;
+    int64_t depth_ = 0;
+    bool topIsNumber_ = false;
+    int64_t topValue_ = 0;
+    int64_t hints_ = 0;
+    int64_t maskBytes_ = 0;
+    unsigned nesting_ = 0;
+    bool findWidth_ = true;
+    bool hasPath_ = false;
     uint64_t walked_ = 0;
 };
 
@@ -702,6 +821,9 @@ void checkTable(const Table& table, bool charstrings) {
 
     if (!charstrings) return;
     for (uint32_t glyph = 0; glyph < font.glyphCount; ++glyph) CharstringWalk(font, glyph).run();
+    CairoWalk cairo(font);
+    for (uint32_t glyph = 0; glyph < font.glyphCount && cairo.run(glyph); ++glyph) {
+    }
 }
 
 std::optional<std::string> problemOf(const uint8_t* data, size_t length, bool charstrings) {

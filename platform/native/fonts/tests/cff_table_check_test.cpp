@@ -90,9 +90,8 @@ TEST(CffTableCheck, EachDamageIsNamed) {
         {"cid-callsubr-without-subrs", "glyph 3's charstring calls a local subroutine that does not exist"},
         {"callgsubr-forever", "glyph 2's charstring nests subroutine calls more than 10 deep"},
         {"subr-without-return", "glyph 2's charstring calls a subroutine that does not end with return"},
-        {"stray-hintmask-callsubr", "glyph 2's charstring has a hint mask whose length readers take differently"},
-        {"hintmask-after-line-without-stems", "glyph 2's charstring has a hint mask whose length readers take differently"},
-        {"hintmask-after-line", "glyph 2's charstring has a hint mask whose length readers take differently"},
+        {"stray-hintmask-callsubr", "glyph 2's charstring calls a local subroutine without its number"},
+        {"hintmask-after-line", "glyph 2's charstring has bytes that Cairo reads as a call of a local subroutine the font lacks"},
         {"top-real-end-first-half", "the Top DICT holds a real number that does not end where its byte ends"},
         {"private-real-long", "the Private DICT holds a real number of more than 32 digits"},
         {"private-string-operator", "the Private DICT names a string the String INDEX lacks"},
@@ -179,8 +178,8 @@ TEST(CffTableCheck, ADrawingCopyWhoseCffFailsIsNotHandedToFreeTypeOrCairo) {
                           Case{"damaged/cff-cid-fd-without-private.otf",
                                "the CFF table is damaged: font DICT 0 of the FDArray names no Private DICT"},
                           Case{"damaged/cff-hintmask-after-line.otf",
-                               "the CFF table is damaged: glyph 2's charstring has a hint mask whose length readers "
-                               "take differently"},
+                               "the CFF table is damaged: glyph 2's charstring has bytes that Cairo reads as a call "
+                               "of a local subroutine the font lacks"},
                           Case{"damaged/cff-hintmask-without-stems.otf", ""}, Case{"damaged/cff-reals-sound.otf", ""},
                           Case{"damaged/cff-cid-sound.otf", ""}, Case{"damaged/cff-sound.otf", ""}}) {
         SCOPED_TRACE(c.fixture);
