@@ -2,7 +2,7 @@
 """Builds the seed corpus of every fuzz target from the fixtures and the saved reproducers.
 
 make_corpora.py FIXTURES_DIR OUT_DIR writes OUT_DIR/<target>/<name> for the targets font,
-draw_text, number_list, json_coding, pdf_pages, layout, proof_document and linked_document (see fuzz_<target>.cpp for each input's
+draw_text, true_type_copy, number_list, json_coding, pdf_pages, layout, proof_document and linked_document (see fuzz_<target>.cpp for each input's
 layout). The fixtures are the fonts of tests/fixtures (damaged ones included) and its damaged PDFs;
 reproducers/<target>/ holds inputs of the font, draw_text, proof_document and linked_document
 targets that a fuzz run or a report found, taken as they are. The proof documents are the fixture
@@ -52,7 +52,7 @@ def write(folder, data):
 
 def fonts(fixtures):
     found = []
-    for folder in (fixtures, fixtures / "damaged"):
+    for folder in (fixtures, fixtures / "damaged", fixtures / "copies"):
         found += sorted(p for p in folder.glob("*") if p.suffix in (".ttf", ".otf", ".ttc") and p.stat().st_size < 400_000)
     return found
 
@@ -105,6 +105,8 @@ def main(argv):
         data = font.read_bytes()
         write(out / "font", data)
         write(out / "draw_text", bytes([len(LINE)]) + LINE + data)
+        if data[:4] in (b"\0\1\0\0", b"true"):
+            write(out / "true_type_copy", data)
     for i, text in enumerate(NUMBER_TEXTS):
         write(out / "number_list", bytes([i % len(LOCALES)]) + text.encode("utf-8"))
     for form, text in JSON_TEXTS:
@@ -116,7 +118,7 @@ def main(argv):
     for form, document in LINKED_DOCUMENTS:
         write(out / "linked_document", bytes([form]) + document)
     # Inputs a fuzz run found, kept as they were found (reproducers/<target>/<name>).
-    for target in ("font", "draw_text", "proof_document", "linked_document"):
+    for target in ("font", "draw_text", "true_type_copy", "proof_document", "linked_document"):
         for saved in sorted((HERE / "reproducers" / target).glob("*")):
             write(out / target, saved.read_bytes())
     for saved in sorted((HERE / "reproducers" / "text").glob("*.json")):

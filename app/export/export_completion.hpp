@@ -48,6 +48,8 @@ struct ExportEnd {
     std::vector<url::Url> exportedFiles;
     std::vector<url::Url> temporaryPDFs;  // empty on the layout-engine route
     std::vector<std::string> failures;    // why the export failed, one line each, for the window
+    std::vector<url::Url> keptElsewhere;   // PDFs kept outside an export folder that refused them
+    std::vector<std::string> keptElsewhereNotes;  // why and where, one line each
 };
 
 // What the completion works with; the defaults are the application's own.

@@ -1,7 +1,10 @@
 #include "app/export/export_destination.hpp"
 
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
@@ -114,6 +117,55 @@ std::optional<fs::path> keepElsewhere(const fs::path& temporary, std::string_vie
         }
     }
     return std::nullopt;
+}
+
+namespace {
+
+// "<8>-<4>-<4>-<4>-<12 hexadecimal digits>.pdf", the name of a PDF an export writes in the temporary folder.
+bool isExportPdfName(std::string_view name) {
+    constexpr std::string_view shape = "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx.pdf";
+    if (name.size() != shape.size()) return false;
+    for (size_t i = 0; i < shape.size(); ++i) {
+        const char c = name[i];
+        if (shape[i] == 'x' ? !std::isxdigit(static_cast<unsigned char>(c)) : c != shape[i]) return false;
+    }
+    return true;
+}
+
+// The process id of a folder named "<prefix><process id>-XXXXXX", or 0.
+long folderProcess(std::string_view name, std::string_view prefix) {
+    if (name.substr(0, prefix.size()) != prefix) return 0;
+    name.remove_prefix(prefix.size());
+    const size_t dash = name.find('-');
+    if (dash == 0 || dash == std::string_view::npos || name.size() - dash - 1 != 6) return 0;
+    long pid = 0;
+    for (const char c : name.substr(0, dash)) {
+        if (c < '0' || c > '9' || pid > 100000000) return 0;
+        pid = pid * 10 + (c - '0');
+    }
+    return pid;
+}
+
+bool processRuns(long pid) { return pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH; }
+
+}  // namespace
+
+std::vector<std::string> removeLeftoversOfKilledExports(const std::filesystem::path& temporaryFolder) {
+    auto removed = files::removeStaleTemporaries(temporaryFolder, isExportPdfName);
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(temporaryFolder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        long pid = folderProcess(name, "kn-drawbot-");
+        if (!pid) pid = folderProcess(name, "kn-engine-pdfs-");
+        if (!pid || processRuns(pid)) continue;
+        struct stat info {};
+        if (::lstat(it->path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) continue;
+        // remove_all removes a link inside as a link, never what it leads to.
+        std::error_code removal;
+        std::filesystem::remove_all(it->path(), removal);
+        if (!removal) removed.push_back(name);
+    }
+    return removed;
 }
 
 }  // namespace kn::export_destination

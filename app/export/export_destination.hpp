@@ -37,4 +37,11 @@ inline constexpr int keptNameAttempts = 999;
 std::optional<std::filesystem::path> keepElsewhere(const std::filesystem::path& temporary, std::string_view name,
                                                    const std::vector<std::filesystem::path>& folders);
 
+// Removes from the temporary folder what exports killed midway left there: PDFs being written
+// (".<id>.pdf.<16 hex digits>", see files::AtomicFile) that no process writes any more, and the
+// drawing library's and the proof engine route's folders ("kn-drawbot-<process id>-XXXXXX",
+// "kn-engine-pdfs-<process id>-XXXXXX") of processes that no longer run. Only the user's own files
+// and real folders, never through a symbolic link. Returns the names removed.
+std::vector<std::string> removeLeftoversOfKilledExports(const std::filesystem::path& temporaryFolder);
+
 }  // namespace kn::export_destination

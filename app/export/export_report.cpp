@@ -28,8 +28,12 @@ std::string counted(size_t count, const char* one, const char* many) {
 // What the proof engine's PDFs leave out: its section errors, and the characters it removed.
 std::string engineLeftOutSummary(const std::vector<ProofGenResult>& results, std::vector<std::string>& details) {
     std::vector<RemovedGlyphs> removed;
+    std::vector<std::string> notes;  // the engine's own, apart from the details said before them
     for (const auto& result : results) {
-        for (const auto& line : result.sectionGenerationErrors) addOnce(details, line);
+        for (const auto& line : result.sectionGenerationErrors) {
+            addOnce(notes, line);
+            addOnce(details, line);
+        }
         if (result.removedGlyphs) removed.insert(removed.end(), result.removedGlyphs->begin(), result.removedGlyphs->end());
     }
     const auto merged = export_completion::merged(removed);
@@ -46,7 +50,7 @@ std::string engineLeftOutSummary(const std::vector<ProofGenResult>& results, std
         if (!empty.empty()) addOnce(details, "Characters whose glyphs in the fonts are empty are left out: " + empty);
         return counted(characters, "character", "characters") + " left out";
     }
-    if (!details.empty()) return counted(details.size(), "note", "notes") + " on what is left out";
+    if (!notes.empty()) return counted(notes.size(), "note", "notes") + " on what is left out";
     return {};
 }
 

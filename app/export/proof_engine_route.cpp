@@ -1,9 +1,16 @@
 #include "app/export/proof_engine_route.hpp"
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "app/export/export_destination.hpp"
 #include "app/export/grid_section_prerender.hpp"
 #include "app/export/proof_gen_job.hpp"
 #include "app/foundation/console.hpp"
@@ -14,6 +21,7 @@
 #include "app/proof/section_label_contents.hpp"
 #include "app/rendering/proof_engine_json.hpp"
 #include "app/rendering/proof_generator.hpp"
+#include "platform/native/files/paths.hpp"
 #include "platform/native/tasks/thread_pool.hpp"
 
 namespace kn::proof_engine_route {
@@ -65,6 +73,57 @@ std::vector<std::filesystem::path> exportedFileURLs(const ProofGenResult& result
 
 namespace {
 
+// A private folder for the engine's PDFs (mode 0700), removed with what is left in it.
+struct StagingFolder {
+    std::filesystem::path path;
+    explicit StagingFolder(const std::filesystem::path& temporary) {
+        // Its name carries the process, so that the folder of a killed export can be told from one in use.
+        std::string name = (temporary / ("kn-engine-pdfs-" + std::to_string(::getpid()) + "-XXXXXX")).string();
+        if (::mkdtemp(name.data())) path = name;
+    }
+    ~StagingFolder() {
+        if (path.empty()) return;
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    StagingFolder(const StagingFolder&) = delete;
+    StagingFolder& operator=(const StagingFolder&) = delete;
+};
+
+// Moves a PDF the engine finished into the export folder as the application's route does: into it,
+// else (the folder missing, not writable, full, or a folder or link in the PDF's place) beside the
+// proof or in the home folder with why, and only then a failure. The PDF's place, if it has one.
+std::optional<std::filesystem::path> placeEnginePdf(const std::filesystem::path& finished, const std::filesystem::path& folder,
+                                                    const RouteOptions& options, ExportEnd& end) {
+    const std::string name = finished.stem().string();
+    std::string problem;
+    if (!export_destination::isUsableFolder(folder)) {
+        problem = "The export folder \u201c" + paths::tildeAbbreviated(folder.string()) + "\u201d is missing.";
+    } else if (const auto final = export_destination::pdfPath(folder, name);
+               export_destination::placeFinishedFile(finished, final, &problem)) {
+        return final;
+    } else {
+        problem = "The PDF could not be placed in \u201c" + paths::tildeAbbreviated(folder.string()) + "\u201d: " + problem;
+        // The system's words ("Read-only file system") end without a full stop.
+        if (!problem.empty() && problem.back() != '.') problem += '.';
+    }
+    console::printLine("Failed to move PDF to export folder.");
+    std::vector<std::filesystem::path> folders;
+    if (options.proofDocumentFile) folders.push_back(options.proofDocumentFile->parent_path());
+    folders.push_back(paths::homeFolder());
+    if (const auto kept = export_destination::keepElsewhere(finished, name, folders)) {
+        problem += " The PDF was saved as \u201c" + paths::tildeAbbreviated(kept->string()) + "\u201d instead.";
+        console::printLine(problem);
+        end.keptElsewhere.push_back(*kept);
+        end.keptElsewhereNotes.push_back(std::move(problem));
+        return kept;
+    }
+    problem += " The PDF could not be kept anywhere else either.";
+    console::printLine(problem);
+    end.failures.push_back(std::move(problem));
+    return std::nullopt;
+}
+
 // The export copy with the folder its PDFs go to.
 Proof exportedProof(const Proof& exportCopy, const RouteOptions& options) {
     Proof proof = exportCopy;
@@ -115,9 +174,24 @@ ExportEnd run(const Proof& exportCopy, const RouteOptions& options) {
     ExportEnd end;
     end.succeeded = true;
     end.temporaryPDFs.assign(prerendered.files.begin(), prerendered.files.end());
+    // The engine writes its PDFs into a folder of the export's own, from which the route places them,
+    // so that an export folder that refuses a PDF is met as on the application's route.
+    const auto& folderSetting = proof.settings.exportedFiles.exportFolder;
+    const std::filesystem::path exportFolder = folderSetting ? std::filesystem::path(folderSetting->url) : std::filesystem::path();
+    const StagingFolder staging(temporaryFolder);
     for (size_t index = 0; index < prerendered.proofs.size(); ++index) {
         if (options.stop.stop_requested()) break;
         Proof& rendered = prerendered.proofs[index];
+        if (!staging.path.empty() && !exportFolder.empty())
+            rendered.settings.exportedFiles.exportFolder = LinkedFile{url::Url(staging.path)};
+        // The glyph grids of this proof, drawn into files for the engine to place.
+        std::vector<std::pair<std::string, std::filesystem::path>> grids;
+        for (const auto& section : rendered.sections.items) {
+            if (section.layout() != LayoutType::image || !section.content.image.file) continue;
+            const std::filesystem::path file = section.content.image.file->url;
+            if (std::find(prerendered.files.begin(), prerendered.files.end(), file) != prerendered.files.end())
+                grids.emplace_back(section.name, file);
+        }
         for (auto& section : rendered.sections.items) moveImageIntoDesign(section);
         auto outcome = proof_engine_json::generatePDFsWithEngine(rendered, headerData.headerLayout,
                                                                  headerData.allSectionHeadersAndLabels,
@@ -130,13 +204,38 @@ ExportEnd run(const Proof& exportCopy, const RouteOptions& options) {
             continue;
         }
         auto& result = std::get<ProofGenResult>(outcome);
-        const auto files = exportedFileURLs(result);
+        auto files = exportedFileURLs(result);
+        bool unplaced = false;
+        if (!staging.path.empty() && !exportFolder.empty()) {
+            std::vector<std::filesystem::path> placed;
+            std::vector<std::string> placedPaths;
+            for (const auto& file : files) {
+                if (const auto final = placeEnginePdf(file, exportFolder, options, end)) {
+                    placed.push_back(*final);
+                    placedPaths.push_back(paths::tildeAbbreviated(final->string()));
+                }
+            }
+            // The result names where the PDFs are, not where the engine wrote them.
+            unplaced = placed.size() < files.size();
+            if (!files.empty()) result.exportedFilePaths = placedPaths;
+            files = std::move(placed);
+        }
         if (!result.type.isSuccess()) {
             end.failures.push_back(engineFailure(result));
-        } else if (files.empty()) {
+        } else if (files.empty() && !unplaced) {
             end.failures.push_back("The proof engine reported a PDF that is not there.");
         }
+        // A grid whose file went before the engine placed its pages would be a blank page said to be
+        // an image file missing: the export fails and names the grid.
+        for (const auto& [name, file] : grids) {
+            std::error_code error;
+            if (std::filesystem::exists(file, error)) continue;
+            end.failures.push_back("The glyph grid \u201c" + name +
+                                   "\u201d was not drawn: the file of its pages, written for the proof engine, is gone.");
+            unplaced = true;
+        }
         end.results.push_back(std::move(result));
+        if (unplaced) end.succeeded = false;
         if (files.empty()) {
             end.succeeded = false;
         } else {

@@ -97,6 +97,8 @@ ExportRunOutcome runExport(Proof& proof, const ExportRunOptions& options) {
             end = proof_engine_route::run(working, routeOptions);
             outcome.pageCounts = pdfPageCounts(end.exportedFiles);
             outcome.results = end.results;
+            outcome.keptElsewhere = end.keptElsewhere;
+            outcome.keptElsewhereNotes = end.keptElsewhereNotes;
             return;
         }
         LayoutEngineExportOptions exportOptions;

@@ -12,6 +12,7 @@
 #include "app/proof/linked_file_permissions.hpp"
 #include "app/values/coding_user_info.hpp"
 #include "app/values/linked_file.hpp"
+#include "platform/native/files/atomic_file.hpp"
 #include "platform/native/files/file_error.hpp"
 #include "platform/native/files/file_io.hpp"
 
@@ -216,6 +217,9 @@ std::string fileText(const Proof& proof) { return fileEncoder().encode(proof); }
 
 void write(const Proof& proof, const std::filesystem::path& path) {
     files::writeFileAtomically(path, fileText(proof));
+    // A save of this proof that was killed before its rename left its temporary file beside it.
+    const std::string name = path.filename().string();
+    files::removeStaleTemporaries(path.parent_path(), [&name](std::string_view destination) { return destination == name; });
     linked_file_permissions::rememberReadableFiles(proof, path);
 }
 

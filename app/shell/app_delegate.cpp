@@ -4,7 +4,11 @@
 #include <filesystem>
 #include <system_error>
 
+<<<<<<< HEAD
 #include "app/fontc/fontc_compiler_actor.hpp"
+=======
+#include "app/export/export_destination.hpp"
+>>>>>>> h-robust
 #include "app/fontlists/models/font_list_editing.hpp"
 #include "app/fonts/installed_fonts.hpp"
 #include "app/fonts/proof_font_manager.hpp"
@@ -185,6 +189,12 @@ void AppDelegate::didFinishLaunching() {
     });
     step("updateInstalledPlugins", [this] { services_.updateInstalledPlugins(); });
     step("migrateDefaultExportFolder", [] { ProofSettings::migrateDefaultExportFolder(); });
+    // What exports killed midway left in the temporary folder.
+    step("removeLeftoversOfKilledExports", [] {
+        std::error_code error;
+        const auto folder = std::filesystem::temp_directory_path(error);
+        if (!error) export_destination::removeLeftoversOfKilledExports(folder);
+    });
     if (appBuildChanged) step("restartNotice", [this] { scheduleRestartNotice(); });
     if (services_.buildNumber) {
         later("latestAppVersion", [build = *services_.buildNumber] { UserDefaults::standard().setInteger(latestAppVersionKey, build); });

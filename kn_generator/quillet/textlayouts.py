@@ -346,6 +346,11 @@ def rowLeftOutNote(size, rowsAfter=False):
     return "The row at %s pt is too large to fit on a page; it is left out." % (_sizeText(size),)
 
 
+def columnLeftOutNote(size):
+    """What the result says of a column whose size no page can set."""
+    return "The column at %s pt is too large to fit on a page; its text is left out." % (_sizeText(size),)
+
+
 def setRowStyle(frame, fontPath, size, lineHeight, useHyphenation, trackingPerSB, openType, language, widthToFill):
     """The section text style for one row or column, inside the caller's saved state."""
     Q.selectFont(fontPath, size, frame.fontVariations)
@@ -743,6 +748,7 @@ def LAYOUT_columns(content, design, labels, sectionIndex, proofData):
             repeatingColumnContent[index], columnContentBeyondPageLimit[index] = pageWindow(text, limit)
 
     xPos = frame.horizontalMargin
+    columnsSet = 0
     for index in range(frame.columnCount):
         if continuousContent:
             if not continuousColumnContent:
@@ -777,6 +783,17 @@ def LAYOUT_columns(content, design, labels, sectionIndex, proofData):
                 Q.setLanguage(language)
             Q.setTabsBasedOnPtSize(ptSize, widthToFill=columnWidth)
             remainingText = Q.textBox(columnText, (xPos, frame.footerMargin, columnWidth, columnHeight), align=textAlign)
+        if remainingText and plainTextLength(remainingText) == plainTextLength(columnText) and plainTextLength(columnText):
+            # Not one line of the text fits the column, and every page has the same column: its size
+            # is said once, and its text goes on in the next column (text repeated in each column is
+            # left out of it) instead of waiting for a page that holds it.
+            note = columnLeftOutNote(ptSize)
+            if note not in (Q.getTempData(proofData, "leftOutNotes") or []):
+                Q.noteLeftOut(proofData, note)
+            if not continuousContent:
+                remainingText = ""
+        else:
+            columnsSet += 1
         if continuousContent:
             continuousColumnContent = remainingText
         elif remainingText:
@@ -794,6 +811,8 @@ def LAYOUT_columns(content, design, labels, sectionIndex, proofData):
                     Q.noteLeftOut(proofData, "The column at %s pt does not fit on the page; the rest of its text is left out." % (size,))
         return None
     if continuousContent:
+        if not columnsSet:
+            return None  # no column of any page holds the text
         return beyondContinuousContent.after(continuousColumnContent or "")
     newPageContent = {}
     for index, beyond in columnContentBeyondPageLimit.items():

@@ -20,7 +20,9 @@ REPRODUCERS = sorted((ROOT / "fuzz" / "reproducers" / "draw_text").glob("cff-*")
 TEXT = "AB Hx fi a\u0301 \u00e1"  # characters of the fixtures' fonts alone: no fallback font draws them
 OUTLINES = "its glyphs are drawn as outlines, not embedded"
 # The mutants whose damage HarfBuzz's rewrite mends: the drawing copy's table is sound and embedded.
-MENDED = {"top-operands-left", "private-operands-left"}
+MENDED = {"top-operands-left", "private-operands-left", "callsubr-number-without-sign"}
+# Sound forms whose names say what they hold.
+SOUND = {"hintmask-without-stems"}
 # The fonts left out when they are opened, with their reasons: no CharStrings INDEX to count the glyphs
 # of, or structures so damaged that HarfBuzz reads no glyph (nothing would be drawn).
 LEFT_OUT = {
@@ -38,6 +40,9 @@ LEFT_OUT = {
     "cid-without-fdselect": "in the CFF table, the Top DICT of a CID-keyed font names no FDSelect",
     "cid-fdselect-beyond-fdarray": "in the CFF table, the FDSelect names a font DICT the FDArray lacks",
     "cid-fdselect-sentinel": "in the CFF table, the FDSelect does not end at the last glyph",
+    "private-subrs-backwards": "in the CFF table, the Private DICT gives the Subrs operator an offset outside the table",
+    "private-real-long": "in the CFF table, the Private DICT holds a real number of more than 32 digits",
+    "private-string-operator": "in the CFF table, the Private DICT names a string the String INDEX lacks",
 }
 
 
@@ -51,7 +56,7 @@ def cases():
     found = []
     for path in FONTS:
         name = path.stem[len("cff-"):]
-        outcome = ("embedded" if name.endswith("sound") or name in MENDED else
+        outcome = ("embedded" if name.endswith("sound") or name in MENDED or name in SOUND else
                    "left out" if name in LEFT_OUT else "outlines")
         found.append(pytest.param("damaged/" + path.name, None, outcome, id=name))
     found += [pytest.param(None, path, "outlines", id=path.name) for path in REPRODUCERS]

@@ -120,3 +120,24 @@ def test_the_leftovers_of_a_killed_export_are_swept_at_the_next_start(tmp_path):
     assert not any(path.exists() for path in leftovers)
     # The export's own temporary files are gone as well.
     assert [name for name in os.listdir(temporary) if not name.startswith("kn-drawbot-")] == []
+
+
+@pytest.mark.parametrize("engine", ["app", "python"])
+def test_a_pdf_the_export_folder_refuses_is_kept_beside_the_proof_on_either_route(tmp_path, engine):
+    # The PDF's place in the export folder is taken by a folder: both routes keep the PDF beside the
+    # proof, say where and why, and leave the folder as it was.
+    probe = isolatedProbe(tmp_path / "home")
+    out = tmp_path / "out"
+    (out / "Font Proof.pdf").mkdir(parents=True)
+    text = {"active": True, "name": "Text", "layout": "simple", "design": {}, "content": {"recipe": {"textInput": "Hamburgefonstiv"}}}
+    proof = knproof(tmp_path / "p.knproof", [text])
+    result = ok(probe("export", proof, out, "--engine", engine))
+    kept = tmp_path / "Font Proof.pdf"
+    assert result["status"] == "completedSuccessfully", result
+    assert result["exportedFiles"] == [str(kept)]
+    assert result["notice"]["summary"] == "Exported \u2014 saved as \u201c%s\u201d instead" % kept, result["notice"]
+    assert result["notice"]["details"] == [
+        "The PDF could not be placed in \u201c%s/\u201d: \u201c%s\u201d is a folder or link and was left in place. "
+        "The PDF was saved as \u201c%s\u201d instead." % (out, out / "Font Proof.pdf", kept)]
+    assert "Hamburgefonstiv" in subprocess.run(["pdftotext", kept, "-"], capture_output=True, text=True).stdout
+    assert (out / "Font Proof.pdf").is_dir() and os.listdir(out / "Font Proof.pdf") == []

@@ -4,6 +4,9 @@
 #include "app/typography/font_info.hpp"
 #include "app/typography/font_readers.hpp"
 #include "app/typography/stat_table.hpp"
+#include "platform/native/files/atomic_file.hpp"
+#include "platform/native/fonts/free_type_face.hpp"
+#include "platform/native/fonts/static_true_type_copy.hpp"
 #include "tools/knprobe/knprobe.hpp"
 
 namespace kn::probe {
@@ -79,6 +82,35 @@ int caseCommand(const std::vector<std::string>& raw) {
     return 0;
 }
 
+// Writes the static TrueType copy that PDFs would draw the face from, made whether or not its widths
+// need it; prints its byte count, or null when the face cannot be copied (it is then drawn as it is).
+int pdfFontCopy(const std::vector<std::string>& raw) {
+    Arguments args(raw, {"--index"});
+    const auto& positional = args.positional(2, 2);
+    auto file = FontFile::open(positional[0]);
+    if (!file) throw ProbeError(positional[0] + ": cannot read the file");
+    const auto font = file->font(static_cast<long>(args.number("--index", 0)), 12);
+    const auto face = font ? font->freeTypeFace() : nullptr;
+    if (!face || !face->isValid()) throw ProbeError(positional[0] + ": no face");
+    std::vector<uint8_t> copy;
+    {
+        const auto lock = face->lock();
+        copy = staticTrueTypeCopy(face->face(), instancePostScriptName(face->face()));
+    }
+    if (copy.empty()) {
+        printJson(nullptr);
+        return 0;
+    }
+    files::AtomicFile out(positional[1]);
+    out.write(copy.data(), copy.size());
+    out.commit();
+    printJson(copy.size());
+    return 0;
+}
+
+const Registrar pdfFontCopyCommand{{"pdf-font-copy", "pdf-font-copy FONT OUT.ttf [--index N]",
+                                    "the static TrueType copy PDFs draw a face from, or null when none can be made",
+                                    pdfFontCopy}};
 const Registrar facesCommand{{"faces", "faces FONT",
                               "the fonts of a font file: PostScript, family and style names and variation", faces}};
 const Registrar fontinfoCommand{{"fontinfo", "fontinfo FONT [--index N]",

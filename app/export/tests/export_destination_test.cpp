@@ -1,11 +1,20 @@
 // Export file names and the export folder: nothing written outside it, nothing in the way removed.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "app/export/export_destination.hpp"
 #include "platform/native/core/uuid.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace kn {
 namespace {
@@ -65,6 +74,48 @@ TEST(ExportDestination, FolderChecksAndFinalPlacement) {
     EXPECT_TRUE(fs::is_directory(folder / "Folder.pdf"));
     EXPECT_TRUE(fs::is_symlink(folder / "Link.pdf"));
     fs::remove_all(folder);
+}
+
+// What killed exports leave in the temporary folder goes at the next start: a PDF being written
+// that no process writes any more, and the drawing library's and the engine route's folders of
+// processes that ended; a folder of a process that runs, a link of such a name, what it leads to and
+// anything else stay.
+TEST(ExportDestination, TheLeftoversOfKilledExportsAreRemovedAndNothingElse) {
+    test::TemporaryFolder folder;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string dead = std::to_string(child), alive = std::to_string(::getpid());
+    const auto old = [](const fs::path& path) {
+        timespec times[2] = {{0, 0}, {0, 0}};
+        times[0].tv_sec = times[1].tv_sec = ::time(nullptr) - 3600;
+        ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+    };
+    const std::string pdf = "6B1D9A52-0C2E-4F43-9A8E-1F2B3C4D5E6F.pdf";
+    for (const std::string& name :
+         std::vector<std::string>{"." + pdf + ".0123456789abcdef", pdf, "notes.pdf", ".notes.pdf.0123456789abcdef"}) {
+        std::ofstream(folder / name) << "%PDF";
+        old(folder / name);
+    }
+    for (const std::string& name : std::vector<std::string>{"kn-drawbot-" + dead + "-AbC123", "kn-engine-pdfs-" + dead + "-xY12zQ",
+                                                            "kn-drawbot-" + alive + "-AbC123", "kn-drawbot-AbC123"}) {
+        fs::create_directory(folder / name);
+        std::ofstream(folder / name / "drawing-1.pdf") << "%PDF";
+    }
+    test::TemporaryFolder outside;
+    std::ofstream(outside / "keep.pdf") << "%PDF";
+    fs::create_directory_symlink(outside.path(), folder / ("kn-drawbot-" + dead + "-Zz9999"));
+
+    const auto removed = removeLeftoversOfKilledExports(folder.path());
+    EXPECT_EQ(std::set<std::string>(removed.begin(), removed.end()),
+              (std::set<std::string>{"." + pdf + ".0123456789abcdef", "kn-drawbot-" + dead + "-AbC123",
+                                     "kn-engine-pdfs-" + dead + "-xY12zQ"}));
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder.path())) left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{pdf, "notes.pdf", ".notes.pdf.0123456789abcdef", "kn-drawbot-" + alive + "-AbC123",
+                                           "kn-drawbot-AbC123", "kn-drawbot-" + dead + "-Zz9999"}));
+    EXPECT_TRUE(fs::exists(outside / "keep.pdf"));
 }
 
 }  // namespace

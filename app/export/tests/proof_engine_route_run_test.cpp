@@ -208,6 +208,19 @@ TEST_F(ProofEngineRunTest, FailuresOfOneProofLeaveTheOthersAndFailTheExport) {
     }
 }
 
+// A grid PDF gone before the engine placed its pages would be a blank page said to be a missing image
+// file: the export fails and names the glyph grid.
+TEST_F(ProofEngineRunTest, AGridWhosePagesAreGoneFailsTheExportNamingTheGrid) {
+    plan({"removeImages"});
+    Proof exported = proof(1);
+    exported.sections.items[1].name = "Small grid";
+    const auto outcome = run(exported);
+    EXPECT_EQ(outcome.status, ProofGenJob::Status::completeFailure);
+    ASSERT_EQ(outcome.failures.size(), 1u);
+    EXPECT_EQ(outcome.failures[0],
+              "The glyph grid \u201cSmall grid\u201d was not drawn: the file of its pages, written for the proof engine, is gone.");
+}
+
 TEST_F(ProofEngineRunTest, AStopBetweenProofsKeepsTheLastFilesAndRemovesTheGridPDFs) {
     plan({"pause"});
     Proof exported = proof();

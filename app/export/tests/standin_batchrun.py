@@ -3,7 +3,8 @@ records the two texts of every call (calls/N.json beside it, with whether each i
 names is a PDF), then answers as plan.json beside it says for that call: "ok" (the default) writes
 a one-page PDF named by the proof's file name into the plan's "out" folder; "garbage" answers no
 result text; "missing" answers success naming a file it does not write; "failure" answers a
-failure result; "pause" marks "waiting", waits for a file "resume", then writes its PDF."""
+failure result; "pause" marks "waiting", waits for a file "resume", then writes its PDF;
+"removeImages" removes the image files the proof names (the grid PDFs among them), then writes its PDF."""
 import json
 import os
 import time
@@ -54,6 +55,10 @@ def generatePDFs(proofJSON, supplementalJSON):
             if os.path.exists(os.path.join(HERE, "resume")):
                 break
             time.sleep(0.01)
+    if kind == "removeImages":
+        for image in files:
+            if os.path.isfile(image):
+                os.remove(image)
     if kind != "missing":
         _writePDF(path)
     return json.dumps({"type": {"success": {}}, "didEncodeResult": True, "exportedFilePaths": [path],

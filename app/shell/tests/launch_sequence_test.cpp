@@ -113,7 +113,8 @@ TEST(LaunchSequence, StepsRunInOrderAndPrepareTheSharedFolders) {
     EXPECT_EQ(home.steps, (std::vector<std::string>{"instanceCheck", "registerRunningApplication", "configurePythonEnvironment",
                                                     "startCrashReportingAndAnalytics", "createAppFolders",
                                                     "fontProjectManager", "proofFontManager", "updateInstalledPlugins",
-                                                    "(plug-ins updated)", "migrateDefaultExportFolder", "latestAppVersion",
+                                                    "(plug-ins updated)", "migrateDefaultExportFolder",
+                                                    "removeLeftoversOfKilledExports", "latestAppVersion",
                                                     "refreshInstalledFonts", "removeLayoutDebugDefaults"}));
     EXPECT_TRUE(home.printed("Running in Release mode"));
     for (const auto& folder : companion_folders::subfolders()) EXPECT_TRUE(fs::is_directory(folder)) << folder;
@@ -162,7 +163,8 @@ TEST(LaunchSequence, WritesThatShowNothingWaitForTheFirstWindow) {
         EXPECT_EQ(home.steps, (std::vector<std::string>{"instanceCheck", "registerRunningApplication", "configurePythonEnvironment",
                                                         "startCrashReportingAndAnalytics", "createAppFolders",
                                                         "fontProjectManager", "proofFontManager", "updateInstalledPlugins",
-                                                        "(plug-ins updated)", "migrateDefaultExportFolder", "restartNotice",
+                                                        "(plug-ins updated)", "migrateDefaultExportFolder",
+                                                        "removeLeftoversOfKilledExports", "restartNotice",
                                                         "latestAppVersion", "refreshInstalledFonts", "removeLayoutDebugDefaults"}));
         EXPECT_EQ(afterWindow.size(), 3u);
         EXPECT_EQ(refreshes, 0);

@@ -1,6 +1,8 @@
 #include "platform/native/files/atomic_file.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +29,9 @@ int createTemporary(const fs::path& folder, const std::string& stem, fs::path& c
         const fs::path candidate = folder / (stem + suffix);
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
+            // The lock says the file is being written for as long as its process runs: the system
+            // lets it go when the process ends, however it ends (see removeStaleTemporaries).
+            ::flock(fd, LOCK_EX | LOCK_NB);
             created = candidate;
             return fd;
         }
@@ -184,6 +189,52 @@ bool copyFileToNewPath(const fs::path& from, const fs::path& to) {
     AtomicFile out(to);
     copyInto(from, out);
     return out.commitAsNewFile();
+}
+
+bool isTemporaryName(std::string_view name, std::string_view destinationName) {
+    // "." + the destination's name + "." + 16 hexadecimal digits.
+    constexpr size_t suffix = 17;
+    if (name.size() < 1 + suffix + 1 || name.front() != '.' || name[name.size() - suffix] != '.') return false;
+    for (const char c : name.substr(name.size() - 16)) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    const std::string_view destination = name.substr(1, name.size() - 1 - suffix);
+    return destinationName.empty() ? !destination.empty() : destination == destinationName;
+}
+
+std::vector<std::string> removeStaleTemporaries(const fs::path& folder,
+                                                const std::function<bool(std::string_view)>& isDestination) {
+    std::vector<std::string> removed;
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return removed;
+    DIR* listing = ::fdopendir(dir);
+    if (!listing) {
+        ::close(dir);
+        return removed;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (isTemporaryName(name, {}) && isDestination(name.substr(1, name.size() - 18))) names.emplace_back(name);
+    }
+    const time_t now = ::time(nullptr);
+    for (const auto& name : names) {
+        // Never through a link, only the user's own regular files, none written in the last minute
+        // (a writer takes its lock just after creating its file), and only one whose lock no
+        // process holds.
+        const int fd = ::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat info {};
+        struct stat named {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && now - info.st_mtime >= 60 &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(dir, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == info.st_dev && named.st_ino == info.st_ino && ::unlinkat(dir, name.c_str(), 0) == 0) {
+            removed.push_back(name);
+        }
+        ::close(fd);
+    }
+    ::closedir(listing);
+    return removed;
 }
 
 }  // namespace kn::files

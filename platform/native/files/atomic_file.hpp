@@ -7,9 +7,12 @@
 // name is replaced even when it is a symbolic link.
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/native/files/file_error.hpp"
 
@@ -58,6 +61,16 @@ private:
 // Copies the file at `from` onto `to` through an AtomicFile: `to` is replaced only by a complete
 // copy. FileError (readFailed for the source; writeFailed or diskFull for the copy).
 void copyFileAtomically(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Whether `name` is that of a temporary file of an AtomicFile ("." + the destination's name + "." + 16
+// hexadecimal digits), of the destination named `destinationName` when that is not empty.
+bool isTemporaryName(std::string_view name, std::string_view destinationName);
+// Removes from `folder` the temporary files of AtomicFiles whose process no longer runs (one killed
+// while it wrote), of the destinations `isDestination` takes by name: each writer holds a lock on
+// its file while its process runs. Only the user's own regular files untouched for a minute are
+// removed, never through a symbolic link. Returns the names removed.
+std::vector<std::string> removeStaleTemporaries(const std::filesystem::path& folder,
+                                                const std::function<bool(std::string_view)>& isDestination);
 // The same, to a path where nothing is yet: false (nothing written) when something is there.
 bool copyFileToNewPath(const std::filesystem::path& from, const std::filesystem::path& to);
 

@@ -180,7 +180,8 @@ std::optional<FileStatus> readStatus(const std::filesystem::path& path) {
     if (::stat(path.c_str(), &info) != 0) return std::nullopt;
     return FileStatus{S_ISREG(info.st_mode), S_ISDIR(info.st_mode),
                       files::FileStamp{static_cast<uint64_t>(info.st_ino), static_cast<int64_t>(info.st_mtim.tv_sec),
-                                       static_cast<int64_t>(info.st_mtim.tv_nsec), static_cast<int64_t>(info.st_size)}};
+                                       static_cast<int64_t>(info.st_mtim.tv_nsec), static_cast<int64_t>(info.st_size),
+                                       static_cast<int64_t>(info.st_ctim.tv_sec), static_cast<int64_t>(info.st_ctim.tv_nsec)}};
 }
 
 // The thread's open scopes, and the answers they keep by path.

@@ -17,6 +17,8 @@ struct Fault {
 
 // The limits of the CFF and Type 2 charstring formats.
 constexpr size_t maximumOperands = 48;
+// The digits of a real number in a DICT (each at most two characters of Cairo's 100).
+constexpr size_t maximumRealDigits = 32;
 constexpr unsigned maximumNesting = 10;
 constexpr uint32_t standardStringCount = 391;
 // How many charstring bytes one glyph, and all glyphs together, may take to run through their
@@ -138,18 +140,27 @@ Dict readDict(const Table& table, size_t begin, size_t end, const std::string& n
             const uint32_t raw = table.number(at + 1, size, name);
             operand.value = b0 == 28 ? int64_t{static_cast<int16_t>(raw)} : int64_t{static_cast<int32_t>(raw)};
             at += 1 + size;
-        } else if (b0 == 30) {  // a real number: nibbles up to the end nibble 0xf
+        } else if (b0 == 30) {
+            // A real number: nibbles up to the end nibble 0xf. FreeType ends it at the first 0xf
+            // in either half of a byte, Cairo only at a 0xf in the second half (and reads on past
+            // the DICT for one in the first half), so an end nibble in the first half has to be
+            // followed by a second 0xf. Cairo reads the digits into a buffer of 100 characters
+            // (two for an exponent's "E-"): a longer number would run over it.
             operand.integer = false;
             ++at;
+            size_t digits = 0;
             for (bool ended = false; !ended;) {
                 need(1);
                 const uint8_t byte = table.byte(at++);
-                for (const unsigned nibble : {unsigned{byte} >> 4, unsigned{byte} & 0x0Fu}) {
+                const unsigned high = byte >> 4, low = byte & 0x0Fu;
+                if (high == 0x0F && low != 0x0F) fail(name + " holds a real number that does not end where its byte ends");
+                for (const unsigned nibble : {high, low}) {
                     if (nibble == 0x0F) {
                         ended = true;
                         break;
                     }
                     if (nibble == 0x0D) fail(name + " holds a real number with a reserved digit");
+                    if (++digits > maximumRealDigits) fail(name + " holds a real number of more than 32 digits");
                 }
             }
         } else if (b0 >= 32 && b0 <= 246) {
@@ -194,8 +205,9 @@ std::optional<int64_t> integerOf(const Dict& dict, unsigned op, const std::strin
 std::optional<size_t> offsetOf(const Table& table, const Dict& dict, unsigned op, const std::string& name, int64_t base = 0) {
     const auto value = integerOf(dict, op, name);
     if (!value) return std::nullopt;
+    // Cairo reads a two-byte integer (28) without its sign, so no offset counts backwards.
     const int64_t offset = base + *value;
-    if (offset < 0 || static_cast<uint64_t>(offset) >= table.length()) {
+    if (*value < 0 || static_cast<uint64_t>(offset) >= table.length()) {
         fail(name + " gives the " + dictOperatorName(op) + " operator an offset outside the table");
     }
     return static_cast<size_t>(offset);
@@ -284,6 +296,8 @@ Index readPrivate(const Font& font, const Dict& owner, const std::string& ownerN
     const auto begin = static_cast<size_t>(offset.value);
     const Dict dict = readDict(table, begin, begin + static_cast<size_t>(size.value), name);
     for (const unsigned op : {20u, 21u}) operandsOf(dict, op, 1, name);
+    // Cairo's subsetter takes the operators of strings as such in every DICT.
+    checkStringIds(dict, font, name);
     Index subroutines;
     if (const auto at = offsetOf(table, dict, 19, name, offset.value)) {
         subroutines = readIndex(table, *at, "local subroutine");
@@ -417,6 +431,7 @@ private:
     struct Value {
         int32_t number;
         bool integer;
+        bool unsignedInCairo = false;  // a negative two-byte number (28), which Cairo reads without its sign
     };
 
     [[noreturn]] void fault(const std::string& what) const {
@@ -464,7 +479,8 @@ private:
             }
             if (b0 == 28) {
                 need(3);
-                push({static_cast<int16_t>(table.byte(at + 1) << 8 | table.byte(at + 2)), true});
+                const auto value = static_cast<int16_t>(table.byte(at + 1) << 8 | table.byte(at + 2));
+                push({value, true, value < 0});
                 at += 3;
                 continue;
             }
@@ -509,7 +525,7 @@ private:
                 } else if (n > 0) {
                     require(op, false);
                 }
-                if (stems_ == 0) fault("has a hint mask without stems");
+                // A mask without stems has no bytes, as every reader takes it.
                 const size_t maskBytes = (stems_ + 7) / 8;
                 need(maskBytes);
                 at += maskBytes;
@@ -550,6 +566,10 @@ private:
                 const bool local = op == 10;
                 if (n == 0 || !stack_[depth_ - 1].integer) {
                     fault(std::string("calls a ") + (local ? "local" : "global") + " subroutine without its number");
+                }
+                if (stack_[depth_ - 1].unsignedInCairo) {
+                    fault(std::string("calls a ") + (local ? "local" : "global") +
+                          " subroutine by a number that readers take differently");
                 }
                 const Index& subroutines = local ? *locals_ : font_.globalSubroutines;
                 const int64_t bias = subroutines.count < 1240 ? 107 : subroutines.count < 33900 ? 1131 : 32768;
@@ -596,6 +616,146 @@ private:
     bool masked_ = false;
     bool widthOpen_ = true;
     bool ended_ = false;
+    uint64_t walked_ = 0;
+};
+
+int64_t subroutineBias(uint32_t count) { return count < 1240 ? 107 : count < 33900 ? 1131 : 32768; }
+
+// Cairo 1.16's subsetter reads every charstring it embeds on its own terms to find the subroutines
+// it calls: it counts the numbers since its last stem, mask or move (no other operator clears its
+// count) as stems at the first mask that has any and keeps that mask length, reads a two-byte number
+// (28) without its sign, and takes the number just before a call for the subroutine's. In a sound
+// glyph that count can take a line's or curve's numbers for stems (Noto Sans CJK has such glyphs):
+// it then reads a mask of another length and the bytes after it as it finds them, which is harmless
+// unless it comes upon a call of a subroutine the font lacks (an assertion that ends the program)
+// or reads a number past the table. This walk reads as Cairo reads, and refuses only those. It
+// stops where Cairo stops reading the font's charstrings (at an operator it does not follow).
+class CairoWalk {
+public:
+    explicit CairoWalk(Font& font) : font_(font) {}
+
+    // False once Cairo would have stopped reading charstrings. (A drawing copy has no subroutines;
+    // in a table with some, Cairo reads a subroutine again only while a glyph's width is not found,
+    // where this walk reads it at every call.)
+    bool run(uint32_t glyph) {
+        glyph_ = glyph;
+        depth_ = 0;
+        topIsNumber_ = false;
+        topValue_ = 0;
+        hints_ = 0;
+        maskBytes_ = 0;
+        nesting_ = 0;
+        findWidth_ = true;
+        hasPath_ = false;
+        walked_ = 0;
+        const auto [begin, end] = font_.charStrings.element(font_.table, glyph);
+        return walk(begin, end);
+    }
+
+private:
+    [[noreturn]] void fault(const std::string& what) const {
+        fail("glyph " + std::to_string(glyph_) + "'s charstring " + what);
+    }
+
+    // Whether Cairo goes on after the bytes from `begin` to `end`.
+    bool walk(size_t begin, size_t end) {
+        const Table& table = font_.table;
+        walked_ += end - begin;
+        if (walked_ > glyphBudget) fault("takes too long to run through its subroutines");
+        size_t at = begin;
+        while (at < end) {
+            const uint8_t b0 = table.byte(at);
+            if (b0 == 28 || b0 >= 32) {
+                const size_t size = b0 == 28 ? 3 : b0 == 255 ? 5 : b0 >= 247 ? 2 : 1;
+                if (table.length() - at < size) fault("has a number that Cairo reads past the end of the table");
+                const int64_t b1 = size > 1 ? table.byte(at + 1) : 0, b2 = size > 2 ? table.byte(at + 2) : 0;
+                topValue_ = b0 == 28    ? (b1 << 8 | b2)
+                            : b0 == 255 ? int64_t{static_cast<int16_t>(b1 << 8 | b2)}
+                            : b0 <= 246 ? int64_t{b0} - 139
+                            : b0 <= 250 ? (int64_t{b0} - 247) * 256 + b1 + 108
+                                        : -(int64_t{b0} - 251) * 256 - b1 - 108;
+                topIsNumber_ = true;
+                ++depth_;
+                at += size;
+                continue;
+            }
+            switch (b0) {
+            case 1:
+            case 3:
+            case 18:
+            case 23:
+                hints_ += depth_ / 2;
+                depth_ = 0;
+                findWidth_ = false;
+                topIsNumber_ = false;
+                ++at;
+                break;
+            case 19:
+            case 20:
+                if (maskBytes_ == 0) {
+                    hints_ += depth_ / 2;
+                    depth_ = 0;
+                    findWidth_ = false;
+                    topIsNumber_ = false;
+                    maskBytes_ = (hints_ + 7) / 8;
+                }
+                at += 1 + static_cast<size_t>(std::max<int64_t>(maskBytes_, 0));
+                break;
+            case 4:
+            case 21:
+            case 22:
+                depth_ = 0;
+                findWidth_ = false;
+                hasPath_ = true;
+                ++at;
+                break;
+            case 14:
+                return hasPath_ || depth_ <= 3;  // an accented glyph (seac) Cairo does not follow
+            case 10:
+            case 29: {
+                if (!topIsNumber_ || nesting_ == maximumNesting) return false;
+                const bool local = b0 == 10;
+                const Index& subroutines =
+                    local ? font_.localSubroutines[font_.cidKeyed ? font_.fontDictOfGlyph[glyph_] : 0] : font_.globalSubroutines;
+                const int64_t number = topValue_ + subroutineBias(subroutines.count);
+                if (number < 0 || number >= subroutines.count) {
+                    fault(std::string("has bytes that Cairo reads as a call of a ") + (local ? "local" : "global") +
+                          " subroutine the font lacks");
+                }
+                --depth_;
+                topIsNumber_ = false;
+                ++nesting_;
+                const auto [subroutineBegin, subroutineEnd] = subroutines.element(font_.table, static_cast<uint32_t>(number));
+                // Cairo goes on after the call whatever the subroutine ended with.
+                walk(subroutineBegin, subroutineEnd);
+                --nesting_;
+                ++at;
+                break;
+            }
+            case 12:
+                if (findWidth_) return false;
+                at += 2;
+                topIsNumber_ = false;
+                break;
+            default:
+                ++at;
+                topIsNumber_ = false;
+                break;
+            }
+        }
+        return true;
+    }
+
+    Font& font_;
+    uint32_t glyph_ = 0;
+    int64_t depth_ = 0;
+    bool topIsNumber_ = false;
+    int64_t topValue_ = 0;
+    int64_t hints_ = 0;
+    int64_t maskBytes_ = 0;
+    unsigned nesting_ = 0;
+    bool findWidth_ = true;
+    bool hasPath_ = false;
     uint64_t walked_ = 0;
 };
 
@@ -661,6 +821,9 @@ void checkTable(const Table& table, bool charstrings) {
 
     if (!charstrings) return;
     for (uint32_t glyph = 0; glyph < font.glyphCount; ++glyph) CharstringWalk(font, glyph).run();
+    CairoWalk cairo(font);
+    for (uint32_t glyph = 0; glyph < font.glyphCount && cairo.run(glyph); ++glyph) {
+    }
 }
 
 std::optional<std::string> problemOf(const uint8_t* data, size_t length, bool charstrings) {

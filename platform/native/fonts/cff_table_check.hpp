@@ -8,7 +8,8 @@
 // Top DICT, or each font DICT of a CID-keyed font's FDArray), the charset, Encoding and FDSelect,
 // and every glyph's charstring run through the Type 2 rules (stack depth, operand counts, stems
 // before hint masks and masks of the size their stems give, subroutine calls inside their INDEX,
-// an endchar at the end).
+// an endchar at the end), and read once more as Cairo's subsetter reads it, which may take a sound
+// mask at another length: refused only where that reading calls a subroutine the font lacks.
 #include <cstddef>
 #include <cstdint>
 #include <optional>

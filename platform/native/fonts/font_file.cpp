@@ -10,6 +10,7 @@
 
 #include "platform/native/files/file_error.hpp"
 #include "platform/native/files/file_io.hpp"
+#include "platform/native/files/file_stamp.hpp"
 #include "platform/native/fonts/cff_table_check.hpp"
 #include "platform/native/fonts/drawing_copies.hpp"
 #include "platform/native/fonts/font_internals.hpp"
@@ -486,13 +487,16 @@ std::shared_ptr<const FontFile> FontFile::open(const std::filesystem::path& path
         problem = tooLargeText();
         return nullptr;
     }
-    auto modified = std::filesystem::last_write_time(canonical, error);
-    if (error) {
+    // The file as it stands: a file written again in place keeps its path and inode, and may keep
+    // its size and modification time, but not its change time.
+    const auto stamp = files::fileStamp(canonical);
+    if (!stamp) {
         problem = "the file cannot be read";
         return nullptr;
     }
-    std::string key = canonical.string() + "\n" + std::to_string(size) + "\n" +
-                      std::to_string(modified.time_since_epoch().count());
+    std::string key = canonical.string() + "\n" + std::to_string(stamp->inode) + "\n" + std::to_string(size) + "\n" +
+                      std::to_string(stamp->mtimeSec) + "." + std::to_string(stamp->mtimeNsec) + "\n" +
+                      std::to_string(stamp->ctimeSec) + "." + std::to_string(stamp->ctimeNsec);
     {
         std::lock_guard lock(openFilesMutex());
         if (auto existing = openFiles()[key].lock()) {

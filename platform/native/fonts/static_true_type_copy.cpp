@@ -72,8 +72,49 @@ void write32(uint8_t*& at, uint32_t v) {
 }
 void writeSigned16(uint8_t*& at, long v) { write16(at, static_cast<uint16_t>(static_cast<int16_t>(v))); }
 
+bool fitsSigned16(long v) { return v >= -32768 && v <= 32767; }
+bool fitsUnsigned16(long v) { return v >= 0 && v <= 65535; }
+
+// The fields of a table written in turn, each checked against its size: `fits` turns false for a
+// value that does not fit its field.
+struct TableWriter {
+    Bytes& bytes;
+    bool& fits;
+    void u16(long v) {
+        fits = fits && fitsUnsigned16(v);
+        put16(bytes, static_cast<uint32_t>(v));
+    }
+    void s16(long v) {
+        fits = fits && fitsSigned16(v);
+        putSigned16(bytes, v);
+    }
+    void u32(uint32_t v) { put32(bytes, v); }
+};
+
 // A coordinate of 26.6 in whole units, halves away from zero (what `std::lround` of it over 64 gives).
 long wholeUnits(FT_Pos v) { return v >= 0 ? (v + 32) >> 6 : -((32 - v) >> 6); }
+
+// The extent of a face's outlines in its own units (see `staticTrueTypeCopy`).
+struct Extent {
+    double coordinate = 0;  // the largest distance of a point from the origin along x or y
+    double move = 0;        // the largest move between two points written in turn, along x or y
+    double advance = 0;
+    double overhang = 0;    // the largest distance of an outline's right edge from its advance
+    void add(const FT_Outline& outline, FT_Pos horizontalAdvance) {
+        advance = std::max(advance, std::abs(double(horizontalAdvance)));
+        if (outline.n_points <= 0) return;
+        double lastX = 0, lastY = 0, right = -1e300;
+        for (int i = 0; i < outline.n_points; ++i) {
+            const double x = double(outline.points[i].x), y = double(outline.points[i].y);
+            coordinate = std::max({coordinate, std::abs(x), std::abs(y)});
+            move = std::max({move, std::abs(x - lastX), std::abs(y - lastY)});
+            right = std::max(right, x);
+            lastX = x;
+            lastY = y;
+        }
+        overhang = std::max(overhang, std::abs(double(horizontalAdvance) - right));
+    }
+};
 
 // The arrays one glyph's entry is made in, kept from glyph to glyph.
 struct GlyphScratch {
@@ -97,7 +138,9 @@ bool glyphEntry(const FT_Outline& outline, Bytes& out, GlyphScratch& scratch, lo
         if (FT_CURVE_TAG(outline.tags[i]) == FT_CURVE_TAG_CUBIC) return false;
         xs[i] = wholeUnits(outline.points[i].x);
         ys[i] = wholeUnits(outline.points[i].y);
-        if (std::labs(xs[i]) > 32767 || std::labs(ys[i]) > 32767) return false;
+        if (!fitsSigned16(xs[i]) || !fitsSigned16(ys[i])) return false;
+        // Each point is written as its move from the one before, in 16 bits too.
+        if (!fitsSigned16(xs[i] - (i > 0 ? xs[i - 1] : 0)) || !fitsSigned16(ys[i] - (i > 0 ? ys[i - 1] : 0))) return false;
     }
     xMin = *std::min_element(xs.begin(), xs.end());
     xMax = *std::max_element(xs.begin(), xs.end());
@@ -167,6 +210,8 @@ Bytes assemble(std::map<uint32_t, Bytes>& tables) {
     put16(font, count * 16 - power * 16);
     size_t offset = 12 + 16 * tables.size();
     for (auto& [tag, table] : tables) {
+        // The directory gives a table's own length; the zeros that pad it to four bytes follow it.
+        const size_t length = table.size();
         uint32_t sum = 0;
         while (table.size() % 4 != 0) table.push_back(0);
         for (size_t i = 0; i < table.size(); i += 4)
@@ -174,7 +219,7 @@ Bytes assemble(std::map<uint32_t, Bytes>& tables) {
         put32(font, tag);
         put32(font, sum);
         put32(font, static_cast<uint32_t>(offset));
-        put32(font, static_cast<uint32_t>(table.size()));
+        put32(font, static_cast<uint32_t>(length));
         offset += table.size();
     }
     for (const auto& [tag, table] : tables) font.insert(font.end(), table.begin(), table.end());
@@ -288,17 +333,36 @@ std::vector<uint8_t> staticTrueTypeCopy(FT_Face face, const std::string& postScr
     }
     const double unitsPerEm = face->units_per_EM;
     if (!(unitsPerEm > 0)) return {};
+    const auto glyphCount = static_cast<unsigned>(face->num_glyphs);
+    constexpr FT_Int32 loadFlags = FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_TRANSFORM;
 
-    // The copy's em: 1,000 times the largest whole number (at most 16) that keeps the face's box
-    // and a margin for its instances within the 16 bits of a coordinate.
-    const double reach = std::max({std::abs(double(face->bbox.xMin)), std::abs(double(face->bbox.xMax)),
-                                   std::abs(double(face->bbox.yMin)), std::abs(double(face->bbox.yMax)),
-                                   double(face->max_advance_width), 1.0}) / unitsPerEm * 1000 * 1.25;
-    const unsigned multiple = static_cast<unsigned>(std::clamp(std::floor(32000 / reach), 1.0, 16.0));
+    // The outlines' real extent at the face's variation, in its own units: the largest coordinate,
+    // move from one point to the next, advance and overhang past an advance. The head table's box
+    // is the default outlines' at best, and a font's own claim.
+    Extent extent;
+    for (unsigned g = 0; g < glyphCount; ++g) {
+        if (FT_Load_Glyph(face, g, loadFlags | FT_LOAD_NO_SCALE) != 0) return {};
+        const FT_GlyphSlot slot = face->glyph;
+        if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return {};
+        extent.add(slot->outline, slot->metrics.horiAdvance);
+    }
+    for (const long v : {long{face->ascender}, long{face->descender}, long{face->height}, long{hhea->caret_Offset},
+                         post ? long{post->underlinePosition} : 0L, post ? long{post->underlineThickness} : 0L})
+        extent.coordinate = std::max(extent.coordinate, double(std::labs(v)));
+
+    // The copy's em: 1,000 times the largest whole number (at most 16) that keeps every value of
+    // that extent within its field, with units to spare for rounding.
+    const auto fits = [&](unsigned multiple) {
+        const double scale = 1000.0 * multiple / unitsPerEm;
+        return extent.coordinate * scale + 2 <= 32767 && extent.move * scale + 2 <= 32767 &&
+               extent.overhang * scale + multiple + 2 <= 32767 && extent.advance * scale + multiple + 2 <= 65535;
+    };
+    unsigned multiple = 16;
+    while (multiple > 0 && !fits(multiple)) --multiple;
+    if (multiple == 0) return {};
     const unsigned copyUnits = 1000 * multiple;
     if (FT_Set_Pixel_Sizes(face, 0, copyUnits) != 0) return {};
 
-    const auto glyphCount = static_cast<unsigned>(face->num_glyphs);
     Bytes glyf, entry;
     glyf.reserve(glyfLength + glyfLength / 2);
     Bytes loca(4 * (static_cast<size_t>(glyphCount) + 1)), hmtx(4 * static_cast<size_t>(glyphCount));
@@ -309,11 +373,12 @@ std::vector<uint8_t> staticTrueTypeCopy(FT_Face face, const std::string& postScr
     unsigned maxPoints = 0, maxContours = 0, maxAdvance = 0;
     long minLeft = 32767, minRight = 32767, maxExtent = -32768;
     for (unsigned g = 0; g < glyphCount; ++g) {
-        if (FT_Load_Glyph(face, g, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_TRANSFORM) != 0) return {};
+        if (FT_Load_Glyph(face, g, loadFlags) != 0) return {};
         const FT_GlyphSlot slot = face->glyph;
         if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return {};
         long x0, y0, x1, y1;
         unsigned points;
+        // A glyph that still does not fit the copy's fields leaves the face to be drawn as it is.
         if (!glyphEntry(slot->outline, entry, scratch, x0, y0, x1, y1, points)) return {};
         // The advance: whole thousandths of an em, nearest to the face's own, written so that a
         // writer that divides it by the copy's units and multiplies by 1,000 finds them whole.
@@ -323,7 +388,7 @@ std::vector<uint8_t> staticTrueTypeCopy(FT_Face face, const std::string& postScr
         while (static_cast<long>(static_cast<double>(copyAdvance) / copyUnits * 1000) < thousandths &&
                copyAdvance < thousandths * static_cast<long>(multiple) + static_cast<long>(multiple))
             ++copyAdvance;
-        if (copyAdvance < 0 || copyAdvance > 65535) return {};
+        if (!fitsUnsigned16(copyAdvance) || glyf.size() > 0xFFFFFFFFu - entry.size()) return {};
         write32(locaAt, static_cast<uint32_t>(glyf.size()));
         glyf.insert(glyf.end(), entry.begin(), entry.end());
         write16(hmtxAt, static_cast<uint32_t>(copyAdvance));
@@ -346,61 +411,64 @@ std::vector<uint8_t> staticTrueTypeCopy(FT_Face face, const std::string& postScr
     const double scale = copyUnits / unitsPerEm;
     const auto scaled = [scale](double v) { return std::lround(v * scale); };
 
+    // Every field is checked as it is written: a value that does not fit leaves the face as it is.
+    bool fitting = true;
     std::map<uint32_t, Bytes> tables;
-    Bytes& h = tables[TTAG_head];
-    put32(h, 0x00010000);
-    put32(h, static_cast<uint32_t>(head->Font_Revision));
-    put32(h, 0);  // checksum adjustment
-    put32(h, 0x5F0F3CF5);
-    put16(h, head->Flags);
-    put16(h, copyUnits);
-    for (int i = 0; i < 2; ++i) put32(h, static_cast<uint32_t>(head->Created[i]));
-    for (int i = 0; i < 2; ++i) put32(h, static_cast<uint32_t>(head->Modified[i]));
-    putSigned16(h, xMin);
-    putSigned16(h, yMin);
-    putSigned16(h, xMax);
-    putSigned16(h, yMax);
-    put16(h, head->Mac_Style);
-    put16(h, head->Lowest_Rec_PPEM);
-    putSigned16(h, head->Font_Direction);
-    putSigned16(h, 1);  // long 'loca' entries
-    putSigned16(h, 0);
+    TableWriter h{tables[TTAG_head], fitting};
+    h.u32(0x00010000);
+    h.u32(static_cast<uint32_t>(head->Font_Revision));
+    h.u32(0);  // checksum adjustment
+    h.u32(0x5F0F3CF5);
+    h.u16(head->Flags);
+    h.u16(copyUnits);
+    for (int i = 0; i < 2; ++i) h.u32(static_cast<uint32_t>(head->Created[i]));
+    for (int i = 0; i < 2; ++i) h.u32(static_cast<uint32_t>(head->Modified[i]));
+    h.s16(xMin);
+    h.s16(yMin);
+    h.s16(xMax);
+    h.s16(yMax);
+    h.u16(head->Mac_Style);
+    h.u16(head->Lowest_Rec_PPEM);
+    h.s16(head->Font_Direction);
+    h.s16(1);  // long 'loca' entries
+    h.s16(0);
 
-    Bytes& hh = tables[TTAG_hhea];
-    put32(hh, 0x00010000);
-    putSigned16(hh, scaled(face->ascender));
-    putSigned16(hh, scaled(face->descender));
-    putSigned16(hh, std::max(0L, scaled(face->height - face->ascender + face->descender)));
-    put16(hh, maxAdvance);
-    putSigned16(hh, minLeft);
-    putSigned16(hh, minRight);
-    putSigned16(hh, maxExtent);
-    putSigned16(hh, hhea->caret_Slope_Rise);
-    putSigned16(hh, hhea->caret_Slope_Run);
-    putSigned16(hh, scaled(hhea->caret_Offset));
-    for (int i = 0; i < 4; ++i) putSigned16(hh, 0);
-    putSigned16(hh, 0);  // metric data format
-    put16(hh, glyphCount);
+    TableWriter hh{tables[TTAG_hhea], fitting};
+    hh.u32(0x00010000);
+    hh.s16(scaled(face->ascender));
+    hh.s16(scaled(face->descender));
+    hh.s16(std::max(0L, scaled(face->height - face->ascender + face->descender)));
+    hh.u16(maxAdvance);
+    hh.s16(minLeft);
+    hh.s16(minRight);
+    hh.s16(maxExtent);
+    hh.s16(hhea->caret_Slope_Rise);
+    hh.s16(hhea->caret_Slope_Run);
+    hh.s16(scaled(hhea->caret_Offset));
+    for (int i = 0; i < 4; ++i) hh.s16(0);
+    hh.s16(0);  // metric data format
+    hh.u16(glyphCount);
 
-    Bytes& m = tables[TTAG_maxp];
-    put32(m, 0x00010000);
-    put16(m, glyphCount);
-    put16(m, maxPoints);
-    put16(m, maxContours);
-    put16(m, 0);  // composite points
-    put16(m, 0);  // composite contours
-    put16(m, 1);  // zones
-    for (int i = 0; i < 6; ++i) put16(m, 0);  // twilight points, storage, definitions, stack, instructions
-    put16(m, 0);  // component elements
-    put16(m, 0);  // component depth
+    TableWriter m{tables[TTAG_maxp], fitting};
+    m.u32(0x00010000);
+    m.u16(glyphCount);
+    m.u16(maxPoints);
+    m.u16(maxContours);
+    m.u16(0);  // composite points
+    m.u16(0);  // composite contours
+    m.u16(1);  // zones
+    for (int i = 0; i < 6; ++i) m.u16(0);  // twilight points, storage, definitions, stack, instructions
+    m.u16(0);  // component elements
+    m.u16(0);  // component depth
 
-    Bytes& p = tables[TTAG_post];
-    put32(p, 0x00030000);
-    put32(p, post ? static_cast<uint32_t>(post->italicAngle) : 0);
-    putSigned16(p, post ? scaled(post->underlinePosition) : 0);
-    putSigned16(p, post ? scaled(post->underlineThickness) : 0);
-    put32(p, post ? static_cast<uint32_t>(post->isFixedPitch) : 0);
-    for (int i = 0; i < 4; ++i) put32(p, 0);
+    TableWriter p{tables[TTAG_post], fitting};
+    p.u32(0x00030000);
+    p.u32(post ? static_cast<uint32_t>(post->italicAngle) : 0);
+    p.s16(post ? scaled(post->underlinePosition) : 0);
+    p.s16(post ? scaled(post->underlineThickness) : 0);
+    p.u32(post ? static_cast<uint32_t>(post->isFixedPitch) : 0);
+    for (int i = 0; i < 4; ++i) p.u32(0);
+    if (!fitting) return {};
 
     tables[TTAG_glyf] = std::move(glyf);
     tables[TTAG_loca] = std::move(loca);

@@ -15,15 +15,19 @@ namespace kn::drawbot {
 
 namespace {
 
-// What tells one state of a file from another.
+// What tells one state of a file from another: a file written again in place keeps its inode, and
+// may keep its size and modification time (cp -p, rsync -t, a file system's coarse clock), but its
+// change time moves on.
 struct FileStatus {
     dev_t device;
     ino_t inode;
     off_t size;
     timespec modified;
+    timespec changed;
     friend bool operator==(const FileStatus& a, const FileStatus& b) {
         return a.device == b.device && a.inode == b.inode && a.size == b.size &&
-               a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
+               a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec &&
+               a.changed.tv_sec == b.changed.tv_sec && a.changed.tv_nsec == b.changed.tv_nsec;
     }
 };
 
@@ -31,7 +35,7 @@ struct FileStatus {
 std::optional<FileStatus> regularFileStatus(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    return FileStatus{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+    return FileStatus{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
 }
 
 std::optional<Font> installedFont(const std::string& name, double size) {

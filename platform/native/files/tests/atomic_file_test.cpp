@@ -2,10 +2,16 @@
 // is not allowed) holding an older file that a larger write, copy or new copy cannot fit beside.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <set>
 #include <string>
 
 #include "platform/native/files/atomic_file.hpp"
@@ -100,6 +106,67 @@ TEST(AtomicFile, ANewFileNeverReplacesOneThatIsThere) {
     size_t count = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.path())) ++count;
     EXPECT_EQ(count, 4u);
+}
+
+// The names in a folder.
+std::set<std::string> namesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+void ageBy(const fs::path& path, int seconds) {
+    struct stat info {};
+    ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+    timespec times[2] = {info.st_atim, info.st_mtim};
+    times[0].tv_sec -= seconds;
+    times[1].tv_sec -= seconds;
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+// A process killed while it wrote a file leaves the temporary file; the next save of that file
+// removes it, and nothing else: not the temporary file of a write still going on, nor one of another
+// file, nor one of the last minute, nor a link of such a name or what it leads to.
+TEST(AtomicFile, TheTemporaryFileOfAKilledWriteIsRemovedAndNothingElse) {
+    test::TemporaryFolder folder;
+    const fs::path proof = folder / "p.knproof";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        files::AtomicFile killed(proof);
+        killed.write("half a proof");
+        ::_exit(0);  // as if killed: no destructor removes the file
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    auto names = namesIn(folder.path());
+    ASSERT_EQ(names.size(), 1u);
+    const std::string leftover = *names.begin();
+    ASSERT_TRUE(files::isTemporaryName(leftover, "p.knproof")) << leftover;
+    ageBy(folder / leftover, 120);
+
+    files::AtomicFile writing(proof);  // a write going on: its file is locked
+    writing.write("{}");
+    for (const auto& name : namesIn(folder.path())) {
+        if (name != leftover) ageBy(folder / name, 120);
+    }
+    std::ofstream(folder / ".q.knproof.0123456789abcdef") << "another file's";
+    ageBy(folder / ".q.knproof.0123456789abcdef", 120);
+    std::ofstream(folder / ".p.knproof.00000000000000ff") << "of the last minute";
+    const fs::path outside = folder / "outside.txt";
+    std::ofstream(outside) << "kept";
+    fs::create_symlink(outside, folder / ".p.knproof.aaaaaaaaaaaaaaaa");
+    ageBy(folder / ".p.knproof.aaaaaaaaaaaaaaaa", 120);
+    const auto before = namesIn(folder.path());
+
+    const auto removed =
+        files::removeStaleTemporaries(folder.path(), [](std::string_view name) { return name == "p.knproof"; });
+    EXPECT_EQ(removed, std::vector<std::string>{leftover});
+    auto expected = before;
+    expected.erase(leftover);
+    EXPECT_EQ(namesIn(folder.path()), expected);
+    writing.commit();
+    EXPECT_EQ(test::readFile(proof), "{}");
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ std::optional<std::string> problemOf(const std::vector<uint8_t>& bytes) {
 
 TEST(CffTableCheck, SoundTablesPass) {
     for (const std::string name : {"kn-cff.otf", "damaged/small.otf", "damaged/cff-sound.otf", "damaged/cff-cid-sound.otf",
-                                   "damaged/cff-subroutines-sound.otf"}) {
+                                   "damaged/cff-subroutines-sound.otf", "damaged/cff-hintmask-without-stems.otf",
+                                   "damaged/cff-reals-sound.otf"}) {
         const auto table = cffTableOf(name);
         ASSERT_FALSE(table.empty()) << name;
         EXPECT_EQ(problemOf(table), std::nullopt) << name;
@@ -89,8 +90,13 @@ TEST(CffTableCheck, EachDamageIsNamed) {
         {"cid-callsubr-without-subrs", "glyph 3's charstring calls a local subroutine that does not exist"},
         {"callgsubr-forever", "glyph 2's charstring nests subroutine calls more than 10 deep"},
         {"subr-without-return", "glyph 2's charstring calls a subroutine that does not end with return"},
-        {"stray-hintmask-callsubr", "glyph 2's charstring has a hint mask without stems"},
-        {"hintmask-without-stems", "glyph 2's charstring has a hint mask without stems"},
+        {"stray-hintmask-callsubr", "glyph 2's charstring calls a local subroutine without its number"},
+        {"hintmask-after-line", "glyph 2's charstring has bytes that Cairo reads as a call of a local subroutine the font lacks"},
+        {"top-real-end-first-half", "the Top DICT holds a real number that does not end where its byte ends"},
+        {"private-real-long", "the Private DICT holds a real number of more than 32 digits"},
+        {"private-string-operator", "the Private DICT names a string the String INDEX lacks"},
+        {"private-subrs-backwards", "the Private DICT gives the Subrs operator an offset outside the table"},
+        {"callsubr-number-without-sign", "glyph 2's charstring calls a local subroutine by a number that readers take differently"},
         {"hintmask-cut", "glyph 2's charstring runs past its end"},
         {"stems-after-hintmask", "glyph 2's charstring declares stems after a hint mask"},
         {"hintmask-with-operands", "glyph 2's charstring gives hintmask 2 operands"},
@@ -130,6 +136,39 @@ TEST(CffTableCheck, NoCutOrChangedByteIsReadOutsideTheTable) {
     }
 }
 
+// Every real number of two bytes before a byte of two end nibbles, as FontBBox's last operand: the
+// check takes none that FreeType (which ends a real at the first end nibble 0xf) and Cairo's
+// subsetter (which ends it only at an end nibble in the second half of a byte) end at other bytes,
+// and takes every one that runs to the last byte with digits alone (a number that ends sooner leaves
+// its last bytes as operands of its own).
+TEST(CffTableCheck, TakesARealNumberOnlyWhereEveryReaderEndsItAlike) {
+    const auto sound = cffTableOf("damaged/cff-reals-sound.otf");
+    const std::vector<uint8_t> marker{0x1e, 0x12, 0x34, 0xff};
+    const auto found = std::search(sound.begin(), sound.end(), marker.begin(), marker.end());
+    ASSERT_NE(found, sound.end());
+    const auto at = static_cast<size_t>(found - sound.begin());
+    for (unsigned first = 0; first < 256; ++first) {
+        for (unsigned second = 0; second < 256; ++second) {
+            auto table = sound;
+            table[at + 1] = static_cast<uint8_t>(first);
+            table[at + 2] = static_cast<uint8_t>(second);
+            const uint8_t body[] = {static_cast<uint8_t>(first), static_cast<uint8_t>(second), 0xff};
+            size_t freeType = 0, cairo = 0;
+            while ((body[freeType] >> 4) != 0xf && (body[freeType] & 0xf) != 0xf) ++freeType;
+            while ((body[cairo] & 0xf) != 0xf) ++cairo;
+            const bool digits = freeType == 2 && (first >> 4) != 0xd && (first & 0xf) != 0xd && (second >> 4) != 0xd &&
+                                (second & 0xf) != 0xd;
+            const auto problem = problemOf(table);
+            if (!problem) {
+                EXPECT_EQ(freeType, cairo) << std::hex << first << " " << second;
+            }
+            if (digits) {
+                EXPECT_EQ(problem, std::nullopt) << std::hex << first << " " << second;
+            }
+        }
+    }
+}
+
 TEST(CffTableCheck, ADrawingCopyWhoseCffFailsIsNotHandedToFreeTypeOrCairo) {
     struct Case {
         const char* fixture;
@@ -138,8 +177,10 @@ TEST(CffTableCheck, ADrawingCopyWhoseCffFailsIsNotHandedToFreeTypeOrCairo) {
     for (const Case& c : {Case{"damaged/cff-top-without-private.otf", "the CFF table is damaged: the Top DICT names no Private DICT"},
                           Case{"damaged/cff-cid-fd-without-private.otf",
                                "the CFF table is damaged: font DICT 0 of the FDArray names no Private DICT"},
-                          Case{"damaged/cff-hintmask-without-stems.otf",
-                               "the CFF table is damaged: glyph 2's charstring has a hint mask without stems"},
+                          Case{"damaged/cff-hintmask-after-line.otf",
+                               "the CFF table is damaged: glyph 2's charstring has bytes that Cairo reads as a call "
+                               "of a local subroutine the font lacks"},
+                          Case{"damaged/cff-hintmask-without-stems.otf", ""}, Case{"damaged/cff-reals-sound.otf", ""},
                           Case{"damaged/cff-cid-sound.otf", ""}, Case{"damaged/cff-sound.otf", ""}}) {
         SCOPED_TRACE(c.fixture);
         const auto file = FontFile::open(test::fixturePath(c.fixture));

@@ -2,11 +2,18 @@
 // size, features and variation, identity, and reading one font from several threads.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 #include <unordered_set>
 
 #include "platform/native/fonts/font.hpp"
+#include "platform/native/fonts/font_file.hpp"
 #include "platform/native/fonts/free_type_face.hpp"
 #include "tests/support/test_support.hpp"
 
@@ -216,6 +223,32 @@ TEST(FontAdvances, ManyAtOnceAreEachGlyphsOwn) {
             EXPECT_EQ(advances[i], font.advance(glyphs[i])) << font.postScriptName() << " glyph " << i;
         }
     }
+}
+
+// A font file written again in place (the same inode), its size and modification time kept as cp -p,
+// rsync -t or tar keep them: the file is read again, where an unchanged file is the one already read.
+TEST(FontFileOpen, AFileWrittenAgainInPlaceWithItsSizeAndTimeKeptIsReadAgain) {
+    const auto path = std::filesystem::temp_directory_path() / ("kn-font-in-place-" + std::to_string(::getpid()) + ".ttf");
+    const std::string bytes = test::readFile(test::dejaVuPath("DejaVuSans.ttf"));
+    std::ofstream(path, std::ios::binary) << bytes;
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    const auto first = FontFile::open(path);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(FontFile::open(path), first);
+    std::string changed = bytes;
+    changed[changed.size() - 1] = static_cast<char>(changed.back() ^ 1);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << changed;
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    ASSERT_EQ(after.st_ino, before.st_ino);
+    ASSERT_EQ(after.st_size, before.st_size);
+    const auto second = FontFile::open(path);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    std::filesystem::remove(path);
 }
 
 }  // namespace
