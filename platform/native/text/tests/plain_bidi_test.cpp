@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/native/text/paragraph_layout.hpp"
+#include "platform/native/text/paragraph_bidi.hpp"
 
 namespace kn::text::detail {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/native/text/paragraph_layout.hpp"
+#include "platform/native/text/paragraph_line_breaker.hpp"
 
 namespace kn::text::detail {
 namespace {
