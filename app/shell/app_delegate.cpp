@@ -4,11 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-<<<<<<< HEAD
-#include "app/fontc/fontc_compiler_actor.hpp"
-=======
 #include "app/export/export_destination.hpp"
->>>>>>> h-robust
+#include "app/fontc/fontc_compiler_actor.hpp"
 #include "app/fontlists/models/font_list_editing.hpp"
 #include "app/fonts/installed_fonts.hpp"
 #include "app/fonts/proof_font_manager.hpp"

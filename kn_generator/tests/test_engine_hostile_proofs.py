@@ -94,13 +94,9 @@ def testAnImageThatFailsToReadFailsItsSectionAlone(tmp_path):
     sections = [P.simpleSection(name="Text", content="HABA"), L.imageSection("/proc/self/mem", name="Memory")]
     result, pdf = export(tmp_path, sections)
     assert result.returncode == 0, result.stderr
-<<<<<<< HEAD
     assert json.loads(result.stdout)["sectionGenerationErrors"] == [
         "Memory: The image file \u201cmem\u201d cannot be read; the section is left out."]
     assert "HABA" in pdfText(pdf) and pageCount(pdf) == 1
-=======
-    assert json.loads(result.stdout)["sectionGenerationErrors"] == ["Memory: Something went wrong while generating this section."]
-    assert "HABA" in pdfText(pdf)
 
 
 @pytest.mark.parametrize("continuous", [True, False])
@@ -113,4 +109,3 @@ def testEveryColumnSizeThatNoPageCanSetIsNamed(tmp_path, continuous):
     errors = answer["sectionGenerationErrors"]
     assert len(errors) == 1 and "The column at 50000000 pt is too large to fit on a page; its text is left out." in errors[0], errors
     assert "HAMBURGEFONSTIV" in pdfText(pdf)
->>>>>>> h-robust

@@ -95,7 +95,7 @@ struct TableWriter {
 long wholeUnits(FT_Pos v) { return v >= 0 ? (v + 32) >> 6 : -((32 - v) >> 6); }
 
 // The extent of a face's outlines in its own units (see `staticTrueTypeCopy`).
-struct Extent {
+struct OutlineExtent {
     double coordinate = 0;  // the largest distance of a point from the origin along x or y
     double move = 0;        // the largest move between two points written in turn, along x or y
     double advance = 0;
@@ -339,7 +339,7 @@ std::vector<uint8_t> staticTrueTypeCopy(FT_Face face, const std::string& postScr
     // The outlines' real extent at the face's variation, in its own units: the largest coordinate,
     // move from one point to the next, advance and overhang past an advance. The head table's box
     // is the default outlines' at best, and a font's own claim.
-    Extent extent;
+    OutlineExtent extent;
     for (unsigned g = 0; g < glyphCount; ++g) {
         if (FT_Load_Glyph(face, g, loadFlags | FT_LOAD_NO_SCALE) != 0) return {};
         const FT_GlyphSlot slot = face->glyph;
