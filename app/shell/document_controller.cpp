@@ -46,7 +46,7 @@ const QString proofFilter = QStringLiteral("Kerniva Proof (*.knproof)");
 // files chosen, or none when it is cancelled or its window closes under it.
 std::optional<QStringList> runProofDialog(QWidget* parent, const QString& title, QFileDialog::AcceptMode mode,
                                           const QString& suggested, const QString& objectName) {
-    ui::ModalSession session;
+    ui::ModalSession session(parent);
     QPointer<QFileDialog> dialog = new QFileDialog(parent, title, QString(), proofFilter);
     dialog->setObjectName(objectName);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
