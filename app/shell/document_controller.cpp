@@ -347,6 +347,17 @@ bool DocumentController::saveTo(ProofDocument* document, const std::filesystem::
 
 void DocumentController::revert(ProofDocument* document) {
     if (!document || !document->fileURL()) return;
+    // The changes go for good (the history cannot bring them back): asked first, as a desktop
+    // program asks.
+    if (document->isModified()) {
+        const Alert question{.message = "Do you want to revert to the most recently saved version of the document " +
+                                        quoted(document->displayName()).toStdString() + "?",
+                             .informativeText = "Your current changes will be lost.",
+                             .style = AlertStyle::warning,
+                             .buttons = {revertButton, cancelButton}};
+        QPointer<ProofDocument> asked(document);
+        if (ui::Alerts::run(windowOf(document), question) != revertButton || !asked) return;
+    }
     try {
         document->replace(proof_document::read(*document->fileURL()));
     } catch (const std::exception& error) {

@@ -219,3 +219,22 @@ def test_document_window_opens_a_proof_and_saves_it(home):
     assert [(w["name"], w["title"]) for w in document["windows"]] == [("documentWindow", "Saved")]
     assert json.loads(saved.read_text())["info"]["version"] == "5.3.1"
     assert document["windows"][0]["modified"] is False
+
+
+def test_revert_to_saved_asks_first_and_cancel_keeps_the_changes(home):
+    proof = home / "Specimen.knproof"
+    shutil.copy(BUILD / "fixtures" / "proofs" / "v5.0.0.knproof", proof)
+    sections = len(json.loads(proof.read_text())["sections"])
+    kept, reverted = home / "kept.json", home / "reverted.json"
+    document = output(knui(home, {"open": "document", "proof": str(proof), "size": [1366, 768], "steps": [
+        {"key": "Ctrl+Shift+N"}, {"wait": 300}, {"key": "Escape"},
+        {"menu": "File/Revert to Saved"}, {"answer": "Cancel"}, {"wait": 200}, {"dump": str(kept)},
+        {"menu": "File/Revert to Saved"}, {"answer": "Revert"}, {"wait": 500}, {"dump": str(reverted)}]}))
+    question = {"title": "Do you want to revert to the most recently saved version of the document \u201cSpecimen\u201d?",
+                "text": "Your current changes will be lost.", "buttons": ["Revert", "Cancel"]}
+    assert document["alerts"] == [question, question]
+    # Cancel keeps the unsaved section; Revert goes back to the file.
+    during = json.loads(kept.read_text())
+    assert len(during["proof"]["sections"]) == sections + 1 and during["windows"][0]["modified"] is True
+    after = json.loads(reverted.read_text())
+    assert len(after["proof"]["sections"]) == sections and after["windows"][0]["modified"] is False
