@@ -9,7 +9,7 @@ import subprocess
 
 import pytest
 
-from desktop import (LAYOUTS, Atspi, Program, User, children, first, font_files, has_state, keyboard_place,
+from desktop import (LAYOUTS, SCREEN, Atspi, Program, User, children, first, font_files, has_state, keyboard_place,
                      text_of, wait_until)
 
 pytestmark = pytest.mark.incremental
@@ -285,3 +285,14 @@ def test_a_second_proof_made_with_ctrl_n_gets_the_keyboard_after_its_font_choose
     # The new proof's window has the keyboard, on one of its controls: Tab and commands work.
     keys.at(lambda focus: keys.window() == second, "the focus back in the second proof")
     keys.press("Tab", lambda focus: keys.window() == second, "Tab in the second proof")
+    # Each new window opens wholly on the 1366×768 screen, the third and fourth too.
+    windows = [second]
+    for _ in range(2):
+        keys.press("ctrl+n", lambda focus: keys.window() not in windows and keys.window().get_name().startswith("Untitled"),
+                   "the next proof's window")
+        windows.append(keys.window())
+    for window in windows:
+        extents = window.get_extents(Atspi.CoordType.SCREEN)
+        assert extents.x >= 0 and extents.y >= 0, (extents.x, extents.y)
+        assert extents.x + extents.width <= SCREEN[0] and extents.y + extents.height <= SCREEN[1], \
+            (window.get_name(), extents.x, extents.y, extents.width, extents.height)
