@@ -227,6 +227,32 @@ public:
         }
     }
 
+    // Type-ahead finds a language by its tag ("DEU") as the text starts, else by its name
+    // ("German"), which follows the tag.
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                          Qt::MatchFlags matching) const override {
+        QModelIndexList found = QAbstractListModel::match(start, role, value, hits, matching);
+        const Qt::MatchFlags kind = matching & Qt::MatchTypeMask;
+        if (!found.isEmpty() || role != Qt::DisplayRole || kind != Qt::MatchStartsWith || !start.isValid()) return found;
+        const QString typed = value.toString();
+        const Qt::CaseSensitivity sensitivity = (matching & Qt::MatchCaseSensitive) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+        const int rows = rowCount();
+        for (int step = 0; step < rows; ++step) {
+            int row = start.row() + step;
+            if (row >= rows) {
+                if (!(matching & Qt::MatchWrap)) break;
+                row -= rows;
+            }
+            const QModelIndex each = index(row);
+            if (!(flags(each) & Qt::ItemIsEnabled) || rowKind(each) != LanguageRow::tag) continue;
+            const QString name = entryParts(data(each, Qt::DisplayRole).toString(), LanguageRow::tag).rest.trimmed();
+            if (!name.startsWith(typed, sensitivity)) continue;
+            found.push_back(each);
+            if (hits != -1 && found.size() >= hits) break;
+        }
+        return found;
+    }
+
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         if (!index.isValid()) return Qt::NoItemFlags;
         const auto row = size_t(index.row());

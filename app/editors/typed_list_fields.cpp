@@ -1,9 +1,16 @@
 #include "app/editors/typed_list_fields.hpp"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
 #include <QPointer>
+#include <QTextCharFormat>
+#include <QTimer>
+#include <QVariantMap>
 
+#include "app/controls/accessibility.hpp"
+#include "app/controls/colors.hpp"
 #include "app/controls/pluvo_text_field.hpp"
 #include "app/runtime/environment_keys.hpp"
 
@@ -132,15 +139,57 @@ void OpenTypeTagListEditor::textTyped() {
 
 void OpenTypeTagListEditor::focusLeft() {
     auto end = feature_tag_field::focusLost(text(), tags_.get());
-    if (end.write) tags_.set(*end.write);
+    if (end.write) {
+        seen_ = *end.write;
+        tags_.set(*end.write);
+    }
     if (end.text) showText(*end.text);
+    // Once the field shows the kept text: its refused words marked, and why said.
+    QPointer<OpenTypeTagListEditor> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self) self->markRefused();
+    });
+}
+
+void OpenTypeTagListEditor::markRefused() {
+    ListTextField* field = this->field();
+    if (!field) return;
+    const std::string shown = field->text().toStdString();
+    const auto refused = feature_tag_field::refusals(shown);
+    QString why;
+    QList<QInputMethodEvent::Attribute> marks;
+    for (const auto& each : refused) {
+        why += (why.isEmpty() ? QString() : QStringLiteral(" ")) + QString::fromStdString(each.reason);
+        // The field counts characters in UTF-16 units, from its cursor.
+        const int start = int(QString::fromStdString(shown.substr(0, each.start)).size());
+        const int length = int(QString::fromStdString(shown.substr(each.start, each.length)).size());
+        QTextCharFormat mark;
+        mark.setForeground(ui::DynamicColor(ui::StandardColor::red).resolved(field));
+        mark.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        mark.setUnderlineColor(ui::DynamicColor(ui::StandardColor::red).resolved(field));
+        marks.push_back(QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, start - field->cursorPosition(), length, mark));
+    }
+    // The formats a line edit draws its text with (no text is composed).
+    QInputMethodEvent formats(QString(), marks);
+    QCoreApplication::sendEvent(field, &formats);
+    field->setToolTip(why);
+    ui::accessibility::setDescription(field, why);
+    field->setProperty("knValue", why.isEmpty() ? QVariant() : QVariant(QVariantMap{{QStringLiteral("refused"), why}}));
+    if (!why.isEmpty()) ui::accessibility::announce(field, why);
 }
 
 void OpenTypeTagListEditor::listChanged() {
     auto tags = tags_.get();
     if (tags == seen_) return;
     seen_ = tags;
-    if (auto text = textForChangedList(tags, isFocused(), feature_tag_field::formatted)) showText(*text);
+    if (auto text = textForChangedList(tags, isFocused(), feature_tag_field::formatted)) {
+        showText(*text);
+        // The tags' own text names no refused word: the marks go.
+        QPointer<OpenTypeTagListEditor> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self) self->markRefused();
+        });
+    }
 }
 
 }  // namespace kn

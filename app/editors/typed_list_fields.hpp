@@ -100,6 +100,8 @@ private:
     void textTyped() override;
     void focusLeft() override;
     void listChanged() override;
+    // Marks the words of the field that name no tag, and says why in its help and description.
+    void markRefused();
 
     ui::Binding<std::vector<OpenTypeFeatureTag>> tags_;
     std::vector<OpenTypeFeatureTag> seen_;

@@ -61,8 +61,12 @@ bool placeFinishedFile(const fs::path& temporary, const fs::path& final, std::st
     if (::rename(temporary.c_str(), final.c_str()) == 0) return true;
     if (const int error = errno; error != EXDEV) {
         if (problem) {
-            *problem = error == ENOSPC || error == EDQUOT ? FileError::ofWrite(error).what()
-                                                          : std::generic_category().message(error);
+            if (error == EACCES || error == EPERM || error == EROFS) {
+                *problem = "the folder is not writable";
+            } else {
+                *problem = error == ENOSPC || error == EDQUOT ? FileError::ofWrite(error).what()
+                                                              : std::generic_category().message(error);
+            }
         }
         return false;
     }

@@ -82,6 +82,11 @@ std::optional<ExportReport> ExportReport::of(const ExportRunOutcome& outcome) {
         if (leftOut.empty() && saved.empty()) return std::nullopt;
         report.kind = saved.empty() ? Kind::leftOut : Kind::savedElsewhere;
         report.summary = "Exported \u2014 " + saved + (saved.empty() || leftOut.empty() ? "" : ", ") + leftOut;
+        // Why the export folder was not used, in the same words: the notice is all a screen
+        // reader says of the export.
+        if (!saved.empty() && !outcome.keptElsewhereNotes.empty()) {
+            report.summary += ". " + firstSentence(outcome.keptElsewhereNotes.front());
+        }
         return report;
     }
     report.kind = Kind::failed;
@@ -130,11 +135,25 @@ void ExportReports::set(const Uuid& proofID, std::optional<ExportReport> report)
     for (const auto& [id, observer] : observers) observer(proofID);
 }
 
+void ExportReports::end(const Uuid& proofID, std::optional<ExportReport> report) {
+    set(proofID, std::move(report));
+    const auto observers = endObservers_;
+    for (const auto& [id, observer] : observers) observer(proofID);
+}
+
 int ExportReports::observe(Observer observer) {
     observers_[++nextObserver_] = std::move(observer);
     return nextObserver_;
 }
 
-void ExportReports::removeObserver(int id) { observers_.erase(id); }
+int ExportReports::observeEnds(Observer observer) {
+    endObservers_[++nextObserver_] = std::move(observer);
+    return nextObserver_;
+}
+
+void ExportReports::removeObserver(int id) {
+    observers_.erase(id);
+    endObservers_.erase(id);
+}
 
 }  // namespace kn

@@ -44,15 +44,20 @@ public:
     // Replaces the proof's report; none removes it.
     void set(const Uuid& proofID, std::optional<ExportReport> report);
     void dismiss(const Uuid& proofID) { set(proofID, std::nullopt); }
+    // An export of the proof has ended with this report (none for a clean success): the report is
+    // set, then the observers of ends are told, once an export.
+    void end(const Uuid& proofID, std::optional<ExportReport> report);
 
     // Called after every change, with the proof whose report changed.
     using Observer = std::function<void(const Uuid&)>;
     int observe(Observer observer);
+    int observeEnds(Observer observer);
     void removeObserver(int id);
 
 private:
     std::map<Uuid, ExportReport> reports_;
     std::map<int, Observer> observers_;
+    std::map<int, Observer> endObservers_;
     int nextObserver_ = 0;
 };
 

@@ -363,7 +363,9 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
 
         std::string problem;
         if (!export_destination::isUsableFolder(folder)) {
-            problem = "The export folder \u201c" + paths::tildeAbbreviated(folder.string()) + "\u201d is missing.";
+            std::error_code there;
+            problem = "The export folder \u201c" + paths::tildeAbbreviated(folder.string()) + "\u201d " +
+                      (fs::exists(folder, there) ? "is not a folder." : "is missing.");
         } else if (export_destination::placeFinishedFile(temporary, finalPath, &problem)) {
             result.exportedFiles.push_back(finalPath);
             result.pageCounts.push_back(pages);

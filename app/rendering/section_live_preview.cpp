@@ -41,8 +41,10 @@ void SectionLivePreview::render(const SectionLivePreviewInputs& inputs, std::sto
     if (inputs.section.layout() == LayoutType::image) {
         // An image needs no font: without one, its pages show without a page header.
         auto header = defaultFont ? makePreviewHeaderInfo(inputs, *defaultFont, texts_) : std::nullopt;
+        // No image chosen: nothing to render (one empty page, without a header).
+        if (!inputs.section.content.image.file) return done(std::nullopt);
         auto rendered = renderImage(inputs, header);
-        // No picture to show: an empty page with its header, and the notice says why.
+        // A picture that cannot be shown: an empty page with its header, and the notice says why.
         if (!rendered) {
             rendered = RenderedPreview{PreviewLayoutEnginePages{{LayoutPage{}}, TextLayoutConfig{}},
                                        inputs.settings.pageSize.sizeInPoints(), header,

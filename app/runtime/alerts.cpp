@@ -118,7 +118,7 @@ namespace {
 // clicks the button; the popovers open meanwhile outlive the dialog.
 std::string runAlertBox(QWidget* parent, const kn::Alert& alert, QWidget* accessory) {
     const auto buttons = Alerts::buttonTitles(alert);
-    ModalSession session;
+    ModalSession session(parent);
     // On the heap: a parent that goes while the alert runs takes the alert with it.
     QPointer<QMessageBox> box = makeBox(parent, alert, buttons);
     box->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -156,7 +156,7 @@ std::string runAlertBox(QWidget* parent, const kn::Alert& alert, QWidget* access
 // the dialog or through the hook's answer.
 void openAlertBox(QWidget* parent, const kn::Alert& alert, QWidget* accessory, std::function<void(const std::string&)> callback) {
     const auto buttons = Alerts::buttonTitles(alert);
-    auto session = std::make_shared<ModalSession>();
+    auto session = std::make_shared<ModalSession>(parent);
     QMessageBox* box = makeBox(parent, alert, buttons);
     if (accessory) placeAccessory(box, accessory);
     QPointer<QMessageBox> guarded(box);

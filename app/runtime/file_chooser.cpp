@@ -174,7 +174,7 @@ std::vector<std::filesystem::path> OpenPanel::chosenPaths() const {
 
 std::optional<std::vector<std::filesystem::path>> runOpenPanel(const OpenPanelOptions& options, QWidget* parent,
                                                                const QString& objectName) {
-    ModalSession session;
+    ModalSession session(parent);
     // On the heap: a parent that goes while the panel runs takes the panel with it.
     QPointer<OpenPanel> panel = new OpenPanel(options, parent);
     if (!objectName.isEmpty()) panel->setObjectName(objectName);

@@ -21,7 +21,9 @@ class Popover;
 
 class ModalSession {
 public:
-    ModalSession();
+    // The owner is the widget the dialog is opened for: its window has the keyboard afterwards
+    // (without one, the window that was active).
+    explicit ModalSession(QWidget* owner = nullptr);
     ~ModalSession();
     ModalSession(const ModalSession&) = delete;
     ModalSession& operator=(const ModalSession&) = delete;
@@ -31,8 +33,17 @@ public:
 
 private:
     std::vector<QPointer<Popover>> held_;
-    // The window that was active, which is active again afterwards.
+    // The window that was active, which is active again afterwards, and the control that had the
+    // keyboard, which has it again.
     QPointer<QWidget> active_;
+    QPointer<QWidget> focus_;
 };
+
+// Gives the window the keyboard back after a dialog of its own ended: once the window is active
+// again, the control gets the focus (or, when it is gone, the window's own focus, else its first
+// control), and, once the key that ended the dialog is released, a screen reader is told again
+// that the window and then the control have the focus: it reads each key before the program gets
+// it and took the focus in silently with the key's release, reading nothing of the control.
+void giveKeyboardBack(QWidget* window, QWidget* control);
 
 }  // namespace kn::ui

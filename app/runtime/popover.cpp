@@ -55,24 +55,47 @@ protected:
             QTimer::singleShot(0, [] { escapeTurn = false; });
             return false;
         }
+        if (type == QEvent::KeyRelease && watched->isWidgetType()) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            QWidget* window = static_cast<QWidget*>(watched)->window();
+            if (key->key() == Qt::Key_Escape && !key->isAutoRepeat() && !qobject_cast<Popover*>(window)) {
+                window->setProperty(childPopupClosedProperty, QVariant());
+            }
+            return false;
+        }
         if (type != QEvent::Hide || !watched->isWidgetType() || !escapeTurn) return false;
         auto* widget = static_cast<QWidget*>(watched);
         if (widget->windowType() != Qt::Popup || qobject_cast<Popover*>(widget) || !widget->parentWidget()) return false;
-        if (Popover* popover = Popover::enclosing(widget->parentWidget())) popover->setProperty(childPopupClosedProperty, true);
+        if (Popover* popover = Popover::enclosing(widget->parentWidget())) {
+            popover->setProperty(childPopupClosedProperty, true);
+        } else if (QWidget* window = widget->parentWidget()->window(); window && window->windowType() != Qt::Popup) {
+            window->setProperty(childPopupClosedProperty, true);
+        }
         return false;
     }
 };
 
-}  // namespace
-
-Popover::Popover(QWidget* anchor, QWidget* content)
-    : QFrame(anchor ? anchor->window() : nullptr, Qt::Popup | Qt::FramelessWindowHint), anchor_(anchor) {
-    setAttribute(Qt::WA_DeleteOnClose, false);
+void watchChildPopups() {
     static bool watching = false;
     if (!watching && qApp) {
         watching = true;
         qApp->installEventFilter(new ChildPopupWatcher(qApp));
     }
+}
+
+}  // namespace
+
+bool escapeClosedChildPopup(QWidget* window) {
+    watchChildPopups();
+    if (!window || !window->property(childPopupClosedProperty).toBool()) return false;
+    window->setProperty(childPopupClosedProperty, QVariant());
+    return true;
+}
+
+Popover::Popover(QWidget* anchor, QWidget* content)
+    : QFrame(anchor ? anchor->window() : nullptr, Qt::Popup | Qt::FramelessWindowHint), anchor_(anchor) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    watchChildPopups();
     setFrameShape(QFrame::StyledPanel);
     setFrameShadow(QFrame::Plain);
     setAutoFillBackground(true);

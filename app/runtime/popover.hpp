@@ -6,6 +6,12 @@
 
 namespace kn::ui {
 
+// A drop-down's list that closes on Escape leaves the same key press to the window under it, which
+// must not close for it (a screen reader that listens to the keys has that press come turns
+// later). A window that closes on Escape asks this first: true (once) when a list of one of its
+// controls has just closed on Escape, so the Escape is the list's. Popovers ask it themselves.
+bool escapeClosedChildPopup(QWidget* window);
+
 class Popover : public QFrame {
     Q_OBJECT
 public:

@@ -108,15 +108,30 @@ Application::Start Application::launch(const std::vector<std::filesystem::path>&
     instance_ = new SingleInstance(options_.socket, this);
     const auto role = instance_->start();
     if (role == SingleInstance::Role::secondary && !files.empty()) {
-        if (!instance_->forward(files)) console::printLine("The running copy of the application did not answer.");
-        start_ = Start::forwarded;
+        // The running copy opens what it can; what it will not open is said here, where this
+        // start was asked for it, and this start ends at once.
+        std::vector<instance_message::Refusal> refused;
+        if (!instance_->forward(files, 5000, &refused)) {
+            console::printLine("The running copy of the application did not answer: nothing was opened.");
+            start_ = Start::notForwarded;
+            return start_;
+        }
+        for (const auto& each : refused) console::printLine("Cannot open " + each.path.string() + ": " + each.reason + ".");
+        start_ = refused.size() < files.size() ? Start::forwarded : Start::notForwarded;
+        if (start_ == Start::notForwarded) console::printLine("Nothing was opened.");
         return start_;
     }
 
     auto services = options_.services;
     services.isAnotherInstanceRunning = [role] { return role == SingleInstance::Role::secondary; };
     services.refuseStart = [this](const Alert& alert) {
-        instance_->forward({});
+        // The running copy comes forward: on a desktop where every launcher click starts the
+        // program, that is the answer to this start, which ends at once. Only a copy that does
+        // not answer leaves this start the alert.
+        if (instance_->forward({})) {
+            handedOver_ = true;
+            return;
+        }
         QApplication::setQuitOnLastWindowClosed(false);
         ui::Alerts::open(nullptr, alert, [this](const std::string&) { terminate(0); });
     };
@@ -125,7 +140,7 @@ Application::Start Application::launch(const std::vector<std::filesystem::path>&
     }
     delegate_ = std::make_unique<AppDelegate>(std::move(services));
     if (!delegate_->willFinishLaunching()) {
-        start_ = Start::refused;
+        start_ = handedOver_ ? Start::forwarded : Start::refused;
         return start_;
     }
 
@@ -152,10 +167,11 @@ Application::Start Application::launch(const std::vector<std::filesystem::path>&
     ExternalFileMonitor::setShared(fileMonitor_);
     delegate_->didFinishLaunching();
     installExportServices();
-    if (files.empty()) {
-        showStartWindow();
-    } else if (!given.others.empty()) {
+    if (!given.others.empty()) {
         delegate_->openURLs(given.others);
+    } else if (given.proofs.empty()) {
+        // Nothing to open (no files, or none of them there): a start never leaves no window.
+        showStartWindow();
     }
     start_ = Start::running;
     return start_;

@@ -37,8 +37,9 @@ public:
     };
     enum class Start {
         running,    // this copy runs
-        forwarded,  // the files went to the running copy; this start ends with 0
-        refused,    // another copy runs; the alert is shown, then this start ends
+        forwarded,     // the files went to the running copy, or it came forward; this start ends with 0
+        notForwarded,  // the running copy opened none of the files or did not answer; this start ends with 1
+        refused,       // another copy runs and does not answer; the alert is shown, then this start ends
     };
 
     explicit Application(Options options, QObject* parent = nullptr);
@@ -80,6 +81,8 @@ private:
     // The monitor of the files that open proofs use, installed as the shared one while this runs.
     std::shared_ptr<ExternalFileMonitor> fileMonitor_;
     Start start_ = Start::running;
+    // A later start without files whose running copy came forward: it ends at once.
+    bool handedOver_ = false;
     bool quit_ = false;
 };
 

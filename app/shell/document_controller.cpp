@@ -1,6 +1,7 @@
 #include "app/shell/document_controller.hpp"
 
 #include <QApplication>
+#include <QScreen>
 #include <QFileDialog>
 #include <QPointer>
 #include <QWindow>
@@ -46,7 +47,7 @@ const QString proofFilter = QStringLiteral("Kerniva Proof (*.knproof)");
 // files chosen, or none when it is cancelled or its window closes under it.
 std::optional<QStringList> runProofDialog(QWidget* parent, const QString& title, QFileDialog::AcceptMode mode,
                                           const QString& suggested, const QString& objectName) {
-    ui::ModalSession session;
+    ui::ModalSession session(parent);
     QPointer<QFileDialog> dialog = new QFileDialog(parent, title, QString(), proofFilter);
     dialog->setObjectName(objectName);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
@@ -261,10 +262,35 @@ void DocumentController::openWithChooser(QWidget* parent) {
     }
 }
 
+namespace {
+
+// A new window goes a step down and to the right of the active one, wholly on that window's screen:
+// where the step would take it past the screen's edge, it starts again at that edge's other side.
+// The first window is placed by the window manager.
+void placeNewWindow(QWidget* window) {
+    QWidget* active = QApplication::activeWindow();
+    if (!active || active == window || !active->isVisible() || !active->screen()) return;
+    const QRect area = active->screen()->availableGeometry();
+    const QRect frame = active->frameGeometry();
+    const QRect inner = active->geometry();
+    // The new window's frame, as large as the active one's frame is around its content.
+    const QSize outer = window->size() + QSize(frame.width() - inner.width(), frame.height() - inner.height());
+    constexpr int step = 24;
+    QPoint place = frame.topLeft() + QPoint(step, step);
+    if (place.x() + outer.width() > area.right() + 1) place.setX(area.left());
+    if (place.y() + outer.height() > area.bottom() + 1) place.setY(area.top());
+    place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())));
+    place.setY(std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
+    window->move(place);
+}
+
+}  // namespace
+
 ProofDocument* DocumentController::present(ProofDocument* document, bool activate) {
     DocumentWindow* window = windowOf(document);
     if (!window) {
         window = new DocumentWindow(*this, *document);
+        placeNewWindow(window);
         entries_.push_back({document, window});
         connect(window, &QObject::destroyed, this, [this, document] { discard(document); });
         connect(document, &ProofDocument::modifiedChanged, this, &DocumentController::documentsChanged);
@@ -347,6 +373,17 @@ bool DocumentController::saveTo(ProofDocument* document, const std::filesystem::
 
 void DocumentController::revert(ProofDocument* document) {
     if (!document || !document->fileURL()) return;
+    // The changes go for good (the history cannot bring them back): asked first, as a desktop
+    // program asks.
+    if (document->isModified()) {
+        const Alert question{.message = "Do you want to revert to the most recently saved version of the document " +
+                                        quoted(document->displayName()).toStdString() + "?",
+                             .informativeText = "Your current changes will be lost.",
+                             .style = AlertStyle::warning,
+                             .buttons = {revertButton, cancelButton}};
+        QPointer<ProofDocument> asked(document);
+        if (ui::Alerts::run(windowOf(document), question) != revertButton || !asked) return;
+    }
     try {
         document->replace(proof_document::read(*document->fileURL()));
     } catch (const std::exception& error) {

@@ -37,6 +37,7 @@ public:
     static constexpr const char* saveButton = "Save";
     static constexpr const char* dontSaveButton = "Don't Save";
     static constexpr const char* cancelButton = "Cancel";
+    static constexpr const char* revertButton = "Revert";
 
     explicit DocumentController(QObject* parent = nullptr);
     ~DocumentController() override;

@@ -148,7 +148,9 @@ SingleInstance::Role SingleInstance::start() {
     return role_;
 }
 
-bool SingleInstance::forward(const std::vector<std::filesystem::path>& files, int timeoutMilliseconds) {
+bool SingleInstance::forward(const std::vector<std::filesystem::path>& files, int timeoutMilliseconds,
+                             std::vector<instance_message::Refusal>* refused) {
+    if (refused) refused->clear();
     QLocalSocket connection;
     connection.connectToServer(QString::fromStdString(socket_.string()));
     if (!connection.waitForConnected(timeoutMilliseconds)) return false;
@@ -161,7 +163,10 @@ bool SingleInstance::forward(const std::vector<std::filesystem::path>& files, in
         answer += connection.readAll();
     }
     connection.disconnectFromServer();
-    return instance_message::isOkReply(answer.left(answer.indexOf('\n') + 1).toStdString());
+    const auto reply = instance_message::parseReply(answer.left(answer.indexOf('\n') + 1).toStdString());
+    if (!reply || !reply->ok) return false;
+    if (refused) *refused = reply->refused;
+    return true;
 }
 
 void SingleInstance::accept() {
@@ -234,15 +239,16 @@ void SingleInstance::answer(QPointer<QLocalSocket> connection, std::string reque
     struct Outcome {
         std::optional<std::vector<std::filesystem::path>> files;
         size_t dropped = 0;
+        std::vector<instance_message::Refusal> refused;
     };
     // The paths are checked and the files looked into off the main thread: a path may name a file
     // that makes its reader wait.
     ThreadPool::shared().post([relay = relay_, connection, request = std::move(request), this] {
         auto outcome = std::make_shared<Outcome>();
-        outcome->files = instance_message::parseOpenRequest(request, &outcome->dropped);
+        outcome->files = instance_message::parseOpenRequest(request, &outcome->dropped, &outcome->refused);
         relay->deliver([this, connection, outcome] {
             if (connection) {
-                connection->write(QByteArray::fromStdString(instance_message::reply(outcome->files.has_value())));
+                connection->write(QByteArray::fromStdString(instance_message::reply(outcome->files.has_value(), outcome->refused)));
                 connection->flush();
                 connection->disconnectFromServer();
             }

@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+#include "app/shell/instance_message.hpp"
+
 class QLocalServer;
 class QLocalSocket;
 
@@ -48,8 +50,10 @@ public:
     const std::filesystem::path& socket() const { return socket_; }
 
     // As a later start: sends the files to the running copy and waits (up to the timeout) for its
-    // answer; true when it answered ok.
-    bool forward(const std::vector<std::filesystem::path>& files, int timeoutMilliseconds = 5000);
+    // answer; true when it answered ok. The paths it will not open, with its reasons, go to
+    // `refused`.
+    bool forward(const std::vector<std::filesystem::path>& files, int timeoutMilliseconds = 5000,
+                 std::vector<instance_message::Refusal>* refused = nullptr);
 
     // The connections now waiting for their request, and the bytes they hold.
     int waitingConnections() const { return int(waiting_.size()); }

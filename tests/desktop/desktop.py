@@ -346,10 +346,11 @@ class Program:
         self.desktop.click(self.rows(window)[index], count=2)
         return self.popover("Edit Section")
 
-    def choose_files(self, folder, names):
+    def choose_files(self, folder, names, before_return=None):
         """Answers the real file chooser now shown as a user does: the folder typed into its file
         name field and Return, then the names (quoted when there are several) and Return; the
-        chooser closes."""
+        chooser closes. `before_return` runs before each Return (a screen reader's turn to catch
+        up with what was typed, as it does at a person's pace)."""
         def name_field(window):
             # Qt's chooser labels its field "File name:", or "Directory:" when it chooses a folder.
             return first(window, "text", "File name:") or first(window, "text", "Directory:")
@@ -365,6 +366,8 @@ class Program:
         # A save chooser proposes a name: what is typed replaces it.
         self.desktop.key("ctrl+a")
         self.desktop.type(str(folder) + "/")
+        if before_return:
+            before_return()
         self.desktop.key("Return")
 
         def in_folder():
@@ -378,6 +381,8 @@ class Program:
         if names:
             self.desktop.key("ctrl+a")
             self.desktop.type(" ".join(f'"{name}"' for name in names) if len(names) > 1 else names[0])
+        if before_return:
+            before_return()
         self.desktop.key("Return")
         self.gone(dialog, 30)
 
@@ -726,8 +731,8 @@ def window_of(accessible):
         current = parent
 
 
-ITEM_ROLES = {"list item", "table cell", "tree item"}
-CONTAINER_ROLES = {"list", "table", "tree", "tree table"}
+ITEM_ROLES = {"list item", "table cell", "tree item", "page tab"}
+CONTAINER_ROLES = {"list", "table", "tree", "tree table", "page tab list"}
 
 
 def focused_in(window):

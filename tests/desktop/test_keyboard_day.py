@@ -9,7 +9,7 @@ import subprocess
 
 import pytest
 
-from desktop import (LAYOUTS, Atspi, Program, User, children, first, font_files, has_state, keyboard_place,
+from desktop import (LAYOUTS, SCREEN, Atspi, Program, User, children, first, font_files, has_state, keyboard_place,
                      text_of, wait_until)
 
 pytestmark = pytest.mark.incremental
@@ -191,8 +191,13 @@ def test_a_section_of_each_layout(keys):
 
 def test_export_save_and_start_again(keys):
     program = keys.program
-    keys.desktop.key("ctrl+e")
+    # The export folder, chosen through Export To: the keyboard comes back to it.
+    keys.tab_to(("push button", "Export To"))
+    keys.desktop.key("space")
     program.choose_files(keys.exports, [])
+    keys.at(lambda focus: focus.get_name() == "Export To" and keys.window().get_role_name() == "frame",
+            "the focus back on Export To")
+    keys.desktop.key("ctrl+e")
     pdf = wait_until(lambda: next(iter(keys.exports.glob("*.pdf")), None), 120, "the exported PDF", program=program)
     wait_until(lambda: subprocess.run(["pdfinfo", str(pdf)], capture_output=True).returncode == 0, 60, "a whole PDF")
     text = " ".join(subprocess.run(["pdftotext", str(pdf), "-"], capture_output=True, text=True).stdout.split())
@@ -266,3 +271,28 @@ def test_the_split_buttons_menus_open_by_keyboard(keys):
     program.gone(menu)
     keys.press("Escape", lambda focus: keys.window().get_role_name() == "frame", "the settings closed")
     program.gone(settings)
+
+
+def test_a_second_proof_made_with_ctrl_n_gets_the_keyboard_after_its_font_chooser(keys):
+    program = keys.program
+    first_window = keys.window()
+    keys.press("ctrl+n", lambda focus: keys.window().get_name().startswith("Untitled"), "the second proof's window")
+    second = keys.window()
+    assert second != first_window
+    keys.tab_to(("push button", "Font File"))
+    keys.desktop.key("space")
+    program.choose_files(keys.fonts[0].parent, [keys.fonts[0].name])
+    # The new proof's window has the keyboard, on one of its controls: Tab and commands work.
+    keys.at(lambda focus: keys.window() == second, "the focus back in the second proof")
+    keys.press("Tab", lambda focus: keys.window() == second, "Tab in the second proof")
+    # Each new window opens wholly on the 1366×768 screen, the third and fourth too.
+    windows = [second]
+    for _ in range(2):
+        keys.press("ctrl+n", lambda focus: keys.window() not in windows and keys.window().get_name().startswith("Untitled"),
+                   "the next proof's window")
+        windows.append(keys.window())
+    for window in windows:
+        extents = window.get_extents(Atspi.CoordType.SCREEN)
+        assert extents.x >= 0 and extents.y >= 0, (extents.x, extents.y)
+        assert extents.x + extents.width <= SCREEN[0] and extents.y + extents.height <= SCREEN[1], \
+            (window.get_name(), extents.x, extents.y, extents.width, extents.height)

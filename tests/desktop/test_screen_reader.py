@@ -81,7 +81,31 @@ def test_the_export_outcome_is_said(reader):
     desktop.key("ctrl+e")
     # The export folder is a file: the PDF is kept beside the proof, and the notice that says so
     # is said as it shows, with the words the window shows.
-    spoken = orca.wait_for("Exported \u2014 saved as", timeout=120)
+    # One announcement, with the place and the reason; no success first.
+    spoken = orca.wait_for("Exported \u2014 saved as", "The export folder \u201c~/Proofs\u201d is not a folder.", timeout=120)
     notice = program.find(window, "notification", contains="saved as", timeout=30)
     assert (notice.get_name() or "").startswith("Exported \u2014 saved as")
     assert notice.get_name() in spoken, spoken
+    assert "Successfully exported" not in spoken, spoken
+
+
+def test_the_export_details_are_reached_by_tab_and_give_the_keyboard_back(reader):
+    desktop, program, orca, user = reader
+    for _ in range(30):
+        orca.mark()
+        desktop.key("Tab")
+        focus, _ = focus_where(program, lambda focus, _: True, "the focus after Tab")
+        if focus.get_name() == "Details":
+            break
+    else:
+        raise AssertionError("Details is not in the Tab order")
+    orca.wait_for("Details", timeout=30)
+    orca.mark()
+    desktop.key("space")
+    orca.wait_for("Where the PDF was saved", timeout=30)
+    # OK closes the alert; the keyboard is back on Details, which Orca reads.
+    orca.mark()
+    desktop.key("Return")
+    focus_where(program, lambda focus, window: focus.get_name() == "Details" and window.get_role_name() == "frame",
+                "the focus back on Details")
+    orca.wait_for("Details", timeout=30)

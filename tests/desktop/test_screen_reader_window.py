@@ -166,3 +166,62 @@ def test_the_section_preview_says_what_it_shows(heard):
     assert "Click" not in spoken, spoken
     heard.desktop.key("Escape")
     heard.focus(lambda focus, window: window.get_role_name() == "frame", "the editor closed")
+
+
+def test_a_folder_chosen_through_export_to_gives_the_keyboard_back(heard):
+    program = heard.program
+    other = heard.user.home / "Other Proofs"
+    other.mkdir()
+    heard.tab_to(lambda focus: focus.get_name() == "Export To", "the export folder button")
+    heard.desktop.key("space")
+    menu = program.shown("popup menu")
+    heard.desktop.key("Down")
+    item = heard.focus(lambda focus, window: focus.get_role_name() == "menu item", "the folder menu's entry")
+    for _ in range(10):
+        if item.get_name() == "Choose a Different Folder\u2026":
+            break
+        heard.desktop.key("Down")
+        item = heard.focus(lambda focus, window, last=item.get_name(): focus.get_name() != last, "the next entry")
+    heard.desktop.key("Return")
+    program.gone(menu)
+    # The folder typed at a person's pace: Orca has read every key (each "/" is a "slash") before
+    # Return.
+    heard.orca.mark()
+    slashes = str(other).count("/") + 1
+
+    def read_up():
+        wait_until(lambda: sum(said.startswith("slash") for said in heard.orca.since()) >= slashes, 60,
+                   "Orca to read the typed folder")
+        heard.orca.mark()
+
+    program.choose_files(other, [], before_return=read_up)
+    # The folder is taken, and the keyboard is back on the control that opened the chooser, in
+    # the proof window, where Orca reads it.
+    heard.focus(lambda focus, window: focus.get_name() == "Export To" and window.get_role_name() == "frame",
+                "the focus back on Export To")
+    heard.orca.wait_for("Export To", timeout=30)
+    # Commands work at once: Ctrl+E exports into the chosen folder.
+    heard.press("ctrl+e", "Successfully exported this proof.", timeout=120)
+    wait_until(lambda: next(iter(other.glob("*.pdf")), None), 60, "the PDF in the chosen folder")
+
+
+def test_escape_in_an_open_drop_down_of_the_preferences_closes_only_the_list(heard):
+    program = heard.program
+    heard.desktop.key("ctrl+comma")
+    window = program.window("Preferences")
+    # Tab to a drop-down, open its list, Escape: the list closes, Preferences stays, also while
+    # Orca holds each key until it has heard it.
+    picker = heard.tab_to(lambda focus: focus.get_role_name() == "combo box", "a drop-down of the preferences")
+    name = picker.get_name()
+    heard.desktop.key("alt+Down")
+    heard.focus(lambda focus, window: focus.get_role_name() in ("list item", "menu item"), "the open list")
+    heard.desktop.key("Escape")
+    heard.focus(lambda focus, window: focus.get_name() == name, "the drop-down, its list closed")
+    heard.desktop.key("shift+Tab")
+    heard.focus(lambda focus, window: focus.get_name() != name and window.get_name() == "Preferences",
+                "the control before the drop-down, in the preferences")
+    assert has_state(window, Atspi.StateType.SHOWING)
+    # Escape then closes the preferences, and the keyboard is back in the proof.
+    heard.desktop.key("Escape")
+    program.gone(window)
+    heard.focus(lambda focus, window: window.get_role_name() == "frame", "the focus back in the proof")

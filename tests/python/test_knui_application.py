@@ -110,21 +110,38 @@ def test_launch_without_files_shows_the_start_window(home):
     assert_companion_reset(home)
 
 
+def test_a_start_whose_files_are_all_missing_shows_the_start_window(home):
+    document = output(knui(home, {"open": "launch", "files": [str(home / "nothere.otf")], "steps": []}))
+    assert [(w["name"], w["title"]) for w in document["windows"]] == [("startWindow", "Start Window")]
+    assert f"No file at {home / 'nothere.otf'}" in document["console"]
+
+
 def test_second_start_is_refused_and_hands_its_files_to_the_first(home):
     first = start_knui(home, {"open": "launch", "steps": [{"wait": 15000}]})
     try:
         wait_for_socket(home, first)
-        # Another copy started the same way: the alert, and nothing of its own.
-        refused = output(knui(home, {"open": "launch", "steps": [{"answer": "OK"}]}, name="second.json"))
-        assert refused["alerts"] == [{"title": "Kerniva is Already Running",
-                                      "text": "Another copy of the app is already running, and only one can run at a time.",
-                                      "buttons": ["OK"]}]
+        # Another copy started the same way brings the running one forward and ends at once, with
+        # no alert and nothing of its own.
+        refused = output(knui(home, {"open": "launch", "steps": []}, name="second.json"))
+        assert refused["alerts"] == []
         assert refused["windows"] == []
         assert "Running in Release mode" in refused["console"]
+        assert any("Another instance of the app is already running" in line for line in refused["console"])
+        again = subprocess.run([str(KERNIVA)], cwd=home, capture_output=True, text=True, env=environment(home),
+                               timeout=60)
+        assert again.returncode == 0, again.stdout + again.stderr
+        assert "Another instance of the app is already running" in again.stdout
+        # A start whose files are all missing says why on its own output and ends with a failure.
+        missing = subprocess.run([str(KERNIVA), "nothere.otf"], cwd=home, capture_output=True, text=True,
+                                 env=environment(home), timeout=60)
+        assert missing.returncode == 1, missing.stdout + missing.stderr
+        assert missing.stdout.splitlines() == [f"Cannot open {home / 'nothere.otf'}: there is no file there.",
+                                               "Nothing was opened."]
         # A start with files hands them over and ends at once, without a dialog.
         handed = subprocess.run([str(KERNIVA), str(home / "a.ttf"), "b.ttf"], cwd=home, capture_output=True,
                                 text=True, env=environment(home), timeout=60)
         assert handed.returncode == 0, handed.stderr
+        assert handed.stdout == ""
         stdout, stderr = first.communicate(timeout=120)
     finally:
         if first.poll() is None:
@@ -202,3 +219,22 @@ def test_document_window_opens_a_proof_and_saves_it(home):
     assert [(w["name"], w["title"]) for w in document["windows"]] == [("documentWindow", "Saved")]
     assert json.loads(saved.read_text())["info"]["version"] == "5.3.1"
     assert document["windows"][0]["modified"] is False
+
+
+def test_revert_to_saved_asks_first_and_cancel_keeps_the_changes(home):
+    proof = home / "Specimen.knproof"
+    shutil.copy(BUILD / "fixtures" / "proofs" / "v5.0.0.knproof", proof)
+    sections = len(json.loads(proof.read_text())["sections"])
+    kept, reverted = home / "kept.json", home / "reverted.json"
+    document = output(knui(home, {"open": "document", "proof": str(proof), "size": [1366, 768], "steps": [
+        {"key": "Ctrl+Shift+N"}, {"wait": 300}, {"key": "Escape"},
+        {"menu": "File/Revert to Saved"}, {"answer": "Cancel"}, {"wait": 200}, {"dump": str(kept)},
+        {"menu": "File/Revert to Saved"}, {"answer": "Revert"}, {"wait": 500}, {"dump": str(reverted)}]}))
+    question = {"title": "Do you want to revert to the most recently saved version of the document \u201cSpecimen\u201d?",
+                "text": "Your current changes will be lost.", "buttons": ["Revert", "Cancel"]}
+    assert document["alerts"] == [question, question]
+    # Cancel keeps the unsaved section; Revert goes back to the file.
+    during = json.loads(kept.read_text())
+    assert len(during["proof"]["sections"]) == sections + 1 and during["windows"][0]["modified"] is True
+    after = json.loads(reverted.read_text())
+    assert len(after["proof"]["sections"]) == sections and after["windows"][0]["modified"] is False

@@ -153,6 +153,17 @@ def test_an_image_sections_preview_needs_no_font(tmp_path):
     assert canvas["ink"] > 0, canvas
 
 
+def test_an_image_section_without_an_image_shows_one_empty_page(tmp_path):
+    env = screenEnvironment(tmp_path, *SCREEN)
+    proof = writeTextProof(tmp_path / "Image.knproof", [f"{DEJAVU}/DejaVuSans.ttf"], [
+        {"active": True, "name": "Picture", "layout": "image", "design": {}, "content": {}}])
+    opened = knuiRun(env, tmp_path, {"open": "sectionEditor:0", "proof": str(proof), "size": SCREEN,
+                                     "steps": [{"wait": 1500}]})
+    canvas = knuiWidget(opened, "sectionPreviewCanvas")["value"]
+    # Nothing is rendered: no page header either.
+    assert canvas["pageCount"] == 1 and canvas["ink"] == 0, canvas
+
+
 def test_the_chooser_takes_every_quoted_name_typed(tmp_path):
     env = screenEnvironment(tmp_path, *SCREEN)
     folder = tmp_path / "Fonts"

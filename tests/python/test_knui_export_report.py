@@ -67,7 +67,9 @@ def test_a_pdf_saved_elsewhere_is_said_alike_by_button_and_notice_until_dismisse
     kept = tmp_path / "Font Proof.pdf"
     value = notice(during)["value"]
     assert value["kind"] == "savedElsewhere"
-    assert value["text"] == f"Exported \u2014 saved as \u201c{kept}\u201d instead"
+    # Where, and why, in one line.
+    assert value["text"] == (f"Exported \u2014 saved as \u201c{kept}\u201d instead. The PDF could not be placed in "
+                             f"\u201c{out}\u201d: \u201c{out / 'Font Proof.pdf'}\u201d is a folder or link and was left in place.")
     assert value["keptFiles"] == [str(kept)]
     assert value["details"] == [f"The PDF could not be placed in \u201c{out}\u201d: \u201c{out / 'Font Proof.pdf'}\u201d is "
                                 f"a folder or link and was left in place. The PDF was saved as \u201c{kept}\u201d instead."]

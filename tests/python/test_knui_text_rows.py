@@ -79,6 +79,15 @@ def test_a_chosen_language_becomes_recent(tmp_path, proof):
     assert len([item for item in items if item["text"] not in ("-", "Recent")]) == 1 + 1 + 195
 
 
+@pytest.mark.parametrize("typed", ["German", "DEU"])
+def test_type_ahead_finds_a_language_by_its_name_or_its_tag(tmp_path, proof, typed):
+    out = tmp_path / "saved.knproof"
+    knuiRun(knuiEnvironment(tmp_path), tmp_path, {"open": "designEditor:0", "proof": str(proof), "size": [1366, 768],
+                                                  "steps": [{"click": "languagePicker"}, {"wait": 200}, {"type": typed},
+                                                            {"key": "Return"}, {"wait": 100}, {"save": str(out)}]})
+    assert saved(out)["sections"][0]["design"]["language"] == "DEU"
+
+
 @pytest.mark.parametrize("window", ["designEditor:2", "sectionEditor:2"])
 def test_the_slant_origin_is_the_proofs(tmp_path, proof, window):
     out = tmp_path / "saved.knproof"

@@ -3,6 +3,8 @@ tags typed as words, "Auto" of the Y position in inches, the overlays menu's Hid
 alignment popover of a fixed number of rows."""
 import json
 
+import pytest
+
 from conftest import knuiEnvironment, knuiRun, knuiWidget, pointsProofDocument
 
 def proofWith(tmp_path, sections, layoutUnit="pt"):
@@ -35,10 +37,34 @@ def test_feature_tags_typed_as_words(tmp_path):
         {"click": "featureTagsField"}, {"key": "Ctrl+A"}, {"type": "smcp, SS01 xyzw"}, {"key": "Tab"},
         {"save": str(saved)}, {"click": "featureTagsLink"}]})
     assert json.loads(saved.read_text())["sections"][0]["design"]["openType"] == ["default", "smcp", "ss01"]
-    assert knuiWidget(document, "featureTagsField")["text"] == "smcp ss01"
+    # The word that names no feature stays, marked and said why.
+    field = knuiWidget(document, "featureTagsField")
+    assert field["text"] == "smcp, SS01 xyzw"
+    assert field["value"] == {"refused": "\u201cxyzw\u201d is not an OpenType feature."}
     assert knuiWidget(document, "defaultFeaturesToggle")["checked"] is True
     # The link hands the page of the supported features to the desktop.
     assert len(document["desktop"]) == 1 and document["desktop"][0]["openURL"].startswith("https://")
+
+
+@pytest.mark.parametrize("typed,written,refused", [
+    ("smcq", ["default"], "\u201csmcq\u201d is not an OpenType feature."),
+    ("smcq toolongtag", ["default"],
+     "\u201csmcq\u201d is not an OpenType feature. \u201ctoolongtag\u201d is not a tag of four characters."),
+    ("smcp toolongtag", ["default", "smcp"], "\u201ctoolongtag\u201d is not a tag of four characters."),
+    ("smcp tnum", ["default", "smcp", "tnum"], None),
+])
+def test_feature_tags_keep_what_was_typed_and_say_what_is_refused(tmp_path, typed, written, refused):
+    proof = proofWith(tmp_path, [simple({"openType": ["default"]})])
+    saved = tmp_path / "saved.knproof"
+    document = knuiRun(knuiEnvironment(tmp_path), tmp_path, {"open": "designEditor:0", "proof": str(proof),
+                                                             "size": [1366, 768], "steps": [
+        {"click": "featureTagsField"}, {"key": "Ctrl+A"}, {"type": typed}, {"key": "Tab"}, {"wait": 100},
+        {"save": str(saved)}]})
+    assert json.loads(saved.read_text())["sections"][0]["design"]["openType"] == written
+    field = knuiWidget(document, "featureTagsField")
+    assert field["text"] == typed
+    assert field.get("value") == ({"refused": refused} if refused else None)
+    assert field.get("toolTip", "") == (refused or "")
 
 
 def test_y_position_leaves_auto_at_two_inches(tmp_path):

@@ -4,6 +4,7 @@
 
 #include "app/foundation/link_constants.hpp"
 #include "app/foundation/validation.hpp"
+#include "platform/native/core/unicode.hpp"
 
 namespace kn {
 
@@ -70,10 +71,31 @@ std::optional<std::vector<OpenTypeFeatureTag>> textChanged(std::string_view text
     return tags;
 }
 
+std::vector<Refusal> refusals(std::string_view text) {
+    std::vector<Refusal> refused;
+    size_t at = 0;
+    while (at < text.size()) {
+        if (text[at] == ' ') {
+            ++at;
+            continue;
+        }
+        const size_t end = std::min(text.find(' ', at), text.size());
+        const std::string word(text.substr(at, end - at));
+        if (parsed(word).empty()) {
+            const auto letters = unicode::codePoints(word).size();
+            refused.push_back({at, end - at,
+                               "\u201c" + word + "\u201d is not " +
+                                   (letters == 4 ? std::string("an OpenType feature.") : std::string("a tag of four characters."))});
+        }
+        at = end;
+    }
+    return refused;
+}
+
 ListFieldEnd<OpenTypeFeatureTag> focusLost(std::string_view text, const std::vector<OpenTypeFeatureTag>& bound) {
     auto tags = parsed(text);
     ListFieldEnd<OpenTypeFeatureTag> end;
-    end.text = formatted(tags);
+    end.text = refusals(text).empty() ? formatted(tags) : std::string(text);
     if (tags != bound) end.write = std::move(tags);
     return end;
 }

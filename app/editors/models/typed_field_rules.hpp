@@ -65,7 +65,17 @@ std::string formatted(const std::vector<OpenTypeFeatureTag>& tags);
 
 std::optional<std::vector<OpenTypeFeatureTag>> textChanged(std::string_view text, bool focused,
                                                            const std::vector<OpenTypeFeatureTag>& bound);
-// Writes the tags read when they differ, and always shows them in their written form.
+// A word of the text that names no tag, where it is (bytes) and why ("“smcq” is not an OpenType
+// feature.", "“toolongtag” is not a tag of four characters.").
+struct Refusal {
+    size_t start = 0;
+    size_t length = 0;
+    std::string reason;
+    bool operator==(const Refusal&) const = default;
+};
+std::vector<Refusal> refusals(std::string_view text);
+// Writes the tags read when they differ, and shows them in their written form; a text with
+// refused words stays as it was typed, for the refused words to be marked and mended.
 ListFieldEnd<OpenTypeFeatureTag> focusLost(std::string_view text, const std::vector<OpenTypeFeatureTag>& bound);
 
 }  // namespace feature_tag_field

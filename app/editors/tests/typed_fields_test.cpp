@@ -142,7 +142,11 @@ TEST(OpenTypeEditor, TagsTypedAsWordsAndTheDefaultsSwitch) {
     EXPECT_EQ(held.section.design.openType().explicitlyTurnedOn, (std::vector{Tag::smcp, Tag::ss01}));
     EXPECT_EQ(field->text(), "smcp, SS01 xyzw");
     typedLeave(stage.elsewhere);
-    EXPECT_EQ(field->text(), "smcp ss01");
+    // The word that names no feature stays as typed, and the field says why.
+    EXPECT_EQ(field->text(), "smcp, SS01 xyzw");
+    QApplication::processEvents();
+    EXPECT_EQ(field->toolTip(), "\u201cxyzw\u201d is not an OpenType feature.");
+    EXPECT_EQ(field->accessibleDescription(), field->toolTip());
     EXPECT_TRUE(held.section.design.openType().defaults);
 
     // Unknown words alone: the empty list, the text kept while typing.
@@ -158,12 +162,13 @@ TEST(OpenTypeEditor, TagsTypedAsWordsAndTheDefaultsSwitch) {
     EXPECT_EQ(field->text(), "xyzw");
     typedLeave(stage.elsewhere);
     EXPECT_TRUE(held.section.design.openType().explicitlyTurnedOn.empty());
-    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(field->text(), "xyzw");
 
     // The switch writes only the defaults flag.
     stage.panel->attributeBinding<Kind::openType>().set(OpenTypeFeatureConfiguration{{Tag::liga}, true});
     QApplication::processEvents();
     EXPECT_EQ(field->text(), "liga");
+    EXPECT_EQ(field->toolTip(), "");
     stage.named<QCheckBox>(QStringLiteral("defaultFeaturesToggle"))->click();
     EXPECT_EQ(held.section.design.openType().explicitlyTurnedOn, std::vector{Tag::liga});
     EXPECT_FALSE(held.section.design.openType().defaults);

@@ -129,5 +129,18 @@ TEST(ExportReports, KeepOneReportAProofAndTellTheirObservers) {
     EXPECT_EQ(told.size(), 3u);
 }
 
+TEST(ExportReport, APdfKeptElsewhereSaysWhereAndWhyInOneLine) {
+    ExportRunOutcome outcome = appOutcome(Status::completedSuccessfully);
+    outcome.keptElsewhere = {url::Url("/home/u/Documents/Font Proof.pdf")};
+    outcome.keptElsewhereNotes = {"The export folder \u201c/home/u/Proofs\u201d is not a folder. The PDF was saved as "
+                                  "\u201c/home/u/Documents/Font Proof.pdf\u201d instead."};
+    const auto report = ExportReport::of(outcome);
+    ASSERT_TRUE(report.has_value());
+    EXPECT_EQ(report->kind, ExportReport::Kind::savedElsewhere);
+    EXPECT_EQ(report->summary, "Exported \u2014 saved as \u201c/home/u/Documents/Font Proof.pdf\u201d instead. "
+                               "The export folder \u201c/home/u/Proofs\u201d is not a folder.");
+    EXPECT_EQ(report->details, outcome.keptElsewhereNotes);
+}
+
 }  // namespace
 }  // namespace kn

@@ -239,6 +239,10 @@ TEST_F(ProofExportRunTest, APdfThatCannotReachItsFolderIsKeptBesideTheProof) {
     };
     const std::vector<Case> cases{
         {"removed", [](const fs::path& root) { return root / "gone"; }, "The export folder \u201c"},
+        {"a file", [](const fs::path& root) {
+             test::writeFile(root / "Proofs", "a file, not a folder");
+             return root / "Proofs";
+         }, "The export folder \u201c"},
         {"taken", [](const fs::path& root) {
              fs::create_directories(root / "out" / "Font Proof.pdf");
              return root / "out";
@@ -265,6 +269,12 @@ TEST_F(ProofExportRunTest, APdfThatCannotReachItsFolderIsKeptBesideTheProof) {
         ASSERT_EQ(result.keptElsewhereNotes.size(), 1u);
         const auto& note = result.keptElsewhereNotes[0];
         EXPECT_EQ(note.rfind(each.problem, 0), 0u) << note;
+        // Why, in words: a file where the folder should be is no folder, a folder that is gone is missing.
+        if (std::string(each.name) == "a file") {
+            EXPECT_NE(note.find("\u201d is not a folder. "), std::string::npos) << note;
+        } else if (std::string(each.name) == "removed") {
+            EXPECT_NE(note.find("\u201d is missing. "), std::string::npos) << note;
+        }
         EXPECT_NE(note.find(". The PDF was saved as \u201c"), std::string::npos) << note;
         EXPECT_NE(note.find("Font Proof 2.pdf\u201d instead."), std::string::npos) << note;
         EXPECT_TRUE(fs::is_empty(root / "tmp"));

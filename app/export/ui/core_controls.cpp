@@ -6,12 +6,12 @@
 #include "app/controls/accessibility.hpp"
 #include "app/controls/pluvo_form_label.hpp"
 #include "app/export/cannot_generate_reason.hpp"
+#include "app/export/export_report.hpp"
 #include "app/export/pdf_action.hpp"
 #include "app/export/ui/export_button.hpp"
 #include "app/export/ui/export_report_notice.hpp"
 #include "app/export/ui/exported_proof_controls.hpp"
 #include "app/export/ui/proof_exporter.hpp"
-#include "app/runtime/after.hpp"
 #include "app/runtime/environment.hpp"
 #include "app/runtime/environment_keys.hpp"
 
@@ -82,10 +82,22 @@ CoreControls::CoreControls(ui::Binding<Proof> proof, CurrentProofGenJob& jobs, L
         if (self) self->destination_->setJustExportedAProofTicker(ticker);
     });
     if (auto* source = proof_.source()) connect(source, &ui::Observable::changed, this, &CoreControls::refresh);
+    // A failure or a PDF kept elsewhere is said by its notice as it shows; a plain success shows
+    // only on the button, which may not have the focus: it is said as the button's help says it,
+    // once the export's report is settled (so that an outcome with a notice is said once, by it).
+    endObserver_ = ExportReports::shared().observeEnds([self](const Uuid& proofID) {
+        if (!self || proofID != self->proof_.get().id || ExportReports::shared().report(proofID)) return;
+        const ExportState state = self->exportState();
+        if (state.kind != ExportState::Kind::exportJustCompletedSuccessfully) return;
+        ui::accessibility::announce(self, QString::fromStdString(export_button::help(state, std::nullopt)));
+    });
     refresh();
 }
 
-CoreControls::~CoreControls() { jobs_.removeObserver(observer_); }
+CoreControls::~CoreControls() {
+    jobs_.removeObserver(observer_);
+    ExportReports::shared().removeObserver(endObserver_);
+}
 
 ExportState CoreControls::exportState() const { return model_->exportState(); }
 
@@ -108,17 +120,6 @@ void CoreControls::refresh() {
     const ExportState state = exportState();
     exportButton_->setState(state, cannotExportReason());
     destination_->refresh();
-    const bool succeeded = state.kind == ExportState::Kind::exportJustCompletedSuccessfully &&
-                           shownKind_ != ExportState::Kind::exportJustCompletedSuccessfully;
-    shownKind_ = state.kind;
-    if (!succeeded) return;
-    // A failure or a PDF kept elsewhere is said by its notice as it shows; a plain success shows
-    // only on the button, which may not have the focus: it is said as the button's help says it.
-    QPointer<CoreControls> self(this);
-    ui::later(this, [self, state] {
-        if (!self || !self->report_->text().isEmpty()) return;
-        ui::accessibility::announce(self, QString::fromStdString(export_button::help(state, std::nullopt)));
-    });
 }
 
 }  // namespace kn

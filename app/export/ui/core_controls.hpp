@@ -70,9 +70,9 @@ private:
     Location proofDocumentFileURL_;
     std::unique_ptr<CoreControlsModel> model_;
     int observer_ = 0;
+    int endObserver_ = 0;
     std::function<void()> starter_;
     // The state of the export button at the last refresh: a plain success is said once.
-    ExportState::Kind shownKind_ = ExportState::Kind::idle;
 
     ExportButton* exportButton_ = nullptr;
     ExportReportNotice* report_ = nullptr;

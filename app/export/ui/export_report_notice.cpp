@@ -94,6 +94,11 @@ void ExportReportNotice::refresh() {
         delete layout()->replaceWidget(notice_, replacement);
         delete notice_;
         notice_ = replacement;
+        // A new widget joins the end of its window's Tab order: "Details" takes the old one's
+        // place, before the dismiss button.
+        if (auto* details = notice_->findChild<QPushButton*>(QStringLiteral("exportNoticeDetails"))) {
+            QWidget::setTabOrder(dismiss_->previousInFocusChain(), details);
+        }
     }
     summary_ = summary;
     notice_->setMinimumWidth(minimumNoticeWidth);

@@ -247,7 +247,7 @@ void ProofExporter::runExport() const {
         try {
             hop([run, proofID, report = std::move(report)]() mutable {
                 run->applyChanges();
-                ExportReports::shared().set(proofID, std::move(report));
+                ExportReports::shared().end(proofID, std::move(report));
             });
         } catch (const std::exception&) {
         }

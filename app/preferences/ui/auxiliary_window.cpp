@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QShortcut>
 
+#include "app/runtime/popover.hpp"
+
 namespace kn::ui {
 
 Qt::WindowFlags auxiliaryWindowFlags() {
@@ -48,9 +50,13 @@ void addCloseShortcut(QWidget* window) {
     QObject::connect(quit, &QShortcut::activated, window, [] {
         if (const auto& handler = quitHandler()) handler();
     }, Qt::QueuedConnection);
-    // Escape too, as a dialog closes (an open drop-down takes its own Escape first).
+    // Escape too, as a dialog closes (an open drop-down takes its own Escape first, also when the
+    // press reaches the window after its list has closed).
+    escapeClosedChildPopup(window);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
-    QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
+    QObject::connect(escape, &QShortcut::activated, window, [window] {
+        if (!escapeClosedChildPopup(window)) window->close();
+    });
 }
 
 }  // namespace kn::ui

@@ -184,13 +184,13 @@ TEST(SectionLivePreviewRender, ImageSections) {
     EXPECT_FALSE(std::get<PreviewImagePages>(rendered->content).avoidHeader);
     EXPECT_FALSE(rendered->header);
 
-    // No picture to show: a missing file, no file. An empty page, and the notice says why.
+    // A picture that cannot be shown: an empty page, and the notice says why.
     const auto missing = renderOnce(imageInputs(folder / "missing.pdf", {}));
     ASSERT_TRUE(missing);
     EXPECT_EQ(previewPageCount(missing), 1u);
     EXPECT_EQ(previewNoticeText(missing), "The image file \u201cmissing.pdf\u201d is missing; the section is left out.");
-    EXPECT_EQ(previewNoticeText(renderOnce(inputsOf(sectionOf(LayoutType::image)))),
-              "The section has no image file; it is left out.");
+    // No image chosen: nothing is rendered (one empty page).
+    EXPECT_FALSE(renderOnce(inputsOf(sectionOf(LayoutType::image))).has_value());
     // An image needs no font: a proof without fonts shows its pages, without a page header.
     auto noFonts = imageInputs(folder / "ten.pdf", {});
     noFonts.fonts.setStyles({});

@@ -144,10 +144,11 @@ int main(int argc, char** argv) {
     // use, each written and flushed to the disk) are written once the window is shown.
     options.services.afterFirstWindow = [](std::function<void()> work) { WhenFirstWindowShown::call(std::move(work)); };
     kn::shell::Application kerniva(std::move(options));
-    if (kerniva.launch(files) == kn::shell::Application::Start::forwarded) {
-        // The files went to the running copy; the start thread is not waited for.
+    if (const auto start = kerniva.launch(files);
+        start == kn::shell::Application::Start::forwarded || start == kn::shell::Application::Start::notForwarded) {
+        // The files went to the running copy (or none could); the start thread is not waited for.
         std::fflush(nullptr);
-        std::_Exit(0);
+        std::_Exit(start == kn::shell::Application::Start::forwarded ? 0 : 1);
     }
     const int status = QApplication::exec();
     // The quit steps have run; background work (the installed-fonts refresh, folder monitors) is

@@ -85,9 +85,35 @@ TEST(InstanceMessage, RequestsRoundTripAndBadInputIsDropped) {
     console.lines.clear();
     const nlohmann::json paths{"A.ttf", (folder / "missing.ttf").string(), (folder.path() / ".." / folder.path().filename() / "A.ttf").string(),
                                "/dev/null", std::string("/tmp/a\0b", 8), file.string()};
-    const auto parsed = instance_message::parseOpenRequest(nlohmann::json{{"open", paths}}.dump());
+    std::vector<instance_message::Refusal> refused;
+    const auto parsed = instance_message::parseOpenRequest(nlohmann::json{{"open", paths}}.dump(), nullptr, &refused);
     EXPECT_EQ(parsed, std::vector<fs::path>{file});
     EXPECT_EQ(console.lines.size(), 5u);
+    // Each with the reason the later start prints.
+    const std::string notAbsolute = "it is not an absolute path without \u201c.\u201d or \u201c..\u201d";
+    EXPECT_EQ(refused, (std::vector<instance_message::Refusal>{
+                           {"A.ttf", notAbsolute},
+                           {folder / "missing.ttf", "there is no file there"},
+                           {folder.path() / ".." / folder.path().filename() / "A.ttf", notAbsolute},
+                           {"/dev/null", "it is neither a file nor a folder"},
+                           {std::string("/tmp/a\0b", 8), notAbsolute}}));
+}
+
+TEST(InstanceMessage, RepliesCarryTheRefusedPaths) {
+    using instance_message::parseReply;
+    const std::vector<instance_message::Refusal> refused{{"/x/nothere.otf", "there is no file there"}};
+    // A reply without refusals is the one every version reads.
+    EXPECT_EQ(instance_message::reply(true), "{\"ok\":true}\n");
+    const auto reply = parseReply(instance_message::reply(true, refused));
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_TRUE(reply->ok);
+    EXPECT_EQ(reply->refused, refused);
+    EXPECT_TRUE(instance_message::isOkReply(instance_message::reply(true, refused)));
+    for (const std::string& line : {std::string("{\"ok\": true, \"run\": 1}"), std::string("{\"ok\": true, \"refused\": 1}"),
+                                    std::string("{\"ok\": true, \"refused\": [{\"path\": 1, \"reason\": \"\"}]}"),
+                                    std::string("{\"refused\": []}"), std::string("ok")}) {
+        EXPECT_FALSE(parseReply(line).has_value()) << line;
+    }
 }
 
 TEST(SingleInstance, SecondStartHandsItsFilesToTheFirst) {
@@ -117,7 +143,8 @@ TEST(SingleInstance, SecondStartHandsItsFilesToTheFirst) {
     auto garbage = std::async(std::launch::async, [&] { return sendRaw(socket, "{\"open\": \"x\"}\n"); });
     EXPECT_EQ(await(garbage), "{\"ok\":false}\n");
     auto relative = std::async(std::launch::async, [&] { return sendRaw(socket, "{\"open\": [\"A.ttf\"]}\n"); });
-    EXPECT_EQ(await(relative), "{\"ok\":true}\n");
+    // A path it will not open is answered with why.
+    EXPECT_EQ(await(relative), instance_message::reply(true, {{"A.ttf", "it is not an absolute path without \u201c.\u201d or \u201c..\u201d"}}));
     auto huge = std::async(std::launch::async, [&] { return sendRaw(socket, std::string(instance_message::maximumSize + 10, ' ')); });
     EXPECT_EQ(await(huge), "{\"ok\":false}\n");
     QCoreApplication::processEvents();

@@ -65,13 +65,21 @@ TEST(FeatureTagField, ReadsKnownTagsInOrder) {
     EXPECT_EQ(feature_tag_field::parsed("Liga, SMCP ss01 liga xyzw"), (std::vector{Tag::liga, Tag::smcp, Tag::ss01}));
     auto end = feature_tag_field::focusLost("Liga, SMCP ss01 liga xyzw", {Tag::liga});
     EXPECT_EQ(end.write, (std::vector{Tag::liga, Tag::smcp, Tag::ss01}));
-    EXPECT_EQ(end.text, "liga smcp ss01");
+    // A word that names no tag keeps the text as typed, for it to be mended.
+    EXPECT_EQ(end.text, "Liga, SMCP ss01 liga xyzw");
+    EXPECT_EQ(feature_tag_field::focusLost("Liga, SMCP ss01", {}).text, "liga smcp ss01");
+    using Refusal = feature_tag_field::Refusal;
+    EXPECT_EQ(feature_tag_field::refusals("smcp  toolongtag smcq ab"),
+              (std::vector<Refusal>{{6, 10, "\u201ctoolongtag\u201d is not a tag of four characters."},
+                                    {17, 4, "\u201csmcq\u201d is not an OpenType feature."},
+                                    {22, 2, "\u201cab\u201d is not a tag of four characters."}}));
+    EXPECT_TRUE(feature_tag_field::refusals("Liga, SMCP").empty());
     // Only unknown words: the empty list while typing; the text is kept until focus leaves.
     EXPECT_EQ(feature_tag_field::textChanged("xyzw", true, {Tag::tnum}), std::vector<Tag>{});
     EXPECT_EQ(feature_tag_field::textChanged("xyzw", false, {Tag::tnum}), std::nullopt);
     end = feature_tag_field::focusLost("xyzw", {});
     EXPECT_EQ(end.write, std::nullopt);
-    EXPECT_EQ(end.text, "");
+    EXPECT_EQ(end.text, "xyzw");
     EXPECT_EQ(feature_tag_field::formatted({Tag::case_, Tag::cv01}), "case cv01");
 }
 
