@@ -135,7 +135,10 @@ def test_a_pdf_the_export_folder_refuses_is_kept_beside_the_proof_on_either_rout
     kept = tmp_path / "Font Proof.pdf"
     assert result["status"] == "completedSuccessfully", result
     assert result["exportedFiles"] == [str(kept)]
-    assert result["notice"]["summary"] == "Exported \u2014 saved as \u201c%s\u201d instead" % kept, result["notice"]
+    # The notice says where the PDF went and why, in one announcement.
+    summary = result["notice"]["summary"]
+    assert summary.startswith("Exported \u2014 saved as \u201c%s\u201d instead. " % kept), result["notice"]
+    assert summary.endswith("\u201d is a folder or link and was left in place."), result["notice"]
     assert result["notice"]["details"] == [
         "The PDF could not be placed in \u201c%s/\u201d: \u201c%s\u201d is a folder or link and was left in place. "
         "The PDF was saved as \u201c%s\u201d instead." % (out, out / "Font Proof.pdf", kept)]
