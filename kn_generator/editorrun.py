@@ -7,6 +7,7 @@ editor's message dialogs recorded."""
 import json
 import os
 import sys
+import traceback
 
 _REPOSITORY = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 EDITORS_FOLDER = os.path.join(_REPOSITORY, "platform", "editors")
@@ -78,10 +79,43 @@ def _recordMessages(engine, host, dialogs):
     engine.Message = Message
 
 
+def _recordFolderRequests(engine, requests):
+    """Notes each call of the editor's choose-folder dialog and its answer."""
+    asked = engine.GetFolder
+
+    def GetFolder(*args, **kwargs):
+        answer = asked(*args, **kwargs)
+        requests.append(answer)
+        return answer
+
+    engine.GetFolder = GetFolder
+
+
 def _openSource(engine, host, source):
-    if host == "glyphs":
-        return engine.Glyphs.open(source)
-    return engine.roboFont.OpenFont(source)
+    try:
+        if host == "glyphs":
+            return engine.Glyphs.open(source)
+        return engine.roboFont.OpenFont(source)
+    except Exception as error:
+        traceback.print_exc()
+        raise RunError("cannot open %s in %s: %s" % (source, host, _oneLine(error)))
+
+
+def _checkInstance(host, fontObj, instance):
+    if instance is None:
+        return
+    if host != "glyphs":
+        raise RunError("--instance is for Glyphs sources only")
+    count = len(fontObj.instances)
+    # A font without instances gets one from the run (its first master's), so 0 is always there.
+    if instance < 0 or instance >= max(count, 1):
+        raise RunError("there is no instance %d: the source has %d instance%s" % (instance, count, "" if count == 1 else "s"))
+
+
+def _noFolderText(folder):
+    if folder:
+        return "the proof's folder %s does not exist and no other folder was chosen: nothing was exported" % folder
+    return "the proof names no folder to export into and none was chosen: nothing was exported"
 
 
 def pluginRun(host, source, proofPath, instance=None):
@@ -93,18 +127,25 @@ def pluginRun(host, source, proofPath, instance=None):
         raise RunError("cannot open %s in %s" % (source, host))
     proofData = _readProof(proofPath)
     engine = _loadEngineIn(host)
-    dialogs = []
+    dialogs, folderRequests = [], []
+    fontObj = _openSource(engine, host, source)
+    _checkInstance(host, fontObj, instance)
     try:
-        fontObj = _openSource(engine, host, source)
         proofAsTheWindowHoldsIt(engine, proofData)
+        folder = engine.getProofSetting(proofData, "exportedFilesProofFolder")
         engine.setTempData(proofData, "thisFont", fontObj)
         engine.setTempData(proofData, "useInstance", instance)
         _recordMessages(engine, host, dialogs)
+        _recordFolderRequests(engine, folderRequests)
         engine.makeProof(proofData)
     except RunError:
         raise
     except Exception as error:
+        # The traceback is for the console; the error's first line is the run's answer.
+        traceback.print_exc()
         raise RunError(_oneLine(error))
+    if folderRequests and not folderRequests[-1]:
+        raise RunError(_noFolderText(folder))
     assetsFolder = engine.getTempData(proofData, "proofAssetsFolder")
     return {
         "lastExportedFiles": (proofData.get("info") or {}).get("lastExportedFiles"),

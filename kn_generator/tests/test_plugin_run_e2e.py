@@ -85,7 +85,8 @@ def pluginRun(home, *arguments):
 
 
 def proofFile(folder, content="abc \u03a9", units=("mm", "pt"), exportFolder="~/Proofs"):
-    """A proof file as the plug-in window saves it: lengths in points, the page A4 landscape."""
+    """A proof file as the plug-in window saves it: lengths in points, the page A4 landscape; without
+    an export folder when `exportFolder` is None."""
     proofData = {
         "info": {"version": 4.0},
         "sections": [{"active": True, "content": content, "design": {"fontSize": 24}, "layout": "simple", "name": "Simple"}],
@@ -96,6 +97,8 @@ def proofFile(folder, content="abc \u03a9", units=("mm", "pt"), exportFolder="~/
             "units": {"layout": units[0], "typography": units[1]},
         },
     }
+    if exportFolder is None:
+        del proofData["settings"]["exportedFiles"]["exportFolder"]
     path = os.path.join(str(folder), "proof.proof")
     with open(path, "w", encoding="utf-8") as handle:
         json.dump(proofData, handle)
@@ -132,11 +135,56 @@ def testPluginRunCommand(home, tmp_path, host, instance, header):
     assert os.listdir(home / "Proofs") == ["Font Proof.pdf"]
 
 
-def testPluginRunWithoutAProofFolder(home, tmp_path):
+@pytest.mark.parametrize("exportFolder, error", [
+    ("~/Deleted", "the proof's folder ~/Deleted does not exist and no other folder was chosen: nothing was exported"),
+    (None, "the proof names no folder to export into and none was chosen: nothing was exported"),
+])
+def testPluginRunWithoutAProofFolderSaysWhy(home, tmp_path, exportFolder, error):
+    # The editor's folder dialog is asked and answers nothing, as when it is cancelled.
     source = _sources().makeUFO(tmp_path / "Sans-Bold.ufo")
-    result = pluginRun(home, "--host", "robofont", source, proofFile(tmp_path, exportFolder="~/Deleted"))
+    result = pluginRun(home, "--host", "robofont", source, proofFile(tmp_path, exportFolder=exportFolder))
+    assert result.returncode == 1 and result.stdout == ""
+    assert result.stderr.splitlines()[-1] == "kn_generator: " + error
+    assert os.listdir(home / "Proofs") == []
+
+
+def _breakGlif(ufo, name, outline):
+    path = os.path.join(ufo, "glyphs", name + ".glif")
+    with open(path, encoding="utf-8") as handle:
+        text = handle.read()
+    with open(path, "w", encoding="utf-8") as handle:
+        handle.write(text[:text.index("<outline>")] + outline + text[text.index("</outline>") + len("</outline>"):])
+    return path
+
+
+def _loopedGlyphsSource(path):
+    import glyphsLib
+
+    source = _sources().makeGlyphsSource(path)
+    font = glyphsLib.GSFont(source)
+    for name, base in (("a", "b"), ("b", "a")):
+        for layer in font.glyphs[name].layers:
+            layer.components.append(glyphsLib.GSComponent(base))
+    font.save(source)
+    return source
+
+
+@pytest.mark.parametrize("host", ["robofont", "glyphs"])
+def testABadSourceIsNamedInTheExportDialog(home, tmp_path, host):
+    if host == "robofont":
+        source = _sources().makeUFO(tmp_path / "Sans-Bold.ufo")
+        glif = _breakGlif(source, "b", "<outline><contour>")
+        expected = "The font cannot be generated: the glyph \u201cb\u201d cannot be read: its file %s is not well-formed XML" % glif
+    else:
+        source = _loopedGlyphsSource(tmp_path / "Quire.glyphs")
+        expected = "Generating Light failed: the glyph \u201ca\u201d uses itself as a component, through \u201cb\u201d."
+    result = pluginRun(home, "--host", host, source, proofFile(tmp_path))
     assert result.returncode == 0, result.stderr
-    assert json.loads(result.stdout) == {"lastExportedFiles": None, "dialogs": [], "assetsFolderLeft": False}
+    answer = json.loads(result.stdout)
+    ((dialog),) = answer["dialogs"]
+    assert dialog["title"] == "Something went wrong when exporting the font."
+    assert dialog["message"].startswith(expected) and "Traceback" not in dialog["message"]
+    assert answer["lastExportedFiles"] is None and answer["assetsFolderLeft"] is False
 
 
 @pytest.mark.parametrize(
@@ -145,13 +193,23 @@ def testPluginRunWithoutAProofFolder(home, tmp_path):
         (["--host", "freehand", "{ufo}", "{proof}"], "kn_generator: unknown host freehand"),
         (["--host", "glyphs", "{ufo}", "{proof}"], "kn_generator: cannot open {ufo} in glyphs"),
         (["--host", "robofont", "{ufo}", "{tmp}/missing.proof"], "kn_generator: cannot read {tmp}/missing.proof"),
+        (["--host", "glyphs", "--instance", "7", "{glyphs}", "{proof}"],
+         "kn_generator: there is no instance 7: the source has 3 instances"),
+        (["--host", "glyphs", "--instance", "-1", "{glyphs}", "{proof}"],
+         "kn_generator: there is no instance -1: the source has 3 instances"),
+        (["--host", "robofont", "--instance", "0", "{ufo}", "{proof}"], "kn_generator: --instance is for Glyphs sources only"),
+        (["--host", "glyphs", "{tmp}/Broken.glyphs", "{proof}"], "kn_generator: cannot open {tmp}/Broken.glyphs in glyphs: "),
     ],
 )
 def testPluginRunErrors(home, tmp_path, arguments, error):
     values = {"ufo": _sources().makeUFO(tmp_path / "Sans-Bold.ufo"), "proof": proofFile(tmp_path), "tmp": str(tmp_path)}
+    if "{glyphs}" in arguments:
+        values["glyphs"] = _sources().makeGlyphsSource(tmp_path / "Quire.glyphs")
+    (tmp_path / "Broken.glyphs").write_text("{\n.appVersion = \"3260\";\nfontMaster = (\n", encoding="utf-8")
     result = pluginRun(home, *[argument.format(**values) for argument in arguments])
     assert result.returncode == 1 and result.stdout == ""
-    assert result.stderr.splitlines()[-1] == error.format(**values)
+    # One line each, the source's problem first; a traceback printed before it is the console's.
+    assert result.stderr.splitlines()[-1].startswith(error.format(**values))
 
 
 # The plug-in of the test: when the editor opens a font, it proofs it with the proof file beside it

@@ -92,3 +92,39 @@ def showMessage(*parts):
 def nextAnswer(answers):
     """The next answer that a test queued for a dialog, or None."""
     return answers.pop(0) if answers else None
+
+
+def componentLoop(componentsOf):
+    """The first loop of components in a glyph set, as the glyph names along it (the first name
+    again at the end), or None. `componentsOf` maps each glyph name to the base glyph names of its
+    components; a base glyph that is not in the set ends its path."""
+    done = set()
+    for start in componentsOf:
+        if start in done:
+            continue
+        path, onPath = [start], {start}
+        pending = [iter(componentsOf.get(start) or ())]
+        while pending:
+            base = next(pending[-1], None)
+            if base is None:
+                pending.pop()
+                finished = path.pop()
+                onPath.discard(finished)
+                done.add(finished)
+                continue
+            if base in onPath:
+                return path[path.index(base):] + [base]
+            if base in done or base not in componentsOf:
+                continue
+            path.append(base)
+            onPath.add(base)
+            pending.append(iter(componentsOf.get(base) or ()))
+    return None
+
+
+def componentLoopText(loop):
+    """What is wrong with a font whose glyphs use each other as components, for a designer."""
+    if len(loop) == 2:
+        return "the glyph \u201c%s\u201d uses itself as a component" % loop[0]
+    through = ", ".join("\u201c%s\u201d" % name for name in loop[1:-1])
+    return "the glyph \u201c%s\u201d uses itself as a component, through %s" % (loop[0], through)

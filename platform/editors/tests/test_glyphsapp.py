@@ -289,24 +289,52 @@ def test_generate_a_master_through_a_new_instance(quire, tmp_path):
     ({"containers": ["woff"]}, "plain container"),
     ({"fontPath": "/no/such/folder"}, "No folder"),
 ])
-def test_generate_failures_report_and_write_nothing(quire, tmp_path, kwargs, fragment):
+def test_generate_failures_report_and_write_nothing(quire, tmp_path, capsys, kwargs, fragment):
     font = Glyphs.open(quire)
     options = {"fontPath": str(tmp_path), "containers": [PLAIN]}
     options.update(kwargs)
     report = font.instances[0].generate(OTF, **options)
-    assert isinstance(report, str) and fragment in report and "Traceback" in report
+    # One line for the dialog; the traceback goes to the console.
+    assert isinstance(report, str) and fragment in report and "\n" not in report
+    assert "Traceback" in capsys.readouterr().err
     assert sorted(os.listdir(str(tmp_path))) == ["Q.glyphs"]
 
 
-def test_generate_incompatible_masters_reports(tmp_path):
+def test_generate_incompatible_masters_reports(tmp_path, capsys):
     path = makeGlyphsSource(tmp_path / "X.glyphs", masters=(("Light", 100, 60), ("Bold", 700, 160)))
     font = Glyphs.open(path)
     del font.glyphs[0].layers[font.masters[1].id].paths[0].nodes[0]
     out = tmp_path / "out"
     out.mkdir()
     report = font.instances[1].generate(OTF, fontPath=str(out), containers=[PLAIN])
-    assert isinstance(report, str) and "glyph 'a'" in report and "Traceback" in report
+    assert isinstance(report, str) and "glyph 'a'" in report and "\n" not in report
+    assert "Traceback" in capsys.readouterr().err
     assert os.listdir(str(out)) == []
+
+
+@pytest.mark.parametrize("components, report", [
+    ({"a": ["a"]}, "the glyph \u201ca\u201d uses itself as a component"),
+    ({"a": ["b"], "b": ["a"]}, "the glyph \u201ca\u201d uses itself as a component, through \u201cb\u201d"),
+    ({"a": ["c", "gone"], "b": ["c", "a"]}, None),
+])
+def test_generate_names_a_component_loop(tmp_path, capsys, components, report):
+    import glyphsLib
+
+    path = makeGlyphsSource(tmp_path / "L.glyphs")
+    raw = glyphsLib.GSFont(path)
+    for name, bases in components.items():
+        for layer in raw.glyphs[name].layers:
+            if layer.layerId == raw.masters[-1].id:  # the loop is in one master only
+                layer.components.extend(glyphsLib.GSComponent(base) for base in bases)
+    raw.save(path)
+    out = tmp_path / "out"
+    out.mkdir()
+    answer = Glyphs.open(path).instances[0].generate(OTF, fontPath=str(out), containers=[PLAIN])
+    if report is None:
+        assert answer is True
+    else:
+        assert answer == "Generating Light failed: %s." % report and os.listdir(str(out)) == []
+        assert capsys.readouterr().err == ""
 
 
 def test_generate_keywords(quire, tmp_path, monkeypatch):

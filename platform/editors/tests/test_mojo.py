@@ -150,6 +150,44 @@ def test_failed_compile_reports_and_leaves_no_file(tmp_path):
     assert (tmp_path / "old.otf").read_bytes() == b"old"
 
 
+def _breakGlif(ufo, name, outline):
+    path = os.path.join(ufo, "glyphs", name + ".glif")
+    with open(path, encoding="utf-8") as handle:
+        text = handle.read()
+    start, end = text.index("<outline>"), text.index("</outline>") + len("</outline>")
+    with open(path, "w", encoding="utf-8") as handle:
+        handle.write(text[:start] + outline + text[end:])
+    return path
+
+
+@pytest.mark.parametrize("broken, report", [
+    ({"b": "<outline><contour>"},
+     "the glyph \u201cb\u201d cannot be read: its file {glif} is not well-formed XML (line 6, column 9)"),
+    ({"b": "<outline><contour><point x='a' y='0'/></contour></outline>"},
+     "the glyph \u201cb\u201d cannot be read: its file {glif}: Could not convert a to an int or float."),
+    ({"a": "<outline><component base='a'/></outline>"}, "the glyph \u201ca\u201d uses itself as a component"),
+    ({"a": "<outline><component base='c'/></outline>", "b": "<outline><component base='a'/></outline>",
+      "c": "<outline><component base='b'/></outline>"},
+     "the glyph \u201ca\u201d uses itself as a component, through \u201cc\u201d, \u201cb\u201d"),
+    # Two glyphs sharing a base, and a component whose base is missing, are no loop.
+    ({"a": "<outline><component base='c'/><component base='gone'/></outline>",
+      "b": "<outline><component base='c'/><component base='a'/></outline>"}, None),
+])
+def test_a_bad_source_is_reported_by_glyph_and_file(tmp_path, broken, report):
+    ufo = makeUFO(tmp_path / "A.ufo")
+    glif = [_breakGlif(ufo, name, outline) for name, outline in broken.items()][-1]
+    font = OpenFont(ufo)
+    out = tmp_path / "out"
+    out.mkdir()
+    answer = font.generate(path=str(out / "A.otf"), format="otf")
+    if report is None:
+        assert answer is None and roboFont.sourceProblem(font.naked()) is None
+        return
+    expected = "The font cannot be generated: " + report.format(glif=glif)
+    assert answer == expected.rstrip(".") + "."
+    assert os.listdir(str(out)) == []
+
+
 def test_copy_is_independent_and_unlisted(tmp_path):
     font = OpenFont(makeUFO(tmp_path / "A.ufo"))
     copy = font.copy()

@@ -2,8 +2,11 @@
 interpolated with fontmake's instantiator, compiled with ufo2ft (CFF for OTF, glyf for TTF; no
 hinting)."""
 import os
+import sys
 import traceback
 import uuid
+
+import kneditorkit
 
 OTF = "OTF"
 TTF = "TTF"
@@ -54,6 +57,19 @@ def outputFileName(instance, exportFormat=None):
 def _masterLocations(font, designspace):
     # glyphsLib makes one source per master, in the font's master order, before any other source.
     return {master.id: source.location for master, source in zip(font.masters, designspace.sources)}
+
+
+def componentProblem(raw):
+    """A loop of components in any master of the glyphsLib font `raw`, in a designer's words, or None."""
+    for master in raw.masters:
+        componentsOf = {}
+        for glyph in raw.glyphs:
+            layer = next((layer for layer in glyph.layers if layer.layerId == master.id), None)
+            componentsOf[glyph.name] = [component.name for component in layer.components] if layer is not None else []
+        loop = kneditorkit.componentLoop(componentsOf)
+        if loop:
+            return kneditorkit.componentLoopText(loop)
+    return None
 
 
 def instanceUFO(instance):
@@ -118,6 +134,9 @@ def generate(instance, *args, **kwargs):
         folder = options["fontPath"]
         if not folder or not os.path.isdir(folder):
             raise ValueError("No folder to generate into: %s" % (folder,))
+        problem = componentProblem(instance.font._raw) if instance.font is not None else None
+        if problem:
+            return "Generating %s failed: %s." % (instance.name, problem.rstrip("."))
         binary = _compile(instanceUFO(instance), exportFormat, options["removeOverlap"], options["useSubroutines"])
         path = os.path.join(folder, outputFileName(instance, exportFormat))
         temporary = os.path.join(folder, ".%s.tmp" % uuid.uuid4().hex)
@@ -128,5 +147,8 @@ def generate(instance, *args, **kwargs):
             if os.path.exists(temporary):
                 os.remove(temporary)
     except Exception as error:
-        return "Generating %s failed: %s\n%s" % (instance.name, error, traceback.format_exc())
+        # The traceback is the console's; the report, shown in a dialog, is the error's first line.
+        sys.stderr.write("Generating %s failed:\n%s" % (instance.name, traceback.format_exc()))
+        text = (str(error).strip().splitlines() or [type(error).__name__])[0]
+        return "Generating %s failed: %s" % (instance.name, text)
     return True

@@ -10,6 +10,7 @@ import traceback
 import uuid
 
 import defcon
+import kneditorkit
 from fontParts.fontshell import RFont as _ShellFont
 
 from . import events
@@ -64,6 +65,43 @@ def _compileBinary(naked, format, decompose, checkOutlines, releaseMode):
                       filters=filters)
 
 
+def _glifPath(naked, layer, name):
+    glyphSet = getattr(layer, "_glyphSet", None)
+    fileName = getattr(glyphSet, "contents", {}).get(name)
+    if naked.path is None or fileName is None:
+        return None
+    return os.path.join(naked.path, getattr(glyphSet, "dirName", None) or "glyphs", fileName)
+
+
+def _unreadableGlyphText(naked, layer, name, error):
+    """"the glyph “b” cannot be read: its file …/glyphs/b.glif is not well-formed XML (line 14, column 1)"."""
+    where = _glifPath(naked, layer, name)
+    subject = "its file %s" % where if where else "its file"
+    if isinstance(error, SyntaxError) and getattr(error, "lineno", None):
+        position = getattr(error, "position", None) or (error.lineno, None)
+        at = "line %d" % position[0] + (", column %d" % position[1] if position[1] else "")
+        problem = "%s is not well-formed XML (%s)" % (subject, at)
+    else:
+        problem = "%s: %s" % (subject, (str(error).strip().splitlines() or [type(error).__name__])[0])
+    return "the glyph \u201c%s\u201d cannot be read: %s" % (name, problem)
+
+
+def sourceProblem(naked):
+    """What keeps the font's default layer from compiling, in a designer's words: the first glyph
+    whose file cannot be read (naming the glyph and the file), else a loop of components; None when
+    neither is found."""
+    layer = naked.layers.defaultLayer
+    componentsOf = {}
+    for name in sorted(layer.keys()):
+        try:
+            glyph = layer[name]
+        except Exception as error:
+            return _unreadableGlyphText(naked, layer, name, error)
+        componentsOf[name] = [component.baseGlyph for component in glyph.components]
+    loop = kneditorkit.componentLoop(componentsOf)
+    return kneditorkit.componentLoopText(loop) if loop else None
+
+
 class RFont(_ShellFont):
 
     wrapClass = _NakedFont
@@ -105,6 +143,9 @@ class RFont(_ShellFont):
             path = os.path.splitext(self.path)[0] + "." + format
         path = os.path.abspath(os.fspath(path))
         temporary = os.path.join(os.path.dirname(path), ".%s.%s.tmp" % (os.path.basename(path), uuid.uuid4().hex))
+        problem = sourceProblem(self.naked())
+        if problem:
+            return "The font cannot be generated: %s." % problem.rstrip(".")
         try:
             binary = _compileBinary(self.naked(), format, decompose, checkOutlines, releaseMode)
             binary.save(temporary)
@@ -114,6 +155,7 @@ class RFont(_ShellFont):
                 os.remove(temporary)
             except OSError:
                 pass
+            traceback.print_exc()  # the console's; the report is the error's own text
             return "".join(traceback.format_exception_only(type(error), error)).strip()
         return None
 
