@@ -267,8 +267,10 @@ def runningKerniva(home, host, *files, **extra):
     runtime = home / "runtime"
     runtime.mkdir(mode=0o700, exist_ok=True)
     inUse = appFolder(home) / "Requests from KN" / "fontsInUse.json"
+    # The plug-in watches this file from its start on: it is emptied, never removed, as the
+    # program's writes replace it while the plug-in runs.
     if inUse.exists():
-        inUse.unlink()
+        inUse.write_text("")
     process = subprocess.Popen([str(BUILD / "bin" / "kerniva"), *map(str, files)], stdout=subprocess.PIPE,
                                stderr=subprocess.STDOUT, text=True,
                                env=environment(home, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=str(runtime), **extra))
@@ -276,7 +278,7 @@ def runningKerniva(home, host, *files, **extra):
         deadline = time.monotonic() + 120
         # Registered before the first window; the launch's files are written once it is shown.
         while not (any(entry["pid"] == process.pid for entry in kernivaEntries(home))
-                   and inUse.exists()):
+                   and inUse.exists() and inUse.stat().st_size > 0):
             assert process.poll() is None and time.monotonic() < deadline, process.stdout.read() if process.poll() else ""
             host.send(cmd="wait", seconds=0.1)
         yield process
