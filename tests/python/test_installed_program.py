@@ -12,18 +12,10 @@ import zlib
 import pytest
 
 from conftest import BUILD, ROOT
+from test_knprobe_layout_config import png_of
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 RED, BLUE = (220, 30, 30), (30, 30, 220)
-
-
-def png_filled(width, height, colour):
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-    rows = b"".join(b"\0" + bytes(colour) * width for _ in range(height))
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
 def pdf_filled(colour):
@@ -72,6 +64,24 @@ def starts(prefix, home, tmp_path):
     return {"by name": (prefix / "bin", home), "through a link": (links, elsewhere)}
 
 
+def write_proof(path, sections, name):
+    proof = {"info": {"version": "5.3.1"}, "sections": sections,
+             "settings": {"units": {"layout": "pt", "typography": "pt"},
+                          "exportedFiles": {"fileName": name, "multiplePDFs": False}},
+             "fonts": {"default": 0, "styles": [{"active": True, "filePath": DEJAVU}]}}
+    path.write_text(json.dumps(proof))
+    return path
+
+
+def text_section(name, text):
+    return {"active": True, "name": name, "layout": "simple", "design": {}, "content": {"recipe": {"textInput": text}}}
+
+
+def image_section(name, file):
+    return {"active": True, "name": name, "layout": "image", "design": {},
+            "content": {"image": {"file": str(file), "pages": "all"}}}
+
+
 def run_by_name(path_folder, cwd, home, *args):
     env = dict(os.environ, PATH=f"{path_folder}:/usr/bin:/bin", HOME=str(home), XDG_CONFIG_HOME=str(home / "config"),
                XDG_DATA_HOME=str(home / "data"), XDG_STATE_HOME=str(home / "state"), LC_ALL="C.UTF-8", TZ="UTC",
@@ -99,7 +109,7 @@ def page_colour_shares(pdf, folder, colour):
 def images(tmp_path_factory):
     folder = tmp_path_factory.mktemp("images")
     (folder / "two.pdf").write_bytes(pdf_filled(RED))
-    (folder / "blue.png").write_bytes(png_filled(64, 32, BLUE))
+    (folder / "blue.png").write_bytes(png_of(64, 32, BLUE))
     if shutil.which("heif-enc") is None:
         pytest.fail("this test needs heif-enc, of the Debian package libheif-examples (scripts/bootstrap installs it)")
     subprocess.run(["heif-enc", "-q", "95", str(folder / "blue.png"), "-o", str(folder / "blue.heic")],
@@ -123,22 +133,10 @@ def test_the_installed_tools_read_pdfs_started_by_name_from_anywhere(prefix, ima
 def test_an_installed_export_draws_its_pdf_and_heif_images(prefix, images, tmp_path, engine):
     home = tmp_path / "home"
     home.mkdir()
-    sections = [
-        {"active": True, "name": "Words", "layout": "simple", "design": {},
-         "content": {"recipe": {"textInput": "Hamburgefonstiv"}}},
-        {"active": True, "name": "Red page", "layout": "image", "design": {},
-         "content": {"image": {"file": str(images / "two.pdf"), "pages": "all"}}},
-        {"active": True, "name": "Blue picture", "layout": "image", "design": {},
-         "content": {"image": {"file": str(images / "blue.heic"), "pages": "all"}}},
-        {"active": True, "name": "Cells", "layout": "glyphGrid", "design": {},
-         "content": {"recipe": {"textInput": "Hfoi"}}},
-    ]
-    proof = {"info": {"version": "5.3.1"}, "sections": sections,
-             "settings": {"units": {"layout": "pt", "typography": "pt"},
-                          "exportedFiles": {"fileName": "Installed", "multiplePDFs": False}},
-             "fonts": {"default": 0, "styles": [{"active": True, "filePath": DEJAVU}]}}
-    document = tmp_path / "installed.knproof"
-    document.write_text(json.dumps(proof))
+    grid = dict(text_section("Cells", "Hfoi"), layout="glyphGrid")
+    document = write_proof(tmp_path / "installed.knproof", [
+        text_section("Words", "Hamburgefonstiv"), image_section("Red page", images / "two.pdf"),
+        image_section("Blue picture", images / "blue.heic"), grid], "Installed")
     for way, (folder, cwd) in starts(prefix, home, tmp_path).items():
         out = tmp_path / f"out {way}"
         answer = run_by_name(folder, cwd, home, "knprobe", "export", str(document), str(out), "--engine", engine)
@@ -166,18 +164,8 @@ def test_an_installation_without_its_pdf_module_says_the_program_is_incomplete(p
     (broken / "lib" / "kerniva" / "kn_pdf_poppler.so").unlink()
     home = tmp_path / "home"
     home.mkdir()
-    sections = [
-        {"active": True, "name": "Words", "layout": "simple", "design": {},
-         "content": {"recipe": {"textInput": "Hamburgefonstiv"}}},
-        {"active": True, "name": "Red page", "layout": "image", "design": {},
-         "content": {"image": {"file": str(images / "two.pdf"), "pages": "all"}}},
-    ]
-    proof = {"info": {"version": "5.3.1"}, "sections": sections,
-             "settings": {"units": {"layout": "pt", "typography": "pt"},
-                          "exportedFiles": {"fileName": "Broken", "multiplePDFs": False}},
-             "fonts": {"default": 0, "styles": [{"active": True, "filePath": DEJAVU}]}}
-    document = tmp_path / "broken.knproof"
-    document.write_text(json.dumps(proof))
+    document = write_proof(tmp_path / "broken.knproof", [
+        text_section("Words", "Hamburgefonstiv"), image_section("Red page", images / "two.pdf")], "Broken")
     answer = run_by_name(broken / "bin", home, home, "knprobe", "export", str(document), str(tmp_path / "out"),
                          "--engine", engine)
     assert answer.returncode == 0, answer.stderr

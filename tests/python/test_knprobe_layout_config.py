@@ -91,14 +91,14 @@ def pdf_of(pages):
     return out
 
 
-def png_of(width, height):
+def png_of(width, height, colour=(0, 0, 0)):
     import struct
     import zlib
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
-    rows = b"".join(b"\0" + b"\0\0\0" * width for _ in range(height))
+    rows = b"".join(b"\0" + bytes(colour) * width for _ in range(height))
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
             chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
