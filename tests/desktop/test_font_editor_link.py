@@ -127,6 +127,24 @@ def link(desktop, tmp_path_factory):
         editor.quit()
 
 
+def typeAndSaveAnEdit(link, program, window, editorHost):
+    """Types a text of the source's glyphs into the first section, waits for its preview to settle,
+    then makes every one of those glyphs taller and wider in the editor and saves; the preview's
+    picture before the edit."""
+    editor = program.open_editor(window, 0)
+    text = program.find(editor, "text", "Content")
+    link.desktop.click(text)
+    link.desktop.key("ctrl+a")
+    link.desktop.type("abc cab")
+    wait_until(lambda: "abc cab" in (text_of(text) or ""), 20, "the typed text", program=program)
+    drawn = settledPreview(link)
+    assert settledPreview(link) == drawn, "the preview has settled before the edit"
+    for name in ("a", "b", "c"):
+        assert editorHost.send(cmd="edit", font=0, glyph=name, point=2, by=[0, 300], advance=900) == {"ok": True}
+    assert editorHost.send(cmd="save", font=0)["ok"]
+    return drawn
+
+
 def test_a_new_proof_of_a_style_open_in_glyphs(link):
     link.program = program = Program(link.desktop, link.user)
     start = program.window("Start Window", timeout=60)
@@ -177,19 +195,7 @@ def test_a_saved_change_in_glyphs_redraws_the_preview_by_itself(link):
     live = link.user.folder / "data" / "Kerniva" / ".Kerniva" / "Live Font Exports"
     wait_until(lambda: list(live.glob("* *")), 60, "the style's live export", program=program)
     # The section shows the source's glyphs.
-    editor = program.open_editor(link.window, 0)
-    text = program.find(editor, "text", "Content")
-    link.desktop.click(text)
-    link.desktop.key("ctrl+a")
-    link.desktop.type("abc cab")
-    wait_until(lambda: "abc cab" in (text_of(text) or ""), 20, "the typed text", program=program)
-    drawn = settledPreview(link)
-    assert settledPreview(link) == drawn, "the preview has settled before the edit"
-    glyphs = link.editors[0]
-    # Every glyph of the source is made taller and wider, whichever the section's text shows.
-    for name in ("a", "b", "c"):
-        assert glyphs.send(cmd="edit", font=0, glyph=name, point=2, by=[0, 300], advance=900) == {"ok": True}
-    assert glyphs.send(cmd="save", font=0)["ok"]
+    drawn = typeAndSaveAnEdit(link, program, link.window, link.editors[0])
     wait_until(lambda: previewPicture(link) != drawn, 60, "the preview to draw the saved change", program=program)
     program.close_popovers()
 
@@ -267,18 +273,7 @@ def test_a_proof_of_a_ufo_open_in_robofont_follows_a_save(link):
     link.desktop.click(program.find(window, "push button", "Arbor"))
     wait_until(lambda: first(window, "label", "Choose a font to proof\u2026") is None, 30, "the chosen style",
                program=program)
-    editor = program.open_editor(window, 0)
-    text = program.find(editor, "text", "Content")
-    link.desktop.click(text)
-    link.desktop.key("ctrl+a")
-    link.desktop.type("abc cab")
-    wait_until(lambda: "abc cab" in (text_of(text) or ""), 20, "the typed text", program=program)
-    drawn = settledPreview(link)
-    assert settledPreview(link) == drawn, "the preview has settled before the edit"
-    robofont = link.editors[1]
-    for name in ("a", "b", "c"):
-        assert robofont.send(cmd="edit", font=0, glyph=name, point=2, by=[0, 300], advance=900) == {"ok": True}
-    assert robofont.send(cmd="save", font=0)["ok"]
+    drawn = typeAndSaveAnEdit(link, program, window, link.editors[1])
     # The save compiles the UFO again, and the preview draws the new font.
     wait_until(lambda: previewPicture(link) != drawn, 120, "the preview to draw the saved UFO", program=program)
     program.close_popovers()
