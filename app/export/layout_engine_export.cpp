@@ -199,6 +199,9 @@ int64_t drawTextPages(const ExportPageContext& context, const ProofSection& sect
             for (const auto& cut : section_left_out::columnsCutAtThePage(section, request->second, result.pages)) {
                 notes.add(section, cut);
             }
+            if (const auto cut = section_left_out::continuousTextCut(section, request->second, result.pages)) {
+                notes.add(section, *cut);
+            }
         }
     }
     int64_t pageNumber = firstPageNumber;

@@ -255,6 +255,43 @@ std::vector<Note> columnsCutAtThePage(const ProofSection& section, const LayoutC
     return notes;
 }
 
+namespace {
+
+// The characters a text shows, but for hyphens, which a hyphenated line adds.
+size_t shownCharacters(std::u16string_view text) {
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char16_t unit) {
+        return !u_isUWhiteSpace(unit) && unit != u'-' && unit != u'\u00ad' && unit != u'\u2010';
+    }));
+}
+
+}  // namespace
+
+std::optional<Note> continuousTextCut(const ProofSection& section, const LayoutContent& content,
+                                      const std::vector<LayoutPage>& pages) {
+    if (section.layout() != LayoutType::columns || !section.design.continuousContent() || !content.processor()) {
+        return std::nullopt;
+    }
+    size_t shown = 0;
+    std::optional<Uuid> style;
+    for (const auto& page : pages) {
+        for (const auto& box : page.contentTextBoxes()) {
+            if (!style) style = box.style.fontDescriptor.id;
+            shown += shownCharacters(box.content.string);
+        }
+    }
+    if (!style || shown == 0) return std::nullopt;
+    // The whole text as the columns' font sets it (the characters it cannot show left out).
+    const auto processed =
+        (*content.processor())(*style, CaseTransformationOptions::defaultOptions, content.originalText());
+    if (!processed.attributedString || shown >= shownCharacters(processed.attributedString->string())) {
+        return std::nullopt;
+    }
+    Note note;
+    note.text = "the text does not fit in its columns; the rest of it is left out.";
+    note.textCut = true;
+    return note;
+}
+
 std::string sectionLine(const ProofSection& section, const Note& note) {
     return "Section \u201c" + section.name + "\u201d: " + note.text;
 }
@@ -276,6 +313,7 @@ std::string summary(const std::vector<Note>& notes) {
     size_t files = 0;
     size_t axisValues = 0;
     size_t columns = 0;
+    bool textCut = false;
     for (const auto& note : notes) {
         missingCharacters.insert(note.missingCharacters.begin(), note.missingCharacters.end());
         emptyGlyphCharacters.insert(note.emptyGlyphCharacters.begin(), note.emptyGlyphCharacters.end());
@@ -285,6 +323,8 @@ std::string summary(const std::vector<Note>& notes) {
             axisValues += note.axisValues;
         } else if (note.columnsCut) {
             columns += note.columnsCut;
+        } else if (note.textCut) {
+            textCut = true;
         } else if (note.rowsCut > 0) {
             rows += static_cast<size_t>(note.rowsCut);
         } else if (note.linkedFile) {
@@ -307,6 +347,7 @@ std::string summary(const std::vector<Note>& notes) {
     if (files) parts.push_back(counted(files, "linked file", "linked files") + " missing or unreadable");
     if (sections) parts.push_back(counted(sections, "section", "sections") + " left out");
     if (columns) parts.push_back(counted(columns, "column", "columns") + " cut at the page");
+    if (textCut) parts.push_back("text cut at the page");
     if (axisValues) parts.push_back(counted(axisValues, "axis value", "axis values") + " changed");
     std::string text;
     for (size_t i = 0; i < parts.size(); ++i) text += (i ? ", " : "") + parts[i];

@@ -30,6 +30,7 @@ struct Note {
     size_t styles = 0;       // active styles left out of the proof because their file gives no font
     size_t axisValues = 0;   // axis values of a style not drawn as set (beyond the axis, or no axis of the font)
     size_t columnsCut = 0;   // columns of text that their page cuts (the text does not go on to other pages)
+    bool textCut = false;    // a text flowing through columns that the section's last page cuts
     // The characters counted, once each in text order: the ones the font cannot show and the ones
     // whose glyphs in it are empty. The export counts each character once of each kind.
     std::u32string missingCharacters = {};
@@ -86,6 +87,13 @@ std::vector<Note> rowsThatNoPageHolds(const ProofSection& section, const std::ve
 std::vector<Note> columnsCutAtThePage(const ProofSection& section, const LayoutContent& content,
                                       const std::vector<LayoutPage>& pages);
 
+// A columns section whose text flows from column to column, cut at its last page (a page limit,
+// columns that do not go on to other pages, a text that cannot go on): "the text does not fit in
+// its columns; the rest of it is left out.". None when the pages show all of it, or none of it
+// (the cannot-fit note says that).
+std::optional<Note> continuousTextCut(const ProofSection& section, const LayoutContent& content,
+                                      const std::vector<LayoutPage>& pages);
+
 // "Section “Name”: " followed by the note.
 std::string sectionLine(const ProofSection& section, const Note& note);
 
@@ -93,8 +101,8 @@ std::string sectionLine(const ProofSection& section, const Note& note);
 // once, as the proof engine's results list them: once among those the fonts cannot show, once
 // among those whose glyphs are empty), "1 font shows none of the
 // text", "2 styles left out", "text too large for the page", "1 row too large for the page",
-// "1 section left out", "1 linked file missing or unreadable", "1 column cut at the page", "1 axis
-// value changed", joined by commas; empty for no notes.
+// "1 section left out", "1 linked file missing or unreadable", "1 column cut at the page", "text
+// cut at the page", "1 axis value changed", joined by commas; empty for no notes.
 std::string summary(const std::vector<Note>& notes);
 
 }  // namespace kn::section_left_out

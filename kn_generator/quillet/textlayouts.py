@@ -346,6 +346,11 @@ def rowLeftOutNote(size, rowsAfter=False):
     return "The row at %s pt is too large to fit on a page; it is left out." % (_sizeText(size),)
 
 
+def continuousTextCutNote():
+    """What the result says of a text flowing through columns that its last page cuts."""
+    return "The text does not fit in its columns; the rest of it is left out."
+
+
 def columnLeftOutNote(size):
     """What the result says of a column whose size no page can set."""
     return "The column at %s pt is too large to fit on a page; its text is left out." % (_sizeText(size),)
@@ -809,6 +814,10 @@ def LAYOUT_columns(content, design, labels, sectionIndex, proofData):
                 if plainTextLength(repeatingColumnContent.get(index) or "") > 0 or columnContentBeyondPageLimit.get(index):
                     size = Q.wholeNumberIfPossible(ptSizes[index], precision=3)
                     Q.noteLeftOut(proofData, "The column at %s pt does not fit on the page; the rest of its text is left out." % (size,))
+        elif columnsSet and (plainTextLength(continuousColumnContent or "") > 0 or plainTextLength(beyondContinuousContent) > 0):
+            # The text flows through the columns of this page alone: what they leave is said (a
+            # page on which no column sets any text has said so of each column).
+            Q.noteLeftOut(proofData, continuousTextCutNote())
         return None
     if continuousContent:
         if not columnsSet:

@@ -25,10 +25,11 @@ Every difference the engines are meant to have, with what intends it:
 What both engines share and this test holds them to: tracking as one step after each glyph cluster,
 the break opportunities of every script (a Thai line takes its width), sizes and pages exactly as
 set in every unit, the labels and header in the first style's instance, every label of the styles
-drawn, one count of the characters left out (each once) and the same sentences for axis values
-that a font cannot take as set."""
+drawn, one count of the characters left out (each once), the same sentences for axis values
+that a font cannot take as set, and the same sentence for a text that its columns cut."""
 import json
 import pathlib
+import re
 import subprocess
 
 import pytest
@@ -534,3 +535,30 @@ def test_columns_their_page_cuts_are_said_as_cut_rows_are(tmp_path):
         cut = sorted(line.split("column at ")[1].split(" pt")[0] for line in notice_details(result)
                      if "does not fit on the page; the rest of its text is left out." in line)
         assert cut == ["18", "24"], (engine, notice_details(result))
+
+
+def test_a_text_flowing_through_columns_goes_on_or_says_where_it_is_cut(tmp_path):
+    """A text that flows from column to column at 12, 18 and 24 pt: with the columns going on to
+    other pages, both engines carry every sentence of it and say nothing is cut; with them kept to
+    one page, both PDFs stop before its end and both engines say the text is cut, as a cut column
+    is said. A page limit cuts it in the application's engine, which says so too."""
+    text_in = " ".join("No%03d of a durable visual form." % n for n in range(1, 201))
+    design = {"fontSize": [12, 18, 24], "columnQuantity": 3, "continuousContent": True}
+    cases = {"goes on": (design, ("app", "python"), True),
+             "one page": (dict(design, contentOverflow={"overflowColumns": False, "avoidSplitRows": False}),
+                          ("app", "python"), False),
+             "page limit": (dict(design, pageLimit=1), ("app",), False)}
+    probe = isolatedProbe(tmp_path / "home")
+    cut_note = "the text does not fit in its columns; the rest of it is left out."
+    for name, (case_design, engines, whole) in cases.items():
+        proof = write_proof(tmp_path / (name.replace(" ", "-") + ".knproof"),
+                            [section("Flow", "columns", text_in, case_design)], [{"active": True, "filePath": DEJAVU}])
+        for engine in engines:
+            result = ok(probe("export", proof, tmp_path / name.replace(" ", "-") / engine, "--engine", engine,
+                              extra_env=FIXED_DATE))
+            shown = set(re.findall(r"\bNo\d{3}\b", text(result["exportedFiles"][0])))
+            said = [line for line in notice_details(result) if cut_note in line.lower()]
+            assert (shown == {"No%03d" % n for n in range(1, 201)}) == whole, (name, engine, sorted(shown))
+            assert bool(said) != whole and "No001" in shown, (name, engine, notice_details(result))
+            if engine == "app" and not whole:
+                assert "text cut at the page" in result["notice"]["summary"], (name, result["notice"])
