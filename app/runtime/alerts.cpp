@@ -282,11 +282,60 @@ void Alerts::open(QWidget* parent, const kn::Alert& alert, QWidget* accessory,
     openAlertBox(parent, alert, accessory, std::move(callback));
 }
 
+namespace {
+
+// The window in front: the last window activated, or a window shown after it. A new window is in
+// front as it shows (as a platform's new key window is), though the window manager activates it
+// turns later: an alert about the files of a new proof stands over that proof, not over the
+// window that was active before it.
+class FrontWindow : public QObject {
+public:
+    using QObject::QObject;
+
+    QWidget* window() const {
+        if (front_ && front_->isVisible()) return front_.data();
+        return QApplication::activeWindow();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Show || type == QEvent::WindowActivate) && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            const Qt::WindowType kind = widget->windowType();
+            if (widget->isWindow() && (type == QEvent::WindowActivate ? kind != Qt::Popup && kind != Qt::ToolTip
+                                                                      : kind == Qt::Window)) {
+                front_ = widget;
+            }
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> front_;
+};
+
+FrontWindow* frontWindow() {
+    static QPointer<FrontWindow> tracker;
+    if (!tracker && qApp) {
+        tracker = new FrontWindow(qApp);
+        qApp->installEventFilter(tracker);
+    }
+    return tracker.data();
+}
+
+}  // namespace
+
 void Alerts::install() {
+    frontWindow();
     kn::setAlertPresenter([](const kn::Alert& alert) {
         // Alerts shown from other threads wait for the main thread.
         QMetaObject::invokeMethod(
-            qApp, [alert] { open(QApplication::activeWindow(), alert); },
+            qApp,
+            [alert] {
+                FrontWindow* front = frontWindow();
+                open(front ? front->window() : QApplication::activeWindow(), alert);
+            },
             QThread::currentThread() == qApp->thread() ? Qt::DirectConnection : Qt::QueuedConnection);
     });
 }
