@@ -3,11 +3,15 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QThread>
 
 #include <algorithm>
@@ -61,6 +65,71 @@ QMessageBox* makeBox(QWidget* parent, const kn::Alert& alert, const std::vector<
         if (buttons[i] == escape) box->setEscapeButton(button);
     }
     return box;
+}
+
+// The informative text's room: a list longer than this scrolls inside the alert. What is left of
+// the screen's visible height holds the title bar, the message, the buttons and the margins.
+int informativeRoom(const QWidget* box) {
+    const QScreen* screen = box->screen() ? box->screen() : QGuiApplication::primaryScreen();
+    const int visible = screen ? screen->availableGeometry().height() : 768;
+    return std::max(visible - 320, visible / 3);
+}
+
+// The informative text in a scroll view of its own, as tall as the text for the alert's width
+// up to informativeRoom(): QMessageBox takes its fixed height from its layout's height for its
+// width, which this view then answers.
+class InformativeScroll : public QScrollArea {
+public:
+    InformativeScroll(QLabel* label, QWidget* box) : box_(box) {
+        setObjectName("alertInformativeScroll");
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setWidgetResizable(true);
+        setFocusPolicy(Qt::StrongFocus);
+        viewport()->setAutoFillBackground(false);
+        setWidget(label);
+        label->setAutoFillBackground(false);
+        QSizePolicy policy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        const int text = widget()->heightForWidth(std::max(width, 1));
+        const int room = informativeRoom(box_);
+        if (text <= room) return text;
+        return room;
+    }
+    QSize sizeHint() const override {
+        const QSize text = widget()->sizeHint();
+        return {text.width() + verticalScrollBar()->sizeHint().width(), std::min(text.height(), informativeRoom(box_))};
+    }
+    QSize minimumSizeHint() const override {
+        return {widget()->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width(), fontMetrics().height() * 3};
+    }
+
+private:
+    const QWidget* box_;
+};
+
+// A long informative text (the lines of a list) scrolls inside the alert, which fits the screen.
+void scrollLongInformativeText(QMessageBox* box) {
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    auto* grid = qobject_cast<QGridLayout*>(box->layout());
+    if (!label || !grid || label->text().isEmpty()) return;
+    const int index = grid->indexOf(label);
+    if (index < 0) return;
+    int row = 0, column = 0, rows = 1, columns = 1;
+    grid->getItemPosition(index, &row, &column, &rows, &columns);
+    // Only a text that might not fit takes the scroll view (at a width below any alert's).
+    const QFontMetrics metrics(label->font());
+    if (metrics.boundingRect(QRect(0, 0, 300, 1 << 20), Qt::TextWordWrap, label->text()).height() <= informativeRoom(box)) {
+        return;
+    }
+    grid->removeWidget(label);
+    auto* scroll = new InformativeScroll(label, box);
+    grid->addWidget(scroll, row, column, rows, columns);
 }
 
 // Puts the accessory between the texts and the buttons, under the texts' column.
@@ -122,6 +191,7 @@ std::string runAlertBox(QWidget* parent, const kn::Alert& alert, QWidget* access
     // On the heap: a parent that goes while the alert runs takes the alert with it.
     QPointer<QMessageBox> box = makeBox(parent, alert, buttons);
     box->setAttribute(Qt::WA_DeleteOnClose, false);
+    scrollLongInformativeText(box);
     if (accessory) placeAccessory(box, accessory);
     auto answer = std::make_shared<std::optional<std::string>>();
     if (auto hook = installedHook()) {
@@ -158,6 +228,7 @@ void openAlertBox(QWidget* parent, const kn::Alert& alert, QWidget* accessory, s
     const auto buttons = Alerts::buttonTitles(alert);
     auto session = std::make_shared<ModalSession>(parent);
     QMessageBox* box = makeBox(parent, alert, buttons);
+    scrollLongInformativeText(box);
     if (accessory) placeAccessory(box, accessory);
     QPointer<QMessageBox> guarded(box);
     // A click in the dialog settles the recorded alert, whose answer then finds the dialog done.
@@ -211,11 +282,60 @@ void Alerts::open(QWidget* parent, const kn::Alert& alert, QWidget* accessory,
     openAlertBox(parent, alert, accessory, std::move(callback));
 }
 
+namespace {
+
+// The window in front: the last window activated, or a window shown after it. A new window is in
+// front as it shows (as a platform's new key window is), though the window manager activates it
+// turns later: an alert about the files of a new proof stands over that proof, not over the
+// window that was active before it.
+class FrontWindow : public QObject {
+public:
+    using QObject::QObject;
+
+    QWidget* window() const {
+        if (front_ && front_->isVisible()) return front_.data();
+        return QApplication::activeWindow();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Show || type == QEvent::WindowActivate) && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            const Qt::WindowType kind = widget->windowType();
+            if (widget->isWindow() && (type == QEvent::WindowActivate ? kind != Qt::Popup && kind != Qt::ToolTip
+                                                                      : kind == Qt::Window)) {
+                front_ = widget;
+            }
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> front_;
+};
+
+FrontWindow* frontWindow() {
+    static QPointer<FrontWindow> tracker;
+    if (!tracker && qApp) {
+        tracker = new FrontWindow(qApp);
+        qApp->installEventFilter(tracker);
+    }
+    return tracker.data();
+}
+
+}  // namespace
+
 void Alerts::install() {
+    frontWindow();
     kn::setAlertPresenter([](const kn::Alert& alert) {
         // Alerts shown from other threads wait for the main thread.
         QMetaObject::invokeMethod(
-            qApp, [alert] { open(QApplication::activeWindow(), alert); },
+            qApp,
+            [alert] {
+                FrontWindow* front = frontWindow();
+                open(front ? front->window() : QApplication::activeWindow(), alert);
+            },
             QThread::currentThread() == qApp->thread() ? Qt::DirectConnection : Qt::QueuedConnection);
     });
 }

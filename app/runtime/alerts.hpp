@@ -58,7 +58,8 @@ public:
     // dialog or the hook settles both.
     static void open(QWidget* parent, const kn::Alert& alert, QWidget* accessory,
                      std::function<void(const std::string&)> callback);
-    // Installs open() (on the active window) as the presenter of kn::showAlert.
+    // Installs open() (on the window in front: the last one activated, or a window shown since)
+    // as the presenter of kn::showAlert.
     static void install();
 
     // The buttons' titles shown for an alert.

@@ -208,6 +208,36 @@ def test_the_section_editor_stays_on_the_screen_whatever_its_notice_holds(tmp_pa
     assert shot.is_file()
 
 
+def test_the_whole_notice_scrolls_inside_an_alert_that_fits_the_screen(tmp_path):
+    """Nine styles that lack most of a text in many scripts: the alert with the whole notice stays
+    on a 768-px screen, its OK button with it, and its list scrolls."""
+    env = screenEnvironment(tmp_path, *SCREEN)
+    names = ["DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf",
+             "DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf", "DejaVuSerif-Italic.ttf", "DejaVuSansMono.ttf",
+             "DejaVuSansMono-Bold.ttf"]
+    # Three hundred and twenty ideographs, Hangul, Thai, Ethiopic: several lines of missing characters a style.
+    text = ("Hamburg " + "".join(chr(0x4E00 + 7 * index) for index in range(320)) + " \ud55c\uad6d\uc5b4 \ubb38\uc7a5 "
+            "\u0e20\u0e32\u0e29\u0e32\u0e44\u0e17\u0e22 \u12a0\u121b\u122d\u129b")
+    proof = writeTextProof(tmp_path / "Scripts.knproof", [f"{DEJAVU}/{name}" for name in names], [
+        {"active": True, "name": "Scripts", "layout": "styleComparison", "design": {"fontSize": 24},
+         "content": {"recipe": {"textInput": {"text": text}}}}])
+    shown = tmp_path / "shown.json"
+    shot = tmp_path / "alert.png"
+    document = knuiRun(env, tmp_path, {"open": "sectionEditor:0", "proof": str(proof), "size": SCREEN,
+                                       "steps": [{"wait": 2500}, {"click": "previewNoticeDetails"}, {"wait": 300},
+                                                 {"screenshot": str(shot)}, {"dump": str(shown)}, {"answer": "OK"}]})
+    assert document["alerts"][-1]["title"] == "What the preview leaves out"
+    assert len(document["alerts"][-1]["text"].split("\n")) == len(names)
+    alert = next(entry for entry in json.loads(shown.read_text())["windows"] if entry["name"] == "alert")
+    x, y, width, height = alert["geometry"]
+    assert x >= 0 and y >= 0 and x + width <= SCREEN[0] and y + height <= SCREEN[1], alert["geometry"]
+    widgets = {widget["name"]: widget for widget in alert["widgets"]}
+    bx, by, bw, bh = widgets["alertButton0"]["geometry"]
+    assert widgets["alertButton0"]["visible"] and by >= 0 and by + bh <= height, (widgets["alertButton0"], height)
+    assert widgets["alertInformativeScroll"]["visible"] is True
+    assert shot.is_file()
+
+
 def test_devanagari_marks_keep_clear_of_the_labels_in_the_pdf(tmp_path):
     from conftest import machine_font
     from pdf_ink import Raster, words
