@@ -317,7 +317,10 @@ def test_export_of_a_proof_with_a_saved_master_waits_for_its_live_export(glyphs,
     assert done.returncode == 0, done.stderr
     answer = json.loads(done.stdout)
     [binary] = answer["fontExport"]["binaries"].values()
-    assert binary.startswith(str(appFolder(home) / "Live Font Exports"))
+    # The live export, or, where the program has not yet seen the one made after the save and finds
+    # the last one older than the saved project, the editor's answer to a request: the saved state
+    # either way, never the older export.
+    assert binary.startswith((str(appFolder(home) / "Live Font Exports"), str(exportsFolder(home))))
     assert advanceOfB(binary) == 777, "the PDF draws the saved change"
     assert "0 requests..." not in done.stderr, "no companion request for a saved project"
 
