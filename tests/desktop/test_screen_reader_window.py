@@ -134,17 +134,25 @@ def test_a_font_added_and_removed_is_named(heard):
 
 def test_a_popover_shown_again_says_nothing_of_before(heard):
     """The font list's last words ("Removed DejaVu Sans Mono") are not said again as its popover
-    opens again, nor as it comes back after the file chooser, while the font is back."""
+    comes back after the file chooser, which brought the font back."""
     program = heard.program
+
+    def add_mono():
+        heard.tab_until("Add Font", "push button")
+        heard.orca.mark()
+        heard.desktop.key("space")
+        program.choose_files(heard.user.home / "Fonts", ["DejaVuSansMono.ttf"])
+        # The new font's row is read as it takes the keyboard (the chooser floods Orca, which may
+        # drop the notice "Added …").
+        heard.orca.wait_for("DejaVu Sans Mono", timeout=60)
+        heard.focus(lambda focus, window: "Mono" in (focus.get_name() or ""), "the focus on the new font")
+
     heard.tab_to(lambda focus: focus.get_name() == "Open the Font Picker", "the font picker button")
     heard.press("space", "Fonts to Proof", "dialog")
-    heard.tab_until("Add Font", "push button")
-    heard.desktop.key("space")
-    program.choose_files(heard.user.home / "Fonts", ["DejaVuSansMono.ttf"])
-    # The new font's row is read as it takes the keyboard (the chooser floods Orca, which may
-    # drop the notice "Added …").
-    heard.orca.wait_for("DejaVu Sans Mono", timeout=60)
-    heard.focus(lambda focus, window: "Mono" in (focus.get_name() or ""), "the focus on the new font")
+    add_mono()
+    heard.tab_until("Remove Font")
+    heard.press("space", "Removed", timeout=60)
+    add_mono()
     heard.desktop.key("Home")
     heard.orca.wait_for("DejaVu Sans", timeout=30)
     assert not any("Removed" in said for said in heard.orca.since()), heard.orca.since()
