@@ -373,7 +373,9 @@ protected:
 constexpr const char* announcementName = "accessibleAnnouncement";
 
 // The window's notification for announce(): one pixel in a corner, drawn as nothing, under the
-// other children and taking no input.
+// other children and taking no input. It goes as its window hides: a window shown again (a
+// popover after a dialog) would otherwise show it again, and a screen reader repeat what was said
+// of a moment gone ("Removed DejaVu Sans Bold" while the font is back).
 class Announcement : public QWidget {
 public:
     explicit Announcement(QWidget* window) : QWidget(window) {
@@ -382,6 +384,13 @@ public:
         setFocusPolicy(Qt::NoFocus);
         setGeometry(0, 0, 1, 1);
         setRole(this, QAccessible::Notification);
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parent() && event->type() == QEvent::Hide && !isHidden()) hide();
+        return QWidget::eventFilter(watched, event);
     }
 };
 

@@ -38,6 +38,7 @@
 #include "app/projects/font_project_manager.hpp"
 #include "app/projects/ui/plugin_manager_window.hpp"
 #include "app/runtime/appearance.hpp"
+#include "app/runtime/edit_history.hpp"
 #include "app/runtime/file_picker.hpp"
 #include "app/runtime/mnemonic_text.hpp"
 #include "app/runtime/workspace.hpp"
@@ -360,7 +361,10 @@ void FontPicker::removeFonts(const std::set<Uuid>& ids) {
     auto fonts = chosenFonts_.get();
     const auto before = fonts.styles();
     editing::removeFonts(fonts, ids);
-    chosenFonts_.set(fonts);
+    {
+        ui::EditHistory::Scope named(ui::EditHistory::named(ids.size() == 1 ? tr("Remove Font") : tr("Remove Fonts")));
+        chosenFonts_.set(fonts);
+    }
     refresh();
     announceFontChange(before);
 }

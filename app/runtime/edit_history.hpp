@@ -3,14 +3,17 @@
 // its data into one undo step; a control can ask, for the writes it makes inside a scope, that
 // they join the previous step of the same key (the typing in one field while it keeps the focus),
 // or that they are a quiet fix-up of stored data that makes no undo step and does not mark the
-// document edited. Scopes nest; the innermost one holds.
+// document edited; a step may be named for what the control did ("Delete Section"), which Undo
+// and Redo then show and say. Scopes nest; the innermost one holds.
 //
 //     EditHistory::Scope scope(EditHistory::merging(field->focusSessionKey()));
 //     binding.set(value);
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <cstdint>
+#include <utility>
 
 namespace kn::ui {
 
@@ -21,11 +24,14 @@ public:
         Kind kind = Kind::step;
         // The key that merging writes share; 0 for the other kinds.
         uint64_t key = 0;
+        // The step's name instead of the one the document gives it; empty for that one.
+        QString name;
     };
 
     static Context step() { return {}; }
     static Context merging(uint64_t key) { return {Kind::merging, key}; }
     static Context fixUp() { return {Kind::fixUp, 0}; }
+    static Context named(QString name) { return {Kind::step, 0, std::move(name)}; }
 
     // The context of the writes made now.
     static Context current();

@@ -167,7 +167,8 @@ SectionListView::SectionListView(SectionListBindings bindings, QWidget* parent)
     rows_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(rows_, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) { showRowMenu(position); });
 
-    // The list's value for the window driver: the rows and the selected row numbers.
+    // The list's value for the window driver: the rows, the selected row numbers and the current
+    // row's (the keyboard's place; null for none).
     rows_->driverValue = [this] {
         const auto state = bindings_.uiState.view();
         QVariantList rows;
@@ -177,7 +178,9 @@ SectionListView::SectionListView(SectionListBindings bindings, QWidget* parent)
             rows << QVariantMap{{QStringLiteral("name"), row.name}, {QStringLiteral("active"), row.active}};
             if (state->selectedSectionIDs.contains(row.id)) selected << int(i);
         }
-        return QVariant(QVariantMap{{QStringLiteral("rows"), rows}, {QStringLiteral("selected"), selected}});
+        const QModelIndex current = rows_->currentIndex();
+        return QVariant(QVariantMap{{QStringLiteral("rows"), rows}, {QStringLiteral("selected"), selected},
+                                    {QStringLiteral("current"), current.isValid() ? QVariant(current.row()) : QVariant()}});
     };
     rows_->onCopy = [this] { copySelection(); };
     rows_->onCut = [this] { cutSelection(); };

@@ -3,6 +3,7 @@
 #include "app/sections/section_list_view.hpp"
 
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -11,7 +12,9 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "app/controls/accessibility.hpp"
@@ -19,6 +22,7 @@
 #include "app/controls/two_line_menu_entry.hpp"
 #include "app/proof/linked_file_permissions.hpp"
 #include "app/runtime/after.hpp"
+#include "app/runtime/edit_history.hpp"
 #include "app/runtime/environment.hpp"
 #include "app/runtime/environment_keys.hpp"
 #include "app/runtime/popover.hpp"
@@ -110,10 +114,30 @@ void SectionListView::deleteSelectedSections() {
     auto state = bindings_.uiState.get();
     const auto doomed = state.selectedSectionIDs;
     auto sections = bindings_.allSections.get();
+    // The row that takes the first deleted one's place, else the last one before it, stays the
+    // current row: the keyboard goes on from there.
+    std::optional<Uuid> neighbour;
+    bool passedDoomed = false;
+    for (const auto& row : model_->rows()) {
+        if (doomed.contains(row.id)) {
+            passedDoomed = true;
+            continue;
+        }
+        neighbour = row.id;
+        if (passedDoomed) break;
+    }
     // Nothing is selected afterwards; the keyboard focus stays on the list.
     state.selectedSectionIDs.clear();
     bindings_.uiState.set(state);
-    if (!removeSections(sections, doomed).empty()) bindings_.allSections.set(std::move(sections));
+    {
+        ui::EditHistory::Scope named(deletionStep(doomed.size()));
+        if (!removeSections(sections, doomed).empty()) bindings_.allSections.set(std::move(sections));
+    }
+    const auto& rows = model_->rows();
+    const auto place = std::ranges::find_if(rows, [&](const auto& row) { return neighbour && row.id == *neighbour; });
+    if (place != rows.end()) {
+        rows_->selectionModel()->setCurrentIndex(model_->index(int(place - rows.begin())), QItemSelectionModel::NoUpdate);
+    }
 }
 
 std::set<Uuid> SectionListView::rowMenuTargets(const Uuid& sectionID) const {

@@ -1,11 +1,27 @@
 #include "app/sections/section_operations.hpp"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <utility>
 
+#include "app/runtime/edit_history.hpp"
 #include "app/sections/section_list_rules.hpp"
 
 namespace kn::sections {
+
+namespace {
+
+// The undo step of a change of the sections, named for what was done to how many.
+ui::EditHistory::Context namedStep(const char* one, const char* several, size_t count) {
+    return ui::EditHistory::named(QCoreApplication::translate("SectionOperations", count == 1 ? one : several));
+}
+
+}  // namespace
+
+ui::EditHistory::Context deletionStep(size_t count) { return namedStep("Delete Section", "Delete Sections", count); }
+
+ui::EditHistory::Context moveStep(size_t count) { return namedStep("Move Section", "Move Sections", count); }
 
 SectionOperations::SectionOperations(SectionOperationsAccess access, SectionStepScheduler scheduler)
     : access_(std::move(access)), scheduler_(std::move(scheduler)) {}
@@ -85,6 +101,7 @@ void SectionOperations::deleteSections(const std::set<Uuid>& ids) {
     for (const auto& id : ids) state.selectedSectionIDs.erase(id);
     if (state.selectedSectionIDs.size() != before) access_.uiState.set(state);
     auto list = access_.sections.get();
+    ui::EditHistory::Scope named(deletionStep(ids.size()));
     if (!removeSections(list, ids).empty()) access_.sections.set(std::move(list));
 }
 
@@ -150,6 +167,7 @@ void SectionOperations::moveSections(const std::set<size_t>& offsets, std::ptrdi
     auto list = access_.sections.get();
     const auto before = sectionIDs(list);
     list.move(offsets, destination);
+    ui::EditHistory::Scope named(moveStep(offsets.size()));
     if (sectionIDs(list) != before) access_.sections.set(std::move(list));
 }
 
@@ -164,6 +182,7 @@ bool SectionOperations::moveSectionsByOne(const std::set<size_t>& offsets, int s
         if (*offsets.rbegin() + 1 >= items.size()) return false;
         for (auto offset = offsets.rbegin(); offset != offsets.rend(); ++offset) std::swap(items[*offset], items[*offset + 1]);
     }
+    ui::EditHistory::Scope named(moveStep(offsets.size()));
     access_.sections.set(std::move(list));
     return true;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/proof/proof_section_list.hpp"
+#include "app/runtime/edit_history.hpp"
 #include "app/sections/section_list_ui_state.hpp"
 #include "app/units/unit_settings.hpp"
 #include "platform/native/tasks/executor.hpp"
@@ -43,6 +44,10 @@ struct SectionOperationsAccess {
     // before the list changes under an editor that is closing.
     std::function<void()> destroyEditor;
 };
+
+// The undo steps that delete or move `count` sections ("Delete Section", "Move Sections").
+ui::EditHistory::Context deletionStep(size_t count);
+ui::EditHistory::Context moveStep(size_t count);
 
 // Runs a job after a delay (none: on the next turn) on the main thread.
 using SectionStepScheduler = std::function<void(Duration delay, Job job)>;

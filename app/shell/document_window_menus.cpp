@@ -8,6 +8,7 @@
 #include <QMetaObject>
 #include <QUndoStack>
 
+#include "app/controls/accessibility.hpp"
 #include "app/runtime/mnemonic_text.hpp"
 #include "app/shell/command_set.hpp"
 #include "app/shell/document_controller.hpp"
@@ -40,6 +41,20 @@ QAction* addCommand(QMenu* menu, const QString& objectName, const QString& text,
     action->setObjectName(objectName);
     if (!shortcut.isEmpty()) action->setShortcut(shortcut);
     return action;
+}
+
+// "Undo Delete Section"; "Undo" for a step without a name.
+QString undoneText(const QString& verb, const QString& step) {
+    return step.isEmpty() ? verb : verb + QLatin1Char(' ') + step;
+}
+
+// Where an undo of the window is said: the focus, when it is in the window or in one of its
+// popovers (windows of their own), else the window.
+QWidget* announcementContext(QWidget* window) {
+    for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+        if (widget == window) return QApplication::focusWidget();
+    }
+    return window;
 }
 
 }  // namespace
@@ -110,6 +125,22 @@ void DocumentWindow::buildMenus() {
     redo->setObjectName(QStringLiteral("redo"));
     redo->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
     edit->addAction(redo);
+    // Undo and Redo say what they undid or redid ("Undo Delete Section"), where the keyboard is:
+    // the change may show nowhere near it.
+    QObject::disconnect(undo, &QAction::triggered, history, &QUndoStack::undo);
+    QObject::disconnect(redo, &QAction::triggered, history, &QUndoStack::redo);
+    connect(undo, &QAction::triggered, this, [this, history] {
+        if (!history->canUndo()) return;
+        const QString said = undoneText(tr("Undo"), history->undoText());
+        history->undo();
+        ui::accessibility::announce(announcementContext(this), said);
+    });
+    connect(redo, &QAction::triggered, this, [this, history] {
+        if (!history->canRedo()) return;
+        const QString said = undoneText(tr("Redo"), history->redoText());
+        history->redo();
+        ui::accessibility::announce(announcementContext(this), said);
+    });
     edit->addSeparator();
     struct EditCommand {
         const char* name;

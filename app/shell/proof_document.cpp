@@ -60,7 +60,8 @@ void ProofDocument::change(const QString& actionName, const std::function<void(P
         return;
     }
     const uint64_t key = context.kind == ui::EditHistory::Kind::merging ? context.key : 0;
-    undoStack_.push(new ProofSnapshotCommand(*this, actionName, proof_, std::move(after), key));
+    const QString name = context.name.isEmpty() ? actionName : context.name;
+    undoStack_.push(new ProofSnapshotCommand(*this, name, proof_, std::move(after), key));
 }
 
 void ProofDocument::replace(Proof proof) {

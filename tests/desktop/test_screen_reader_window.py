@@ -2,7 +2,8 @@
 the window is driven with the keyboard alone, and the words Orca speaks (its debug file's "SPEECH
 OUTPUT:" lines) are read back. A plain export is said as a failed one is; a section row hidden with
 Space says so, and a section moved with Ctrl+Shift+Down is read at its new place; a font added to
-or removed from the font list is named; the proof settings read each control by its label, role
+or removed from the font list is named, and not again as its popover shows again; Undo and Redo
+say what they undid or redid; the proof settings read each control by its label, role
 and value; the section preview says what it shows. Every wait is on Orca's log or the bus.
 
 Orca runs once a user on a machine: the suite's Orca modules take turns (desktop.ORCA_TURN)."""
@@ -129,6 +130,63 @@ def test_a_font_added_and_removed_is_named(heard):
     assert len(rows()) == 2, rows()
     heard.desktop.key("Escape")
     heard.focus(lambda focus, window: window.get_role_name() == "frame", "the focus back in the proof")
+
+
+def test_a_popover_shown_again_says_nothing_of_before(heard):
+    """The font list's last words ("Removed DejaVu Sans Mono") are not said again as its popover
+    comes back after the file chooser, which brought the font back."""
+    program = heard.program
+
+    def add_mono():
+        heard.tab_until("Add Font", "push button")
+        heard.orca.mark()
+        heard.desktop.key("space")
+        program.choose_files(heard.user.home / "Fonts", ["DejaVuSansMono.ttf"])
+        # The new font's row is read as it takes the keyboard (the chooser floods Orca, which may
+        # drop the notice "Added …").
+        heard.orca.wait_for("DejaVu Sans Mono", timeout=60)
+        heard.focus(lambda focus, window: "Mono" in (focus.get_name() or ""), "the focus on the new font")
+
+    heard.tab_to(lambda focus: focus.get_name() == "Open the Font Picker", "the font picker button")
+    heard.press("space", "Fonts to Proof", "dialog")
+    add_mono()
+    heard.tab_until("Remove Font")
+    heard.press("space", "Removed", timeout=60)
+    add_mono()
+    heard.desktop.key("Home")
+    heard.orca.wait_for("DejaVu Sans", timeout=30)
+    assert not any("Removed" in said for said in heard.orca.since()), heard.orca.since()
+    heard.desktop.key("Escape")
+    heard.focus(lambda focus, window: window.get_role_name() == "frame", "the focus back in the proof")
+
+
+def test_undo_and_redo_say_what_they_undid_and_redid(heard):
+    names = lambda: [row.get_name() for row in heard.program.rows(heard.window())]  # noqa: E731
+    heard.on_rows()
+    before = names()
+    heard.desktop.key("Home")
+    heard.press("ctrl+shift+Down", "moved to 2 of 3")
+    heard.press("ctrl+z", "Undo Move Section")
+    wait_until(lambda: names() == before, 20, "the move undone")
+    heard.press("ctrl+shift+z", "Redo Move Section")
+    heard.press("ctrl+z", "Undo Move Section")
+    wait_until(lambda: names() == before, 20, "the move undone again")
+    heard.on_rows()
+    heard.desktop.key("End")
+    wait_until(lambda: has_state(heard.focus(lambda focus, window: focus.get_role_name() == "list item", "a row"),
+                                 Atspi.StateType.SELECTED), 20, "the last row selected")
+    heard.press("Delete", "Delete Section")
+    heard.desktop.key("Return")
+    wait_until(lambda: len(names()) == 2, 20, "the section deleted")
+    spoken = heard.press("ctrl+z", "Undo Delete Section")
+    wait_until(lambda: names() == before, 20, "the deletion undone")
+    heard.press("ctrl+shift+z", "Redo Delete Section")
+    wait_until(lambda: len(names()) == 2, 20, "the deletion redone")
+    heard.press("ctrl+z", "Undo Delete Section")
+    wait_until(lambda: names() == before, 20, "the deletion undone again")
+    # Said once.
+    assert " ".join(heard.orca.since()).count("Undo Delete Section") == 1, heard.orca.since()
+    assert spoken.count("Undo Delete Section") == 1, spoken
 
 
 def test_the_proof_settings_say_label_role_and_value(heard):

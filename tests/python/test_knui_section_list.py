@@ -1,6 +1,7 @@
 """The section list of a proof window driven by knui: new sections go after the selected row and
-their editor opens, a check box of a selected row sets the whole selection, and the delete key asks
-before the selected sections go; the driver's row clicks reach the row they name."""
+their editor opens, a check box of a selected row sets the whole selection, the delete key asks
+before the selected sections go and leaves their neighbour the current row, a deletion and a move
+are undone under their own names, and the driver's row clicks reach the row they name."""
 import json
 import subprocess
 
@@ -103,3 +104,36 @@ def test_a_row_click_selects_that_row_or_fails_plainly(tmp_path):
         assert knuiWidget(json.loads(result.stdout), "fontFamilyListValue")["value"] == "Gamma"
     else:
         assert "step 1 (click): the row is not where it can be clicked" in result.stderr
+
+
+@pytest.mark.parametrize("deleted, current, selectedAfterDown", [
+    # The row after the deleted one is current: Down goes on to the next.
+    ("A", 0, [1]),
+    ("B", 1, []),
+    # The last row deleted: the one before it is current, and Down stays on it.
+    ("C", 1, []),
+])
+def test_after_a_confirmed_deletion_the_neighbour_is_the_current_row(tmp_path, proof, deleted, current, selectedAfterDown):
+    confirmed = tmp_path / "confirmed.json"
+    document = knuiRun(knuiEnvironment(tmp_path), tmp_path, {"open": "document", "proof": str(proof), "steps": [
+        {"click": row(deleted)}, {"key": "Delete"}, {"key": "Return"}, {"wait": 100}, {"dump": str(confirmed)},
+        {"key": "Down"}]})
+    after = json.loads(confirmed.read_text())
+    assert listValue(after)["selected"] == [] and listValue(after)["current"] == current
+    assert knuiWidget(after, "deleteSectionButton")["enabled"] is False
+    assert listValue(document)["selected"] == selectedAfterDown
+
+
+def test_a_deletion_and_a_move_are_undone_under_their_own_names(tmp_path, proof):
+    env = knuiEnvironment(tmp_path)
+    deleted, moved = tmp_path / "deleted.json", tmp_path / "moved.json"
+    document = knuiRun(env, tmp_path, {"open": "document", "proof": str(proof), "steps": [
+        {"click": row("B")}, {"key": "Delete"}, {"key": "Return"}, {"wait": 100}, {"dump": str(deleted)},
+        {"menu": "Edit/Undo Delete Section"}, {"wait": 100},
+        {"click": row("A")}, {"key": "Ctrl+Shift+Down"}, {"wait": 100}, {"dump": str(moved)},
+        {"menu": "Edit/Undo Move Section"}, {"wait": 100}]})
+    paths = lambda dumped: [item["path"] for item in dumped["menus"]]  # noqa: E731
+    assert "Edit/Undo Delete Section" in paths(json.loads(deleted.read_text()))
+    assert "Edit/Undo Move Section" in paths(json.loads(moved.read_text()))
+    assert sectionNames(document) == ["A", "B", "C"]
+    assert "Edit/Redo Move Section" in paths(document)
