@@ -9,11 +9,44 @@
 #include <cstdio>
 #include <system_error>
 
+#include "app/foundation/console.hpp"
 #include "platform/native/files/atomic_file.hpp"
+#include "platform/native/files/paths.hpp"
 
 namespace kn::export_destination {
 
 namespace fs = std::filesystem;
+
+Placement placeInExportFolder(const fs::path& temporary, const fs::path& folder, std::string_view name,
+                              const std::vector<fs::path>& elsewhere) {
+    Placement placement;
+    std::string& problem = placement.problem;
+    if (!isUsableFolder(folder)) {
+        std::error_code there;
+        problem = "The export folder \u201c" + paths::tildeAbbreviated(folder.string()) + "\u201d " +
+                  (fs::exists(folder, there) ? "is not a folder." : "is missing.");
+    } else if (const auto final = pdfPath(folder, name); placeFinishedFile(temporary, final, &problem)) {
+        placement.file = final;
+        return placement;
+    } else {
+        problem = "The PDF could not be placed in \u201c" + paths::tildeAbbreviated(folder.string()) + "\u201d: " + problem;
+        // The system's words ("Read-only file system") end without a full stop.
+        if (!problem.empty() && problem.back() != '.') problem += '.';
+    }
+    console::printLine("Failed to move PDF to export folder.");
+    // The finished PDF is kept where the user finds it; the temporary file never stays.
+    if (const auto kept = keepElsewhere(temporary, name, elsewhere)) {
+        placement.file = kept;
+        placement.keptElsewhere = true;
+        problem += " The PDF was saved as \u201c" + paths::tildeAbbreviated(kept->string()) + "\u201d instead.";
+        console::printLine(problem);
+    } else {
+        std::error_code removal;
+        fs::remove(temporary, removal);
+        problem += " The PDF could not be kept anywhere else either.";
+    }
+    return placement;
+}
 
 namespace {
 

@@ -37,6 +37,21 @@ inline constexpr int keptNameAttempts = 999;
 std::optional<std::filesystem::path> keepElsewhere(const std::filesystem::path& temporary, std::string_view name,
                                                    const std::vector<std::filesystem::path>& folders);
 
+// Where a finished PDF went: into the export folder, or, when that folder cannot take it, kept in
+// the first of the other folders that does; `problem` says why it is not in the export folder (and
+// where it was kept, or that no folder took it; a kept PDF's is also printed on the console).
+// `file` is none when no folder took it; the temporary file is then removed.
+struct Placement {
+    std::optional<std::filesystem::path> file;
+    bool keptElsewhere = false;
+    std::string problem;
+};
+
+// Places the finished temporary PDF as "<name>.pdf" in the export folder, else keeps it in the first
+// of `elsewhere` that takes it (beside the proof, then the home folder, as the callers give them).
+Placement placeInExportFolder(const std::filesystem::path& temporary, const std::filesystem::path& folder,
+                              std::string_view name, const std::vector<std::filesystem::path>& elsewhere);
+
 // Removes from the temporary folder what exports killed midway left there: PDFs being written
 // (".<id>.pdf.<16 hex digits>", see files::AtomicFile) that no process writes any more, and the
 // drawing library's and the proof engine route's folders ("kn-drawbot-<process id>-XXXXXX",

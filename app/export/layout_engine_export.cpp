@@ -316,7 +316,6 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
         const std::string fileName =
             proof.settings.exportedFiles.fileName.empty() ? "Font Proof" : proof.settings.exportedFiles.fileName;
         const fs::path folder = exportFolder(proof, options);
-        const fs::path finalPath = export_destination::pdfPath(folder, fileName);
         const fs::path temporary = fs::temp_directory_path() / (Uuid::random().uuidString() + ".pdf");
 
         std::optional<PdfDocument> document;
@@ -364,37 +363,17 @@ LayoutEngineExportResult exportWithLayoutEngine(const Proof& original, const Lay
             continue;
         }
 
-        std::string problem;
-        if (!export_destination::isUsableFolder(folder)) {
-            std::error_code there;
-            problem = "The export folder \u201c" + paths::tildeAbbreviated(folder.string()) + "\u201d " +
-                      (fs::exists(folder, there) ? "is not a folder." : "is missing.");
-        } else if (export_destination::placeFinishedFile(temporary, finalPath, &problem)) {
-            result.exportedFiles.push_back(finalPath);
-            result.pageCounts.push_back(pages);
+        auto placement = export_destination::placeInExportFolder(temporary, folder, fileName, keptFolders(options));
+        if (!placement.file) {
+            result.fail(placement.problem);
             continue;
-        } else {
-            problem = "The PDF could not be placed in \u201c" + paths::tildeAbbreviated(folder.string()) + "\u201d: " +
-                      problem;
-            // The system's words ("Read-only file system") end without a full stop.
-            if (!problem.empty() && problem.back() != '.') problem += '.';
         }
-        console::printLine("Failed to move PDF to export folder.");
-        // The finished PDF is kept where the user finds it; the temporary file never stays.
-        if (const auto kept = export_destination::keepElsewhere(temporary, fileName, keptFolders(options))) {
-            result.exportedFiles.push_back(*kept);
-            result.pageCounts.push_back(pages);
-            result.keptElsewhere.push_back(*kept);
-            problem += " The PDF was saved as \u201c" + paths::tildeAbbreviated(kept->string()) + "\u201d instead.";
-            console::printLine(problem);
-            result.keptElsewhereNotes.push_back(std::move(problem));
-            continue;
-        } else {
-            std::error_code removal;
-            fs::remove(temporary, removal);
-            problem += " The PDF could not be kept anywhere else either.";
+        result.exportedFiles.push_back(*placement.file);
+        result.pageCounts.push_back(pages);
+        if (placement.keptElsewhere) {
+            result.keptElsewhere.push_back(*placement.file);
+            result.keptElsewhereNotes.push_back(std::move(placement.problem));
         }
-        result.fail(problem);
     }
     return result;
 }

@@ -95,33 +95,18 @@ struct StagingFolder {
 // proof or in the home folder with why, and only then a failure. The PDF's place, if it has one.
 std::optional<std::filesystem::path> placeEnginePdf(const std::filesystem::path& finished, const std::filesystem::path& folder,
                                                     const RouteOptions& options, ExportEnd& end) {
-    const std::string name = finished.stem().string();
-    std::string problem;
-    if (!export_destination::isUsableFolder(folder)) {
-        problem = "The export folder \u201c" + paths::tildeAbbreviated(folder.string()) + "\u201d is missing.";
-    } else if (const auto final = export_destination::pdfPath(folder, name);
-               export_destination::placeFinishedFile(finished, final, &problem)) {
-        return final;
-    } else {
-        problem = "The PDF could not be placed in \u201c" + paths::tildeAbbreviated(folder.string()) + "\u201d: " + problem;
-        // The system's words ("Read-only file system") end without a full stop.
-        if (!problem.empty() && problem.back() != '.') problem += '.';
+    std::vector<std::filesystem::path> elsewhere;
+    if (options.proofDocumentFile) elsewhere.push_back(options.proofDocumentFile->parent_path());
+    elsewhere.push_back(paths::homeFolder());
+    auto placement = export_destination::placeInExportFolder(finished, folder, finished.stem().string(), elsewhere);
+    if (!placement.file) {
+        console::printLine(placement.problem);
+        end.failures.push_back(std::move(placement.problem));
+    } else if (placement.keptElsewhere) {
+        end.keptElsewhere.push_back(*placement.file);
+        end.keptElsewhereNotes.push_back(std::move(placement.problem));
     }
-    console::printLine("Failed to move PDF to export folder.");
-    std::vector<std::filesystem::path> folders;
-    if (options.proofDocumentFile) folders.push_back(options.proofDocumentFile->parent_path());
-    folders.push_back(paths::homeFolder());
-    if (const auto kept = export_destination::keepElsewhere(finished, name, folders)) {
-        problem += " The PDF was saved as \u201c" + paths::tildeAbbreviated(kept->string()) + "\u201d instead.";
-        console::printLine(problem);
-        end.keptElsewhere.push_back(*kept);
-        end.keptElsewhereNotes.push_back(std::move(problem));
-        return kept;
-    }
-    problem += " The PDF could not be kept anywhere else either.";
-    console::printLine(problem);
-    end.failures.push_back(std::move(problem));
-    return std::nullopt;
+    return placement.file;
 }
 
 // The export copy with the folder its PDFs go to.

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <set>
 
+#include "app/content/image_file_button_model.hpp"
 #include "app/content/text_caches.hpp"
 #include "app/foundation/collection_extensions.hpp"
 #include "app/layout/font_cache.hpp"
@@ -169,10 +170,8 @@ Note imageLeftOut(const ProofSection& section) {
     // A file that is there but that this program has no reader for at all is not the user's fault:
     // the installation lacks a module, and the note says which.
     if (exists) {
-        std::string extension = file->url.extension().string();
-        std::transform(extension.begin(), extension.end(), extension.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (auto problem = extension == ".pdf" ? PdfFile::readerProblem() : RasterImage::readerProblem()) {
+        if (auto problem = content::image_file_button::isPDF(file->url) ? PdfFile::readerProblem()
+                                                                         : RasterImage::readerProblem()) {
             if (!problem->empty() && problem->back() == '.') problem->pop_back();
             if (!problem->empty()) (*problem)[0] = static_cast<char>(std::tolower(static_cast<unsigned char>((*problem)[0])));
             note.linkedFile = false;
