@@ -34,13 +34,12 @@ if(KN_FAST_LINKER)
   endif()
 endif()
 
-# Every library is position independent and every executable a PIE (Qt asks for it, and the drawBot
-# module links the platform libraries into a shared object), so that one code model serves all.
+# Every library is position independent and every executable a PIE (Qt asks for it, and the
+# platform layer is a shared library), so that one code model serves all.
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
 # The precompiled header groups. Targets of one group share one header, built once by a small
-# object library with the same flags; a target whose flags differ (position independent code,
-# hidden symbols) gets a group of its own.
+# object library with the same flags; a target whose flags differ gets a group of its own.
 set(KN_PCH_STD
   <algorithm> <any> <array> <atomic> <chrono> <cmath> <cstddef> <cstdint> <cstring> <deque>
   <filesystem> <functional> <map> <memory> <mutex> <optional> <set> <span> <sstream> <string>
@@ -54,11 +53,11 @@ set(KN_PCH_TEST ${KN_PCH_LIB} <gtest/gtest.h> <gmock/gmock.h>)
 set(KN_PCH_UI ${KN_PCH_LIB} <QApplication> <QPointer> <QWidget> <QObject> <QPushButton> <QLineEdit>
   <QLabel> <QComboBox> <QCheckBox> <QBoxLayout> <QString> <QEvent> <QColor> <QTimer> <QPainter>)
 
-# kn_pch_group(NAME [NATIVE] [EXECUTABLE] HEADERS... [DEPS ...]): the small target that owns one
+# kn_pch_group(NAME [EXECUTABLE] HEADERS... [DEPS ...]): the small target that owns one
 # shared header. GCC takes a precompiled header only where it was made with the same code model, so
 # headers for executables are owned by an executable and those of libraries by a library.
 function(kn_pch_group name)
-  cmake_parse_arguments(ARG "NATIVE;EXECUTABLE" "" "HEADERS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "EXECUTABLE" "" "HEADERS;DEPS" ${ARGN})
   set(source ${PROJECT_BINARY_DIR}/generated/pch/${name}.cpp)
   if(NOT EXISTS ${source})
     file(WRITE ${source} "// The precompiled header's own unit.\n")
@@ -73,10 +72,6 @@ function(kn_pch_group name)
   target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   target_compile_options(${name} PRIVATE -fPIC -pthread)
-  if(ARG_NATIVE)
-    set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON
-      CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-  endif()
   kn_project_warnings(${name})
 endfunction()
 
@@ -94,12 +89,7 @@ function(kn_build_fast target kind)
     kn_test_code_options(${target})
   endif()
   if(KN_PCH)
-    get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
-    set(group kn_pch_${kind})
-    if(kind STREQUAL "lib" AND visibility STREQUAL "hidden")
-      set(group kn_pch_native)
-    endif()
-    target_precompile_headers(${target} REUSE_FROM ${group})
+    target_precompile_headers(${target} REUSE_FROM kn_pch_${kind})
   endif()
   if(KN_UNITY_BUILD)
     kn_unity_groups(${target})
@@ -218,7 +208,6 @@ function(kn_pch_groups)
     return()
   endif()
   kn_pch_group(kn_pch_lib HEADERS ${KN_PCH_LIB} DEPS nlohmann_json::nlohmann_json fmt::fmt)
-  kn_pch_group(kn_pch_native NATIVE HEADERS ${KN_PCH_LIB} DEPS nlohmann_json::nlohmann_json fmt::fmt)
   kn_pch_group(kn_pch_tool EXECUTABLE HEADERS ${KN_PCH_LIB} DEPS nlohmann_json::nlohmann_json fmt::fmt)
   kn_pch_group(kn_pch_test EXECUTABLE HEADERS ${KN_PCH_TEST} DEPS nlohmann_json::nlohmann_json fmt::fmt GTest::gtest GTest::gmock)
   kn_pch_group(kn_pch_ui HEADERS ${KN_PCH_UI} DEPS nlohmann_json::nlohmann_json fmt::fmt Qt6::Widgets)

@@ -18,6 +18,40 @@ function(kn_library name)
   endif()
 endfunction()
 
+# kn_platform_library(NAME [DEPS ...]): one folder of the platform layer (platform/native/*), whose
+# every .cpp is compiled into the layer's one shared library, kn_platform (platform/native). NAME is
+# what the targets that use the folder link: kn_platform, the repository root as include root and
+# the folder's outside libraries. DEPS names those libraries and the other folders the code uses
+# (kn_native_*); the folder's own compile settings go on NAME_code, the folder's objects.
+function(kn_platform_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  set(uses "")
+  set(outside "")
+  foreach(dep IN LISTS ARG_DEPS)
+    if(dep MATCHES "^kn_native_")
+      list(APPEND uses ${dep}_usage)
+    else()
+      list(APPEND outside ${dep})
+    endif()
+  endforeach()
+  # What compiling against the folder takes, without the library itself: the folders' objects use
+  # each other's headers and are linked into kn_platform, which they cannot depend on.
+  add_library(${name}_usage INTERFACE)
+  target_include_directories(${name}_usage INTERFACE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name}_usage INTERFACE ${uses} ${outside})
+  add_library(${name} INTERFACE)
+  target_link_libraries(${name} INTERFACE ${name}_usage kn_platform)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(${name}_code OBJECT ${sources})
+    target_link_libraries(${name}_code PUBLIC ${name}_usage)
+    target_sources(kn_platform PRIVATE $<TARGET_OBJECTS:${name}_code>)
+    target_link_libraries(kn_platform PRIVATE ${outside})
+    kn_project_warnings(${name}_code)
+    kn_build_fast(${name}_code lib)
+  endif()
+endfunction()
+
 # kn_library_soname(VAR NAME [HINTS ...]): the file name that the linker would record for the
 # system library libNAME (libNAME.so.MAJOR), for code that loads it with dlopen when it is first
 # needed and so uses only its header at build time.

@@ -122,7 +122,7 @@ public:
     GridPagePainter(GridSource source, std::shared_ptr<const FontLexicon> lexicon, std::stop_token stop)
         : source_(std::move(source)), lexicon_(std::move(lexicon)), stop_(stop) {}
 
-    bool draw(int page, Canvas& canvas) {
+    bool draw(int page, drawn_pdf_pages::PageCanvas& canvas) {
         std::lock_guard lock(mutex_);
         if (page < 0) return false;
         const GlyphNameStrings::StoringPaused namesUsedOnce;
@@ -140,7 +140,7 @@ public:
                 return false;
             }
         }
-        drawGridPage(*gridPage, *pages_, *lexicon_, source_.page, canvas);
+        drawGridPage(*gridPage, *pages_, *lexicon_, source_.page, canvas.begin());
         return true;
     }
 
@@ -209,7 +209,8 @@ drawn_pdf_pages::Registration writeDrawnGlyphGridPDF(const ProofSection& section
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return {};
     auto painter = std::make_shared<GridPagePainter>(std::move(source), std::move(lexicon), stop);
-    return drawn_pdf_pages::add(path, [painter](int page, Canvas& canvas) { return painter->draw(page, canvas); });
+    return drawn_pdf_pages::add(
+        path, [painter](int page, drawn_pdf_pages::PageCanvas& canvas) { return painter->draw(page, canvas); });
 }
 
 Prerendered renderGlyphGridSections(const std::vector<Proof>& proofs, std::shared_ptr<const FontLexicons> lexicons,

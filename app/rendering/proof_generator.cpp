@@ -9,7 +9,6 @@
 #include "app/foundation/alert.hpp"
 #include "app/foundation/console.hpp"
 #include "app/values/coding_user_info.hpp"
-#include "platform/native/fonts/drawing_copies.hpp"
 #include "platform/native/python/interpreter.hpp"
 #include "platform/native/tasks/main_queue.hpp"
 
@@ -58,23 +57,6 @@ void printTraceback(const py::error_already_set& error) {
     } catch (...) {
         console::printLine(error.what());
     }
-}
-
-// Hands the drawing library's core the fonts' drawing copies that this program has made (the glyph
-// grid pages written for the engine draw some of the proof's fonts first), so that the core, which
-// links a font library of its own, does not re-write them again. Runs on the engine thread; a core
-// without the call, or one that cannot be imported, is simply not handed anything.
-void handDrawingCopiesToTheDrawingLibrary() {
-    auto copies = drawing_copies::handOut();
-    if (copies.empty()) return;
-    try {
-        const py::module_ core = py::module_::import("drawBot._core");
-        if (py::hasattr(core, "adoptDrawingCopies")) {
-            core.attr("adoptDrawingCopies")(py::capsule(copies.data(), kn_drawing_copies_capsule), copies.size());
-        }
-    } catch (const py::error_already_set&) {
-    }
-    drawing_copies::releaseAll(copies);
 }
 
 // While the engine generates, the cycle collector looks at young objects after 20,000 allocations
@@ -250,7 +232,6 @@ ProofGenerator::Outcome ProofGenerator::generate(const std::string& proofJSON, c
             PyObject* module = engine_->load(engineFolder_);
             if (module == nullptr) return;
             call = Call::noText;
-            handDrawingCopiesToTheDrawingLibrary();
             try {
                 const GenerationCollection collection;
                 const py::object result =

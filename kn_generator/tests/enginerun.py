@@ -9,7 +9,7 @@ import sys
 
 from conftest import REPOSITORY
 
-_SANITIZER_RUNTIMES = (b"libasan.so", b"libubsan.so")
+_SANITIZER_RUNTIMES = (b"libasan.so", b"libubsan.so", b"libtsan.so")
 # The text setting the engine's layouts need of the drawing library.
 TEXT_SETTING = ("textBox", "textSize", "FormattedString", "language", "listOpenTypeFeatures", "openTypeFeatures", "tabs")
 

@@ -4,15 +4,20 @@ image readers), packages and resources from its executable, whatever argv[0] say
 HEIF and text sections and a glyph grid exports in both engines with its images drawn."""
 import json
 import os
+import re
 import shutil
 import struct
 import subprocess
+import sys
 import zlib
 
 import pytest
 
 from conftest import BUILD, ROOT
 from test_knprobe_layout_config import png_of
+
+sys.path.insert(0, str(ROOT / "platform" / "python" / "tests"))  # test helpers of the stand-ins
+import sanitized_python  # noqa: E402
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 RED, BLUE = (220, 30, 30), (30, 30, 220)
@@ -177,3 +182,34 @@ def test_an_installation_without_its_pdf_module_says_the_program_is_incomplete(p
     assert "cannot be read" not in said and "missing or cannot" not in said, said
     # A PDF the program cannot count has no count, never 0 pages.
     assert 0 not in result["pageCounts"], result
+
+
+def test_a_moved_installation_uses_its_own_platform_library_in_programs_and_a_plain_python(prefix, images, tmp_path):
+    """The programs and the drawing library's core find the platform library beside them, in a copy
+    of the installation too, never the build's; so does Debian's Python importing the core, which
+    then loads the PDF module of the same installation."""
+    moved = tmp_path / "moved"
+    shutil.copytree(prefix, moved, symlinks=True)
+    library = str((moved / "lib" / "kerniva" / "libkn_platform.so").resolve())
+    cores = sorted((moved / "lib" / "kerniva" / "python" / "drawBot").glob("_core*.so"))
+    assert cores
+    for path in [moved / "bin" / name for name in ("kerniva", "knprobe", "knui")] + cores:
+        listed = subprocess.run(["ldd", str(path)], capture_output=True, text=True, check=True).stdout
+        found = re.search(r"libkn_platform\.so => (\S+)", listed)
+        assert found and os.path.realpath(found.group(1)) == library, (path, listed)
+
+    environment = dict(os.environ, PYTHONPATH=str(moved / "lib" / "kerniva" / "python"), LC_ALL="C.UTF-8")
+    runtimes = sanitized_python.neededRuntimes(cores[0])
+    if runtimes:
+        environment["LD_PRELOAD"] = " ".join(runtimes)
+        environment["ASAN_OPTIONS"] = "detect_leaks=0"
+    code = ("import drawBot\n"
+            "assert drawBot.numberOfPages(%r) == 1\n"
+            "print('\\n'.join(sorted({line.split()[-1] for line in open('/proc/self/maps') if 'kn_' in line})))\n"
+            % str(images / "two.pdf"))
+    result = subprocess.run(["/usr/bin/python3", "-c", code], capture_output=True, text=True, env=environment,
+                            cwd=tmp_path, timeout=120)
+    assert result.returncode == 0, result.stderr
+    loaded = result.stdout.split()
+    assert library in loaded and str((moved / "lib" / "kerniva" / "kn_pdf_poppler.so").resolve()) in loaded, loaded
+    assert all(path.startswith(str(moved.resolve())) for path in loaded), loaded

@@ -93,6 +93,9 @@ def test_a_copied_program_loads_its_pdf_module_only_from_its_own_lib_folder(tmp_
     prefix = tmp_path / "apps"
     (prefix / "bin").mkdir(parents=True)
     shutil.copy2(knprobe, prefix / "bin" / "knprobe")
+    # The program and its platform library, which it finds beside it (lib/kerniva), without the module.
+    (prefix / "lib" / "kerniva").mkdir(parents=True)
+    shutil.copy2(BUILD / "lib" / "kerniva" / "libkn_platform.so", prefix / "lib" / "kerniva" / "libkn_platform.so")
     # The module planted above the copy's prefix, and the build tree's own, are never loaded.
     shutil.copy2(module, tmp_path / "kn_pdf_poppler.so")
     env = dict(os.environ, LD_DEBUG="files", HOME=str(tmp_path / "home"),
@@ -106,7 +109,6 @@ def test_a_copied_program_loads_its_pdf_module_only_from_its_own_lib_folder(tmp_
     assert "The program is incomplete: its PDF module kn_pdf_poppler.so cannot be loaded from its lib/kerniva folder." in result.stderr
 
     # In its own lib folder it loads.
-    (prefix / "lib" / "kerniva").mkdir(parents=True)
     shutil.copy2(module, prefix / "lib" / "kerniva" / "kn_pdf_poppler.so")
     result = subprocess.run([prefix / "bin" / "knprobe", "pdf-pages", pdf], capture_output=True, text=True,
                             env=dict(env, LD_DEBUG=""))

@@ -65,6 +65,9 @@ std::optional<fs::path> rootFor(const fs::path& file) {
     if (folder.filename() == "bin") return folder.parent_path();
     if (folder.filename() == "kerniva" && folder.parent_path().filename() == "libexec")
         return folder.parent_path().parent_path();
+    // The platform library, PREFIX/lib/kerniva/libkn_platform.so
+    if (folder.filename() == "kerniva" && folder.parent_path().filename() == "lib")
+        return folder.parent_path().parent_path();
     // PREFIX/lib/kerniva/python/drawBot
     const fs::path python = folder.parent_path();
     const fs::path library = python.parent_path();

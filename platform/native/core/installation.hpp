@@ -3,8 +3,9 @@
 // layout) is one folder PREFIX holding
 //   bin/                       the programs (kerniva, knprobe, knui)
 //   libexec/kerniva/           programs the application starts (fontc)
-//   lib/kerniva/               the modules loaded when first needed, and python/ (the engine's
-//                              packages and the drawing library's core, python/drawBot/_core.so)
+//   lib/kerniva/               the platform library (libkn_platform.so), the modules loaded when
+//                              first needed, and python/ (the engine's packages and the drawing
+//                              library's core, python/drawBot/_core.so)
 //   share/kerniva/             resources: symbols, fonts, legal documents, companion bundles
 // The installation is known from the file of the program or library itself, never from argv[0] or
 // the working directory: the program is found the same whether it was started by name through PATH,
@@ -25,12 +26,13 @@ std::optional<std::filesystem::path> fileHolding(const void* address);
 std::optional<std::filesystem::path> programFile();
 
 // PREFIX for the program or library at `file`: a program in PREFIX/bin or PREFIX/libexec/kerniva,
-// the drawing library's core in PREFIX/lib/kerniva/python/drawBot. None for a file that lies in no
-// such folder (a copy of a program on its own).
+// a library in PREFIX/lib/kerniva (the platform library), the drawing library's core in
+// PREFIX/lib/kerniva/python/drawBot. None for a file that lies in no such folder (a copy of a
+// program on its own).
 std::optional<std::filesystem::path> rootFor(const std::filesystem::path& file);
 
-// PREFIX of the installation that holds the code calling it: the program, or the drawing library's
-// core when that is loaded into another interpreter. A file outside the layout counts as lying in
+// PREFIX of the installation that holds the code calling it: the platform library's, which the
+// programs and the drawing library's core (in the application or in another interpreter) share. A file outside the layout counts as lying in
 // PREFIX/bin, so that its resources are looked for beside it and nowhere else; the modules it
 // loads are held to the layout itself (program_module). None only when the file cannot be told.
 std::optional<std::filesystem::path> root();

@@ -2,8 +2,8 @@
 // Modules of the programs loaded when first needed (the PDF and image readers). A module is looked
 // for in one place only: the library folder of the installation that holds the program or library
 // asking for it, PREFIX/lib/kerniva. The installation is known by where that file lies: a program
-// in PREFIX/bin or PREFIX/libexec/kerniva, the drawing library's Python core in
-// PREFIX/lib/kerniva/python/drawBot. A build tree has the same layout, so a build's programs load
+// in PREFIX/bin or PREFIX/libexec/kerniva, the platform library in PREFIX/lib/kerniva, the drawing
+// library's Python core in PREFIX/lib/kerniva/python/drawBot. A build tree has the same layout, so a build's programs load
 // the build's modules. Nothing outside the installation is tried: a copied program or one whose
 // installation lacks the module does not load a file of that name from elsewhere.
 #include <filesystem>

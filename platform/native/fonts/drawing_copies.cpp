@@ -30,7 +30,6 @@ constexpr size_t kKeptStoredCopies = 4;
 struct Registry {
     std::mutex mutex;
     std::map<std::string, Made> made;
-    std::map<std::string, Copy> adopted;
     std::deque<std::shared_ptr<const void>> kept;  // the latest first
     std::deque<std::pair<std::string, std::shared_ptr<const StoredFaceBytes>>> stored;  // the latest first
     size_t sweptSize = 0;  // how many copies were noted after the last sweep of those let go
@@ -40,12 +39,6 @@ Registry& registry() {
     static Registry* shared = new Registry;  // used until the process ends
     return *shared;
 }
-
-void* shareOwner(void* owner) {
-    return new std::shared_ptr<const void>(*static_cast<const std::shared_ptr<const void>*>(owner));
-}
-
-void releaseOwner(void* owner) { delete static_cast<std::shared_ptr<const void>*>(owner); }
 
 }  // namespace
 
@@ -72,49 +65,10 @@ void noteMade(const std::string& key, const std::shared_ptr<const void>& owner, 
     if (r.kept.size() > kKeptCopies) r.kept.pop_back();
 }
 
-std::vector<kn_drawing_copy> handOut() {
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    std::vector<kn_drawing_copy> copies;
-    for (const auto& [key, made] : r.made) {
-        auto owner = made.owner.lock();
-        if (!owner) continue;
-        copies.push_back({key.c_str(), key.size(), made.data, made.length, new std::shared_ptr<const void>(std::move(owner)),
-                          shareOwner, releaseOwner});
-    }
-    return copies;
-}
-
-void releaseAll(std::vector<kn_drawing_copy>& copies) {
-    for (auto& copy : copies) {
-        if (copy.owner && copy.release) copy.release(copy.owner);
-        copy.owner = nullptr;
-    }
-    copies.clear();
-}
-
-void adopt(const kn_drawing_copy* copies, size_t count) {
-    std::map<std::string, Copy> taken;
-    for (size_t i = 0; i < count; ++i) {
-        const kn_drawing_copy& copy = copies[i];
-        if (!copy.key || !copy.data || !copy.owner || !copy.share || !copy.release) continue;
-        void* mine = copy.share(copy.owner);
-        if (!mine) continue;
-        auto release = copy.release;
-        std::shared_ptr<const void> owner(copy.data, [mine, release](const void*) { release(mine); });
-        taken[std::string(copy.key, copy.keyLength)] = Copy{std::move(owner), copy.data, copy.length};
-    }
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    r.adopted.swap(taken);
-    // What was adopted before is let go of outside the lock (taken now holds it).
-}
-
 Copy earlier(const std::string& key) {
     if (key.empty()) return {};
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
-    if (const auto found = r.adopted.find(key); found != r.adopted.end()) return found->second;
     if (const auto made = r.made.find(key); made != r.made.end()) {
         if (auto owner = made->second.owner.lock()) return Copy{std::move(owner), made->second.data, made->second.length};
     }

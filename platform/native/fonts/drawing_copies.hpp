@@ -1,32 +1,14 @@
 #pragma once
-// Drawing copies (faces re-written for FreeType and Cairo, see embedded_face.hpp) handed from one
-// copy of the font library to another in the same process. The drawing library's Python core links
-// a copy of its own, so a font that the application has already drawn (the glyph grid pages it
-// writes for the proof engine, their labels) would be re-written a second time by the core. The
-// application hands the core the copies it has made; the core then draws a face of the same file
-// (same canonical path, size and modification time) and face index from the copy already made.
-// Files read from memory are never handed on: their identities mean nothing to another copy.
+// Drawing copies (faces re-written for FreeType and Cairo, see embedded_face.hpp) kept for the next
+// face of the same file (same canonical path, size and modification time) and face index, so that a
+// font file opened again draws from the copy already made instead of re-writing it: the next export
+// or preview of a proof, or the drawing library's core drawing a font that the program drew first
+// (the glyph grid pages written for the engine, their labels), which share this one library.
+// Files read from memory are not kept: their identities name nothing another opening could match.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
-
-extern "C" {
-// One copy as it crosses between copies of the library: C layout, and functions of the library
-// that made it to take and give back references to its bytes.
-struct kn_drawing_copy {
-    const char* key;  // the file's identity, a line break and the face index
-    size_t keyLength;
-    const uint8_t* data;
-    size_t length;
-    void* owner;                    // a reference to the bytes, given back by release
-    void* (*share)(void* owner);    // another reference to the same bytes
-    void (*release)(void* owner);
-};
-// The name of a Python capsule that carries an array of these records.
-inline constexpr const char* kn_drawing_copies_capsule = "kn.drawingCopies";
-}
 
 namespace kn {
 class StoredFaceBytes;
@@ -41,17 +23,7 @@ std::string key(const std::string& identity, unsigned index);
 // their bytes are alive elsewhere.
 void noteMade(const std::string& key, const std::shared_ptr<const void>& owner, const uint8_t* data, size_t length);
 
-// The copies this library made that are still alive, each holding a reference of its own; a handed
-// copy's reference is given back with `release` (`releaseAll` for all of them).
-std::vector<kn_drawing_copy> handOut();
-void releaseAll(std::vector<kn_drawing_copy>& copies);
-
-// Takes the copies another copy of the library handed out (each gets a reference of this library),
-// in place of those adopted before.
-void adopt(const kn_drawing_copy* copies, size_t count);
-
-// The bytes of a copy for `key` that this library adopted, or else made and is still alive; null
-// `data` when there is none.
+// The bytes of a copy for `key` that was made and is still alive; null `data` when there is none.
 struct Copy {
     std::shared_ptr<const void> owner;
     const uint8_t* data = nullptr;

@@ -62,8 +62,8 @@ struct FontFaceData {
     FontVariation variationAt(const std::vector<double>& coordinates) const;
 
     // The face as re-written for FreeType and Cairo, made once on first use (or taken from the copy
-    // another copy of the library handed over for `key`, see drawing_copies.hpp); when the face
-    // cannot be re-written, a warning naming `label` goes to standard error.
+    // kept for `key`, see drawing_copies.hpp); when the face cannot be re-written, a warning naming
+    // `label` goes to standard error.
     const EmbeddedFace& embedded(const std::string& label, const std::string& key) const;
     mutable std::once_flag embeddedOnce;
     mutable EmbeddedFace embeddedFace;

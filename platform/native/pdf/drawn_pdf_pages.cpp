@@ -1,7 +1,5 @@
 #include "platform/native/pdf/drawn_pdf_pages.hpp"
 
-#include <dlfcn.h>
-
 #include <map>
 #include <memory>
 #include <mutex>
@@ -37,6 +35,19 @@ std::filesystem::path key(const std::filesystem::path& file) {
     return (error ? file : absolute).lexically_normal();
 }
 
+// The painter of the file as it is (the one registered last), or null.
+std::shared_ptr<const PagePainter> painterOf(const std::filesystem::path& file, std::filesystem::file_time_type modified,
+                                             uintmax_t size) {
+    const auto wanted = key(file);
+    std::shared_ptr<const PagePainter> painter;
+    std::lock_guard lock(files().mutex);
+    for (const auto& [id, registered] : files().byID) {
+        if (registered.path == wanted && registered.modified == ticks(modified) && registered.size == size)
+            painter = registered.painter;
+    }
+    return painter;
+}
+
 void remove(uint64_t id) {
     if (id == 0) return;
     std::shared_ptr<const PagePainter> painter;  // let go of outside the lock
@@ -48,6 +59,14 @@ void remove(uint64_t id) {
 }
 
 }  // namespace
+
+DrawnPageError::DrawnPageError(DrawnPageErrorCode code, const std::string& detail)
+    : Error("DrawnPageError", static_cast<int64_t>(code),
+            std::string(code == DrawnPageErrorCode::painterFailed
+                            ? "The program could not draw a page of a PDF it wrote"
+                            : "The program stopped drawing a page of a PDF it wrote before the page was whole") +
+                (detail.empty() ? "." : ": " + detail + (detail.back() == '.' ? "" : "."))),
+      code_(code) {}
 
 Registration& Registration::operator=(Registration&& other) noexcept {
     if (this != &other) {
@@ -72,59 +91,33 @@ Registration add(const std::filesystem::path& file, PagePainter painter) {
     return Registration(id);
 }
 
-}  // namespace kn::drawn_pdf_pages
-
-// The program's painters, for the drawing module's copy of this library (see the header). Returns
-// 1 when the page was drawn, 0 when it was not; without a context, whether the program has a painter
-// of the file as it is.
-extern "C" __attribute__((visibility("default"))) int kn_draw_written_pdf_page(const char* path, int64_t modified,
-                                                                                uint64_t size, int page,
-                                                                                cairo_t* context) noexcept {
-    using namespace kn::drawn_pdf_pages;
-    if (!path) return 0;
-    std::shared_ptr<const PagePainter> painter;
-    {
-        const auto wanted = key(path);
-        std::lock_guard lock(files().mutex);
-        for (const auto& [id, file] : files().byID) {
-            if (file.path == wanted && file.modified == modified && file.size == size) painter = file.painter;
-        }
-    }
-    if (!painter || !context) return painter ? 1 : 0;
-    try {
-        cairo_matrix_t m;
-        cairo_get_matrix(context, &m);
-        kn::Canvas canvas(context, kn::AffineTransform{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0});
-        return (*painter)(page, canvas) ? 1 : 0;
-    } catch (...) {
-        return 0;
-    }
-}
-
-namespace kn::drawn_pdf_pages {
-
-namespace {
-
-using Entry = int (*)(const char*, int64_t, uint64_t, int, cairo_t*) noexcept;
-
-// The program's own function when it exports one, else this library's (the program itself).
-Entry programEntry() {
-    static const Entry entry = [] {
-        auto* exported = reinterpret_cast<Entry>(dlsym(RTLD_DEFAULT, "kn_draw_written_pdf_page"));
-        return exported ? exported : &kn_draw_written_pdf_page;
-    }();
-    return entry;
-}
-
-}  // namespace
-
 bool isWritten(const std::filesystem::path& file, std::filesystem::file_time_type modified, uintmax_t size) {
-    return programEntry()(file.c_str(), ticks(modified), size, 0, nullptr) == 1;
+    return painterOf(file, modified, size) != nullptr;
 }
 
 bool drawWrittenPage(const std::filesystem::path& file, std::filesystem::file_time_type modified, uintmax_t size,
                      int page, cairo_t* context) {
-    return context && programEntry()(file.c_str(), ticks(modified), size, page, context) == 1;
+    if (!context) return false;
+    const auto painter = painterOf(file, modified, size);
+    if (!painter) return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(context, &m);
+    Canvas canvas(context, AffineTransform{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0});
+    PageCanvas pageCanvas(canvas);
+    cairo_save(context);
+    bool drawn = false;
+    try {
+        drawn = (*painter)(page, pageCanvas);
+    } catch (const std::exception& failure) {
+        cairo_restore(context);
+        throw DrawnPageError(DrawnPageErrorCode::painterFailed, failure.what());
+    } catch (...) {
+        cairo_restore(context);
+        throw DrawnPageError(DrawnPageErrorCode::painterFailed);
+    }
+    cairo_restore(context);
+    if (!drawn && pageCanvas.started()) throw DrawnPageError(DrawnPageErrorCode::leftUnfinished);
+    return drawn;
 }
 
 }  // namespace kn::drawn_pdf_pages

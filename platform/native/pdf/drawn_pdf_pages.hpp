@@ -7,22 +7,58 @@
 // and modification time as they were when it was registered; a file changed since is read as any
 // other PDF.
 //
-// The program registers its files. The drawing module, which the program's interpreter loads with
-// a copy of this library of its own, reaches the program's files through the one function that the
-// program's executables export, `kn_draw_written_pdf_page`.
+// The program registers its files; the drawing module, which links the same platform library,
+// draws their pages through the same registry.
 #include <cairo.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 
+#include "platform/native/core/error.hpp"
 #include "platform/native/graphics/canvas.hpp"
 
 namespace kn::drawn_pdf_pages {
 
-// Draws a page (from 0) of the file into the canvas, in the page's own PDF user space (y up,
-// unrotated); false, having drawn nothing, when it cannot. Called on the drawing's thread.
-using PagePainter = std::function<bool(int page, Canvas& canvas)>;
+// The canvas of the page a painter is asked for. A painter takes it (`begin`) once it knows it can
+// draw the page, and from then on the page is its own: no other drawer draws it.
+class PageCanvas {
+public:
+    explicit PageCanvas(Canvas& canvas) : canvas_(canvas) {}
+    PageCanvas(const PageCanvas&) = delete;
+    PageCanvas& operator=(const PageCanvas&) = delete;
+
+    // Starts drawing the page.
+    Canvas& begin() {
+        started_ = true;
+        return canvas_;
+    }
+    bool started() const { return started_; }
+
+private:
+    Canvas& canvas_;
+    bool started_ = false;
+};
+
+// Draws a page (from 0) of the file on the canvas it takes from `page`, in the page's own PDF user
+// space (y up, unrotated); true once drawn. False, without having taken the canvas, when it cannot
+// draw the page. Called on the drawing's thread.
+using PagePainter = std::function<bool(int page, PageCanvas& canvas)>;
+
+enum class DrawnPageErrorCode {
+    painterFailed,       // the painter threw
+    leftUnfinished,      // the painter started drawing the page and then said it could not
+};
+
+// A page the program's painter did not draw as it should: the page is not drawn, or drawn in part.
+class DrawnPageError : public Error {
+public:
+    DrawnPageError(DrawnPageErrorCode code, const std::string& detail = {});
+    DrawnPageErrorCode errorCode() const { return code_; }
+
+private:
+    DrawnPageErrorCode code_;
+};
 
 // Keeps a file's painter registered while it lives.
 class Registration {
@@ -47,7 +83,9 @@ bool isWritten(const std::filesystem::path& file, std::filesystem::file_time_typ
 
 // Draws the page through the program's painter of the file when the file is still as registered,
 // the context's matrix mapping the page's user space to device space. False, having drawn nothing,
-// when the program knows no such file or its painter cannot draw the page.
+// when the program knows no such file or its painter cannot draw the page: the page is then read
+// from the file. DrawnPageError when the painter throws, or says it cannot draw the page after it
+// has started drawing it; the context's state is as it was before the call.
 bool drawWrittenPage(const std::filesystem::path& file, std::filesystem::file_time_type modified, uintmax_t size,
                      int page, cairo_t* context);
 

@@ -240,15 +240,27 @@ void Drawing::image(const std::filesystem::path& path, double x, double y, doubl
         const int page = source->pdfPage(pageNumber);
         if (const auto box = source->pdf->mediaBox(page)) {
             placeRotatedPage(c, *box, source->pdf->rotation(page).value_or(0));
-            // A page the program drew itself is drawn by it again, so that its fonts keep their names.
+            // A page the program drew itself is drawn by it again, so that its fonts keep their names;
+            // the file is read only when the program's painter drew nothing. A painter that fails
+            // is the drawing's error: its page may be drawn in part already.
             bool drawn = false;
             if (source->drawnByProgram) {
+                std::optional<std::string> failure;  // raised once the canvas is whole again
                 c.saveGState();
                 c.clipToRect(source->pdf->cropBox(page).value_or(*box));
                 c.drawWithCairo([&](cairo_t* cr) {
-                    drawn = drawn_pdf_pages::drawWrittenPage(source->file, source->modified, source->fileSize, page, cr);
+                    try {
+                        drawn = drawn_pdf_pages::drawWrittenPage(source->file, source->modified, source->fileSize, page, cr);
+                    } catch (const drawn_pdf_pages::DrawnPageError& error) {
+                        failure = error.what();
+                    }
                 });
                 c.restoreGState();
+                if (failure) {
+                    c.restoreGState();
+                    throw DrawBotError("Page " + std::to_string(page + 1) + " of '" + path.string() +
+                                       "' cannot be drawn: " + *failure);
+                }
             }
             if (!drawn) source->pdf->drawPage(page, c);
         }

@@ -5,10 +5,8 @@
 #include <pybind11/stl/filesystem.h>
 
 #include <cmath>
-#include <cstring>
 
 #include "platform/native/core/error.hpp"
-#include "platform/native/fonts/drawing_copies.hpp"
 #include "platform/python/drawbot_core/bindings.hpp"
 #include "platform/python/drawbot_core/drawing.hpp"
 #include "platform/python/drawbot_core/font_lookup.hpp"
@@ -135,15 +133,6 @@ PYBIND11_MODULE(_core, m) {
     m.def("postScriptName", [] { return drawing().currentFont().postScriptName(); });
 
     m.def("saveImage", [](const std::filesystem::path& path) { drawing().saveImage(path); });
-
-    // The drawing copies of fonts that the host program's own font library has made (a capsule of
-    // `count` kn_drawing_copy records, see drawing_copies.hpp): its fonts are then drawn from them
-    // instead of being re-written again here.
-    m.def("adoptDrawingCopies", [](const py::capsule& copies, size_t count) {
-        if (copies.name() == nullptr || std::strcmp(copies.name(), kn_drawing_copies_capsule) != 0)
-            throw DrawBotError("Not a list of drawing copies.");
-        kn::drawing_copies::adopt(static_cast<const kn_drawing_copy*>(copies.get_pointer()), count);
-    });
 
     bindText(m);
 }

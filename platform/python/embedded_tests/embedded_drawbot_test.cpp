@@ -1,12 +1,20 @@
 // drawBot in an embedded interpreter, as the application runs the proof engine: the stand-ins folder
-// on the module path, the core loaded into a process that embeds Python.
+// on the module path, the core loaded into a process that embeds Python and links the platform
+// library itself, so that the program and the core share one copy of it.
 #include <gtest/gtest.h>
 #include <pybind11/embed.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
+
+#include "platform/native/fonts/drawing_copies.hpp"
+#include "platform/native/fonts/font_file.hpp"
+#include "platform/native/fonts/font_internals.hpp"
+#include "platform/native/graphics/pdf_document.hpp"
+#include "platform/native/pdf/drawn_pdf_pages.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -14,22 +22,38 @@
 
 namespace py = pybind11;
 
-TEST(EmbeddedDrawBot, importsDrawsAndSaves) {
+namespace {
+
+// drawBot, imported into the one interpreter of the test program, which lives until the program
+// ends, as the application's does (the core keeps module state for the life of the process).
+py::module_ drawBot() {
+    static const bool started = [] {
 #if defined(__SANITIZE_ADDRESS__)
-    // The interpreter keeps memory on purpose until the process ends.
-    __lsan_disable();
+        // The interpreter keeps memory on purpose until the process ends.
+        __lsan_disable();
 #endif
-    const auto output =
-        std::filesystem::temp_directory_path() / ("kn-embedded-drawbot-" + std::to_string(::getpid()) + ".pdf");
-    std::filesystem::remove(output);
-    {
-        py::scoped_interpreter interpreter;
+        py::initialize_interpreter();
         py::module_::import("sys").attr("path").attr("insert")(0, KN_STANDINS_DIR);
-        const auto drawBot = py::module_::import("drawBot");
-        EXPECT_EQ(py::str(py::module_::import("sys").attr("version_info").attr("minor")).cast<std::string>(), "11");
-        const std::string core = py::str(drawBot.attr("_core").attr("__file__"));
-        EXPECT_EQ(core.rfind(KN_STANDINS_DIR, 0), 0u) << core;
-        py::exec(R"(
+        return true;
+    }();
+    (void)started;
+    return py::module_::import("drawBot");
+}
+
+std::filesystem::path temporaryFile(const std::string& name) {
+    return std::filesystem::temp_directory_path() / ("kn-embedded-" + name + "-" + std::to_string(::getpid()) + ".pdf");
+}
+
+}  // namespace
+
+TEST(EmbeddedDrawBot, importsDrawsAndSaves) {
+    const auto output = temporaryFile("drawbot");
+    std::filesystem::remove(output);
+    const auto module = drawBot();
+    EXPECT_EQ(py::str(py::module_::import("sys").attr("version_info").attr("minor")).cast<std::string>(), "11");
+    const std::string core = py::str(module.attr("_core").attr("__file__"));
+    EXPECT_EQ(core.rfind(KN_STANDINS_DIR, 0), 0u) << core;
+    py::exec(R"(
 from drawBot import *
 newDrawing()
 newPage(200, 100)
@@ -38,12 +62,97 @@ rect(10, 10, 50, 50)
 font("DejaVu Sans", 12)
 assert abs(fontAscender() - 12 * 1901 / 2048) < 1e-9
 )");
-        drawBot.attr("saveImage")(output.string());
-        drawBot.attr("endDrawing")();
-    }
+    module.attr("saveImage")(output.string());
+    module.attr("endDrawing")();
     std::ifstream in(output, std::ios::binary);
     std::string head(5, '\0');
     in.read(head.data(), 5);
     EXPECT_EQ(head, "%PDF-");
+    std::filesystem::remove(output);
+}
+
+// The program's registry of the PDFs it draws again itself is the core's: a page the core places
+// is drawn by the program's painter, called directly; a painter that fails after it started drawing
+// fails the drawing, and the page is not drawn a second time from the file.
+TEST(EmbeddedDrawBot, aPdfTheProgramWroteIsDrawnByTheProgramsPainter) {
+    const auto written = temporaryFile("written"), output = temporaryFile("placed");
+    {
+        kn::PdfDocument document(written);
+        document.beginPage({100, 100});
+        document.close();
+    }
+    int calls = 0;
+    bool fail = false;
+    const auto registration =
+        kn::drawn_pdf_pages::add(written, [&](int page, kn::drawn_pdf_pages::PageCanvas& canvas) {
+            ++calls;
+            if (page != 0) return false;
+            canvas.begin().fillRect({0, 0, 40, 40});
+            if (fail) throw std::runtime_error("the grid is gone");
+            return true;
+        });
+    ASSERT_TRUE(registration);
+    const auto module = drawBot();
+    const py::dict names;
+    names["written"] = written.string();
+    names["output"] = output.string();
+    py::exec(R"(
+import drawBot
+drawBot.newDrawing()
+drawBot.newPage(100, 100)
+drawBot.image(written, (0, 0))
+drawBot.saveImage(output)
+drawBot.endDrawing()
+)",
+             py::globals(), names);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(std::filesystem::is_regular_file(output));
+
+    fail = true;
+    py::exec(R"(
+import drawBot
+drawBot.newDrawing()
+drawBot.newPage(100, 100)
+try:
+    drawBot.image(written, (0, 0))
+    raised = None
+except drawBot.DrawBotError as error:
+    raised = str(error)
+drawBot.endDrawing()
+)",
+             py::globals(), names);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(names["raised"].cast<std::string>(),
+              "Page 1 of '" + written.string() +
+                  "' cannot be drawn: The program could not draw a page of a PDF it wrote: the grid is gone.");
+    std::filesystem::remove(written);
+    std::filesystem::remove(output);
+}
+
+// A face's drawing copy made by the core is the program's too: one font library in the process.
+TEST(EmbeddedDrawBot, aFontTheCoreDrewIsDrawnByTheProgramFromTheSameCopy) {
+    const std::filesystem::path path = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Oblique.ttf";
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << "this test draws " << path;
+    const auto file = kn::FontFile::open(path);
+    ASSERT_TRUE(file);
+    const std::string key = kn::drawing_copies::key(file->internals().identity, 0);
+    ASSERT_FALSE(key.empty());
+    EXPECT_FALSE(kn::drawing_copies::earlier(key).data);  // nothing drew the face yet
+    const auto output = temporaryFile("oblique");
+    const auto module = drawBot();
+    const py::dict names;
+    names["font"] = path.string();
+    names["output"] = output.string();
+    py::exec(R"(
+import drawBot
+drawBot.newDrawing()
+drawBot.newPage(200, 100)
+drawBot.font(font, 20)
+drawBot.text("Hamburg", (10, 10))
+drawBot.saveImage(output)
+drawBot.endDrawing()
+)",
+             py::globals(), names);
+    EXPECT_TRUE(kn::drawing_copies::earlier(key).data);
     std::filesystem::remove(output);
 }

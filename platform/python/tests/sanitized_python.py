@@ -10,7 +10,7 @@ import pathlib
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parents[3]
-_RUNTIMES = (b"libasan.so", b"libubsan.so")
+_RUNTIMES = (b"libasan.so", b"libubsan.so", b"libtsan.so")
 _MARK = "KN_SANITIZER_RUNTIMES"
 
 

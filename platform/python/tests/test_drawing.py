@@ -326,16 +326,3 @@ def test_a_replaced_image_is_read_again(tmp_path):
     assert drawBot.imageSize(path) == (30, 20)
     writePng(path, 40, 10, RED)
     assert drawBot.imageSize(path) == (40, 10)
-
-
-def test_drawing_copies_are_taken_only_from_their_own_capsules():
-    import ctypes
-
-    makeCapsule = ctypes.pythonapi.PyCapsule_New
-    makeCapsule.restype = ctypes.py_object
-    makeCapsule.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_void_p]
-    foreignName, ownName = b"another.capsule", b"kn.drawingCopies"  # kept alive: capsules keep the pointer
-    with pytest.raises(drawBot.DrawBotError):
-        drawBot._core.adoptDrawingCopies(makeCapsule(1, foreignName, None), 1)
-    # None handed over: nothing read, and what was adopted before is let go.
-    drawBot._core.adoptDrawingCopies(makeCapsule(1, ownName, None), 0)

@@ -21,9 +21,14 @@ TEST(Installation, TheProgramIsKnownByItsOwnFileWhateverItsStartSaid) {
     ASSERT_TRUE(self);
     EXPECT_EQ(*self, fs::canonical("/proc/self/exe"));
     EXPECT_EQ(installation::programFile(), self);
-    // The tests lie in the build tree's bin folder, which is laid out as an installation.
+    // The tests lie in the build tree's bin folder, which is laid out as an installation; the
+    // installation is the platform library's, in the same tree's lib/kerniva.
     EXPECT_EQ(installation::root(), self->parent_path().parent_path());
     EXPECT_EQ(installation::libraryFolder(), self->parent_path().parent_path() / "lib" / "kerniva");
+    const auto library = installation::fileHolding(reinterpret_cast<const void*>(&installation::root));
+    ASSERT_TRUE(library);
+    EXPECT_EQ(library->filename(), "libkn_platform.so");
+    EXPECT_EQ(library->parent_path(), self->parent_path().parent_path() / "lib" / "kerniva");
 }
 
 TEST(Installation, ALibraryIsKnownByTheFileTheLoaderOpened) {
@@ -41,7 +46,9 @@ TEST(Installation, ThePrefixOfEachPlaceInTheLayout) {
         {"/opt/kerniva/bin/kerniva", "/opt/kerniva"},
         {"/usr/libexec/kerniva/fontc", "/usr"},
         {"/usr/lib/kerniva/python/drawBot/_core.so", "/usr"},
+        {"/opt/kerniva/lib/kerniva/libkn_platform.so", "/opt/kerniva"},
         {"/home/ada/kerniva", std::nullopt},
+        {"/home/ada/lib/other/libkn_platform.so", std::nullopt},
         {"/usr/lib/other/python/drawBot/_core.so", std::nullopt},
     };
     for (const auto& [file, prefix] : cases) EXPECT_EQ(installation::rootFor(file), prefix) << file;

@@ -13,6 +13,7 @@ TEST(ProgramModule, ModulesComeOnlyFromTheInstallationsOwnLibraryFolder) {
         {"/opt/kn/build/bin/knprobe", "/opt/kn/build/lib/kerniva"},
         {"/usr/libexec/kerniva/helper", "/usr/lib/kerniva"},
         {"/usr/lib/kerniva/python/drawBot/_core.so", "/usr/lib/kerniva"},
+        {"/usr/lib/kerniva/libkn_platform.so", "/usr/lib/kerniva"},
         // A copy outside any installation's layout loads nothing.
         {"/home/ada/knprobe", std::nullopt},
         {"/home/ada/python/drawBot/_core.so", std::nullopt},

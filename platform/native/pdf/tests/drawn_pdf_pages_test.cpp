@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
+#include <stdexcept>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -24,22 +27,42 @@ struct DrawnPdfPagesTest : ::testing::Test {
     }
     void TearDown() override { std::filesystem::remove(file); }
 
+    // Draws page 0 only; asked for another page, it draws nothing and says so.
     drawn_pdf_pages::Registration registerPainter() {
-        return drawn_pdf_pages::add(file, [this](int page, Canvas& canvas) {
+        return drawn_pdf_pages::add(file, [this](int page, drawn_pdf_pages::PageCanvas& canvas) {
             drawn.push_back(page);
-            canvas.fillRect({0, 0, 10, 10});
-            return page == 0;
+            if (page != 0) return false;
+            canvas.begin().fillRect({0, 0, 10, 10});
+            return true;
         });
     }
-    bool draw(int page) {
+    // Whether the page was drawn; `painted` tells whether the surface has ink, `matrixKept` whether
+    // the context's matrix is as before the call.
+    bool draw(int page, bool* painted = nullptr, bool* matrixKept = nullptr) {
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 10, 10);
         cairo_t* cr = cairo_create(surface);
+        cairo_translate(cr, 0.5, 0);
+        const auto finish = [&] {
+            cairo_surface_flush(surface);
+            const unsigned char* data = cairo_image_surface_get_data(surface);
+            const int length = cairo_image_surface_get_stride(surface) * cairo_image_surface_get_height(surface);
+            if (painted) *painted = std::any_of(data, data + length, [](unsigned char byte) { return byte != 0; });
+            cairo_matrix_t m;
+            cairo_get_matrix(cr, &m);
+            if (matrixKept) *matrixKept = m.xx == 1 && m.yy == 1 && m.x0 == 0.5 && m.y0 == 0;
+            cairo_destroy(cr);
+            cairo_surface_destroy(surface);
+        };
         std::error_code error;
-        const bool result = drawn_pdf_pages::drawWrittenPage(file, std::filesystem::last_write_time(file, error),
-                                                             std::filesystem::file_size(file, error), page, cr);
-        cairo_destroy(cr);
-        cairo_surface_destroy(surface);
-        return result;
+        try {
+            const bool result = drawn_pdf_pages::drawWrittenPage(file, std::filesystem::last_write_time(file, error),
+                                                                 std::filesystem::file_size(file, error), page, cr);
+            finish();
+            return result;
+        } catch (...) {
+            finish();
+            throw;
+        }
     }
 };
 
@@ -48,8 +71,11 @@ TEST_F(DrawnPdfPagesTest, AFileIsDrawnByItsPainterOnlyAsItWasAndWhileRegistered)
         const auto registration = registerPainter();
         ASSERT_TRUE(registration);
         EXPECT_TRUE(drawn_pdf_pages::isWritten(file, std::filesystem::last_write_time(file), std::filesystem::file_size(file)));
-        EXPECT_TRUE(draw(0));
-        EXPECT_FALSE(draw(3));  // the painter has no such page
+        bool painted = false;
+        EXPECT_TRUE(draw(0, &painted));
+        EXPECT_TRUE(painted);
+        EXPECT_FALSE(draw(3, &painted));  // the painter has no such page
+        EXPECT_FALSE(painted);
         EXPECT_EQ(drawn, (std::vector<int>{0, 3}));
 
         // A file changed since it was registered is another file.
@@ -64,7 +90,51 @@ TEST_F(DrawnPdfPagesTest, AFileIsDrawnByItsPainterOnlyAsItWasAndWhileRegistered)
         EXPECT_TRUE(draw(0));
     }
     EXPECT_FALSE(draw(0));  // the registration ended
-    EXPECT_FALSE(drawn_pdf_pages::add(file.string() + ".missing", [](int, Canvas&) { return true; }));
+    EXPECT_FALSE(drawn_pdf_pages::add(file.string() + ".missing", [](int, drawn_pdf_pages::PageCanvas&) { return true; }));
+}
+
+// A painter that fails is an error of its own, never a page left to be read from the file: once it
+// has started drawing, the page is drawn in part, and a second drawer would draw over it.
+TEST_F(DrawnPdfPagesTest, APainterThatFailsIsAnErrorNotAPageLeftUndrawn) {
+    using Code = drawn_pdf_pages::DrawnPageErrorCode;
+    struct Case {
+        const char* name;
+        std::function<bool(drawn_pdf_pages::PageCanvas&)> paint;
+        Code code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"throws after drawing",
+         [](drawn_pdf_pages::PageCanvas& canvas) -> bool {
+             canvas.begin().fillRect({0, 0, 10, 10});
+             throw std::runtime_error("no more glyphs");
+         },
+         Code::painterFailed, "The program could not draw a page of a PDF it wrote: no more glyphs."},
+        {"throws before drawing",
+         [](drawn_pdf_pages::PageCanvas&) -> bool { throw 7; },
+         Code::painterFailed, "The program could not draw a page of a PDF it wrote."},
+        {"gives up after drawing",
+         [](drawn_pdf_pages::PageCanvas& canvas) {
+             canvas.begin().fillRect({0, 0, 10, 10});
+             return false;
+         },
+         Code::leftUnfinished, "The program stopped drawing a page of a PDF it wrote before the page was whole."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto registration =
+            drawn_pdf_pages::add(file, [&c](int, drawn_pdf_pages::PageCanvas& canvas) { return c.paint(canvas); });
+        bool matrixKept = false;
+        try {
+            draw(0, nullptr, &matrixKept);
+            ADD_FAILURE() << "drawn as if whole";
+        } catch (const drawn_pdf_pages::DrawnPageError& error) {
+            EXPECT_EQ(error.errorCode(), c.code);
+            EXPECT_STREQ(error.what(), c.message);
+            EXPECT_EQ(error.domain(), "DrawnPageError");
+        }
+        EXPECT_TRUE(matrixKept);
+    }
 }
 
 }  // namespace
