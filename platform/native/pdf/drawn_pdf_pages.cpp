@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace kn::drawn_pdf_pages {
@@ -102,21 +103,29 @@ bool drawWrittenPage(const std::filesystem::path& file, std::filesystem::file_ti
     if (!painter) return false;
     cairo_matrix_t m;
     cairo_get_matrix(context, &m);
-    Canvas canvas(context, AffineTransform{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0});
-    PageCanvas pageCanvas(canvas);
+    bool drawn = false, started = false;
+    std::optional<DrawnPageError> failure;
     cairo_save(context);
-    bool drawn = false;
-    try {
-        drawn = (*painter)(page, pageCanvas);
-    } catch (const std::exception& failure) {
-        cairo_restore(context);
-        throw DrawnPageError(DrawnPageErrorCode::painterFailed, failure.what());
-    } catch (...) {
-        cairo_restore(context);
-        throw DrawnPageError(DrawnPageErrorCode::painterFailed);
+    {
+        Canvas canvas(context, AffineTransform{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0});
+        PageCanvas pageCanvas(canvas);
+        try {
+            drawn = (*painter)(page, pageCanvas);
+        } catch (const std::exception& error) {
+            failure.emplace(DrawnPageErrorCode::painterFailed, error.what());
+        } catch (...) {
+            failure.emplace(DrawnPageErrorCode::painterFailed);
+        }
+        started = pageCanvas.started();
+        // The states a failed painter saved are given back, so that the context is as it was.
+        for (int depth = canvas.gStateDepth(); failure && depth > 0; depth = canvas.gStateDepth()) {
+            canvas.restoreGState();
+            if (canvas.gStateDepth() == depth) break;
+        }
     }
     cairo_restore(context);
-    if (!drawn && pageCanvas.started()) throw DrawnPageError(DrawnPageErrorCode::leftUnfinished);
+    if (failure) throw *failure;
+    if (!drawn && started) throw DrawnPageError(DrawnPageErrorCode::leftUnfinished);
     return drawn;
 }
 

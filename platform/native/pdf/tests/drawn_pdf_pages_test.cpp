@@ -37,12 +37,15 @@ struct DrawnPdfPagesTest : ::testing::Test {
         });
     }
     // Whether the page was drawn; `painted` tells whether the surface has ink, `matrixKept` whether
-    // the context's matrix is as before the call.
+    // the context's saved states are as before the call (the state saved before it comes back).
     bool draw(int page, bool* painted = nullptr, bool* matrixKept = nullptr) {
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 10, 10);
         cairo_t* cr = cairo_create(surface);
         cairo_translate(cr, 0.5, 0);
+        cairo_save(cr);
+        cairo_translate(cr, 2, 0);
         const auto finish = [&] {
+            cairo_restore(cr);
             cairo_surface_flush(surface);
             const unsigned char* data = cairo_image_surface_get_data(surface);
             const int length = cairo_image_surface_get_stride(surface) * cairo_image_surface_get_height(surface);
@@ -106,7 +109,10 @@ TEST_F(DrawnPdfPagesTest, APainterThatFailsIsAnErrorNotAPageLeftUndrawn) {
     const Case cases[] = {
         {"throws after drawing",
          [](drawn_pdf_pages::PageCanvas& canvas) -> bool {
-             canvas.begin().fillRect({0, 0, 10, 10});
+             Canvas& drawing = canvas.begin();
+             drawing.saveGState();
+             drawing.translateBy(3, 4);
+             drawing.fillRect({0, 0, 10, 10});
              throw std::runtime_error("no more glyphs");
          },
          Code::painterFailed, "The program could not draw a page of a PDF it wrote: no more glyphs."},
