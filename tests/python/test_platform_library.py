@@ -50,6 +50,8 @@ def resolved_library(path, environment=None):
 def test_the_core_holds_its_binding_code_only(built):
     library = defined(LIBRARY, dynamic=True)
     module = defined(core())
+    if not module:
+        pytest.skip("the core is stripped (a release build): its functions cannot be listed")
     # None of the library's own functions is compiled into the core again.
     again = sorted(name for name, kind in module.items() if library.get(name) == "T")
     assert again == [], again[:20]
