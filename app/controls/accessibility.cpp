@@ -3,8 +3,8 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessibleObject>
-#include <QAbstractButton>
 #include <QAccessibleWidget>
+#include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -19,9 +19,12 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 
 #include "app/controls/popover_header.hpp"
+#include "app/controls/stepper_text_field.hpp"
 #include "app/runtime/popover.hpp"
 
 namespace kn::ui::accessibility {
@@ -32,6 +35,7 @@ constexpr const char* roleProperty = "knAccessibleRole";
 constexpr const char* dropDownProperty = "knAccessibleDropDown";
 constexpr const char* groupLabelProperty = "knAccessibleGroupLabel";
 constexpr const char* hiddenProperty = "knAccessibleHidden";
+constexpr const char* numberFieldProperty = "knAccessibleNumberField";
 
 // A shown popup window that the application lists among its windows: a popover or a menu. The
 // popups of Qt's own controls (a combo box's list) stay under their control.
@@ -282,6 +286,128 @@ public:
     }
 };
 
+// A field that holds one number, read as a spin button: its number is its value, within the range
+// the field takes (an open end is the largest number either way); its text is the editable text
+// of a line edit, as Qt reads one, with no placeholder read as its description.
+class AccessibleNumberField : public QAccessibleWidget,
+                              public QAccessibleTextInterface,
+                              public QAccessibleEditableTextInterface,
+                              public QAccessibleValueInterface {
+public:
+    explicit AccessibleNumberField(StepperTextField* field) : QAccessibleWidget(field, QAccessible::SpinBox) {}
+
+    StepperTextField* field() const { return static_cast<StepperTextField*>(widget()); }
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Value) return field()->displayText();
+        return QAccessibleWidget::text(kind);
+    }
+
+    void setText(QAccessible::Text kind, const QString& text) override {
+        if (kind != QAccessible::Value) {
+            QAccessibleWidget::setText(kind, text);
+            return;
+        }
+        replaceText(0, characterCount(), text);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = !field()->isReadOnly();
+        state.readOnly = field()->isReadOnly();
+        state.selectableText = true;
+        return state;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        switch (type) {
+            case QAccessible::TextInterface: return static_cast<QAccessibleTextInterface*>(this);
+            case QAccessible::EditableTextInterface: return static_cast<QAccessibleEditableTextInterface*>(this);
+            case QAccessible::ValueInterface: return static_cast<QAccessibleValueInterface*>(this);
+            default: return QAccessibleWidget::interface_cast(type);
+        }
+    }
+
+    // The value: the number shown, else the one the placeholder proposes.
+    QVariant currentValue() const override {
+        if (const auto number = field()->coordinator().number(field()->text())) return *number;
+        if (const auto proposed = field()->coordinator().number(field()->placeholderText())) return *proposed;
+        return 0.0;
+    }
+    void setCurrentValue(const QVariant& value) override {
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        if (!ok || field()->isReadOnly()) return;
+        const auto& coordinator = field()->coordinator();
+        const double kept = coordinator.clamped(number);
+        const bool integer = std::trunc(kept) == kept;
+        replaceText(0, characterCount(), stepper_text_field::formatted(kept, integer, coordinator.formatter.get())
+                                             .value_or(stepper_text_field::standardText(kept, integer)));
+        field()->endEditing();
+    }
+    QVariant maximumValue() const override {
+        return field()->validRange().maximum.value_or(std::numeric_limits<double>::max());
+    }
+    QVariant minimumValue() const override {
+        return field()->validRange().minimum.value_or(std::numeric_limits<double>::lowest());
+    }
+    QVariant minimumStepSize() const override {
+        return field()->coordinator().arrowKeys.smallStep.value_or(1.0);
+    }
+
+    // The text, as a line edit gives it.
+    void selection(int index, int* start, int* end) const override {
+        *start = *end = 0;
+        if (index != 0 || !field()->hasSelectedText()) return;
+        *start = field()->selectionStart();
+        *end = field()->selectionEnd();
+    }
+    int selectionCount() const override { return field()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int index) override {
+        if (index == 0) field()->deselect();
+    }
+    void setSelection(int, int start, int end) override { field()->setSelection(start, end - start); }
+    int cursorPosition() const override { return field()->cursorPosition(); }
+    void setCursorPosition(int position) override { field()->setCursorPosition(position); }
+    QString text(int start, int end) const override {
+        const QString whole = field()->displayText();
+        start = std::clamp(start, 0, int(whole.size()));
+        end = end < 0 ? int(whole.size()) : std::clamp(end, start, int(whole.size()));
+        return whole.mid(start, end - start);
+    }
+    int characterCount() const override { return int(field()->text().size()); }
+    QRect characterRect(int offset) const override {
+        const QRect box = field()->characterBox(offset);
+        return QRect(field()->mapToGlobal(box.topLeft()), box.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        return field()->cursorPositionAt(field()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int start, int) override { field()->setCursorPosition(start); }
+    QString attributes(int offset, int* start, int* end) const override {
+        Q_UNUSED(offset);
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+    // Editing, as typing does (the field's coordinator hears it).
+    void deleteText(int start, int end) override { replaceText(start, end, QString()); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int start, int end, const QString& text) override {
+        if (field()->isReadOnly()) return;
+        start = std::clamp(start, 0, characterCount());
+        end = std::clamp(end, start, characterCount());
+        if (end > start) {
+            field()->setSelection(start, end - start);
+        } else {
+            field()->setCursorPosition(start);
+        }
+        field()->insert(text);
+    }
+};
+
 // The role a shown window that is a plain widget (not a main window, dialog or menu, which Qt reads
 // as such) is read with; none for other widgets.
 std::optional<QAccessible::Role> windowRole(const QWidget* widget) {
@@ -311,6 +437,9 @@ QAccessibleInterface* makeInterface(const QString& className, QObject* object) {
         return new AccessibleDropDown(box);
     }
     if (widget->property(hiddenProperty).toBool()) return new AccessibleHiddenPart(widget);
+    if (auto* field = qobject_cast<StepperTextField*>(widget); field && field->property(numberFieldProperty).toBool()) {
+        return new AccessibleNumberField(field);
+    }
     const QVariant role = widget->property(roleProperty);
     if (role.isValid() && role.toInt() == int(QAccessible::RadioButton)) {
         if (auto* button = qobject_cast<QAbstractButton*>(widget)) return new AccessibleRadioButton(button);
@@ -324,12 +453,14 @@ QAccessibleInterface* makeInterface(const QString& className, QObject* object) {
 // window, is not the one makeInterface() gives it now.
 bool hasStaleInterface(QWidget* widget) {
     const bool dropDown = widget->property(dropDownProperty).toBool();
+    const bool number = widget->property(numberFieldProperty).toBool();
     const bool own = qobject_cast<Popover*>(widget) || widget->property(roleProperty).isValid() ||
                      widget->property(hiddenProperty).toBool() ||
-                     windowRole(widget).has_value() || dropDown;
+                     windowRole(widget).has_value() || dropDown || number;
     if (!own) return false;
     QAccessibleInterface* current = QAccessible::queryAccessibleInterface(widget);
     if (dropDown) return current && !dynamic_cast<AccessibleDropDown*>(current);
+    if (number) return current && !dynamic_cast<AccessibleNumberField*>(current);
     return current && !dynamic_cast<AccessiblePopover*>(current) && !dynamic_cast<AccessibleOwnWidget*>(current);
 }
 
@@ -337,6 +468,48 @@ void forgetInterface(QWidget* widget) {
     if (QAccessibleInterface* current = QAccessible::queryAccessibleInterface(widget)) {
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(current));
     }
+}
+
+// The entry a menu that opens makes current: the choice of a picker (the checked entry of an
+// exclusive group), else the first entry that can be chosen.
+QAction* openingEntry(const QMenu* menu) {
+    const QList<QAction*> entries = menu->actions();
+    for (QAction* entry : entries) {
+        if (entry->isVisible() && entry->isEnabled() && entry->isChecked() && entry->actionGroup() &&
+            entry->actionGroup()->isExclusive()) {
+            return entry;
+        }
+    }
+    for (QAction* entry : entries) {
+        if (entry->isVisible() && entry->isEnabled() && !entry->isSeparator()) return entry;
+    }
+    return nullptr;
+}
+
+// A menu that has just shown gets a current entry, which a screen reader is told is focused once
+// the bridge has said that the menu is there. Qt makes the first entry current only in a menu the
+// menu bar opens by keyboard, and says so before the menu is shown, which a screen reader drops;
+// a menu opened otherwise had no current entry until Down. One that the mouse opens (a button
+// held) gets none: the pointer chooses.
+void openedMenu(QMenu* menu) {
+    if (!menu->isVisible() || QApplication::activePopupWidget() != menu) return;
+    QAction* current = menu->activeAction();
+    if (!current && QGuiApplication::mouseButtons() == Qt::NoButton) {
+        if (QAction* entry = openingEntry(menu)) {
+            // The menu takes the keyboard focus as the arrow keys give it (the control that opened
+            // it no longer says it is focused), and Qt tells the bridge that the entry it makes
+            // current is focused.
+            if (!menu->hasFocus()) menu->setFocus(Qt::PopupFocusReason);
+            menu->setActiveAction(entry);
+            return;
+        }
+    }
+    if (!current || !QAccessible::isActive()) return;
+    const auto index = menu->actions().indexOf(current);
+    if (index < 0) return;
+    QAccessibleEvent focus(menu, QAccessible::Focus);
+    focus.setChild(int(index));
+    QAccessible::updateAccessibility(&focus);
 }
 
 // As a window shows: an interface made too early is made again; the bridge is told when a listed
@@ -365,6 +538,12 @@ protected:
         if (QAccessible::isActive() && widget->windowType() == Qt::Popup && (qobject_cast<Popover*>(widget) || qobject_cast<QMenu*>(widget))) {
             QAccessibleEvent change(widget, type == QEvent::Show ? QAccessible::ObjectCreated : QAccessible::ObjectDestroyed);
             QAccessible::updateAccessibility(&change);
+        }
+        if (auto* menu = qobject_cast<QMenu*>(widget); menu && type == QEvent::Show && menu->windowType() == Qt::Popup) {
+            QPointer<QMenu> opened(menu);
+            QMetaObject::invokeMethod(menu, [opened] {
+                if (opened) openedMenu(opened);
+            }, Qt::QueuedConnection);
         }
         return false;
     }
@@ -463,6 +642,31 @@ void readAsDropDown(QComboBox* box) {
         });
     });
     if (QAccessible::isActive() && hasStaleInterface(box)) forgetInterface(box);
+}
+
+void readAsNumberField(StepperTextField* field) {
+    if (!field || field->property(numberFieldProperty).toBool()) return;
+    field->setProperty(numberFieldProperty, true);
+    if (QAccessible::isActive() && hasStaleInterface(field)) forgetInterface(field);
+}
+
+void focusCurrentItem(QAbstractItemView* list) {
+    if (!list || !QAccessible::isActive()) return;
+    QPointer<QAbstractItemView> guarded(list);
+    QMetaObject::invokeMethod(list, [guarded] {
+        if (!guarded || !guarded->hasFocus() || !guarded->currentIndex().isValid()) return;
+        QAccessibleEvent focus(guarded.data(), QAccessible::Focus);
+        focus.setChild(guarded->currentIndex().row());
+        QAccessible::updateAccessibility(&focus);
+    }, Qt::QueuedConnection);
+}
+
+void valueChanged(QWidget* field) {
+    if (!field || !QAccessible::isActive()) return;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(field);
+    if (!iface || !iface->valueInterface()) return;
+    QAccessibleValueChangeEvent changed(field, iface->valueInterface()->currentValue());
+    QAccessible::updateAccessibility(&changed);
 }
 
 }  // namespace kn::ui::accessibility

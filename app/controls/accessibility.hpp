@@ -8,12 +8,14 @@
 #include <QAccessible>
 #include <QString>
 
+class QAbstractItemView;
 class QComboBox;
 class QWidget;
 
 namespace kn::ui {
 
 class Popover;
+class StepperTextField;
 
 namespace accessibility {
 
@@ -39,6 +41,17 @@ void setGroupLabel(QWidget* group, QWidget* label);
 // Reads the drop-down as a form's control: named by its accessible name (its label), with its
 // current choice as its value, which a screen reader says after the label and the role.
 void readAsDropDown(QComboBox* box);
+
+// Reads a field that holds one number as a spin button: its number is its value, with the range
+// the field takes (StepperTextField::validRange), and its text stays editable text.
+void readAsNumberField(StepperTextField* field);
+// Tells a screen reader that the number of such a field changed without typing (a step).
+void valueChanged(QWidget* field);
+
+// Tells a screen reader that the current item of the list has the focus, on the turn after the
+// list took the keyboard: Qt says then that the list itself took it, and a reader stays on the
+// list ("List with 3 items") without the item. Call it from the list's focus-in.
+void focusCurrentItem(QAbstractItemView* list);
 
 // Set the accessible name (description) only when it changes: Qt tells the bridge of every call,
 // and a screen reader flooded with names that did not change drops what it had to say.

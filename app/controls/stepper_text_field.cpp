@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -13,6 +14,7 @@
 #include <QStyleOptionFrame>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/controls/accessibility.hpp"
@@ -68,11 +70,39 @@ StepperTextField::StepperTextField(std::unique_ptr<StepperTextFieldCoordinator> 
                                                     [this](const std::optional<FontStyle>&) { applyEnvironment(); });
     applyEnvironment();
     refreshOn(this, coordinator_->source(), [this] { refresh(); });
+    if (holdsNumber()) accessibility::readAsNumberField(this);
 }
 
 StepperTextField::~StepperTextField() = default;
 
 ControlSize StepperTextField::controlSize() const { return Environment::get(this, keys::controlSize); }
+
+NumberRange StepperTextField::validRange() const {
+    if (validRange_) return validRange_();
+    return {coordinator_->minimum, coordinator_->maximum};
+}
+
+QRect StepperTextField::characterBox(int offset) const {
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
+    contents.adjust(lineEditHorizontalMargin, 0, -lineEditHorizontalMargin, 0);
+    const QString shown = displayText();
+    const QFontMetrics metrics(font());
+    const int width = metrics.horizontalAdvance(shown);
+    const Qt::Alignment horizontal = QStyle::visualAlignment(layoutDirection(), alignment()) & Qt::AlignHorizontal_Mask;
+    int left = contents.left();
+    if (horizontal & Qt::AlignRight) {
+        left = contents.right() + 1 - width;
+    } else if (horizontal & Qt::AlignHCenter) {
+        left = contents.left() + (contents.width() - width) / 2;
+    }
+    offset = std::clamp(offset, 0, int(shown.size()));
+    const int before = metrics.horizontalAdvance(shown.left(offset));
+    const int advance = offset < shown.size() ? metrics.horizontalAdvance(shown.mid(offset, 1)) : 1;
+    const int height = metrics.height();
+    return QRect(left + before, contents.top() + (contents.height() - height) / 2, std::max(advance, 1), height);
+}
 
 std::pair<double, double> StepperTextField::textInsets(TextFieldPadding leading, double leadingAccessoryWidth,
                                                        TextFieldPadding trailing, double trailingAccessoryWidth,
@@ -241,6 +271,8 @@ bool StepperTextField::step(bool up, Qt::KeyboardModifiers modifiers) {
     }
     if (edit->announcesTextChange) coordinator_->textDidChange(text());
     setSelection(int(edit->selectionStart), int(edit->selectionLength));
+    // A stepped number is a new value of the spin button a screen reader reads.
+    if (holdsNumber()) accessibility::valueChanged(this);
     return true;
 }
 

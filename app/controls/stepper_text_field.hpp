@@ -40,6 +40,12 @@ struct StepperTextFieldLook {
     std::optional<TextFieldAccessory> trailingAccessory;
 };
 
+// The numbers a field takes; an end that is absent is open.
+struct NumberRange {
+    std::optional<double> minimum;
+    std::optional<double> maximum;
+};
+
 class StepperTextField : public QLineEdit {
     Q_OBJECT
 public:
@@ -59,6 +65,18 @@ public:
     double trailingAccessoryWidth() const { return trailingWidth_; }
     // The control size from the environment.
     ControlSize controlSize() const;
+
+    // Whether the field holds one number (not a text or a list of numbers): a screen reader reads
+    // it as a spin button.
+    bool holdsNumber() const { return coordinator_->formatter != nullptr && !coordinator_->numberList; }
+    // The numbers the field takes, as a screen reader is told them: the range set here (where a
+    // live validator keeps the number in one), else the coordinator's limits. The function is
+    // asked each time, so that a range in a unit that changes follows it.
+    NumberRange validRange() const;
+    void setValidRange(std::function<NumberRange()> range) { validRange_ = std::move(range); }
+    // Where the character at the offset is drawn, in the field's coordinates (the end of the text
+    // for an offset past it).
+    QRect characterBox(int offset) const;
 
     // The insets of the text from the left and right edges in the manner of a bezeled field:
     // padding, accessory and padding again (padding alone without an accessory), less the bezel's
@@ -115,6 +133,7 @@ private:
     bool routing_ = false;
     // Set while a step replaces text: the field's own insertions are no typing.
     bool applyingEdit_ = false;
+    std::function<NumberRange()> validRange_;
 };
 
 }  // namespace kn::ui

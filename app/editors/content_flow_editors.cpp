@@ -355,6 +355,7 @@ LimitEditor::LimitEditor(ui::Binding<int64_t> count, bool lines, const QString& 
              .trailingAccessory = unit,
              .liveValidator = [](const int64_t& typed) -> std::optional<int64_t> { return std::max<int64_t>(typed, 1); }},
             part);
+        field->setValidRange([] { return ui::NumberRange{1, std::nullopt}; });
         field->setAlignment(Qt::AlignRight);
         field->setFixedWidth(62);
         field->setToolTip(tooltip);

@@ -9,7 +9,8 @@
 // the keyboard focus join into one undo step of the document.
 //
 //     auto* field = makeDesignNumberField<int64_t>(value, {.title = "Rows", .placeholder = "2",
-//         .trailingText = "/ page (max)", .width = 113, .validator = design_field::clamping<int64_t>(1, 100)});
+//         .trailingText = "/ page (max)", .width = 113, .validator = design_field::clamping<int64_t>(1, 100),
+//         .range = design_field::rangeOf(1, 100)});
 #include <QApplication>
 #include <QPointer>
 #include <QString>
@@ -43,6 +44,11 @@ std::function<std::optional<T>(const T&)> clamping(T lowest, T highest) {
 // "millimeters", "Q" for font sizes and "Ha" otherwise).
 QString unitSymbol(GraphicLengthUnit unit, GraphicLengthUnit::Usage usage = GraphicLengthUnit::Usage::general);
 QString unitName(GraphicLengthUnit unit, GraphicLengthUnit::Usage usage = GraphicLengthUnit::Usage::general);
+
+// The range of a field whose validator keeps its number in [lowest, highest].
+inline std::function<ui::NumberRange()> rangeOf(double lowest, double highest) {
+    return [lowest, highest] { return ui::NumberRange{lowest, highest}; };
+}
 
 // One EM SPACE, the gap between an Auto check box and its field.
 inline const QString emSpace = QString(QChar(0x2003));
@@ -97,6 +103,8 @@ struct DesignNumberFieldSpec {
     // Applied to every typed or stepped number before it is written: the number to write, or none
     // to refuse it.
     std::function<std::optional<T>(const T&)> validator;
+    // The numbers the validator takes, as a screen reader is told them; none: open.
+    std::function<ui::NumberRange()> range;
 };
 
 // Replaces the text after a field's number (a unit that changed); nothing when it is the same.
@@ -123,6 +131,7 @@ ui::StepperTextField* makeDesignNumberField(ui::Binding<T> value, DesignNumberFi
     if (!spec.trailingText.isEmpty()) field->setAccessibleDescription(spec.trailingText);
     field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     field->setFixedWidth(spec.width);
+    if (spec.range) field->setValidRange(std::move(spec.range));
     setDesignFieldTrailingText(field, spec.trailingText);
     return field;
 }

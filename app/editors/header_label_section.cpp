@@ -12,6 +12,7 @@
 #include "app/controls/pluvo_text_field.hpp"
 #include "app/controls/return_key_press.hpp"
 #include "app/controls/stepper_text_field.hpp"
+#include "app/editors/length_editors.hpp"
 #include "app/editors/models/proof_settings_rules.hpp"
 #include "app/fontlists/installed_font_picker.hpp"
 #include "app/foundation/console.hpp"
@@ -142,6 +143,7 @@ HeaderLabelSection::HeaderLabelSection(ui::Binding<ProofSettings> settings, QWid
                                      return Measurement(typed, current.unit);
                                  });
     sizeField_ = ui::PluvoTextField::numeric<double>(size, std::move(sizeOptions), this);
+    sizeField_->setValidRange([labels] { return fontSizeRange(labels.get().fontSize.unit); });
     sizeField_->setObjectName("labelFontSizeField");
     sizeField_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     sizeField_->setFixedWidth(56);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/attributes/design_attribute_value.hpp"
+#include "app/controls/accessibility.hpp"
 #include "app/controls/pluvo_form_label.hpp"
 #include "app/controls/stepper_text_field.hpp"
 #include "app/editors/size_measurement_editor.hpp"
@@ -39,10 +40,20 @@ ui::Binding<double> numberOf(const ui::Binding<Measurement>& length) {
 
 }  // namespace
 
+ui::NumberRange fontSizeRange(GraphicLengthUnit unit) {
+    return {minimumFontSize()[unit].value, Measurement(maximumFontSizeInPoints, GraphicLengthUnit::points).converted(unit).value};
+}
+
 void MeasurementListRow::setListEditor(ValidatedMeasurementListEditor* list) {
     list_ = list;
     list->setMinimumWidth(110);
     setControl(list, Qt::AlignVCenter, true);
+    ui::accessibility::setDescription(list->field(), help());
+}
+
+void MeasurementListRow::setHelp(const QString& help) {
+    DesignFieldRow::setHelp(help);
+    if (list_) ui::accessibility::setDescription(list_->field(), help);
 }
 
 // --- Font sizes.
@@ -92,7 +103,8 @@ FontSizeEditor::FontSizeEditor(ui::Binding<MultipleValues<Measurement>> value, u
                 const Measurement size(typed, unit.get());
                 if (size < minimumFontSize()[unit.get()] || isBeyondLargestFontSize(size)) return std::nullopt;
                 return typed;
-            }};
+            },
+            [unit] { return fontSizeRange(unit.get()); }};
         single_ = makeDesignNumberField<double>(first, spec, this);
         single_->setObjectName(QStringLiteral("fontSizeField"));
         setControl(single_);
@@ -259,7 +271,7 @@ LineHeightEditor::LineHeightEditor(ui::Binding<double> value, const QString& nam
                      parent) {
     field_ = makeDesignNumberField<double>(std::move(value),
                                            {name, QStringLiteral("1.2"), QStringLiteral("\u00D7 font size"), 102,
-                                            design_field::clamping(0.1, 100.0)},
+                                            design_field::clamping(0.1, 100.0), design_field::rangeOf(0.1, 100.0)},
                                            this);
     field_->setObjectName(QStringLiteral("lineHeightField"));
     setControl(field_);
@@ -293,7 +305,7 @@ QString MarginEditor::tooltipFor(GraphicLengthUnit unit) {
 OpacityEditor::OpacityEditor(ui::Binding<double> value, Usage, const QString& name, QWidget* parent)
     : DesignFieldRow(name, tr("Specify the image opacity, as a percentage."), parent) {
     field_ = makeDesignNumberField<double>(
-        std::move(value), {name, QStringLiteral("100"), QStringLiteral("%"), 56, design_field::clamping(0.0, 100.0)},
+        std::move(value), {name, QStringLiteral("100"), QStringLiteral("%"), 56, design_field::clamping(0.0, 100.0), design_field::rangeOf(0.0, 100.0)},
         this);
     field_->setObjectName(QStringLiteral("opacityField"));
     setControl(field_);

@@ -19,6 +19,10 @@ namespace kn {
 
 class SizeMeasurementEditor;
 
+// The font sizes a font size field takes in the unit: from the smallest font size to the largest
+// the export sets.
+ui::NumberRange fontSizeRange(GraphicLengthUnit unit);
+
 // A row that shows a list of lengths in one field.
 class MeasurementListRow : public DesignFieldRow {
     Q_OBJECT
@@ -26,6 +30,9 @@ public:
     MeasurementListRow(const QString& label, const QString& tooltip, QWidget* parent = nullptr)
         : DesignFieldRow(label, tooltip, parent) {}
     ValidatedMeasurementListEditor* listEditor() const { return list_; }
+    // The row's help, which is also what a screen reader reads as the list field's description
+    // (the field's placeholder, an example list, says neither what it is nor its unit).
+    void setHelp(const QString& help);
 
 protected:
     void setListEditor(ValidatedMeasurementListEditor* list);

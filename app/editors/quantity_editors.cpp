@@ -97,7 +97,7 @@ ColumnQuantityEditor::ColumnQuantityEditor(ui::Binding<int64_t> value, ui::Bindi
                                            QWidget* parent)
     : DesignFieldRow(name, tooltipFor(layout.get()), parent), value_(value), finalSlotCount_(finalSlotCount) {
     DesignNumberFieldSpec<int64_t> spec{name, placeholder, tr("/ page"), fieldWidth,
-                                        design_field::clamping<int64_t>(1, 20)};
+                                        design_field::clamping<int64_t>(1, 20), design_field::rangeOf(1, 20)};
     if (layout.get() == LayoutType::styleComparison) {
         field_ = makeDesignNumberField<int64_t>(value_, spec, this);
         field_->setObjectName(QStringLiteral("columnQuantityField"));
@@ -174,7 +174,7 @@ RowQuantityEditor::RowQuantityEditor(ui::Binding<int64_t> value, const QString& 
                                      const QString& tooltip, QWidget* parent)
     : DesignFieldRow(name, tooltip, parent) {
     DesignNumberFieldSpec<int64_t> spec{name, placeholder, tr("/ page (max)"), fieldWidth,
-                                        design_field::clamping<int64_t>(1, 100)};
+                                        design_field::clamping<int64_t>(1, 100), design_field::rangeOf(1, 100)};
     element_ = makeAutoQuantityElement(std::move(value), revealValue, ui::PluvoToggleElement::titledToggle(tr("Auto")),
                                        spec, this);
     element_->editor()->setObjectName(QStringLiteral("rowQuantityField"));

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include "app/controls/accessibility.hpp"
+#include "app/controls/colors.hpp"
 #include "app/controls/menu_button.hpp"
 #include "app/controls/pluvo_form_label.hpp"
 #include "app/controls/pluvo_text_field.hpp"
@@ -100,6 +102,22 @@ OpenTypeEditor::OpenTypeEditor(ui::Binding<OpenTypeFeatureConfiguration> value, 
     tags_->field()->setToolTip(tr(open_type_editor::fieldHelp));
     tagLayout->addWidget(tags_);
 
+    // Why words of the field are refused, in the caption font and the red of their marks; a screen
+    // reader hears it as the field's description and as it is said.
+    refusal_ = new QLabel(tagStack);
+    refusal_->setObjectName(QStringLiteral("openTypeRefusal"));
+    refusal_->setTextFormat(Qt::PlainText);
+    refusal_->setWordWrap(true);
+    refusal_->setFont(ui::font_style::font(ui::FontStyle::system, ui::TextStyle::caption));
+    refusal_->setContentsMargins(1, 0, 0, 0);
+    refusal_->hide();
+    ui::accessibility::hideFromReader(refusal_);
+    tagLayout->addWidget(refusal_);
+    connect(tags_, &OpenTypeTagListEditor::refusalChanged, this, [this](const QString& why) {
+        refusal_->setText(why);
+        refusal_->setVisible(!why.isEmpty());
+    });
+
     // "List the feature tags to turn on", the caption font at 0.75 of the text colour and the whole
     // caption at 0.8, one point to the trailing side; only the words "feature tags" are a link.
     auto* caption = new QWidget(tagStack);
@@ -145,6 +163,9 @@ OpenTypeEditor::OpenTypeEditor(ui::Binding<OpenTypeFeatureConfiguration> value, 
 }
 
 void OpenTypeEditor::refreshColors() {
+    QPalette refusalColors = palette();
+    refusalColors.setColor(QPalette::WindowText, ui::DynamicColor(ui::StandardColor::red).resolved(this));
+    refusal_->setPalette(refusalColors);
     // The words at 0.75 of the text colour, the link (and its focus ring) in the accent colour; both
     // follow the scheme. The whole caption is at 0.8, folded into these colours.
     for (QLabel* words : captionWords_) setFaintText(words, palette(), 0.75 * openTypeCaptionOpacity);

@@ -60,6 +60,8 @@ private:
     void refreshColors();
 
     OpenTypeTagListEditor* tags_;
+    // Why the field refuses words, under it while it does.
+    QLabel* refusal_ = nullptr;
     CaptionLink* link_ = nullptr;
     std::vector<QLabel*> captionWords_;
     QCheckBox* defaults_;

@@ -176,6 +176,7 @@ void OpenTypeTagListEditor::markRefused() {
     ui::accessibility::setDescription(field, why);
     field->setProperty("knValue", why.isEmpty() ? QVariant() : QVariant(QVariantMap{{QStringLiteral("refused"), why}}));
     if (!why.isEmpty()) ui::accessibility::announce(field, why);
+    emit refusalChanged(why);
 }
 
 void OpenTypeTagListEditor::listChanged() {

@@ -96,6 +96,10 @@ class OpenTypeTagListEditor : public TypedListEditor {
 public:
     explicit OpenTypeTagListEditor(ui::Binding<std::vector<OpenTypeFeatureTag>> featureTags, QWidget* parent = nullptr);
 
+signals:
+    // Why the field refuses words of its text, or an empty text once it refuses none.
+    void refusalChanged(const QString& why);
+
 private:
     void textTyped() override;
     void focusLeft() override;

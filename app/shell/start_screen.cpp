@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/controls/accessibility.hpp"
 #include "app/controls/button_styles.hpp"
 #include "app/controls/colors.hpp"
 #include "app/controls/icons.hpp"
@@ -511,6 +512,15 @@ bool StartScreen::eventFilter(QObject* watched, QEvent* event) {
             openSelection();
             return true;
         }
+    }
+    if (watched == list_ && event->type() == QEvent::FocusIn && list_->count() > 0) {
+        // The keyboard comes to a row: the current one, else the first selected, else the first.
+        if (!list_->currentIndex().isValid()) {
+            const auto selected = selection();
+            const int row = selected.empty() ? 0 : int(*selected.begin());
+            list_->selectionModel()->setCurrentIndex(list_->model()->index(row, 0), QItemSelectionModel::NoUpdate);
+        }
+        ui::accessibility::focusCurrentItem(list_);
     }
     if (watched == list_ && event->type() == QEvent::Resize) placeholder_->setGeometry(list_->rect());
     return QWidget::eventFilter(watched, event);

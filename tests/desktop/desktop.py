@@ -387,8 +387,10 @@ class Program:
         self.gone(dialog, 30)
 
     def set_field(self, editor, name, value):
-        """Clicks a text field, selects what it holds and types the value, then Return."""
-        field = self.find(editor, "text", name)
+        """Clicks a text field (or a number field, a spin button), selects what it holds and types
+        the value, then Return."""
+        field = wait_until(lambda: first(editor, "text", name) or first(editor, "spin button", name), DEFAULT_TIMEOUT,
+                           f"a field {name!r} in {editor.get_name()!r}", program=self)
         self.desktop.click(field)
         wait_until(lambda: field.get_state_set().contains(Atspi.StateType.FOCUSED), DEFAULT_TIMEOUT,
                    f"{name} to take the focus", program=self)
@@ -792,9 +794,12 @@ def keyboard_place(program):
     # A shown popover or menu is active with the window it is over: the keyboard is in one of the
     # popups then.
     found = [(focused, active) for active in windows for focused in focused_in(active)]
-    # A split button's shown menu is found under the button too: the keyboard is in the menu.
+    # A split button's shown menu is found under the button too, and a menu of the menu bar under
+    # the bar, which says it is focused with its current title while the menu is open: the
+    # keyboard is in the menu.
     menus = [(focused, active) for focused, active in found if active.get_role_name() == "popup menu"]
-    if len(found) > 1 and menus and all("menu item" in focused.get_role_name() for focused, _ in found):
+    if len(found) > 1 and menus and all("menu item" in focused.get_role_name() or focused.get_role_name() == "menu bar"
+                                        for focused, _ in found):
         found = menus
     if len(found) != 1:
         raise LookupError(f"focused with {[w.get_name() for w in windows]} active: "

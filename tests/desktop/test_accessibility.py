@@ -47,7 +47,7 @@ def test_the_document_window(session, document):
     assert_readable(document, "the document window")
 
 
-READ_AS = {"simple": [("text", "Font Size", "pt")], "glyphGrid": [("text", "Font Size", "pt")],
+READ_AS = {"simple": [("spin button", "Font Size", "pt")], "glyphGrid": [("spin button", "Font Size", "pt")],
            "columns": [("check box", "Columns Auto", "")]}
 
 

@@ -92,7 +92,7 @@ def test_one_section_of_each_layout_and_a_designed_simple_section(day):
         menu = program.shown("popup menu")
         day.desktop.click(program.find(menu, "menu item", attribute))
         program.gone(menu)
-        program.find(editor, "text", attribute)
+        program.find(editor, "spin button", attribute)
 
     preview = program.find(editor, name="Section Preview")
     drawn = day.desktop.settled_picture(preview)
@@ -153,8 +153,8 @@ def test_save_quit_and_start_again(day):
     wait_until(lambda: len(day.rows()) == len(saved["sections"]), 30, "every section", program=program)
     editor = day.editor(day.simple)
     assert TYPED in text_of(program.find(editor, "text", "Content"))
-    assert text_of(program.find(editor, "text", "Font Size")).startswith("64")
-    assert text_of(program.find(editor, "text", "Tracking")).startswith("20")
+    assert text_of(program.find(editor, "spin button", "Font Size")).startswith("64")
+    assert text_of(program.find(editor, "spin button", "Tracking")).startswith("20")
     program.close(editor)
     assert first(day.window, "label", "2 Families, Book") is not None
 
@@ -171,7 +171,7 @@ def test_undo_and_redo_then_delete_a_section_from_the_keyboard(day):
 
     def size_reads(value):
         editor = day.editor(day.simple)
-        wait_until(lambda: text_of(program.find(editor, "text", "Font Size")).startswith(value), 20,
+        wait_until(lambda: text_of(program.find(editor, "spin button", "Font Size")).startswith(value), 20,
                    f"the size to read {value}", program=program)
         program.close(editor)
 

@@ -163,17 +163,17 @@ def test_a_design_row_from_the_add_menu_and_number_fields_committed_with_return(
     assert not has_state(item, Atspi.StateType.CHECKED)
     # The new row takes the keyboard (a screen reader reads it as it arrives) and is in the Tab
     # order at once: away and back.
-    field = keys.press("Return", ("text", "Line Height"), "the focus on the new row")
+    field = keys.press("Return", ("spin button", "Line Height"), "the focus on the new row")
     program.gone(menu)
     keys.press("shift+Tab", lambda focus: focus.get_name() != "Line Height")
-    keys.press("Tab", ("text", "Line Height"))
+    keys.press("Tab", ("spin button", "Line Height"))
     keys.desktop.key("ctrl+a")
     keys.desktop.type("1.4")
-    keys.press("Return", ("text", "Line Height"))
+    keys.press("Return", ("spin button", "Line Height"))
     wait_until(lambda: (text_of(field) or "").startswith("1.4"), 20, "the committed line height", program=program)
     # Digits typed next go on in the field that kept the focus.
     keys.desktop.type("2")
-    keys.press("Return", ("text", "Line Height"))
+    keys.press("Return", ("spin button", "Line Height"))
     wait_until(lambda: (text_of(field) or "").startswith("2"), 20, "the second value", program=program)
     keys.press("Escape", lambda focus: keys.window().get_role_name() == "frame", "the editor closed")
 

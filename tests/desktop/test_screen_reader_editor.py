@@ -147,7 +147,7 @@ def test_a_design_row_added_and_removed_through_the_add_menu_is_announced(reader
     focus(program, lambda focus, _: focus.get_name() == "Add a Design Attribute", "the focus on the add button")
     orca.wait_for("Line Height removed", timeout=30)
     editor = program.popover("Edit Section")
-    assert first(editor, "text", "Line Height") is None
+    assert first(editor, "spin button", "Line Height") is None
     close_editor(desktop, program)
 
 

@@ -192,22 +192,22 @@ def test_undo_and_redo_say_what_they_undid_and_redid(heard):
 def test_the_proof_settings_say_label_role_and_value(heard):
     heard.tab_to(lambda focus: focus.get_name() == "Proof Settings", "the proof settings button")
     heard.press("space", "Proof Settings", "dialog")
-    # Each control is read by its label and role, a field with its value and unit, a choice of
+    # Each control is read by its label and role, a number field as a spin button with its value and unit, a choice of
     # two as radio buttons, a menu button with what it shows.
     heard.tab_until("Add to the end of the file name", "push button")
     heard.tab_until("Edit Header Content", "push button")
     heard.tab_until("Label Font", "push button")
-    heard.tab_until("Label Font Size", "text", "10", "pt")
+    heard.tab_until("Label Font Size", "spin button", "10", "pt")
     heard.tab_until("Page Size", "push button", "US Letter")
     heard.tab_until("Landscape", "radio button")
-    heard.tab_until("Width", "text", "792", "pt")
+    heard.tab_until("Width", "spin button", "792", "pt")
     heard.tab_until("Layout", "combo box", "Points")
     heard.tab_until("Typography", "combo box", "Points")
     heard.tab_until("Use as default for new proofs", "push button")
-    # Its menu opens by keyboard; Space stores the default and says so, the keyboard staying.
-    heard.desktop.key("alt+Down")
+    # Its menu opens by keyboard on its first entry, which is said; Space stores the default and
+    # says so, the keyboard staying.
+    heard.press("alt+Down", "Reset default proof settings")
     menu = heard.program.shown("popup menu")
-    heard.press("Down", "Reset default proof settings")
     heard.press("Escape", "Use as default for new proofs")
     heard.program.gone(menu)
     heard.press("space", "New proofs will use these settings.")

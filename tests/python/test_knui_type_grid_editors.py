@@ -65,6 +65,10 @@ def test_feature_tags_keep_what_was_typed_and_say_what_is_refused(tmp_path, type
     assert field["text"] == typed
     assert field.get("value") == ({"refused": refused} if refused else None)
     assert field.get("toolTip", "") == (refused or "")
+    # The reason also shows under the field while a word is refused.
+    shown = [widget["text"] for window in document["windows"] for widget in window["widgets"]
+             if widget["name"] == "openTypeRefusal" and widget["visible"]]
+    assert shown == ([refused] if refused else [])
 
 
 def test_y_position_leaves_auto_at_two_inches(tmp_path):

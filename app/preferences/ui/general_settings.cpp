@@ -9,6 +9,7 @@
 
 #include "app/attributes/layout_lexicon.hpp"
 #include "app/coding/raw_value.hpp"
+#include "app/controls/accessibility.hpp"
 #include "app/controls/box.hpp"
 #include "app/controls/icons.hpp"
 #include "app/controls/menu_button.hpp"
@@ -147,6 +148,9 @@ GeneralSettings::GeneralSettings(QWidget* parent)
     }, this);
     formatPicker_->setObjectName(QStringLiteral("fontExportFormatPicker"));
     formatPicker_->setFixedWidth(fontExportFormatPickerWidth);
+    // The drop-downs are read by their labels with their choices, as the section editor's are.
+    accessibility::readAsDropDown(layoutPicker_);
+    accessibility::readAsDropDown(afterExport);
 
     // 4. The engine that writes exported PDFs.
     engineToggle_ = new Switch(this);
@@ -204,6 +208,9 @@ void GeneralSettings::refresh() {
 
     const FontExportFormat format = format_.get();
     formatPicker_->setLabel(shortName(format));
+    // A menu button is read by its label with the choice it shows, as the page size menu is.
+    accessibility::setName(formatPicker_, settingsText(title_fontExportFormat));
+    accessibility::setDescription(formatPicker_, shortName(format));
     QVariantList items;
     for (const FontExportFormat candidate : allCases<FontExportFormat>()) {
         items.append(QVariantMap{{QStringLiteral("text"), shortName(candidate) + QLatin1Char('\n') + description(candidate)},
