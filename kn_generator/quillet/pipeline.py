@@ -547,6 +547,8 @@ def PROOF_generateProofSections(proofData, ignoreLayouts=[]):  # noqa: B006 - on
             Q.printSafely(message)
             proofGenerationErrors.append(message)
             continue
+        pageLimit = sectionPageLimit(section)
+        flowsThroughColumns = section.get("layout") == "columns" and bool((section.get("design") or {}).get("continuousContent"))
         layoutFunc, designDict, sectionContent, prepLayoutFunctionErrors = PROOF_getFinalLayoutFuncDesignAttrsAndContent(
             sectionIndex, section, proofData
         )
@@ -583,6 +585,7 @@ def PROOF_generateProofSections(proofData, ignoreLayouts=[]):  # noqa: B006 - on
             showHeader = Q.fallbackIfNone(headerLabels.get("header"), True)
 
         newPageContent = sectionContent
+        sectionPages = 0
         while newPageContent is not None:
             Q.newPage(pgDims[0], pgDims[1])
             Q.fill(0)
@@ -614,6 +617,15 @@ def PROOF_generateProofSections(proofData, ignoreLayouts=[]):  # noqa: B006 - on
             if not headerFailed:
                 successfullyGeneratedSections.append(sectionIndex)
             newPageContent = _nextPageContent(remainingContent, newPageContent, sectionName, proofGenerationErrors)
+            sectionPages += 1
+            if pageLimit and sectionPages >= pageLimit and newPageContent is not None:
+                # The page limit ends the section; a text flowing through columns says that it is
+                # cut, as a text cut at the columns' last page is.
+                if flowsThroughColumns:
+                    from .textlayouts import continuousTextCutNote
+
+                    noteLeftOut(proofData, continuousTextCutNote())
+                newPageContent = None
         notes = Q.getTempData(proofData, "leftOutNotes") or []
         proofGenerationErrors.extend("%s: %s" % (sectionName, note) for note in notes)
         Q.setTempData(proofData, "leftOutNotes", [])
@@ -626,6 +638,14 @@ def PROOF_generateProofSections(proofData, ignoreLayouts=[]):  # noqa: B006 - on
         "successfullyGeneratedSections": Q.removeDuplicateItems(successfullyGeneratedSections),
         "proofGenerationErrors": proofGenerationErrors,
     }
+
+
+def sectionPageLimit(section):
+    """The most pages a section takes: its design's page limit when that is a whole number of at
+    least 1; 0 (no limit) otherwise."""
+    design = section.get("design")
+    limit = design.get("pageLimit") if isinstance(design, dict) else None
+    return limit if type(limit) is int and limit >= 1 else 0
 
 
 def _imageLeftOutNote(imageFilePath):

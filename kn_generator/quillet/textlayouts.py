@@ -14,6 +14,15 @@ Q = EngineNamespace(__package__)
 __all__ = ["LAYOUT_simple", "LAYOUT_controlChars", "LAYOUT_waterfall", "LAYOUT_columns", "drawingAlignment", "valuesOf", "valueAt"]
 
 _LABEL_CLIPPING_ROOM = 10
+# A line is set in a text area when it ends no more than this below the area's bottom, as the
+# application's typesetter takes lines: both engines then break a long text onto the same pages.
+LINE_FIT_ALLOWANCE = 2
+
+
+def fittingBox(x, bottom, width, height):
+    """The text box of an area whose last line may end up to `LINE_FIT_ALLOWANCE` below its
+    bottom: the same top, the bottom that much lower."""
+    return (x, bottom - LINE_FIT_ALLOWANCE, width, height + LINE_FIT_ALLOWANCE)
 
 
 def drawingAlignment(textAlign):
@@ -231,7 +240,7 @@ def LAYOUT_simple(content, design, labels, sectionIndex, proofData):
         setSectionTextStyle(
             proofData, frame, ptSize, lineHeightRatio, useHyphenation, trackingPerSB, openType, language, frame.boxWidth
         )
-        box = (frame.horizontalMargin, frame.footerMargin, frame.boxWidth, frame.boxHeight)
+        box = fittingBox(frame.horizontalMargin, frame.footerMargin, frame.boxWidth, frame.boxHeight)
         limitedContent, beyond = pageWindow(content, limit)
         remainingContent = Q.textBox(limitedContent, box, align=textAlign) or ""
     return beyond.after(remainingContent)
@@ -787,7 +796,7 @@ def LAYOUT_columns(content, design, labels, sectionIndex, proofData):
             if language:
                 Q.setLanguage(language)
             Q.setTabsBasedOnPtSize(ptSize, widthToFill=columnWidth)
-            remainingText = Q.textBox(columnText, (xPos, frame.footerMargin, columnWidth, columnHeight), align=textAlign)
+            remainingText = Q.textBox(columnText, fittingBox(xPos, frame.footerMargin, columnWidth, columnHeight), align=textAlign)
         if remainingText and plainTextLength(remainingText) == plainTextLength(columnText) and plainTextLength(columnText):
             # Not one line of the text fits the column, and every page has the same column: its size
             # is said once, and its text goes on in the next column (text repeated in each column is
