@@ -411,6 +411,25 @@ def testContinuation(drawing, monkeypatch, results, pages, generated, errors):
     assert bool(drawing.named("drawPath")) == ("can't fit" in "".join(errors))
 
 
+@pytest.mark.parametrize(
+    "layout, design, pages, errors",
+    [
+        ("simple", {"pageLimit": 2}, 2, []),
+        ("simple", {"pageLimit": 5}, 4, []),  # the text ends first
+        ("columns", {"pageLimit": 1, "continuousContent": True}, 1,
+         ["S: The text does not fit in its columns; the rest of it is left out."]),
+        ("columns", {"pageLimit": 1}, 1, []),  # repeated in each column: the limit is said by no one
+        ("simple", {"pageLimit": 0}, 4, []),
+        ("simple", {"pageLimit": True}, 4, []),
+        ("simple", {"pageLimit": "2"}, 4, []),
+    ],
+)
+def testAPageLimitEndsTheSection(drawing, monkeypatch, layout, design, pages, errors):
+    scripted(monkeypatch, ["abcde", "abcd", "abc", None])
+    answer = Q.PROOF_generateProofSections(loopProof([section(layout=layout, design=design, content="abcdef")]))
+    assert (answer["pageCount"], answer["proofGenerationErrors"]) == (pages, errors)
+
+
 def testSectionsAndLabels(drawing, monkeypatch, capsys):
     calls, pages = scripted(monkeypatch, [None, None, None], headerFails={2})
     sections = [

@@ -214,7 +214,9 @@ def lengths(*points):
 
 
 def textColumns(drawing):
-    return [call[1][1] for call in drawing.named("textBox") if call[1][1][1] == 14.4]
+    """The columns' text boxes: they reach 2 points below the 14.4-point footer margin, where a
+    column's last line may end."""
+    return [call[1][1] for call in drawing.named("textBox") if call[1][1][1] == 14.4 - 2]
 
 
 @pytest.mark.parametrize(
