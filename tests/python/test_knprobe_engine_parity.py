@@ -4,9 +4,10 @@ tracking its label names, right-to-left paragraphs at the right margin, ligature
 Differences the two engines are meant to have are listed here with their reasons; any other fails.
 
 Every difference the engines are meant to have, with what intends it:
-- row layout: the application's engine spaces rows and columns by the section's row spacing, the
-  proof engine by its own gaps (a fifth of the line height and 14 points), so rows of neighbouring
-  columns fall on different heights;
+- row layout: the application's engine spaces rows and columns by the section's row spacing
+  (medium unless set: 14 points and 0.08 × what the larger line height lacks of 50 points), the
+  proof engine by its own gaps (a fifth of the smaller line height and 14 points), so rows of
+  neighbouring columns fall on different heights;
 - an empty text: the proof engine's preparation of a section gives it its layout's default
   content, "Hello"; the application's engine shows the text as it is;
 - the first line's height: the application's page renderer moves a text box with a fixed line
@@ -20,12 +21,12 @@ Every difference the engines are meant to have, with what intends it:
   are said as not drawn (and counted among those left out); the proof engine, which measures
   outlines, leaves the font out of the proof and names its file, so its rows are one fewer and its
   count of characters left out holds none of that font's;
-- where the pages of a long waterfall or comparison break: the row spacing above, and the gap the
-  proof engine keeps between a row's label and its text (10 points less 0.075 × what its line
-  height lacks of 60 points, plus the ink the first line draws above its line box; the
-  application's label band is the label's own height), set the rows of a long text lower in the
-  proof engine, so a row's lines go on to the next page at other places and such a text can take
-  a page more (the fifty-page sample proof: its comparison takes 20 pages against 19).
+- where the pages of a long waterfall or comparison break: the application puts a row's text
+  under its label by the section's row spacing (medium unless set: 6 points less 0.075 × what the
+  line height lacks of 60 points), the proof engine always by its own (10 points less the same),
+  and the rows by their own gaps as above; so the proof engine's rows sit lower on a full page
+  (4 points at 48 pt), a row's lines go on to the next page at other places, and such a text can
+  take a page more (the fifty-page sample proof: its comparison takes 20 pages against 19).
 What both engines share and this test holds them to: tracking as one step after each glyph cluster,
 the break opportunities of every script (a Thai line takes its width), a line kept in a text area
 when it ends no more than 2 points below the area's bottom (so a long text breaks into the same
