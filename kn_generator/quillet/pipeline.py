@@ -640,11 +640,17 @@ def PROOF_generateProofSections(proofData, ignoreLayouts=[]):  # noqa: B006 - on
     }
 
 
+# The layouts that take a page limit, as in the application.
+_PAGE_LIMITED_LAYOUTS = ("simple", "waterfall", "columns", "glyphGrid", "styleComparison")
+
+
 def sectionPageLimit(section):
-    """The most pages a section takes: its design's page limit when that is a whole number of at
-    least 1; 0 (no limit) otherwise."""
+    """The most pages a section takes: its design's page limit when its layout takes one and it is
+    a whole number of at least 1; 0 (no limit) otherwise."""
     design = section.get("design")
-    limit = design.get("pageLimit") if isinstance(design, dict) else None
+    if section.get("layout") not in _PAGE_LIMITED_LAYOUTS or not isinstance(design, dict):
+        return 0
+    limit = design.get("pageLimit")
     return limit if type(limit) is int and limit >= 1 else 0
 
 
