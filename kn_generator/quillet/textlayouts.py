@@ -534,7 +534,9 @@ def LAYOUT_waterfall(content, design, labels, sectionIndex, proofData):
     characterFromThisFont = chr(fontBinaryLexicon.characterOrder[0])
     pageWidth, pageHeight = frame.pgDims[0], frame.pgDims[1]
     rowWidth = pageWidth - 2 * frame.horizontalMargin
-    layoutHeight = pageHeight - frame.footerMargin - yPos
+    # A row's last line may end the line fit allowance below the footer margin.
+    rowsBottom = frame.footerMargin - LINE_FIT_ALLOWANCE
+    layoutHeight = pageHeight - rowsBottom - yPos
     previousLineHeight = 0
     remainderOfThisSection = None
     contentCannotFit = False
@@ -590,7 +592,7 @@ def LAYOUT_waterfall(content, design, labels, sectionIndex, proofData):
         if previousLineHeight > 0:
             gutterHeight = rowGap(rowSpacing, previousLineHeight, thisLineHeight, frame.thereAreInlineLabels, _ROW_GUTTER_POINTS)
         yPos += gutterHeight
-        remainingDrawablePageHeight = pageHeight - frame.footerMargin - yPos
+        remainingDrawablePageHeight = pageHeight - rowsBottom - yPos
         labelContent = _rowLabel(frame, rowPosition) if frame.thereAreInlineLabels else ""
         labelsPosY = yPos
         labelHeight = 0

@@ -4,16 +4,16 @@ tracking its label names, right-to-left paragraphs at the right margin, ligature
 Differences the two engines are meant to have are listed here with their reasons; any other fails.
 
 Every difference the engines are meant to have, with what intends it:
-- row layout: the application's engine spaces rows and columns by the section's row spacing
-  (medium unless set: 14 points and 0.08 × what the larger line height lacks of 50 points), the
-  proof engine by its own gaps (a fifth of the smaller line height and 14 points), so rows of
-  neighbouring columns fall on different heights;
 - an empty text: the proof engine's preparation of a section gives it its layout's default
   content, "Hello"; the application's engine shows the text as it is;
 - the first line's height: the application's page renderer moves a text box with a fixed line
   height by half the difference between the font's ascent plus descent and the line height (its
   baseline correction); the proof engine's text box has none, so a tall font's lines sit higher
-  there (Noto Sans Arabic at 48 pt: 26.7 pt);
+  there (Noto Sans Arabic at 48 pt: 26.7 pt). The lines of columns at different sizes (the
+  sample's columns at 48, 36 and 24 pt) are moved by different amounts, so lines of neighbouring
+  columns fall on other heights in the two PDFs and read as other lines ("row layout"); and an
+  Inter row under its label sits 5 points higher in the proof engine at 48 pt, so Inter's tall
+  word boxes share more pixel rows with the label's and the label's measured ink is shorter;
 - the labels' alignment: the application sets labels flush left, the proof engine in the section's
   alignment (natural alignment sets Latin labels flush left too);
 - a font of colour bitmap glyphs alone (Noto Color Emoji) in a style comparison: the application's
@@ -21,16 +21,12 @@ Every difference the engines are meant to have, with what intends it:
   are said as not drawn (and counted among those left out); the proof engine, which measures
   outlines, leaves the font out of the proof and names its file, so its rows are one fewer and its
   count of characters left out holds none of that font's;
-- where the pages of a long waterfall or comparison break: the application puts a row's text
-  under its label by the section's row spacing (medium unless set: 6 points less 0.075 × what the
-  line height lacks of 60 points), the proof engine always by its own (10 points less the same),
-  and the rows by their own gaps as above; so the proof engine's rows sit lower on a full page
-  (4 points at 48 pt), a row's lines go on to the next page at other places, and such a text can
-  take a page more (the fifty-page sample proof: its comparison takes 20 pages against 19).
 What both engines share and this test holds them to: tracking as one step after each glyph cluster,
 the break opportunities of every script (a Thai line takes its width), a line kept in a text area
-when it ends no more than 2 points below the area's bottom (so a long text breaks into the same
-lines and pages), a section's page limit, sizes and pages exactly as set in every unit, the
+or a row when it ends no more than 2 points below the area's bottom (so a long text breaks into the
+same lines and pages), the row spacing of waterfalls and comparisons (the application gives the
+proof engine the one it uses, medium unless set, so long rows break onto the same pages), a
+section's page limit, sizes and pages exactly as set in every unit, the
 labels and header in the first style's instance, every label of the styles drawn, text that
 copies back as typed, each style's embedded font under its own name and italic angle, one count
 of the characters left out (each once), the same sentences for axis values that a font cannot
@@ -51,11 +47,15 @@ FIXED_DATE = {"KN_FIXED_DATE_EPOCH": "1781697600", "KN_FIXED_DATE_TZ": "UTC"}
 
 # What the engines are meant to do differently, by the start of the difference's "what": in every
 # proof, and in one proof only.
-INTENDED = (
-    ("row layout", "the engines space rows and columns differently, so rows of neighbouring columns fall on "
-                   "different heights and read as other lines"),
-)
+INTENDED = ()
+BASELINE_CORRECTION = ("the application's page renderer moves a text box with a fixed line height by half of what "
+                       "the font's ascent and descent exceed it by; the proof engine's has no such correction")
 INTENDED_IN = {
+    "sample": (("row layout", BASELINE_CORRECTION + ", so lines of the columns at 48, 36 and 24 pt fall on other "
+                              "heights beside each other and read as other lines"),),
+    "instances": (("ink size of row Inter Regular", BASELINE_CORRECTION + ": Inter's row sits 5 points higher under "
+                                                    "its label in the proof engine, and its tall word boxes share more "
+                                                    "pixel rows with the label's"),),
     "empty text": (("text", "the proof engine's section preparation gives an empty text its layout's default "
                             "content, \"Hello\"; the application's engine shows the text as it is"),
                    ("ink of the page", "the same: \"Hello\" on the proof engine's page only")),
@@ -115,11 +115,14 @@ ARABIC_FONT = pathlib.Path("/usr/share/fonts/truetype/noto/NotoSansArabic-Regula
 DEVANAGARI_FONT = pathlib.Path("/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf")
 ARABIC_TEXT = "\u0627\u0644\u0633\u0644\u0627\u0645 \u0639\u0644\u064a\u0643\u0645 \u0648\u0631\u062d\u0645\u0629 \u0627\u0644\u0644\u0647"
 DEVANAGARI_TEXT = "\u0928\u092e\u0938\u094d\u0924\u0947 \u0926\u0941\u0928\u093f\u092f\u093e"
-# What the engines are meant to do differently there, by proof: nothing; the ink, text and page
-# counts agree, and a style without Devanagari keeps its labelled row, blank, in both (every style
-# of a comparison gets its record).
+# What the engines are meant to do differently there, by proof: the Arabic line sits lower in the
+# application's engine by its baseline correction (below), so it falls on another height beside
+# the header's labels and reads as another line; otherwise the ink, text and page counts agree, and
+# a style without Devanagari keeps its labelled row, blank, in both (every style of a comparison
+# gets its record).
 INTENDED_IN_SCRIPTS = {
-    "right to left": (),
+    "right to left": (("row layout", BASELINE_CORRECTION + ": the Arabic line sits 26.7 points lower in the "
+                                     "application's engine"),),
     "without the script": (),
 }
 # Where the engines set a right-to-left line: across, a script-based alignment is natural in both,
@@ -684,3 +687,29 @@ def test_text_copies_back_as_typed_and_each_style_embeds_its_own_font(tmp_path):
         angles = {name.split("+")[-1]: angle for name, (_, angle) in fonts.items()}
         assert angles.get("DejaVuSans-Oblique") == -11 and angles.get("DejaVuSans") == 0, (engine, fonts)
         assert all(base == descriptor and re.match(r"[A-Z]{6}\+", base) for base, (descriptor, _) in fonts.items()), (engine, fonts)
+
+
+def test_long_waterfalls_and_comparisons_break_onto_the_same_pages(tmp_path):
+    """A long text in a comparison of three styles and in a waterfall at 48, 36 and 24 pt, on a
+    landscape page, with the row spacing the section reads as (medium, none set) and with it set:
+    the application gives the proof engine the spacing it uses, both put a row under its label and
+    the rows apart by it, and both take a row's last line when it ends within 2 points below the
+    page's area; so both engines set the same words on the same pages."""
+    styles = [{"active": True, "filePath": path} for path in
+              (DEJAVU, DEJAVU_OBLIQUE, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")]
+    cases = {}
+    for spacing in (None, "large", "none"):
+        design = {} if spacing is None else {"rowSpacing": spacing}
+        cases["comparison %s" % spacing] = section("Styles", "styleComparison", long_text(4000), design)
+        cases["waterfall %s" % spacing] = section("Rows", "waterfall", long_text(2500), dict(design, fontSize=[48, 36, 24]))
+    probe = isolatedProbe(tmp_path / "home")
+    for name, case in cases.items():
+        proof = landscape(write_proof(tmp_path / (name.replace(" ", "-") + ".knproof"), [case], styles))
+        pages = {}
+        for engine in ("app", "python"):
+            pdf = ok(probe("export", proof, tmp_path / name.replace(" ", "-") / engine, "--engine", engine,
+                           extra_env=FIXED_DATE))["exportedFiles"][0]
+            pages[engine] = [text(pdf, page).split() for page in range(1, page_count(pdf) + 1)]
+        assert len(pages["app"]) == len(pages["python"]) > 2, (name, len(pages["app"]), len(pages["python"]))
+        for number, (app_page, python_page) in enumerate(zip(pages["app"], pages["python"]), 1):
+            assert app_page == python_page, (name, number, app_page[-12:], python_page[-12:])
