@@ -713,3 +713,37 @@ def test_long_waterfalls_and_comparisons_break_onto_the_same_pages(tmp_path):
         assert len(pages["app"]) == len(pages["python"]) > 2, (name, len(pages["app"]), len(pages["python"]))
         for number, (app_page, python_page) in enumerate(zip(pages["app"], pages["python"]), 1):
             assert app_page == python_page, (name, number, app_page[-12:], python_page[-12:])
+
+
+def test_the_notice_names_what_is_left_out_by_kind_in_both_engines(tmp_path):
+    """The export notice's summary names the kinds of what is left out in the same words whichever
+    engine made the PDF: columns that their page cuts, a text cut at its columns' last page, axis
+    values not drawn as set, a linked image that is missing, a row too large for any page, and
+    several kinds at once."""
+    machine_font(INTER)
+    sentence = "Typography is the craft of endowing human language with a durable visual form. "
+    dejavu = [{"active": True, "filePath": DEJAVU}]
+    columns = section("Cols", "columns", sentence * 8, {"fontSize": [12, 18, 24], "columnQuantity": 3})
+    flowing = section("Flow", "columns", sentence * 60, {"fontSize": [12], "columnQuantity": 2, "continuousContent": True,
+                                                         "contentOverflow": {"overflowColumns": False, "avoidSplitRows": False}})
+    tall = section("Rows", "waterfall", "Hamburgefonstiv", {"fontSize": [24, 5000, 36]})
+    weights = [{"active": True, "filePath": str(INTER), "namedInstance": "Thin"},
+               {"active": True, "filePath": str(INTER), "axisValues": "wght 1200"},
+               {"active": True, "filePath": str(INTER), "axisValues": "wght 800 opsz 32"}]
+    cases = {
+        "columns": ([columns], dejavu, "2 columns cut at the page"),
+        "flowing": ([flowing], dejavu, "text cut at the page"),
+        "axes": ([section("Weights", "styleComparison", "Hamburgefonstiv")], weights, "2 axis values changed"),
+        "image": ([section("Text", "simple", "Hello"), image_section(tmp_path / "gone.png")], dejavu,
+                  "1 linked file missing or unreadable"),
+        "row": ([tall], dejavu, "1 row too large for the page"),
+        "several": ([columns, flowing, image_section(tmp_path / "gone.png")], dejavu,
+                    "1 linked file missing or unreadable, 2 columns cut at the page, text cut at the page"),
+    }
+    probe = isolatedProbe(tmp_path / "home")
+    for name, (sections, styles, summary) in cases.items():
+        proof = write_proof(tmp_path / (name + ".knproof"), sections, styles)
+        for engine in ("app", "python"):
+            result = ok(probe("export", proof, tmp_path / name / engine, "--engine", engine, extra_env=FIXED_DATE))
+            notice = result.get("notice") or {}
+            assert notice.get("summary") == "Exported \u2014 " + summary, (name, engine, notice)
