@@ -1,6 +1,8 @@
 #include "app/export/export_report.hpp"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 #include "app/export/export_completion.hpp"
 #include "platform/native/core/unicode.hpp"
@@ -25,16 +27,60 @@ std::string counted(size_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-// What the proof engine's PDFs leave out: its section errors, and the characters it removed.
+// A note of the proof engine with the kind its result gives it, as the application's engine
+// notes it; none for a kind it does not name.
+std::optional<section_left_out::Note> engineNote(const std::string& line, const std::string& kind) {
+    section_left_out::Note note;
+    note.text = line;
+    if (kind == "wholeFont") {
+        note.wholeFont = true;
+    } else if (kind == "noRoom") {
+        note.noRoom = true;
+    } else if (kind == "sectionLeftOut") {
+        note.sectionLeftOut = true;
+    } else if (kind == "linkedFile") {
+        note.linkedFile = true;
+    } else if (kind == "rowCut") {
+        note.rowsCut = 1;
+    } else if (kind == "style") {
+        note.styles = 1;
+    } else if (kind == "axisValue") {
+        note.axisValues = 1;
+    } else if (kind == "columnCut") {
+        note.columnsCut = 1;
+    } else if (kind == "textCut") {
+        note.textCut = true;
+    } else {
+        return std::nullopt;
+    }
+    return note;
+}
+
+// What the proof engine's PDFs leave out: its section errors, and the characters it removed,
+// summed up by kind in the application's engine's words; errors of no kind are counted as notes
+// when nothing else is said.
 std::string engineLeftOutSummary(const std::vector<ProofGenResult>& results, std::vector<std::string>& details) {
     std::vector<RemovedGlyphs> removed;
     std::vector<std::string> notes;  // the engine's own, apart from the details said before them
+    std::map<std::string, std::string> kinds;
     for (const auto& result : results) {
         for (const auto& line : result.sectionGenerationErrors) {
             addOnce(notes, line);
             addOnce(details, line);
         }
+        kinds.insert(result.leftOutKinds.begin(), result.leftOutKinds.end());
         if (result.removedGlyphs) removed.insert(removed.end(), result.removedGlyphs->begin(), result.removedGlyphs->end());
+    }
+    std::vector<section_left_out::Note> facts;
+    size_t unsorted = 0;
+    for (const auto& line : notes) {
+        const auto kind = kinds.find(line);
+        auto note = kind == kinds.end() ? std::nullopt : engineNote(line, kind->second);
+        if (note) {
+            facts.push_back(std::move(*note));
+        } else {
+            ++unsorted;
+        }
     }
     const auto merged = export_completion::merged(removed);
     const size_t characters = merged.missingCharacters.size() + merged.invalidlyEmptyCharacters.size();
@@ -48,10 +94,16 @@ std::string engineLeftOutSummary(const std::vector<ProofGenResult>& results, std
         if (!missing.empty()) addOnce(details, "Characters the fonts cannot show are left out: " + missing);
         const std::string empty = listed(merged.invalidlyEmptyCharacters);
         if (!empty.empty()) addOnce(details, "Characters whose glyphs in the fonts are empty are left out: " + empty);
-        return counted(characters, "character", "characters") + " left out";
+        section_left_out::Note removedCharacters;
+        for (const auto code : merged.missingCharacters) removedCharacters.missingCharacters += static_cast<char32_t>(code);
+        for (const auto code : merged.invalidlyEmptyCharacters) {
+            removedCharacters.emptyGlyphCharacters += static_cast<char32_t>(code);
+        }
+        facts.insert(facts.begin(), std::move(removedCharacters));
     }
-    if (!notes.empty()) return counted(notes.size(), "note", "notes") + " on what is left out";
-    return {};
+    auto summary = section_left_out::summary(facts);
+    if (summary.empty() && unsorted) summary = counted(unsorted, "note", "notes") + " on what is left out";
+    return summary;
 }
 
 }  // namespace

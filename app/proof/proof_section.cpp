@@ -457,6 +457,12 @@ void ProofSection::prepareForExport(bool useProofEngine) {
     if (useProofEngine && design.textAlign() == KNTextAlignment::scriptBased) {
         design.set(DesignAttributeValue::make<Kind::textAlign>(KNTextAlignment::scriptBased));
     }
+    // The proof engine keeps its own row gaps for a section that holds no row spacing (its proof
+    // files written before there was one): it is given the spacing that the section reads as.
+    if (useProofEngine && layout_type::supportsDesignAttribute(layout(), Kind::rowSpacing) &&
+        !design.contains(Kind::rowSpacing)) {
+        design.set(DesignAttributeValue::rowSpacing(design.rowSpacing()));
+    }
 }
 
 ProofSection::ProofSection(const ProofSection& other) = default;

@@ -105,6 +105,7 @@ void ProofGenResult::encode(Encoder& encoder) const {
     encoder.encode("didEncodeResult", didEncodeResult);
     encoder.encode("exportedFilePaths", exportedFilePaths);
     encoder.encode("sectionGenerationErrors", sectionGenerationErrors);
+    if (!leftOutKinds.empty()) encoder.encode("leftOutKinds", leftOutKinds);
     encoder.encodeIfPresent("problematicFontBinary", problematicFontBinary);
     encoder.encodeIfPresent("removedGlyphs", removedGlyphs);
 }
@@ -115,6 +116,15 @@ ProofGenResult ProofGenResult::decode(const Decoder& decoder) {
     result.didEncodeResult = decoder.decode<bool>("didEncodeResult");
     result.exportedFilePaths = decoder.decode<std::vector<std::string>>("exportedFilePaths");
     result.sectionGenerationErrors = decoder.decode<std::vector<std::string>>("sectionGenerationErrors");
+    // The kinds only sort the errors for the summary: kinds that do not read leave the errors as
+    // they are, counted as notes.
+    if (const auto kinds = decoder.nestedIfPresent("leftOutKinds"); kinds && kinds->json().is_object()) {
+        for (const auto& key : kinds->keys()) {
+            if (const auto kind = kinds->nested(key); kind.json().is_string()) {
+                result.leftOutKinds[key] = kind.decode<std::string>();
+            }
+        }
+    }
     result.problematicFontBinary = decoder.decodeIfPresent<std::string>("problematicFontBinary");
     result.removedGlyphs = decoder.decodeIfPresent<std::vector<RemovedGlyphs>>("removedGlyphs");
     return result;

@@ -3,6 +3,7 @@
 // the font file it blames and the glyphs and characters it removed. Read strictly from the
 // engine's result JSON; written back in the same form.
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -98,6 +99,9 @@ struct ProofGenResult {
     bool didEncodeResult = false;
     std::vector<std::string> exportedFilePaths;
     std::vector<std::string> sectionGenerationErrors;
+    // The kind of each section error that says what the PDF leaves out ("columnCut", "style", ...),
+    // by the error's line; errors of no kind are not in it.
+    std::map<std::string, std::string> leftOutKinds;
     std::optional<std::string> problematicFontBinary;
     std::optional<std::vector<RemovedGlyphs>> removedGlyphs;
 

@@ -6,8 +6,9 @@ import copy
 import os
 
 from .pipeline import EngineNamespace, labelsSizeInPoints
-from .textlayouts import (_AUTO_ROW_QUANTITY, _NO_LINE_LIMIT, _UNWRAPPED_WIDTH, _isNumber, applyKernRule, drawingAlignment,
-                          drawOverviewLabels, labelledState, plainTextLength, valueAt, valuesOf)
+from .textlayouts import (LINE_FIT_ALLOWANCE, _AUTO_ROW_QUANTITY, _NO_LINE_LIMIT, _UNWRAPPED_WIDTH, _isNumber, applyKernRule,
+                          drawingAlignment, drawOverviewLabels, labelledState, plainTextLength, rowGap, rowLabelGap,
+                          rowSpacingOf, valueAt, valuesOf)
 
 Q = EngineNamespace(__package__)
 
@@ -94,7 +95,7 @@ def newConfigs(content, design, labels, sectionIndex, proofData, showInlineLabel
             # blank, as every style of the comparison has one; the row holds one space so that it
             # is drawn like a row whose text is only white space.
             Q.noteLeftOut(proofData, "The font %s %s has none of the text's characters; its row is blank."
-                          % (thisFontLexicon.familyName, thisFontLexicon.styleName))
+                          % (thisFontLexicon.familyName, thisFontLexicon.styleName), "wholeFont")
             if not processedContent:
                 processedContent = " "
         thisConfig["processedContent"] = processedContent
@@ -165,6 +166,7 @@ def _comparisonFrame(configs, design, labels, proofData, rows):
     f.labelsPtSize = labelsSizeInPoints(proofData)
     if rows:
         f.gutterHeightAddition = 14 if f.showInlineLabels else 16
+        f.rowSpacing = rowSpacingOf(design)
     f.pgDims = Q.getTempData(proofData, "pgDims")
     f.footerMargin = Q.Measurebox(values={"in": 0.2, "mm": 5}, unitType="lengthLayout").getValueForUnit("pt")
     f.horizontalMargin = Q.standardMargin(proofData, inPoints=True)
@@ -248,7 +250,10 @@ def LAYOUT_styleComparison_rows(configs, design, labels, proofData):
     if f.yPosDesignAttr != "auto":
         f.yPos = f.yPosDesignAttr.getValueForUnit("pt")
     boxWidth = f.pgDims[0] - 2 * f.horizontalMargin
-    boxHeight = f.pgDims[1] - f.footerMargin - f.yPos
+    # The rows' area reaches the line fit allowance below the footer margin: a row's last line may
+    # end that much lower, as in the simple and columns layouts.
+    rowsBottom = f.footerMargin - LINE_FIT_ALLOWANCE
+    boxHeight = f.pgDims[1] - rowsBottom - f.yPos
     drawablePageArea = (boxWidth, boxHeight)
     remainingDrawablePageArea = [boxWidth, boxHeight]
     contentCannotFit = False
@@ -271,7 +276,7 @@ def LAYOUT_styleComparison_rows(configs, design, labels, proofData):
             continue
         if thisLineHeight > remainingDrawablePageArea[1]:
             continue
-        spaceBetweenLabelAndContent = Q.spaceBetweenInlineLabelsAndRowWithLineHeight(thisLineHeight) if f.showInlineLabels else 0
+        spaceBetweenLabelAndContent = rowLabelGap(f.rowSpacing, thisLineHeight) if f.showInlineLabels else 0
         thisLabelSize = (0, 0)
         if f.showInlineLabels and labelContent:
             with Q.savedState():
@@ -283,10 +288,11 @@ def LAYOUT_styleComparison_rows(configs, design, labels, proofData):
             with Q.savedState():
                 _setStyleText(f, thisConfig, drawablePageArea[0])
                 spaceBetweenLabelAndContent += Q.inkAboveBox(processedContent, drawablePageArea[0], align=f.textAlign)
-        # The gap above a row follows the smaller of its own line height and the row's above it.
+        # The gap above a row follows the section's row spacing and the line heights of the row and the one above it.
         thisGutter = 0
         if index > 0:
-            thisGutter = min(configs[index - 1]["lineHeight"], thisLineHeight) * 0.2 + f.gutterHeightAddition
+            thisGutter = rowGap(f.rowSpacing, configs[index - 1]["lineHeight"], thisLineHeight, f.showInlineLabels,
+                                f.gutterHeightAddition)
         potential = (remainingDrawablePageArea[0], remainingDrawablePageArea[1] - thisGutter - spaceBetweenLabelAndContent - thisLabelSize[1])
         breakAfterThisConfig = False
         with Q.savedState():
@@ -305,7 +311,7 @@ def LAYOUT_styleComparison_rows(configs, design, labels, proofData):
                 paragraphHeight = min(Q.textSize(thisParagraphContent, align=f.textAlign, width=potential[0], height=None)[1], textBoxHeightLimit)
                 fitsOnThisPage = paragraphHeight <= potential[1]
                 textBoxHeight = min(paragraphHeight, potential[1])
-                thisParagraphBox = (f.horizontalMargin, potential[1] - textBoxHeight + f.footerMargin, potential[0], textBoxHeight)
+                thisParagraphBox = (f.horizontalMargin, potential[1] - textBoxHeight + rowsBottom, potential[0], textBoxHeight)
                 firstOfThePage = index == 0
                 if not firstOfThePage and not fitsOnThisPage:
                     breakAfterThisConfig = True

@@ -49,7 +49,7 @@ def LAYOUT_image(content, design, labels, sectionIndex, proofData):
     imageFilePath = Q.validate.regularFilePath(imageFilePath)
     if imageFilePath is None:
         print("Please provide a valid Image File Path for this section.")
-        Q.noteLeftOut(proofData, "The image file is missing or cannot be read; the section shows no image.")
+        Q.noteLeftOut(proofData, "The image file is missing or cannot be read; the section shows no image.", "linkedFile")
         return None
 
     isPDF = _fileExtension(imageFilePath) == ".pdf"

@@ -383,6 +383,11 @@ def PROOF_getFinalLayoutFuncDesignAttrsAndContent(sectionIndex, section, proofDa
     return layoutFunc, designAttrs, content, messages
 
 
+# Design attributes that a layout reads when the section holds them and that a proof file may
+# lack: without a row spacing, waterfalls and comparisons in rows keep their own gaps.
+_OPTIONAL_DESIGN_ATTRIBUTES = {"waterfall": ("rowSpacing",), "styleComparison": ("rowSpacing",)}
+
+
 def PROOF_prepareDesignAttrs(sectionIndex, section, layoutName, proofData):
     sectionName = section["name"]
     layoutEntry = Q.layoutFunctionsLexicon[layoutName]
@@ -409,6 +414,10 @@ def PROOF_prepareDesignAttrs(sectionIndex, section, layoutName, proofData):
                 )
                 return None
         design[attributeName] = value
+    stored = section["design"] if isinstance(section.get("design"), dict) else {}
+    for attributeName in _OPTIONAL_DESIGN_ATTRIBUTES.get(layoutName, ()):
+        if attributeName in stored:
+            design[attributeName] = stored[attributeName]
     if design.get("language") == "NONE":
         design["language"] = None
     Q.holdDesignValuesToEditorBounds(design, proofData)
@@ -501,15 +510,23 @@ def _hasLength(value):
         return False
 
 
-def noteLeftOut(proofData, message):
+def noteLeftOut(proofData, message, kind=None):
     """Says what a layout left out of the page or drew in place of what was asked for: printed, and
-    reported with the section's name among the run's section errors."""
+    reported with the section's name among the run's section errors, with its kind when given (the
+    result names it, and the application counts the notes by kind): "wholeFont", "noRoom",
+    "sectionLeftOut", "linkedFile", "rowCut", "style", "axisValue", "columnCut" or "textCut"."""
     Q.printSafely(message)
     notes = Q.getTempData(proofData, "leftOutNotes")
     if notes is None:
         notes = []
         Q.setTempData(proofData, "leftOutNotes", notes)
     notes.append(message)
+    if kind is not None:
+        kinds = Q.getTempData(proofData, "leftOutNoteKinds")
+        if kinds is None:
+            kinds = {}
+            Q.setTempData(proofData, "leftOutNoteKinds", kinds)
+        kinds[message] = kind
 
 
 def PROOF_generateProofSections(proofData, ignoreLayouts=[]):  # noqa: B006 - one shared list, as defined
@@ -519,6 +536,8 @@ def PROOF_generateProofSections(proofData, ignoreLayouts=[]):  # noqa: B006 - on
     pgDims = Q.getTempData(proofData, "pgDims")
     successfullyGeneratedSections = []
     proofGenerationErrors = []
+    # The kind of each error that says what the proof leaves out.
+    errorKinds = {}
     drawHeaderErrorCount = 0
     drawHeaderError = ""
     allProofSections = proofData["sections"]
@@ -530,6 +549,7 @@ def PROOF_generateProofSections(proofData, ignoreLayouts=[]):  # noqa: B006 - on
     for name in _REMOVED_SETS:
         Q.setTempData(proofData, name, set())
     Q.setTempData(proofData, "leftOutNotes", [])
+    Q.setTempData(proofData, "leftOutNoteKinds", {})
     headerAndLabelContentPerSection = Q.getTempData(proofData, "headersAndLabels") or []
     headerAndLabelContentPerSectionCount = len(headerAndLabelContentPerSection)
 
@@ -546,7 +566,10 @@ def PROOF_generateProofSections(proofData, ignoreLayouts=[]):  # noqa: B006 - on
             message = "%s: %s" % (sectionName, unreadable)
             Q.printSafely(message)
             proofGenerationErrors.append(message)
+            errorKinds[message] = "linkedFile"
             continue
+        pageLimit = sectionPageLimit(section)
+        flowsThroughColumns = section.get("layout") == "columns" and bool((section.get("design") or {}).get("continuousContent"))
         layoutFunc, designDict, sectionContent, prepLayoutFunctionErrors = PROOF_getFinalLayoutFuncDesignAttrsAndContent(
             sectionIndex, section, proofData
         )
@@ -558,11 +581,12 @@ def PROOF_generateProofSections(proofData, ignoreLayouts=[]):  # noqa: B006 - on
         designDict = SETUP_setUpDesignAttributesAsMeasureboxs(proofData, copy.deepcopy(designDict))
         if section.get("layout") == "image":
             # An image section without a usable file takes no page, as in the application's engine.
-            leftOut = _imageLeftOutNote(designDict.get("imageFilePath"))
+            leftOut, kind = _imageLeftOutNote(designDict.get("imageFilePath"))
             if leftOut:
                 message = "%s: %s" % (sectionName, leftOut)
                 Q.printSafely(message)
                 proofGenerationErrors.append(message)
+                errorKinds[message] = kind
                 continue
 
         thisSectionLabelContent = {}
@@ -583,6 +607,7 @@ def PROOF_generateProofSections(proofData, ignoreLayouts=[]):  # noqa: B006 - on
             showHeader = Q.fallbackIfNone(headerLabels.get("header"), True)
 
         newPageContent = sectionContent
+        sectionPages = 0
         while newPageContent is not None:
             Q.newPage(pgDims[0], pgDims[1])
             Q.fill(0)
@@ -613,10 +638,25 @@ def PROOF_generateProofSections(proofData, ignoreLayouts=[]):  # noqa: B006 - on
                 drawHeaderErrorCount += 1
             if not headerFailed:
                 successfullyGeneratedSections.append(sectionIndex)
-            newPageContent = _nextPageContent(remainingContent, newPageContent, sectionName, proofGenerationErrors)
+            newPageContent = _nextPageContent(remainingContent, newPageContent, sectionName, proofGenerationErrors, errorKinds)
+            sectionPages += 1
+            if pageLimit and sectionPages >= pageLimit and newPageContent is not None:
+                # The page limit ends the section; a text flowing through columns says that it is
+                # cut, as a text cut at the columns' last page is.
+                if flowsThroughColumns:
+                    from .textlayouts import continuousTextCutNote
+
+                    noteLeftOut(proofData, continuousTextCutNote(), "textCut")
+                newPageContent = None
         notes = Q.getTempData(proofData, "leftOutNotes") or []
-        proofGenerationErrors.extend("%s: %s" % (sectionName, note) for note in notes)
+        noteKinds = Q.getTempData(proofData, "leftOutNoteKinds") or {}
+        for note in notes:
+            message = "%s: %s" % (sectionName, note)
+            proofGenerationErrors.append(message)
+            if note in noteKinds:
+                errorKinds[message] = noteKinds[note]
         Q.setTempData(proofData, "leftOutNotes", [])
+        Q.setTempData(proofData, "leftOutNoteKinds", {})
 
     if drawHeaderErrorCount > 0:
         proofGenerationErrors.append("Something went wrong when adding the header to %d sections" % (drawHeaderErrorCount,))
@@ -625,20 +665,36 @@ def PROOF_generateProofSections(proofData, ignoreLayouts=[]):  # noqa: B006 - on
         "pageCount": pg,
         "successfullyGeneratedSections": Q.removeDuplicateItems(successfullyGeneratedSections),
         "proofGenerationErrors": proofGenerationErrors,
+        "proofGenerationErrorKinds": errorKinds,
     }
 
 
+# The layouts that take a page limit, as in the application.
+_PAGE_LIMITED_LAYOUTS = ("simple", "waterfall", "columns", "glyphGrid", "styleComparison")
+
+
+def sectionPageLimit(section):
+    """The most pages a section takes: its design's page limit when its layout takes one and it is
+    a whole number of at least 1; 0 (no limit) otherwise."""
+    design = section.get("design")
+    if section.get("layout") not in _PAGE_LIMITED_LAYOUTS or not isinstance(design, dict):
+        return 0
+    limit = design.get("pageLimit")
+    return limit if type(limit) is int and limit >= 1 else 0
+
+
 def _imageLeftOutNote(imageFilePath):
-    """Why an image section shows nothing, in the application's words: no file chosen, the file
-    missing, or a file whose size the drawing cannot read. None for a usable file."""
+    """Why an image section shows nothing, in the application's words, and the kind of it: no file
+    chosen, the file missing, or a file whose size the drawing cannot read. (None, None) for a
+    usable file."""
     if not isinstance(imageFilePath, str) or not imageFilePath:
-        return "The section has no image file; it is left out."
+        return "The section has no image file; it is left out.", "sectionLeftOut"
     name = "\u201c%s\u201d" % (os.path.basename(imageFilePath),)
     path = Q.validate.regularFilePath(imageFilePath)
     if path is None:
         if os.path.exists(os.path.expanduser(imageFilePath)):
-            return "The image file %s cannot be read; the section is left out." % (name,)
-        return "The image file %s is missing; the section is left out." % (name,)
+            return "The image file %s cannot be read; the section is left out." % (name,), "linkedFile"
+        return "The image file %s is missing; the section is left out." % (name,), "linkedFile"
     try:
         size = Q.imageSize(path, pageNumber=1) if os.path.splitext(path)[1].lower() == ".pdf" else Q.imageSize(path)
         if not size or not all(side > 0 for side in size):
@@ -651,9 +707,9 @@ def _imageLeftOutNote(imageFilePath):
         if at >= 0:
             reason = text[at + len("The program is incomplete: "):].rstrip(".")
             return "The image file %s is not drawn: the program is incomplete (%s); the section is left out." % (
-                name, reason)
-        return "The image file %s cannot be read; the section is left out." % (name,)
-    return None
+                name, reason), "sectionLeftOut"
+        return "The image file %s cannot be read; the section is left out." % (name,), "linkedFile"
+    return None, None
 
 
 def _unreadableDocumentNote(section):
@@ -675,7 +731,7 @@ def _unreadableDocumentNote(section):
     return "The document \u201c%s\u201d %s; the section is left out." % (os.path.basename(path.rstrip("/")), state)
 
 
-def _nextPageContent(remainingContent, newPageContent, sectionName, proofGenerationErrors):
+def _nextPageContent(remainingContent, newPageContent, sectionName, proofGenerationErrors, errorKinds=None):
     """The content of the section's next page, or None when the section ends."""
     isRecord = isinstance(remainingContent, dict) or (
         isinstance(remainingContent, list) and len(remainingContent) > 0 and isinstance(remainingContent[0], dict)
@@ -691,6 +747,8 @@ def _nextPageContent(remainingContent, newPageContent, sectionName, proofGenerat
                 "fit in the layout. Please make the content smaller, or allow more space for it on the page." % (sectionName,)
             )
             proofGenerationErrors.append(message)
+            if errorKinds is not None:
+                errorKinds[message] = "noRoom"
             Q.printSafely(message)
             PROOF_drawWarningOnThePage(message)
             return None
@@ -924,6 +982,15 @@ class _Result:
     def __init__(self):
         self.record = {"didEncodeResult": True, "exportedFilePaths": [], "removedGlyphs": [], "sectionGenerationErrors": []}
 
+    def sayKinds(self, kinds):
+        """Names the kind of each section error that says what the proof leaves out, under
+        "leftOutKinds" (left out when none has one)."""
+        said = {line: kind for line, kind in kinds.items() if line in self.record["sectionGenerationErrors"]}
+        if said:
+            self.record["leftOutKinds"] = said
+        else:
+            self.record.pop("leftOutKinds", None)
+
     def succeeded(self):
         try:
             self.record["type"] = {"success": {}}
@@ -1037,8 +1104,10 @@ class _Fonts:
         self.labelPositionsOfActiveFontsThatExist = []
         self.activeFontsWithLabels = 0
         self.usedFontDicts = {}
-        # Active fonts whose file is missing, said once and reported with every PDF's errors.
+        # Active fonts whose file is missing, said once and reported with every PDF's errors, and
+        # the kind of each of those sentences.
         self.leftOut = []
+        self.leftOutKinds = {}
         # The paths of fonts whose file is there but gives no font, in the order met.
         self.refused = []
         # What each file read gave (None: a font), so that a file is read once a proof.
@@ -1046,9 +1115,13 @@ class _Fonts:
 
     def leaveOut(self, path):
         message = "The font file %s is missing; the font is left out of the proof." % (path,)
+        self._say(message, "style")
+
+    def _say(self, message, kind):
         if message not in self.leftOut:
             print(message)
             self.leftOut.append(message)
+            self.leftOutKinds[message] = kind
 
     def leaveOutUnreadable(self, path, problem=None):
         """Leaves out a font whose file passed the file check but could not be read (its tables
@@ -1059,9 +1132,7 @@ class _Fonts:
         message = "The font file \u201c%s\u201d cannot be read%s; the font is left out of the proof." % (
             os.path.basename(path), " (%s)" % (problem,) if problem else "",
         )
-        if message not in self.leftOut:
-            print(message)
-            self.leftOut.append(message)
+        self._say(message, "style")
         for paths, variations, positions in (
                 (self.pathsOfFontsThatGetTheirOwnPDF, self.variationsOfFontsThatGetTheirOwnPDF, []),
                 (self.pathsOfActiveFontsThatExist, self.variationsOfActiveFontsThatExist, self.labelPositionsOfActiveFontsThatExist)):
@@ -1081,9 +1152,7 @@ class _Fonts:
                 lexicon = fontBinaries.get(path)
                 family = getattr(lexicon, "familyName", None)
                 for message in Q.charsets.axisValuesNotDrawnAsSet(os.path.expanduser(path), values, family):
-                    if message not in self.leftOut:
-                        print(message)
-                        self.leftOut.append(message)
+                    self._say(message, "axisValue")
 
     def styleComparisonLabels(self, labels):
         """The application's labels of the active fonts (one a font whose file reads as a font), of
@@ -1107,9 +1176,7 @@ class _Fonts:
         if path not in self.refused:
             self.refused.append(path)
         message = "The font file \u201c%s\u201d: %s; the font is left out of the proof." % (os.path.basename(path), problem)
-        if message not in self.leftOut:
-            print(message)
-            self.leftOut.append(message)
+        self._say(message, "style")
         return False
 
 
@@ -1268,6 +1335,7 @@ def generateProofWithoutUI(proofJSON, supplementalJSON):
     if not fonts.pathsOfFontsThatGetTheirOwnPDF:
         print("There is no font file to make a proof with.")
         result.record["sectionGenerationErrors"] = list(fonts.leftOut)
+        result.sayKinds(fonts.leftOutKinds)
         return result.failed("issueCreatingFontBinaryLexicon", fonts.refused[0] if fonts.refused else None)
 
     fonts.noteAxisValuesNotDrawnAsSet(fontBinaries)
@@ -1318,6 +1386,7 @@ def generateProofWithoutUI(proofJSON, supplementalJSON):
         sectionGenerationResults = PROOF_generateProofSections(proofData)
         Q.printSafely("\tFinished generating sections. Results:\n\t\t", sectionGenerationResults)
         result.record["sectionGenerationErrors"] = (sectionGenerationResults.get("proofGenerationErrors") or []) + fonts.leftOut
+        result.sayKinds(dict(sectionGenerationResults.get("proofGenerationErrorKinds") or {}, **fonts.leftOutKinds))
         if sectionGenerationResults["successfullyGeneratedSections"]:
             print("\tExporting a PDF")
             try:

@@ -14,6 +14,15 @@ Q = EngineNamespace(__package__)
 __all__ = ["LAYOUT_simple", "LAYOUT_controlChars", "LAYOUT_waterfall", "LAYOUT_columns", "drawingAlignment", "valuesOf", "valueAt"]
 
 _LABEL_CLIPPING_ROOM = 10
+# A line is set in a text area when it ends no more than this below the area's bottom, as the
+# application's typesetter takes lines: both engines then break a long text onto the same pages.
+LINE_FIT_ALLOWANCE = 2
+
+
+def fittingBox(x, bottom, width, height):
+    """The text box of an area whose last line may end up to `LINE_FIT_ALLOWANCE` below its
+    bottom: the same top, the bottom that much lower."""
+    return (x, bottom - LINE_FIT_ALLOWANCE, width, height + LINE_FIT_ALLOWANCE)
 
 
 def drawingAlignment(textAlign):
@@ -231,7 +240,7 @@ def LAYOUT_simple(content, design, labels, sectionIndex, proofData):
         setSectionTextStyle(
             proofData, frame, ptSize, lineHeightRatio, useHyphenation, trackingPerSB, openType, language, frame.boxWidth
         )
-        box = (frame.horizontalMargin, frame.footerMargin, frame.boxWidth, frame.boxHeight)
+        box = fittingBox(frame.horizontalMargin, frame.footerMargin, frame.boxWidth, frame.boxHeight)
         limitedContent, beyond = pageWindow(content, limit)
         remainingContent = Q.textBox(limitedContent, box, align=textAlign) or ""
     return beyond.after(remainingContent)
@@ -304,6 +313,51 @@ _UNWRAPPED_WIDTH = 10000000
 _ROW_GUTTER_MULTIPLIER = 0.2
 _ROW_GUTTER_POINTS = 14
 _AUTO_ROW_QUANTITY = 1000
+
+# The row spacing presets of waterfalls and comparisons in rows: the space under a row's label
+# (before it shrinks for rows under 60 points), and the space between two rows, made of the share
+# of what the larger line height lacks of 50 points, the share of the smaller line height, and a
+# fixed part with labels and without.
+_ROW_SPACINGS = {
+    "none": (0, 0, 0, 0, 0),
+    "extraSmall": (3, 0.08, 0, 6, 8),
+    "small": (4, 0.08, 0, 10, 12),
+    "medium": (6, 0.08, 0, 14, 16),
+    "large": (10, 0.08, 0, 20, 22),
+    "extraLarge": (14, 0.08, 0, 26, 28),
+    "legacy": (10, 0, 0.2, 14, 16),
+}
+
+
+def rowSpacingOf(design):
+    """The section's row spacing preset; none when the section holds none (the layouts' own gaps,
+    those of proof files written without one). A name that is not a preset reads as medium."""
+    value = design.get("rowSpacing")
+    if value is None:
+        return None
+    return value if isinstance(value, str) and value in _ROW_SPACINGS else "medium"
+
+
+def rowLabelGap(spacing, lineHeight):
+    """The space between a row's label and its text."""
+    if spacing is None:
+        return Q.spaceBetweenInlineLabelsAndRowWithLineHeight(lineHeight)
+    full = _ROW_SPACINGS[spacing][0]
+    if full == 0:
+        return 0
+    return max(0, full - max(60 - lineHeight, 0) * 0.075)
+
+
+def rowGap(spacing, lineHeightAbove, lineHeight, labels, ownAddition):
+    """The space between two rows of the given line heights; without a preset, the layout's own gap:
+    a fifth of the smaller line height and its own fixed part."""
+    smaller, larger = min(lineHeightAbove, lineHeight), max(lineHeightAbove, lineHeight)
+    if spacing is None:
+        return smaller * _ROW_GUTTER_MULTIPLIER + ownAddition
+    if spacing == "none":
+        return 0
+    _, share, smallerShare, withLabels, withoutLabels = _ROW_SPACINGS[spacing]
+    return (50 - larger) * share + smaller * smallerShare + (withLabels if labels else withoutLabels)
 
 
 def _isNumber(value):
@@ -435,6 +489,7 @@ def LAYOUT_waterfall(content, design, labels, sectionIndex, proofData):
     textAlign = drawingAlignment(design["textAlign"])
     fontSizes = design["fontSizes"]
     lineHeightRatio = design["lineHeight"]
+    rowSpacing = rowSpacingOf(design)
     yPosDesignAttr = design["yPosition"]
     # One tracking value for every row, or one a row (the last one for the rows past its end).
     trackingValues = valuesOf(design["tracking"])
@@ -479,7 +534,9 @@ def LAYOUT_waterfall(content, design, labels, sectionIndex, proofData):
     characterFromThisFont = chr(fontBinaryLexicon.characterOrder[0])
     pageWidth, pageHeight = frame.pgDims[0], frame.pgDims[1]
     rowWidth = pageWidth - 2 * frame.horizontalMargin
-    layoutHeight = pageHeight - frame.footerMargin - yPos
+    # A row's last line may end the line fit allowance below the footer margin.
+    rowsBottom = frame.footerMargin - LINE_FIT_ALLOWANCE
+    layoutHeight = pageHeight - rowsBottom - yPos
     previousLineHeight = 0
     remainderOfThisSection = None
     contentCannotFit = False
@@ -508,7 +565,7 @@ def LAYOUT_waterfall(content, design, labels, sectionIndex, proofData):
         if thisLineHeight > layoutHeight:
             contentCannotFitMessage = rowTooLargeMessage(size, lineHeightRatio, thisLineHeight)
             contentCannotFit = True
-            Q.noteLeftOut(proofData, rowLeftOutNote(size))
+            Q.noteLeftOut(proofData, rowLeftOutNote(size), "rowCut")
             # A skipped size still takes its place among the inline labels.
             numberOfSkippedFontSizes += 1
             continue
@@ -533,9 +590,9 @@ def LAYOUT_waterfall(content, design, labels, sectionIndex, proofData):
         thisParagraphContent = rowText[:limit]
         gutterHeight = 0
         if previousLineHeight > 0:
-            gutterHeight = min(previousLineHeight, thisLineHeight) * _ROW_GUTTER_MULTIPLIER + _ROW_GUTTER_POINTS
+            gutterHeight = rowGap(rowSpacing, previousLineHeight, thisLineHeight, frame.thereAreInlineLabels, _ROW_GUTTER_POINTS)
         yPos += gutterHeight
-        remainingDrawablePageHeight = pageHeight - frame.footerMargin - yPos
+        remainingDrawablePageHeight = pageHeight - rowsBottom - yPos
         labelContent = _rowLabel(frame, rowPosition) if frame.thereAreInlineLabels else ""
         labelsPosY = yPos
         labelHeight = 0
@@ -544,7 +601,7 @@ def LAYOUT_waterfall(content, design, labels, sectionIndex, proofData):
                 labelledState(proofData, frame.labelsPtSize)
                 labelHeight = Q.textSize(labelContent, align=textAlign, width=rowWidth)[1]
             labelsPosY += labelHeight
-            spaceBelowLabel = Q.spaceBetweenInlineLabelsAndRowWithLineHeight(thisLineHeight)
+            spaceBelowLabel = rowLabelGap(rowSpacing, thisLineHeight)
             yPos += labelHeight + spaceBelowLabel
             remainingDrawablePageHeight -= labelHeight + spaceBelowLabel
         areaHeight = max(remainingDrawablePageHeight - gutterHeight, 0)
@@ -567,7 +624,7 @@ def LAYOUT_waterfall(content, design, labels, sectionIndex, proofData):
                     print("Waterfall: size", size, "pt (index", index, "): Not enough space even on new page. Stopping.")
                     contentCannotFitMessage = rowTooLargeMessage(size, lineHeightRatio, thisLineHeight)
                     contentCannotFit = True
-                    Q.noteLeftOut(proofData, rowLeftOutNote(size, rowsAfter=index + 1 < len(ptSizes)))
+                    Q.noteLeftOut(proofData, rowLeftOutNote(size, rowsAfter=index + 1 < len(ptSizes)), "rowCut")
             else:
                 previousLineHeight = thisLineHeight
                 paragraphHeight = Q.textSize(thisParagraphContent, align=textAlign, width=rowWidth, height=None)[1]
@@ -787,14 +844,14 @@ def LAYOUT_columns(content, design, labels, sectionIndex, proofData):
             if language:
                 Q.setLanguage(language)
             Q.setTabsBasedOnPtSize(ptSize, widthToFill=columnWidth)
-            remainingText = Q.textBox(columnText, (xPos, frame.footerMargin, columnWidth, columnHeight), align=textAlign)
+            remainingText = Q.textBox(columnText, fittingBox(xPos, frame.footerMargin, columnWidth, columnHeight), align=textAlign)
         if remainingText and plainTextLength(remainingText) == plainTextLength(columnText) and plainTextLength(columnText):
             # Not one line of the text fits the column, and every page has the same column: its size
             # is said once, and its text goes on in the next column (text repeated in each column is
             # left out of it) instead of waiting for a page that holds it.
             note = columnLeftOutNote(ptSize)
             if note not in (Q.getTempData(proofData, "leftOutNotes") or []):
-                Q.noteLeftOut(proofData, note)
+                Q.noteLeftOut(proofData, note, "columnCut")
             if not continuousContent:
                 remainingText = ""
         else:
@@ -813,11 +870,12 @@ def LAYOUT_columns(content, design, labels, sectionIndex, proofData):
             for index in range(frame.columnCount):
                 if plainTextLength(repeatingColumnContent.get(index) or "") > 0 or columnContentBeyondPageLimit.get(index):
                     size = Q.wholeNumberIfPossible(ptSizes[index], precision=3)
-                    Q.noteLeftOut(proofData, "The column at %s pt does not fit on the page; the rest of its text is left out." % (size,))
+                    Q.noteLeftOut(proofData, "The column at %s pt does not fit on the page; the rest of its text is left out." % (size,),
+                                  "columnCut")
         elif columnsSet and (plainTextLength(continuousColumnContent or "") > 0 or plainTextLength(beyondContinuousContent) > 0):
             # The text flows through the columns of this page alone: what they leave is said (a
             # page on which no column sets any text has said so of each column).
-            Q.noteLeftOut(proofData, continuousTextCutNote())
+            Q.noteLeftOut(proofData, continuousTextCutNote(), "textCut")
         return None
     if continuousContent:
         if not columnsSet:

@@ -265,6 +265,15 @@ def testPreparingDesignAttributes(capsys):
     assert Q.PROOF_prepareDesignAttrs(0, proofData["sections"][0], "simple", proofData)["language"] == "tr"
 
 
+@pytest.mark.parametrize("layout", ["waterfall", "styleComparison"])
+def testARowSpacingIsReadWhenTheSectionHoldsOne(layout):
+    # A proof file written without one keeps the layout's own gaps: nothing is asked for or said.
+    proofData = preparedProof({}, layout=layout)
+    assert "rowSpacing" not in Q.PROOF_prepareDesignAttrs(0, proofData["sections"][0], layout, proofData)
+    proofData = preparedProof({"rowSpacing": "small"}, layout=layout)
+    assert Q.PROOF_prepareDesignAttrs(0, proofData["sections"][0], layout, proofData)["rowSpacing"] == "small"
+
+
 def testAnAttributeWithoutAnyValue(monkeypatch, capsys):
     monkeypatch.setitem(Q.designAttributesLexicon, "tracking", {"name": "Tracking", "cleanDataCheck": "number"})
     proofData = preparedProof({"fontSize": 12})
@@ -406,9 +415,32 @@ def section(name="S", active=True, content="abcdef", **more):
 def testContinuation(drawing, monkeypatch, results, pages, generated, errors):
     scripted(monkeypatch, results)
     answer = Q.PROOF_generateProofSections(loopProof([section()]))
-    assert answer == {"pageCount": pages, "successfullyGeneratedSections": generated, "proofGenerationErrors": errors}
+    # A text that cannot go on says so as a text too large for its page; the failures have no kind.
+    kinds = {error: "noRoom" for error in errors if "can't fit" in error}
+    assert answer == {"pageCount": pages, "successfullyGeneratedSections": generated, "proofGenerationErrors": errors,
+                      "proofGenerationErrorKinds": kinds}
     assert len(drawing.pages) == pages
     assert bool(drawing.named("drawPath")) == ("can't fit" in "".join(errors))
+
+
+@pytest.mark.parametrize(
+    "layout, design, pages, errors",
+    [
+        ("simple", {"pageLimit": 2}, 2, []),
+        ("simple", {"pageLimit": 5}, 4, []),  # the text ends first
+        ("columns", {"pageLimit": 1, "continuousContent": True}, 1,
+         ["S: The text does not fit in its columns; the rest of it is left out."]),
+        ("columns", {"pageLimit": 1}, 1, []),  # repeated in each column: the limit is said by no one
+        ("simple", {"pageLimit": 0}, 4, []),
+        ("simple", {"pageLimit": True}, 4, []),
+        ("simple", {"pageLimit": "2"}, 4, []),
+    ],
+)
+def testAPageLimitEndsTheSection(drawing, monkeypatch, layout, design, pages, errors):
+    scripted(monkeypatch, ["abcde", "abcd", "abc", None])
+    answer = Q.PROOF_generateProofSections(loopProof([section(layout=layout, design=design, content="abcdef")]))
+    assert (answer["pageCount"], answer["proofGenerationErrors"]) == (pages, errors)
+    assert answer["proofGenerationErrorKinds"] == {error: "textCut" for error in errors}
 
 
 def testSectionsAndLabels(drawing, monkeypatch, capsys):
@@ -445,7 +477,8 @@ def testHeaderFailuresAreCounted(drawing, monkeypatch, capsys):
 )
 def testNothingToDraw(drawing, monkeypatch, sections, error):
     scripted(monkeypatch, [])
-    assert Q.PROOF_generateProofSections(loopProof(sections)) == {"pageCount": 0, "successfullyGeneratedSections": [], "proofGenerationErrors": [error]}
+    assert Q.PROOF_generateProofSections(loopProof(sections)) == {"pageCount": 0, "successfullyGeneratedSections": [], "proofGenerationErrors": [error],
+                                                                  "proofGenerationErrorKinds": {}}
 
 
 def testAFailedSectionWhoseNameCannotBePrintedLeavesTheOthers(drawing, monkeypatch):
@@ -593,6 +626,7 @@ def testFontFailures(drawing, tmp_path, fontFolder, capsys):
     assert answer == {"didEncodeResult": True, "exportedFilePaths": [],
                       "sectionGenerationErrors": ["The font file \u201cBroken.ttf\u201d: not a font file; the font is left out "
                                                   "of the proof."],
+                      "leftOutKinds": {"The font file \u201cBroken.ttf\u201d: not a font file; the font is left out of the proof.": "style"},
                       "type": {"failure": {"error": "issueCreatingFontBinaryLexicon"}}, "problematicFontBinary": str(broken)}
     # Nothing collated: no active font exists, or the proof does not say how many PDFs to make.
     missing = P.proof(str(tmp_path), [P.fontEntry(str(tmp_path / "gone.ttf"))], sections, multiplePDFs=True)
@@ -619,7 +653,9 @@ def testSeveralPDFs(drawing, tmp_path, fontFolder, monkeypatch, capsys):
              P.fontEntry(os.path.join(fontFolder, "Bold.ttf")), P.fontEntry(os.path.join(fontFolder, "Bold.ttf"), active=False)]
     sections = [P.simpleSection(content="Hello Zé")]
     text, answer = generate(P.proof("~/Prüfungen", fonts, sections, multiplePDFs=True), P.supplemental(sections, uniqueCharacters=None))
-    assert list(answer) == ["didEncodeResult", "exportedFilePaths", "removedGlyphs", "sectionGenerationErrors", "type"]
+    assert list(answer) == ["didEncodeResult", "exportedFilePaths", "removedGlyphs", "sectionGenerationErrors", "leftOutKinds", "type"]
+    # The missing font is said with every PDF, as a style left out.
+    assert set(answer["leftOutKinds"].values()) == {"style"} and list(answer["leftOutKinds"]) == answer["sectionGenerationErrors"]
     assert answer["exportedFilePaths"] == ["~/Prüfungen/Font Proof 1.pdf", "~/Prüfungen/Font Proof 2.pdf"]
     for removed in answer["removedGlyphs"]:
         assert sorted(removed.pop("missingCharacters")) == sorted(map(ord, "Zelé"))

@@ -53,7 +53,8 @@ def testTextArea(drawing, headerLabels, labels, layout, yPos, labelsTop):
     boxes = textBoxes(drawing)
     text, box, align = boxes[-1]
     assert (text, align) == ("Hello", "left")
-    assert box == (36, 14.4, 540, pytest.approx(792 - 14.4 - yPos))
+    # The box reaches 2 points below the text area: a last line may end there.
+    assert box == (36, 14.4 - 2, 540, pytest.approx(792 - 14.4 - yPos + 2))
     if labelsTop is None:
         assert len(boxes) == 1
     else:
@@ -66,7 +67,7 @@ def testTextArea(drawing, headerLabels, labels, layout, yPos, labelsTop):
 
 def testAGivenYPosition(drawing):
     Q.LAYOUT_simple(content="Hello", design=design(yPosition=Measurebox({"in": 1}, "lengthLayout")), labels=LABELS, sectionIndex=0, proofData=proofData())
-    assert textBoxes(drawing)[-1][1] == (36, 14.4, 540, 792 - 14.4 - 72)
+    assert textBoxes(drawing)[-1][1] == (36, 14.4 - 2, 540, 792 - 14.4 - 72 + 2)
 
 
 def testTextStyle(drawing):

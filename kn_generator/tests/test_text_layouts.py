@@ -196,6 +196,33 @@ def testTheTwoLineSampleIsMeasuredInTheRowsType(drawing):
     assert sample[1] == ("A", 30) and drawing.calls[drawing.calls.index(sample) + 1] == ("lineHeight", (45,), {})
 
 
+# From the 12 pt row's foot to the 24 pt row's top (line height 1.0): the gap between the rows, then
+# a label 9 pt high and the space under it. Without a row spacing the layout's own gaps: a fifth of
+# the smaller line height and 14 points, and 10 points under a label less 0.075 for each point the
+# line height lacks of 60.
+@pytest.mark.parametrize(
+    "rowSpacing, labelled, between",
+    [
+        (None, True, 12 * 0.2 + 14 + 9 + 10 - 0.075 * 36),
+        (None, False, 12 * 0.2 + 14),
+        ("medium", True, 26 * 0.08 + 14 + 9 + 6 - 0.075 * 36),
+        ("medium", False, 26 * 0.08 + 16),
+        ("large", True, 26 * 0.08 + 20 + 9 + 10 - 0.075 * 36),
+        ("legacy", True, 12 * 0.2 + 14 + 9 + 10 - 0.075 * 36),
+        ("legacy", False, 12 * 0.2 + 16),
+        ("none", True, 9),
+        ("wide", True, 26 * 0.08 + 14 + 9 + 6 - 0.075 * 36),  # not a preset: medium
+    ],
+)
+def testRowsAreSpacedByTheSectionsRowSpacing(drawing, rowSpacing, labelled, between):
+    design = waterfallDesign(fontSizes=sizes(12, 24), lineHeight=1.0)
+    if rowSpacing is not None:
+        design["rowSpacing"] = rowSpacing
+    run(Q.LAYOUT_waterfall, "abc", design, {"inlineFontSizes": ["a", "b"]} if labelled else {})
+    first, second = rowBoxes(drawing, "abc")
+    assert first[1] - (second[1] + second[3]) == pytest.approx(between)
+
+
 # Columns ----------------------------------------------------------------------------------------------------
 
 def columnsDesign(**values):
@@ -214,7 +241,9 @@ def lengths(*points):
 
 
 def textColumns(drawing):
-    return [call[1][1] for call in drawing.named("textBox") if call[1][1][1] == 14.4]
+    """The columns' text boxes: they reach 2 points below the 14.4-point footer margin, where a
+    column's last line may end."""
+    return [call[1][1] for call in drawing.named("textBox") if call[1][1][1] == 14.4 - 2]
 
 
 @pytest.mark.parametrize(

@@ -4,15 +4,16 @@ tracking its label names, right-to-left paragraphs at the right margin, ligature
 Differences the two engines are meant to have are listed here with their reasons; any other fails.
 
 Every difference the engines are meant to have, with what intends it:
-- row layout: the application's engine spaces rows and columns by the section's row spacing, the
-  proof engine by its own gaps (a fifth of the line height and 14 points), so rows of neighbouring
-  columns fall on different heights;
 - an empty text: the proof engine's preparation of a section gives it its layout's default
   content, "Hello"; the application's engine shows the text as it is;
 - the first line's height: the application's page renderer moves a text box with a fixed line
   height by half the difference between the font's ascent plus descent and the line height (its
   baseline correction); the proof engine's text box has none, so a tall font's lines sit higher
-  there (Noto Sans Arabic at 48 pt: 26.7 pt);
+  there (Noto Sans Arabic at 48 pt: 26.7 pt). The lines of columns at different sizes (the
+  sample's columns at 48, 36 and 24 pt) are moved by different amounts, so lines of neighbouring
+  columns fall on other heights in the two PDFs and read as other lines ("row layout"); and an
+  Inter row under its label sits 5 points higher in the proof engine at 48 pt, so Inter's tall
+  word boxes share more pixel rows with the label's and the label's measured ink is shorter;
 - the labels' alignment: the application sets labels flush left, the proof engine in the section's
   alignment (natural alignment sets Latin labels flush left too);
 - a font of colour bitmap glyphs alone (Noto Color Emoji) in a style comparison: the application's
@@ -20,13 +21,16 @@ Every difference the engines are meant to have, with what intends it:
   are said as not drawn (and counted among those left out); the proof engine, which measures
   outlines, leaves the font out of the proof and names its file, so its rows are one fewer and its
   count of characters left out holds none of that font's;
-- where a long comparison's pages break: the row spacing above (the rows' own gaps) moves the rows
-  of a long text to the next page at different places, so such a text takes a page more or fewer.
 What both engines share and this test holds them to: tracking as one step after each glyph cluster,
-the break opportunities of every script (a Thai line takes its width), sizes and pages exactly as
-set in every unit, the labels and header in the first style's instance, every label of the styles
-drawn, one count of the characters left out (each once), the same sentences for axis values
-that a font cannot take as set, and the same sentence for a text that its columns cut."""
+the break opportunities of every script (a Thai line takes its width), a line kept in a text area
+or a row when it ends no more than 2 points below the area's bottom (so a long text breaks into the
+same lines and pages), the row spacing of waterfalls and comparisons (the application gives the
+proof engine the one it uses, medium unless set, so long rows break onto the same pages), a
+section's page limit, sizes and pages exactly as set in every unit, the
+labels and header in the first style's instance, every label of the styles drawn, text that
+copies back as typed, each style's embedded font under its own name and italic angle, one count
+of the characters left out (each once), the same sentences for axis values that a font cannot
+take as set, and the same sentence for a text that its columns or its page limit cut."""
 import json
 import pathlib
 import re
@@ -35,7 +39,7 @@ import subprocess
 import pytest
 
 from conftest import BUILD, isolatedProbe, machine_font, ok
-from pdf_ink import Raster, compare_engines, rows, text, words
+from pdf_ink import Raster, compare_engines, page_count, rows, text, words
 from test_knprobe_export_honesty import (INTER, image_section, instances, section, write_pdf, write_proof)
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
@@ -43,11 +47,15 @@ FIXED_DATE = {"KN_FIXED_DATE_EPOCH": "1781697600", "KN_FIXED_DATE_TZ": "UTC"}
 
 # What the engines are meant to do differently, by the start of the difference's "what": in every
 # proof, and in one proof only.
-INTENDED = (
-    ("row layout", "the engines space rows and columns differently, so rows of neighbouring columns fall on "
-                   "different heights and read as other lines"),
-)
+INTENDED = ()
+BASELINE_CORRECTION = ("the application's page renderer moves a text box with a fixed line height by half of what "
+                       "the font's ascent and descent exceed it by; the proof engine's has no such correction")
 INTENDED_IN = {
+    "sample": (("row layout", BASELINE_CORRECTION + ", so lines of the columns at 48, 36 and 24 pt fall on other "
+                              "heights beside each other and read as other lines"),),
+    "instances": (("ink size of row Inter Regular", BASELINE_CORRECTION + ": Inter's row sits 5 points higher under "
+                                                    "its label in the proof engine, and its tall word boxes share more "
+                                                    "pixel rows with the label's"),),
     "empty text": (("text", "the proof engine's section preparation gives an empty text its layout's default "
                             "content, \"Hello\"; the application's engine shows the text as it is"),
                    ("ink of the page", "the same: \"Hello\" on the proof engine's page only")),
@@ -107,11 +115,14 @@ ARABIC_FONT = pathlib.Path("/usr/share/fonts/truetype/noto/NotoSansArabic-Regula
 DEVANAGARI_FONT = pathlib.Path("/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf")
 ARABIC_TEXT = "\u0627\u0644\u0633\u0644\u0627\u0645 \u0639\u0644\u064a\u0643\u0645 \u0648\u0631\u062d\u0645\u0629 \u0627\u0644\u0644\u0647"
 DEVANAGARI_TEXT = "\u0928\u092e\u0938\u094d\u0924\u0947 \u0926\u0941\u0928\u093f\u092f\u093e"
-# What the engines are meant to do differently there, by proof: nothing; the ink, text and page
-# counts agree, and a style without Devanagari keeps its labelled row, blank, in both (every style
-# of a comparison gets its record).
+# What the engines are meant to do differently there, by proof: the Arabic line sits lower in the
+# application's engine by its baseline correction (below), so it falls on another height beside
+# the header's labels and reads as another line; otherwise the ink, text and page counts agree, and
+# a style without Devanagari keeps its labelled row, blank, in both (every style of a comparison
+# gets its record).
 INTENDED_IN_SCRIPTS = {
-    "right to left": (),
+    "right to left": (("row layout", BASELINE_CORRECTION + ": the Arabic line sits 26.7 points lower in the "
+                                     "application's engine"),),
     "without the script": (),
 }
 # Where the engines set a right-to-left line: across, a script-based alignment is natural in both,
@@ -265,7 +276,7 @@ def test_every_row_is_drawn_at_the_size_and_tracking_its_label_names(tmp_path, f
                 assert (y1 - y0) / size == pytest.approx(ratio, rel=0.03), (layout, engine, size, boxes)
                 narrowest, widest = tracked_width(size, units)
                 assert narrowest - 1 <= x1 - x0 <= widest + 1, (layout, engine, size, units, x1 - x0, boxes)
-            shown = text(pdf, 1).replace("\ufeff", "")  # the labels' numbers are kept with their signs
+            shown = text(pdf, 1)
             for label in sizeLabels + trackingLabels:
                 assert label in shown, (layout, engine, label, shown)
 
@@ -541,13 +552,13 @@ def test_a_text_flowing_through_columns_goes_on_or_says_where_it_is_cut(tmp_path
     """A text that flows from column to column at 12, 18 and 24 pt: with the columns going on to
     other pages, both engines carry every sentence of it and say nothing is cut; with them kept to
     one page, both PDFs stop before its end and both engines say the text is cut, as a cut column
-    is said. A page limit cuts it in the application's engine, which says so too."""
+    is said. A page limit cuts it too, and both engines say so in the same words."""
     text_in = " ".join("No%03d of a durable visual form." % n for n in range(1, 201))
     design = {"fontSize": [12, 18, 24], "columnQuantity": 3, "continuousContent": True}
     cases = {"goes on": (design, ("app", "python"), True),
              "one page": (dict(design, contentOverflow={"overflowColumns": False, "avoidSplitRows": False}),
                           ("app", "python"), False),
-             "page limit": (dict(design, pageLimit=1), ("app",), False)}
+             "page limit": (dict(design, pageLimit=1), ("app", "python"), False)}
     probe = isolatedProbe(tmp_path / "home")
     cut_note = "the text does not fit in its columns; the rest of it is left out."
     for name, (case_design, engines, whole) in cases.items():
@@ -562,3 +573,177 @@ def test_a_text_flowing_through_columns_goes_on_or_says_where_it_is_cut(tmp_path
             assert bool(said) != whole and "No001" in shown, (name, engine, notice_details(result))
             if engine == "app" and not whole:
                 assert "text cut at the page" in result["notice"]["summary"], (name, result["notice"])
+
+
+# The bench's long text: words of one to ten letters, a full stop after one word in forty.
+def long_text(length):
+    words_of_it, seed, size = [], 7, 0
+    while size < length:
+        seed = (seed * 1103515245 + 12345) & 0xFFFFFFFF
+        word = "".join(chr(ord("a") + (seed >> (i + 3)) % 26) for i in range(1 + (seed >> 16) % 10))
+        word += ". " if (seed >> 20) % 40 == 0 else " "
+        words_of_it.append(word)
+        size += len(word)
+    return "".join(words_of_it)[:length]
+
+
+def landscape(proof):
+    data = json.loads(proof.read_text())
+    data["settings"]["pageSize"] = {"width": 792, "height": 612}
+    proof.write_text(json.dumps(data))
+    return proof
+
+
+def test_a_long_text_breaks_into_the_same_lines_and_pages(tmp_path):
+    """A long text at 48 pt, 1.005 times that from line to line, on a landscape page, set as a
+    simple section and flowing through two columns: the 529.6 points of the text area hold eleven
+    lines only when the last may end within 2 points below it (1 point here), as the application's
+    typesetter takes lines. Both engines then set the same lines on the same pages."""
+    sample = long_text(1500)
+    cases = {"simple": section("Text", "simple", sample, {"lineHeight": 1.005}),
+             "columns": section("Text", "columns", sample, {"fontSize": [48], "lineHeight": 1.005, "columnQuantity": 2,
+                                                            "continuousContent": True})}
+    probe = isolatedProbe(tmp_path / "home")
+    for name, case in cases.items():
+        proof = landscape(write_proof(tmp_path / (name + ".knproof"), [case], [{"active": True, "filePath": DEJAVU}]))
+        pages = {}
+        for engine in ("app", "python"):
+            pdf = ok(probe("export", proof, tmp_path / name / engine, "--engine", engine, extra_env=FIXED_DATE))["exportedFiles"][0]
+            pages[engine] = [[line.split() for line in text(pdf, page).splitlines() if line.strip()]
+                             for page in range(1, page_count(pdf) + 1)]
+        assert len(pages["app"]) == len(pages["python"]) > 2, (name, len(pages["app"]), len(pages["python"]))
+        for number, (app_page, python_page) in enumerate(zip(pages["app"], pages["python"]), 1):
+            assert app_page == python_page, (name, number, app_page, python_page)
+        # The first page holds eleven lines of text in each column (the header and its label aside).
+        first = [line for line in pages["app"][0] if all(word.isalpha() or word.endswith(".") for word in line)]
+        assert len(first) == 11, (name, first)
+
+
+def test_a_page_limit_ends_a_section_in_both_engines(tmp_path):
+    """A simple section and a waterfall with a page limit of 2 take two pages in both engines,
+    their text going on past them, and neither engine calls that text left out (the limit is the
+    user's own)."""
+    cases = {"simple": section("Text", "simple", long_text(1500), {"pageLimit": 2}),
+             "waterfall": section("Rows", "waterfall", long_text(600), {"fontSize": [48, 36, 24], "pageLimit": 2})}
+    probe = isolatedProbe(tmp_path / "home")
+    for name, case in cases.items():
+        proof = write_proof(tmp_path / (name + ".knproof"), [case], [{"active": True, "filePath": DEJAVU}])
+        for engine in ("app", "python"):
+            result = ok(probe("export", proof, tmp_path / name / engine, "--engine", engine, extra_env=FIXED_DATE))
+            assert page_count(result["exportedFiles"][0]) == 2, (name, engine)
+            assert not notice_details(result), (name, engine, result.get("notice"))
+
+
+CANTARELL = pathlib.Path("/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf")
+DEJAVU_OBLIQUE = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf"
+
+
+def embedded_fonts(pdf):
+    """The fonts of the PDF's pages as pdfminer reads them: base font name → (the descriptor's font
+    name, its italic angle)."""
+    from pdfminer.pdfdocument import PDFDocument
+    from pdfminer.pdfpage import PDFPage
+    from pdfminer.pdfparser import PDFParser
+    from pdfminer.pdftypes import resolve1
+    found = {}
+    with open(pdf, "rb") as stream:
+        for page in PDFPage.create_pages(PDFDocument(PDFParser(stream))):
+            for reference in (resolve1(resolve1(page.resources).get("Font")) or {}).values():
+                font = resolve1(reference)
+                descriptor = font.get("FontDescriptor")
+                if descriptor is None:
+                    descriptor = resolve1(resolve1(font["DescendantFonts"])[0]).get("FontDescriptor")
+                descriptor = resolve1(descriptor)
+                found[resolve1(font["BaseFont"]).name] = (resolve1(descriptor["FontName"]).name,
+                                                          resolve1(descriptor["ItalicAngle"]))
+    return found
+
+
+def test_text_copies_back_as_typed_and_each_style_embeds_its_own_font(tmp_path):
+    """A tracked Cantarell text with its labels in Cantarell (which has no U+FEFF) copies back as
+    typed through the fonts' ToUnicode maps (pdfminer and mutool read it): its words, spaces and
+    the tracking label, no U+FEFF. DejaVu Sans and its Oblique compared: each style's font is
+    embedded under its own subset name, the Oblique's with its italic angle (-11) and the upright
+    one's with none, in both engines."""
+    from pdfminer.high_level import extract_text
+    machine_font(CANTARELL)
+    typed = "Search for these words in the proof"
+    tracked = write_proof(tmp_path / "tracked.knproof", [section("Tracked", "simple", typed, {"fontSize": 24, "tracking": 20})],
+                          [{"active": True, "filePath": str(CANTARELL)}])
+    data = json.loads(tracked.read_text())
+    data["settings"]["labels"]["currentFont"] = True
+    tracked.write_text(json.dumps(data))
+    family = write_proof(tmp_path / "family.knproof", [section("Styles", "styleComparison", "Hamburgefonstiv")],
+                         [{"active": True, "filePath": DEJAVU}, {"active": True, "filePath": DEJAVU_OBLIQUE}])
+    probe = isolatedProbe(tmp_path / "home")
+    for engine in ("app", "python"):
+        pdf = ok(probe("export", tracked, tmp_path / "tracked" / engine, "--engine", engine, extra_env=FIXED_DATE))["exportedFiles"][0]
+        drawn = subprocess.run(["mutool", "draw", "-q", "-F", "txt", pdf], capture_output=True, text=True, check=True).stdout
+        for reader, read in (("pdfminer", extract_text(pdf)), ("mutool", drawn)):
+            lines = [line.strip() for line in read.splitlines()]
+            assert typed in lines and "+20 units/SB" in lines and "\ufeff" not in read, (engine, reader, read[:300])
+        pdf = ok(probe("export", family, tmp_path / "family" / engine, "--engine", engine, extra_env=FIXED_DATE))["exportedFiles"][0]
+        fonts = embedded_fonts(pdf)
+        angles = {name.split("+")[-1]: angle for name, (_, angle) in fonts.items()}
+        assert angles.get("DejaVuSans-Oblique") == -11 and angles.get("DejaVuSans") == 0, (engine, fonts)
+        assert all(base == descriptor and re.match(r"[A-Z]{6}\+", base) for base, (descriptor, _) in fonts.items()), (engine, fonts)
+
+
+def test_long_waterfalls_and_comparisons_break_onto_the_same_pages(tmp_path):
+    """A long text in a comparison of three styles and in a waterfall at 48, 36 and 24 pt, on a
+    landscape page, with the row spacing the section reads as (medium, none set) and with it set:
+    the application gives the proof engine the spacing it uses, both put a row under its label and
+    the rows apart by it, and both take a row's last line when it ends within 2 points below the
+    page's area; so both engines set the same words on the same pages."""
+    styles = [{"active": True, "filePath": path} for path in
+              (DEJAVU, DEJAVU_OBLIQUE, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")]
+    cases = {}
+    for spacing in (None, "large", "none"):
+        design = {} if spacing is None else {"rowSpacing": spacing}
+        cases["comparison %s" % spacing] = section("Styles", "styleComparison", long_text(4000), design)
+        cases["waterfall %s" % spacing] = section("Rows", "waterfall", long_text(2500), dict(design, fontSize=[48, 36, 24]))
+    probe = isolatedProbe(tmp_path / "home")
+    for name, case in cases.items():
+        proof = landscape(write_proof(tmp_path / (name.replace(" ", "-") + ".knproof"), [case], styles))
+        pages = {}
+        for engine in ("app", "python"):
+            pdf = ok(probe("export", proof, tmp_path / name.replace(" ", "-") / engine, "--engine", engine,
+                           extra_env=FIXED_DATE))["exportedFiles"][0]
+            pages[engine] = [text(pdf, page).split() for page in range(1, page_count(pdf) + 1)]
+        assert len(pages["app"]) == len(pages["python"]) > 2, (name, len(pages["app"]), len(pages["python"]))
+        for number, (app_page, python_page) in enumerate(zip(pages["app"], pages["python"]), 1):
+            assert app_page == python_page, (name, number, app_page[-12:], python_page[-12:])
+
+
+def test_the_notice_names_what_is_left_out_by_kind_in_both_engines(tmp_path):
+    """The export notice's summary names the kinds of what is left out in the same words whichever
+    engine made the PDF: columns that their page cuts, a text cut at its columns' last page, axis
+    values not drawn as set, a linked image that is missing, a row too large for any page, and
+    several kinds at once."""
+    machine_font(INTER)
+    sentence = "Typography is the craft of endowing human language with a durable visual form. "
+    dejavu = [{"active": True, "filePath": DEJAVU}]
+    columns = section("Cols", "columns", sentence * 8, {"fontSize": [12, 18, 24], "columnQuantity": 3})
+    flowing = section("Flow", "columns", sentence * 60, {"fontSize": [12], "columnQuantity": 2, "continuousContent": True,
+                                                         "contentOverflow": {"overflowColumns": False, "avoidSplitRows": False}})
+    tall = section("Rows", "waterfall", "Hamburgefonstiv", {"fontSize": [24, 5000, 36]})
+    weights = [{"active": True, "filePath": str(INTER), "namedInstance": "Thin"},
+               {"active": True, "filePath": str(INTER), "axisValues": "wght 1200"},
+               {"active": True, "filePath": str(INTER), "axisValues": "wght 800 opsz 32"}]
+    cases = {
+        "columns": ([columns], dejavu, "2 columns cut at the page"),
+        "flowing": ([flowing], dejavu, "text cut at the page"),
+        "axes": ([section("Weights", "styleComparison", "Hamburgefonstiv")], weights, "2 axis values changed"),
+        "image": ([section("Text", "simple", "Hello"), image_section(tmp_path / "gone.png")], dejavu,
+                  "1 linked file missing or unreadable"),
+        "row": ([tall], dejavu, "1 row too large for the page"),
+        "several": ([columns, flowing, image_section(tmp_path / "gone.png")], dejavu,
+                    "1 linked file missing or unreadable, 2 columns cut at the page, text cut at the page"),
+    }
+    probe = isolatedProbe(tmp_path / "home")
+    for name, (sections, styles, summary) in cases.items():
+        proof = write_proof(tmp_path / (name + ".knproof"), sections, styles)
+        for engine in ("app", "python"):
+            result = ok(probe("export", proof, tmp_path / name / engine, "--engine", engine, extra_env=FIXED_DATE))
+            notice = result.get("notice") or {}
+            assert notice.get("summary") == "Exported \u2014 " + summary, (name, engine, notice)

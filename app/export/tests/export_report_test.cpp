@@ -3,6 +3,8 @@
 // after a failure, with either engine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/export/export_report.hpp"
 
 namespace kn {
@@ -109,6 +111,63 @@ TEST(ExportReport, TheProofEnginesResultsGiveTheirSectionErrorsAndCharacters) {
     EXPECT_EQ(withEmpty->details, (std::vector<std::string>{
                                       "Plain: the font file is missing", "Characters the fonts cannot show are left out: e l",
                                       "Characters whose glyphs in the fonts are empty are left out: B"}));
+}
+
+TEST(ExportReport, TheProofEnginesNotesAreSummedUpByTheKindsItGivesThem) {
+    ExportRunOutcome outcome;
+    outcome.engine = ExportEngine::python;
+    outcome.status = Status::completedSuccessfully;
+    const std::string column24 = "Text: The column at 24 pt does not fit on the page; the rest of its text is left out.";
+    const std::string column36 = "Text: The column at 36 pt does not fit on the page; the rest of its text is left out.";
+    const std::string cut = "Flow: The text does not fit in its columns; the rest of it is left out.";
+    const std::string axis = "wght 1200 is beyond Inter\u2019s 100\u2013900; drawn at 900.";
+    const std::string image = "Picture: The image file \u201cx.png\u201d is missing; the section is left out.";
+    const std::string font = "The font file \u201cGone.ttf\u201d is missing; the font is left out of the proof.";
+    const std::string failed = "Plain: Something went wrong while generating this section.";
+    const std::string strange = "Rows: a note of a kind the application does not know.";
+    ProofGenResult first;
+    first.sectionGenerationErrors = {column24, column36, cut, axis, font};
+    first.leftOutKinds = {{column24, "columnCut"}, {column36, "columnCut"}, {cut, "textCut"}, {axis, "axisValue"},
+                          {font, "style"}};
+    // The second PDF says the font again (counted once) and the image of its own section.
+    ProofGenResult second;
+    second.sectionGenerationErrors = {font, image};
+    second.leftOutKinds = {{font, "style"}, {image, "linkedFile"}};
+    struct Case {
+        const char* name;
+        std::vector<ProofGenResult> results;
+        std::string summary;
+    };
+    ProofGenResult unsorted;
+    unsorted.sectionGenerationErrors = {failed, strange};
+    unsorted.leftOutKinds = {{strange, "sideways"}};
+    ProofGenResult withCharacters = second;
+    RemovedGlyphs removed;
+    removed.missingCharacters = {'e', 'l'};
+    withCharacters.removedGlyphs = std::vector<RemovedGlyphs>{removed};
+    const std::vector<Case> cases{
+        {"kinds", {first, second},
+         "Exported \u2014 1 style left out, 1 linked file missing or unreadable, 2 columns cut at the page, text cut at "
+         "the page, 1 axis value changed"},
+        {"characters first", {withCharacters}, "Exported \u2014 2 characters left out, 1 style left out, 1 linked file "
+                                               "missing or unreadable"},
+        {"no kind", {unsorted}, "Exported \u2014 2 notes on what is left out"},
+        {"a kind beside notes without one", {unsorted, second},
+         "Exported \u2014 1 style left out, 1 linked file missing or unreadable"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        outcome.results = each.results;
+        const auto report = ExportReport::of(outcome);
+        ASSERT_TRUE(report);
+        EXPECT_EQ(report->summary, each.summary);
+        // Every line is in the details, once, whatever its kind.
+        for (const auto& result : each.results) {
+            for (const auto& line : result.sectionGenerationErrors) {
+                EXPECT_EQ(std::count(report->details.begin(), report->details.end(), line), 1) << line;
+            }
+        }
+    }
 }
 
 TEST(ExportReports, KeepOneReportAProofAndTellTheirObservers) {

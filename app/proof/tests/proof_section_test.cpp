@@ -416,5 +416,35 @@ TEST(ProofSectionExportTest, ScriptBasedAlignmentIsStoredForTheProofEngine) {
     }
 }
 
+TEST(ProofSectionExportTest, TheRowSpacingInUseIsStoredForTheProofEngine) {
+    struct Case {
+        LayoutType layout;
+        std::optional<RowSpacingPreset> stored;
+        bool proofEngine;
+        std::optional<RowSpacingPreset> expected;  // the value the section holds after preparing
+    };
+    using R = RowSpacingPreset;
+    const Case cases[] = {
+        {LayoutType::waterfall, std::nullopt, true, R::medium},
+        {LayoutType::styleComparison, std::nullopt, true, R::medium},
+        {LayoutType::waterfall, std::nullopt, false, std::nullopt},
+        {LayoutType::waterfall, R::none, true, R::none},
+        {LayoutType::styleComparison, R::legacy, true, R::legacy},
+        {LayoutType::simple, std::nullopt, true, std::nullopt},
+        {LayoutType::columns, std::nullopt, true, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        ProofSection section(c.layout);
+        section.design.remove(Kind::rowSpacing);
+        if (c.stored) section.design.set(Value::rowSpacing(*c.stored));
+        section.prepareForExport(c.proofEngine);
+        const auto* held = section.design.value(Kind::rowSpacing);
+        ASSERT_EQ(held != nullptr, c.expected.has_value()) << int(c.layout) << " " << c.proofEngine;
+        if (c.expected) {
+            EXPECT_EQ(section.design.rowSpacing(), *c.expected);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kn

@@ -95,6 +95,20 @@ TEST(ProofGenResult, optionalKeysAndUnknownKeys) {
               R"({"type":{"success":{}},"didEncodeResult":true,"exportedFilePaths":[],"sectionGenerationErrors":[],"problematicFontBinary":"","removedGlyphs":[]})");
 }
 
+TEST(ProofGenResult, theKindsOfWhatIsLeftOutAreReadWhereTheyRead) {
+    // A kind that is not a text is passed over; kinds that are no object leave none.
+    auto result = read(R"({"type": {"success": {}}, "didEncodeResult": true, "exportedFilePaths": [], )"
+                       R"("sectionGenerationErrors": ["A: cut", "B: odd"], "leftOutKinds": {"A: cut": "columnCut", "B: odd": 3}})");
+    EXPECT_EQ(result.leftOutKinds, (std::map<std::string, std::string>{{"A: cut", "columnCut"}}));
+    EXPECT_EQ(kn::sharedJSONEncoder().encode(result),
+              R"({"type":{"success":{}},"didEncodeResult":true,"exportedFilePaths":[],"sectionGenerationErrors":["A: cut","B: odd"],)"
+              R"("leftOutKinds":{"A: cut":"columnCut"}})");
+    for (const char* kinds : {R"("columnCut")", "[1]", "null"}) {
+        SCOPED_TRACE(kinds);
+        EXPECT_TRUE(read(R"({"type": {"success": {}}, )" + arrays + R"(, "leftOutKinds": )" + kinds + "}").leftOutKinds.empty());
+    }
+}
+
 TEST(ProofGenResult, debugDescription) {
     ProofGenResult result;
     EXPECT_EQ(result.debugDescription(),
