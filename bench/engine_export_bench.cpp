@@ -3,7 +3,8 @@
 // after the other in every iteration, timed by the processor time of the child process. Rows: the
 // sample proof (one section of each layout over four fonts, six pages) and a proof of about fifty
 // pages with every layout (the sample's sections with lengthened texts and a larger glyph grid).
-// Target: the proof engine within 2.5 times the application's engine.
+// Target: the proof engine within 2.5 times the application's engine. And two pages of German in
+// justified columns with hyphenation, within 3 times.
 //
 // Growth rows, whole processes measured by their processor time and peak memory (wait4): a simple
 // section of a long text (160,000 and 2,560,000 characters) and a glyph grid of all glyphs of a
@@ -116,7 +117,7 @@ bool exportOnce(benchmark::State& state, const fs::path& proof, const fs::path& 
     return true;
 }
 
-void compareExports(benchmark::State& state, const fs::path& proof, const fs::path& folder) {
+void compareExports(benchmark::State& state, const fs::path& proof, const fs::path& folder, double target = kTarget) {
     std::vector<double> ours, reference;
     for (auto _ : state) {
         bool ok = true;
@@ -125,7 +126,7 @@ void compareExports(benchmark::State& state, const fs::path& proof, const fs::pa
         reference.push_back(kn::bench::childMillisecondsOf([&] { ok = exportOnce(state, proof, folder / "app", false); }));
         if (!ok) return;
     }
-    kn::bench::reportComparison(state, kn::bench::median(ours), kn::bench::median(reference), kTarget);
+    kn::bench::reportComparison(state, kn::bench::median(ours), kn::bench::median(reference), target);
 }
 
 void engineExportSample(benchmark::State& state) {
@@ -185,6 +186,28 @@ fs::path generatedFont(int glyphCount) {
                          {std::chrono::minutes(10)});
     }
     return path;
+}
+
+// Two pages of German text in two justified columns of 11 pt with hyphenation, through the proof
+// engine against the application's engine: each process reads the German hyphenation dictionary
+// (280,000 states) once. Target: within 3 times.
+void engineHyphenatedGermanColumns(benchmark::State& state) {
+    const kn::test::TemporaryFolder temporary;
+    const std::string paragraph =
+        "Die Donaudampfschifffahrtsgesellschaft ver\u00f6ffentlichte gestern ihren Jahresabschlussbericht, in dem die "
+        "Gesch\u00e4ftsf\u00fchrung die au\u00dfergew\u00f6hnlich erfolgreiche Entwicklung der Personenbef\u00f6rderung "
+        "hervorhob. Verkehrsinfrastrukturfinanzierungsgesellschaften, Rechtsschutzversicherungsgesellschaften und "
+        "Kraftfahrzeughaftpflichtversicherungen geh\u00f6ren zu den l\u00e4ngsten W\u00f6rtern der deutschen Sprache. "
+        "Schriftgestalterinnen und Schriftgestalter pr\u00fcfen jede Schriftart in unterschiedlichen Gr\u00f6\u00dfen, "
+        "bevor eine Schriftfamilie ver\u00f6ffentlicht wird. Zw\u00f6lf Boxk\u00e4mpfer jagen Viktor quer \u00fcber den "
+        "gro\u00dfen Sylter Deich. ";
+    const std::string section =
+        R"({"active": true, "name": "Spalten", "layout": "columns", "design": {"textAlign": "justified", "hyphenation": true,)"
+        R"( "language": "DEU", "fontSizes": [11, 11, 11], "continuousContent": true, "contentOverflow": {"overflowColumns": true}},)"
+        R"( "content": {"recipe": {"textInput": ")" +
+        repeated(paragraph, 14) + R"("}}})";
+    compareExports(state, oneSectionProof(temporary.path(), "columns", section, kn::test::dejaVuPath("DejaVuSerif.ttf")),
+                   temporary.path(), 3);
 }
 
 // One export of the proof, by the proof engine or by the application's engine, measured.
@@ -344,6 +367,7 @@ void styleComparisonFrom512To2048Fonts(benchmark::State& state) {
 BENCHMARK(styleComparisonFrom512To2048Fonts)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(engineExportSample)->Unit(benchmark::kMillisecond)->Iterations(11);
 BENCHMARK(engineExportFiftyPages)->Unit(benchmark::kMillisecond)->Iterations(11);
+BENCHMARK(engineHyphenatedGermanColumns)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(engineLongTextFrom160kTo2560kCharacters)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(engineGlyphGridFrom4000To64000Glyphs)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(engineGlyphChartNotoSansCJK)->Unit(benchmark::kMillisecond)->Iterations(3);

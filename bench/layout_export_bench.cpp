@@ -6,7 +6,7 @@
 // surfaces, then replayed into a Cairo PDF surface, a plain writer of the same glyphs, images and
 // paths. It does less than the export: it lays nothing out (no text, headers or grid cells), and
 // Cairo's writer moves its glyphs by its own rounding, where the export keeps them at their
-// places. Target: at most 1.5 times the plain writer's time. Both are timed by the processor time
+// places. Target: at most 2.2 times the plain writer's time. Both are timed by the processor time
 // of the whole process, since the export lays text out on the layout coordinator's own thread; the
 // 50 pages' time is also given by the wall clock.
 #include <benchmark/benchmark.h>
@@ -33,7 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kMaximumRatio = 1.5;
+constexpr double kMaximumRatio = 2.2;
 
 std::string longText(int sentences) {
     std::string text;

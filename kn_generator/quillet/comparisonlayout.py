@@ -1,8 +1,9 @@
 """The style comparison layout: one text set once in every active style of the proof, the styles
 stacked in rows or side by side in columns, each with its inline label, under the section's
 overview labels. The section's state between pages is the list of its unfinished configuration
-records, one a style; each page works on a copy of it."""
-import copy
+records, one a style; a page sets copies of the records it changes and leaves the list it was given
+as it was."""
+import math
 import os
 
 from .pipeline import EngineNamespace, labelsSizeInPoints
@@ -106,7 +107,24 @@ def newConfigs(content, design, labels, sectionIndex, proofData, showInlineLabel
             return None
         thisConfig["additionalLeading"] = additionalLeading
         configs.append(thisConfig)
+    _noteLineHeightsFromHere(configs)
     return configs
+
+
+def _noteLineHeightsFromHere(configs):
+    """Gives each record the least and the greatest line height of it and the records after it
+    (None where one is not a number), which bound those of the records left after it on any page."""
+    lowest = highest = None
+    unknown = False  # a line height after this record is no number
+    for thisConfig in reversed(configs):
+        lineHeight = thisConfig["lineHeight"]
+        unknown = unknown or not _isNumber(lineHeight) or math.isnan(lineHeight)
+        if unknown:
+            thisConfig["lineHeightsFromHere"] = None
+            continue
+        lowest = lineHeight if lowest is None else min(lowest, lineHeight)
+        highest = lineHeight if highest is None else max(highest, lineHeight)
+        thisConfig["lineHeightsFromHere"] = (lowest, highest)
 
 
 def LAYOUT_styleComparison(content, design, labels, sectionIndex, proofData):
@@ -117,12 +135,41 @@ def LAYOUT_styleComparison(content, design, labels, sectionIndex, proofData):
         configs = newConfigs(content, design, labels, sectionIndex, proofData, showInlineLabels)
         if configs is None:
             return None
+        configs = Q.subsetListOfDicts(configs, "completed", False)
     else:
-        configs = copy.deepcopy(content)
-    configs = Q.subsetListOfDicts(configs, "completed", False)
+        configs = content  # the unfinished records of the page before (`PageRecords.unfinished`)
+    configs = PageRecords(configs)
     if design["styleArrangement"] == "rows":
         return LAYOUT_styleComparison_rows(configs, design, labels, proofData)
     return LAYOUT_styleComparison_columns(configs, design, labels, proofData)
+
+
+class PageRecords(list):
+    """A page's list of the section's unfinished records. The page sets a record only through
+    `own`, which puts a copy of it in the list the first time, so that the records of the page
+    before stay as they were (the pipeline ends a section whose page changed nothing) and a page
+    copies the few records it draws rather than every record of the section."""
+
+    def __init__(self, records):
+        super().__init__(records)
+        self.owned = set()
+
+    def own(self, index):
+        if index < 0:
+            index += len(self)
+        if index not in self.owned:
+            self[index] = dict(self[index])
+            self.owned.add(index)
+        return self[index]
+
+    def unfinished(self):
+        """The records not finished, in their order; only a record the page set can be."""
+        finished = [index for index in self.owned if self[index].get("completed")]
+        if not finished:
+            return list(self)
+        last = max(finished)
+        finished = set(finished)
+        return [record for index, record in enumerate(self[: last + 1]) if index not in finished] + self[last + 1:]
 
 
 def remainingContentIsValid(remainingContent):
@@ -275,6 +322,11 @@ def LAYOUT_styleComparison_rows(configs, design, labels, proofData):
             contentCannotFit = True
             continue
         if thisLineHeight > remainingDrawablePageArea[1]:
+            # When no record from here on has a smaller line height, and none is taller than a page
+            # (which is said of each), every record left on this page would only be passed over.
+            bounds = thisConfig.get("lineHeightsFromHere")
+            if bounds and bounds[0] > remainingDrawablePageArea[1] and bounds[1] <= drawablePageArea[1]:
+                break
             continue
         spaceBetweenLabelAndContent = rowLabelGap(f.rowSpacing, thisLineHeight) if f.showInlineLabels else 0
         thisLabelSize = (0, 0)
@@ -317,6 +369,7 @@ def LAYOUT_styleComparison_rows(configs, design, labels, proofData):
                     breakAfterThisConfig = True
                 movesWhole = not firstOfThePage and not fitsOnThisPage and f.avoidSplitRows and len(remainingForANewPage) != len(remainingForThisPage)
                 if not movesWhole:
+                    thisConfig = configs.own(index)
                     overflow = Q.textBox(thisParagraphContent, thisParagraphBox, align=f.textAlign)
                     carriesOver = not f.avoidSplitRows and (firstOfThePage or not fitsOnThisPage)
                     if carriesOver:
@@ -342,8 +395,7 @@ def _endOfPage(configs, contentCannotFit, contentCannotFitMessage):
     if contentCannotFit and contentCannotFitMessage:
         print(contentCannotFitMessage)
         Q.PROOF_drawWarningOnThePage(contentCannotFitMessage)
-    remainingConfigs = Q.subsetListOfDicts(configs, "completed", False)
-    return remainingConfigs or None
+    return configs.unfinished() or None
 
 
 def _inlineLabelBandHeight(f, configs, columnWidth, proofData):
@@ -359,8 +411,8 @@ def _inlineLabelBandHeight(f, configs, columnWidth, proofData):
             for thisConfig in configs:
                 if thisConfig["labelContent"]:
                     tallest = max(tallest, Q.textSize(thisConfig["labelContent"], align=f.textAlign, width=columnWidth)[1])
-    for thisConfig in configs:
-        thisConfig["labelHeight"] = tallest
+    for index in range(len(configs)):
+        configs.own(index)["labelHeight"] = tallest
     return tallest
 
 
@@ -400,7 +452,7 @@ def LAYOUT_styleComparison_columns(configs, design, labels, proofData):
         labelContent = thisConfig["labelContent"]
         processedContent = thisConfig["processedContent"]
         if xPos >= f.pgDims[0]:
-            thisConfig["completed"] = True
+            configs.own(position)["completed"] = True
             break
         contentExceedingPageCharacterLimit = processedContent[limit:]
         processedContent = processedContent[:limit]
@@ -413,6 +465,7 @@ def LAYOUT_styleComparison_columns(configs, design, labels, proofData):
         if f.showInlineLabels and labelContent:
             labelBox = (box[0], f.pgDims[1] - labelsPosY, box[2], tallestInlineLabelHeight)
             _drawLabel(proofData, f.labelsPtSize, labelContent, labelBox, f.textAlign)
+        thisConfig = configs.own(position)
         if f.allowParagraphsToOverflowMultiplePages and remainingContentIsValid(remainingText):
             thisConfig["processedContent"] = remainingText + contentExceedingPageCharacterLimit
             thisConfig["remainderOfColumnIndex"] = columnIndex

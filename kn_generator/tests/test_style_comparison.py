@@ -32,25 +32,34 @@ def testRemainingContentIsValid(value, valid):
     assert comparisonlayout.remainingContentIsValid(value) is valid
 
 
-def testLaterPagesWorkOnACopyOfTheRecords(monkeypatch):
+def testLaterPagesSetCopiesOfTheRecordsTheyChange(monkeypatch):
     passed = []
 
     def arrangement(configs, design, labels, proofData):
         passed.append([config["fontPath"] for config in configs])
-        configs[0]["completed"] = True
-        configs[-1]["processedContent"] = "rest"
-        return Q.subsetListOfDicts(configs, "completed", False)
+        configs.own(0)["completed"] = True
+        configs.own(-1)["processedContent"] = "rest"
+        configs.own(-1)["processedContent"] += "!"
+        return configs.unfinished()
 
     monkeypatch.setattr(comparisonlayout, "LAYOUT_styleComparison_columns", arrangement)
-    records = [{"completed": flag, "fontPath": path, "processedContent": "text", "labelHeight": 3} for flag, path in ((False, "a"), (True, "b"), (False, "c"), (False, "d"))]
+    records = [{"completed": False, "fontPath": path, "processedContent": "text", "labelHeight": 3} for path in "acd"]
     held = copy.deepcopy(records)
     design = {"headerLabels": {}, "styleArrangement": "columns"}
     result = Q.LAYOUT_styleComparison(content=records, design=design, labels={}, sectionIndex=0, proofData={})
     assert records == held and passed == [["a", "c", "d"]]
     assert result == [{"completed": False, "fontPath": "c", "processedContent": "text", "labelHeight": 3},
-                      {"completed": False, "fontPath": "d", "processedContent": "rest", "labelHeight": 3}]
-    # Equality is by value, whatever the order of the keys; a changed copy differs.
-    assert result[0] == {"labelHeight": 3, "processedContent": "text", "fontPath": "c", "completed": False} and result != held[2:]
+                      {"completed": False, "fontPath": "d", "processedContent": "rest!", "labelHeight": 3}]
+    # A record the page did not set is the one it was given; a changed copy differs.
+    assert result[0] is records[1] and result != held[1:]
+
+
+@pytest.mark.parametrize("finished, left", [((), "abcd"), ((0,), "bcd"), ((1, 3), "ac"), ((0, 1, 2, 3), "")])
+def testAPageLeavesTheRecordsItDidNotFinishInOrder(finished, left):
+    records = comparisonlayout.PageRecords([{"completed": False, "fontPath": path} for path in "abcd"])
+    for index in (0, 1, 2, 3):
+        records.own(index)["completed"] = index in finished
+    assert "".join(record["fontPath"] for record in records.unfinished()) == left
 
 
 pytestmark_e2e = pytest.mark.skipif(enginerun.drawingLibraryMissing() is not None, reason=str(enginerun.drawingLibraryMissing()))

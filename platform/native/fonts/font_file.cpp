@@ -520,9 +520,14 @@ std::shared_ptr<const FontFile> FontFile::open(const std::filesystem::path& path
         return existing;
     }
     slot = file;
-    // Forget entries of files that have gone.
-    for (auto it = openFiles().begin(); it != openFiles().end();) {
-        it = it->second.expired() ? openFiles().erase(it) : std::next(it);
+    // Forget entries of files that have gone, once the entries have doubled since the last sweep:
+    // a sweep at every file opened walked every open file (quadratic in the files of an export).
+    static size_t sweepAt = 64;
+    if (openFiles().size() >= sweepAt) {
+        for (auto it = openFiles().begin(); it != openFiles().end();) {
+            it = it->second.expired() ? openFiles().erase(it) : std::next(it);
+        }
+        sweepAt = std::max<size_t>(64, 2 * openFiles().size());
     }
     return file;
 }

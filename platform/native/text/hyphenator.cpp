@@ -1,5 +1,7 @@
 #include "platform/native/text/hyphenator.hpp"
 
+#include "platform/native/text/hyphen_patterns.hpp"
+
 #include <hyphen.h>
 #include <unicode/uchar.h>
 #include <unicode/ucnv.h>
@@ -16,11 +18,11 @@
 namespace kn::text {
 
 struct Hyphenator::Dictionary {
-    HyphenDict* dict = nullptr;
-    UConverter* converter = nullptr;  // null for UTF-8 dictionaries
-    std::mutex mutex;                 // libhyphen and the converter are used by one thread at a time
+    std::unique_ptr<HyphenPatterns> patterns;  // read by our loader, which is libhyphen's own made fast
+    HyphenDict* dict = nullptr;                // the patterns' dictionary
+    UConverter* converter = nullptr;           // null for UTF-8 dictionaries
+    std::mutex mutex;                          // libhyphen and the converter are used by one thread at a time
     ~Dictionary() {
-        if (dict) hnj_hyphen_free(dict);
         if (converter) ucnv_close(converter);
     }
 };
@@ -79,8 +81,9 @@ std::shared_ptr<const Hyphenator> Hyphenator::forLanguage(const std::string& lan
             break;
         }
         auto dictionary = std::make_unique<Dictionary>();
-        dictionary->dict = hnj_hyphen_load(canonical.c_str());
-        if (!dictionary->dict) continue;
+        dictionary->patterns = HyphenPatterns::load(canonical);
+        if (!dictionary->patterns) continue;
+        dictionary->dict = dictionary->patterns->dictionary();
         if (!dictionary->dict->utf8) {
             UErrorCode status = U_ZERO_ERROR;
             dictionary->converter = ucnv_open(dictionary->dict->cset, &status);

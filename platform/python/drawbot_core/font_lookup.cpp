@@ -78,7 +78,9 @@ std::optional<FontLookup> lookupFont(const std::string& nameOrPath, double size)
         std::optional<FileStatus> status;
         std::optional<FontLookup> found;
     };
-    static std::unordered_map<std::string, Entry> cache;
+    // Never destroyed: letting go of thousands of faces at exit, newest first, walked FreeType's
+    // list of faces from the oldest for each one.
+    static auto& cache = *new std::unordered_map<std::string, Entry>;
     const std::optional<FileStatus> status = nameOrPath.empty() ? std::nullopt : regularFileStatus(nameOrPath);
     auto it = cache.find(nameOrPath);
     if (it == cache.end() || !status || it->second.status != status) {
