@@ -168,14 +168,23 @@ hb_face_t* withGlyphCount(hb_face_t* face, unsigned glyphCount) {
     return withTables(face, replaced);
 }
 
-hb_face_t* subset(hb_face_t* face, unsigned glyphCount, bool withoutOptionalTables) {
+hb_face_t* subset(hb_face_t* face, unsigned glyphCount, const std::vector<unsigned>* onlyGlyphs, bool withoutOptionalTables) {
     hb_subset_input_t* input = hb_subset_input_create_or_fail();
     if (!input) return nullptr;
     // Every glyph under its own id, with the characters the 'cmap' maps to it, every name record,
     // feature and script. The glyphs bring their characters: asking for every character as well
     // would have the subsetter go through each code point of a cmap that covers them all, most of
     // them mapped to glyphs beyond the font's when its maxp is damaged.
-    if (glyphCount > 0) hb_set_add_range(hb_subset_input_glyph_set(input), 0, glyphCount - 1);
+    hb_set_t* glyphs = hb_subset_input_glyph_set(input);
+    if (glyphCount > 0 && !onlyGlyphs) hb_set_add_range(glyphs, 0, glyphCount - 1);
+    if (glyphCount > 0 && onlyGlyphs) {
+        // The ids are kept: the glyphs left out are written empty, up to the last glyph, which is
+        // kept so that the copy counts as many glyphs as the face.
+        hb_set_add(glyphs, 0);
+        hb_set_add(glyphs, glyphCount - 1);
+        for (const unsigned glyph : *onlyGlyphs)
+            if (glyph < glyphCount) hb_set_add(glyphs, glyph);
+    }
     for (hb_subset_sets_t set : {HB_SUBSET_SETS_NAME_ID, HB_SUBSET_SETS_NAME_LANG_ID,
                                  HB_SUBSET_SETS_LAYOUT_FEATURE_TAG, HB_SUBSET_SETS_LAYOUT_SCRIPT_TAG}) {
         hb_set_t* all = hb_subset_input_set(input, set);
@@ -200,15 +209,16 @@ hb_face_t* subset(hb_face_t* face, unsigned glyphCount, bool withoutOptionalTabl
 
 }  // namespace
 
-EmbeddedFace rewriteFace(hb_face_t* face, unsigned glyphCount, const std::vector<std::filesystem::path>& storeFolders) {
+EmbeddedFace rewriteFace(hb_face_t* face, unsigned glyphCount, const std::vector<std::filesystem::path>& storeFolders,
+                         const std::vector<unsigned>* onlyGlyphs) {
     EmbeddedFace result;
     // More than four times the characters of a full 16-bit glyph range: a cmap that maps every code
     // point (damaged, or many to one), which the copy maps only as far as its glyphs go.
     constexpr uint64_t manyCharacters = 4 * 65536;
     const bool recount = glyphCount < hb_face_get_glyph_count(face) || groupedCharacterCount(face) > manyCharacters;
     hb_face_t* counted = recount ? withGlyphCount(face, glyphCount) : hb_face_reference(face);
-    hb_face_t* rewritten = subset(counted, glyphCount, false);
-    if (!rewritten) rewritten = subset(counted, glyphCount, true);
+    hb_face_t* rewritten = subset(counted, glyphCount, onlyGlyphs, false);
+    if (!rewritten) rewritten = subset(counted, glyphCount, onlyGlyphs, true);
     hb_face_destroy(counted);
     if (!rewritten) {
         result.problem = "HarfBuzz cannot re-write the font's tables";

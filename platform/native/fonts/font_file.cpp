@@ -303,6 +303,14 @@ std::unique_ptr<FontFaceData> readFace(hb_blob_t* blob, unsigned index, std::str
         problem = "no glyphs";
         return nullptr;
     }
+    size_t outlineBytes = 0;
+    for (const uint32_t tag : {tagGlyf, HB_TAG('C', 'F', 'F', ' '), HB_TAG('C', 'F', 'F', '2')}) {
+        if (!data->tableTagSet.count(tag)) continue;
+        hb_blob_t* table = hb_face_reference_table(data->face, tag);
+        outlineBytes += hb_blob_get_length(table);
+        hb_blob_destroy(table);
+    }
+    data->drawsFromGlyphCopies = outlineBytes >= StoredFaceBytes::storedLength;
     unsigned axisCount = hb_ot_var_get_axis_count(data->face);
     data->axes.resize(axisCount);
     unsigned got = axisCount;
@@ -398,6 +406,36 @@ const EmbeddedFace& FontFaceData::embedded(const std::string& label, const std::
         }
     });
     return embeddedFace;
+}
+
+std::shared_ptr<const drawing_copies::GlyphsCopy> FontFaceData::glyphsCopy(std::vector<unsigned> glyphs,
+                                                                           const std::string& label,
+                                                                           const std::string& key) const {
+    if (auto earlier = drawing_copies::earlierGlyphsCopy(key, glyphs)) return earlier;
+    // The glyphs that text layout may put in their place: a copy that holds them draws whatever
+    // shaping makes of the same characters.
+    hb_set_t* closure = hb_set_create();
+    for (const unsigned glyph : glyphs) hb_set_add(closure, glyph);
+    hb_set_add(closure, 0);
+    hb_set_t* lookups = hb_set_create();
+    hb_ot_layout_collect_lookups(face, HB_OT_TAG_GSUB, nullptr, nullptr, nullptr, lookups);
+    hb_ot_layout_lookups_substitute_closure(face, lookups, closure);
+    hb_set_destroy(lookups);
+    glyphs.clear();
+    for (hb_codepoint_t glyph = HB_SET_VALUE_INVALID; hb_set_next(closure, &glyph);)
+        if (glyph < glyphCount) glyphs.push_back(glyph);
+    hb_set_destroy(closure);
+    if (glyphs.empty() || glyphs.back() != glyphCount - 1) glyphs.push_back(glyphCount - 1);
+    if (auto earlier = drawing_copies::earlierGlyphsCopy(key, glyphs)) return earlier;
+    auto copy = std::make_shared<drawing_copies::GlyphsCopy>();
+    copy->face = rewriteFace(face, glyphCount, StoredFaceBytes::defaultFolders(), &glyphs);
+    copy->glyphs = std::move(glyphs);
+    if (!copy->face.data && !copy->face.stored) {
+        std::fprintf(stderr, "Kerniva: %s (face %u): %s; its glyphs are drawn as outlines, not embedded.\n",
+                     label.c_str(), index, copy->face.problem.c_str());
+    }
+    drawing_copies::noteGlyphsCopy(key, copy);
+    return copy;
 }
 
 std::vector<double> FontFaceData::defaultCoordinates() const {
