@@ -132,8 +132,8 @@ int64_t drawGlyphGridPages(const ExportPageContext& context, const ProofSection&
         slanted = options ? options->slantSideBearings : true;
     }
     auto content = section.content;
-    const bool everyGlyph = content.recipe.textInput() && content.hasNoText();
-    if (everyGlyph) content.recipe = content::ContentStep::allGlyphsRecipe();
+    if (content.recipe.textInput() && content.hasNoText()) content.recipe = content::ContentStep::allGlyphsRecipe();
+    const bool everyGlyph = content.recipe.allGlyphs() != nullptr;
     // A chart of every glyph draws from the copy of every glyph, made before the lexicon, which then
     // takes the memory that making the copy leaves free: a CJK face's copy needs about 100 MB while
     // it is made, its lexicon 45 MB. A big face's few glyphs are drawn from a copy of them alone.

@@ -156,6 +156,9 @@ std::optional<RenderedPreview> SectionLivePreview::renderGlyphGrid(const Section
     std::optional<FontLexicon> lexicon = defaultFont.makeFontLexicon(
         gridContentGlyphs(section.content), slanted && slanted->slantSideBearings, slantOrigin, sizes.front());
     if (!lexicon) return std::nullopt;
+    // The face the page draws its glyphs from is made here, on the render's thread, rather than when
+    // the page is first drawn (a big face: a copy of the glyphs prepared by the lexicon).
+    lexicon->ctFont.freeTypeFace();
     auto sharedLexicon = std::make_shared<const FontLexicon>(std::move(*lexicon));
 
     bool showsHeader = section.showsHeader();

@@ -39,6 +39,10 @@ constexpr hb_tag_t layoutTables[] = {HB_TAG('G', 'D', 'E', 'F'), HB_TAG('G', 'S'
                                      HB_TAG('B', 'A', 'S', 'E'), HB_TAG('J', 'S', 'T', 'F'), HB_TAG('M', 'A', 'T', 'H'),
                                      HB_TAG('m', 'o', 'r', 'x'), HB_TAG('k', 'e', 'r', 'x')};
 
+// The vertical metrics.
+constexpr hb_tag_t verticalTables[] = {HB_TAG('v', 'h', 'e', 'a'), HB_TAG('v', 'm', 't', 'x'), HB_TAG('V', 'O', 'R', 'G'),
+                                       HB_TAG('V', 'V', 'A', 'R')};
+
 // The tables that hold the glyph outlines.
 constexpr hb_tag_t outlineTables[] = {HB_TAG('g', 'l', 'y', 'f'), HB_TAG('C', 'F', 'F', ' '), HB_TAG('C', 'F', 'F', '2')};
 
@@ -199,6 +203,11 @@ hb_face_t* subset(hb_face_t* face, unsigned glyphCount, const std::vector<unsign
                                          HB_SUBSET_FLAGS_NO_PRUNE_UNICODE_RANGES | HB_SUBSET_FLAGS_DESUBROUTINIZE);
     hb_set_t* dropped = hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG);
     for (hb_tag_t tag : layoutTables) hb_set_add(dropped, tag);
+    // A copy of some glyphs is drawn horizontally only (Cairo draws no vertical text, and writes no
+    // vertical metrics into a PDF): the vertical metrics of every glyph id stay out of it.
+    if (onlyGlyphs) {
+        for (hb_tag_t tag : verticalTables) hb_set_add(dropped, tag);
+    }
     if (withoutOptionalTables) {
         for (hb_tag_t tag : optionalTables) hb_set_add(dropped, tag);
     }

@@ -226,7 +226,14 @@ std::optional<std::string> outlineTablePastEnd(hb_blob_t* blob, unsigned index) 
 // one of its structures is damaged (a charset, Encoding or FDSelect it cannot read, a Private DICT
 // outside the table), and then draws nothing, while an empty glyph still has (empty) extents.
 bool readsAnyCffGlyph(hb_face_t* face, unsigned glyphCount) {
-    hb_font_t* font = hb_font_create(face);
+    // Read through a face of its own, let go of at once: what HarfBuzz keeps of a CFF it has read
+    // (its subroutines and dictionaries) would otherwise stay with every face of a collection,
+    // most of which are never drawn.
+    hb_blob_t* blob = hb_face_reference_blob(face);
+    hb_face_t* probe = hb_face_create(blob, hb_face_get_index(face));
+    hb_blob_destroy(blob);
+    hb_font_t* font = hb_font_create(probe);
+    hb_face_destroy(probe);
     bool read = false;
     for (unsigned glyph = 0; glyph < std::min(glyphCount, 64u) && !read; ++glyph) {
         hb_glyph_extents_t extents;
