@@ -1,6 +1,7 @@
 #pragma once
 // Internal state of the font layer, shared by font_file.cpp, font.cpp and system_fonts.cpp.
 // Not for use outside platform/native/fonts.
+#include <fontconfig/fontconfig.h>
 #include <hb-ot.h>
 #include <hb.h>
 
@@ -165,6 +166,10 @@ struct Font::State {
 // A font of `file`'s face at coordinates.
 Font makeFont(const std::shared_ptr<const FontFile>& file, unsigned faceIndex, std::vector<double> coordinates,
               double size, const AffineTransform& matrix = {}, std::vector<FontFeatureSetting> features = {});
+
+// fontconfig's whole configuration, loaded once: what the layer reads installed fonts from, whichever
+// configuration is current (see SystemFonts::startWithInterfaceFonts).
+FcConfig* wholeFontconfigConfiguration();
 
 // The text of a name ID of a face, English first (see name_table.hpp).
 std::optional<std::string> faceNameRecord(hb_face_t* face, unsigned nameID);
