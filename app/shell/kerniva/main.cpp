@@ -2,7 +2,6 @@
 // to that copy and ends.
 #include <QApplication>
 #include <QEvent>
-#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QIcon>
 #include <QImageReader>
@@ -22,6 +21,7 @@
 #include <vector>
 
 #include "app/controls/accessibility.hpp"
+#include "app/fontlists/installed_font_picker.hpp"
 #include "app/foundation/application_information.hpp"
 #include "app/rendering/proof_generator.hpp"
 #include "app/runtime/alerts.hpp"
@@ -30,7 +30,6 @@
 #include "app/runtime/qt_main_queue.hpp"
 #include "app/shell/application.hpp"
 #include "platform/native/desktop/desktop_applications.hpp"
-#include "platform/native/fonts/installed_faces.hpp"
 #include "platform/native/fonts/system_fonts.hpp"
 
 namespace {
@@ -157,12 +156,7 @@ int main(int argc, char** argv) {
         // the whole list): Qt's database is made again from the whole configuration (a font added
         // and taken away empties it) and filled there.
         QTimer::singleShot(allFontsDelay, qApp, [] { std::thread([] {
-            const auto face = kn::installed_faces::bestMatch("sans-serif");
-            kn::SystemFonts::useAllFonts([&face] {
-                if (!face) return;
-                const int added = QFontDatabase::addApplicationFont(QString::fromStdString(face->path));
-                if (added >= 0) QFontDatabase::removeApplicationFont(added);
-            });
+            kn::listEveryInstalledFontInQt();
             QFontMetricsF(QApplication::font()).horizontalAdvance(QStringLiteral("x"));
         }).detach(); });
     });
