@@ -1,6 +1,9 @@
 // The live preview's render of typical sections (header information included, no spacing) and
 // the drawing of one page at 280 pt high on a 2× raster. Targets: median render under 50 ms and
-// 95th percentile under 100 ms for each kind; one page drawn in under 16 ms.
+// 95th percentile under 100 ms for each kind; one page drawn in under 16 ms. A glyph grid of one
+// glyph of Noto Sans CJK (a collection face of 65,535 glyphs), each render in a new preview with its
+// page drawn, the first one with nothing of the face prepared: 95th percentile (the first render)
+// under 150 ms.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -17,7 +20,10 @@ namespace {
 
 const char* dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-SectionLivePreviewInputs inputsFor(LayoutType layout, const std::string& text, std::vector<double> sizes) {
+const char* cjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+
+SectionLivePreviewInputs inputsFor(LayoutType layout, const std::string& text, std::vector<double> sizes,
+                                   const char* fontFile = dejavu) {
     ProofSection section(layout, UnitSettings{GraphicLengthUnit::points, GraphicLengthUnit::points});
     content::TextInputContent input;
     input.text = text;
@@ -27,7 +33,7 @@ SectionLivePreviewInputs inputsFor(LayoutType layout, const std::string& text, s
     if (!sizes.empty()) section.design.set(DesignAttributeValue::fontSize(values));
     SectionLivePreviewInputs inputs;
     inputs.section = section;
-    ProofFont font = ProofFont::file(dejavu);
+    ProofFont font = ProofFont::file(fontFile);
     font.refreshInfoFromBinary();
     inputs.fonts.setStyles({font});
     inputs.fontsInUse = inputs.fonts.styles();
@@ -131,6 +137,33 @@ void BM_DrawPage(benchmark::State& state) {
     cairo_surface_destroy(surface);
     state.counters["target_ms"] = 16;
 }
+void BM_RenderBigFontGrid(benchmark::State& state) {
+    if (!std::filesystem::exists(cjk)) {
+        state.SkipWithError("fonts-noto-cjk is not installed");
+        return;
+    }
+    for (auto _ : state) {
+        Rendering rendering(inputsFor(LayoutType::glyphGrid, "\u6F22", {36}, cjk));
+        rendering.renderOnce();
+        if (!rendering.preview.rendered()) {
+            state.SkipWithError("nothing rendered");
+            return;
+        }
+        // And its page drawn, as the preview shows it.
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 560, 560);
+        cairo_t* context = cairo_create(surface);
+        {
+            Canvas canvas(context, AffineTransform{2, 0, 0, 2, 0, 0});
+            rendering.preview.drawPage(0, canvas, Size{280, 280});
+        }
+        cairo_destroy(context);
+        cairo_surface_destroy(surface);
+    }
+    state.counters["p95_target_ms"] = 150;
+}
+BENCHMARK(BM_RenderBigFontGrid)->Iterations(1)->Repetitions(10)->ComputeStatistics("p95", percentile95)
+    ->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 BENCHMARK(BM_DrawPage)->ArgName("waterfall0_columns1_grid2_pdf3")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "app/attributes/layout_lexicon.hpp"
 #include "app/export/export_destination.hpp"
+#include "app/export/font_lexicon_requirements.hpp"
 #include "app/export/proof_engine_route.hpp"
 #include "app/fonts/font_file_check.hpp"
 #include "app/fonts/proof_font_collection.hpp"
@@ -215,6 +216,36 @@ int64_t drawTextPages(const ExportPageContext& context, const ProofSection& sect
     return pageNumber - firstPageNumber;
 }
 
+// A big face is drawn from a copy of the glyphs prepared before it is first drawn (see
+// Font::prepareGlyphs): the glyphs of every section's text are prepared before the first section is
+// drawn, so that the PDF embeds one font of each face rather than one more for each section that
+// brings glyphs of its own. Nothing is prepared when a section shows every glyph. The fonts are
+// returned to be kept while the sections are drawn.
+std::vector<Font> prepareGlyphsOfSections(const Proof& proof, const std::vector<ProofFont>& activeFonts) {
+    DistilledContent needed;
+    for (const auto& section : proof.sections.activeSections()) {
+        if (section.layout() == LayoutType::image) continue;
+        const DistilledContent content = font_lexicon_requirements::sectionContent(section);
+        if (content.allGlyphs) return {};
+        needed.merge(content);
+    }
+    std::vector<Font> fonts;
+    for (const auto& proofFont : activeFonts) {
+        const auto font = proofFont.ctFontFromBinary(12);
+        if (!font) continue;
+        std::vector<GlyphID> glyphs;
+        for (const char32_t c : needed.characters)
+            if (const GlyphID glyph = font->glyphForCharacter(c)) glyphs.push_back(glyph);
+        for (const auto& name : needed.glyphNames)
+            if (const auto glyph = font->glyphWithName(name)) glyphs.push_back(*glyph);
+        for (const GlyphID glyph : needed.glyphIDs)
+            if (glyph < font->glyphCount()) glyphs.push_back(glyph);
+        font->prepareGlyphs(glyphs);
+        fonts.push_back(*font);
+    }
+    return fonts;
+}
+
 // Draws the proof's active sections one after another, from the first page on.
 void drawSections(const ExportPageContext& context, const Proof& proof, const ProofFont& defaultStyle,
                   const std::vector<ProofFont>& activeFonts, TextLayoutCoordinator& coordinator, LeftOutNotes& notes,
@@ -225,6 +256,7 @@ void drawSections(const ExportPageContext& context, const Proof& proof, const Pr
     const paths::FileStatusScope statuses;
     const ilr::TextLexiconScope lexicons;
     const FontCache::LookupScope fonts(FontCache::shared());
+    const std::vector<Font> prepared = prepareGlyphsOfSections(proof, activeFonts);
     int64_t pageNumber = 1;
     for (const auto& section : proof.sections.activeSections()) {
         // A section that cannot be drawn (its image unreadable midway, a value no page can hold)

@@ -31,6 +31,8 @@
 #include "app/runtime/environment_keys.hpp"
 #include "app/runtime/font_style.hpp"
 #include "app/runtime/popover.hpp"
+#include "platform/native/fonts/installed_faces.hpp"
+#include "platform/native/fonts/system_fonts.hpp"
 #include "platform/native/tasks/main_queue.hpp"
 #include "platform/native/tasks/thread_pool.hpp"
 
@@ -136,9 +138,19 @@ QFont faceFont(const FontStyleNames& style, const QFont& system) {
 
 }  // namespace
 
+void listEveryInstalledFontInQt() {
+    const auto face = installed_faces::bestMatch("sans-serif");
+    SystemFonts::useAllFonts([&face] {
+        if (!face) return;
+        const int added = QFontDatabase::addApplicationFont(QString::fromStdString(face->path));
+        if (added >= 0) QFontDatabase::removeApplicationFont(added);
+    });
+}
+
 InstalledFontPicker::InstalledFontPicker(ui::Binding<InstalledFonts::SavedFontName> chosenFontStyle,
                                          std::optional<QString> buttonLabel, DoneAction doneAction, QWidget* parent)
     : QWidget(parent) {
+    listEveryInstalledFontInQt();
     setObjectName(QStringLiteral("installedFontPicker"));
     setAccessibleName(QStringLiteral("Installed Font Picker"));
 

@@ -30,6 +30,13 @@ class SingleSelectionList;
 
 namespace kn {
 
+// Has Qt's font database list every installed font when it lists the interface's fonts only (see
+// SystemFonts::startWithInterfaceFonts): the whole configuration is made current again and the
+// database made anew (a font added and removed empties it), to be filled by the next text. Does
+// nothing when every font is listed. The picker, which draws faces by their family names, calls it
+// before its first face; the launch, a second after its first window is shown.
+void listEveryInstalledFontInQt();
+
 class InstalledFontPicker : public QWidget {
     Q_OBJECT
 public:

@@ -69,7 +69,8 @@ std::optional<FontLexicon> ProofFont::makeFontLexicon(const std::optional<Distil
         cache.setCharacterMap(lexicon->characterMap, *source);
         font_data_log::always("Backfilled characterMap for " + source->description());
     }
-    if (source && !hadEmptyGlyphs) {
+    // A lexicon for some glyphs knows the emptiness of those only.
+    if (source && !hadEmptyGlyphs && wantsAllGlyphs(content)) {
         cache.setEmptyGlyphs(lexicon->emptyGlyphs, *source);
         font_data_log::always("Backfilled emptyGlyphs for " + source->description());
     }

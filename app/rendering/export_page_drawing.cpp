@@ -109,6 +109,12 @@ int64_t drawImagePages(const ExportPageContext& context, const ProofSection& sec
     return index;
 }
 
+std::optional<DistilledContent> gridContentGlyphs(const content::ContentContainer& content) {
+    const auto& recipe = content.recipe;
+    if (recipe.allGlyphs() || recipe.hasNoText()) return std::nullopt;
+    return recipe.distilledContent(CaseTransformationType::unchanged, std::nullopt);
+}
+
 int64_t drawGlyphGridPages(const ExportPageContext& context, const ProofSection& section, const ProofFont& defaultStyle,
                            std::optional<SlantedSideBearingOrigin> slantOrigin, int64_t firstPageNumber,
                            std::stop_token stop) {
@@ -125,10 +131,19 @@ int64_t drawGlyphGridPages(const ExportPageContext& context, const ProofSection&
         const auto options = section.slantedGlyphs();
         slanted = options ? options->slantSideBearings : true;
     }
-    // The face's drawing copy is made before the lexicon, which then takes the memory that making
-    // the copy leaves free: a CJK face's copy needs about 100 MB while it is made, its lexicon 45 MB.
-    if (const auto font = defaultStyle.ctFontFromBinary(fontSize)) font->freeTypeFace();
-    const auto lexicon = defaultStyle.makeFontLexicon(std::nullopt, slanted, origin, fontSize);
+    auto content = section.content;
+    if (content.recipe.textInput() && content.hasNoText()) content.recipe = content::ContentStep::allGlyphsRecipe();
+    const bool everyGlyph = content.recipe.allGlyphs() != nullptr;
+    // A chart of every glyph draws from the copy of every glyph, made before the lexicon, which then
+    // takes the memory that making the copy leaves free: a CJK face's copy needs about 100 MB while
+    // it is made, its lexicon 45 MB. A big face's few glyphs are drawn from a copy of them alone.
+    if (everyGlyph) {
+        if (const auto font = defaultStyle.ctFontFromBinary(fontSize)) font->freeTypeFace();
+    }
+    // Measured for the glyphs the grid shows only (a grid of a few glyphs of a CJK face measures a
+    // few glyphs, not 65,535).
+    const auto lexicon =
+        defaultStyle.makeFontLexicon(everyGlyph ? std::nullopt : gridContentGlyphs(content), slanted, origin, fontSize);
     if (!lexicon) return missing();
 
     const auto& settings = context.settings;
@@ -154,8 +169,6 @@ int64_t drawGlyphGridPages(const ExportPageContext& context, const ProofSection&
     };
     const auto configuration = glyphGridConfiguration(section.design, inputs);
 
-    auto content = section.content;
-    if (content.recipe.textInput() && content.hasNoText()) content.recipe = content::ContentStep::allGlyphsRecipe();
     const auto lines = content.contentLines(section.removesEmptyGlyphs(), true, *lexicon);
     // Each page is made, drawn and let go before the next one is made. The names' display texts are
     // used once each: they are not stored for the preview (see GlyphNameStrings::StoringPaused).

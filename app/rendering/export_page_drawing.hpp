@@ -6,10 +6,14 @@
 #include <stop_token>
 
 #include "app/rendering/page_header_drawing.hpp"
+#include "app/typography/distilled_content.hpp"
 #include "platform/native/core/geometry.hpp"
 
 namespace kn {
 
+namespace content {
+class ContentContainer;
+}
 class PdfDocument;
 struct ProofFont;
 struct ProofSection;
@@ -30,6 +34,10 @@ struct ExportPageContext {
 // header. Returns the number of pages added; none without a usable file ("Image section has no
 // valid image file. Skipping.").
 int64_t drawImagePages(const ExportPageContext& context, const ProofSection& section, int64_t firstPageNumber);
+
+// What a glyph grid of the content needs of its font's glyphs, for its lexicon: the characters or
+// glyph names of its text as the grid reads them (no case change); none when it shows every glyph.
+std::optional<DistilledContent> gridContentGlyphs(const content::ContentContainer& content);
 
 // The section's glyph grid pages in the default style at the section's first font size; an empty
 // text shows all glyphs of the font. Stops before the next page once a stop is requested. Returns

@@ -10,6 +10,7 @@
 #include "app/proof/proof.hpp"
 #include "app/proof/proof_header_data.hpp"
 #include "app/proof/section_label_contents.hpp"
+#include "app/rendering/export_page_drawing.hpp"
 #include "app/rendering/page_header_drawing.hpp"
 #include "app/rendering/section_page_geometry.hpp"
 #include "app/rendering/section_text_content.hpp"
@@ -151,9 +152,13 @@ std::optional<RenderedPreview> SectionLivePreview::renderGlyphGrid(const Section
     if (sizes.empty()) return std::nullopt;
     std::optional<SlantedGlyphOptions> slanted = section.slantedGlyphs();
     SlantedSideBearingOrigin slantOrigin = inputs.fonts.slantOrigin.value_or(SlantedSideBearingOrigin::halfXHeight);
-    std::optional<FontLexicon> lexicon =
-        defaultFont.makeFontLexicon(std::nullopt, slanted && slanted->slantSideBearings, slantOrigin, sizes.front());
+    // Measured for the glyphs the grid shows only, as the export measures them.
+    std::optional<FontLexicon> lexicon = defaultFont.makeFontLexicon(
+        gridContentGlyphs(section.content), slanted && slanted->slantSideBearings, slantOrigin, sizes.front());
     if (!lexicon) return std::nullopt;
+    // The face the page draws its glyphs from is made here, on the render's thread, rather than when
+    // the page is first drawn (a big face: a copy of the glyphs prepared by the lexicon).
+    lexicon->ctFont.freeTypeFace();
     auto sharedLexicon = std::make_shared<const FontLexicon>(std::move(*lexicon));
 
     bool showsHeader = section.showsHeader();

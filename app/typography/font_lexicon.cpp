@@ -42,8 +42,18 @@ std::optional<FontLexicon> FontLexicon::build(const Font& font, const Uuid& id, 
         lexicon.characterMap = std::move(*map);
     }
     if (stopToken.stop_requested()) return std::nullopt;
+    // A big face is drawn from a copy of the glyphs drawn: those of the content are known now.
+    const bool someGlyphs = inputs.content && !inputs.content->allGlyphs;
+    const std::vector<GlyphID> contentGlyphs =
+        someGlyphs ? glyphsOfContent(*inputs.content, lexicon.characterMap) : std::vector<GlyphID>{};
+    if (someGlyphs) font.prepareGlyphs(contentGlyphs);
 
-    lexicon.emptyGlyphs = inputs.emptyGlyphs ? std::move(*inputs.emptyGlyphs) : font::emptyGlyphs(font);
+    // Of the content's glyphs only, when it needs some: each glyph's emptiness is its outline read.
+    if (inputs.emptyGlyphs) {
+        lexicon.emptyGlyphs = std::move(*inputs.emptyGlyphs);
+    } else {
+        lexicon.emptyGlyphs = font::emptyGlyphs(font, someGlyphs ? font::GlyphList(contentGlyphs) : std::nullopt);
+    }
     if (stopToken.stop_requested()) return std::nullopt;
 
     if (inputs.glyphMetrics) {
@@ -51,9 +61,8 @@ std::optional<FontLexicon> FontLexicon::build(const Font& font, const Uuid& id, 
     } else {
         // The glyphs the content needs, or every glyph. Measured in full, glyph i maps to the
         // metrics of glyph i; a measurement that misses glyphs (cancelled) leaves the table empty.
-        const bool someGlyphs = inputs.content && !inputs.content->allGlyphs;
         lexicon.glyphMetrics = font::glyphMetrics(
-            font, someGlyphs ? font::GlyphList(glyphsOfContent(*inputs.content, lexicon.characterMap)) : std::nullopt,
+            font, someGlyphs ? font::GlyphList(contentGlyphs) : std::nullopt,
             lexicon.useSlantedSideBearings, lexicon.slantOrigin, false, stopToken);
     }
     if (stopToken.stop_requested()) return std::nullopt;

@@ -57,6 +57,8 @@ public:
     // Advance and side bearings in points at the lexicon's size, of all glyphs or of those a
     // proof needs.
     GlyphMetricsTable glyphMetrics;
+    // The glyphs without ink: of all glyphs, or of those a proof needs when it was built for them
+    // (and was given no set).
     std::set<GlyphID> emptyGlyphs;
     bool useSlantedSideBearings = false;
     SlantedSideBearingOrigin slantOrigin = SlantedSideBearingOrigin::baseline;

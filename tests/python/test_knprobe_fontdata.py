@@ -145,9 +145,9 @@ def test_lexicons_backfill_once(run, tmp_path):
              {"lexicon": {"path": font, "size": 24}},
              {"lexicon": {"path": other, "size": 10, "content": "AB"}}]
     result = run(steps)
+    # A lexicon for some characters knows the emptiness of their glyphs only: no file's set is stored.
     assert result["log"] == ["Backfilled glyphMetrics for Optional(binaryFile(Sans.ttf))", "second",
-                             "Backfilled characterMap for binaryFile(Serif.ttf)",
-                             "Backfilled emptyGlyphs for binaryFile(Serif.ttf)"]
+                             "Backfilled characterMap for binaryFile(Serif.ttf)"]
     first, second, partial = result["results"]
     assert first["glyphCount"] == second["glyphCount"] > 3000
     assert (first["unitsPerEm"], first["size"], second["size"]) == (2048, 12, 24)

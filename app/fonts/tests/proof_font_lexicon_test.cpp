@@ -69,8 +69,10 @@ TEST_F(ProofFontLexiconTest, WithoutInfoOrForSomeCharactersNoMetricsAreCached) {
     const auto lexicon = some.makeFontLexicon(content, false, SlantedSideBearingOrigin::baseline, 12);
     ASSERT_TRUE(lexicon.has_value());
     EXPECT_LT(lexicon->glyphMetrics.size(), 10u);
-    EXPECT_EQ(takeLog().size(), 2u);
+    // Its empty glyphs are those of the content: not the source's, which stay unknown.
+    EXPECT_EQ(takeLog().size(), 1u);
     EXPECT_TRUE(FontDataCache::shared().characterMap(*some.sourceIdentity()).has_value());
+    EXPECT_FALSE(FontDataCache::shared().emptyGlyphs(*some.sourceIdentity()).has_value());
     EXPECT_FALSE(FontDataCache::shared().glyphMetrics(*some.variantIdentity(), false).has_value());
 
     ProofFont style = ProofFont::projectStyle(FontProject::Style{"Bold", Uuid::random()});

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "app/controls/accessibility.hpp"
+#include "app/fontlists/installed_font_picker.hpp"
 #include "app/foundation/application_information.hpp"
 #include "app/rendering/proof_generator.hpp"
 #include "app/runtime/alerts.hpp"
@@ -45,6 +48,11 @@ std::string versionText() {
 // Calls functions once, after the first window of the application has been shown (from the
 // event loop, once the showing is done, in the order they were given): one filter of the
 // application's events, however many functions wait.
+// How many installed fonts make Qt's database start with the interface's fonts only.
+constexpr size_t manyInstalledFonts = 2000;
+// How long after the first window is shown Qt's database takes every installed font.
+constexpr std::chrono::milliseconds allFontsDelay{1000};
+
 class WhenFirstWindowShown : public QObject {
 public:
     static void call(std::function<void()> action) {
@@ -115,8 +123,18 @@ int main(int argc, char** argv) {
     // the start thread.
     kn::configurePythonEnvironment();
     std::promise<void> applicationMade;
-    std::thread([made = applicationMade.get_future()] {
+    // With thousands of fonts installed, Qt's database lists at first only the fonts the interface's
+    // text is set in (see SystemFonts::startWithInterfaceFonts), and every font once the first
+    // window is shown: listing every font took most of the wait for the first window.
+    // The first window's text waits for that choice: a text measured before it would have Qt list
+    // every font.
+    static std::atomic<bool> fewFonts{false};
+    std::promise<void> fontsChosen;
+    std::future<void> fontsChosenFuture = fontsChosen.get_future();
+    std::thread([made = applicationMade.get_future(), chosen = std::move(fontsChosen)]() mutable {
         kn::SystemFonts::loadConfiguration();
+        fewFonts = kn::SystemFonts::startWithInterfaceFonts(manyInstalledFonts);
+        chosen.set_value();
         kn::desktop::loadLibraries();
         made.wait();
         QFontMetricsF(QApplication::font()).horizontalAdvance(QStringLiteral("x"));
@@ -131,6 +149,17 @@ int main(int argc, char** argv) {
     // The icon themes are read for the application's icon once its first window is on the
     // screen; the windows take the icon then.
     WhenFirstWindowShown::call([] { QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("com.kerniva.Kerniva"))); });
+    WhenFirstWindowShown::call([] {
+        if (!fewFonts) return;
+        // Every installed font, on a thread of its own, once the window is on the screen and laid
+        // out (its show event comes before it is mapped, and a text measured meanwhile would wait for
+        // the whole list): Qt's database is made again from the whole configuration (a font added
+        // and taken away empties it) and filled there.
+        QTimer::singleShot(allFontsDelay, qApp, [] { std::thread([] {
+            kn::listEveryInstalledFontInQt();
+            QFontMetricsF(QApplication::font()).horizontalAdvance(QStringLiteral("x"));
+        }).detach(); });
+    });
     QApplication::setQuitOnLastWindowClosed(false);
     kn::ui::installApplicationStyle();
     kn::ui::QtMainQueue::install();
@@ -144,6 +173,7 @@ int main(int argc, char** argv) {
     // use, each written and flushed to the disk) are written once the window is shown.
     options.services.afterFirstWindow = [](std::function<void()> work) { WhenFirstWindowShown::call(std::move(work)); };
     kn::shell::Application kerniva(std::move(options));
+    fontsChosenFuture.wait();
     if (const auto start = kerniva.launch(files);
         start == kn::shell::Application::Start::forwarded || start == kn::shell::Application::Start::notForwarded) {
         // The files went to the running copy (or none could); the start thread is not waited for.

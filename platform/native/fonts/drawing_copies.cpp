@@ -27,11 +27,16 @@ constexpr size_t kKeptCopies = 8;
 // none of it in memory).
 constexpr size_t kKeptStoredCopies = 4;
 
+// How many copies of a few glyphs of big faces stay alive (each a few hundred kilobytes: the empty
+// glyphs' entries and the metrics of every glyph).
+constexpr size_t kKeptGlyphsCopies = 8;
+
 struct Registry {
     std::mutex mutex;
     std::map<std::string, Made> made;
     std::deque<std::shared_ptr<const void>> kept;  // the latest first
     std::deque<std::pair<std::string, std::shared_ptr<const StoredFaceBytes>>> stored;  // the latest first
+    std::deque<std::pair<std::string, std::shared_ptr<const GlyphsCopy>>> glyphsCopies;  // the latest first
     size_t sweptSize = 0;  // how many copies were noted after the last sweep of those let go
 };
 
@@ -90,6 +95,29 @@ std::shared_ptr<const StoredFaceBytes> earlierStored(const std::string& key) {
     std::lock_guard lock(r.mutex);
     for (const auto& [storedKey, stored] : r.stored)
         if (storedKey == key) return stored;
+    return {};
+}
+
+void noteGlyphsCopy(const std::string& key, const std::shared_ptr<const GlyphsCopy>& copy) {
+    if (key.empty() || !copy) return;
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    // A copy that holds the glyphs of an earlier one of the same face takes its place.
+    std::erase_if(r.glyphsCopies, [&](const auto& entry) {
+        return entry.first == key && std::includes(copy->glyphs.begin(), copy->glyphs.end(), entry.second->glyphs.begin(),
+                                                   entry.second->glyphs.end());
+    });
+    r.glyphsCopies.emplace_front(key, copy);
+    if (r.glyphsCopies.size() > kKeptGlyphsCopies) r.glyphsCopies.pop_back();
+}
+
+std::shared_ptr<const GlyphsCopy> earlierGlyphsCopy(const std::string& key, const std::vector<unsigned>& glyphs) {
+    if (key.empty()) return {};
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    for (const auto& [copyKey, copy] : r.glyphsCopies)
+        if (copyKey == key && std::includes(copy->glyphs.begin(), copy->glyphs.end(), glyphs.begin(), glyphs.end()))
+            return copy;
     return {};
 }
 

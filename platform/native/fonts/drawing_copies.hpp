@@ -10,9 +10,7 @@
 #include <memory>
 #include <string>
 
-namespace kn {
-class StoredFaceBytes;
-}
+#include "platform/native/fonts/embedded_face.hpp"
 
 namespace kn::drawing_copies {
 
@@ -37,5 +35,16 @@ Copy earlier(const std::string& key);
 // another key.
 void noteStored(const std::string& key, const std::shared_ptr<const StoredFaceBytes>& stored);
 std::shared_ptr<const StoredFaceBytes> earlierStored(const std::string& key);
+
+// Drawing copies of a few glyphs of a big face (rewriteFace with onlyGlyphs): the glyphs a proof
+// draws, with the glyph ids of the face. The last few noted stay alive after their faces are gone,
+// so that the next export or preview of the proof draws from the same copy.
+struct GlyphsCopy {
+    std::vector<unsigned> glyphs;  // ascending
+    EmbeddedFace face;
+};
+void noteGlyphsCopy(const std::string& key, const std::shared_ptr<const GlyphsCopy>& copy);
+// The latest copy noted for `key` that holds every one of `glyphs` (ascending); null when none does.
+std::shared_ptr<const GlyphsCopy> earlierGlyphsCopy(const std::string& key, const std::vector<unsigned>& glyphs);
 
 }  // namespace kn::drawing_copies

@@ -39,6 +39,10 @@ constexpr hb_tag_t layoutTables[] = {HB_TAG('G', 'D', 'E', 'F'), HB_TAG('G', 'S'
                                      HB_TAG('B', 'A', 'S', 'E'), HB_TAG('J', 'S', 'T', 'F'), HB_TAG('M', 'A', 'T', 'H'),
                                      HB_TAG('m', 'o', 'r', 'x'), HB_TAG('k', 'e', 'r', 'x')};
 
+// The vertical metrics.
+constexpr hb_tag_t verticalTables[] = {HB_TAG('v', 'h', 'e', 'a'), HB_TAG('v', 'm', 't', 'x'), HB_TAG('V', 'O', 'R', 'G'),
+                                       HB_TAG('V', 'V', 'A', 'R')};
+
 // The tables that hold the glyph outlines.
 constexpr hb_tag_t outlineTables[] = {HB_TAG('g', 'l', 'y', 'f'), HB_TAG('C', 'F', 'F', ' '), HB_TAG('C', 'F', 'F', '2')};
 
@@ -168,14 +172,23 @@ hb_face_t* withGlyphCount(hb_face_t* face, unsigned glyphCount) {
     return withTables(face, replaced);
 }
 
-hb_face_t* subset(hb_face_t* face, unsigned glyphCount, bool withoutOptionalTables) {
+hb_face_t* subset(hb_face_t* face, unsigned glyphCount, const std::vector<unsigned>* onlyGlyphs, bool withoutOptionalTables) {
     hb_subset_input_t* input = hb_subset_input_create_or_fail();
     if (!input) return nullptr;
     // Every glyph under its own id, with the characters the 'cmap' maps to it, every name record,
     // feature and script. The glyphs bring their characters: asking for every character as well
     // would have the subsetter go through each code point of a cmap that covers them all, most of
     // them mapped to glyphs beyond the font's when its maxp is damaged.
-    if (glyphCount > 0) hb_set_add_range(hb_subset_input_glyph_set(input), 0, glyphCount - 1);
+    hb_set_t* glyphs = hb_subset_input_glyph_set(input);
+    if (glyphCount > 0 && !onlyGlyphs) hb_set_add_range(glyphs, 0, glyphCount - 1);
+    if (glyphCount > 0 && onlyGlyphs) {
+        // The ids are kept: the glyphs left out are written empty, up to the last glyph, which is
+        // kept so that the copy counts as many glyphs as the face.
+        hb_set_add(glyphs, 0);
+        hb_set_add(glyphs, glyphCount - 1);
+        for (const unsigned glyph : *onlyGlyphs)
+            if (glyph < glyphCount) hb_set_add(glyphs, glyph);
+    }
     for (hb_subset_sets_t set : {HB_SUBSET_SETS_NAME_ID, HB_SUBSET_SETS_NAME_LANG_ID,
                                  HB_SUBSET_SETS_LAYOUT_FEATURE_TAG, HB_SUBSET_SETS_LAYOUT_SCRIPT_TAG}) {
         hb_set_t* all = hb_subset_input_set(input, set);
@@ -190,6 +203,11 @@ hb_face_t* subset(hb_face_t* face, unsigned glyphCount, bool withoutOptionalTabl
                                          HB_SUBSET_FLAGS_NO_PRUNE_UNICODE_RANGES | HB_SUBSET_FLAGS_DESUBROUTINIZE);
     hb_set_t* dropped = hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG);
     for (hb_tag_t tag : layoutTables) hb_set_add(dropped, tag);
+    // A copy of some glyphs is drawn horizontally only (Cairo draws no vertical text, and writes no
+    // vertical metrics into a PDF): the vertical metrics of every glyph id stay out of it.
+    if (onlyGlyphs) {
+        for (hb_tag_t tag : verticalTables) hb_set_add(dropped, tag);
+    }
     if (withoutOptionalTables) {
         for (hb_tag_t tag : optionalTables) hb_set_add(dropped, tag);
     }
@@ -200,15 +218,16 @@ hb_face_t* subset(hb_face_t* face, unsigned glyphCount, bool withoutOptionalTabl
 
 }  // namespace
 
-EmbeddedFace rewriteFace(hb_face_t* face, unsigned glyphCount, const std::vector<std::filesystem::path>& storeFolders) {
+EmbeddedFace rewriteFace(hb_face_t* face, unsigned glyphCount, const std::vector<std::filesystem::path>& storeFolders,
+                         const std::vector<unsigned>* onlyGlyphs) {
     EmbeddedFace result;
     // More than four times the characters of a full 16-bit glyph range: a cmap that maps every code
     // point (damaged, or many to one), which the copy maps only as far as its glyphs go.
     constexpr uint64_t manyCharacters = 4 * 65536;
     const bool recount = glyphCount < hb_face_get_glyph_count(face) || groupedCharacterCount(face) > manyCharacters;
     hb_face_t* counted = recount ? withGlyphCount(face, glyphCount) : hb_face_reference(face);
-    hb_face_t* rewritten = subset(counted, glyphCount, false);
-    if (!rewritten) rewritten = subset(counted, glyphCount, true);
+    hb_face_t* rewritten = subset(counted, glyphCount, onlyGlyphs, false);
+    if (!rewritten) rewritten = subset(counted, glyphCount, onlyGlyphs, true);
     hb_face_destroy(counted);
     if (!rewritten) {
         result.problem = "HarfBuzz cannot re-write the font's tables";

@@ -29,7 +29,11 @@ struct EmbeddedFace {
 };
 
 // Re-writes face `face` (which has `glyphCount` glyphs). A copy of storedLength bytes or more is
-// stored in the first of `storeFolders` that takes it (none: kept in memory).
-EmbeddedFace rewriteFace(hb_face_t* face, unsigned glyphCount, const std::vector<std::filesystem::path>& storeFolders = {});
+// stored in the first of `storeFolders` that takes it (none: kept in memory). Given `onlyGlyphs`
+// (glyph ids below glyphCount), the copy holds the outlines of those glyphs, the first and the
+// last glyph only: every other glyph keeps its id and is empty, so the copy still counts
+// glyphCount glyphs and draws the given ones as the whole copy would.
+EmbeddedFace rewriteFace(hb_face_t* face, unsigned glyphCount, const std::vector<std::filesystem::path>& storeFolders = {},
+                         const std::vector<unsigned>* onlyGlyphs = nullptr);
 
 }  // namespace kn

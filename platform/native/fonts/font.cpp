@@ -738,22 +738,93 @@ std::vector<hb_feature_t> Font::harfBuzzFeatures() const {
     return result;
 }
 
+namespace {
+
+// How many faces of some glyphs an instance makes before it takes the face of every glyph: a
+// document whose glyphs arrive run by run costs a few copies at most.
+constexpr unsigned kGlyphsFacesMade = 3;
+
+std::shared_ptr<const FreeTypeFace> faceOf(const EmbeddedFace& embedded, const std::vector<double>& coordinates) {
+    if (embedded.stored) return std::make_shared<FreeTypeFace>(embedded.stored, 0, coordinates);
+    if (!embedded.data) return std::make_shared<FreeTypeFace>(embedded.problem, coordinates);
+    return std::make_shared<FreeTypeFace>(embedded.owner, embedded.data, embedded.length, 0, coordinates);
+}
+
+// The glyphs of both ascending lists, ascending, each once.
+std::vector<unsigned> joined(const std::vector<unsigned>& a, const std::vector<unsigned>& b) {
+    std::vector<unsigned> result;
+    result.reserve(a.size() + b.size());
+    std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(result));
+    return result;
+}
+
+std::vector<unsigned> ascending(const GlyphID* glyphs, size_t count, unsigned glyphCount) {
+    std::vector<unsigned> result;
+    result.reserve(count);
+    for (size_t i = 0; i < count; ++i) result.push_back(glyphs[i] < glyphCount ? glyphs[i] : 0);
+    std::sort(result.begin(), result.end());
+    result.erase(std::unique(result.begin(), result.end()), result.end());
+    return result;
+}
+
+}  // namespace
+
+std::shared_ptr<const FreeTypeFace> FontInstance::faceForGlyphs(const std::vector<unsigned>& more) const {
+    std::lock_guard lock(glyphsMutex);
+    if (glyphsFace && std::includes(glyphsCopy->glyphs.begin(), glyphsCopy->glyphs.end(), more.begin(), more.end()))
+        return glyphsFace;
+    if (glyphsFacesMade >= kGlyphsFacesMade) return nullptr;
+    std::vector<unsigned> wanted = joined(preparedGlyphs, more);
+    if (glyphsCopy) wanted = joined(wanted, glyphsCopy->glyphs);
+    auto copy = face->glyphsCopy(std::move(wanted), file->path().string(),
+                                 drawing_copies::key(file->internals().identity, face->index));
+    // The closure of many glyphs may come near every glyph: then the copy of every glyph serves.
+    if (copy->glyphs.size() > face->glyphCount / 2) {
+        glyphsFacesMade = kGlyphsFacesMade;
+        return nullptr;
+    }
+    glyphsFace = faceOf(copy->face, coordinates);
+    glyphsCopy = std::move(copy);
+    ++glyphsFacesMade;
+    return glyphsFace;
+}
+
+void Font::prepareGlyphs(const GlyphID* glyphs, size_t count) const {
+    const FontInstance& instance = *state_->instance;
+    if (!instance.face->drawsFromGlyphCopies || count == 0) return;
+    const auto more = ascending(glyphs, count, instance.face->glyphCount);
+    std::lock_guard lock(instance.glyphsMutex);
+    instance.preparedGlyphs = joined(instance.preparedGlyphs, more);
+}
+
+std::shared_ptr<const FreeTypeFace> Font::freeTypeFaceFor(const GlyphID* glyphs, size_t count) const {
+    const FontInstance& instance = *state_->instance;
+    if (!instance.face->drawsFromGlyphCopies || instance.freeTypeMade.load()) return freeTypeFace();
+    if (auto face = instance.faceForGlyphs(ascending(glyphs, count, instance.face->glyphCount))) return face;
+    return everyGlyphFace(instance);
+}
+
 std::shared_ptr<const FreeTypeFace> Font::freeTypeFace() const {
     const FontInstance& instance = *state_->instance;
+    if (instance.face->drawsFromGlyphCopies && !instance.freeTypeMade.load()) {
+        std::unique_lock lock(instance.glyphsMutex);
+        if (instance.glyphsFace) return instance.glyphsFace;
+        const bool prepared = !instance.preparedGlyphs.empty();
+        lock.unlock();
+        if (prepared) {
+            if (auto face = instance.faceForGlyphs({})) return face;
+        }
+    }
+    return everyGlyphFace(instance);
+}
+
+std::shared_ptr<const FreeTypeFace> Font::everyGlyphFace(const FontInstance& instance) {
     std::call_once(instance.freeTypeOnce, [&instance] {
         // FreeType and Cairo get the re-written face only, never the file's own bytes.
         const EmbeddedFace& embedded = instance.face->embedded(
             instance.file->path().string(), drawing_copies::key(instance.file->internals().identity, instance.face->index));
-        if (embedded.stored) {
-            instance.freeType = std::make_shared<FreeTypeFace>(embedded.stored, 0, instance.coordinates);
-            return;
-        }
-        if (!embedded.data) {
-            instance.freeType = std::make_shared<FreeTypeFace>(embedded.problem, instance.coordinates);
-            return;
-        }
-        instance.freeType = std::make_shared<FreeTypeFace>(embedded.owner, embedded.data, embedded.length, 0,
-                                                           instance.coordinates);
+        instance.freeType = faceOf(embedded, instance.coordinates);
+        instance.freeTypeMade.store(true);
     });
     return instance.freeType;
 }

@@ -29,6 +29,7 @@ struct hb_feature_t;
 namespace kn {
 
 class FreeTypeFace;
+struct FontInstance;
 
 class Font {
 public:
@@ -174,8 +175,24 @@ public:
     // The feature settings as HarfBuzz features covering the whole text.
     std::vector<hb_feature_t> harfBuzzFeatures() const;
     // The FreeType face of this face and variation for drawing (see free_type_face.hpp): one per
-    // face and variation, made on first use, shared by every font of that variation.
+    // face and variation, made on first use, shared by every font of that variation. A face whose
+    // outlines take many bytes (a CJK face) is drawn from copies of the glyphs drawn only: this is
+    // then the face last made for the glyphs prepared or drawn, if there is one, else the face of
+    // every glyph.
     std::shared_ptr<const FreeTypeFace> freeTypeFace() const;
+    // A face for drawing that draws at least `glyphs`: for a face of many outline bytes the face of
+    // a copy of the glyphs prepared and drawn so far (glyph ids kept, the others empty), made anew
+    // when one of `glyphs` is not in it (a few times, then the face of every glyph serves); for any
+    // other face, freeTypeFace().
+    std::shared_ptr<const FreeTypeFace> freeTypeFaceFor(const GlyphID* glyphs, size_t count) const;
+    std::shared_ptr<const FreeTypeFace> freeTypeFaceFor(const std::vector<GlyphID>& glyphs) const {
+        return freeTypeFaceFor(glyphs.data(), glyphs.size());
+    }
+    // Notes glyphs that are about to be drawn, so that the first face made for drawing holds them
+    // (a PDF then embeds one font of the face): the glyphs of a proof's content, known before its
+    // text is laid out. Glyphs that text layout may substitute for them come along.
+    void prepareGlyphs(const GlyphID* glyphs, size_t count) const;
+    void prepareGlyphs(const std::vector<GlyphID>& glyphs) const { prepareGlyphs(glyphs.data(), glyphs.size()); }
 
     // --- Comparison ---------------------------------------------------------------------------
     friend bool operator==(const Font& l, const Font& r);
@@ -186,6 +203,7 @@ public:
     const State& state() const { return *state_; }
 
 private:
+    static std::shared_ptr<const FreeTypeFace> everyGlyphFace(const FontInstance& instance);
     std::shared_ptr<const State> state_;
 };
 

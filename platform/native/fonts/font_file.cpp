@@ -226,7 +226,14 @@ std::optional<std::string> outlineTablePastEnd(hb_blob_t* blob, unsigned index) 
 // one of its structures is damaged (a charset, Encoding or FDSelect it cannot read, a Private DICT
 // outside the table), and then draws nothing, while an empty glyph still has (empty) extents.
 bool readsAnyCffGlyph(hb_face_t* face, unsigned glyphCount) {
-    hb_font_t* font = hb_font_create(face);
+    // Read through a face of its own, let go of at once: what HarfBuzz keeps of a CFF it has read
+    // (its subroutines and dictionaries) would otherwise stay with every face of a collection,
+    // most of which are never drawn.
+    hb_blob_t* blob = hb_face_reference_blob(face);
+    hb_face_t* probe = hb_face_create(blob, hb_face_get_index(face));
+    hb_blob_destroy(blob);
+    hb_font_t* font = hb_font_create(probe);
+    hb_face_destroy(probe);
     bool read = false;
     for (unsigned glyph = 0; glyph < std::min(glyphCount, 64u) && !read; ++glyph) {
         hb_glyph_extents_t extents;
@@ -303,6 +310,14 @@ std::unique_ptr<FontFaceData> readFace(hb_blob_t* blob, unsigned index, std::str
         problem = "no glyphs";
         return nullptr;
     }
+    size_t outlineBytes = 0;
+    for (const uint32_t tag : {tagGlyf, HB_TAG('C', 'F', 'F', ' '), HB_TAG('C', 'F', 'F', '2')}) {
+        if (!data->tableTagSet.count(tag)) continue;
+        hb_blob_t* table = hb_face_reference_table(data->face, tag);
+        outlineBytes += hb_blob_get_length(table);
+        hb_blob_destroy(table);
+    }
+    data->drawsFromGlyphCopies = outlineBytes >= StoredFaceBytes::storedLength;
     unsigned axisCount = hb_ot_var_get_axis_count(data->face);
     data->axes.resize(axisCount);
     unsigned got = axisCount;
@@ -398,6 +413,36 @@ const EmbeddedFace& FontFaceData::embedded(const std::string& label, const std::
         }
     });
     return embeddedFace;
+}
+
+std::shared_ptr<const drawing_copies::GlyphsCopy> FontFaceData::glyphsCopy(std::vector<unsigned> glyphs,
+                                                                           const std::string& label,
+                                                                           const std::string& key) const {
+    if (auto earlier = drawing_copies::earlierGlyphsCopy(key, glyphs)) return earlier;
+    // The glyphs that text layout may put in their place: a copy that holds them draws whatever
+    // shaping makes of the same characters.
+    hb_set_t* closure = hb_set_create();
+    for (const unsigned glyph : glyphs) hb_set_add(closure, glyph);
+    hb_set_add(closure, 0);
+    hb_set_t* lookups = hb_set_create();
+    hb_ot_layout_collect_lookups(face, HB_OT_TAG_GSUB, nullptr, nullptr, nullptr, lookups);
+    hb_ot_layout_lookups_substitute_closure(face, lookups, closure);
+    hb_set_destroy(lookups);
+    glyphs.clear();
+    for (hb_codepoint_t glyph = HB_SET_VALUE_INVALID; hb_set_next(closure, &glyph);)
+        if (glyph < glyphCount) glyphs.push_back(glyph);
+    hb_set_destroy(closure);
+    if (glyphs.empty() || glyphs.back() != glyphCount - 1) glyphs.push_back(glyphCount - 1);
+    if (auto earlier = drawing_copies::earlierGlyphsCopy(key, glyphs)) return earlier;
+    auto copy = std::make_shared<drawing_copies::GlyphsCopy>();
+    copy->face = rewriteFace(face, glyphCount, StoredFaceBytes::defaultFolders(), &glyphs);
+    copy->glyphs = std::move(glyphs);
+    if (!copy->face.data && !copy->face.stored) {
+        std::fprintf(stderr, "Kerniva: %s (face %u): %s; its glyphs are drawn as outlines, not embedded.\n",
+                     label.c_str(), index, copy->face.problem.c_str());
+    }
+    drawing_copies::noteGlyphsCopy(key, copy);
+    return copy;
 }
 
 std::vector<double> FontFaceData::defaultCoordinates() const {

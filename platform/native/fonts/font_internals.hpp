@@ -1,10 +1,12 @@
 #pragma once
 // Internal state of the font layer, shared by font_file.cpp, font.cpp and system_fonts.cpp.
 // Not for use outside platform/native/fonts.
+#include <fontconfig/fontconfig.h>
 #include <hb-ot.h>
 #include <hb.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "platform/native/fonts/font.hpp"
+#include "platform/native/fonts/drawing_copies.hpp"
 #include "platform/native/fonts/embedded_face.hpp"
 #include "platform/native/fonts/font_file.hpp"
 #include "platform/native/fonts/free_type_face.hpp"
@@ -68,6 +71,16 @@ struct FontFaceData {
     mutable std::once_flag embeddedOnce;
     mutable EmbeddedFace embeddedFace;
 
+    // Whether the face's outlines take so many bytes (StoredFaceBytes::storedLength or more) that it
+    // is drawn from copies of the glyphs drawn only (see Font::freeTypeFaceFor), not from a copy of
+    // every glyph.
+    bool drawsFromGlyphCopies = false;
+    // A drawing copy of `glyphs` (ascending, below glyphCount) and of the glyphs they may be
+    // substituted by, or an earlier copy for `key` that holds them all; a warning naming `label`
+    // goes to standard error when the face cannot be re-written.
+    std::shared_ptr<const drawing_copies::GlyphsCopy> glyphsCopy(std::vector<unsigned> glyphs, const std::string& label,
+                                                                 const std::string& key) const;
+
     // Instances by coordinates, shared while alive.
     mutable std::mutex instancesMutex;
     mutable std::map<std::vector<double>, std::weak_ptr<const FontInstance>> instances;
@@ -105,6 +118,18 @@ struct FontInstance {
 
     mutable std::once_flag freeTypeOnce;
     mutable std::shared_ptr<const FreeTypeFace> freeType;
+    mutable std::atomic<bool> freeTypeMade{false};
+
+    // A face that draws from copies of some glyphs (FontFaceData::drawsFromGlyphCopies): the glyphs
+    // prepared for drawing, and the face of the last copy made with the glyphs it holds.
+    mutable std::mutex glyphsMutex;
+    mutable std::vector<unsigned> preparedGlyphs;  // ascending
+    mutable std::shared_ptr<const drawing_copies::GlyphsCopy> glyphsCopy;
+    mutable std::shared_ptr<const FreeTypeFace> glyphsFace;
+    mutable unsigned glyphsFacesMade = 0;
+    // The glyphs face for the glyphs it holds and `more`, made anew when it lacks one of them; null
+    // once so many have been made that the face of every glyph serves.
+    std::shared_ptr<const FreeTypeFace> faceForGlyphs(const std::vector<unsigned>& more) const;
 
     // The extents of a glyph in the font's units, none for a glyph without any; each glyph's read
     // from HarfBuzz once and kept: a glyph chart asks for every glyph's twice (the empty glyphs of
@@ -141,6 +166,10 @@ struct Font::State {
 // A font of `file`'s face at coordinates.
 Font makeFont(const std::shared_ptr<const FontFile>& file, unsigned faceIndex, std::vector<double> coordinates,
               double size, const AffineTransform& matrix = {}, std::vector<FontFeatureSetting> features = {});
+
+// fontconfig's whole configuration, loaded once: what the layer reads installed fonts from, whichever
+// configuration is current (see SystemFonts::startWithInterfaceFonts).
+FcConfig* wholeFontconfigConfiguration();
 
 // The text of a name ID of a face, English first (see name_table.hpp).
 std::optional<std::string> faceNameRecord(hb_face_t* face, unsigned nameID);

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "platform/native/fonts/font_file.hpp"
+#include "platform/native/fonts/font_internals.hpp"
 
 namespace kn::installed_faces {
 
@@ -117,7 +118,7 @@ const std::vector<InstalledFace>& all() {
         FcPattern* pattern = FcPatternCreate();
         FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_POSTSCRIPT_NAME, FC_FULLNAME, FC_FAMILY,
                                                 FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_VARIABLE, static_cast<char*>(nullptr));
-        FcFontSet* set = FcFontList(nullptr, pattern, objects);
+        FcFontSet* set = FcFontList(wholeFontconfigConfiguration(), pattern, objects);
         for (int i = 0; set && i < set->nfont; ++i) {
             FcBool variable = FcFalse;
             // A whole variable font stands beside its named instances; the instances carry the names.
@@ -156,10 +157,10 @@ const InstalledFace* named(const std::string& name) { return named(all(), name);
 std::optional<InstalledFace> bestMatch(const std::string& familyName) {
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(familyName.c_str()));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(wholeFontconfigConfiguration(), pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(wholeFontconfigConfiguration(), pattern, &result);
     FcPatternDestroy(pattern);
     if (!match) return std::nullopt;
     InstalledFace face = faceOfPattern(match);

@@ -3,8 +3,11 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <set>
+#include <string>
 #include <tuple>
 
 #include "platform/native/fonts/font_internals.hpp"
@@ -22,16 +25,55 @@ std::mutex& fontconfigMutex() {
 FcConfig* config() {
     static FcConfig* current = [] {
         FcInit();
-        return FcConfigGetCurrent();
+        // Held by the layer: another configuration may be made current (startWithInterfaceFonts).
+        return FcConfigReference(nullptr);
     }();
     return current;
 }
+
 
 std::optional<std::string> patternString(FcPattern* pattern, const char* object) {
     FcChar8* value = nullptr;
     if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch || !value) return std::nullopt;
     return std::string(reinterpret_cast<const char*>(value));
 }
+
+// Text for an XML element's content or attribute.
+std::string xmlEscaped(const std::string& text) {
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+            case '&': escaped += "&amp;"; break;
+            case '<': escaped += "&lt;"; break;
+            case '>': escaped += "&gt;"; break;
+            case '"': escaped += "&quot;"; break;
+            default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+// The file of fontconfig's best match for a generic family, or the files of its sorted list cut to
+// the fonts that add characters.
+void addFiles(FcConfig* configuration, const char* family, bool sorted, std::set<std::string>& files) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcConfigSubstitute(configuration, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (sorted) {
+        FcFontSet* set = FcFontSort(configuration, pattern, FcTrue, nullptr, &result);
+        for (int i = 0; set && i < set->nfont; ++i)
+            if (auto file = patternString(set->fonts[i], FC_FILE)) files.insert(*file);
+        if (set) FcFontSetDestroy(set);
+    } else if (FcPattern* match = FcFontMatch(configuration, pattern, &result)) {
+        if (auto file = patternString(match, FC_FILE)) files.insert(*file);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+}
+
+FcConfig* interfaceConfiguration = nullptr;  // current while the interface starts; under fontconfigMutex
 
 std::optional<SystemFonts::Location> locationOfPattern(FcPattern* pattern) {
     auto file = patternString(pattern, FC_FILE);
@@ -88,9 +130,48 @@ std::optional<FontDescriptor> descriptorAt(const SystemFonts::Location& location
 
 }  // namespace
 
+FcConfig* wholeFontconfigConfiguration() {
+    std::lock_guard lock(fontconfigMutex());
+    return config();
+}
+
 void SystemFonts::loadConfiguration() {
     std::lock_guard lock(fontconfigMutex());
     config();
+}
+
+bool SystemFonts::startWithInterfaceFonts(size_t many) {
+    std::lock_guard lock(fontconfigMutex());
+    FcConfig* whole = config();
+    FcFontSet* installed = FcConfigGetFonts(whole, FcSetSystem);
+    if (interfaceConfiguration || !installed || static_cast<size_t>(installed->nfont) < many) return false;
+    FcChar8* file = FcConfigGetFilename(whole, nullptr);
+    if (!file) return false;
+    std::set<std::string> files;
+    addFiles(whole, "sans-serif", true, files);
+    addFiles(whole, "serif", false, files);
+    addFiles(whole, "monospace", false, files);
+    std::string xml = "<?xml version=\"1.0\"?><fontconfig><include ignore_missing=\"yes\">" +
+                      xmlEscaped(reinterpret_cast<const char*>(file)) + "</include><selectfont><acceptfont>";
+    FcStrFree(file);
+    for (const auto& path : files) xml += "<glob>" + xmlEscaped(path) + "</glob>";
+    xml += "</acceptfont><rejectfont><glob>*</glob></rejectfont></selectfont></fontconfig>";
+    FcConfig* few = FcConfigCreate();
+    if (!FcConfigParseAndLoadFromMemory(few, reinterpret_cast<const FcChar8*>(xml.c_str()), FcFalse) ||
+        !FcConfigBuildFonts(few) || !FcConfigSetCurrent(few)) {
+        FcConfigDestroy(few);
+        return false;
+    }
+    interfaceConfiguration = few;  // the current configuration holds it
+    return true;
+}
+
+void SystemFonts::useAllFonts(const std::function<void()>& thenWithFontconfig) {
+    std::lock_guard lock(fontconfigMutex());
+    if (!interfaceConfiguration) return;
+    FcConfigSetCurrent(config());
+    interfaceConfiguration = nullptr;
+    if (thenWithFontconfig) thenWithFontconfig();
 }
 
 std::optional<SystemFonts::Location> SystemFonts::locationOf(const std::string& postScriptName) {

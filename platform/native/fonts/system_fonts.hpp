@@ -1,6 +1,7 @@
 #pragma once
 // The fonts installed on the system, through fontconfig.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -31,6 +32,21 @@ public:
     // cache is missing or stale), as the first use of fontconfig in the process otherwise does.
     // A program starts it on a thread of its own so that its first text does not wait for it.
     static void loadConfiguration();
+
+    // With `many` or more fonts installed, makes fontconfig's current configuration one of the
+    // fonts that the interface's text is first set in: the installed fonts' configuration, its
+    // rules and caches, accepting only the fonts of fontconfig's sorted list for sans-serif text
+    // (cut to those that add characters, which cover every character the installed fonts cover)
+    // and its best matches for serif and monospace text. A toolkit that lists every installed font the first time it sets a
+    // text (Qt's font database) then lists those few; this layer keeps reading the whole
+    // configuration. True when it did. Call after loadConfiguration, before the toolkit's first
+    // text, and useAllFonts once its first window is shown.
+    static bool startWithInterfaceFonts(size_t many);
+    // Makes the whole configuration current again (after startWithInterfaceFonts), then calls
+    // `thenWithFontconfig` while no other call of this layer uses fontconfig: a toolkit may add
+    // and remove fonts of the current configuration there (which changes the configuration that
+    // the layer's listings read).
+    static void useAllFonts(const std::function<void()>& thenWithFontconfig = {});
 
     // The installed font whose PostScript name equals `postScriptName` exactly.
     static std::optional<Location> locationOf(const std::string& postScriptName);

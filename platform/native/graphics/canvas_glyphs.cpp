@@ -974,7 +974,7 @@ void Canvas::drawGlyphOutlines(const GlyphRun& run, size_t count) {
 void Canvas::drawGlyphs(const GlyphRun& run) {
     size_t count = std::min(run.glyphs.size(), run.positions.size());
     if (!canDraw() || count == 0) return;
-    std::shared_ptr<const FreeTypeFace> face = run.font.freeTypeFace();
+    std::shared_ptr<const FreeTypeFace> face = run.font.freeTypeFaceFor(run.glyphs.data(), count);
     if (!face || !face->isValid()) {
         // A face that cannot be handed to FreeType and Cairo is never embedded: its glyphs are filled
         // as paths.
@@ -1200,8 +1200,13 @@ bool Canvas::takesBlankGlyphAlong(const GlyphRun& run, GlyphID glyph, Point posi
     if (!canDraw() || count == 0 || run.text.empty()) return false;
     cairo_surface_t* target = cairo_get_target(cr_);
     if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_PDF || cairo_get_group_target(cr_) != target) return false;
-    std::shared_ptr<const FreeTypeFace> face = run.font.freeTypeFace();
-    if (!face || !face->isValid() || glyph >= run.font.glyphCount()) return false;
+    if (glyph >= run.font.glyphCount()) return false;
+    // The face drawGlyphs draws the run on once the glyph is taken along.
+    thread_local std::vector<GlyphID> along;
+    along.assign(run.glyphs.begin(), run.glyphs.begin() + static_cast<std::ptrdiff_t>(count));
+    along.push_back(glyph);
+    std::shared_ptr<const FreeTypeFace> face = run.font.freeTypeFaceFor(along);
+    if (!face || !face->isValid()) return false;
     if (auto copy = face->pdfCopy()) face = std::move(copy);  // the face drawGlyphs draws on this target
     cairo_font_face_t* fontFace = cairoFontFace(face);
     if (!fontFace) return false;

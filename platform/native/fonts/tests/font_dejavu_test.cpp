@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fontconfig/fontconfig.h>
 #include <hb.h>
 
 #include <thread>
 
 #include "platform/native/fonts/font.hpp"
 #include "platform/native/fonts/free_type_face.hpp"
+#include "platform/native/fonts/installed_faces.hpp"
 #include "platform/native/fonts/system_fonts.hpp"
 #include "tests/support/test_support.hpp"
 
@@ -60,6 +62,46 @@ TEST(SystemFonts, FindsDejaVuByExactPostScriptName) {
     EXPECT_EQ(font->size(), 20);
     EXPECT_FALSE(SystemFonts::locationOf("dejavusans-bold"));
     EXPECT_FALSE(SystemFonts::locationOf("NoSuchFont-Regular"));
+}
+
+// The fonts the current configuration lists, as a toolkit that passes no configuration sees them.
+int currentlyListed() {
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, static_cast<char*>(nullptr));
+    FcFontSet* set = FcFontList(nullptr, pattern, objects);
+    const int count = set ? set->nfont : 0;
+    if (set) FcFontSetDestroy(set);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return count;
+}
+
+// Starting with the interface's fonts changes what the current configuration lists, not what this
+// layer lists, and the whole configuration comes back; with fewer fonts than `many` nothing changes.
+TEST(SystemFonts, StartsWithTheInterfaceFontsAndComesBackToAll) {
+    SystemFonts::loadConfiguration();
+    const auto installed = SystemFonts::installedFonts();
+    const int all = currentlyListed();
+    ASSERT_GT(all, 3);
+    EXPECT_FALSE(SystemFonts::startWithInterfaceFonts(100000));
+    EXPECT_EQ(currentlyListed(), all);
+
+    ASSERT_TRUE(SystemFonts::startWithInterfaceFonts(1));
+    const int few = currentlyListed();
+    EXPECT_GT(few, 0);
+    EXPECT_LT(few, all);
+    EXPECT_FALSE(SystemFonts::startWithInterfaceFonts(1));  // once
+    EXPECT_EQ(SystemFonts::installedFonts(), installed);
+    EXPECT_TRUE(SystemFonts::locationOf("DejaVuSerif-Bold"));
+    EXPECT_TRUE(installed_faces::bestMatch("DejaVu Serif"));
+
+    bool called = false;
+    SystemFonts::useAllFonts([&called] { called = true; });
+    EXPECT_TRUE(called);
+    EXPECT_EQ(currentlyListed(), all);
+    called = false;
+    SystemFonts::useAllFonts([&called] { called = true; });  // nothing to come back from
+    EXPECT_FALSE(called);
 }
 
 TEST(SystemFonts, OneListingFindsWhatEachLookupFinds) {
