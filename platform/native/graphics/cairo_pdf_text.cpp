@@ -9,6 +9,8 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <string_view>
+#include <unordered_map>
 
 #include <cairo-ft.h>
 #include <unicode/uchar.h>
@@ -870,6 +872,122 @@ void placedPieces(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const 
     shifts = std::move(keptShifts);
 }
 
+
+// The texts that the font subsets of a PDF document give its glyphs, as the writer decides them
+// (cairo_pdf_text.hpp): the first text handed with a glyph alone in its cluster. Kept with the
+// document's surface while it is written, for each Cairo font face: a state for each glyph, and the
+// texts that are not the glyph's own character.
+struct FaceTexts {
+    enum State : uint8_t { none, ownCharacter, other };
+    std::vector<uint8_t> states;
+    std::unordered_map<unsigned long, std::string> others;
+};
+
+struct SubsetTexts {
+    std::unordered_map<const cairo_font_face_t*, FaceTexts> faces;
+};
+
+const cairo_user_data_key_t subsetTextsKey{};
+
+SubsetTexts* subsetTextsOf(cairo_t* cr) {
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_PDF) return nullptr;
+    if (auto* made = static_cast<SubsetTexts*>(cairo_surface_get_user_data(target, &subsetTextsKey))) return made;
+    auto made = std::make_unique<SubsetTexts>();
+    if (cairo_surface_set_user_data(target, &subsetTextsKey, made.get(),
+                                    [](void* data) { delete static_cast<SubsetTexts*>(data); }) != CAIRO_STATUS_SUCCESS) {
+        return nullptr;
+    }
+    return made.release();
+}
+
+// Whether the text is the one character c.
+bool isCharacterText(std::string_view text, char32_t c) {
+    if (c == FreeTypeFace::noCharacter || c == 0 || !unicode::isValidScalar(c)) return false;
+    if (text.size() == 1) return static_cast<unsigned char>(text[0]) == c;
+    char buffer[4];
+    size_t length = 0;
+    if (c < 0x80) {
+        return false;
+    } else if (c < 0x800) {
+        buffer[length++] = static_cast<char>(0xC0 | (c >> 6));
+    } else if (c < 0x10000) {
+        buffer[length++] = static_cast<char>(0xE0 | (c >> 12));
+        buffer[length++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    } else {
+        buffer[length++] = static_cast<char>(0xF0 | (c >> 18));
+        buffer[length++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        buffer[length++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    }
+    if (c >= 0x80) buffer[length++] = static_cast<char>(0x80 | (c & 0x3F));
+    return text == std::string_view(buffer, length);
+}
+
+// Whether the glyph's subset of the face gives it the text (taking it when it gives none yet).
+bool takesText(FaceTexts& texts, unsigned long glyph, std::string_view wanted, bool own) {
+    if (glyph >= texts.states.size()) return true;
+    uint8_t& state = texts.states[glyph];
+    switch (state) {
+    case FaceTexts::none:
+        state = own ? FaceTexts::ownCharacter : FaceTexts::other;
+        if (!own) texts.others[glyph] = std::string(wanted);
+        return true;
+    case FaceTexts::ownCharacter: return own;
+    default: {
+        const auto found = texts.others.find(glyph);
+        return !own && found != texts.others.end() && found->second == wanted;
+    }
+    }
+}
+
+// Whether the glyph's subset of the face gives it the text, or none yet.
+bool couldTakeText(const FaceTexts& texts, unsigned long glyph, std::string_view wanted, bool own) {
+    if (glyph >= texts.states.size()) return true;
+    switch (texts.states[glyph]) {
+    case FaceTexts::none: return true;
+    case FaceTexts::ownCharacter: return own;
+    default: {
+        const auto found = texts.others.find(glyph);
+        return !own && found != texts.others.end() && found->second == wanted;
+    }
+    }
+}
+
+// The glyphs that go to the face's second Cairo font face so that their text is their own: a glyph
+// alone in its cluster whose text differs from the one its subset of the first font face already
+// gives it, where the second one's subset gives it none or the same (a third text stays an
+// ActualText span). Marks them in `second` and notes every text the subsets take.
+bool glyphsOfOwnText(SubsetTexts& subsets, cairo_font_face_t* firstFace, cairo_font_face_t* secondFace,
+                     size_t glyphLimit, const std::vector<char32_t>& own, const cairo_glyph_t* glyphs, size_t count,
+                     const std::string& text, const std::vector<TextSpan>& spans, std::vector<uint8_t>& second) {
+    second.assign(count, 0);
+    FaceTexts& first = subsets.faces[firstFace];
+    if (first.states.size() < glyphLimit) first.states.resize(glyphLimit, FaceTexts::none);
+    FaceTexts* other = nullptr;
+    bool any = false;
+    for (size_t k = 0; k < spans.size(); ++k) {
+        const TextSpan& span = spans[k];
+        // The clusters Cairo maps: one glyph with text, not joined to a neighbour.
+        if (span.glyphCount != 1 || span.byteLength == 0 || span.glyphStart >= count || span.withNeighbour ||
+            (k > 0 && spans[k - 1].withNeighbour) || (k + 1 < spans.size() && spans[k + 1].withNeighbour)) {
+            continue;
+        }
+        const unsigned long glyph = glyphs[span.glyphStart].index;
+        const std::string_view wanted(text.data() + span.byteStart, span.byteLength);
+        const bool ownText = isCharacterText(wanted, glyph < own.size() ? own[glyph] : FreeTypeFace::noCharacter);
+        if (takesText(first, glyph, wanted, ownText) || !secondFace) continue;
+        if (!other) {
+            other = &subsets.faces[secondFace];
+            if (other->states.size() < glyphLimit) other->states.resize(glyphLimit, FaceTexts::none);
+        }
+        if (!couldTakeText(*other, glyph, wanted, ownText)) continue;
+        takesText(*other, glyph, wanted, ownText);
+        second[span.glyphStart] = 1;
+        any = true;
+    }
+    return any;
+}
+
 }  // namespace
 
 void showRun(cairo_t* cr, const GlyphRun& run, const std::shared_ptr<const FreeTypeFace>& face,
@@ -909,8 +1027,26 @@ void showRun(cairo_t* cr, const GlyphRun& run, const std::shared_ptr<const FreeT
         }
     }
     // Glyphs of the second font face go in pieces of their own, each from its first glyph: the pieces
-    // of such a face start on their first glyphs.
-    const bool twoFaces = glyphLimit > secondFontFaceGlyphs;
+    // of such a face start on their first glyphs. A face of many glyphs draws its glyphs from
+    // secondFontFaceGlyphs on through it; another face the glyphs of a text their subset of the first
+    // face already gives another glyph text (glyphsOfOwnText).
+    const bool bigFace = glyphLimit > secondFontFaceGlyphs;
+    thread_local std::vector<uint8_t> ownTextFace;
+    bool ownTexts = false;
+    cairo_font_face_t* alternate = nullptr;
+    if (!bigFace && drawn) {
+        if (SubsetTexts* subsets = subsetTextsOf(cr)) {
+            alternate = cairoFontFace(face, true);
+            ownTexts = glyphsOfOwnText(*subsets, drawn, alternate, glyphLimit, ownCharacters, glyphs.data(), count, *text,
+                                       spans, ownTextFace);
+        }
+    }
+    // Held while the run is written.
+    const std::unique_ptr<cairo_font_face_t, void (*)(cairo_font_face_t*)> heldAlternate(alternate, cairo_font_face_destroy);
+    const bool twoFaces = bigFace || ownTexts;
+    const auto onSecond = [&](size_t i) {
+        return bigFace ? glyphs[i].index >= secondFontFaceGlyphs : ownTextFace[i] != 0;
+    };
     thread_local std::vector<double> ownAdvances;
     ownAdvances.clear();
     if (drawnFacts) cairoAdvances(*drawnFacts, drawn, glyphs.data(), count, ownAdvances);
@@ -945,9 +1081,9 @@ void showRun(cairo_t* cr, const GlyphRun& run, const std::shared_ptr<const FreeT
         shifts.clear();
         displaced.clear();
         for (size_t from = 0; from < count;) {
-            const bool second = glyphs[from].index >= secondFontFaceGlyphs;
+            const bool second = onSecond(from);
             size_t to = from + 1;
-            while (to < count && (glyphs[to].index >= secondFontFaceGlyphs) == second) ++to;
+            while (to < count && onSecond(to) == second) ++to;
             stretchAdvances.clear();
             if (ownAdvances.size() >= to)
                 stretchAdvances.assign(ownAdvances.begin() + static_cast<std::ptrdiff_t>(from),
@@ -990,7 +1126,7 @@ void showRun(cairo_t* cr, const GlyphRun& run, const std::shared_ptr<const FreeT
         cairo_matrix_t pieceMatrix = fontMatrix;
         pieceMatrix.xx = nudged[textMatrixNudge];
         if (twoFaces) {
-            if (cairo_font_face_t* pieceFace = cairoFontFace(face, glyphs[first].index >= secondFontFaceGlyphs)) {
+            if (cairo_font_face_t* pieceFace = cairoFontFace(face, onSecond(first))) {
                 cairo_set_font_face(cr, pieceFace);
                 cairo_font_face_destroy(pieceFace);
             }
