@@ -47,12 +47,14 @@ struct WriterModel {
     // nudges of a unit in the last place the canvas takes in turn, so that each call starts a text
     // matrix of its own even after calls that the writer leaves out (a call showing no ink).
     unsigned textMatrixNudges = 0;
-    // The first text handed for a glyph of a font subset becomes the glyph's entry in the subset's
-    // map of characters (ToUnicode), which every reader takes for each use of the glyph; a later
-    // cluster of the glyph with another text is written as an ActualText span, which some readers
-    // (pdfminer) never read. A glyph handed without text takes the character that the face's
-    // (3, 1) format 4 character map gives it (platform/native/fonts/drawing_character_map.hpp).
-    // One Cairo font face's glyphs are written into subsets of at most subsetGlyphs glyphs.
+    // The first text handed for a glyph of a font subset alone in its cluster becomes the glyph's
+    // entry in the subset's map of characters (ToUnicode), which every reader takes for each use of
+    // the glyph; a later cluster of the glyph with another text is written as an ActualText span,
+    // which some readers (pdfminer, mupdf) never read. A glyph never handed a text takes the
+    // character that the face's (3, 1) format 4 character map gives it
+    // (platform/native/fonts/drawing_character_map.hpp). The glyphs of one Cairo font face are
+    // written into subsets of their own, of at most subsetGlyphs glyphs: a second Cairo font face of
+    // the same FreeType face gives a glyph a second entry.
     unsigned subsetGlyphs = 0;
 };
 

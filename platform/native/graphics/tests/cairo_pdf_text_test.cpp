@@ -6,6 +6,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <regex>
@@ -151,6 +152,13 @@ TEST(CairoPdfText, TheWriterPlacesAndNamesGlyphsAsModelled) {
     lig.y += 200;
     const cairo_text_cluster_t wide{3, 1};
     cairo_show_text_glyphs(cr, "\uFB01", 3, &lig, 1, &wide, 1, cairo_text_cluster_flags_t(0));
+    // The second Cairo font face of the face: a subset of its own, which gives the glyph U+FB01.
+    cairo_show_page(cr);
+    cairo_font_face_t* secondFace = cairo_pdf_text::cairoFontFace(copy, true);
+    ASSERT_TRUE(secondFace);
+    cairo_set_font_face(cr, secondFace);
+    cairo_font_face_destroy(secondFace);
+    cairo_show_text_glyphs(cr, "\uFB01", 3, &lig, 1, &wide, 1, cairo_text_cluster_flags_t(0));
     cairo_destroy(cr);
     cairo_surface_finish(surface);
     ASSERT_EQ(cairo_surface_status(surface), CAIRO_STATUS_SUCCESS);
@@ -190,15 +198,15 @@ TEST(CairoPdfText, TheWriterPlacesAndNamesGlyphsAsModelled) {
 
     // Texts: the first text of the ligature glyph is its map entry, the later one an ActualText
     // span; 'a', drawn without text, takes its character from the map of the face.
-    const std::string maps = [&] {
-        std::string all;
-        for (const std::string& m : matches(pdf, R"(beginbfchar([\s\S]*?)endbfchar)")) all += m;
-        for (const std::string& m : matches(pdf, R"(beginbfrange([\s\S]*?)endbfrange)")) all += m;
-        return all;
-    }();
-    EXPECT_NE(maps.find("<00660069>"), std::string::npos) << maps;
-    EXPECT_EQ(maps.find("<fb01>"), std::string::npos) << maps;
-    EXPECT_EQ(maps.find("<FB01>"), std::string::npos) << maps;
+    std::vector<std::string> maps = matches(pdf, R"(beginbfchar([\s\S]*?)endbfchar)");
+    for (const std::string& m : matches(pdf, R"(beginbfrange([\s\S]*?)endbfrange)")) maps.push_back(m);
+    const auto hasEntry = [](const std::string& map, const std::string& entry) {
+        return std::regex_search(map, std::regex(entry, std::regex::icase));
+    };
+    const auto ligatureMap = std::find_if(maps.begin(), maps.end(), [&](const std::string& m) { return hasEntry(m, "<00660069>"); });
+    ASSERT_NE(ligatureMap, maps.end());
+    EXPECT_FALSE(hasEntry(*ligatureMap, "<fb01>"));
+    EXPECT_EQ(std::count_if(maps.begin(), maps.end(), [&](const std::string& m) { return hasEntry(m, "<fb01>"); }), 1);
     EXPECT_NE(pdf.find("/ActualText"), std::string::npos);
     const std::string read = test::runTool({"pdftotext", path.string(), "-"});
     EXPECT_NE(read.find("\uFB01"), std::string::npos) << read;
