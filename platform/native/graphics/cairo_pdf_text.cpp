@@ -885,6 +885,18 @@ struct FaceTexts {
 
 struct SubsetTexts {
     std::unordered_map<const cairo_font_face_t*, FaceTexts> faces;
+    // The face asked for last, and its texts (runs of one face follow one another).
+    const cairo_font_face_t* lastFace = nullptr;
+    FaceTexts* lastTexts = nullptr;
+
+    FaceTexts& of(const cairo_font_face_t* face, size_t glyphLimit) {
+        if (face != lastFace) {
+            lastTexts = &faces[face];
+            lastFace = face;
+        }
+        if (lastTexts->states.size() < glyphLimit) lastTexts->states.resize(glyphLimit, FaceTexts::none);
+        return *lastTexts;
+    }
 };
 
 const cairo_user_data_key_t subsetTextsKey{};
@@ -957,12 +969,14 @@ bool couldTakeText(const FaceTexts& texts, unsigned long glyph, std::string_view
 // alone in its cluster whose text differs from the one its subset of the first font face already
 // gives it, where the second one's subset gives it none or the same (a third text stays an
 // ActualText span). Marks them in `second` and notes every text the subsets take.
-bool glyphsOfOwnText(SubsetTexts& subsets, cairo_font_face_t* firstFace, cairo_font_face_t* secondFace,
-                     size_t glyphLimit, const std::vector<char32_t>& own, const cairo_glyph_t* glyphs, size_t count,
+// The second font face is made when a glyph first asks for it (`secondFace`, a reference the caller
+// releases).
+bool glyphsOfOwnText(SubsetTexts& subsets, cairo_font_face_t* firstFace, const std::shared_ptr<const FreeTypeFace>& face,
+                     cairo_font_face_t*& secondFace, size_t glyphLimit, const std::vector<char32_t>& own, const cairo_glyph_t* glyphs, size_t count,
                      const std::string& text, const std::vector<TextSpan>& spans, std::vector<uint8_t>& second) {
-    second.assign(count, 0);
-    FaceTexts& first = subsets.faces[firstFace];
-    if (first.states.size() < glyphLimit) first.states.resize(glyphLimit, FaceTexts::none);
+    second.clear();
+    FaceTexts& first = subsets.of(firstFace, glyphLimit);
+    uint8_t* const states = first.states.data();
     FaceTexts* other = nullptr;
     bool any = false;
     for (size_t k = 0; k < spans.size(); ++k) {
@@ -973,15 +987,21 @@ bool glyphsOfOwnText(SubsetTexts& subsets, cairo_font_face_t* firstFace, cairo_f
             continue;
         }
         const unsigned long glyph = glyphs[span.glyphStart].index;
-        const std::string_view wanted(text.data() + span.byteStart, span.byteLength);
-        const bool ownText = isCharacterText(wanted, glyph < own.size() ? own[glyph] : FreeTypeFace::noCharacter);
-        if (takesText(first, glyph, wanted, ownText) || !secondFace) continue;
-        if (!other) {
-            other = &subsets.faces[secondFace];
-            if (other->states.size() < glyphLimit) other->states.resize(glyphLimit, FaceTexts::none);
+        const char32_t c = glyph < own.size() ? own[glyph] : FreeTypeFace::noCharacter;
+        // A letter of ASCII text its subset already gives the glyph.
+        if (span.byteLength == 1 && glyph < glyphLimit && states[glyph] == FaceTexts::ownCharacter &&
+            static_cast<unsigned char>(text[span.byteStart]) == c) {
+            continue;
         }
+        const std::string_view wanted(text.data() + span.byteStart, span.byteLength);
+        const bool ownText = isCharacterText(wanted, c);
+        if (takesText(first, glyph, wanted, ownText)) continue;
+        if (!secondFace && !(secondFace = cairoFontFace(face, true))) return any;
+        if (!other) other = &subsets.faces[secondFace];
+        if (other->states.size() < glyphLimit) other->states.resize(glyphLimit, FaceTexts::none);
         if (!couldTakeText(*other, glyph, wanted, ownText)) continue;
         takesText(*other, glyph, wanted, ownText);
+        if (second.empty()) second.assign(count, 0);
         second[span.glyphStart] = 1;
         any = true;
     }
@@ -1036,8 +1056,7 @@ void showRun(cairo_t* cr, const GlyphRun& run, const std::shared_ptr<const FreeT
     cairo_font_face_t* alternate = nullptr;
     if (!bigFace && drawn) {
         if (SubsetTexts* subsets = subsetTextsOf(cr)) {
-            alternate = cairoFontFace(face, true);
-            ownTexts = glyphsOfOwnText(*subsets, drawn, alternate, glyphLimit, ownCharacters, glyphs.data(), count, *text,
+            ownTexts = glyphsOfOwnText(*subsets, drawn, face, alternate, glyphLimit, ownCharacters, glyphs.data(), count, *text,
                                        spans, ownTextFace);
         }
     }
