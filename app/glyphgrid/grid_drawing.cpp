@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include <unicode/utf16.h>
-#include <unicode/utf8.h>
 
 #include "app/foundation/console.hpp"
 #include "app/foundation/context_drawing.hpp"
@@ -512,20 +510,12 @@ Rect nameLabelFrame(const Glyph& glyph, const CellGeometry& cell, const Configur
     return Rect(cx - lw / 2, drop - 1, lw, size.height + 1);
 }
 
-// Appends the UTF-8 bytes of a code point, U+FFFD for one that is no scalar value (a lone surrogate).
-void appendLabelUtf8(std::string& text, char32_t codePoint) {
-    if (!unicode::isValidScalar(codePoint)) codePoint = U'\uFFFD';
-    char buffer[4];
-    int32_t length = 0;
-    U8_APPEND_UNSAFE(reinterpret_cast<uint8_t*>(buffer), length, static_cast<UChar32>(codePoint));
-    text.append(buffer, static_cast<size_t>(length));
-}
-
 // A run of a label's line as Cairo is handed it: its glyphs, with the text of their clusters. The
 // invisible break and join markers of glyph-name display texts (U+200B, U+FEFF) add no text and no
-// glyph to the PDF (the canvas leaves out what invisible characters draw), so a label reads as the
-// plain name in the label's font alone. False when the run's clusters are not in text order within
-// its text, which a label never has; the caller then draws the run as the text layer does.
+// glyph to the PDF (the canvas leaves out what invisible characters draw, as for all text), so a
+// label reads as the plain name in the label's font alone. False when the run's clusters are not
+// in text order within its text, which a label never has; the caller then draws the run as the
+// text layer does.
 bool labelGlyphRun(const text::TextRun& run, const std::u16string& string, size_t paragraphStart, GlyphRun& out) {
     const size_t start = paragraphStart + run.textRange.location;
     const size_t end = std::min(string.size(), start + run.textRange.length);
@@ -535,32 +525,8 @@ bool labelGlyphRun(const text::TextRun& run, const std::u16string& string, size_
         const size_t k = paragraphStart + run.clusters[g];
         if (k < start || k > end || (g > 0 && run.clusters[g] < run.clusters[g - 1])) return false;
     }
-    size_t g = 0;
-    while (g < count) {
-        // The glyphs of one cluster and the characters up to the next cluster.
-        const size_t k = paragraphStart + run.clusters[g];
-        size_t next = g + 1;
-        while (next < count && run.clusters[next] == run.clusters[g]) ++next;
-        const size_t clusterEnd = next < count ? paragraphStart + run.clusters[next] : end;
-        const size_t offset = out.text.size();
-        for (size_t i = k; i < clusterEnd;) {
-            UChar32 c;
-            U16_NEXT(string.data(), i, clusterEnd, c);
-            if (c < 0x80) {
-                out.text += static_cast<char>(c);
-                continue;
-            }
-            appendLabelUtf8(out.text, static_cast<char32_t>(c));  // a lone surrogate becomes U+FFFD
-        }
-        for (size_t i = g; i < next; ++i) {
-            out.glyphs.push_back(run.glyphs[i]);
-            out.positions.push_back(run.positions[i]);
-            out.clusters.push_back(static_cast<uint32_t>(offset));
-        }
-        g = next;
-    }
-    if (run.endsWithHyphen) out.text += unicode::utf8(static_cast<char32_t>(run.hyphen));
-    return true;
+    thread_local std::vector<uint32_t> byteOffset;
+    return text::appendGlyphRun(run, string, paragraphStart, out, byteOffset);
 }
 
 // The label runs of the cells of a page handed to Cairo together: consecutive runs of one font

@@ -1,7 +1,6 @@
 #include "app/typography/glyph_access.hpp"
 
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
 
 #include "app/typography/console.hpp"
 #include "platform/native/core/unicode.hpp"
@@ -9,12 +8,6 @@
 namespace kn::font {
 
 namespace {
-
-std::u16string utf16(char32_t scalar) {
-    if (scalar < 0x10000) return std::u16string(1, static_cast<char16_t>(scalar));
-    const char32_t offset = scalar - 0x10000;
-    return {static_cast<char16_t>(0xD800 + (offset >> 10)), static_cast<char16_t>(0xDC00 + (offset & 0x3FF))};
-}
 
 template <typename T>
 std::string listText(const std::vector<T>& values) {
@@ -26,12 +19,6 @@ std::string listText(const std::vector<T>& values) {
     return text + "]";
 }
 
-// Unpaired surrogates become U+FFFD.
-std::string utf8(const std::u16string& codeUnits) {
-    std::string text;
-    icu::UnicodeString(codeUnits.data(), static_cast<int32_t>(codeUnits.size())).toUTF8String(text);
-    return text;
-}
 
 }  // namespace
 
@@ -48,7 +35,7 @@ std::vector<GlyphID> glyphsForScalars(const Font& font, const std::vector<char32
         // form. A character without a glyph takes the full path, which reports it.
         const char32_t scalar = scalars[i];
         const GlyphID glyph = scalar <= 0x10FFFF ? font.glyphForCharacter(scalar) : 0;
-        result.push_back(glyph != 0 ? glyph : glyphForUTF16(font, utf16(scalar), i));
+        result.push_back(glyph != 0 ? glyph : glyphForUTF16(font, unicode::utf16(scalar), i));
     }
     return result;
 }
@@ -58,7 +45,7 @@ GlyphID glyphForUTF16(const Font& font, const std::u16string& codeUnits, size_t 
     font.glyphsForCharacters(codeUnits, buffer);
     const GlyphID glyph = buffer.empty() ? 0 : buffer.front();
     if (glyph == 0) {
-        const std::string text = utf8(codeUnits);
+        const std::string text = unicode::utf8(codeUnits);
         std::string names = "[";
         bool first = true;
         for (const auto& name : string::scalarNames(text)) {

@@ -11,6 +11,7 @@
 #include <unicode/unistr.h>
 #include <unicode/uscript.h>
 #include <unicode/utext.h>
+#include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
 namespace kn::unicode {
@@ -55,18 +56,88 @@ std::u32string codePoints(std::string_view text) {
     return result;
 }
 
-std::string utf8(char32_t codePoint) {
+void appendUtf8(std::string& text, char32_t codePoint) {
     if (!isValidScalar(codePoint)) codePoint = U'\uFFFD';
     char buffer[4];
     int32_t length = 0;
     U8_APPEND_UNSAFE(reinterpret_cast<uint8_t*>(buffer), length, static_cast<UChar32>(codePoint));
-    return std::string(buffer, static_cast<size_t>(length));
+    text.append(buffer, static_cast<size_t>(length));
+}
+
+std::string utf8(char32_t codePoint) {
+    std::string result;
+    appendUtf8(result, codePoint);
+    return result;
 }
 
 std::string utf8(std::u32string_view codePoints) {
     std::string result;
-    for (char32_t c : codePoints) result += utf8(c);
+    for (char32_t c : codePoints) appendUtf8(result, c);
     return result;
+}
+
+void appendUtf8(std::string& text, std::u16string_view units, uint32_t* offsets) {
+    const size_t before = text.size();
+    const size_t n = units.size();
+    // At most three bytes for each UTF-16 unit (four for a pair of two).
+    text.resize(before + 3 * n);
+    // Plain pointers: the bytes written could otherwise alias the arrays' own bookkeeping.
+    auto* out = reinterpret_cast<uint8_t*>(text.data());
+    const char16_t* in = units.data();
+    int32_t written = static_cast<int32_t>(before);
+    for (size_t i = 0; i < n;) {
+        const char16_t unit = in[i];
+        if (unit < 0x80) {
+            if (offsets) offsets[i] = static_cast<uint32_t>(written);
+            out[written++] = static_cast<uint8_t>(unit);
+            ++i;
+            continue;
+        }
+        const size_t at = i;
+        UChar32 c;
+        U16_NEXT(in, i, n, c);
+        if (offsets)
+            for (size_t k = at; k < i; ++k) offsets[k] = static_cast<uint32_t>(written);
+        if (U_IS_SURROGATE(c)) c = 0xFFFD;  // a lone surrogate
+        U8_APPEND_UNSAFE(out, written, c);
+    }
+    text.resize(static_cast<size_t>(written));
+    if (offsets) offsets[n] = static_cast<uint32_t>(written);
+}
+
+std::string utf8(std::u16string_view units) {
+    std::string result;
+    appendUtf8(result, units);
+    return result;
+}
+
+std::u16string utf16(std::string_view text) {
+    std::u16string result;
+    result.reserve(text.size());
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t i = 0; i < length;) {
+        if (bytes[i] < 0x80) {
+            result.push_back(static_cast<char16_t>(bytes[i++]));
+            continue;
+        }
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) c = 0xFFFD;
+        if (c < 0x10000) {
+            result.push_back(static_cast<char16_t>(c));
+        } else {
+            result.push_back(static_cast<char16_t>(U16_LEAD(c)));
+            result.push_back(static_cast<char16_t>(U16_TRAIL(c)));
+        }
+    }
+    return result;
+}
+
+std::u16string utf16(char32_t codePoint) {
+    if (!isValidScalar(codePoint)) codePoint = U'\uFFFD';
+    if (codePoint < 0x10000) return std::u16string(1, static_cast<char16_t>(codePoint));
+    return {static_cast<char16_t>(U16_LEAD(codePoint)), static_cast<char16_t>(U16_TRAIL(codePoint))};
 }
 
 bool isValidScalar(uint32_t codePoint) { return codePoint <= 0x10FFFF && (codePoint < 0xD800 || codePoint > 0xDFFF); }

@@ -19,6 +19,20 @@ std::string utf8(std::u32string_view codePoints);
 // At most U+10FFFF and not a surrogate (U+D800 to U+DFFF).
 bool isValidScalar(uint32_t codePoint);
 
+// --- Between UTF-8 and UTF-16: the one conversion of the tree. Invalid UTF-8 bytes and lone
+// surrogates become U+FFFD.
+// Appends the UTF-8 bytes of a code point (U+FFFD for one that is no scalar value).
+void appendUtf8(std::string& text, char32_t codePoint);
+// Appends the UTF-8 form of UTF-16 units. With `offsets` (room for units.size() + 1 entries),
+// offsets[i] gets the byte offset in `text` of the character that unit i belongs to, and
+// offsets[units.size()] the text's new length: how a cluster map of UTF-16 positions becomes one of
+// UTF-8 bytes.
+void appendUtf8(std::string& text, std::u16string_view units, uint32_t* offsets = nullptr);
+std::string utf8(std::u16string_view units);
+std::u16string utf16(std::string_view utf8);
+// The one or two UTF-16 units of a scalar (U+FFFD for one that is no scalar value).
+std::u16string utf16(char32_t codePoint);
+
 // --- Grapheme clusters (user-perceived characters).
 // The byte offsets at which clusters start, followed by the text's length; {0} for "".
 std::vector<size_t> graphemeBoundaries(std::string_view utf8);

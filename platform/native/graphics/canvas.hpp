@@ -166,7 +166,7 @@ private:
     void drawGlyphOutlines(const GlyphRun& run, size_t count);
     // By how many units in the last place the text matrix of the last piece of glyphs written into a
     // vector target was nudged: each piece takes the next nudge, so that it starts at a position of
-    // its own (canvas_glyphs.cpp).
+    // its own (cairo_pdf_text.hpp).
     unsigned textMatrixNudge_ = 0;
     // Whether the PDF page has been given a box as large as the page that draws nothing, so that the
     // page's supported region stays one rectangle (canvas_glyphs.cpp).

@@ -1,22 +1,8 @@
 #include "platform/native/text/attributed_string.hpp"
 
-#include <unicode/unistr.h>
-
 #include <algorithm>
 
 namespace kn::text {
-
-std::u16string utf16(std::string_view text) {
-    icu::UnicodeString s = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    return std::u16string(s.getBuffer(), static_cast<size_t>(s.length()));
-}
-
-std::string utf8(std::u16string_view text) {
-    icu::UnicodeString s(false, text.data(), static_cast<int32_t>(text.size()));
-    std::string out;
-    s.toUTF8String(out);
-    return out;
-}
 
 AttributedString::AttributedString(std::u16string text, TextAttributes attributes) : text_(std::move(text)) {
     if (!text_.empty()) runs_.push_back({{0, text_.size()}, std::move(attributes)});

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/native/core/unicode.hpp"
 #include "platform/native/graphics/color.hpp"
 #include "platform/native/text/text_font.hpp"
 
@@ -129,8 +130,8 @@ inline bool operator==(const AttributeRun& a, const AttributeRun& b) {
     return a.range == b.range && a.attributes == b.attributes;
 }
 
-// UTF-8 ↔ UTF-16 helpers.
-std::u16string utf16(std::string_view utf8);
-std::string utf8(std::u16string_view utf16);
+// UTF-8 ↔ UTF-16 (platform/native/core/unicode.hpp).
+using unicode::utf16;
+using unicode::utf8;
 
 }  // namespace kn::text

@@ -1,6 +1,7 @@
 #include "platform/native/text/text_drawing.hpp"
 
-#include <unicode/utf16.h>
+#include <algorithm>
+#include <string_view>
 
 #include "platform/native/core/unicode.hpp"
 #include "platform/native/graphics/canvas.hpp"
@@ -35,13 +36,7 @@ bool takesAlong(Canvas& canvas, GlyphRun& glyphs, const TextRun& run, const Text
         return false;
     }
     const uint32_t cluster = static_cast<uint32_t>(glyphs.text.size());
-    // The text in UTF-8 as each run writes its own.
-    const char16_t* units = string.data();
-    for (size_t i = start; i < end;) {
-        UChar32 c;
-        U16_NEXT(units, i, end, c);
-        glyphs.text += unicode::utf8(static_cast<char32_t>(c));
-    }
+    unicode::appendUtf8(glyphs.text, std::u16string_view(string).substr(start, end - start));
     glyphs.glyphs.push_back(next.glyphs[0]);
     glyphs.positions.push_back(next.positions[0]);
     glyphs.clusters.push_back(cluster);
@@ -49,6 +44,31 @@ bool takesAlong(Canvas& canvas, GlyphRun& glyphs, const TextRun& run, const Text
 }
 
 }  // namespace
+
+bool appendGlyphRun(const TextRun& run, const std::u16string& string, size_t paragraphStart, GlyphRun& out,
+                    std::vector<uint32_t>& byteOffset) {
+    const size_t count = std::min(run.glyphs.size(), run.positions.size());
+    if (run.clusters.size() < count) return false;
+    // The run's text in UTF-8, with the byte offset of every UTF-16 index.
+    const size_t start = std::min(string.size(), paragraphStart + run.textRange.location);
+    const size_t end = std::min(string.size(), start + run.textRange.length);
+    const size_t length = end - start;
+    byteOffset.resize(length + 1);
+    unicode::appendUtf8(out.text, std::u16string_view(string).substr(start, length), byteOffset.data());
+    if (run.endsWithHyphen) unicode::appendUtf8(out.text, static_cast<char32_t>(run.hyphen));
+    out.glyphs.insert(out.glyphs.end(), run.glyphs.begin(), run.glyphs.begin() + static_cast<std::ptrdiff_t>(count));
+    out.positions.insert(out.positions.end(), run.positions.begin(), run.positions.begin() + static_cast<std::ptrdiff_t>(count));
+    const size_t firstCluster = out.clusters.size();
+    out.clusters.resize(firstCluster + count);
+    uint32_t* clusters = out.clusters.data() + firstCluster;
+    const uint32_t* offsets = byteOffset.data();
+    for (size_t g = 0; g < count; ++g) {
+        // Cluster indices before the run's start wrap around to large values: both ends fall back.
+        const size_t k = paragraphStart + run.clusters[g] - start;
+        clusters[g] = k < length ? offsets[k] : offsets[length];
+    }
+    return true;
+}
 
 void drawTextRuns(Canvas& canvas, const std::pmr::vector<TextRun>& runs, Point baseline, bool yDown,
                   const AttributedString& text, size_t paragraphStart) {
@@ -74,46 +94,11 @@ void drawTextRuns(Canvas& canvas, const std::pmr::vector<TextRun>& runs, Point b
         glyphs.positions.swap(scratch.positions);
         glyphs.text.swap(scratch.text);
         glyphs.clusters.swap(scratch.clusters);
-        std::vector<uint32_t>& byteOffset = scratch.byteOffset;
-        // The run's text in UTF-8, with the byte offset of every UTF-16 index.
-        const size_t start = paragraphStart + run.textRange.location;
-        const size_t end = std::min(string.size(), start + run.textRange.length);
-        byteOffset.resize(end > start ? end - start + 1 : 1);
-        // At most three bytes for each UTF-16 unit.
-        glyphs.text.resize(3 * (end > start ? end - start : 0));
-        // Plain pointers: the bytes written could otherwise alias the arrays' own bookkeeping.
-        char* out = glyphs.text.data();
-        uint32_t* offset = byteOffset.data();
-        const char16_t* units = string.data();
-        size_t written = 0;
-        for (size_t i = start; i < end;) {
-            const char16_t unit = units[i];
-            if (unit < 0x80) {
-                offset[i - start] = static_cast<uint32_t>(written);
-                out[written++] = static_cast<char>(unit);
-                ++i;
-                continue;
-            }
-            const size_t at = i;
-            UChar32 c;
-            U16_NEXT(units, i, end, c);
-            for (size_t k = at; k < i; ++k) offset[k - start] = static_cast<uint32_t>(written);
-            const std::string bytes = unicode::utf8(static_cast<char32_t>(c));  // a lone surrogate becomes U+FFFD
-            for (const char b : bytes) out[written++] = b;
-        }
-        glyphs.text.resize(written);
-        byteOffset.back() = static_cast<uint32_t>(written);
-        if (run.endsWithHyphen) glyphs.text += unicode::utf8(static_cast<char32_t>(run.hyphen));
-        glyphs.glyphs.assign(run.glyphs.begin(), run.glyphs.end());
-        glyphs.positions.assign(run.positions.begin(), run.positions.end());
-        glyphs.clusters.resize(run.glyphs.size());
-        const uint32_t* offsets = byteOffset.data();
-        const size_t length = end > start ? end - start : 0;
-        for (size_t g = 0; g < run.glyphs.size(); ++g) {
-            // Cluster indices before the run's start wrap around to large values: both ends fall back.
-            const size_t k = paragraphStart + run.clusters[g] - start;
-            glyphs.clusters[g] = k < length ? offsets[k] : offsets[length];
-        }
+        glyphs.glyphs.clear();
+        glyphs.positions.clear();
+        glyphs.text.clear();
+        glyphs.clusters.clear();
+        appendGlyphRun(run, string, paragraphStart, glyphs, scratch.byteOffset);
         canvas.setFillColor(run.color);
         if (r + 1 < runs.size() && takesAlong(canvas, glyphs, run, runs[r + 1], string, paragraphStart)) ++r;
         canvas.drawGlyphs(glyphs);

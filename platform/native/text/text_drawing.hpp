@@ -9,6 +9,7 @@
 
 namespace kn {
 class Canvas;
+struct GlyphRun;
 }
 
 namespace kn::text {
@@ -18,5 +19,12 @@ namespace kn::text {
 // document index that the runs' text ranges are relative to.
 void drawTextRuns(Canvas& canvas, const std::pmr::vector<TextRun>& runs, Point baseline, bool yDown,
                   const AttributedString& text, size_t paragraphStart);
+
+// Appends a laid-out run to a glyph run as the canvas draws it: its glyphs and places, its text
+// (with the hyphen it ends with) in UTF-8 after the text already there, and each glyph's cluster as
+// the byte offset of its character in that text. `byteOffset` is scratch room kept by the caller.
+// False (nothing appended) when the run has fewer clusters than glyphs.
+bool appendGlyphRun(const TextRun& run, const std::u16string& string, size_t paragraphStart, GlyphRun& out,
+                    std::vector<uint32_t>& byteOffset);
 
 }  // namespace kn::text

@@ -624,3 +624,74 @@ TEST(GlyphRun, EmbeddedFontsCarryTheirStylesNamesAndTagsOfTheirOwn) {
 
 }  // namespace
 }  // namespace kn
+
+namespace kn {
+namespace {
+
+// A glyph that stands for different texts in one PDF (a ligature "fi" and a typed U+FB01, the
+// same glyph in DejaVu Sans; the letter B of a font that also draws U+1F600 with it) reads as
+// each occurrence's own text with every reader, in either order of drawing, also on a later page.
+TEST(GlyphRun, AGlyphDrawnForDifferentTextsReadsAsEachOfThem) {
+    test::TemporaryFolder folder;
+    const Font dejaVu = fontAt(test::dejaVuPath("DejaVuSans.ttf"), 24);
+    const GlyphID ligature = dejaVu.glyphForCharacter(U'\uFB01');
+    ASSERT_NE(ligature, 0);
+    const Font small = fontAt(test::fixturePath("damaged/small.ttf"), 24);
+    const GlyphID b = small.glyphForCharacter('B');
+    ASSERT_EQ(small.glyphForCharacter(U'\U0001F600'), b);
+    const auto one = [](const Font& font, GlyphID glyph, const std::string& text, Point at) {
+        GlyphRun run(font);
+        run.text = text;
+        run.glyphs = {glyph};
+        run.positions = {at};
+        run.clusters = {0};
+        return run;
+    };
+    struct Case {
+        const Font* font;
+        GlyphID glyph;
+        std::string first, second;
+    };
+    const Case cases[] = {{&dejaVu, ligature, "fi", "\uFB01"},
+                          {&dejaVu, ligature, "\uFB01", "fi"},
+                          {&small, b, "B", "\U0001F600"},
+                          {&small, b, "\U0001F600", "B"}};
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(index);
+        const auto path = folder / ("texts" + std::to_string(index++) + ".pdf");
+        {
+            PdfDocument document(path);
+            Canvas& canvas = document.beginPage({300, 300});
+            canvas.drawGlyphs(one(*c.font, c.glyph, c.first, {20, 250}));
+            canvas.drawGlyphs(one(*c.font, c.glyph, c.second, {20, 150}));
+            canvas.drawGlyphs(one(*c.font, c.glyph, c.first, {20, 50}));
+            document.beginPage({300, 300}).drawGlyphs(one(*c.font, c.glyph, c.second, {20, 150}));
+            document.close();
+        }
+        const std::string expected = c.first + c.second + c.first + c.second;
+        const auto squeezed = [](const std::string& text) {
+            std::string kept;
+            for (const char ch : text)
+                if (ch != '\n' && ch != ' ' && ch != '\f') kept += ch;
+            return kept;
+        };
+        EXPECT_EQ(squeezed(runTool({"pdftotext", path.string(), "-"})), expected);
+        // mupdf reads the ligature U+FB01 as the letters it joins.
+        EXPECT_EQ(squeezed(runTool({"mutool", "draw", "-F", "txt", "-o", "-", path.string()})),
+                  std::regex_replace(expected, std::regex("\uFB01"), "fi"));
+        EXPECT_EQ(squeezed(runTool({"/usr/bin/python3", "-c",
+                                    "import sys; from pdfminer.high_level import extract_text; "
+                                    "sys.stdout.write(extract_text(sys.argv[1]))",
+                                    path.string()})),
+                  expected);
+        // The glyph shows its ink wherever it is drawn.
+        const test::PpmImage second = test::renderPdfPage(path, 2, 72);
+        int dark = 0;
+        for (const unsigned char v : second.rgb) dark += v < 128;
+        EXPECT_GT(dark, 20);
+    }
+}
+
+}  // namespace
+}  // namespace kn

@@ -228,5 +228,28 @@ TEST(TextDrawing, PdfKeepsTheTextAndTheHyphen) {
     EXPECT_NE(kn::test::runTool({"pdffonts", path.string()}).find("DejaVuSans"), std::string::npos);
 }
 
+// The shaper draws "fi" with DejaVu Sans's ligature glyph, which is also the font's glyph of a
+// typed U+FB01: each reads as its own text, also with readers of the PDF's map of characters alone.
+TEST(TextDrawing, PdfGivesALigatureGlyphTheTextOfEachOccurrence) {
+    kn::test::TemporaryFolder folder;
+    const auto path = folder / "ligature.pdf";
+    {
+        PdfDocument document(path);
+        Canvas& canvas = document.beginPage({300, 200});
+        TextAttributes a;
+        a.font = font_access::fontFromFile(kn::test::dejaVuPath("DejaVuSans.ttf").string(), 12);
+        TextFrame(AttributedString(u"fine \uFB01ne fine", a), Rect(20, 20, 250, 160)).draw(canvas);
+        document.endPage();
+        document.close();
+    }
+    const std::string map = kn::test::runTool({"/usr/bin/python3", "-c",
+                                               "import sys; from pdfminer.high_level import extract_text; "
+                                               "sys.stdout.write(extract_text(sys.argv[1]))",
+                                               path.string()});
+    EXPECT_NE(map.find("fine \uFB01ne fine"), std::string::npos) << map;
+    const std::string text = kn::test::runTool({"pdftotext", path.string(), "-"});
+    EXPECT_NE(text.find("fine \uFB01ne fine"), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace kn::text
