@@ -353,6 +353,8 @@ void ProofFontManager::handleLiveFontExport(const url::Url& file) {
         awaitingFreshExport_.erase(awaited);
     }
     if (!awaitingFreshExport_.contains(style)) staleNotes_.erase(style);
+    // A project opened in its editor after its style came into use is watched from its first export on.
+    watchGlyphsProjectFiles();
     troubleshoot([&] { return "📥 Live font export for " + style.description() + " → " + name; });
     restartTask(sweepLiveFontExportsTask_, liveExportSweepDelay, [](ProofFontManager& manager) {
         manager.sweepLiveFontExportsTask_.reset();
