@@ -159,8 +159,8 @@ bool CoreControlsModel::isCurrentJobForThisProof() const { return state_->ownsCu
 
 ExportState CoreControlsModel::exportState() const { return exportStateFor(state_->jobs->job(), state_->proofID); }
 
-void CoreControlsModel::cancelExport() {
-    state_->jobs->update([](ProofGenJob& job) { return job.cancel(); });
+bool CoreControlsModel::cancelExport() {
+    return state_->jobs->update([](ProofGenJob& job) { return job.cancel(); });
 }
 
 int64_t CoreControlsModel::justExportedAProofTicker() const { return state_->ticker; }

@@ -70,8 +70,9 @@ public:
 
     bool isCurrentJobForThisProof() const;
     ExportState exportState() const;
-    // Cancels the current job's task and marks it stopped by the user; nothing without a job or task.
-    void cancelExport();
+    // Cancels the current job's task and marks it stopped by the user; nothing without a job or
+    // task. Whether it was cancelled.
+    bool cancelExport();
     // The number of successful exports of this proof seen since the controls were made.
     int64_t justExportedAProofTicker() const;
     // Called on the main queue with the new count each time it grows.

@@ -158,6 +158,7 @@ std::string ExportReport::detailsTitle() const {
     switch (kind) {
         case Kind::failed: return "The export failed";
         case Kind::savedElsewhere: return "Where the PDF was saved";
+        case Kind::cancelled: return "The export was cancelled";
         case Kind::leftOut: break;
     }
     return "What the PDF leaves out";
@@ -188,9 +189,24 @@ void ExportReports::set(const Uuid& proofID, std::optional<ExportReport> report)
 }
 
 void ExportReports::end(const Uuid& proofID, std::optional<ExportReport> report) {
+    if (const auto cancelled = cancelledFrom_.find(proofID); cancelled != cancelledFrom_.end()) {
+        const std::string where = cancelled->second;
+        cancelledFrom_.erase(cancelled);
+        // What the export made before its stop (a failure already said) keeps its own report.
+        if (!report) {
+            const std::string window = where.empty() ? "another proof\u2019s window" : "\u201c" + where + "\u201d";
+            const std::string detail = where.empty() ? "another proof\u2019s window" : "the window " + window;
+            report = ExportReport{ExportReport::Kind::cancelled, "Export cancelled from " + window,
+                                  {"The export was cancelled from " + detail + " before its PDF was made."}, {}};
+        }
+    }
     set(proofID, std::move(report));
     const auto observers = endObservers_;
     for (const auto& [id, observer] : observers) observer(proofID);
+}
+
+void ExportReports::cancelledFrom(const Uuid& proofID, const std::string& windowTitle) {
+    cancelledFrom_[proofID] = windowTitle;
 }
 
 int ExportReports::observe(Observer observer) {

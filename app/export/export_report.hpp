@@ -15,10 +15,10 @@
 namespace kn {
 
 struct ExportReport {
-    enum class Kind { leftOut, failed, savedElsewhere };
+    enum class Kind { leftOut, failed, savedElsewhere, cancelled };
     Kind kind = Kind::leftOut;
     // One line for the export controls: "Exported — 14 characters left out", "Export failed: …",
-    // "Exported — saved as “~/Font Proof.pdf” instead".
+    // "Exported — saved as “~/Font Proof.pdf” instead", "Export cancelled from “Untitled 2”".
     std::string summary;
     // Every fact, one a line: the failures first, then what the PDFs leave out.
     std::vector<std::string> details;
@@ -45,8 +45,12 @@ public:
     void set(const Uuid& proofID, std::optional<ExportReport> report);
     void dismiss(const Uuid& proofID) { set(proofID, std::nullopt); }
     // An export of the proof has ended with this report (none for a clean success): the report is
-    // set, then the observers of ends are told, once an export.
+    // set, then the observers of ends are told, once an export. An export stopped from another
+    // window (below) ends with the report that says so.
     void end(const Uuid& proofID, std::optional<ExportReport> report);
+    // The running export of the proof is being cancelled from the window of another proof, named
+    // by its title: the window of this proof says so once the export has ended.
+    void cancelledFrom(const Uuid& proofID, const std::string& windowTitle);
 
     // Called after every change, with the proof whose report changed.
     using Observer = std::function<void(const Uuid&)>;
@@ -56,6 +60,7 @@ public:
 
 private:
     std::map<Uuid, ExportReport> reports_;
+    std::map<Uuid, std::string> cancelledFrom_;
     std::map<int, Observer> observers_;
     std::map<int, Observer> endObservers_;
     int nextObserver_ = 0;

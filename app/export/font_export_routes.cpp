@@ -2,12 +2,14 @@
 
 #include <filesystem>
 #include <future>
+#include <thread>
 #include <variant>
 
 #include "app/export/proof_export_run.hpp"
 #include "app/fontc/fontc_compiler_actor.hpp"
 #include "app/fontc/project_style_compiles.hpp"
 #include "app/fonts/font_data_log.hpp"
+#include "app/fonts/live_font_exports.hpp"
 #include "app/fonts/proof_font_manager.hpp"
 #include "app/projects/companion_request_queue.hpp"
 #include "app/projects/font_project_manager.hpp"
@@ -87,22 +89,7 @@ FontExportRoutes makeFontExportRoutes(const FontExportServices& services, std::s
 }
 
 bool isOlderThanSource(const url::Url& binary, const url::Url& source) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const auto built = fs::last_write_time(binary, error);
-    if (error) return false;
-    // A package is as new as the newest file in it.
-    auto saved = fs::last_write_time(source, error);
-    if (error) return false;
-    if (fs::is_directory(source, error)) {
-        for (fs::recursive_directory_iterator it(source, fs::directory_options::none, error), end; !error && it != end;
-             it.increment(error)) {
-            std::error_code ignored;
-            const auto time = it->last_write_time(ignored);
-            if (!ignored && time > saved) saved = time;
-        }
-    }
-    return built < saved;
+    return live_font_exports::isOlderThanSource(binary, source);
 }
 
 std::string whyNoLiveExport(const FontProjectManager& projects, const FontProject::Style& style, double timeout) {
@@ -129,6 +116,33 @@ FontExportInputs divideProjectStylesOfOpenProjects(const Proof& proof, const Fon
         return std::nullopt;
     };
     return divideProjectStyles(proof, project, projects.allOpenProjects(), !font_data_log::autoUpdateFontEnabled());
+}
+
+std::function<void(const FontSourceIdentity&, std::function<void(std::optional<url::Url>, std::string)>)>
+editorExportOfLiveStyles(const FontExportServices& services) {
+    return [services](const FontSourceIdentity& identity, std::function<void(std::optional<url::Url>, std::string)> done) {
+        const auto* key = identity.asProjectStyle();
+        const auto project = key ? services.projects->openProject(key->projectID) : std::nullopt;
+        const FontProject::Style* found = project ? project->style(key->styleID) : nullptr;
+        if (!found) return done(std::nullopt, "its font project isn\u2019t open in a font editor any more");
+        std::thread([services, style = *found, done = std::move(done)] {
+            const auto outcome = makeFontExportRoutes(services).companionExport({style});
+            std::optional<url::Url> font;
+            std::string why = outcome.unanswered;
+            for (const auto& result : outcome.results) {
+                if (result.fontBinaryFile && !font) font = result.fontBinaryFile;
+                if (!result.fontBinaryFile && why.empty() && result.report) why = *result.report;
+                if (result.request) {
+                    std::error_code ignored;
+                    std::filesystem::remove(result.request->answerFile(), ignored);
+                }
+            }
+            for (const auto& [failed, error] : outcome.requestErrors)
+                if (why.empty()) why = error.what();
+            if (!font && why.empty()) why = "the font editor didn\u2019t export it";
+            services.mainQueue->post([done, font, why] { done(font, why); });
+        }).detach();
+    };
 }
 
 void installFontExportRoutes(ExportRunOptions& options, const FontExportServices& services) {

@@ -41,6 +41,14 @@ bool isOlderThanSource(const url::Url& binary, const url::Url& source);
 // (seconds), in words that follow "has no font: ".
 std::string whyNoLiveExport(const FontProjectManager& projects, const FontProject::Style& style, double timeout);
 
+// The proof font manager's request for a fresh export of a Glyphs style whose live export is older
+// than its saved project: the style goes to its editor's plug-in through a FontExporter on a thread
+// of its own (the companion route above), and the font it answers with, left in the plug-in
+// exports folder for the manager to take, comes back on the main queue; or none and why. The
+// answer's text file goes. Call it on the main queue, where the managers live.
+std::function<void(const FontSourceIdentity&, std::function<void(std::optional<url::Url>, std::string)>)>
+editorExportOfLiveStyles(const FontExportServices& services);
+
 // Main queue: the proof's project styles divided by the manager's open and other projects and the
 // user default "autoUpdateFont" (stored false switches automatic updates off).
 FontExportInputs divideProjectStylesOfOpenProjects(const Proof& proof, const FontProjectManager& projects);

@@ -73,6 +73,25 @@ std::optional<std::pair<fs::path, double>> newestExport(const fs::path& folder, 
     return newest;
 }
 
+bool isOlderThanSource(const std::filesystem::path& binary, const std::filesystem::path& source) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const auto built = fs::last_write_time(binary, error);
+    if (error) return false;
+    // A package is as new as the newest file in it.
+    auto saved = fs::last_write_time(source, error);
+    if (error) return false;
+    if (fs::is_directory(source, error)) {
+        for (fs::recursive_directory_iterator it(source, fs::directory_options::none, error), end; !error && it != end;
+             it.increment(error)) {
+            std::error_code ignored;
+            const auto time = it->last_write_time(ignored);
+            if (!ignored && time > saved) saved = time;
+        }
+    }
+    return built < saved;
+}
+
 std::string timeStampText(double stamp) {
     char buffer[64];
     auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, stamp);

@@ -28,6 +28,10 @@ std::optional<std::pair<FontSourceIdentity, double>> parseFile(const std::filesy
 std::optional<std::pair<std::filesystem::path, double>> newestExport(const std::filesystem::path& folder,
                                                                      const FontSourceIdentity& style);
 
+// Whether the binary was written before the source (a file, or a package folder and what it holds)
+// was last saved; false when either time cannot be read.
+bool isOlderThanSource(const std::filesystem::path& binary, const std::filesystem::path& source);
+
 // The shortest decimal text that reads back as the number; whole numbers keep one decimal ("700.0").
 std::string timeStampText(double stamp);
 

@@ -102,6 +102,21 @@ public:
     void handleLiveFontExport(const url::Url& file);
     void sweepLiveFontExports();
     static constexpr Duration liveExportSweepDelay = std::chrono::seconds(1);
+    // A Glyphs project file was saved: each tracked style of it whose current export is older than
+    // the file waits for the plug-in's new export (compiling meanwhile); when none has come after
+    // `liveExportGrace`, the editor is asked for the style through `editorExport`. Its answer
+    // becomes the style's newest live export; without one the style keeps its export, with a note
+    // that says which state it shows.
+    void glyphsProjectSaved(const url::Url& projectFile);
+    static constexpr Duration liveExportGrace = std::chrono::seconds(4);
+    // Asks the font editor for an export of the style off the main queue; `done` is called on the
+    // main queue with the exported font file (the manager takes it), or none and why not.
+    using EditorExportDone = std::function<void(std::optional<url::Url> font, std::string why)>;
+    using EditorExport = std::function<void(const FontSourceIdentity& style, EditorExportDone done)>;
+    void setEditorExport(EditorExport exporter) { editorExport_ = std::move(exporter); }
+    // What the proofs' fonts show of a Glyphs style whose export is older than its saved project
+    // and which no newer export replaced: one sentence a style.
+    const std::unordered_map<FontSourceIdentity, std::string>& staleLiveExportNotes() const { return staleNotes_; }
 
     // --- Build folders (main queue) --------------------------------------------------------------
     // The canonical paths of the build folders of every project style that a proof or the known
@@ -193,6 +208,11 @@ private:
                        std::stop_token stop);
     std::optional<url::Url> existingBinary(const FontSourceIdentity& style) const;
     void userDefaultChanged(const std::string& key, const std::optional<DefaultsValue>& value);
+    // The project files of the tracked Glyphs styles go to the external file monitor.
+    void watchGlyphsProjectFiles();
+    std::optional<url::Url> glyphsProjectFile(const FontSourceIdentity& style) const;
+    void askEditorIfStillStale(const FontSourceIdentity& style);
+    void takeEditorExport(const FontSourceIdentity& style, std::optional<url::Url> font, const std::string& why);
     // Runs the job on the main queue after the delay unless `task` is restarted or the manager is gone.
     void restartTask(std::shared_ptr<bool>& task, Duration delay, std::function<void(ProofFontManager&)> job);
 
@@ -210,6 +230,14 @@ private:
     std::map<Uuid, std::unordered_set<FontSourceIdentity>> projectSourcesPerProof_;
     std::unordered_set<FontSourceIdentity> glyphsTrackedStyles_;
     std::shared_ptr<FolderMonitor> liveFontExportsMonitor_;
+    // Tracked Glyphs styles whose export is older than their saved project file, with that file.
+    std::unordered_map<FontSourceIdentity, url::Url> awaitingFreshExport_;
+    std::unordered_map<FontSourceIdentity, std::string> staleNotes_;
+    // Styles whose editor has been asked and has not answered yet.
+    std::unordered_set<FontSourceIdentity> editorAsked_;
+    EditorExport editorExport_;
+    // The owner under which the Glyphs project files are watched.
+    Uuid glyphsProjectWatch_ = Uuid::random();
     // Pending main-queue jobs, cancelled by setting their flag false.
     std::shared_ptr<bool> clearRenamesTask_;
     std::shared_ptr<bool> writeFontsInUseTask_;

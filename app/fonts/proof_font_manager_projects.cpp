@@ -3,11 +3,13 @@
 // build folders and stale live exports.
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 
 #include "app/fonts/build_folder_sweep.hpp"
 #include "app/fonts/font_data_log.hpp"
 #include "app/fonts/live_font_exports.hpp"
 #include "app/fonts/proof_font_manager.hpp"
+#include "app/foundation/console.hpp"
 #include "app/layout/font_cache.hpp"
 #include "app/projects/companion_folders.hpp"
 #include "app/projects/font_project_directory.hpp"
@@ -90,11 +92,31 @@ void ProofFontManager::setGlyphsProjectStyles(const std::vector<FontSourceIdenti
 void ProofFontManager::evictUnusedGlyphsStyles() {
     std::unordered_set<FontSourceIdentity> inUse;
     for (const auto& [proof, styles] : glyphsProjectStylesPerProof_) inUse.insert(styles.begin(), styles.end());
-    for (const auto& style : glyphsTrackedStyles_)
-        if (!inUse.contains(style)) availability_.erase(style);
+    for (const auto& style : glyphsTrackedStyles_) {
+        if (inUse.contains(style)) continue;
+        availability_.erase(style);
+        awaitingFreshExport_.erase(style);
+        staleNotes_.erase(style);
+    }
     glyphsTrackedStyles_ = std::move(inUse);
+    watchGlyphsProjectFiles();
     sweepLiveFontExports();
     changed();
+}
+
+std::optional<url::Url> ProofFontManager::glyphsProjectFile(const FontSourceIdentity& style) const {
+    const auto* projectStyle = style.asProjectStyle();
+    if (!projectStyle) return std::nullopt;
+    const auto project = FontProjectDirectory::shared().openProject(projectStyle->projectID);
+    if (!project || !project->fileURL) return std::nullopt;
+    return project->fileURL;
+}
+
+void ProofFontManager::watchGlyphsProjectFiles() {
+    std::vector<url::Url> files;
+    for (const auto& style : glyphsTrackedStyles_)
+        if (auto file = glyphsProjectFile(style)) files.push_back(*file);
+    ExternalFileMonitor::shared().setWatchedFiles(files, WatchedFileKind::fontSource, glyphsProjectWatch_);
 }
 
 bool ProofFontManager::isProjectOpen(const FontSourceIdentity& identity) {
@@ -219,6 +241,7 @@ void ProofFontManager::clearCachedDataForRecompiledBinaryAt(const url::Url& url)
 // --- Project source files --------------------------------------------------------------------------
 
 void ProofFontManager::handleProjectSourceEvent(const ExternalFileEvent& event) {
+    if (event.change.kind == ExternalFileChangeType::Case::modified) glyphsProjectSaved(event.url);
     const std::string path = url::canonicalPath(event.url);
     std::vector<FontSourceIdentity> styles;
     for (const auto& [style, file] : projectSourceURLs_)
@@ -324,11 +347,124 @@ void ProofFontManager::handleLiveFontExport(const url::Url& file) {
     }
     reloading_.insert(FontSourceIdentity::binaryFile(file));
     entry = FontProjectStyleBinaryAvailability{file, false, std::nullopt};
+    // An export made since the save is the saved state: nothing more to wait for.
+    if (auto awaited = awaitingFreshExport_.find(style);
+        awaited != awaitingFreshExport_.end() && !live_font_exports::isOlderThanSource(file, awaited->second)) {
+        awaitingFreshExport_.erase(awaited);
+    }
+    if (!awaitingFreshExport_.contains(style)) staleNotes_.erase(style);
+    // A project opened in its editor after its style came into use is watched from its first export on.
+    watchGlyphsProjectFiles();
     troubleshoot([&] { return "📥 Live font export for " + style.description() + " → " + name; });
     restartTask(sweepLiveFontExportsTask_, liveExportSweepDelay, [](ProofFontManager& manager) {
         manager.sweepLiveFontExportsTask_.reset();
         manager.sweepLiveFontExports();
     });
+    changed();
+}
+
+void ProofFontManager::glyphsProjectSaved(const url::Url& projectFile) {
+    if (!font_data_log::autoUpdateFontEnabled()) return;
+    const std::string path = url::canonicalPath(projectFile);
+    bool waits = false;
+    for (const auto& style : glyphsTrackedStyles_) {
+        const auto file = glyphsProjectFile(style);
+        if (!file || url::canonicalPath(*file) != path) continue;
+        auto entry = availability_.find(style);
+        // A style without an export yet is waiting for its first one already.
+        if (entry == availability_.end() || !entry->second.binaryURL) continue;
+        if (!live_font_exports::isOlderThanSource(*entry->second.binaryURL, *file)) continue;
+        entry->second.isCompiling = true;
+        waits = true;
+        // A style already waiting goes on waiting, for the newer save.
+        if (!awaitingFreshExport_.insert_or_assign(style, *file).second) continue;
+        troubleshoot([&] { return "⏳ Waiting for the live export of the save of " + style.description(); });
+        std::weak_ptr<ProofFontManager> weak = weak_from_this();
+        mainQueue().postAfter(liveExportGrace, [weak, style] {
+            if (auto manager = weak.lock()) manager->askEditorIfStillStale(style);
+        });
+    }
+    if (waits) changed();
+}
+
+void ProofFontManager::askEditorIfStillStale(const FontSourceIdentity& style) {
+    const auto awaited = awaitingFreshExport_.find(style);
+    if (awaited == awaitingFreshExport_.end() || editorAsked_.contains(style)) return;
+    auto entry = availability_.find(style);
+    if (entry == availability_.end() || !glyphsTrackedStyles_.contains(style)) {
+        awaitingFreshExport_.erase(awaited);
+        return;
+    }
+    if (entry->second.binaryURL && !live_font_exports::isOlderThanSource(*entry->second.binaryURL, awaited->second)) {
+        awaitingFreshExport_.erase(awaited);
+        entry->second.isCompiling = false;
+        changed();
+        return;
+    }
+    if (!editorExport_) return takeEditorExport(style, std::nullopt, "the font editor can\u2019t be asked for it");
+    console::printLine("The live export of " + style.description() + " is older than its saved project; asking the editor.");
+    editorAsked_.insert(style);
+    std::weak_ptr<ProofFontManager> weak = weak_from_this();
+    editorExport_(style, [weak, style](std::optional<url::Url> font, std::string why) {
+        if (auto manager = weak.lock()) {
+            manager->takeEditorExport(style, std::move(font), why);
+        } else if (font) {
+            std::error_code ignored;
+            std::filesystem::remove(*font, ignored);
+        }
+    });
+}
+
+void ProofFontManager::takeEditorExport(const FontSourceIdentity& style, std::optional<url::Url> font, const std::string& why) {
+    namespace fs = std::filesystem;
+    editorAsked_.erase(style);
+    const auto* projectStyle = style.asProjectStyle();
+    auto entry = availability_.find(style);
+    const bool wanted = awaitingFreshExport_.contains(style) && entry != availability_.end() && projectStyle;
+    std::error_code error;
+    if (font && !wanted) {
+        fs::remove(*font, error);
+        return;
+    }
+    if (!wanted) return;
+    // Only an identifier that can stand in a file name names a live export.
+    if (font && (projectStyle->styleID.find_first_of(std::string("/\0", 2)) != std::string::npos ||
+                 !live_font_exports::parseName(projectStyle->projectID.uuidString() + " " + projectStyle->styleID + " 1"))) {
+        fs::remove(*font, error);
+        font.reset();
+    }
+    if (font) {
+        // Named as a live export newer than the current one, it takes that one's place as the
+        // plug-in's own exports do, and the sweeps keep the folder tidy.
+        double stamp = Date::now().timeIntervalSinceReferenceDate;
+        if (entry->second.binaryURL) {
+            if (auto current = live_font_exports::parseName(entry->second.binaryURL->stem().string()))
+                stamp = std::max(stamp, current->second + 0.001);
+        }
+        const url::Url live = companion_folders::liveFontExportsFolder() /
+                              (projectStyle->projectID.uuidString() + " " + projectStyle->styleID + " " +
+                               live_font_exports::timeStampText(stamp) + font->extension().string());
+        fs::rename(*font, live, error);
+        if (error) {
+            error.clear();
+            fs::copy_file(*font, live, fs::copy_options::overwrite_existing, error);
+            std::error_code ignored;
+            fs::remove(*font, ignored);
+        }
+        if (!error) {
+            awaitingFreshExport_.erase(style);
+            handleLiveFontExport(live);
+            return;
+        }
+        font.reset();
+    }
+    awaitingFreshExport_.erase(style);
+    entry->second.isCompiling = false;
+    // One clause, without its full stop: the views set it in their own sentence.
+    std::string note = why.empty() ? std::string("the font editor didn\u2019t export it") : why;
+    while (!note.empty() && (note.back() == '.' || note.back() == ' ')) note.pop_back();
+    console::printLine("The live export of " + style.description() + " stays older than its saved project: " + note + ".");
+    staleNotes_.insert_or_assign(style, std::move(note));
     changed();
 }
 

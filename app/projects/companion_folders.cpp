@@ -66,16 +66,24 @@ std::vector<std::filesystem::path> subfolders() {
 
 void createAppFolders() {
     std::error_code error;
+    std::error_code appFolderError;
     if (!paths::fileExists(appFolder()) && !std::filesystem::create_directory(appFolder(), error) && error) {
-        console::printLine("Failed to create app folder:\n\t" + error.message());
+        appFolderError = error;
     }
+    std::vector<std::string> failures;
     for (const auto& folder : subfolders()) {
         // A dangling link counts as present too: nothing is made through it.
         if (paths::fileExists(folder) || std::filesystem::is_symlink(folder)) continue;
         error.clear();
         std::filesystem::create_directories(folder, error);
-        if (error) console::printLine("Failed to create app subfolder:\n\t" + error.message());
+        if (error) failures.push_back("Failed to create app subfolder:\n\t" + error.message());
     }
+    // The first subfolder makes the folders above it too, so a first launch whose parent folder
+    // was missing has its app folder after all: only an app folder still missing is a failure.
+    if (appFolderError && !std::filesystem::is_directory(appFolder(), error)) {
+        console::printLine("Failed to create app folder:\n\t" + appFolderError.message());
+    }
+    for (const auto& failure : failures) console::printLine(failure);
 }
 
 }  // namespace kn::companion_folders

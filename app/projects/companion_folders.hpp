@@ -20,9 +20,11 @@ std::filesystem::path appExportsFolder();         // "Exports from KN" (build fo
 std::filesystem::path fontsInUseFile();           // "fontsInUse.json" in "Requests from KN"
 
 // Makes the application folder (its parent must exist) and then each of its six subfolders that
-// is missing (with the folders above it). An item of any kind already at a folder's place counts
-// as present. Failures are printed ("Failed to create app folder:\n\t<reason>", "Failed to create
-// app subfolder:\n\t<reason>") and the next folder is tried; nothing is thrown.
+// is missing (with the folders above it, which makes the application folder of a first launch
+// whose parent was missing). An item of any kind already at a folder's place counts as present.
+// Failures are printed once every folder was tried ("Failed to create app folder:\n\t<reason>"
+// only when the application folder is still missing, then each "Failed to create app
+// subfolder:\n\t<reason>"); nothing is thrown.
 void createAppFolders();
 // The items of a records folder whose content type is JSON, in listing order; none (with the
 // reason) when the folder cannot be listed.

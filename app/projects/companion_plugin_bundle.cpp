@@ -147,12 +147,12 @@ void CompanionPlugin::clearQuarantine(const fs::path& item) {
     }
 }
 
-void CompanionPlugin::update() const {
+bool CompanionPlugin::update() const {
     const auto copies = installedCopies();
-    if (copies.empty()) return;
+    if (copies.empty()) return false;
     if (isUpToDate(copies)) {
         console::printLine(displayName(type) + " plugin is already up to date.");
-        return;
+        return false;
     }
     const fs::path folder = font_editor::pluginsFolder(type);
     const fs::path destination = folder / (fileName + "." + std::string(companion_plugin::bundleExtension(type)));
@@ -165,7 +165,7 @@ void CompanionPlugin::update() const {
         console::printLine("Failed to update an installed plugin file:\n\t" + error.message());
         std::error_code ignored;
         removeWithoutFollowingLinks(temporary, ignored);
-        return;
+        return false;
     }
     for (const auto& copy : copies) {
         std::error_code removal;
@@ -175,7 +175,7 @@ void CompanionPlugin::update() const {
             if (fs::exists(fs::symlink_status(destination, removal))) {
                 std::error_code ignored;
                 removeWithoutFollowingLinks(temporary, ignored);
-                return;
+                return false;
             }
         }
     }
@@ -184,10 +184,11 @@ void CompanionPlugin::update() const {
         console::printLine("Failed to update an installed plugin file:\n\t" + error.message());
         std::error_code ignored;
         removeWithoutFollowingLinks(temporary, ignored);
-        return;
+        return false;
     }
     clearQuarantine(destination);
     console::printLine("Updated " + displayName(type) + " plugin.");
+    return true;
 }
 
 CompanionPlugin& CompanionPlugin::glyphs3() { return forEditor(FontEditor::glyphs3); }
@@ -211,8 +212,11 @@ CompanionPlugin& CompanionPlugin::forEditor(FontEditor editor) {
     return robofont4;
 }
 
-void CompanionPlugin::updateInstalledPlugins() {
-    for (FontEditor editor : font_editor::all) forEditor(editor).update();
+std::vector<FontEditor> CompanionPlugin::updateInstalledPlugins() {
+    std::vector<FontEditor> updated;
+    for (FontEditor editor : font_editor::all)
+        if (forEditor(editor).update()) updated.push_back(editor);
+    return updated;
 }
 
 void CompanionPlugin::refreshInstalledStates() {

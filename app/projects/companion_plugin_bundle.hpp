@@ -46,8 +46,9 @@ struct CompanionPlugin {
     bool isUpToDate(const std::vector<std::filesystem::path>& installedCopies) const;
     // Replaces the installed copies by a fresh copy of the bundle when they are not up to date;
     // leaves an editor without a copy alone. The new copy is made under a temporary name first, so
-    // a copy that fails changes nothing; removals never follow links.
-    void update() const;
+    // a copy that fails changes nothing; removals never follow links. True when a new copy took
+    // the place of the installed ones (an editor running the plug-in then runs the older one).
+    bool update() const;
 
     // The bundle's "CFBundleVersion" from "Contents/Info.plist", when it is text.
     static std::optional<std::string> bundleVersion(const std::filesystem::path& bundle);
@@ -60,8 +61,9 @@ struct CompanionPlugin {
     static CompanionPlugin& robofont4();
     // The shared value for the editor.
     static CompanionPlugin& forEditor(FontEditor editor);
-    // Updates the three plug-ins once at launch; does not change their `isInstalled`.
-    static void updateInstalledPlugins();
+    // Updates the three plug-ins once at launch; does not change their `isInstalled`. The editors
+    // whose installed plug-in was replaced, in editor order.
+    static std::vector<FontEditor> updateInstalledPlugins();
     // Sets `isInstalled` of the shared values from their plug-in folders.
     static void refreshInstalledStates();
     // The plug-ins that are not installed although their editor is, in editor order.

@@ -1,6 +1,7 @@
 #include "app/projects/file_system_monitor.hpp"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace kn {
 
@@ -24,6 +25,11 @@ FileSystemExternalFileMonitor::~FileSystemExternalFileMonitor() {
 url::Url FileSystemExternalFileMonitor::watchingFolder(const url::Url& url, WatchedFileKind kind) {
     if (kind == WatchedFileKind::fontSource) return url;
     return url::Url(url::canonicalPath(url)).parent_path();
+}
+
+url::Url FileSystemExternalFileMonitor::watchingFolder(const WatchedFile& file) {
+    if (file.sourceFile) return url::Url(file.canonicalPath).parent_path();
+    return watchingFolder(file.url, file.kind);
 }
 
 void FileSystemExternalFileMonitor::setWatchedFiles(const std::vector<url::Url>& files, WatchedFileKind kind,
@@ -54,7 +60,9 @@ void FileSystemExternalFileMonitor::startWatching(const url::Url& url, WatchedFi
     const std::string path = url::canonicalPath(url);
     references_[path].insert(owner);
     if (watchedFiles_.count(path)) return;
-    watchedFiles_[path] = WatchedFile{url, kind, path, files::FileReference::create(path)};
+    std::error_code error;
+    const bool sourceFile = kind == WatchedFileKind::fontSource && std::filesystem::is_regular_file(url, error);
+    watchedFiles_[path] = WatchedFile{url, kind, path, files::FileReference::create(path), sourceFile};
 
     const uint64_t token = ++nextToken_;
     initialDigests_[path] = token;
@@ -72,7 +80,7 @@ void FileSystemExternalFileMonitor::startWatching(const url::Url& url, WatchedFi
         });
     });
 
-    const url::Url folder = watchingFolder(url, kind);
+    const url::Url folder = watchingFolder(watchedFiles_[path]);
     const std::string key = url::canonicalPath(folder);
     ensureDirectoryWatcher(key, folder);
     directoryWatchers_[key].watchedPaths.insert(path);
@@ -91,7 +99,7 @@ void FileSystemExternalFileMonitor::releaseReference(const std::string& path, co
 void FileSystemExternalFileMonitor::stopWatching(const std::string& path) {
     auto watched = watchedFiles_.find(path);
     if (watched == watchedFiles_.end()) return;
-    const std::string key = url::canonicalPath(watchingFolder(watched->second.url, watched->second.kind));
+    const std::string key = url::canonicalPath(watchingFolder(watched->second));
     watchedFiles_.erase(watched);
     debounceTimers_.erase(path);
     fileHashes_.erase(path);
@@ -134,6 +142,11 @@ void FileSystemExternalFileMonitor::route(const std::string& folderKey, const Fo
     const std::string path = url::canonicalPath(event.file);
     auto watched = watchedFiles_.find(path);
     if (watched == watchedFiles_.end()) return;
+    // A source file written or put in place in its folder: a save.
+    if (watched->second.kind == WatchedFileKind::fontSource) {
+        scheduleSourceCheck(path);
+        return;
+    }
     if (event.kind == FolderMonitorEvent::Kind::renamed) {
         schedule(path, debounceInterval, [this, path] { resolveNameChange(path); });
     } else {

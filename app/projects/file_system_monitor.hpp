@@ -42,6 +42,9 @@ private:
         WatchedFileKind kind = WatchedFileKind::fontBinary;
         std::string canonicalPath;
         std::optional<files::FileReference> bookmark;
+        // A font source that is one file (a Glyphs file, not a package): watched in its folder, as
+        // a save may write a new file in its place.
+        bool sourceFile = false;
     };
     struct DirectoryWatchContext {
         std::shared_ptr<FolderMonitor> monitor;
@@ -63,6 +66,7 @@ private:
     void scheduleSourceCheck(const std::string& path);
     void publish(const url::Url& url, WatchedFileKind kind, ExternalFileChangeType change);
     static url::Url watchingFolder(const url::Url& url, WatchedFileKind kind);
+    static url::Url watchingFolder(const WatchedFile& file);
 
     Executor& mainQueue_;
     Executor& background_;

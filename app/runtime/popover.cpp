@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
@@ -253,6 +254,37 @@ void Popover::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QFrame::keyPressEvent(event);
+}
+
+void Popover::mousePressEvent(QMouseEvent* event) {
+    const QPoint global = event->globalPosition().toPoint();
+    const bool outside = !rect().contains(event->position().toPoint());
+    // Platforms that replay the press themselves do so after this handler; Qt's X11 platform does not.
+    const bool replays = outside && !testAttribute(Qt::WA_NoMouseReplay) &&
+                         QGuiApplication::platformName() == QLatin1String("xcb");
+    QFrame::mousePressEvent(event);
+    if (!replays || isVisible() || QApplication::activePopupWidget()) return;
+    QWidget* target = QApplication::widgetAt(global);
+    if (!target || !target->isEnabled() || target->window()->windowType() == Qt::Popup) return;
+    if (anchor_ && (target == anchor_ || anchor_->isAncestorOf(target))) return;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != target->window() && !modal->isAncestorOf(target))
+        return;
+    // Given once the popup has let the pointer go, whole: the release that ends the press went to
+    // the popup's grab.
+    QMetaObject::invokeMethod(
+        target,
+        [target = QPointer<QWidget>(target), global, button = event->button(), buttons = event->buttons(),
+         modifiers = event->modifiers()] {
+            if (!target || !target->isVisible() || !target->isEnabled()) return;
+            const QPointF local = target->mapFromGlobal(QPointF(global));
+            QMouseEvent press(QEvent::MouseButtonPress, local, local, QPointF(global), button, buttons, modifiers);
+            QApplication::sendEvent(target, &press);
+            if (!target) return;
+            QMouseEvent release(QEvent::MouseButtonRelease, target->mapFromGlobal(QPointF(global)), local, QPointF(global),
+                                button, buttons & ~button, modifiers);
+            QApplication::sendEvent(target, &release);
+        },
+        Qt::QueuedConnection);
 }
 
 void Popover::keyReleaseEvent(QKeyEvent* event) {

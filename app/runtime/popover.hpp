@@ -1,6 +1,9 @@
 #pragma once
 // A popover: a frameless popup window placed at one edge of its anchor, closed by Escape, by a
-// click outside it, or by dismiss(). Its environment continues from the anchor.
+// click outside it, or by dismiss(). Its environment continues from the anchor. A click outside
+// that closes it goes on, as a click, to what it lands on, as with a transient popover (Qt's X11
+// platform swallows it), except on the anchor, which takes no clicks while its popover is open, and
+// except when the popover sets Qt::WA_NoMouseReplay.
 #include <QFrame>
 #include <QPointer>
 
@@ -46,6 +49,7 @@ protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -184,7 +184,7 @@ void AppDelegate::didFinishLaunching() {
         // The proof windows follow renamed font files, new project binaries and moved linked files.
         DocumentTrackingEvents::follow(proofFontManager_, ExternalFileMonitor::shared());
     });
-    step("updateInstalledPlugins", [this] { services_.updateInstalledPlugins(); });
+    step("updateInstalledPlugins", [this] { updatedPlugins_ = services_.updateInstalledPlugins(); });
     step("migrateDefaultExportFolder", [] { ProofSettings::migrateDefaultExportFolder(); });
     // What exports killed midway left in the temporary folder.
     step("removeLeftoversOfKilledExports", [] {
@@ -206,7 +206,13 @@ void AppDelegate::didFinishLaunching() {
 }
 
 void AppDelegate::scheduleRestartNotice() {
-    const auto names = restartNoticeNames(services_.activeCompanionPlugins());
+    // An editor whose plug-in was up to date already runs this build's plug-in: only one whose
+    // installed plug-in this launch replaced runs an older one and needs a restart.
+    std::vector<ActiveCompanionPlugin> older;
+    for (const auto& plugin : services_.activeCompanionPlugins())
+        if (std::find(updatedPlugins_.begin(), updatedPlugins_.end(), plugin.type) != updatedPlugins_.end())
+            older.push_back(plugin);
+    const auto names = restartNoticeNames(older);
     if (names.empty()) return;
     const Alert alert = restartFontEditorsAlert(joinedList(names));
     Executor& queue = services_.mainQueue ? *services_.mainQueue : mainQueue();

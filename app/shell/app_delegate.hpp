@@ -40,7 +40,8 @@ public:
         std::function<std::shared_ptr<ProofFontManager>()> makeProofFontManager;
         // The running companion plug-ins (the font project manager's).
         std::function<std::vector<ActiveCompanionPlugin>()> activeCompanionPlugins;
-        std::function<void()> updateInstalledPlugins;
+        // Updates the installed companion plug-ins; the editors whose plug-in it replaced.
+        std::function<std::vector<FontEditor>()> updateInstalledPlugins;
         // Starts the refresh of the installed fonts without waiting for it.
         std::function<void()> refreshInstalledFonts;
         // Asks before a batch of very many fonts opens; true to open.
@@ -91,6 +92,8 @@ private:
     Services services_;
     std::unique_ptr<OpenedFilesRelay> openedFilesRelay_;
     std::shared_ptr<ProofFontManager> proofFontManager_;
+    // The editors whose installed plug-in this launch replaced.
+    std::vector<FontEditor> updatedPlugins_;
     // Until the quit steps: the launch's later steps may still run.
     std::shared_ptr<bool> launchOpen_ = std::make_shared<bool>(true);
     bool anotherInstanceDetected_ = false;

@@ -9,6 +9,7 @@
 #include "app/export/font_export_routes.hpp"
 #include "app/export/ui/failed_font_export_alert.hpp"
 #include "app/export/ui/proof_exporter.hpp"
+#include "app/fonts/proof_font_manager.hpp"
 #include "app/foundation/console.hpp"
 #include "app/preferences/ui/auxiliary_window.hpp"
 #include "app/projects/file_system_monitor.hpp"
@@ -189,6 +190,13 @@ void Application::installExportServices() {
                                     services.fonts = self && self->delegate_ ? self->delegate_->proofFontManager() : nullptr;
                                     installFontExportRoutes(options, services);
                                 }});
+    // A Glyphs style whose live export stays older than its saved project is asked of its editor.
+    if (const auto fonts = delegate_ ? delegate_->proofFontManager() : nullptr) {
+        FontExportServices services;
+        services.mainQueue = &mainQueue();
+        services.projects = &FontProjectManager::shared();
+        fonts->setEditorExport(editorExportOfLiveStyles(services));
+    }
 }
 
 void Application::openFiles(const std::vector<std::filesystem::path>& files) {

@@ -1,9 +1,12 @@
 """A designer who proofs while drawing: the real program next to the Glyphs 3 and RoboFont stand-ins
-with the companion plug-in installed. A new proof of a style chosen under "Open in Glyphs 3", its
+with the companion plug-in installed. A first start next to editors that already run the plug-in
+the program brings asks for no restart. A new proof of a style chosen under "Open in Glyphs 3", its
 glyphs changed and saved in the editor: the section's preview draws the change by itself and the
 next export's PDF embeds the changed outlines (read back with fontTools); a change left unsaved
-reaches the export after it; a proof of the UFO open in RoboFont follows a save the same way. Each
-scenario continues from the one before."""
+reaches the export after it, exported with one click on Export a PDF while the section editor is
+open over the window; a save whose live export never comes is asked of the editor, and the preview
+draws it; a proof of the UFO open in RoboFont follows a save the same way. Each scenario continues
+from the one before."""
 import importlib.util
 import io
 import json
@@ -11,10 +14,11 @@ import shutil
 import subprocess
 import sys
 import threading
+import time
 
 import pytest
 
-from desktop import BUILD, ROOT, Atspi, Program, User, every, first, text_of, wait_until
+from desktop import BUILD, ROOT, Atspi, Program, User, children, every, first, showing, text_of, wait_until
 
 pytestmark = pytest.mark.incremental
 
@@ -148,11 +152,13 @@ def typeAndSaveAnEdit(link, program, window, editorHost):
 def test_a_new_proof_of_a_style_open_in_glyphs(link):
     link.program = program = Program(link.desktop, link.user)
     start = program.window("Start Window", timeout=60)
-    # A first start with the plug-ins running in the editors asks for a restart of them (though the
-    # plug-ins are the bundled ones); it is answered before the proof is made.
-    notice = program.window("Restart Glyphs\u00a03 and RoboFont.", role="alert", timeout=30)
-    link.desktop.click(program.find(notice, "push button"))
-    program.gone(notice)
+    # The editors run the plug-ins this program brings: its first start finds them up to date and
+    # asks for no restart (the notice would come two seconds after the launch).
+    wait_until(lambda: "Glyphs 3 plugin is already up to date." in program.output(), 30, "the plug-in update step",
+               program=program)
+    time.sleep(3)
+    assert not [window for window in children(program.app()) if window.get_role_name() == "alert" and showing(window)], \
+        program.windows()
     link.desktop.click(program.find(start, "push button", "Create a new proof"))
     link.window = program.window("Untitled", role="frame", timeout=30)
     program.find(link.window, "label", "Open in Glyphs 3", timeout=30)
@@ -248,7 +254,12 @@ def test_an_unsaved_change_reaches_the_next_export(link):
     wait_until(lambda: any(project.get("hasUnsavedChanges") for record in records.glob("G *.json")
                            for project in json.loads(record.read_text() or "[]")), 30, "the unsaved change's record")
     before = {pdf: pdf.stat().st_mtime_ns for pdf in link.exports.glob("*.pdf")}
-    link.desktop.click(program.find(link.window, "push button", "Export a PDF"))
+    # The section editor is open over the window: one click on Export a PDF closes it and exports,
+    # as a click outside a transient popover acts where it lands.
+    editor = program.open_editor(link.window, 0)
+    export = program.find(link.window, "push button", "Export a PDF")
+    link.desktop.click(export)
+    program.gone(editor)
 
     def exported():
         for pdf in link.exports.glob("*.pdf"):
@@ -261,6 +272,35 @@ def test_an_unsaved_change_reaches_the_next_export(link):
     drawn = [(glyph, bounds) for name, glyph, bounds, width in embeddedOutlines(pdf, link.user.folder / "unsaved fonts")
              if name.startswith("Quire")]
     assert drawn and all(bounds[3] == 1100 for glyph, bounds in drawn if glyph != ".notdef"), drawn
+
+
+def test_a_save_whose_live_export_never_comes_is_asked_of_the_editor(link):
+    from fontTools.ttLib import TTFont
+
+    program = link.program
+    program.close_popovers()
+    live = link.user.folder / "data" / "Kerniva" / ".Kerniva" / "Live Font Exports"
+
+    def exports():
+        return sorted((path for path in live.iterdir() if path.suffix.lower() in (".otf", ".ttf")),
+                      key=lambda path: float(path.stem.split()[-1]))
+
+    before = exports()
+    drawn = settledPreview(link)
+    glyphs = link.editors[0]
+    for name in ("a", "b", "c"):
+        assert glyphs.send(cmd="edit", font=0, glyph=name, point=2, by=[0, 100], advance=600) == {"ok": True}
+    # The save reaches the disk, but the editor's word of it to the plug-in gets lost: no live
+    # export follows. The program finds the export it draws older than the saved file and asks the
+    # editor for the style; the preview draws the answer.
+    assert glyphs.send(cmd="save", font=0, notify=False)["ok"]
+    wait_until(lambda: previewPicture(link) != drawn, 90, "the preview to draw the saved state", program=program)
+    assert "is older than its saved project; asking the editor." in program.output()
+    newest = exports()[-1]
+    assert newest not in before
+    font = TTFont(str(newest))
+    assert font["hmtx"][font.getBestCmap()[ord("a")]][0] == 600, newest
+    program.close_popovers()
 
 
 def test_a_proof_of_a_ufo_open_in_robofont_follows_a_save(link):

@@ -106,6 +106,8 @@ def test_companion_plugins_update_replaces_outdated_copies(plugins):
     result, stderr = run("--update")
     bundled = plistlib.loads((BUNDLED / "KernivaCompanion.glyphsPlugin" / "Contents" / "Info.plist").read_bytes())
     assert "Updated Glyphs 3 plugin." in stderr.splitlines()
+    # A fresh home without a data folder: what works is not told as a failure.
+    assert "Failed to create" not in stderr, stderr
     assert sorted(os.listdir(g3)) == ["KernivaCompanion notes.txt", "KernivaCompanion.glyphsPlugin"]
     assert result == {"plugins": [
         {"editor": "G3", "installedCopies": [str(g3 / "KernivaCompanion.glyphsPlugin")], "upToDate": True,

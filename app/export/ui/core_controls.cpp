@@ -114,7 +114,19 @@ void CoreControls::startExport() {
         .start();
 }
 
-void CoreControls::cancelExport() { model_->cancelExport(); }
+void CoreControls::cancelExport() {
+    const auto job = jobs_.job();
+    if (!job || !job->isRunning()) return;
+    const bool another = job->proofID != proof_.get().id;
+    if (!model_->cancelExport()) return;
+    // A cancel is said where it was clicked; the window of another proof, whose export stopped
+    // without a click of its own, keeps a notice that says where it was stopped.
+    if (another) {
+        const QString title = window() ? window()->windowTitle().remove(QStringLiteral("[*]")).trimmed() : QString();
+        ExportReports::shared().cancelledFrom(job->proofID, title.toStdString());
+    }
+    ui::accessibility::announce(this, another ? tr("Cancelled the export of another proof.") : tr("Export cancelled."));
+}
 
 void CoreControls::refresh() {
     const ExportState state = exportState();

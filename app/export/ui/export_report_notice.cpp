@@ -112,6 +112,7 @@ void ExportReportNotice::refresh() {
     for (const auto& file : report->keptFiles) kept.push_back(QString::fromStdString(file.string()));
     const QString kind = failed ? QStringLiteral("failed")
                          : report->kind == ExportReport::Kind::savedElsewhere ? QStringLiteral("savedElsewhere")
+                         : report->kind == ExportReport::Kind::cancelled      ? QStringLiteral("cancelled")
                                                                               : QStringLiteral("leftOut");
     notice_->setProperty("knValue", QVariantMap{{QStringLiteral("kind"), kind},
                                                 {QStringLiteral("text"), summary},

@@ -386,6 +386,97 @@ TEST_F(LiveExportsTest, RegistrationTakesTheNewestExportOfOpenProjectsOnly) {
     EXPECT_EQ(availability(closed), Availability{});
 }
 
+TEST_F(LiveExportsTest, ASaveWhoseLiveExportDoesNotComeIsAskedOfTheEditor) {
+    const fs::path glyphsFile = folder / "Family.glyphs";
+    std::ofstream(glyphsFile) << "{}";
+    FontProject project;
+    project.id = projectID;
+    project.fileURL = glyphsFile;
+    project.styles.push_back(FontProject::Style{"Bold", projectID});
+    FontProjectDirectory::shared().setOpenProjects({project});
+    const auto first = exportOf(bold, 100);
+    age(first, 100);
+    manager->setGlyphsProjectStyles({bold}, proofA);
+    ASSERT_EQ(availability(bold), (Availability{first, false, std::nullopt}));
+    // The project file is watched while the style is in use.
+    const auto owners = ExternalFileMonitor::shared().owners();
+    EXPECT_TRUE(std::any_of(owners.begin(), owners.end(), [&](const Uuid& owner) {
+        const auto paths = ExternalFileMonitor::shared().watchedPaths(owner);
+        return std::find(paths.begin(), paths.end(), url::canonicalPath(glyphsFile)) != paths.end();
+    }));
+
+    std::vector<FontSourceIdentity> asked;
+    ProofFontManager::EditorExportDone answer;
+    manager->setEditorExport([&](const FontSourceIdentity& style, ProofFontManager::EditorExportDone done) {
+        asked.push_back(style);
+        answer = std::move(done);
+    });
+    int saves = 0;
+    const auto save = [&] {
+        fs::last_write_time(glyphsFile, fs::file_time_type::clock::now() + std::chrono::seconds(10 * ++saves));
+        manager->handleExternalFileEvent({glyphsFile, WatchedFileKind::fontSource, {ExternalFileChangeType::Case::modified, {}}});
+    };
+
+    // No live export follows the save: the style waits for one, then its editor is asked.
+    save();
+    EXPECT_EQ(availability(bold), (Availability{first, true, std::nullopt})) << "the older export stays drawn meanwhile";
+    loop.advance(ProofFontManager::liveExportGrace - std::chrono::milliseconds(1));
+    EXPECT_TRUE(asked.empty());
+    loop.advance(std::chrono::milliseconds(1));
+    ASSERT_EQ(asked, std::vector<FontSourceIdentity>{bold});
+    const fs::path answered = companion_folders::pluginExportsFolder() / "2B7C0C3E-REQUEST.otf";
+    fs::copy_file(test::dejaVuPath("DejaVuSans.ttf"), answered);
+    fs::last_write_time(answered, fs::file_time_type::clock::now() + std::chrono::seconds(15));
+    answer(answered, "");
+    const auto taken = availability(bold);
+    ASSERT_TRUE(taken.binaryURL);
+    EXPECT_FALSE(taken.isCompiling);
+    EXPECT_EQ(url::canonicalPath(taken.binaryURL->parent_path()), url::canonicalPath(companion_folders::liveFontExportsFolder()));
+    const auto parsed = live_font_exports::parseFile(*taken.binaryURL);
+    ASSERT_TRUE(parsed) << *taken.binaryURL;
+    EXPECT_EQ(parsed->first, bold);
+    EXPECT_GT(parsed->second, 100) << "newer than the export it replaces";
+    EXPECT_FALSE(fs::exists(answered)) << "the answer became the style's live export";
+    EXPECT_TRUE(manager->sourcesReloadingFromFileChange().contains(FontSourceIdentity::binaryFile(*taken.binaryURL)));
+
+    // The plug-in's export of the next save comes in time: nothing is asked.
+    save();
+    EXPECT_TRUE(availability(bold).isCompiling);
+    const auto fresh = exportOf(bold, parsed->second + 10);
+    fs::last_write_time(fresh, fs::file_time_type::clock::now() + std::chrono::seconds(30));
+    manager->handleLiveFontExport(fresh);
+    EXPECT_EQ(availability(bold), (Availability{fresh, false, std::nullopt}));
+    loop.advance(ProofFontManager::liveExportGrace);
+    EXPECT_EQ(asked.size(), 1u);
+
+    // An editor that does not answer: the older export stays, and the manager says which it is.
+    save();
+    save();
+    loop.advance(ProofFontManager::liveExportGrace);
+    ASSERT_EQ(asked.size(), 2u) << "one request for the style however many saves";
+    answer(std::nullopt, "Glyphs 3 didn\u2019t answer the request to export \u201cBold\u201d within 120 seconds.");
+    EXPECT_EQ(availability(bold), (Availability{fresh, false, std::nullopt}));
+    EXPECT_EQ(manager->staleLiveExportNotes().at(bold),
+              "Glyphs 3 didn\u2019t answer the request to export \u201cBold\u201d within 120 seconds");
+    // A later export of the style takes its place and the note goes.
+    const auto later = exportOf(bold, parsed->second + 20);
+    fs::last_write_time(later, fs::file_time_type::clock::now() + std::chrono::seconds(45));
+    manager->handleLiveFontExport(later);
+    EXPECT_TRUE(manager->staleLiveExportNotes().empty());
+
+    // An answer that comes after the style left use is not kept.
+    save();
+    loop.advance(ProofFontManager::liveExportGrace);
+    ASSERT_EQ(asked.size(), 3u);
+    manager->unregisterProof(proofA);
+    settle();
+    const fs::path late = companion_folders::pluginExportsFolder() / "late.otf";
+    fs::copy_file(test::dejaVuPath("DejaVuSans.ttf"), late);
+    answer(late, "");
+    EXPECT_FALSE(fs::exists(late));
+    EXPECT_TRUE(manager->projectStyleBinaryAvailability().empty());
+}
+
 // --- Build folders ---------------------------------------------------------------------------------
 
 TEST_F(ProjectStylesTest, DelayedSweepRemovesStaleFoldersThatNoProofUses) {

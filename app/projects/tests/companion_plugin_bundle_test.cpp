@@ -163,8 +163,10 @@ TEST_F(CompanionPluginTest, UpdateReplacesOutdatedCopiesAndKeepsUnrelatedFiles) 
     test::writeFile(resources / "outside.txt", "keep");
     fs::create_symlink(resources / "outside.txt", plugins / "KernivaCompanion.glyphsPlugin" / "link");
 
-    const std::string printed = printedBy([&] { plugin(FontEditor::glyphs3).update(); });
+    bool replaced = false;
+    const std::string printed = printedBy([&] { replaced = plugin(FontEditor::glyphs3).update(); });
     EXPECT_EQ(printed, "Updated Glyphs 3 plugin.\n");
+    EXPECT_TRUE(replaced);
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(plugins)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
@@ -175,8 +177,10 @@ TEST_F(CompanionPluginTest, UpdateReplacesOutdatedCopiesAndKeepsUnrelatedFiles) 
     EXPECT_FALSE(files::extendedAttribute(fresh / "Contents" / "Resources" / "plugin.py", companion_plugin::quarantineAttribute));
     EXPECT_EQ(test::readFile(resources / "outside.txt"), "keep");
 
-    EXPECT_EQ(printedBy([&] { plugin(FontEditor::glyphs3).update(); }), "Glyphs 3 plugin is already up to date.\n");
-    EXPECT_EQ(printedBy([&] { plugin(FontEditor::glyphs4).update(); }), "") << "an editor without the plug-in gets none";
+    EXPECT_EQ(printedBy([&] { replaced = plugin(FontEditor::glyphs3).update(); }), "Glyphs 3 plugin is already up to date.\n");
+    EXPECT_FALSE(replaced) << "an up-to-date plug-in is not replaced";
+    EXPECT_EQ(printedBy([&] { replaced = plugin(FontEditor::glyphs4).update(); }), "") << "an editor without the plug-in gets none";
+    EXPECT_FALSE(replaced);
     EXPECT_FALSE(fs::exists(folder(FontEditor::glyphs4)));
 }
 
@@ -186,8 +190,10 @@ TEST_F(CompanionPluginTest, AFailedCopyLeavesTheInstalledPluginAsItWas) {
     // The source cannot be copied whole: one of its files is unreadable... or gone altogether.
     fs::remove_all(resources / "KernivaCompanion.roboFontExt");
 
-    const std::string printed = printedBy([&] { plugin(FontEditor::robofont4).update(); });
+    bool replaced = true;
+    const std::string printed = printedBy([&] { replaced = plugin(FontEditor::robofont4).update(); });
     EXPECT_TRUE(printed.starts_with("Failed to update an installed plugin file:\n\t")) << printed;
+    EXPECT_FALSE(replaced);
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(plugins)) names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"KernivaCompanion.roboFontExt"}) << "no temporary copy is left";

@@ -143,6 +143,31 @@ TEST_F(FileSystemMonitorTest, FontSourceBurstIsOneModification) {
     EXPECT_EQ(events[0].url, source);
 }
 
+TEST_F(FileSystemMonitorTest, AFontSourceFileIsFollowedThroughSavesThatReplaceIt) {
+    const auto source = root / "a" / "Font.glyphs";
+    write(source, "{}");
+    watch({source}, WatchedFileKind::fontSource, owner);
+    EXPECT_EQ(monitor->watchedFolders(), std::vector<std::string>{url::canonicalPath(root / "a")});
+    // Each save writes a new file in the old one's place: every one of them is heard.
+    for (int save = 0; save < 2; ++save) {
+        write(root / "a" / "Font.glyphs.tmp", "{save = " + std::to_string(save) + ";}");
+        fs::rename(root / "a" / "Font.glyphs.tmp", source);
+        loop.runUntil([] { return false; }, std::chrono::milliseconds(300));
+        settle(ExternalFileMonitor::sourceDebounceInterval);
+        ASSERT_EQ(events.size(), size_t(save + 1));
+        EXPECT_EQ(events.back().change.kind, Case::modified);
+        EXPECT_EQ(events.back().kind, WatchedFileKind::fontSource);
+        EXPECT_EQ(events.back().url, source);
+    }
+    // Other files of its folder are no save of it.
+    write(root / "a" / "notes.txt", "x");
+    loop.runUntil([] { return false; }, std::chrono::milliseconds(300));
+    settle(ExternalFileMonitor::sourceDebounceInterval);
+    EXPECT_EQ(events.size(), 2u);
+    monitor->setWatchedFiles({}, WatchedFileKind::fontSource, owner);
+    EXPECT_TRUE(monitor->watchedFolders().empty());
+}
+
 TEST_F(FileSystemMonitorTest, OwnersAndKindsShareOneWatch) {
     const auto file = root / "a" / "f.txt";
     const auto other = root / "a" / "other.txt";

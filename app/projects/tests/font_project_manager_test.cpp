@@ -310,12 +310,29 @@ TEST(CompanionFolders, CreatedOnceAndPresentItemsKept) {
     for (const auto& folder : companion_folders::subfolders()) EXPECT_TRUE(fs::exists(folder)) << folder;
     EXPECT_EQ(companion_folders::fontsInUseFile().parent_path().parent_path(), companion_folders::appFolder());
 
-    // A first launch: the parent is missing, the first subfolder makes the whole chain.
-    test::ScopedEnvironment fresh("XDG_DATA_HOME", (home / "fresh").string());
+    // A first launch: the parent is missing, the first subfolder makes the whole chain, and what
+    // worked is not told as a failure.
+    {
+        test::ScopedEnvironment fresh("XDG_DATA_HOME", (home / "fresh").string());
+        testing::internal::CaptureStdout();
+        companion_folders::createAppFolders();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        for (const auto& folder : companion_folders::subfolders()) EXPECT_TRUE(fs::is_directory(folder)) << folder;
+    }
+
+    // A plain file where the data folder should be: nothing can be made, and each failure is told,
+    // the app folder's first.
+    test::writeFile(home / "blocked", "a file");
+    test::ScopedEnvironment blocked("XDG_DATA_HOME", (home / "blocked").string());
     testing::internal::CaptureStdout();
     companion_folders::createAppFolders();
-    EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("Failed to create app folder:\n\t", 0), 0u);
-    for (const auto& folder : companion_folders::subfolders()) EXPECT_TRUE(fs::is_directory(folder)) << folder;
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.rfind("Failed to create app folder:\n\t", 0), 0u) << printed;
+    size_t subfolderFailures = 0;
+    for (size_t at = printed.find("Failed to create app subfolder:"); at != std::string::npos;
+         at = printed.find("Failed to create app subfolder:", at + 1))
+        ++subfolderFailures;
+    EXPECT_EQ(subfolderFailures, companion_folders::subfolders().size()) << printed;
 }
 
 TEST(FontEditors, PreferenceOrder) {

@@ -40,6 +40,17 @@ void SectionPreviewEvents::publishFontSourceGenerations(std::unordered_map<FontS
         Qt::QueuedConnection);
 }
 
+void SectionPreviewEvents::publishStaleFontNotes(std::unordered_map<FontSourceIdentity, std::string> notes) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, notes = std::move(notes)]() mutable {
+            if (notes == staleNotes_) return;
+            staleNotes_ = std::move(notes);
+            emit staleFontNotesChanged();
+        },
+        Qt::QueuedConnection);
+}
+
 void SectionPreviewEvents::publishExternalFileEvent(ExternalFileEvent event) {
     QMetaObject::invokeMethod(this, [this, event = std::move(event)] { emit externalFileChanged(event); },
                               Qt::QueuedConnection);
@@ -49,7 +60,10 @@ void SectionPreviewEvents::follow(const std::shared_ptr<ProofFontManager>& manag
     if (manager) {
         std::weak_ptr<ProofFontManager> weak = manager;
         manager->setChangeObserver([weak] {
-            if (auto strong = weak.lock()) shared().publishFontSourceGenerations(strong->sourceGenerations());
+            if (auto strong = weak.lock()) {
+                shared().publishFontSourceGenerations(strong->sourceGenerations());
+                shared().publishStaleFontNotes(strong->staleLiveExportNotes());
+            }
         });
     }
     monitor.onFileChanged = [earlier = monitor.onFileChanged](const ExternalFileEvent& event) {
@@ -90,6 +104,7 @@ SectionPreviewView::SectionPreviewView(SectionLivePreviewInputs inputs, Executor
     preview_->fontSourceGenerationsChanged(events.fontSourceGenerations());
     connect(&events, &SectionPreviewEvents::fontSourceGenerationsChanged, this,
             [this] { preview_->fontSourceGenerationsChanged(SectionPreviewEvents::shared().fontSourceGenerations()); });
+    connect(&events, &SectionPreviewEvents::staleFontNotesChanged, this, [this] { showRender(); });
     connect(&events, &SectionPreviewEvents::externalFileChanged, this,
             [this](const ExternalFileEvent& event) { preview_->externalFileChanged(event); });
     ui::Environment::onChange(this, ui::keys::documentFileURL, this,
@@ -125,9 +140,24 @@ void SectionPreviewView::showRender() {
                                     : PreviewPageSource::Draw(),
     });
     canvas_->setRenderCount(renders_);
-    const QString notice = QString::fromStdString(previewNoticeText(preview->rendered()));
+    // A font that shows an older state than its saved project says so first.
+    std::vector<std::string> stale;
+    const auto& notes = SectionPreviewEvents::shared().staleFontNotes();
+    for (const auto& font : preview->inputs().fontsInUse) {
+        if (!font.associatedFontProjectStyle || notes.empty()) continue;
+        const auto& style = *font.associatedFontProjectStyle;
+        const auto note = notes.find(FontSourceIdentity::projectStyle(style.parentID, style.id));
+        if (note == notes.end()) continue;
+        std::string line = "\u201c" + font.displayName() + "\u201d shows its export from before the last save: " +
+                           note->second + ".";
+        if (std::find(stale.begin(), stale.end(), line) == stale.end()) stale.push_back(std::move(line));
+    }
+    std::string text = previewNoticeText(preview->rendered());
+    for (auto it = stale.rbegin(); it != stale.rend(); ++it) text = *it + (text.empty() ? "" : "\n") + text;
+    const QString notice = QString::fromStdString(text);
     noticeText_ = notice;
     noticeLines_.clear();
+    for (const auto& line : stale) noticeLines_.push_back(QString::fromStdString(line));
     if (preview->rendered()) {
         for (const auto& line : previewNoticeLines(preview->rendered()->leftOut)) noticeLines_.push_back(QString::fromStdString(line));
     }

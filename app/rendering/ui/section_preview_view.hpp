@@ -43,6 +43,9 @@ public:
     void publishFontSourceGenerations(std::unordered_map<FontSourceIdentity, uint64_t> generations);
     void publishExternalFileEvent(ExternalFileEvent event);
     const std::unordered_map<FontSourceIdentity, uint64_t>& fontSourceGenerations() const { return generations_; }
+    // Why a Glyphs style's fonts show an export older than its saved project, by style.
+    void publishStaleFontNotes(std::unordered_map<FontSourceIdentity, std::string> notes);
+    const std::unordered_map<FontSourceIdentity, std::string>& staleFontNotes() const { return staleNotes_; }
 
     // Publishes the font manager's generations whenever its tables change (the manager's change
     // observer becomes this one) and every event of the file monitor (after its earlier handler).
@@ -50,10 +53,12 @@ public:
 
 signals:
     void fontSourceGenerationsChanged();
+    void staleFontNotesChanged();
     void externalFileChanged(const kn::ExternalFileEvent& event);
 
 private:
     std::unordered_map<FontSourceIdentity, uint64_t> generations_;
+    std::unordered_map<FontSourceIdentity, std::string> staleNotes_;
 };
 
 class SectionPreviewView : public QWidget {

@@ -48,6 +48,8 @@ struct LaunchHome {
     std::vector<Alert> alerts;
     std::vector<std::string> lines;
     std::vector<ActiveCompanionPlugin> plugins;
+    // The editors whose installed plug-in the launch's update replaces.
+    std::vector<FontEditor> updated;
 
     LaunchHome() {
         fs::create_directories(home / "data");
@@ -70,7 +72,10 @@ struct LaunchHome {
             return *projects;
         };
         services.activeCompanionPlugins = [this] { return plugins; };
-        services.updateInstalledPlugins = [this] { steps.push_back("(plug-ins updated)"); };
+        services.updateInstalledPlugins = [this] {
+            steps.push_back("(plug-ins updated)");
+            return updated;
+        };
         services.refreshInstalledFonts = [] {};
         services.showAlert = [this](const Alert& alert) { alerts.push_back(alert); };
         services.refuseStart = [this](const Alert& alert) { alerts.push_back(alert); };
@@ -206,23 +211,30 @@ TEST(LaunchSequence, RefusedStartShowsTheAlertAndTouchesNothing) {
     EXPECT_FALSE(UserDefaults::standard().hasValue(latestAppVersionKey));
 }
 
-TEST(LaunchSequence, RestartNoticeFollowsTwoSecondsAfterANewBuild) {
+TEST(LaunchSequence, RestartNoticeFollowsTwoSecondsAfterANewBuildThatReplacedARunningPlugin) {
+    const std::vector<FontEditor> all{FontEditor::glyphs3, FontEditor::glyphs4, FontEditor::robofont4};
     struct Case {
         std::optional<int64_t> stored;
         std::optional<int64_t> build;
-        std::vector<FontEditor> editors;
-        std::string message;  // empty: no notice
+        std::vector<FontEditor> editors;  // running the plug-in
+        std::vector<FontEditor> updated;  // whose installed plug-in the launch replaced
+        std::string message;              // empty: no notice
     };
     const std::vector<Case> cases{
-        {6, 7, {FontEditor::glyphs3, FontEditor::robofont4}, "Restart Glyphs" + nbsp + "3 and RoboFont" + nbsp + "4."},
-        {std::nullopt, 7, {FontEditor::glyphs3}, "Restart Glyphs" + nbsp + "3."},
-        {8, 7, {FontEditor::robofont4, FontEditor::glyphs3, FontEditor::glyphs4}, "Restart Glyphs" + nbsp + "3, Glyphs" + nbsp + "4, and RoboFont" + nbsp + "4."},
-        {7, 7, {FontEditor::glyphs3, FontEditor::robofont4}, ""},
-        {6, 7, {}, ""},
-        {6, std::nullopt, {FontEditor::glyphs3}, ""},
+        {6, 7, {FontEditor::glyphs3, FontEditor::robofont4}, all, "Restart Glyphs" + nbsp + "3 and RoboFont" + nbsp + "4."},
+        {std::nullopt, 7, {FontEditor::glyphs3}, all, "Restart Glyphs" + nbsp + "3."},
+        {8, 7, {FontEditor::robofont4, FontEditor::glyphs3, FontEditor::glyphs4}, all, "Restart Glyphs" + nbsp + "3, Glyphs" + nbsp + "4, and RoboFont" + nbsp + "4."},
+        {7, 7, {FontEditor::glyphs3, FontEditor::robofont4}, all, ""},
+        {6, 7, {}, all, ""},
+        {6, std::nullopt, {FontEditor::glyphs3}, all, ""},
+        // A first start whose editors already run the plug-in it brings: nothing to restart.
+        {std::nullopt, 7, {FontEditor::glyphs3, FontEditor::robofont4}, {}, ""},
+        // Only the editor whose plug-in was replaced runs an older one.
+        {6, 7, {FontEditor::glyphs3, FontEditor::robofont4}, {FontEditor::robofont4}, "Restart RoboFont" + nbsp + "4."},
     };
     for (const auto& each : cases) {
         LaunchHome home;
+        home.updated = each.updated;
         if (each.stored) UserDefaults::standard().setInteger(latestAppVersionKey, *each.stored);
         for (const auto editor : each.editors) {
             ActiveCompanionPlugin plugin(editor == FontEditor::robofont4 ? "R" : "G");

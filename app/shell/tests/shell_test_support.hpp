@@ -114,7 +114,7 @@ struct TestApplicationParts {
             fonts = manager;
             return manager;
         };
-        options.services.updateInstalledPlugins = [] {};
+        options.services.updateInstalledPlugins = [] { return std::vector<FontEditor>{}; };
         options.services.refreshInstalledFonts = [] {};
         options.exit = [this](int) { ++exits; };
         return options;

@@ -58,8 +58,11 @@ class GlyphsAdapter(object):
             layer.width = advance
         font._noteChange()
 
-    def save(self, font, path):
-        font.save(path)
+    def save(self, font, path, notify=True):
+        if notify:
+            font.save(path)
+        else:
+            Glyphs._save(font, path, notify=False)
         return font.filepath
 
     def close(self, font):

@@ -51,7 +51,9 @@ class RoboFontAdapter(object):
             edited.width = advance
         edited.changed()
 
-    def save(self, naked, path):
+    def save(self, naked, path, notify=True):
+        if not notify:
+            raise LookupError("This editor tells its plug-ins of every save.")
         font = roboFont.RFont(naked)
         font.save(path)
         return font.path

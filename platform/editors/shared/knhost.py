@@ -245,7 +245,12 @@ class Host(object):
         return {"ok": True}
 
     def command_save(self, command):
+        """{"cmd": "save", "font": N}, with "path" for a font never saved; "notify": false saves
+        without telling the plug-ins (the editor's notification lost), where the editor can."""
         font = self.font(command)
+        notify = command.get("notify", True)
+        if not isinstance(notify, bool):
+            raise CommandError("notify is true or false.")
         path = command.get("path")
         if path is not None:
             if not isinstance(path, str) or not path.rstrip("/").endswith(self.adapter.fontExtensions):
@@ -253,7 +258,10 @@ class Host(object):
             path = os.path.abspath(path)
         elif not self.adapter.fontPath(font):
             raise CommandError("The font was never saved: give a path.")
-        return {"ok": True, "path": self.adapter.save(font, path)}
+        try:
+            return {"ok": True, "path": self.adapter.save(font, path, notify=notify)}
+        except LookupError as error:
+            raise CommandError(str(error).strip("'\""))
 
     def command_close(self, command):
         self.adapter.close(self.font(command))

@@ -105,6 +105,7 @@ def test_edit_moves_the_first_glyph_and_saves(tmp_path, robofont, hosts):
     host = hosts(robofont)
     assert host.send(cmd="open", path=ufo) == {"ok": True, "font": 0}
     host.send(cmd="edit", font=0)
+    assert host.send(cmd="save", font=0, notify=False) == {"ok": False, "error": "This editor tells its plug-ins of every save."}
     assert host.send(cmd="save", font=0) == {"ok": True, "path": ufo}
     host.quit()
     import defcon
@@ -237,6 +238,11 @@ def test_glyphs_host(tmp_path, home, record, hosts, kind, folder, build):
     assert host.send(cmd="edit", font=0) == {"ok": True}
     saved = str(tmp_path / "N.glyphs")
     assert host.send(cmd="save", font=1, path=saved) == {"ok": True, "path": saved}
+    # A save whose notification gets lost: on the disk, and no plug-in hears of it (one "saved" below).
+    os.remove(saved)
+    assert host.send(cmd="save", font=1, notify=False) == {"ok": True, "path": saved}
+    assert os.path.exists(saved)
+    assert host.send(cmd="save", font=1, notify="no") == {"ok": False, "error": "notify is true or false."}
     fonts = host.send(cmd="state")["fonts"]
     assert [(f["font"], f["path"], f["edited"]) for f in fonts] == [(0, source, True), (1, saved, False)]
     assert [(i["name"], i["type"], i["active"], i["userData"]) for i in fonts[0]["instances"]] == [

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QThread>
 #include <QVBoxLayout>
@@ -17,6 +18,10 @@
 #include <thread>
 
 #include "app/export/export_controls.hpp"
+#include "app/export/export_report.hpp"
+#include "app/export/ui/core_controls.hpp"
+#include "app/export/ui/export_button.hpp"
+#include "app/export/ui/tests/hover_support.hpp"
 #include "app/export/ui/export_pdf_command.hpp"
 #include "app/export/ui/proof_exporter.hpp"
 #include "app/runtime/command.hpp"
@@ -197,6 +202,78 @@ TEST_F(ProofExporterTest, aCancelReachesTheRunThroughItsTask) {
     ASSERT_TRUE(runEventsUntil([] { return ProofExporter::runningExportCount() == 0; }));
     EXPECT_TRUE(sawStop);
     EXPECT_EQ(controls.exportState(), ExportState::of(ExportState::Kind::idle));
+}
+
+TEST_F(ProofExporterTest, anotherWindowCancelsOnlyThroughItsShownCancelAndBothWindowsSayIt) {
+    ProofExporter::setServices({.run = [&](Proof& proof, const ExportRunOptions& options) {
+                                    options.onMain([&] {
+                                        CurrentProofGenJob::shared().start(proof.id, systemClock().now());
+                                        CurrentProofGenJob::shared().update([&](ProofGenJob& job) {
+                                            job.task = options.task;
+                                            return job.beginFontExport();
+                                        });
+                                    });
+                                    for (int i = 0; i < 30000 && !options.stop.stop_requested(); ++i) {
+                                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                                    }
+                                    return ExportRunOutcome{};
+                                },
+                                .configure = {}});
+    RecordedDocument quire, arbor;
+    quire.proof = exportableProof(std::nullopt);
+    arbor.proof = exportableProof(std::nullopt);
+    QWidget quireWindow, arborWindow;
+    quireWindow.setWindowTitle("Quire[*]");
+    arborWindow.setWindowTitle("Arbor[*]");
+    auto* exporting = new CoreControls(quire.binding(), CurrentProofGenJob::shared(), [] { return std::nullopt; }, nullptr,
+                                       &quireWindow);
+    auto* other = new CoreControls(arbor.binding(), CurrentProofGenJob::shared(), [] { return std::nullopt; }, nullptr,
+                                   &arborWindow);
+    for (QWidget* window : {&quireWindow, &arborWindow}) {
+        window->resize(320, 200);
+        window->show();
+    }
+    exporting->exportButton()->button()->click();
+    ASSERT_TRUE(runEventsUntil([] { return CurrentProofGenJob::shared().status() == S::exportingFonts; }));
+    EXPECT_EQ(other->exportState(), ExportState::exportingAnotherProof(true));
+
+    // The greyed face itself takes no click: only the Cancel shown over it cancels.
+    QPushButton* face = other->exportButton()->button();
+    EXPECT_FALSE(face->isEnabled());
+    QTest::mouseClick(face, Qt::LeftButton, {}, face->rect().center());
+    QApplication::processEvents();
+    EXPECT_EQ(CurrentProofGenJob::shared().status(), S::exportingFonts);
+
+    test::hover(other->exportButton(), true);
+    QPushButton* cancel = other->exportButton()->cancelButton();
+    ASSERT_TRUE(cancel->isVisible());
+    EXPECT_EQ(cancel->text(), "Cancel");
+    cancel->click();
+    EXPECT_EQ(CurrentProofGenJob::shared().status(), S::stoppedByUser);
+    ASSERT_TRUE(runEventsUntil([] { return ProofExporter::runningExportCount() == 0; }));
+    QApplication::processEvents();
+
+    // The window whose export stopped says where it was stopped, under its button.
+    const ExportReport* report = ExportReports::shared().report(quire.proof.id);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->kind, ExportReport::Kind::cancelled);
+    EXPECT_EQ(report->summary, "Export cancelled from \u201cArbor\u201d");
+    EXPECT_EQ(report->details,
+              std::vector<std::string>{"The export was cancelled from the window \u201cArbor\u201d before its PDF was made."});
+    EXPECT_EQ(exporting->exportButton()->button()->property("knValue").toMap().value("notice").toString(),
+              QString::fromStdString(report->summary));
+    EXPECT_FALSE(ExportReports::shared().report(arbor.proof.id));
+    ExportReports::shared().dismiss(quire.proof.id);
+
+    // A cancel in the exporting window itself leaves no notice: it was clicked there.
+    exporting->exportButton()->button()->click();
+    ASSERT_TRUE(runEventsUntil([] { return CurrentProofGenJob::shared().status() == S::exportingFonts; }));
+    test::hover(exporting->exportButton(), true);
+    ASSERT_TRUE(exporting->exportButton()->cancelButton()->isVisible());
+    exporting->exportButton()->cancelButton()->click();
+    ASSERT_TRUE(runEventsUntil([] { return ProofExporter::runningExportCount() == 0; }));
+    QApplication::processEvents();
+    EXPECT_FALSE(ExportReports::shared().report(quire.proof.id));
 }
 
 TEST_F(ProofExporterTest, aRealExportWritesThePDFAndHandsItToTheDesktopAction) {

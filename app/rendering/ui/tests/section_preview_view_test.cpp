@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 
+#include "app/controls/notice.hpp"
 #include "app/controls/resize_handle.hpp"
 #include "app/rendering/section_preview_canvas.hpp"
 #include "app/rendering/tests/section_layout_support.hpp"
@@ -242,6 +243,39 @@ TEST_F(PreviewViewTest, TheViewRendersOnScreenAndFollowsInputsAndEvents) {
     view->setInputs(inputs);
     queue.advance(seconds(1));
     EXPECT_EQ(renders, 3) << "hidden, the preview waits";
+}
+
+TEST_F(PreviewViewTest, AFontThatShowsAnExportOlderThanItsSaveSaysSoAboveThePages) {
+    FontProject::Style light;
+    light.id = "M1";
+    light.parentID = Uuid::random();
+    light.styleName = "Light";
+    auto inputs = inputsOf(LayoutType::image);
+    inputs.fontsInUse = {ProofFont::projectStyle(light)};
+    auto view = std::make_unique<SectionPreviewView>(inputs, queue, [](const SectionLivePreviewInputs&, std::stop_token, auto done) {
+        PreviewImagePages pages;
+        pages.pdfPageNumbers = {1};
+        done(RenderedPreview{pages, {612, 792}, std::nullopt});
+    });
+    view->resize(320, 400);
+    view->show();
+    queue.advance(seconds(1));
+    EXPECT_FALSE(view->notice()->isVisibleTo(view.get()));
+
+    const auto style = FontSourceIdentity::projectStyle(light.parentID, light.id);
+    SectionPreviewEvents::shared().publishStaleFontNotes({{style, "Glyphs 3 didn\u2019t answer within 120 seconds"}});
+    QCoreApplication::processEvents();
+    const QString said = view->notice()->property("knValue").toString();
+    EXPECT_TRUE(view->notice()->isVisibleTo(view.get()));
+    EXPECT_EQ(said.toStdString(), "\u201c" + ProofFont::projectStyle(light).displayName() +
+                                      "\u201d shows its export from before the last save: Glyphs 3 didn\u2019t answer within "
+                                      "120 seconds.");
+    // A note of a style the section does not use says nothing here; the style's new export ends it.
+    SectionPreviewEvents::shared().publishStaleFontNotes({{FontSourceIdentity::projectStyle(Uuid::random(), "M1"), "x"}});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view->notice()->isVisibleTo(view.get()));
+    SectionPreviewEvents::shared().publishStaleFontNotes({});
+    QCoreApplication::processEvents();
 }
 
 TEST_F(PreviewViewTest, ThePlaceShowsAPreviewOnlyWhileBothSettingsAllowIt) {

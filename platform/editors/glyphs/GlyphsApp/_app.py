@@ -110,14 +110,16 @@ class GSApplication(object):
             self._current = font
         self._post(DOCUMENTACTIVATED, font)
 
-    def _save(self, font, path):
+    def _save(self, font, path, notify=True):
+        """Writes the font; `notify` false keeps the saved notification from the callbacks, as
+        when an editor's notification to its plug-ins gets lost."""
         if path is not None:
             path = os.path.abspath(os.fspath(path))
         font._raw.save(path)
         if path is not None:
             font._raw.filepath = path
         font._edited = False
-        if font in self.fonts:
+        if notify and font in self.fonts:
             self._post(DOCUMENTWASSAVED, font)
 
     def _close(self, font):
