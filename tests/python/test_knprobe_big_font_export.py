@@ -2,16 +2,12 @@
 the application draws from copies of the glyphs a proof draws: every section's glyphs are in the
 one font the PDF embeds for the face, drawn (pdftoppm) and read back (pdftotext)."""
 import json
-import pathlib
+import os
 import subprocess
 
-import pytest
+from conftest import BUILD, ROOT, machine_font, ok
 
-from conftest import ok
-
-CJK = pathlib.Path("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc")
-
-pytestmark = pytest.mark.skipif(not CJK.exists(), reason="fonts-noto-cjk is not installed")
+CJK = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"
 
 
 def export(knprobe, tmp_path, sections):
@@ -20,10 +16,16 @@ def export(knprobe, tmp_path, sections):
         "info": {"version": "5.3.1"}, "sections": sections,
         "settings": {"units": {"layout": "in", "typography": "pt"}, "pageSize": {"width": 792, "height": 612},
                      "exportedFiles": {"fileName": "big", "multiplePDFs": False}},
-        "fonts": {"default": 0, "styles": [{"active": True, "filePath": str(CJK)}]}}, ensure_ascii=False))
+        "fonts": {"default": 0, "styles": [{"active": True, "filePath": str(machine_font(CJK))}]}}, ensure_ascii=False))
     out = tmp_path / "out"
     out.mkdir()
-    ok(knprobe("export", proof, out))
+    # Cairo loses an array of its own while it embeds a CID-keyed CFF font; the sanitizer's full
+    # stacks let its suppression (tests/lsan.supp) tell that apart from our own leaks.
+    asan = os.environ.get("ASAN_OPTIONS", "")
+    env = dict(os.environ, LC_ALL="C.UTF-8", TZ="UTC", LSAN_OPTIONS="suppressions=%s" % (ROOT / "tests" / "lsan.supp"),
+               ASAN_OPTIONS=(asan + ":" if asan else "") + "fast_unwind_on_malloc=0")
+    ok(subprocess.run([str(BUILD / "bin" / "knprobe"), "export", str(proof), str(out)], capture_output=True,
+                      text=True, env=env, timeout=300))
     return out / "big.pdf"
 
 
