@@ -45,14 +45,14 @@ std::string versionText() {
     return "Kerniva " + kn::appVersion().value_or("?") + " (" + kn::buildVersion().value_or("?") + ")";
 }
 
-// Calls functions once, after the first window of the application has been shown (from the
-// event loop, once the showing is done, in the order they were given): one filter of the
-// application's events, however many functions wait.
 // How many installed fonts make Qt's database start with the interface's fonts only.
 constexpr size_t manyInstalledFonts = 2000;
 // How long after the first window is shown Qt's database takes every installed font.
 constexpr std::chrono::milliseconds allFontsDelay{1000};
 
+// Calls functions once, after the first window of the application has been shown (from the
+// event loop, once the showing is done, in the order they were given): one filter of the
+// application's events, however many functions wait.
 class WhenFirstWindowShown : public QObject {
 public:
     static void call(std::function<void()> action) {
