@@ -26,7 +26,8 @@ the break opportunities of every script (a Thai line takes its width), a line ke
 (a comparison's columns too) or a row when it ends no more than 2 points below the area's bottom
 (so a long text breaks into the same lines and pages), the row spacing of waterfalls and
 comparisons (the application gives the proof engine the one it uses, medium unless set, so long
-rows break onto the same pages), a section's page limit, sizes and pages exactly as
+rows break onto the same pages; rows are spaced as rows with labels when the section shows label
+text of any kind, overview labels alone too), a section's page limit, sizes and pages exactly as
 set in every unit, the labels and header in the first style's instance, every label of the styles
 drawn, text that copies back as typed, each style's embedded font under its own name and italic
 angle, one count of the characters left out (each once), the same sentences for axis values that
@@ -746,6 +747,36 @@ def test_a_comparison_in_columns_breaks_onto_the_same_pages(tmp_path):
     for number, (app_page, python_page) in enumerate(zip(pages["app"], pages["python"]), 1):
         for column, (app_words, python_words) in enumerate(zip(app_page, python_page)):
             assert app_words == python_words, (number, column, app_words[-8:], python_words[-8:])
+
+
+def row_tops(pdf, sample):
+    """The tops of the rows of the sample's word on the first page, top to bottom."""
+    return sorted({round(y0, 1) for word, x0, y0, x1, y1 in words(pdf, 1) if word == sample})
+
+
+def test_waterfall_rows_are_spaced_alike_with_whatever_labels_they_show(tmp_path):
+    """A waterfall whose rows show no inline label: at 30 pt thrice its only label is the
+    overview's (the size they share), with the row spacing the section reads as and with a large
+    one; at 30, 24 and 30 pt its labels are switched off. Its rows are spaced as rows with labels
+    when the section shows any label text, overview labels alone too, and as rows without when it
+    shows none, in both engines: the rows' tops are as far apart in both PDFs."""
+    cases = {"overview only": {"fontSize": [30, 30, 30]},
+             "overview only, large": {"fontSize": [30, 30, 30], "rowSpacing": "large"},
+             "labels off": {"fontSize": [30, 24, 30], "headerLabels": {"header": True, "overviewLabels": False}}}
+    probe = isolatedProbe(tmp_path / "home")
+    for name, design in cases.items():
+        folder = tmp_path / name.replace(" ", "-").replace(",", "")
+        proof = write_proof(folder.with_suffix(".knproof"), [section("Rows", "waterfall", "Hamburgefonstiv", design)],
+                            [{"active": True, "filePath": DEJAVU}])
+        tops = {}
+        for engine in ("app", "python"):
+            pdf = ok(probe("export", proof, folder / engine, "--engine", engine, extra_env=FIXED_DATE))["exportedFiles"][0]
+            tops[engine] = row_tops(pdf, "Hamburgefonstiv")
+        assert len(tops["app"]) == len(tops["python"]) == 3, (name, tops)
+        for engine in ("app", "python"):
+            pitches = [b - a for a, b in zip(tops[engine], tops[engine][1:])]
+            expected = [b - a for a, b in zip(tops["app"], tops["app"][1:])]
+            assert pitches == pytest.approx(expected, abs=0.6), (name, tops)
 
 
 def test_the_notice_names_what_is_left_out_by_kind_in_both_engines(tmp_path):
