@@ -8,8 +8,8 @@ import os
 
 from .pipeline import EngineNamespace, labelsSizeInPoints
 from .textlayouts import (LINE_FIT_ALLOWANCE, _AUTO_ROW_QUANTITY, _NO_LINE_LIMIT, _UNWRAPPED_WIDTH, _isNumber, applyKernRule,
-                          drawingAlignment, drawOverviewLabels, labelledState, plainTextLength, rowGap, rowLabelGap,
-                          rowSpacingOf, valueAt, valuesOf)
+                          drawingAlignment, drawOverviewLabels, fittingBox, labelledState, plainTextLength, rowGap,
+                          rowLabelGap, rowSpacingOf, valueAt, valuesOf)
 
 Q = EngineNamespace(__package__)
 
@@ -460,7 +460,9 @@ def LAYOUT_styleComparison_columns(configs, design, labels, proofData):
         with Q.savedState():
             _setStyleText(f, thisConfig, columnWidth)
             processedContent = _lineLimited(processedContent, columnWidth, textBoxHeightLimit, f.textAlign)
-            box = (xPos, f.footerMargin, columnWidth, columnHeight)
+            # A column's last line may end the line fit allowance below the footer margin, as in
+            # the columns layout.
+            box = fittingBox(xPos, f.footerMargin, columnWidth, columnHeight)
             remainingText = Q.textBox(processedContent, box, align=f.textAlign)
         if f.showInlineLabels and labelContent:
             labelBox = (box[0], f.pgDims[1] - labelsPosY, box[2], tallestInlineLabelHeight)

@@ -311,7 +311,9 @@ def LAYOUT_controlChars(content, design, labels, sectionIndex, proofData):
 _NO_LINE_LIMIT = 100000000000
 _UNWRAPPED_WIDTH = 10000000
 _ROW_GUTTER_MULTIPLIER = 0.2
+# The fixed part of the waterfall's own gap between rows, with labels and without.
 _ROW_GUTTER_POINTS = 14
+_ROW_GUTTER_POINTS_WITHOUT_LABELS = 16
 _AUTO_ROW_QUANTITY = 1000
 
 # The row spacing presets of waterfalls and comparisons in rows: the space under a row's label
@@ -468,6 +470,14 @@ def labelBandBottom(frame, proofData, bandShown):
     return yPos
 
 
+def showsLabelContent(frame):
+    """Whether the section shows any label text, overview or inline: its rows are then spaced as
+    rows with labels, whichever kind of label it shows."""
+    if not frame.showOverviewLabels:
+        return False
+    return any(getattr(frame, name) for _, name in _LABEL_LISTS)
+
+
 def _rowLabel(frame, labelIndex):
     parts = list(frame.universalInlineLabelPrefixes)
     if frame.inlineFontSizeLabelsCount > labelIndex:
@@ -527,6 +537,8 @@ def LAYOUT_waterfall(content, design, labels, sectionIndex, proofData):
     ptSizes = Q.listOfNumbersFromListOfMeasureboxs(fontSizes, "pt")
 
     yPos = _waterfallBand(frame, labels, yPosDesignAttr, proofData)
+    withLabels = showsLabelContent(frame)
+    ownGapAddition = _ROW_GUTTER_POINTS if withLabels else _ROW_GUTTER_POINTS_WITHOUT_LABELS
 
     if not fontBinaryLexicon.characterOrder:
         print("The font " + str(fontBinaryLexicon.familyName) + " " + str(fontBinaryLexicon.styleName) + " must have at least one character.")
@@ -590,7 +602,7 @@ def LAYOUT_waterfall(content, design, labels, sectionIndex, proofData):
         thisParagraphContent = rowText[:limit]
         gutterHeight = 0
         if previousLineHeight > 0:
-            gutterHeight = rowGap(rowSpacing, previousLineHeight, thisLineHeight, frame.thereAreInlineLabels, _ROW_GUTTER_POINTS)
+            gutterHeight = rowGap(rowSpacing, previousLineHeight, thisLineHeight, withLabels, ownGapAddition)
         yPos += gutterHeight
         remainingDrawablePageHeight = pageHeight - rowsBottom - yPos
         labelContent = _rowLabel(frame, rowPosition) if frame.thereAreInlineLabels else ""

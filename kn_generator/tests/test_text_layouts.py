@@ -112,9 +112,10 @@ def testRowQuotas(drawing, rowQuantity, pageRows):
 def testRowGapsAndPositions(drawing):
     run(Q.LAYOUT_waterfall, "abc", waterfallDesign())
     first, second = rowBoxes(drawing)
-    # The row area begins below the header band and the (empty) overview line: 20 + 40 + 4 + 0 + 20.
+    # The row area begins below the header band and the (empty) overview line: 20 + 40 + 4 + 0 + 20;
+    # the rows show no label text, so their own gap is 0.2 x 12 + 16.
     assert first == (36, 792 - 84 - 12, 540, 12)
-    assert second[1] == pytest.approx(792 - (84 + 12 + 16.4) - 24)
+    assert second[1] == pytest.approx(792 - (84 + 12 + 18.4) - 24)
 
 
 @pytest.mark.parametrize("lineLimit, height", [(0, 36), (0.5, 36), (1, 12), (2, 24)])
@@ -198,27 +199,41 @@ def testTheTwoLineSampleIsMeasuredInTheRowsType(drawing):
 
 # From the 12 pt row's foot to the 24 pt row's top (line height 1.0): the gap between the rows, then
 # a label 9 pt high and the space under it. Without a row spacing the layout's own gaps: a fifth of
-# the smaller line height and 14 points, and 10 points under a label less 0.075 for each point the
-# line height lacks of 60.
+# the smaller line height and 14 points (16 without label text), and 10 points under a label less
+# 0.075 for each point the line height lacks of 60. Label text of any kind, overview labels alone
+# too, spaces the rows as rows with labels; labels switched off space them as rows without.
+_ROW_LABELS = {
+    "inline": ({"inlineFontSizes": ["a", "b"]}, True),
+    "none": ({}, True),
+    "overview": ({"overviewLeading": ["12 pt"]}, True),
+    "off": ({"overviewLeading": ["12 pt"], "inlineFontSizes": ["a", "b"]}, False),
+}
+
+
 @pytest.mark.parametrize(
     "rowSpacing, labelled, between",
     [
-        (None, True, 12 * 0.2 + 14 + 9 + 10 - 0.075 * 36),
-        (None, False, 12 * 0.2 + 14),
-        ("medium", True, 26 * 0.08 + 14 + 9 + 6 - 0.075 * 36),
-        ("medium", False, 26 * 0.08 + 16),
-        ("large", True, 26 * 0.08 + 20 + 9 + 10 - 0.075 * 36),
-        ("legacy", True, 12 * 0.2 + 14 + 9 + 10 - 0.075 * 36),
-        ("legacy", False, 12 * 0.2 + 16),
-        ("none", True, 9),
-        ("wide", True, 26 * 0.08 + 14 + 9 + 6 - 0.075 * 36),  # not a preset: medium
+        (None, "inline", 12 * 0.2 + 14 + 9 + 10 - 0.075 * 36),
+        (None, "none", 12 * 0.2 + 16),
+        (None, "overview", 12 * 0.2 + 14),
+        (None, "off", 12 * 0.2 + 16),
+        ("medium", "inline", 26 * 0.08 + 14 + 9 + 6 - 0.075 * 36),
+        ("medium", "none", 26 * 0.08 + 16),
+        ("medium", "overview", 26 * 0.08 + 14),
+        ("medium", "off", 26 * 0.08 + 16),
+        ("large", "inline", 26 * 0.08 + 20 + 9 + 10 - 0.075 * 36),
+        ("legacy", "inline", 12 * 0.2 + 14 + 9 + 10 - 0.075 * 36),
+        ("legacy", "none", 12 * 0.2 + 16),
+        ("none", "inline", 9),
+        ("wide", "inline", 26 * 0.08 + 14 + 9 + 6 - 0.075 * 36),  # not a preset: medium
     ],
 )
 def testRowsAreSpacedByTheSectionsRowSpacing(drawing, rowSpacing, labelled, between):
-    design = waterfallDesign(fontSizes=sizes(12, 24), lineHeight=1.0)
+    labels, shown = _ROW_LABELS[labelled]
+    design = waterfallDesign(fontSizes=sizes(12, 24), lineHeight=1.0, headerLabels={"header": True, "overviewLabels": shown})
     if rowSpacing is not None:
         design["rowSpacing"] = rowSpacing
-    run(Q.LAYOUT_waterfall, "abc", design, {"inlineFontSizes": ["a", "b"]} if labelled else {})
+    run(Q.LAYOUT_waterfall, "abc", design, labels)
     first, second = rowBoxes(drawing, "abc")
     assert first[1] - (second[1] + second[3]) == pytest.approx(between)
 

@@ -23,14 +23,16 @@ Every difference the engines are meant to have, with what intends it:
   count of characters left out holds none of that font's;
 What both engines share and this test holds them to: tracking as one step after each glyph cluster,
 the break opportunities of every script (a Thai line takes its width), a line kept in a text area
-or a row when it ends no more than 2 points below the area's bottom (so a long text breaks into the
-same lines and pages), the row spacing of waterfalls and comparisons (the application gives the
-proof engine the one it uses, medium unless set, so long rows break onto the same pages), a
-section's page limit, sizes and pages exactly as set in every unit, the
-labels and header in the first style's instance, every label of the styles drawn, text that
-copies back as typed, each style's embedded font under its own name and italic angle, one count
-of the characters left out (each once), the same sentences for axis values that a font cannot
-take as set, and the same sentence for a text that its columns or its page limit cut."""
+(a comparison's columns too) or a row when it ends no more than 2 points below the area's bottom
+(so a long text breaks into the same lines and pages), the row spacing of waterfalls and
+comparisons (the application gives the proof engine the one it uses, medium unless set, so long
+rows break onto the same pages; rows are spaced as rows with labels when the section shows label
+text of any kind, overview labels alone too), a section's page limit, sizes and pages exactly as
+set in every unit, the labels and header in the first style's instance, every label of the styles
+drawn, text that copies back as typed, each style's embedded font under its own name and italic
+angle, one count of the characters left out (each once), the same sentences for axis values that
+a font cannot take as set, and the same sentence for a text that its columns or its page limit
+cut."""
 import json
 import pathlib
 import re
@@ -713,6 +715,68 @@ def test_long_waterfalls_and_comparisons_break_onto_the_same_pages(tmp_path):
         assert len(pages["app"]) == len(pages["python"]) > 2, (name, len(pages["app"]), len(pages["python"]))
         for number, (app_page, python_page) in enumerate(zip(pages["app"], pages["python"]), 1):
             assert app_page == python_page, (name, number, app_page[-12:], python_page[-12:])
+
+
+def column_words(pdf, page, columns):
+    """The words of a page's text columns, column by column, left to right, each in reading order
+    (the header line at the page's top aside)."""
+    found = [[] for _ in range(columns)]
+    for word, x0, y0, x1, y1 in sorted(words(pdf, page), key=lambda w: (round(w[2]), w[1])):
+        if y0 >= 35:
+            found[min(int(x0 // (792 / columns)), columns - 1)].append(word)
+    return found
+
+
+def test_a_comparison_in_columns_breaks_onto_the_same_pages(tmp_path):
+    """A long text in a comparison of two styles side by side, going on over pages, at 48 pt, 1.09
+    times that from line to line, on a landscape page: a column holds ten lines only when the last
+    may end within 2 points below it, as the application's typesetter takes lines; both engines
+    then set the same words in each column of every page (the proof engine's took nine a column and
+    two pages more)."""
+    styles = [{"active": True, "filePath": path} for path in (DEJAVU, DEJAVU_OBLIQUE)]
+    design = {"styleArrangement": "columns", "columnQuantity": 2, "fontSize": 48, "lineHeight": 1.09,
+              "contentOverflow": {"overflowColumns": True, "avoidSplitRows": False}}
+    proof = landscape(write_proof(tmp_path / "columns.knproof", [section("Styles", "styleComparison", long_text(1500), design)],
+                                  styles))
+    probe = isolatedProbe(tmp_path / "home")
+    pages = {}
+    for engine in ("app", "python"):
+        pdf = ok(probe("export", proof, tmp_path / engine, "--engine", engine, extra_env=FIXED_DATE))["exportedFiles"][0]
+        pages[engine] = [column_words(pdf, page, 2) for page in range(1, page_count(pdf) + 1)]
+    assert len(pages["app"]) == len(pages["python"]) > 2, (len(pages["app"]), len(pages["python"]))
+    for number, (app_page, python_page) in enumerate(zip(pages["app"], pages["python"]), 1):
+        for column, (app_words, python_words) in enumerate(zip(app_page, python_page)):
+            assert app_words == python_words, (number, column, app_words[-8:], python_words[-8:])
+
+
+def row_tops(pdf, sample):
+    """The tops of the rows of the sample's word on the first page, top to bottom."""
+    return sorted({round(y0, 1) for word, x0, y0, x1, y1 in words(pdf, 1) if word == sample})
+
+
+def test_waterfall_rows_are_spaced_alike_with_whatever_labels_they_show(tmp_path):
+    """A waterfall whose rows show no inline label: at 30 pt thrice its only label is the
+    overview's (the size they share), with the row spacing the section reads as and with a large
+    one; at 30, 24 and 30 pt its labels are switched off. Its rows are spaced as rows with labels
+    when the section shows any label text, overview labels alone too, and as rows without when it
+    shows none, in both engines: the rows' tops are as far apart in both PDFs."""
+    cases = {"overview only": {"fontSize": [30, 30, 30]},
+             "overview only, large": {"fontSize": [30, 30, 30], "rowSpacing": "large"},
+             "labels off": {"fontSize": [30, 24, 30], "headerLabels": {"header": True, "overviewLabels": False}}}
+    probe = isolatedProbe(tmp_path / "home")
+    for name, design in cases.items():
+        folder = tmp_path / name.replace(" ", "-").replace(",", "")
+        proof = write_proof(folder.with_suffix(".knproof"), [section("Rows", "waterfall", "Hamburgefonstiv", design)],
+                            [{"active": True, "filePath": DEJAVU}])
+        tops = {}
+        for engine in ("app", "python"):
+            pdf = ok(probe("export", proof, folder / engine, "--engine", engine, extra_env=FIXED_DATE))["exportedFiles"][0]
+            tops[engine] = row_tops(pdf, "Hamburgefonstiv")
+        assert len(tops["app"]) == len(tops["python"]) == 3, (name, tops)
+        for engine in ("app", "python"):
+            pitches = [b - a for a, b in zip(tops[engine], tops[engine][1:])]
+            expected = [b - a for a, b in zip(tops["app"], tops["app"][1:])]
+            assert pitches == pytest.approx(expected, abs=0.6), (name, tops)
 
 
 def test_the_notice_names_what_is_left_out_by_kind_in_both_engines(tmp_path):
