@@ -10,6 +10,17 @@ bool hasLabelContent(const ProofSection& section, const ProofSettings& settings,
     return labelTexts(section, mergedLabelContentSettings(section, settings), 0, true).has_value();
 }
 
+namespace {
+
+// A waterfall's rows are labelled only by the label texts its settings give: labels switched on
+// with every kind of text hidden give its rows none (a comparison's rows keep their fonts' names).
+bool showsLabelText(const ProofSection& section, const ProofSettings& settings, const SectionLabelTexts& labelTexts) {
+    const auto texts = labelTexts(section, mergedLabelContentSettings(section, settings), 0, true);
+    return texts && !texts->isEmpty();
+}
+
+}  // namespace
+
 std::optional<LayoutRequest> layoutConfiguration(const LayoutConfigurationInputs& inputs,
                                                  const SectionLabelTexts& labelTexts) {
     const ProofSection& section = inputs.section;
@@ -21,7 +32,7 @@ std::optional<LayoutRequest> layoutConfiguration(const LayoutConfigurationInputs
             break;
         case LayoutType::waterfall:
             request = waterfallLayoutConfiguration(section, inputs.currentFont, settings, inputs.multiLineHeader,
-                                                   hasLabelContent(section, settings, labelTexts));
+                                                   showsLabelText(section, settings, labelTexts));
             break;
         case LayoutType::columns:
             request = columnsLayoutConfiguration(section, inputs.currentFont, settings, inputs.multiLineHeader);

@@ -757,12 +757,15 @@ def row_tops(pdf, sample):
 def test_waterfall_rows_are_spaced_alike_with_whatever_labels_they_show(tmp_path):
     """A waterfall whose rows show no inline label: at 30 pt thrice its only label is the
     overview's (the size they share), with the row spacing the section reads as and with a large
-    one; at 30, 24 and 30 pt its labels are switched off. Its rows are spaced as rows with labels
+    one; at 30, 24 and 30 pt its labels are switched off, or on with every kind of text hidden. Its rows are spaced as rows with labels
     when the section shows any label text, overview labels alone too, and as rows without when it
     shows none, in both engines: the rows' tops are as far apart in both PDFs."""
     cases = {"overview only": {"fontSize": [30, 30, 30]},
              "overview only, large": {"fontSize": [30, 30, 30], "rowSpacing": "large"},
-             "labels off": {"fontSize": [30, 24, 30], "headerLabels": {"header": True, "overviewLabels": False}}}
+             "labels off": {"fontSize": [30, 24, 30], "headerLabels": {"header": True, "overviewLabels": False}},
+             "every kind hidden": {"fontSize": [30, 24, 30], "headerLabels": {
+                 "header": True, "overviewLabels": True, "labelContent": {"designAttributes": {
+                     kind: {"visibility": "hidden"} for kind in ("fontSize", "tracking", "kerning", "openType")}}}}}
     probe = isolatedProbe(tmp_path / "home")
     for name, design in cases.items():
         folder = tmp_path / name.replace(" ", "-").replace(",", "")
