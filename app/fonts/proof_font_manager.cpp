@@ -80,8 +80,12 @@ ProofFontManager::~ProofFontManager() {
     for (auto* task : {&clearRenamesTask_, &writeFontsInUseTask_, &sweepLiveFontExportsTask_, &sweepBuildFoldersTask_})
         if (*task) **task = false;
     if (liveFontExportsMonitor_) liveFontExportsMonitor_->stop();
-    // The editor's requests end with the manager (at the latest when the application quits): all
-    // are stopped first, then each is given a moment to finish.
+    stopEditorRequests();
+}
+
+void ProofFontManager::stopEditorRequests() {
+    editorRequestsStopped_ = true;
+    // All are stopped first, then each is given a moment to finish.
     for (const auto& [style, request] : editorRequests_) request.cancel();
     for (const auto& [style, request] : editorRequests_) {
         try {

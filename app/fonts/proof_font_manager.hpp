@@ -118,6 +118,9 @@ public:
     using EditorExportDone = std::function<void(std::optional<url::Url> font, std::string why)>;
     using EditorExport = std::function<Task(const FontSourceIdentity& style, EditorExportDone done)>;
     static constexpr std::chrono::milliseconds editorRequestStopLimit = std::chrono::seconds(2);
+    // Cancels the requests to the editor still waiting and waits for each as above; the editor is
+    // asked nothing more and no answer is taken any more. The application's quit calls it.
+    void stopEditorRequests();
     void setEditorExport(EditorExport exporter) { editorExport_ = std::move(exporter); }
     // What the proofs' fonts show of a Glyphs style whose export is older than its saved project
     // and which no newer export replaced: one sentence a style.
@@ -240,6 +243,7 @@ private:
     std::unordered_map<FontSourceIdentity, std::string> staleNotes_;
     // Styles whose editor has been asked and has not answered yet, with the request's task.
     std::unordered_map<FontSourceIdentity, Task> editorRequests_;
+    bool editorRequestsStopped_ = false;
     EditorExport editorExport_;
     // The owner under which the Glyphs project files are watched.
     Uuid glyphsProjectWatch_ = Uuid::random();

@@ -389,7 +389,7 @@ void ProofFontManager::glyphsProjectSaved(const url::Url& projectFile) {
 
 void ProofFontManager::askEditorIfStillStale(const FontSourceIdentity& style) {
     const auto awaited = awaitingFreshExport_.find(style);
-    if (awaited == awaitingFreshExport_.end() || editorRequests_.contains(style)) return;
+    if (awaited == awaitingFreshExport_.end() || editorRequests_.contains(style) || editorRequestsStopped_) return;
     auto entry = availability_.find(style);
     if (entry == availability_.end() || !glyphsTrackedStyles_.contains(style)) {
         awaitingFreshExport_.erase(awaited);
@@ -406,7 +406,7 @@ void ProofFontManager::askEditorIfStillStale(const FontSourceIdentity& style) {
     editorRequests_.emplace(style, Task());
     std::weak_ptr<ProofFontManager> weak = weak_from_this();
     Task request = editorExport_(style, [weak, style](std::optional<url::Url> font, std::string why) {
-        if (auto manager = weak.lock()) {
+        if (auto manager = weak.lock(); manager && !manager->editorRequestsStopped_) {
             manager->takeEditorExport(style, std::move(font), why);
         } else if (font) {
             std::error_code ignored;
