@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <future>
-#include <thread>
 #include <variant>
 
 #include "app/export/proof_export_run.hpp"
@@ -13,6 +12,7 @@
 #include "app/fonts/proof_font_manager.hpp"
 #include "app/projects/companion_request_queue.hpp"
 #include "app/projects/font_project_manager.hpp"
+#include "platform/native/tasks/task.hpp"
 #include "platform/native/tasks/thread_pool.hpp"
 
 namespace kn {
@@ -118,15 +118,26 @@ FontExportInputs divideProjectStylesOfOpenProjects(const Proof& proof, const Fon
     return divideProjectStyles(proof, project, projects.allOpenProjects(), !font_data_log::autoUpdateFontEnabled());
 }
 
-std::function<void(const FontSourceIdentity&, std::function<void(std::optional<url::Url>, std::string)>)>
-editorExportOfLiveStyles(const FontExportServices& services) {
-    return [services](const FontSourceIdentity& identity, std::function<void(std::optional<url::Url>, std::string)> done) {
+ProofFontManager::EditorExport editorExportOfLiveStyles(const FontExportServices& services) {
+    return [services](const FontSourceIdentity& identity, ProofFontManager::EditorExportDone done) -> Task {
         const auto* key = identity.asProjectStyle();
         const auto project = key ? services.projects->openProject(key->projectID) : std::nullopt;
         const FontProject::Style* found = project ? project->style(key->styleID) : nullptr;
-        if (!found) return done(std::nullopt, "its font project isn\u2019t open in a font editor any more");
-        std::thread([services, style = *found, done = std::move(done)] {
-            const auto outcome = makeFontExportRoutes(services).companionExport({style});
+        if (!found) {
+            done(std::nullopt, "its font project isn\u2019t open in a font editor any more");
+            return {};
+        }
+        // The request is built and its plug-in followed here, on the main queue; only the wait for
+        // the answer runs on the worker, which touches nothing of the main queue's.
+        auto built = services.projects->exportRequests({*found});
+        auto watch = std::make_shared<CompanionPluginWatch>(*services.projects);
+        Executor* main = services.mainQueue;
+        Executor* worker = services.worker ? services.worker : &ThreadPool::shared();
+        Clock* clock = services.exporterClock ? services.exporterClock : &systemClock();
+        return Task::spawn(*worker, [main, clock, built = std::move(built), check = watch->check(), watch,
+                                     done = std::move(done)](std::stop_token stop) mutable {
+            FontExporter::Outcome outcome;
+            if (!stop.stop_requested()) outcome = FontExporter(*clock).send(built.first, built.second, stop, check);
             std::optional<url::Url> font;
             std::string why = outcome.unanswered;
             for (const auto& result : outcome.results) {
@@ -140,8 +151,19 @@ editorExportOfLiveStyles(const FontExportServices& services) {
             for (const auto& [failed, error] : outcome.requestErrors)
                 if (why.empty()) why = error.what();
             if (!font && why.empty()) why = "the font editor didn\u2019t export it";
-            services.mainQueue->post([done, font, why] { done(font, why); });
-        }).detach();
+            if (stop.stop_requested()) {
+                // Cancelled: nobody takes the answer. The watch still goes on the main queue.
+                if (font) {
+                    std::error_code ignored;
+                    std::filesystem::remove(*font, ignored);
+                }
+                main->post([watch = std::move(watch)] {});
+                return;
+            }
+            main->post([watch = std::move(watch), done = std::move(done), font, why] {
+                done(font, why);
+            });
+        });
     };
 }
 

@@ -7,13 +7,13 @@
 #include <stop_token>
 
 #include "app/export/font_export_process.hpp"
+#include "app/fonts/proof_font_manager.hpp"
 #include "platform/native/tasks/executor.hpp"
 
 namespace kn {
 
 class FontcCompilerActor;
 class FontProjectManager;
-class ProofFontManager;
 struct ExportRunOptions;
 
 struct FontExportServices {
@@ -42,12 +42,13 @@ bool isOlderThanSource(const url::Url& binary, const url::Url& source);
 std::string whyNoLiveExport(const FontProjectManager& projects, const FontProject::Style& style, double timeout);
 
 // The proof font manager's request for a fresh export of a Glyphs style whose live export is older
-// than its saved project: the style goes to its editor's plug-in through a FontExporter on a thread
-// of its own (the companion route above), and the font it answers with, left in the plug-in
-// exports folder for the manager to take, comes back on the main queue; or none and why. The
-// answer's text file goes. Call it on the main queue, where the managers live.
-std::function<void(const FontSourceIdentity&, std::function<void(std::optional<url::Url>, std::string)>)>
-editorExportOfLiveStyles(const FontExportServices& services);
+// than its saved project: the request is built and the style's plug-in followed on the main queue,
+// then a FontExporter waits for the answer in a task on the worker (the companion route above);
+// the font it answers with, left in the plug-in exports folder for the manager to take, comes back
+// on the main queue, or none and why. The answer's text file goes. A cancelled task ends its wait
+// at once, deletes what came and calls nothing back. Call it on the main queue, where the managers
+// live.
+ProofFontManager::EditorExport editorExportOfLiveStyles(const FontExportServices& services);
 
 // Main queue: the proof's project styles divided by the manager's open and other projects and the
 // user default "autoUpdateFont" (stored false switches automatic updates off).

@@ -1,6 +1,5 @@
 // The font list's edits: the add control and its menu, the remove button, dropped files, the
 // context menu of a row, the clipboard and keyboard commands, and reordering rows by dragging.
-#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -685,16 +684,8 @@ bool FontPicker::handleListEvent(QObject* watched, QEvent* event) {
             }
             list_->selectionModel()->setCurrentIndex(list_->model()->index(first, 0), QItemSelectionModel::NoUpdate);
         }
-        if (!QAccessible::isActive()) return false;
-        // The current font is announced as the focus once Qt has said that the list took it (after
-        // this event): a screen reader reads the font's name, not only the list's.
-        QPointer<QListWidget> list = list_;
-        QMetaObject::invokeMethod(list_, [list] {
-            if (!list || !list->hasFocus() || list->currentRow() < 0) return;
-            QAccessibleEvent focus(list.data(), QAccessible::Focus);
-            focus.setChild(list->currentRow());
-            QAccessible::updateAccessibility(&focus);
-        }, Qt::QueuedConnection);
+        // A screen reader reads the current font's name, not only the list's.
+        ui::accessibility::focusCurrentItem(list_);
         return false;
     }
     case QEvent::ShortcutOverride: {

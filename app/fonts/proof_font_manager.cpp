@@ -80,6 +80,20 @@ ProofFontManager::~ProofFontManager() {
     for (auto* task : {&clearRenamesTask_, &writeFontsInUseTask_, &sweepLiveFontExportsTask_, &sweepBuildFoldersTask_})
         if (*task) **task = false;
     if (liveFontExportsMonitor_) liveFontExportsMonitor_->stop();
+    stopEditorRequests();
+}
+
+void ProofFontManager::stopEditorRequests() {
+    editorRequestsStopped_ = true;
+    // All are stopped first, then each is given a moment to finish.
+    for (const auto& [style, request] : editorRequests_) request.cancel();
+    for (const auto& [style, request] : editorRequests_) {
+        try {
+            request.waitFor(editorRequestStopLimit);
+        } catch (...) {
+            // What a cancelled request failed with is of no use to anyone any more.
+        }
+    }
 }
 
 void ProofFontManager::restartTask(std::shared_ptr<bool>& task, Duration delay,

@@ -33,6 +33,7 @@
 #include "platform/native/core/uuid.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "platform/native/tasks/executor.hpp"
+#include "platform/native/tasks/task.hpp"
 
 namespace kn {
 
@@ -109,10 +110,17 @@ public:
     // that says which state it shows.
     void glyphsProjectSaved(const url::Url& projectFile);
     static constexpr Duration liveExportGrace = std::chrono::seconds(4);
-    // Asks the font editor for an export of the style off the main queue; `done` is called on the
-    // main queue with the exported font file (the manager takes it), or none and why not.
+    // Asks the font editor for an export of the style off the main queue and gives the task that
+    // waits for the answer (an empty one when `done` was called already); `done` is called on the
+    // main queue with the exported font file (the manager takes it), or none and why not. The
+    // manager owns the task: as it goes, a request still waiting is cancelled and waited for (at
+    // most `editorRequestStopLimit`), and its answer, if one still comes, is not taken.
     using EditorExportDone = std::function<void(std::optional<url::Url> font, std::string why)>;
-    using EditorExport = std::function<void(const FontSourceIdentity& style, EditorExportDone done)>;
+    using EditorExport = std::function<Task(const FontSourceIdentity& style, EditorExportDone done)>;
+    static constexpr std::chrono::milliseconds editorRequestStopLimit = std::chrono::seconds(2);
+    // Cancels the requests to the editor still waiting and waits for each as above; the editor is
+    // asked nothing more and no answer is taken any more. The application's quit calls it.
+    void stopEditorRequests();
     void setEditorExport(EditorExport exporter) { editorExport_ = std::move(exporter); }
     // What the proofs' fonts show of a Glyphs style whose export is older than its saved project
     // and which no newer export replaced: one sentence a style.
@@ -233,8 +241,9 @@ private:
     // Tracked Glyphs styles whose export is older than their saved project file, with that file.
     std::unordered_map<FontSourceIdentity, url::Url> awaitingFreshExport_;
     std::unordered_map<FontSourceIdentity, std::string> staleNotes_;
-    // Styles whose editor has been asked and has not answered yet.
-    std::unordered_set<FontSourceIdentity> editorAsked_;
+    // Styles whose editor has been asked and has not answered yet, with the request's task.
+    std::unordered_map<FontSourceIdentity, Task> editorRequests_;
+    bool editorRequestsStopped_ = false;
     EditorExport editorExport_;
     // The owner under which the Glyphs project files are watched.
     Uuid glyphsProjectWatch_ = Uuid::random();

@@ -389,7 +389,7 @@ void ProofFontManager::glyphsProjectSaved(const url::Url& projectFile) {
 
 void ProofFontManager::askEditorIfStillStale(const FontSourceIdentity& style) {
     const auto awaited = awaitingFreshExport_.find(style);
-    if (awaited == awaitingFreshExport_.end() || editorAsked_.contains(style)) return;
+    if (awaited == awaitingFreshExport_.end() || editorRequests_.contains(style) || editorRequestsStopped_) return;
     auto entry = availability_.find(style);
     if (entry == availability_.end() || !glyphsTrackedStyles_.contains(style)) {
         awaitingFreshExport_.erase(awaited);
@@ -403,21 +403,23 @@ void ProofFontManager::askEditorIfStillStale(const FontSourceIdentity& style) {
     }
     if (!editorExport_) return takeEditorExport(style, std::nullopt, "the font editor can\u2019t be asked for it");
     console::printLine("The live export of " + style.description() + " is older than its saved project; asking the editor.");
-    editorAsked_.insert(style);
+    editorRequests_.emplace(style, Task());
     std::weak_ptr<ProofFontManager> weak = weak_from_this();
-    editorExport_(style, [weak, style](std::optional<url::Url> font, std::string why) {
-        if (auto manager = weak.lock()) {
+    Task request = editorExport_(style, [weak, style](std::optional<url::Url> font, std::string why) {
+        if (auto manager = weak.lock(); manager && !manager->editorRequestsStopped_) {
             manager->takeEditorExport(style, std::move(font), why);
         } else if (font) {
             std::error_code ignored;
             std::filesystem::remove(*font, ignored);
         }
     });
+    // An answer given at once has ended the request already.
+    if (auto asked = editorRequests_.find(style); asked != editorRequests_.end()) asked->second = std::move(request);
 }
 
 void ProofFontManager::takeEditorExport(const FontSourceIdentity& style, std::optional<url::Url> font, const std::string& why) {
     namespace fs = std::filesystem;
-    editorAsked_.erase(style);
+    editorRequests_.erase(style);
     const auto* projectStyle = style.asProjectStyle();
     auto entry = availability_.find(style);
     const bool wanted = awaitingFreshExport_.contains(style) && entry != availability_.end() && projectStyle;

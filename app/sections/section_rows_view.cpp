@@ -10,7 +10,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -332,16 +331,8 @@ void SectionRowsView::focusInEvent(QFocusEvent* event) {
         current = selected.isEmpty() ? model()->index(0, 0) : *std::min_element(selected.begin(), selected.end());
         if (selectionModel()) selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
     }
-    if (!QAccessible::isActive()) return;
-    // The current row is announced as the focus once Qt has said that the list took it (which it
-    // does after this event): a screen reader is then on the row, and hears its check box change.
-    QPointer<SectionRowsView> self(this);
-    QMetaObject::invokeMethod(this, [self] {
-        if (!self || !self->hasFocus() || !self->currentIndex().isValid()) return;
-        QAccessibleEvent focus(self.data(), QAccessible::Focus);
-        focus.setChild(self->currentIndex().row());
-        QAccessible::updateAccessibility(&focus);
-    }, Qt::QueuedConnection);
+    // A screen reader is then on the current row, and hears its check box change.
+    ui::accessibility::focusCurrentItem(this);
 }
 
 void SectionRowsView::keyPressEvent(QKeyEvent* event) {

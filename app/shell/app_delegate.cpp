@@ -234,6 +234,10 @@ void AppDelegate::willTerminate() {
     if (isRunningInPreviews() || anotherInstanceDetected_ || terminated_) return;
     terminated_ = true;
     *launchOpen_ = false;
+    // A request to an editor still waiting ends before the folder its answer would come to is emptied.
+    step("stopEditorRequests", [this] {
+        if (proofFontManager_) proofFontManager_->stopEditorRequests();
+    });
     step("clearPluginExportsFolder", [] { FontProjectManager::clearPluginExportsFolder(); });
     step("resetFontsInUseFile", [] { resetFontsInUseFile(); });
     step("unregisterRunningApplication", [] { desktop::unregisterRunningApplication(); });

@@ -2,6 +2,7 @@
 
 #include <future>
 #include <set>
+#include <thread>
 
 #include "app/coding/coding.hpp"
 #include "app/export/font_export_routes.hpp"
@@ -13,6 +14,7 @@
 #include "platform/native/files/file_io.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "platform/native/tasks/fake_clock_loop.hpp"
+#include "platform/native/tasks/task.hpp"
 #include "platform/native/tasks/thread_pool.hpp"
 #include "tests/support/test_support.hpp"
 
@@ -131,6 +133,67 @@ TEST_F(Routes, CompanionRouteAnswersAndAQuitEditor) {
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(outcome.results.empty());
     EXPECT_FALSE(outcome.allRequestsAnswered);
+}
+
+// The proof font manager's request to the editor: built on the main queue, answered through it
+// with the font; a cancelled request stops waiting at once, and its answer is neither awaited nor
+// called back.
+TEST_F(Routes, TheEditorRequestOfALiveStyleAnswersOrEndsWhenCancelled) {
+    namespace fs = std::filesystem;
+    FakeClock ticks;
+    ThreadPool worker(1);
+    FontExportServices services;
+    services.mainQueue = &loop_;
+    services.projects = manager_;
+    services.worker = &worker;
+    services.exporterClock = &ticks;
+    const auto ask = editorExportOfLiveStyles(services);
+    const auto g = FontSourceIdentity::projectStyle(*Uuid::fromString(glyphsProject), "g");
+    const fs::path request = test::CompanionTestHome::requestFile();
+    struct Answer {
+        std::optional<url::Url> font;
+        std::string why;
+    };
+    std::vector<Answer> answers;
+    const auto done = [&](std::optional<url::Url> font, std::string why) { answers.push_back({std::move(font), std::move(why)}); };
+    // The id of the request the plug-in was sent, once it is there (none after ten seconds).
+    const auto sentID = [&]() -> std::string {
+        for (int tries = 0; tries < 10000 && !fs::exists(request); ++tries) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return fs::exists(request) ? json_text::parseOrdered(files::readFile(request))["id"].get<std::string>() : "";
+    };
+    testing::internal::CaptureStdout();
+
+    Task answered = ask(g, done);
+    const std::string id = sentID();
+    ASSERT_FALSE(id.empty());
+    files::writeFileAtomically(companion_folders::pluginExportsFolder() / (id + ".otf"), "font");
+    files::writeFileAtomically(companion_folders::pluginExportsFolder() / (id + ".txt"), "");
+    while (!answered.waitFor(std::chrono::milliseconds(1)))
+        if (ticks.sleeperCount() > 0) ticks.advance(seconds(0.15));
+    EXPECT_TRUE(answers.empty()) << "the answer comes on the main queue";
+    loop_.runUntilIdle();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].font, url::Url(companion_folders::pluginExportsFolder() / (id + ".otf")));
+    EXPECT_FALSE(fs::exists(companion_folders::pluginExportsFolder() / (id + ".txt")));
+    fs::remove(request);
+
+    // The editor never answers (the limit is 120 s of a clock nobody advances): the cancel alone ends the wait.
+    Task waiting = ask(g, done);
+    ASSERT_FALSE(sentID().empty());
+    ASSERT_TRUE(ticks.waitForSleepers(1));
+    waiting.cancel();
+    EXPECT_TRUE(waiting.waitFor(std::chrono::seconds(10)));
+    loop_.runUntilIdle();
+    EXPECT_EQ(answers.size(), 1u) << "a cancelled request calls nothing back";
+    fs::remove(request);
+
+    // A style whose project is not open is answered at once, without a task.
+    const Task none = ask(FontSourceIdentity::projectStyle(Uuid::random(), "g"), done);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(none.isFinished());
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_FALSE(answers[1].font);
+    EXPECT_EQ(answers[1].why, "its font project isn\u2019t open in a font editor any more");
 }
 
 }  // namespace

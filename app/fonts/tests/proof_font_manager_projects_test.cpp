@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 #include "app/fonts/build_folder_sweep.hpp"
 #include "app/fonts/font_compiler.hpp"
@@ -10,6 +13,8 @@
 #include "app/projects/companion_folders.hpp"
 #include "app/projects/font_project_directory.hpp"
 #include "platform/native/tasks/cancellation.hpp"
+#include "platform/native/tasks/task.hpp"
+#include "platform/native/tasks/thread_pool.hpp"
 
 namespace kn {
 namespace {
@@ -410,6 +415,7 @@ TEST_F(LiveExportsTest, ASaveWhoseLiveExportDoesNotComeIsAskedOfTheEditor) {
     manager->setEditorExport([&](const FontSourceIdentity& style, ProofFontManager::EditorExportDone done) {
         asked.push_back(style);
         answer = std::move(done);
+        return Task();
     });
     int saves = 0;
     const auto save = [&] {
@@ -475,6 +481,54 @@ TEST_F(LiveExportsTest, ASaveWhoseLiveExportDoesNotComeIsAskedOfTheEditor) {
     answer(late, "");
     EXPECT_FALSE(fs::exists(late));
     EXPECT_TRUE(manager->projectStyleBinaryAvailability().empty());
+}
+
+// The manager owns its request to the editor: going while the request waits, it stops the request
+// and waits for its end, and an answer that still comes afterwards is dropped with its font.
+TEST_F(LiveExportsTest, ARequestStillWaitingEndsWithTheManager) {
+    const fs::path glyphsFile = folder / "Family.glyphs";
+    std::ofstream(glyphsFile) << "{}";
+    FontProject project;
+    project.id = projectID;
+    project.fileURL = glyphsFile;
+    project.styles.push_back(FontProject::Style{"Bold", projectID});
+    FontProjectDirectory::shared().setOpenProjects({project});
+    age(exportOf(bold, 100), 100);
+    manager->setGlyphsProjectStyles({bold}, proofA);
+
+    // An editor that never answers: the request waits for its stop (a minute at most, so that a
+    // stop that never comes fails the test instead of holding it up).
+    ThreadPool worker(1);
+    Task request;
+    std::atomic<bool> stopped = false;
+    ProofFontManager::EditorExportDone answer;
+    manager->setEditorExport([&](const FontSourceIdentity&, ProofFontManager::EditorExportDone done) {
+        answer = std::move(done);
+        request = Task::spawn(worker, [&stopped](std::stop_token stop) {
+            std::mutex mutex;
+            std::condition_variable_any woken;
+            std::unique_lock lock(mutex);
+            stopped = woken.wait_for(lock, stop, std::chrono::minutes(1), [] { return false; }) || stop.stop_requested();
+        });
+        return request;
+    });
+    fs::last_write_time(glyphsFile, fs::file_time_type::clock::now() + std::chrono::seconds(10));
+    manager->handleExternalFileEvent({glyphsFile, WatchedFileKind::fontSource, {ExternalFileChangeType::Case::modified, {}}});
+    loop.advance(ProofFontManager::liveExportGrace);
+    ASSERT_TRUE(answer);
+    EXPECT_FALSE(request.isFinished());
+
+    std::weak_ptr<ProofFontManager> gone = manager;
+    manager.reset();
+    EXPECT_TRUE(gone.expired()) << "the request keeps no hold on the manager";
+    EXPECT_TRUE(request.isCancelled());
+    EXPECT_TRUE(request.isFinished()) << "the manager waited for the request's end";
+    EXPECT_TRUE(stopped);
+
+    const fs::path late = companion_folders::pluginExportsFolder() / "late.otf";
+    fs::copy_file(test::dejaVuPath("DejaVuSans.ttf"), late);
+    answer(late, "");
+    EXPECT_FALSE(fs::exists(late));
 }
 
 // --- Build folders ---------------------------------------------------------------------------------

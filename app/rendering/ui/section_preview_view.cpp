@@ -153,6 +153,7 @@ void SectionPreviewView::showRender() {
         if (std::find(stale.begin(), stale.end(), line) == stale.end()) stale.push_back(std::move(line));
     }
     std::string text = previewNoticeText(preview->rendered());
+    noticeLeavesOut_ = !text.empty();
     for (auto it = stale.rbegin(); it != stale.rend(); ++it) text = *it + (text.empty() ? "" : "\n") + text;
     const QString notice = QString::fromStdString(text);
     noticeText_ = notice;
@@ -208,7 +209,9 @@ void SectionPreviewView::fitNotice() {
 }
 
 void SectionPreviewView::showNoticeDetails() {
-    ui::Alerts::open(window(), kn::Alert{"What the preview leaves out", noticeText_.toStdString(), AlertStyle::informational, {}});
+    // Fonts that only show an older export leave nothing out: their lines alone get a title of their own.
+    const char* title = noticeLeavesOut_ ? "What the preview leaves out" : "What the preview\u2019s fonts show";
+    ui::Alerts::open(window(), kn::Alert{title, noticeText_.toStdString(), AlertStyle::informational, {}});
 }
 
 void SectionPreviewView::resizeEvent(QResizeEvent* event) {

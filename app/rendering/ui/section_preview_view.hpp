@@ -103,6 +103,7 @@ private:
     ui::Notice* notice_ = nullptr;
     QString noticeText_;
     QStringList noticeLines_;  // one a fact, the characters after their count
+    bool noticeLeavesOut_ = false;  // the render leaves something out (not only older exports shown)
     int renders_ = 0;
     uint64_t showings_ = 0;  // raised by every show and hide
 };

@@ -143,7 +143,7 @@ TEST(LaunchSequence, StepsRunInOrderAndPrepareTheSharedFolders) {
     home.steps.clear();
     delegate.willTerminate();
     delegate.willTerminate();
-    EXPECT_EQ(home.steps, (std::vector<std::string>{"clearPluginExportsFolder", "resetFontsInUseFile",
+    EXPECT_EQ(home.steps, (std::vector<std::string>{"stopEditorRequests", "clearPluginExportsFolder", "resetFontsInUseFile",
                                                     "unregisterRunningApplication"}));
     EXPECT_EQ(test::readFile(companion_folders::fontsInUseFile()), "{}");
     EXPECT_TRUE(fs::is_empty(companion_folders::pluginExportsFolder()));

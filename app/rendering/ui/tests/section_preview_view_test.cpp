@@ -2,6 +2,7 @@
 // feeds the model on the fake clock, and the place that follows the two settings.
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "app/rendering/tests/section_layout_support.hpp"
 #include "app/rendering/ui/section_preview_canvas_view.hpp"
 #include "app/rendering/ui/section_preview_view.hpp"
+#include "app/runtime/alerts.hpp"
 #include "app/runtime/qt_main_queue.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 #include "platform/native/tasks/main_queue.hpp"
@@ -274,6 +276,52 @@ TEST_F(PreviewViewTest, AFontThatShowsAnExportOlderThanItsSaveSaysSoAboveThePage
     SectionPreviewEvents::shared().publishStaleFontNotes({{FontSourceIdentity::projectStyle(Uuid::random(), "M1"), "x"}});
     QCoreApplication::processEvents();
     EXPECT_FALSE(view->notice()->isVisibleTo(view.get()));
+    SectionPreviewEvents::shared().publishStaleFontNotes({});
+    QCoreApplication::processEvents();
+}
+
+// The details of a notice that holds only older exports shown are not titled as pages that leave
+// something out; with a fact left out as well they are.
+TEST_F(PreviewViewTest, TheDetailsOfOlderExportsAloneHaveTheirOwnTitle) {
+    FontProject::Style light;
+    light.id = "M1";
+    light.parentID = Uuid::random();
+    light.styleName = "Light";
+    auto inputs = inputsOf(LayoutType::image);
+    inputs.fontsInUse = {ProofFont::projectStyle(light)};
+    bool leavesOut = false;
+    auto view = std::make_unique<SectionPreviewView>(inputs, queue, [&](const SectionLivePreviewInputs&, std::stop_token, auto done) {
+        PreviewImagePages pages;
+        pages.pdfPageNumbers = {1};
+        RenderedPreview rendered{pages, {612, 792}, std::nullopt};
+        if (leavesOut) rendered.leftOut = {section_left_out::Note{.text = "The image file is missing.", .linkedFile = true}};
+        done(std::move(rendered));
+    });
+    std::vector<std::string> titles;
+    ui::Alerts::setHook([&](const std::shared_ptr<ui::PendingAlert>& alert) {
+        titles.push_back(alert->alert().message);
+        alert->answer("OK");
+    });
+    // Narrow enough that the line is cut and the details are offered.
+    view->resize(160, 400);
+    view->show();
+    SectionPreviewEvents::shared().publishStaleFontNotes(
+        {{FontSourceIdentity::projectStyle(light.parentID, light.id), "Glyphs 3 didn\u2019t answer within 120 seconds"}});
+    QCoreApplication::processEvents();
+    queue.advance(seconds(1));
+    const auto details = [&] { return view->findChild<QPushButton*>(QStringLiteral("previewNoticeDetails")); };
+    ASSERT_TRUE(details());
+    details()->click();
+
+    leavesOut = true;
+    auto changed = view->preview().inputs();
+    changed.section.content.image.file = LinkedFile{url::Url("/files/other.png")};
+    view->setInputs(changed);
+    queue.advance(seconds(1));
+    ASSERT_TRUE(details());
+    details()->click();
+    ui::Alerts::setHook(nullptr);
+    EXPECT_EQ(titles, (std::vector<std::string>{"What the preview\u2019s fonts show", "What the preview leaves out"}));
     SectionPreviewEvents::shared().publishStaleFontNotes({});
     QCoreApplication::processEvents();
 }
