@@ -142,6 +142,9 @@ void loadLine(char* buf, HyphenDict& dict, HyphenPatterns::Level& level) {
         const char* space = buf + 8;
         while (*space == ' ' || *space == '\t') ++space;
         std::string list(space);
+        // A later list takes the place of an earlier one, and so does its count (libhyphen adds
+        // the counts up and then reads entries past the end of the one list it keeps).
+        dict.nohyphenl = 0;
         // The last byte (the line's end) goes; each comma after the first byte parts two entries.
         if (!list.empty()) {
             list.back() = '\0';
