@@ -453,3 +453,37 @@ def test_a_saved_proof_reopened_while_the_editor_has_its_project_open_keeps_it(g
         turnUntil(editor.host, lambda: light["parentID"] in inUse.read_text(), 60, "the style in use")
         turnUntil(editor.host, lambda: list(live.glob("%s %s *" % (light["parentID"], light["id"]))), 60,
                   "the live export of the reopened proof's style")
+
+
+def readOnlyExportsFolder(home, command):
+    """The command run with the plug-in exports folder read-only: a read-only mount of its own where
+    the process may make one (permissions do not bind root), else the folder's permissions."""
+    folder = exportsFolder(home)
+    folder.mkdir(parents=True, exist_ok=True)
+    if os.geteuid() == 0:
+        mount = ("mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && shift && exec \"$@\"")
+        return ["unshare", "--mount", "sh", "-c", mount, "sh", str(folder), *command]
+    folder.chmod(0o555)
+    return command
+
+
+def test_a_read_only_exports_folder_ends_the_export_at_once_and_says_why(glyphs, home, tmp_path):
+    editor = glyphs(sources().makeGlyphsSource(tmp_path / "R.glyphs"))
+    styles = tmp_path / "styles.json"
+    styles.write_text(json.dumps([editor.style("source", "Bold")]))
+    command = readOnlyExportsFolder(home, [str(BUILD / "bin" / "knprobe"), "companion-export", str(styles)])
+    try:
+        started = time.monotonic()
+        result = subprocess.run(command, capture_output=True, text=True, env=environment(home), timeout=60)
+        waited = time.monotonic() - started
+    finally:
+        exportsFolder(home).chmod(0o755)
+    assert result.returncode == 0, result.stderr
+    answer = json.loads(result.stdout)
+    assert (answer["results"], answer["allRequestsAnswered"], answer["succeeded"]) == ([], False, False), result.stderr
+    assert ("Exports from Plugins\u201d can\u2019t be written to, so Glyphs 3 has nowhere to put the fonts it exports."
+            in result.stdout + result.stderr), result.stdout + result.stderr
+    # Nothing was asked of the editor, so nothing is waited for.
+    request = appFolder(home) / "Requests from KN" / (editor.pluginID + " ") / (editor.pluginID + ".json")
+    assert not request.exists() or "exportSource" not in request.read_text()
+    assert waited < 30, waited
