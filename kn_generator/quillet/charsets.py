@@ -337,8 +337,8 @@ class DavuvirOzizUzeduz:
             # else fontTools reads the whole font and prints them itself.
             with fontbytes.heldFontToolsMessages() as messages:
                 with fontbytes.FontBytes(self._validatedPath) as font:
-                    if "feat" in font or "CFF " in font or "CFF2" in font:
-                        raise fontbytes.NotReadable("AAT features or PostScript outlines")
+                    if "feat" in font or "CFF2" in font:
+                        raise fontbytes.NotReadable("AAT features or CFF2 outlines")
                     self._readFacts(font, styleInfo, isProjectSource, charactersUsed, allGlyphsUsed)
                 messages.release()
             return True

@@ -1,14 +1,18 @@
-"""The few tables of a TrueType font that the engine's font facts read, taken straight from the
+"""The few tables of an OpenType font that the engine's font facts read, taken straight from the
 file's bytes: the values fontTools gives for them, under fontTools' own names (`FontBytes` offers
-the part of a TTFont that the facts use), without importing fontTools or building its objects.
+the part of a TTFont that the facts use), without importing fontTools or building its objects. The
+glyph order of a font of CFF outlines comes from its charset; the outlines themselves are
+measured by fontTools' glyph set.
 
-Only what fontTools reads without a warning or an error is read here. Anything else (CFF outlines,
-a post table without glyph names, a cmap subtable of a rare format, a name in one of fontTools' own
-encodings, a table of an unexpected size) raises `NotReadable`, and the caller asks fontTools, so
-that such a font gives exactly what it gave before, messages included."""
+Only what fontTools reads without a warning or an error is read here. Anything else (CFF2
+outlines, a predefined or damaged CFF charset, a post table without glyph names, a cmap subtable
+of a rare format, a name in one of fontTools' own encodings, a table of an unexpected size) raises
+`NotReadable`, and the caller asks fontTools, so that such a font gives exactly what it gave
+before, messages included."""
 import array
 import collections.abc
 import itertools
+import operator
 import os
 import struct
 import sys
@@ -17,6 +21,8 @@ __all__ = [
     "FontBytes",
     "heldFontToolsMessages",
     "NotReadable",
+    "CFF_STANDARD_STRINGS",
+    "cffGlyphNames",
     "STANDARD_GLYPH_NAMES",
     "decodeName",
     "featureListTags",
@@ -117,6 +123,263 @@ def postGlyphNames(data, glyphCount):
             names[glyphID] = glyphName
             seen[glyphName] = 1
     return names
+
+
+# --- the glyph order of CFF outlines ---------------------------------------------------------
+
+# The 391 standard strings of CFF, by string ID (SID); the first 229 are the ISOAdobe charset.
+CFF_STANDARD_STRINGS = (
+    ".notdef space exclam quotedbl numbersign dollar percent ampersand quoteright parenleft parenright "
+    "asterisk plus comma hyphen period slash zero one two three four five six seven eight nine colon "
+    "semicolon less equal greater question at A B C D E F G H I J K L M N O P Q R S T U V W X Y Z "
+    "bracketleft backslash bracketright asciicircum underscore quoteleft a b c d e f g h i j k l m n o p "
+    "q r s t u v w x y z braceleft bar braceright asciitilde exclamdown cent sterling fraction yen florin "
+    "section currency quotesingle quotedblleft guillemotleft guilsinglleft guilsinglright fi fl endash "
+    "dagger daggerdbl periodcentered paragraph bullet quotesinglbase quotedblbase quotedblright "
+    "guillemotright ellipsis perthousand questiondown grave acute circumflex tilde macron breve dotaccent "
+    "dieresis ring cedilla hungarumlaut ogonek caron emdash AE ordfeminine Lslash Oslash OE ordmasculine "
+    "ae dotlessi lslash oslash oe germandbls onesuperior logicalnot mu trademark Eth onehalf plusminus "
+    "Thorn onequarter divide brokenbar degree thorn threequarters twosuperior registered minus eth "
+    "multiply threesuperior copyright Aacute Acircumflex Adieresis Agrave Aring Atilde Ccedilla Eacute "
+    "Ecircumflex Edieresis Egrave Iacute Icircumflex Idieresis Igrave Ntilde Oacute Ocircumflex Odieresis "
+    "Ograve Otilde Scaron Uacute Ucircumflex Udieresis Ugrave Yacute Ydieresis Zcaron aacute acircumflex "
+    "adieresis agrave aring atilde ccedilla eacute ecircumflex edieresis egrave iacute icircumflex "
+    "idieresis igrave ntilde oacute ocircumflex odieresis ograve otilde scaron uacute ucircumflex "
+    "udieresis ugrave yacute ydieresis zcaron exclamsmall Hungarumlautsmall dollaroldstyle dollarsuperior "
+    "ampersandsmall Acutesmall parenleftsuperior parenrightsuperior twodotenleader onedotenleader "
+    "zerooldstyle oneoldstyle twooldstyle threeoldstyle fouroldstyle fiveoldstyle sixoldstyle "
+    "sevenoldstyle eightoldstyle nineoldstyle commasuperior threequartersemdash periodsuperior "
+    "questionsmall asuperior bsuperior centsuperior dsuperior esuperior isuperior lsuperior msuperior "
+    "nsuperior osuperior rsuperior ssuperior tsuperior ff ffi ffl parenleftinferior parenrightinferior "
+    "Circumflexsmall hyphensuperior Gravesmall Asmall Bsmall Csmall Dsmall Esmall Fsmall Gsmall Hsmall "
+    "Ismall Jsmall Ksmall Lsmall Msmall Nsmall Osmall Psmall Qsmall Rsmall Ssmall Tsmall Usmall Vsmall "
+    "Wsmall Xsmall Ysmall Zsmall colonmonetary onefitted rupiah Tildesmall exclamdownsmall centoldstyle "
+    "Lslashsmall Scaronsmall Zcaronsmall Dieresissmall Brevesmall Caronsmall Dotaccentsmall Macronsmall "
+    "figuredash hypheninferior Ogoneksmall Ringsmall Cedillasmall questiondownsmall oneeighth "
+    "threeeighths fiveeighths seveneighths onethird twothirds zerosuperior foursuperior fivesuperior "
+    "sixsuperior sevensuperior eightsuperior ninesuperior zeroinferior oneinferior twoinferior "
+    "threeinferior fourinferior fiveinferior sixinferior seveninferior eightinferior nineinferior "
+    "centinferior dollarinferior periodinferior commainferior Agravesmall Aacutesmall Acircumflexsmall "
+    "Atildesmall Adieresissmall Aringsmall AEsmall Ccedillasmall Egravesmall Eacutesmall Ecircumflexsmall "
+    "Edieresissmall Igravesmall Iacutesmall Icircumflexsmall Idieresissmall Ethsmall Ntildesmall "
+    "Ogravesmall Oacutesmall Ocircumflexsmall Otildesmall Odieresissmall OEsmall Oslashsmall Ugravesmall "
+    "Uacutesmall Ucircumflexsmall Udieresissmall Yacutesmall Thornsmall Ydieresissmall 001.000 001.001 "
+    "001.002 001.003 Black Bold Book Light Medium Regular Roman Semibold"
+
+).split()
+
+# The operators of a CFF Top DICT (a two-byte one as 1200 plus its second byte) by what fontTools
+# takes as their operands: one number, one string ID, a list, or several of these in turn. It
+# ignores other operators but keeps their operands for the next one: such a Top DICT is left to it.
+_NUMBER, _SID, _LIST = "number", "SID", "list"
+_TOP_DICT_OPERATORS = {
+    0: (_SID,), 1: (_SID,), 2: (_SID,), 3: (_SID,), 4: (_SID,), 5: _LIST, 13: (_NUMBER,), 14: _LIST, 15: (_NUMBER,),
+    16: (_NUMBER,), 17: (_NUMBER,), 18: (_NUMBER, _NUMBER), 24: (_NUMBER,), 25: (_NUMBER,),
+    1200: (_SID,), 1201: (_NUMBER,), 1202: (_NUMBER,), 1203: (_NUMBER,), 1204: (_NUMBER,), 1205: (_NUMBER,),
+    1206: (_NUMBER,), 1207: _LIST, 1208: (_NUMBER,), 1220: (_NUMBER,), 1221: (_SID,), 1222: (_SID,), 1223: _LIST,
+    1230: (_SID, _SID, _NUMBER), 1231: (_NUMBER,), 1232: (_NUMBER,), 1233: (_NUMBER,), 1234: (_NUMBER,),
+    1235: (_NUMBER,), 1236: (_NUMBER,), 1237: (_NUMBER,), 1238: (_SID,),
+}
+_CHARSET, _CHARSTRINGS, _ROS = 15, 17, 1230
+_REAL_NIBBLES = "0123456789.E"
+
+
+def _uniqueNames(names):
+    """Repeated names made unique as fontTools makes them: "name#1", "name#2", ..."""
+    if len(set(names)) == len(names):
+        return names
+    seen = {}
+    unique = []
+    for glyphName in names:
+        if glyphName in seen:
+            n = seen[glyphName]
+            while (glyphName + "#" + str(n)) in seen:
+                n += 1
+            seen[glyphName] = n + 1
+            glyphName = glyphName + "#" + str(n)
+        seen[glyphName] = 1
+        unique.append(glyphName)
+    return unique
+
+
+class _CffReader:
+    """Reads the parts of a CFF table by offset within it; NotReadable for anything that lies
+    outside the table."""
+
+    def __init__(self, read, length):
+        self._read = read
+        self.length = length
+
+    def bytes(self, offset, size):
+        if offset < 0 or size < 0 or offset + size > self.length:
+            raise NotReadable("CFF data outside its table")
+        return self._read(offset, size)
+
+    def card16(self, offset):
+        return struct.unpack(">H", self.bytes(offset, 2))[0]
+
+    def index(self, offset):
+        """(the offsets of the items of the INDEX at `offset`, their data's base, the INDEX's end)."""
+        count = self.card16(offset)
+        if not count:
+            return [], offset + 2, offset + 2
+        offSize = self.bytes(offset + 2, 1)[0]
+        if not 1 <= offSize <= 4:
+            raise NotReadable("a CFF INDEX of offset size %d" % offSize)
+        data = self.bytes(offset + 3, (count + 1) * offSize)
+        if offSize == 1:
+            offsets = list(data)
+        elif offSize == 2:
+            offsets = list(_shorts(data))
+        else:
+            offsets = [int.from_bytes(data[at:at + offSize], "big") for at in range(0, len(data), offSize)]
+        base = offset + 3 + (count + 1) * offSize - 1
+        if offsets[0] != 1 or not all(map(operator.le, offsets, itertools.islice(offsets, 1, None))):
+            raise NotReadable("a CFF INDEX whose offsets are out of order")
+        end = base + offsets[-1]
+        if end > self.length:
+            raise NotReadable("a CFF INDEX that runs past its table")
+        return offsets, base, end
+
+    def items(self, offset):
+        offsets, base, end = self.index(offset)
+        if not offsets:
+            return [], end
+        data = self.bytes(base + 1, offsets[-1] - 1)
+        return [data[start - 1:stop - 1] for start, stop in zip(offsets, itertools.islice(offsets, 1, None))], end
+
+
+def _realNumber(data, index):
+    """The real number at `index` of a DICT's bytes (after its 30) as fontTools reads it, and the
+    index past it."""
+    text = ""
+    while True:
+        byte = data[index]
+        index += 1
+        for nibble in (byte >> 4, byte & 0x0F):
+            if nibble == 0x0F:
+                return float(text), index
+            if nibble == 0x0D:
+                raise NotReadable("a reserved nibble in a CFF real number")
+            text += _REAL_NIBBLES[nibble] if nibble < 12 else ("E-" if nibble == 12 else "-")
+
+
+def _topDict(data, stringCount):
+    """Operator to its operands of a CFF Top DICT's bytes, as fontTools reads them; NotReadable
+    for operands it would read otherwise or refuse, and for string IDs past `stringCount`."""
+    entries = {}
+    operands = []
+    index = 0
+    size = len(data)
+    while index < size:
+        b0 = data[index]
+        index += 1
+        if 32 <= b0 <= 246:
+            operands.append(b0 - 139)
+        elif 247 <= b0 <= 250:
+            operands.append((b0 - 247) * 256 + data[index] + 108)
+            index += 1
+        elif 251 <= b0 <= 254:
+            operands.append(-(b0 - 251) * 256 - data[index] - 108)
+            index += 1
+        elif b0 == 28:
+            operands.append(struct.unpack(">h", data[index:index + 2])[0])
+            index += 2
+        elif b0 == 29:
+            operands.append(struct.unpack(">l", data[index:index + 4])[0])
+            index += 4
+        elif b0 == 30:
+            try:
+                value, index = _realNumber(data, index)
+            except ValueError:
+                raise NotReadable("a CFF real number that is no number") from None
+            operands.append(value)
+        elif b0 <= 21:
+            code = b0
+            if b0 == 12:
+                code = 1200 + data[index]
+                index += 1
+            kinds = _TOP_DICT_OPERATORS.get(code)
+            if kinds is None:
+                raise NotReadable("a CFF Top DICT operator %d" % code)
+            if kinds is not _LIST:
+                if len(operands) != len(kinds):
+                    raise NotReadable("a CFF Top DICT operator %d of %d operands" % (code, len(operands)))
+                for kind, value in zip(kinds, operands):
+                    if kind is _SID and not (type(value) is int and 0 <= value < stringCount):
+                        raise NotReadable("a CFF Top DICT string ID the font lacks")
+            entries[code] = operands
+            operands = []
+        else:
+            raise NotReadable("a reserved byte in a CFF Top DICT")
+        if index > size:
+            raise NotReadable("a CFF Top DICT cut off")
+    if operands:
+        raise NotReadable("a CFF Top DICT that ends in operands")
+    return entries
+
+
+def cffGlyphNames(read, length):
+    """The glyph order of a CFF table as fontTools names it (its charset: a CID-keyed font's glyphs
+    "cid00001"..., a name-keyed font's by their strings, repeated names with "#n"). `read(offset,
+    size)` gives the table's bytes. NotReadable for what fontTools reads otherwise or refuses."""
+    cff = _CffReader(read, length)
+    major, minor, headerSize = cff.bytes(0, 3)
+    if major != 1 or headerSize < 4:
+        raise NotReadable("a CFF table of version %d" % major)
+    names, end = cff.items(headerSize)
+    if len(names) != 1:
+        raise NotReadable("a CFF table of %d fonts" % len(names))
+    topDicts, end = cff.items(end)
+    if len(topDicts) != 1:
+        raise NotReadable("a CFF table of %d Top DICTs" % len(topDicts))
+    try:
+        names[0].decode("ascii")
+    except UnicodeDecodeError:
+        raise NotReadable("a CFF font name that is not ASCII") from None
+    strings, end = cff.items(end)
+    # fontTools reads the Global Subrs INDEX with the table.
+    cff.index(end)
+    try:
+        entries = _topDict(topDicts[0], len(CFF_STANDARD_STRINGS) + len(strings))
+    except (IndexError, struct.error):
+        raise NotReadable("a CFF Top DICT cut off") from None
+    (charStrings,) = entries.get(_CHARSTRINGS, [None])
+    if type(charStrings) is not int:
+        raise NotReadable("a CFF font without a CharStrings offset")
+    glyphCount = cff.card16(charStrings)
+    (charset,) = entries.get(_CHARSET, [0])
+    if type(charset) is not int or charset <= 2 or not glyphCount:
+        # The predefined charsets, and fonts without glyphs, are left to fontTools.
+        raise NotReadable("a CFF font with a predefined charset")
+    isCID = _ROS in entries
+    offset = charset
+    (format,) = cff.bytes(offset, 1)
+    if format == 0:
+        identifiers = list(_shorts(cff.bytes(offset + 1, 2 * (glyphCount - 1))))
+    elif format in (1, 2):
+        rangeSize = 3 if format == 1 else 4
+        identifiers = []
+        position = offset + 1
+        while len(identifiers) < glyphCount - 1:
+            record = cff.bytes(position, rangeSize)
+            first = struct.unpack(">H", record[:2])[0]
+            left = record[2] if format == 1 else struct.unpack(">H", record[2:])[0]
+            identifiers.extend(range(first, first + left + 1))
+            position += rangeSize
+        if len(identifiers) != glyphCount - 1:
+            # fontTools refuses a charset whose last range runs past the glyphs.
+            raise NotReadable("a CFF charset longer than its glyphs")
+    else:
+        raise NotReadable("a CFF charset of format %d" % format)
+    if isCID:
+        glyphNames = [".notdef"] + ["cid%05d" % identifier for identifier in identifiers]
+    else:
+        allStrings = CFF_STANDARD_STRINGS + [string.decode("latin-1") for string in strings]
+        if identifiers and max(identifiers) >= len(allStrings):
+            raise NotReadable("a CFF charset naming a string the font lacks")
+        glyphNames = [".notdef"] + list(map(allStrings.__getitem__, identifiers))
+    return _uniqueNames(glyphNames)
 
 
 # --- metrics and outlines ----------------------------------------------------------------------
@@ -718,8 +981,9 @@ class FontBytes:
     """One font of a TrueType or OpenType file (the first of a collection), read from its bytes.
     Offers what fontTools' TTFont offers for the engine's font facts: `in`, `getTableData`, the
     tables "head", "maxp", "hhea", "name", "cmap" and "fvar" by tag, the glyph order (set by the
-    caller from the post table), the best cmap, and a glyph set, which is fontTools', opened only
-    when a glyph needs it. NotReadable for a file that fontTools alone should read."""
+    caller from the CFF charset or the post table), the best cmap, and a glyph set, which is
+    fontTools', opened only when a glyph needs it. NotReadable for a file that fontTools alone
+    should read."""
 
     def __init__(self, path, fontNumber=0):
         self.path = path
@@ -791,6 +1055,14 @@ class FontBytes:
 
     def getTableData(self, tag):
         offset, length = self._tables[tag]
+        return self._readAt(offset, length)
+
+    def tableLocation(self, tag):
+        """(offset in the file, length) of the table."""
+        return self._tables[tag]
+
+    def readAt(self, offset, length):
+        """`length` bytes of the file from `offset`."""
         return self._readAt(offset, length)
 
     def __getitem__(self, tag):

@@ -235,17 +235,34 @@ def _horizontalMetricsFromBytes(font, glyphIDs):
 
 
 def readGlyphOrder(font):
-    """Sets the font's glyph order from a post table of format 2 read straight from its bytes,
-    naming glyphs as fontTools does (unnamed ones "glyphNNNNN", repeated names with "#n"); any
-    other font keeps fontTools' own way."""
+    """Sets the font's glyph order from its bytes, naming glyphs as fontTools does: a font of CFF
+    outlines from its charset, another from a post table of format 2 (unnamed glyphs "glyphNNNNN",
+    repeated names with "#n"); any other font keeps fontTools' own way."""
     try:
-        if "CFF " in font or "post" not in font or hasattr(font, "glyphOrder"):
+        if hasattr(font, "glyphOrder") or font.isLoaded("CFF "):
             return
-        names = fontbytes.postGlyphNames(font.getTableData("post"), int(font["maxp"].numGlyphs))
+        glyphCount = int(font["maxp"].numGlyphs)
+        if "CFF " in font:
+            names = _cffGlyphNames(font)
+            if len(names) != glyphCount:
+                return
+        elif "post" in font:
+            names = fontbytes.postGlyphNames(font.getTableData("post"), glyphCount)
+        else:
+            return
         if names is not None:
             font.setGlyphOrder(names)
     except Exception:
         pass
+
+
+def _cffGlyphNames(font):
+    """The charset's glyph names, reading only the parts of the CFF table that give them."""
+    if isinstance(font, fontbytes.FontBytes):
+        start, length = font.tableLocation("CFF ")
+        return fontbytes.cffGlyphNames(lambda offset, size: font.readAt(start + offset, size), length)
+    data = font.getTableData("CFF ")
+    return fontbytes.cffGlyphNames(lambda offset, size: data[offset:offset + size], len(data))
 
 
 def _unicodeMaps(cmapTable):

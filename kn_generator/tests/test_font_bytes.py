@@ -143,26 +143,44 @@ def _macJapaneseName(path):
     return str(path)
 
 
-def _cff(path):
+def _cff(path, order=(".notdef", "A")):
     builder = FontBuilder(1000, isTTF=False)
-    builder.setupGlyphOrder([".notdef", "A"])
-    builder.setupCharacterMap({0x41: "A"})
+    builder.setupGlyphOrder(list(order))
+    builder.setupCharacterMap({ord(name): name for name in order[1:]})
     pen = enginefonts.box(50, 0, 450, 700)
     from fontTools.pens.t2CharStringPen import T2CharStringPen
 
     charStrings = {}
-    for name in (".notdef", "A"):
+    for name in order:
         t2 = T2CharStringPen(500, None)
         pen(t2)
         charStrings[name] = t2.getCharString()
     builder.setupCFF("KernivaCFF", {"FullName": "Kerniva CFF"}, charStrings, {})
-    builder.setupHorizontalMetrics({".notdef": (500, 50), "A": (500, 50)})
+    builder.setupHorizontalMetrics({name: (500, 50) for name in order})
     builder.setupHorizontalHeader(ascent=800, descent=-200)
     builder.setupNameTable({"familyName": "Kerniva CFF", "styleName": "Regular"})
     builder.setupOS2()
     builder.setupPost()
     builder.save(str(path))
     return str(path)
+
+
+def _cffCharset(sids):
+    """A CFF font of four glyphs whose charset (format 0: their string IDs apart) is given the
+    string IDs `sids` of glyphs 1-3."""
+    def build(path):
+        _cff(path, (".notdef", "A", "C", "E"))
+        with TTFont(str(path)) as font:
+            charset = font["CFF "].cff[0].rawDict["charset"]
+        data = bytearray(open(path, "rb").read())
+        _, tableOffset, _ = _tableRecord(data, b"CFF ")
+        assert data[tableOffset + charset] == 0
+        struct.pack_into(">3H", data, tableOffset + charset + 1, *sids)
+        with open(path, "wb") as handle:
+            handle.write(data)
+        return str(path)
+
+    return build
 
 
 def _tableRecord(data, tag, start=0):
@@ -273,6 +291,9 @@ def _packed(at, value):
 
 
 MADE = {"components": _components, "cmaps": _cmaps, "postFormat3": _postFormat3, "macJapaneseName": _macJapaneseName, "cff": _cff,
+        # A charset naming three glyphs alike (fontTools' "A", "A#1", "A#2") and one naming a
+        # string past the font's String INDEX, which fontTools refuses.
+        "cffRepeatedNames": _cffCharset((34, 34, 34)), "cffStringPastIndex": _cffCharset((34, 36, 999)),
         # Damaged fonts that fontTools alone decides about.
         "variationSequencesPastEnd": _variationSequencesPastEnd,
         "contourCountMinus2": _damaged(_contourCount(-2)), "contourCountMinus7": _damaged(_contourCount(-7)),
@@ -321,13 +342,19 @@ def _path(made, font):
         return made[font]
     if font.startswith("DejaVu"):
         return os.path.join(DEJAVU, font)
+    if os.path.isabs(font):
+        if not os.path.exists(font):
+            pytest.skip("%s is not installed" % font)
+        return font
     path = os.path.join(FIXTURES, font)
     if not os.path.exists(path):
         pytest.skip("the build has no fixture fonts")
     return path
 
 
-@pytest.mark.parametrize("font", sorted(MADE) + ["DejaVuSans.ttf", "DejaVuSerif-Bold.ttf", "DejaVuSansMono.ttf"] + FIXTURE_FONTS)
+@pytest.mark.parametrize("font", sorted(MADE) + ["DejaVuSans.ttf", "DejaVuSerif-Bold.ttf", "DejaVuSansMono.ttf"] + FIXTURE_FONTS + [
+    "/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf", "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf",
+    "/usr/share/fonts/opentype/urw-base35/StandardSymbolsPS.otf"])
 def testBytesAndFontToolsGiveTheSameFacts(made, monkeypatch, font):
     path = _path(made, font)
     fromBytes = _read(path, monkeypatch, True)
@@ -373,17 +400,80 @@ def testWhatTheBytesReaderLeavesToFontTools(made):
         assert measure("anchored") == (-50, 300, 350, 300) and measure("ofAnchored") == (-40, 300, 350, 300)
         assert measure._glyphSet is None
         assert measure("turned") == (-700, 450, 710, 400) and measure._glyphSet is not None
-    for name in ("postFormat3", "cff"):
+    for name in ("postFormat3", "cffStringPastIndex"):
         with fontbytes.FontBytes(made[name]) as font:
             namesets.readGlyphOrder(font)
             with pytest.raises(fontbytes.NotReadable):
                 font.getGlyphOrder()
+    with fontbytes.FontBytes(made["cffRepeatedNames"]) as font:
+        namesets.readGlyphOrder(font)
+        assert font.getGlyphOrder() == [".notdef", "A", "A#1", "A#2"]
     with fontbytes.FontBytes(made["macJapaneseName"]) as font:
         with pytest.raises(fontbytes.NotReadable):
             font["name"].getBestFamilyName()
     with fontbytes.FontBytes(made["cmaps"]) as font:
         namesets.readGlyphOrder(font)
         assert font.getBestCmap()[0x10FFFD] == "H" and font["cmap"].tables[0].cmap is font["cmap"].tables[5].cmap
+
+
+def _faces(path):
+    with open(path, "rb") as handle:
+        header = handle.read(12)
+    return struct.unpack(">L", header[8:12])[0] if header[:4] == b"ttcf" else 1
+
+
+# Every face of the OpenType fonts of CFF outlines installed here (Noto CJK's CID-keyed
+# collections, Cantarell, EB Garamond, the URW fonts) and of the fixtures. The damaged fixtures
+# may be left to fontTools (the facts above match either way); all others are read from the bytes.
+INSTALLED_CFF = sorted(glob.glob("/usr/share/fonts/opentype/**/*.otf", recursive=True) + glob.glob("/usr/share/fonts/opentype/**/*.ttc", recursive=True))
+
+
+@pytest.mark.parametrize("path", INSTALLED_CFF + [os.path.join(FIXTURES, name) for name in FIXTURE_FONTS if name.endswith(".otf")])
+def testCffGlyphOrdersAreFontToolsGlyphOrders(path):
+    if not os.path.exists(path):
+        pytest.skip("the build has no fixture fonts")
+    damaged = os.path.basename(os.path.dirname(path)) == "damaged"
+    for fontNumber in range(_faces(path)):
+        try:
+            with fontbytes.FontBytes(path, fontNumber=fontNumber) as ours:
+                if "CFF " not in ours:
+                    continue
+                namesets.readGlyphOrder(ours)
+                glyphOrder = ours.getGlyphOrder()
+                metrics = namesets.horizontalMetrics(ours)
+        except fontbytes.NotReadable:
+            assert damaged, fontNumber
+            continue
+        with TTFont(path, fontNumber=fontNumber, lazy=True) as theirs:
+            assert glyphOrder == theirs.getGlyphOrder(), fontNumber
+            assert metrics == {name: theirs["hmtx"][name] for name in glyphOrder}
+
+
+def testCffFactsAreReadWithoutFontTools():
+    # The CJK chart's font: its facts without a glyph measured, as fontTools gives them, and
+    # without importing it.
+    path = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"
+    if not os.path.exists(path):
+        pytest.skip("Noto Sans CJK is not installed")
+    code = (
+        "import json, sys\n"
+        "from quillet import charsets\n"
+        "facts = charsets.DavuvirOzizUzeduz(sys.argv[1], proofFont={'allGlyphsUsed': False})\n"
+        "print(json.dumps([facts.complete, len(facts.glyphOrder), sorted(m for m in sys.modules if m.split('.')[0] == 'fontTools')]))\n"
+    )
+    environment = {key: value for key, value in os.environ.items() if key != "PYTHONPATH"}
+    environment.update(PYTHONPATH=os.pathsep.join([PLATFORM_PYTHON, ENGINE_FOLDER]), PYTHONDONTWRITEBYTECODE="1")
+    result = subprocess.run([sys.executable, "-c", code, path], env=environment, capture_output=True, text=True, timeout=120)
+    assert result.returncode == 0, result.stderr
+    assert json.loads(result.stdout) == [True, 65535, []]
+    facts = {}
+    for fromBytes in (True, False):
+        with pytest.MonkeyPatch.context() as patch:
+            if not fromBytes:
+                patch.setattr(fontbytes, "FontBytes", lambda *arguments, **options: (_ for _ in ()).throw(fontbytes.NotReadable("")))
+            read = charsets.DavuvirOzizUzeduz(path, proofFont={"allGlyphsUsed": False}, charactersUsed="A\u3042\u6f22")
+        facts[fromBytes] = _plain(read)
+    assert facts[True] == facts[False]
 
 
 @pytest.mark.parametrize(
