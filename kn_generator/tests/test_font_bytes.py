@@ -425,7 +425,16 @@ def _faces(path):
 # Every face of the OpenType fonts of CFF outlines installed here (Noto CJK's CID-keyed
 # collections, Cantarell, EB Garamond, the URW fonts) and of the fixtures. The damaged fixtures
 # may be left to fontTools (the facts above match either way); all others are read from the bytes.
-INSTALLED_CFF = sorted(glob.glob("/usr/share/fonts/opentype/**/*.otf", recursive=True) + glob.glob("/usr/share/fonts/opentype/**/*.ttc", recursive=True))
+CFF_FOLDERS = ["/usr/share/fonts/opentype/noto/", "/usr/share/fonts/opentype/cantarell/",
+               "/usr/share/fonts/opentype/ebgaramond/", "/usr/share/fonts/opentype/urw-base35/"]
+INSTALLED_CFF = sorted(path for folder in CFF_FOLDERS for pattern in ("*.otf", "*.ttc")
+                       for path in glob.glob(os.path.join(folder, pattern)))
+
+
+def testTheInstalledCffFoldersHoldFonts():
+    # Each folder's Debian package is installed (scripts/bootstrap): the table above is not empty.
+    for folder in CFF_FOLDERS:
+        assert any(path.startswith(folder) for path in INSTALLED_CFF), folder
 
 
 @pytest.mark.parametrize("path", INSTALLED_CFF + [os.path.join(FIXTURES, name) for name in FIXTURE_FONTS if name.endswith(".otf")])
@@ -452,9 +461,7 @@ def testCffGlyphOrdersAreFontToolsGlyphOrders(path):
 def testCffFactsAreReadWithoutFontTools():
     # The CJK chart's font: its facts without a glyph measured, as fontTools gives them, and
     # without importing it.
-    path = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"
-    if not os.path.exists(path):
-        pytest.skip("Noto Sans CJK is not installed")
+    path = os.path.join(CFF_FOLDERS[0], "NotoSansCJK-Regular.ttc")
     code = (
         "import json, sys\n"
         "from quillet import charsets\n"
