@@ -156,7 +156,10 @@ def test_segmented_choices_are_radio_buttons_with_their_row_label(reader):
     editor = open_editor(desktop, program)
     focus(program, lambda _, window: window.get_name() == "Edit Section", "the editor's first control")
     tab_to(desktop, program, "Add a Design Attribute")
+    orca.mark()
     choose_in_add_menu(desktop, program, "Text Alignment")
+    # Orca has told of the new row before the keyboard moves on.
+    orca.wait_for("Text Alignment added.", timeout=30)
     titles = ["Script Based", "Left", "Center", "Right", "Justified"]
     wait_until(lambda: first(editor, "radio button", "Left"), 30, "the text alignment row", program=program)
     choices = [element for element in every(editor, "radio button") if element.get_name() in titles]
