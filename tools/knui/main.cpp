@@ -16,6 +16,7 @@
 
 #include "app/foundation/console.hpp"
 #include "app/foundation/error_reporter.hpp"
+#include "app/rendering/proof_generator.hpp"
 #include "app/runtime/animations.hpp"
 #include "app/runtime/application_style.hpp"
 #include "app/runtime/knui_hooks.hpp"
@@ -130,6 +131,9 @@ int main(int argc, char** argv) {
     setenv("QT_FONT_DPI", "96", 1);
     unsetenv("QT_SCREEN_SCALE_FACTORS");
     setenv("KN_NO_ANIMATIONS", "1", 1);
+    // The variables of the embedded interpreter, as the program sets them before its first thread:
+    // a window's launch then changes nothing that the threads reading its proofs may be reading.
+    kn::configurePythonEnvironment();
     QTemporaryDir folders(QDir::tempPath() + QStringLiteral("/knui-XXXXXX"));
     if (!userFolders) {
         for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
