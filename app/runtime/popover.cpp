@@ -141,6 +141,17 @@ void Popover::present(Edge edge) {
     show();
     // The keyboard starts on the first control, as in a dialog (the content itself is no control
     // a screen reader could name).
+    focusFirstControl();
+    // A popup the window system shows late (a busy desktop) may come up with the keyboard still
+    // elsewhere: once it is there, the keyboard is in it.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible() || QApplication::activePopupWidget() != this) return;
+        const QWidget* focused = QApplication::focusWidget();
+        if (!focused || !isAncestorOf(focused)) focusFirstControl();
+    });
+}
+
+void Popover::focusFirstControl() {
     if (QWidget* first = firstControl(this, content_.data())) first->setFocus(Qt::PopupFocusReason);
     else if (content_) content_->setFocus(Qt::PopupFocusReason);
 }

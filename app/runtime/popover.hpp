@@ -54,6 +54,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The keyboard on the first control (the content itself where it has none).
+    void focusFirstControl();
     // Moves the popover to the anchor's edge, flipped or shifted to stay on the screen.
     void place();
     friend class ModalSession;
