@@ -108,21 +108,8 @@ def postGlyphNames(data, glyphCount):
     names = list(map(allNames.__getitem__, indices))
     if glyphCount > namedCount:
         names += [""] * (glyphCount - namedCount)
-    if "" in names or len(set(names)) != glyphCount:
-        seen = {}
-        for glyphID in range(glyphCount):
-            glyphName = names[glyphID]
-            if glyphName == "":
-                glyphName = "glyph%.5d" % glyphID
-            if glyphName in seen:
-                n = seen[glyphName]
-                while (glyphName + "#" + str(n)) in seen:
-                    n += 1
-                seen[glyphName] = n + 1
-                glyphName = glyphName + "#" + str(n)
-            names[glyphID] = glyphName
-            seen[glyphName] = 1
-    return names
+    names = [name or "glyph%.5d" % glyphID for glyphID, name in enumerate(names)]
+    return _uniqueNames(names)
 
 
 # --- the glyph order of CFF outlines ---------------------------------------------------------
