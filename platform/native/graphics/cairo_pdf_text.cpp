@@ -1191,6 +1191,18 @@ void showRun(cairo_t* cr, const GlyphRun& run, const std::shared_ptr<const FreeT
     }
 }
 
+cairo_matrix_t useRunFont(cairo_t* cr, cairo_font_face_t* fontFace, const Font& font) {
+    cairo_set_font_face(cr, fontFace);
+    cairo_font_face_destroy(fontFace);
+    const double size = font.size();
+    const AffineTransform& m = font.matrix();
+    cairo_matrix_t fontMatrix;
+    cairo_matrix_init(&fontMatrix, m.a * size, m.b * size, -m.c * size, -m.d * size, 0, 0);
+    cairo_set_font_matrix(cr, &fontMatrix);
+    cairo_set_font_options(cr, unhintedFontOptions());
+    return fontMatrix;
+}
+
 bool takesBlankGlyphAlong(cairo_t* cr, const GlyphRun& run, GlyphID glyph, Point position) {
     // Cairo writes the glyphs of consecutive calls into one text object: two calls write what one
     // does, as long as neither would be left out on its own. A call is left out when its glyphs'
@@ -1210,14 +1222,9 @@ bool takesBlankGlyphAlong(cairo_t* cr, const GlyphRun& run, GlyphID glyph, Point
     if (auto copy = face->pdfCopy()) face = std::move(copy);  // the face drawGlyphs draws on this target
     cairo_font_face_t* fontFace = cairoFontFace(face);
     if (!fontFace) return false;
-    cairo_set_font_face(cr, fontFace);
-    cairo_font_face_destroy(fontFace);
+    const cairo_matrix_t fontMatrix = useRunFont(cr, fontFace, run.font);
     const double size = run.font.size();
     const AffineTransform& m = run.font.matrix();
-    cairo_matrix_t fontMatrix;
-    cairo_matrix_init(&fontMatrix, m.a * size, m.b * size, -m.c * size, -m.d * size, 0, 0);
-    cairo_set_font_matrix(cr, &fontMatrix);
-    cairo_set_font_options(cr, unhintedFontOptions());
     FaceFacts* facts = faceFacts(fontFace, *face);
     if (!facts || !hasEmptyOutline(cr, *facts, *face, glyph)) return false;
 

@@ -17,6 +17,7 @@
 
 namespace kn {
 
+class Font;
 class FreeTypeFace;
 struct GlyphRun;
 
@@ -85,6 +86,12 @@ const cairo_font_options_t* unhintedFontOptions();
 // into subsets of their own. The most recently used faces are kept; each Cairo font face keeps
 // its FreeType face alive for as long as Cairo holds it. A new reference, or null.
 cairo_font_face_t* cairoFontFace(const std::shared_ptr<const FreeTypeFace>& face, bool second = false);
+
+// Sets the face (taking over the reference cairoFontFace gave), the font matrix of `font` (font
+// space y-down, its matrix and size) and the options of every run into the context; the matrix.
+// The settings stay in the context for the next run: Cairo then keeps its scaled font instead of
+// looking it up again.
+cairo_matrix_t useRunFont(cairo_t* cr, cairo_font_face_t* fontFace, const Font& font);
 
 // Writes the run's glyphs as text into the context's vector target. The context has the face
 // (cairoFontFace), the font matrix (font space y-down, the run's font matrix and size) and the

@@ -149,17 +149,9 @@ void Canvas::drawGlyphs(const GlyphRun& run) {
     cairo_font_face_t* fontFace = cairo_pdf_text::cairoFontFace(face);
     if (!fontFace) return;
 
-    // The font settings stay in the context for the next run (no save and restore around them):
-    // Cairo then keeps its scaled font instead of looking it up again for every run.
-    cairo_set_font_face(cr_, fontFace);
-    cairo_font_face_destroy(fontFace);
-    // Font space is y-down in Cairo and user space is y-up here: flip, then apply the font's matrix.
-    const double size = run.font.size();
+    // The font settings stay in the context for the next run (no save and restore around them).
+    const cairo_matrix_t fontMatrix = cairo_pdf_text::useRunFont(cr_, fontFace, run.font);
     const AffineTransform& m = run.font.matrix();
-    cairo_matrix_t fontMatrix;
-    cairo_matrix_init(&fontMatrix, m.a * size, m.b * size, -m.c * size, -m.d * size, 0, 0);
-    cairo_set_font_matrix(cr_, &fontMatrix);
-    cairo_set_font_options(cr_, cairo_pdf_text::unhintedFontOptions());
     setSourceColor(state().fill);
     if (!pageRegionWhole_) makePageRegionWhole();
 
