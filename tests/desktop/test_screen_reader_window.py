@@ -52,10 +52,12 @@ class Listener:
     def tab_until(self, name, *words, limit=30, back=False):
         """Tab (Shift+Tab) until the control whose name starts so has the keyboard, then waits for
         Orca to say its name and the words; returns what Orca said since that Tab."""
+        focus = self.focus(lambda focus, window: True, "the focus")
         for _ in range(limit):
             self.orca.mark()
             self.desktop.key("shift+Tab" if back else "Tab")
-            focus = self.focus(lambda focus, window: True, "the focus after Tab")
+            # The focus read before the Tab is handled would be the last stop again.
+            focus = self.focus(lambda new, window, before=focus: new != before, "the focus after Tab")
             if (focus.get_name() or "").startswith(name):
                 return self.orca.wait_for(name, *words, timeout=30)
         raise AssertionError(f"{name!r} is not in the Tab order")
