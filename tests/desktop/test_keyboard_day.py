@@ -263,6 +263,7 @@ def test_the_split_buttons_menus_open_by_keyboard(keys):
     keys.tab_to(("check box", "Proof Settings"))
     keys.desktop.key("space")
     settings = program.popover("Proof Settings", timeout=30)
+    keys.at(lambda focus: keys.window().get_name() == "Proof Settings", "the focus in the proof settings")
     keys.tab_to(("push button", "Use as default for new proofs"))
     keys.desktop.key("F4")
     menu = program.shown("popup menu")

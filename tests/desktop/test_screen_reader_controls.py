@@ -177,6 +177,8 @@ def test_the_font_sizes_say_what_they_are_and_their_unit(heard):
     heard.tab_to(lambda focus: focus.get_name() == "Proof Settings", "the proof settings button")
     heard.desktop.key("space")
     heard.program.popover("Proof Settings", timeout=30)
+    # A Tab before the popover has the keyboard would go to the window under it.
+    heard.focus(lambda focus, window: window.get_name() == "Proof Settings", "the focus in the proof settings")
     heard.tab_to(lambda focus: focus.get_name() == "Typography", "the typography unit")
     heard.desktop.key("alt+Down")
     heard.focus(lambda focus, window: focus.get_role_name() == "list item", "the open unit list")
