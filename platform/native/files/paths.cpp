@@ -221,4 +221,9 @@ std::filesystem::path dataHome() {
     return homeFolder() / ".local" / "share";
 }
 
+std::filesystem::path cacheHome() {
+    if (auto path = absoluteEnvironmentPath("XDG_CACHE_HOME")) return *path;
+    return homeFolder() / ".cache";
+}
+
 }  // namespace kn::paths

@@ -72,9 +72,11 @@ bool fileExists(const std::filesystem::path& path);
 // Whether the path names a folder (links followed); none when it cannot be read.
 std::optional<bool> isDirectory(const std::filesystem::path& path);
 
-// The user's configuration folder ($XDG_CONFIG_HOME, else ~/.config) and data folder
-// ($XDG_DATA_HOME, else ~/.local/share); relative values of the variables are ignored.
+// The user's configuration folder ($XDG_CONFIG_HOME, else ~/.config), data folder
+// ($XDG_DATA_HOME, else ~/.local/share) and cache folder ($XDG_CACHE_HOME, else ~/.cache);
+// relative values of the variables are ignored.
 std::filesystem::path configHome();
 std::filesystem::path dataHome();
+std::filesystem::path cacheHome();
 
 }  // namespace kn::paths

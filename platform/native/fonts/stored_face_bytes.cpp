@@ -91,12 +91,7 @@ std::vector<std::filesystem::path> StoredFaceBytes::defaultFolders() {
     std::error_code error;
     const auto temporary = std::filesystem::temp_directory_path(error);
     if (!error) folders.push_back(temporary);
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    if (cache && std::filesystem::path(cache).is_absolute()) {
-        folders.emplace_back(cache);
-    } else {
-        folders.push_back(paths::homeFolder() / ".cache");
-    }
+    folders.push_back(paths::cacheHome());
     return folders;
 }
 

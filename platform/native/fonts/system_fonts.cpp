@@ -2,14 +2,32 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <unistd.h>
+
+
+
+#include "platform/native/fonts/system_fonts.hpp"
+
+#include <fontconfig/fontconfig.h>
+
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string_view>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 
+#include "platform/native/files/file_stamp.hpp"
+#include "platform/native/files/paths.hpp"
 #include "platform/native/fonts/font_internals.hpp"
 
 namespace kn {
@@ -71,6 +89,90 @@ void addFiles(FcConfig* configuration, const char* family, bool sorted, std::set
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
+}
+
+// Each lookup scores every installed font (tens of milliseconds with thousands): the three run
+// side by side, which fontconfig allows on one configuration.
+std::set<std::string> lookedUpInterfaceFiles(FcConfig* whole) {
+    std::set<std::string> sansFiles, serifFiles, monospaceFiles;
+    std::thread sans([whole, &sansFiles] { addFiles(whole, "sans-serif", true, sansFiles); });
+    std::thread serif([whole, &serifFiles] { addFiles(whole, "serif", false, serifFiles); });
+    addFiles(whole, "monospace", false, monospaceFiles);
+    sans.join();
+    serif.join();
+    sansFiles.merge(serifFiles);
+    sansFiles.merge(monospaceFiles);
+    return sansFiles;
+}
+
+// What fontconfig's answers to those lookups depend on, as text: its configuration files and font
+// folders with their stamps (fontconfig itself reads a folder again only when its stamp moved), the
+// count of installed fonts and the locale's variables, which choose the languages it prefers.
+std::string interfaceFilesKey(FcConfig* whole, FcFontSet* installed) {
+    std::string key = "interface fonts 1\n";
+    const auto addStamped = [&key](const char* kind, const FcChar8* path) {
+        const auto stamp = files::fileStamp(reinterpret_cast<const char*>(path));
+        key += std::string(kind) + ' ' + reinterpret_cast<const char*>(path);
+        if (stamp) {
+            key += ' ' + std::to_string(stamp->inode) + ' ' + std::to_string(stamp->mtimeSec) + '.' +
+                   std::to_string(stamp->mtimeNsec) + ' ' + std::to_string(stamp->ctimeSec) + '.' +
+                   std::to_string(stamp->ctimeNsec) + ' ' + std::to_string(stamp->size);
+        }
+        key += '\n';
+    };
+    if (FcChar8* file = FcConfigGetFilename(whole, nullptr)) {
+        addStamped("configuration", file);
+        FcStrFree(file);
+    }
+    for (const auto& [kind, list] : {std::pair{"file", FcConfigGetConfigFiles(whole)}, std::pair{"folder", FcConfigGetFontDirs(whole)}}) {
+        while (const FcChar8* path = list ? FcStrListNext(list) : nullptr) addStamped(kind, path);
+        if (list) FcStrListDone(list);
+    }
+    key += "fonts " + std::to_string(installed->nfont) + '\n';
+    for (const char* variable : {"FC_LANG", "LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        key += std::string(variable) + '=' + (value ? value : "") + '\n';
+    }
+    return key;
+}
+
+// The interface's files as they were last looked up with the same key (in the user's cache folder,
+// so that a launch with thousands of fonts needs no lookup), else looked up and kept there.
+std::set<std::string> interfaceFiles(FcConfig* whole, FcFontSet* installed) {
+    const std::filesystem::path kept = paths::cacheHome() / "Kerniva" / "interface-fonts";
+    const std::string key = interfaceFilesKey(whole, installed);
+    constexpr std::string_view filesLine = "files\n";
+    {
+        std::ifstream in(kept, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (text.size() > key.size() + filesLine.size() && text.compare(0, key.size(), key) == 0 &&
+            text.compare(key.size(), filesLine.size(), filesLine) == 0) {
+            std::set<std::string> files;
+            std::istringstream lines(text.substr(key.size() + filesLine.size()));
+            bool present = true;
+            for (std::string line; std::getline(lines, line);) {
+                if (line.empty()) continue;
+                present = present && paths::fileExists(line);
+                files.insert(line);
+            }
+            if (present && !files.empty()) return files;
+        }
+    }
+    std::set<std::string> files = lookedUpInterfaceFiles(whole);
+    // Written beside and renamed: a launch beside this one reads the old text or the new.
+    std::error_code error;
+    std::filesystem::create_directories(kept.parent_path(), error);
+    const std::filesystem::path partial = kept.parent_path() / ("interface-fonts." + std::to_string(::getpid()));
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out << key << filesLine;
+        for (const auto& file : files) {
+            if (file.find('\n') == std::string::npos) out << file << '\n';
+        }
+    }
+    std::filesystem::rename(partial, kept, error);
+    if (error) std::filesystem::remove(partial, error);
+    return files;
 }
 
 FcConfig* interfaceConfiguration = nullptr;  // current while the interface starts; under fontconfigMutex
@@ -147,10 +249,7 @@ bool SystemFonts::startWithInterfaceFonts(size_t many) {
     if (interfaceConfiguration || !installed || static_cast<size_t>(installed->nfont) < many) return false;
     FcChar8* file = FcConfigGetFilename(whole, nullptr);
     if (!file) return false;
-    std::set<std::string> files;
-    addFiles(whole, "sans-serif", true, files);
-    addFiles(whole, "serif", false, files);
-    addFiles(whole, "monospace", false, files);
+    std::set<std::string> files = interfaceFiles(whole, installed);
     std::string xml = "<?xml version=\"1.0\"?><fontconfig><include ignore_missing=\"yes\">" +
                       xmlEscaped(reinterpret_cast<const char*>(file)) + "</include><selectfont><acceptfont>";
     FcStrFree(file);

@@ -40,7 +40,10 @@ public:
     // and its best matches for serif and monospace text. A toolkit that lists every installed font the first time it sets a
     // text (Qt's font database) then lists those few; this layer keeps reading the whole
     // configuration. True when it did. Call after loadConfiguration, before the toolkit's first
-    // text, and useAllFonts once its first window is shown.
+    // text, and useAllFonts once its first window is shown. The files chosen are kept in the
+    // user's cache folder ("Kerniva/interface-fonts") with what they were chosen from (fontconfig's
+    // files and folders with their stamps, the count of fonts, the locale), and taken from there
+    // while that stays the same.
     static bool startWithInterfaceFonts(size_t many);
     // Makes the whole configuration current again (after startWithInterfaceFonts), then calls
     // `thenWithFontconfig` while no other call of this layer uses fontconfig: a toolkit may add

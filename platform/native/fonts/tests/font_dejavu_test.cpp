@@ -79,6 +79,8 @@ int currentlyListed() {
 // Starting with the interface's fonts changes what the current configuration lists, not what this
 // layer lists, and the whole configuration comes back; with fewer fonts than `many` nothing changes.
 TEST(SystemFonts, StartsWithTheInterfaceFontsAndComesBackToAll) {
+    const kn::test::TemporaryFolder cache;
+    const kn::test::ScopedEnvironment cacheHome("XDG_CACHE_HOME", cache.path().string());
     SystemFonts::loadConfiguration();
     const auto installed = SystemFonts::installedFonts();
     const int all = currentlyListed();
@@ -102,6 +104,37 @@ TEST(SystemFonts, StartsWithTheInterfaceFontsAndComesBackToAll) {
     called = false;
     SystemFonts::useAllFonts([&called] { called = true; });  // nothing to come back from
     EXPECT_FALSE(called);
+}
+
+// The interface's files are looked up once for a state of the installed fonts and kept in the
+// user's cache folder: the next start takes what was kept, and a start in another state (here
+// another locale) looks them up again.
+TEST(SystemFonts, KeepsTheInterfaceFilesForTheNextStart) {
+    const kn::test::TemporaryFolder cache;
+    const kn::test::ScopedEnvironment cacheHome("XDG_CACHE_HOME", cache.path().string());
+    const kn::test::ScopedEnvironment language("LANG", std::string("C.UTF-8"));
+    SystemFonts::loadConfiguration();
+    ASSERT_TRUE(SystemFonts::startWithInterfaceFonts(1));
+    SystemFonts::useAllFonts({});
+    const auto kept = cache.path() / "Kerniva" / "interface-fonts";
+    std::string text = kn::test::readFile(kept);
+    const size_t files = text.find("\nfiles\n");
+    ASSERT_NE(files, std::string::npos) << text;
+    EXPECT_NE(text.find("DejaVuSans.ttf", files), std::string::npos) << text;
+
+    // What was kept is taken as it stands: only DejaVu Sans Mono.
+    const auto mono = SystemFonts::locationOf("DejaVuSansMono");
+    ASSERT_TRUE(mono);
+    kn::test::writeFile(kept, text.substr(0, files) + "\nfiles\n" + mono->path.string() + "\n");
+    ASSERT_TRUE(SystemFonts::startWithInterfaceFonts(1));
+    EXPECT_EQ(currentlyListed(), 1);
+    SystemFonts::useAllFonts({});
+
+    const kn::test::ScopedEnvironment otherLanguage("LANG", std::string("de_DE.UTF-8"));
+    ASSERT_TRUE(SystemFonts::startWithInterfaceFonts(1));
+    EXPECT_GT(currentlyListed(), 1);
+    SystemFonts::useAllFonts({});
+    EXPECT_NE(kn::test::readFile(kept).find("LANG=de_DE.UTF-8"), std::string::npos);
 }
 
 TEST(SystemFonts, OneListingFindsWhatEachLookupFinds) {
