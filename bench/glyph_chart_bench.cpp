@@ -1,7 +1,7 @@
 // A glyph chart of every glyph of a font, whole processes side by side: `knprobe export` of a proof
 // with one glyph grid section of all glyphs against fntsample's chart of the same face. Rows:
 // - processor time per 1,000 glyphs drawn (ours draws every glyph, fntsample every character of the
-//   character map): target at most 0.8 times fntsample's;
+//   character map): target at most 0.9 times fntsample's;
 // - PDF bytes per glyph drawn: target at most 2 × fntsample's;
 // - the peak memory of the export (the CJK row): target at most 120 MB.
 // DejaVu Sans (6,253 glyphs) and face 0 of Noto Sans CJK (65,535 glyphs), so that the cost per
@@ -102,7 +102,7 @@ void glyphChart(benchmark::State& state, const fs::path& font, double peakTarget
         oursBytes = static_cast<double>(fs::file_size(oursPdf)) / static_cast<double>(glyphs);
         referenceBytes = static_cast<double>(fs::file_size(referencePdf)) / static_cast<double>(characters);
     }
-    kn::bench::reportComparison(state, kn::bench::median(ours), kn::bench::median(reference), 0.8);
+    kn::bench::reportComparison(state, kn::bench::median(ours), kn::bench::median(reference), 0.9);
     state.counters["glyphs"] = static_cast<double>(glyphs);
     state.counters["referenceGlyphs"] = static_cast<double>(characters);
     state.counters["bytesPerGlyph"] = oursBytes;

@@ -475,6 +475,31 @@ struct Displacement {
     double x = 0, y = 0;
 };
 
+// Cairo writing a piece from its text matrix, `shift` em along the baseline from its first glyph.
+struct Writing {
+    double cairo = 0;     // Cairo's place: its own advances and the moves it wrote
+    double pen = 0;       // a viewer's place: the PDF's widths and the same moves
+    double advanced = 0;  // Cairo's own advances alone
+    long moved = 0;       // Cairo has moved a glyph (a word wide: the writing is copied glyph by glyph)
+};
+
+// The scratch arrays of placedPieces, kept by each thread from run to run and reached once a run
+// (a thread's own variable costs a lookup at every use in a shared library).
+struct PieceScratch {
+    std::vector<double> placeU, placeV, widthOf, handed, kept;
+    std::vector<Writing> after;
+    std::vector<Writing> trialAfter[2];
+    // The writing of the blank and the glyphs after it up to the one that asked for the blank's
+    // moves in each trial, and where the best trial so far hands them.
+    std::vector<Writing> trialUpTo[2];
+    std::vector<double> bestHanded;
+};
+
+PieceScratch& pieceScratch() {
+    thread_local PieceScratch scratch;
+    return scratch;
+}
+
 // Where a PDF places glyphs: Cairo writes a run's glyphs as strings whose glyphs advance by the
 // font's widths, which it writes in whole thousandths of an em (cut, not rounded). It keeps its own
 // place by its own advances, and where a glyph lies 2.5 thousandths of an em or more off that place
@@ -542,7 +567,10 @@ void placedPieces(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const 
         return x * x + y * y;
     };
     // Each glyph's place in text space and the PDF's width of it (em).
-    thread_local std::vector<double> placeUs, placeVs, widthsOf;
+    PieceScratch& scratch = pieceScratch();
+    std::vector<double>& placeUs = scratch.placeU;
+    std::vector<double>& placeVs = scratch.placeV;
+    std::vector<double>& widthsOf = scratch.widthOf;
     placeUs.resize(count);
     placeVs.resize(count);
     widthsOf.resize(count);
@@ -563,17 +591,10 @@ void placedPieces(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const 
             widthOf[i] = faceWidths ? faceWidths[glyph] : pdfWidth(advances[glyph], unitsPerEm);
         }
     }
-    // Cairo writing a piece from its text matrix, `shift` em along the baseline from its first glyph.
-    struct Writing {
-        double cairo = 0;     // Cairo's place: its own advances and the moves it wrote
-        double pen = 0;       // a viewer's place: the PDF's widths and the same moves
-        double advanced = 0;  // Cairo's own advances alone
-        long moved = 0;       // Cairo has moved a glyph (a word wide: the writing is copied glyph by glyph)
-    };
     // Where each glyph of the piece is handed to Cairo off its place (NaN: on it), from the piece's
     // text matrix (em along the baseline), and the writing after each glyph.
-    thread_local std::vector<double> handedOf;
-    thread_local std::vector<Writing> afters;
+    std::vector<double>& handedOf = scratch.handed;
+    std::vector<Writing>& afters = scratch.after;
     handedOf.assign(count, NAN);
     afters.resize(count);
     double* const handed = handedOf.data();
@@ -689,14 +710,15 @@ void placedPieces(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const 
         // They reach no further than the next blank.
         size_t reachable = i + 1;
         while (reachable < count && !blank(reachable) && std::isfinite(own[reachable - 1])) ++reachable;
-        thread_local std::vector<double> kept;
+        std::vector<double>& kept = scratch.kept;
         kept.assign(handed + s, handed + reachable);
         double bestError = INFINITY;
         size_t bestReach = 0;
-        long bestBlank = 0, bestNext = 0;
         // Each trial's writing of the glyphs after i: the chosen one's is what the glyphs after i
         // come to when written on from i, so the piece goes on after them.
-        thread_local std::vector<Writing> trialAfter[2];
+        std::vector<Writing>* const trialAfter = scratch.trialAfter;
+        std::vector<Writing>* const trialUpTo = scratch.trialUpTo;
+        std::vector<double>& bestHanded = scratch.bestHanded;
         size_t best = 0;
         const double candidates[] = {std::floor(needed), std::ceil(needed)};
         for (size_t c = 0; c < 2; ++c) {
@@ -708,10 +730,14 @@ void placedPieces(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const 
             const long nextMove = k - blankMove;
             Writing w = after[s - 1];
             double gu = 0, gv = 0;
+            std::vector<Writing>& upTo = trialUpTo[c];
+            upTo.clear();
             if (!advance(w, first, s, shift, gu, gv)) continue;
             writeMoved(w, s, blankMove);
+            upTo.push_back(w);
             if (!advance(w, first, s + 1, shift, gu, gv)) continue;
             writeMoved(w, s + 1, nextMove);
+            upTo.push_back(w);
             double error = distance2(w.pen - gu, -gv);
             if (error > tolerance2) continue;
             size_t reach = s + 1;
@@ -720,6 +746,7 @@ void placedPieces(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const 
                 double glyphError = 0;
                 fits = write(w, first, j, shift, glyphError);
                 if (!fits) break;
+                upTo.push_back(w);
                 error = std::max(error, glyphError);
                 reach = j;
             }
@@ -734,27 +761,18 @@ void placedPieces(cairo_t* cr, const cairo_glyph_t* glyphs, size_t count, const 
             if (reach > bestReach || (reach == bestReach && error < bestError)) {
                 bestReach = reach;
                 bestError = error;
-                bestBlank = blankMove;
-                bestNext = nextMove;
                 best = c;
+                // Where the trial hands the blank and the glyphs up to i (those after i stay on
+                // their places).
+                bestHanded.assign(handed + s, handed + i + 1);
             }
         }
         std::copy(kept.begin(), kept.end(), handed + s);
         if (!std::isfinite(bestError)) return false;
-        // Written again with the moves chosen, keeping each glyph's writing.
-        Writing w = after[s - 1];
-        double gu = 0, gv = 0;
-        advance(w, first, s, shift, gu, gv);
-        writeMoved(w, s, bestBlank);
-        after[s] = w;
-        advance(w, first, s + 1, shift, gu, gv);
-        writeMoved(w, s + 1, bestNext);
-        after[s + 1] = w;
-        for (size_t j = s + 2; j <= i; ++j) {
-            double glyphError = 0;
-            write(w, first, j, shift, glyphError);
-            after[j] = w;
-        }
+        // The chosen trial's writing and handing of the blank and the glyphs up to i.
+        std::copy(bestHanded.begin(), bestHanded.end(), handed + s);
+        std::copy(trialUpTo[best].begin(), trialUpTo[best].end(), after + s);
+        Writing w = trialUpTo[best].back();
         // The glyphs after i up to the trial's reach lie within the tolerance as the trial wrote
         // them (no blank among them: their handing stays as it was).
         for (size_t j = i + 1; j <= bestReach; ++j) {
@@ -1010,19 +1028,41 @@ bool glyphsOfOwnText(SubsetTexts& subsets, cairo_font_face_t* firstFace, const s
 
 }  // namespace
 
+namespace {
+
+// The scratch arrays of showRun, kept by each thread from run to run and reached once a run.
+struct RunScratch {
+    std::vector<cairo_text_cluster_t> clusters;
+    std::vector<TextSpan> spans;
+    std::string ownText, settledText;
+    std::vector<size_t> starts, stretchStarts;
+    std::vector<Shift> shifts, stretchShifts;
+    std::vector<uint8_t> ownTextFace, blankState;
+    std::vector<double> ownAdvances, stretchAdvances;
+    std::vector<Displacement> displaced, stretchDisplaced;
+};
+
+RunScratch& runScratch() {
+    thread_local RunScratch scratch;
+    return scratch;
+}
+
+}  // namespace
+
 void showRun(cairo_t* cr, const GlyphRun& run, const std::shared_ptr<const FreeTypeFace>& face,
              const std::vector<char32_t>& ownCharacters, std::vector<cairo_glyph_t>& glyphs, size_t count,
              const cairo_matrix_t& fontMatrix, unsigned& textMatrixNudge) {
-    thread_local std::vector<cairo_text_cluster_t> clusters;
+    RunScratch& scratch = runScratch();
+    std::vector<cairo_text_cluster_t>& clusters = scratch.clusters;
     const size_t glyphLimit = run.font.glyphCount();
     // Vector targets write each glyph's text as the run gives it; a run without usable text gives
     // each glyph its own character. The glyphs are written in pieces that each start from a text
     // matrix of their own, on or near their first glyph (placedPieces), each piece's text the text
     // of the clusters whose first glyph it holds.
-    thread_local std::vector<TextSpan> spans;
-    thread_local std::string ownText;
-    thread_local std::vector<size_t> starts;
-    thread_local std::vector<Shift> shifts;
+    std::vector<TextSpan>& spans = scratch.spans;
+    std::string& ownText = scratch.ownText;
+    std::vector<size_t>& starts = scratch.starts;
+    std::vector<Shift>& shifts = scratch.shifts;
     bool backward = false;
     bool ascii = false;
     const std::string* text = &run.text;
@@ -1039,7 +1079,7 @@ void showRun(cairo_t* cr, const GlyphRun& run, const std::shared_ptr<const FreeT
             backward = false;
             spans.assign(1, {0, count, 0, run.text.size()});
         }
-        thread_local std::string settledText;
+        std::string& settledText = scratch.settledText;
         if (!ascii && settleGlyphTexts(cr, drawnFacts, *face, ownCharacters, glyphs.data(), count, run.text, backward,
                                        spans, settledText)) {
             text = &settledText;
@@ -1051,7 +1091,7 @@ void showRun(cairo_t* cr, const GlyphRun& run, const std::shared_ptr<const FreeT
     // secondFontFaceGlyphs on through it; another face the glyphs of a text their subset of the first
     // face already gives another glyph text (glyphsOfOwnText).
     const bool bigFace = glyphLimit > secondFontFaceGlyphs;
-    thread_local std::vector<uint8_t> ownTextFace;
+    std::vector<uint8_t>& ownTextFace = scratch.ownTextFace;
     bool ownTexts = false;
     cairo_font_face_t* alternate = nullptr;
     if (!bigFace && drawn) {
@@ -1066,13 +1106,13 @@ void showRun(cairo_t* cr, const GlyphRun& run, const std::shared_ptr<const FreeT
     const auto onSecond = [&](size_t i) {
         return bigFace ? glyphs[i].index >= secondFontFaceGlyphs : ownTextFace[i] != 0;
     };
-    thread_local std::vector<double> ownAdvances;
+    std::vector<double>& ownAdvances = scratch.ownAdvances;
     ownAdvances.clear();
     if (drawnFacts) cairoAdvances(*drawnFacts, drawn, glyphs.data(), count, ownAdvances);
     const std::vector<double>* widths = drawnFacts ? &pdfWidths(*drawnFacts, *face) : nullptr;
     // The blank glyphs: a cluster of its own whose text is a space, its outline without a point
     // (looked up as the pieces ask).
-    thread_local std::vector<uint8_t> blankState;  // 0: not blank, 1: a space not looked up, 2: blank
+    std::vector<uint8_t>& blankState = scratch.blankState;  // 0: not blank, 1: a space not looked up, 2: blank
     blankState.assign(count, 0);
     uint8_t* const blankStates = blankState.data();
     const char* const textBytes = text->data();
@@ -1086,16 +1126,16 @@ void showRun(cairo_t* cr, const GlyphRun& run, const std::shared_ptr<const FreeT
             return state == 2;
         };
     };
-    thread_local std::vector<Displacement> displaced;
+    std::vector<Displacement>& displaced = scratch.displaced;
     if (!twoFaces) {
         placedPieces(cr, glyphs.data(), count, *face, fontMatrix, ownAdvances, widths, true, blankFrom(0), starts, shifts,
                      displaced);
     } else {
         // Each stretch of one face's glyphs is placed from its own first glyph, as Cairo writes it.
-        thread_local std::vector<size_t> stretchStarts;
-        thread_local std::vector<Shift> stretchShifts;
-        thread_local std::vector<Displacement> stretchDisplaced;
-        thread_local std::vector<double> stretchAdvances;
+        std::vector<size_t>& stretchStarts = scratch.stretchStarts;
+        std::vector<Shift>& stretchShifts = scratch.stretchShifts;
+        std::vector<Displacement>& stretchDisplaced = scratch.stretchDisplaced;
+        std::vector<double>& stretchAdvances = scratch.stretchAdvances;
         starts.clear();
         shifts.clear();
         displaced.clear();
