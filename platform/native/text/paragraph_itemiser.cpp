@@ -34,7 +34,9 @@ struct MappedCharacters {
     const void* key = nullptr;  // the HarfBuzz font of the entries
 };
 
-MappedCharacters& threadMappedCharacters() {
+// The thread's caches and scratch arrays are reached through calls of their own (here and below):
+// inlined, each use of a thread-local in a shared library would look its address up again.
+[[gnu::noinline]] MappedCharacters& threadMappedCharacters() {
     thread_local MappedCharacters cache;
     return cache;
 }
@@ -81,9 +83,30 @@ private:
     size_t next_ = 0;
 };
 
-MappedBlocks& threadMappedBlocks() {
+[[gnu::noinline]] MappedBlocks& threadMappedBlocks() {
     thread_local MappedBlocks blocks;
     return blocks;
+}
+
+// Where the font (an index into the chunk's fonts) or the attribute run changes from the unit
+// before: the units from a segment's start to the next one's have its font and attributes.
+struct ChunkSegment {
+    size_t start;
+    uint32_t font;
+    const TextAttributes* attributes;
+};
+
+// The scratch arrays of a chunk: each unit's script, whether it takes its script from its
+// neighbours, and the segments.
+struct ChunkScratch {
+    std::vector<hb_script_t> scripts;
+    std::vector<uint8_t> inherits;
+    std::vector<ChunkSegment> segments;
+};
+
+[[gnu::noinline]] ChunkScratch& threadChunkScratch() {
+    thread_local ChunkScratch scratch;
+    return scratch;
 }
 
 }  // namespace
@@ -213,18 +236,12 @@ void ParagraphLayout::Impl::shapeChunk() {
 
     // Scratch arrays of the chunk, kept by the thread so that their memory serves chunk after chunk;
     // every unit of the chunk is written below.
-    thread_local std::vector<hb_script_t> scripts;
-    thread_local std::vector<uint8_t> inherits;  // the unit takes its script from its neighbours
+    ChunkScratch& scratch = threadChunkScratch();
+    std::vector<hb_script_t>& scripts = scratch.scripts;
+    std::vector<uint8_t>& inherits = scratch.inherits;
     scripts.resize(length);
     inherits.resize(length);
-    // Where the font (an index into `fonts`) or the attribute run changes from the unit before: the
-    // units from a segment's start to the next one's have its font and attributes.
-    struct Segment {
-        size_t start;
-        uint32_t font;
-        const TextAttributes* attributes;
-    };
-    thread_local std::vector<Segment> segments;
+    std::vector<ChunkSegment>& segments = scratch.segments;
     segments.clear();
     const auto segment = [&](size_t at, uint32_t font, const TextAttributes* attributes) {
         if (segments.empty() || segments.back().font != font || segments.back().attributes != attributes) {
@@ -282,9 +299,9 @@ void ParagraphLayout::Impl::shapeChunk() {
             // The characters of a block that the run's font maps; asked in a long chunk only, which
             // pays for the look-ups of the whole block (else none, and each character is looked up).
             const bool longChunk = e - s >= kBlockMappedChunk;
+            MappedBlocks* const blocks = longChunk && checkGlyphs && runKey ? &threadMappedBlocks() : nullptr;
             const auto blockMapped = [&](size_t index) -> const uint64_t* {
-                return longChunk && checkGlyphs && runKey ? threadMappedBlocks().mapped(runFont, runKey, index).data()
-                                                          : nullptr;
+                return blocks ? blocks->mapped(runFont, runKey, index).data() : nullptr;
             };
             size_t blockIndex = 0;
             const FactsBlock* block = &factsBlock(0);
@@ -442,7 +459,7 @@ void ParagraphLayout::Impl::shapeChunk() {
             ++segmentIndex;
             segmentEnd = segmentIndex + 1 < segments.size() ? segments[segmentIndex + 1].start : e;
         }
-        const Segment& here = segments[segmentIndex];
+        const ChunkSegment& here = segments[segmentIndex];
         if (!last || last->level != level || last->script != scriptsOut[k] || i == here.start) {
             Item item;
             item.start = i;

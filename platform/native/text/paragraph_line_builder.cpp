@@ -105,6 +105,13 @@ struct LineScratch {
     std::vector<std::pair<size_t, double>> tabWidths;  // the advance of each tab, by position (ascending)
 };
 
+// Reached through a call of its own: inlined, each use of a thread-local in a shared library would
+// look its address up again.
+[[gnu::noinline]] LineScratch& threadLineScratch() {
+    thread_local LineScratch scratch;
+    return scratch;
+}
+
 // Writes the glyphs of a run of a line (HarfBuzz's glyphs of a piece ending at pieceEnd, and the
 // hyphen's past it) into `out`, and a box per cluster after the `boxes` boxes there, from the pen
 // position on; the pen position after them. Units are read from lineUnits[u - lineStart]; stretch goes to the spaces before
@@ -191,7 +198,7 @@ void ParagraphLayout::Impl::buildLine(LineLayout& line, const Measure* measured)
     while (trail > s && (flags(trail - 1) & kHang)) --trail;
 
     // Scratch arrays of the thread, kept from line to line.
-    thread_local LineScratch lineScratch;
+    LineScratch& lineScratch = threadLineScratch();
     // Widths as measured for breaking; tabs advance to the next stop from the line's start.
     std::vector<std::pair<size_t, double>>& tabWidths = lineScratch.tabWidths;
     tabWidths.clear();
