@@ -105,7 +105,9 @@ std::unique_ptr<const MappedFileCopy> MappedFileCopy::of(const std::filesystem::
         if (target < 0) continue;
         const auto length = copyToEnd(source, target, maxBytes);
         void* mapped = MAP_FAILED;
-        if (length && *length > 0) mapped = ::mmap(nullptr, static_cast<size_t>(*length), PROT_READ, MAP_SHARED, target, 0);
+        // A copy shorter than the file was when it was opened is not taken (a file cut short
+        // meanwhile, a file system that copies less than it holds): read whole, it reads as it is.
+        if (length && *length > 0 && *length >= static_cast<uint64_t>(facts.st_size)) mapped = ::mmap(nullptr, static_cast<size_t>(*length), PROT_READ, MAP_SHARED, target, 0);
         ::close(target);  // the mapping keeps the file
         if (mapped != MAP_FAILED) {
             copy.reset(new MappedFileCopy(static_cast<const uint8_t*>(mapped), static_cast<size_t>(*length)));
