@@ -14,6 +14,7 @@
 #include "platform/native/fonts/cff_table_check.hpp"
 #include "platform/native/fonts/drawing_copies.hpp"
 #include "platform/native/fonts/font_internals.hpp"
+#include "platform/native/fonts/stored_face_bytes.hpp"
 #include "platform/native/fonts/table_bytes.hpp"
 
 namespace kn {
@@ -476,16 +477,12 @@ FontFile::Private::~Private() {
 FontFile::FontFile() : private_(std::make_unique<Private>()) {}
 FontFile::~FontFile() = default;
 
-std::shared_ptr<const FontFile> FontFile::fromData(std::vector<uint8_t> bytes, const std::filesystem::path& label) {
-    std::shared_ptr<FontFile> file(new FontFile());
-    Private& p = *file->private_;
-    p.path = label;
-    p.identity = "memory:" + std::to_string(++memoryFileCounter);
-    p.bytes = std::move(bytes);
-    p.blob = hb_blob_create(reinterpret_cast<const char*>(p.bytes.data()), static_cast<unsigned>(p.bytes.size()),
-                            HB_MEMORY_MODE_READONLY, nullptr, nullptr);
-    unsigned faceCount = p.bytes.size() > maximumFileSize ? 0 : hb_face_count(p.blob);
-    if (faceCount == 0) p.problem = p.bytes.size() > maximumFileSize ? tooLargeText() : "no font";
+namespace {
+
+// The faces of the file's bytes (held by its blob), in its private state.
+void readFaces(FontFile::Private& p, const uint8_t* bytes, size_t length) {
+    unsigned faceCount = length > FontFile::maximumFileSize ? 0 : hb_face_count(p.blob);
+    if (faceCount == 0) p.problem = length > FontFile::maximumFileSize ? tooLargeText() : "no font";
     for (unsigned i = 0; i < faceCount; ++i) {
         std::string problem;
         auto face = readFace(p.blob, i, problem);
@@ -503,6 +500,20 @@ std::shared_ptr<const FontFile> FontFile::fromData(std::vector<uint8_t> bytes, c
         }
         p.faces.push_back(std::move(face));
     }
+    p.bytes = {bytes, length};
+}
+
+}  // namespace
+
+std::shared_ptr<const FontFile> FontFile::fromData(std::vector<uint8_t> bytes, const std::filesystem::path& label) {
+    std::shared_ptr<FontFile> file(new FontFile());
+    Private& p = *file->private_;
+    p.path = label;
+    p.identity = "memory:" + std::to_string(++memoryFileCounter);
+    p.heldBytes = std::move(bytes);
+    p.blob = hb_blob_create(reinterpret_cast<const char*>(p.heldBytes.data()), static_cast<unsigned>(p.heldBytes.size()),
+                            HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    readFaces(p, p.heldBytes.data(), p.heldBytes.size());
     return file;
 }
 
@@ -548,17 +559,34 @@ std::shared_ptr<const FontFile> FontFile::open(const std::filesystem::path& path
             return existing;
         }
     }
-    std::vector<uint8_t> bytes;
-    try {
-        bytes = files::readRegularFileBytes(canonical, maximumFileSize);
-    } catch (const FileError& failure) {
-        problem = failure.code() == FileError::Code::tooLarge     ? tooLargeText()
-                  : failure.code() == FileError::Code::notRegularFile ? "not a regular file"
-                                                                      : "the file cannot be read";
-        return nullptr;
+    // A big file is read through a mapped copy of it on disk, a smaller one (or a big one that no
+    // folder on disk takes) whole into memory.
+    std::unique_ptr<const MappedFileCopy> copy;
+    if (size >= StoredFaceBytes::storedLength) copy = MappedFileCopy::of(canonical, maximumFileSize, StoredFaceBytes::defaultFolders());
+    std::shared_ptr<FontFile> file;
+    if (copy) {
+        file.reset(new FontFile());
+        Private& p = *file->private_;
+        p.path = path;
+        const MappedFileCopy* mapped = copy.release();
+        // The blob owns the mapping: tables HarfBuzz hands out keep it while they live.
+        p.blob = hb_blob_create(reinterpret_cast<const char*>(mapped->data()), static_cast<unsigned>(mapped->length()),
+                                HB_MEMORY_MODE_READONLY, const_cast<MappedFileCopy*>(mapped),
+                                [](void* copy) { delete static_cast<const MappedFileCopy*>(copy); });
+        readFaces(p, mapped->data(), mapped->length());
+    } else {
+        std::vector<uint8_t> bytes;
+        try {
+            bytes = files::readRegularFileBytes(canonical, maximumFileSize);
+        } catch (const FileError& failure) {
+            problem = failure.code() == FileError::Code::tooLarge     ? tooLargeText()
+                      : failure.code() == FileError::Code::notRegularFile ? "not a regular file"
+                                                                          : "the file cannot be read";
+            return nullptr;
+        }
+        file = std::const_pointer_cast<FontFile>(fromData(std::move(bytes), path));
     }
-    auto file = fromData(std::move(bytes), path);
-    const_cast<FontFile&>(*file).private_->identity = key;
+    file->private_->identity = key;
     std::lock_guard lock(openFilesMutex());
     auto& slot = openFiles()[key];
     if (auto existing = slot.lock()) {
@@ -609,7 +637,7 @@ std::optional<Font> FontFile::font(long index, double size) const {
     return FontDescriptor{shared_from_this(), entry.faceIndex, entry.namedInstance, entry.variation}.font(size);
 }
 
-const std::vector<uint8_t>& FontFile::data() const { return private_->bytes; }
+std::span<const uint8_t> FontFile::data() const { return private_->bytes; }
 
 const std::string& FontFile::problem() const { return private_->problem; }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -86,8 +87,8 @@ public:
     // The font of entry `index` at `size`; the index is clamped to the list (a negative index
     // gives the first entry, one past the end the last). Absent only when the list is empty.
     std::optional<Font> font(long index, double size = 0) const;
-    // The whole file's bytes.
-    const std::vector<uint8_t>& data() const;
+    // The whole file's bytes (those of a mapped copy for a big file), valid while the file lives.
+    std::span<const uint8_t> data() const;
     // Why a face of the file was left out of the font list, for example "unitsPerEm 0 is outside
     // 16 to 16384" (prefixed with "face N: " in a collection); empty when every face is usable.
     const std::string& problem() const;

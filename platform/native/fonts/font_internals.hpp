@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -91,7 +92,10 @@ struct FontFaceData {
 struct FontFile::Private {
     std::filesystem::path path;
     std::string identity;  // canonical path (files) or a unique key (memory)
-    std::vector<uint8_t> bytes;
+    // The file's bytes: those held in memory, or a mapped copy of a big file (see MappedFileCopy)
+    // that the blob owns.
+    std::span<const uint8_t> bytes;
+    std::vector<uint8_t> heldBytes;
     hb_blob_t* blob = nullptr;
     std::vector<std::unique_ptr<FontFaceData>> faces;  // by face index (null for an unusable face)
     std::string problem;  // why the first unusable face was left out

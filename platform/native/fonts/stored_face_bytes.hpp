@@ -49,4 +49,33 @@ private:
     size_t length_ = 0;
 };
 
+// A copy of a big font file in an unnamed file on disk (as StoredFaceBytes keeps its bytes), mapped
+// read only: the font layer reads a file of StoredFaceBytes::storedLength or more through it
+// instead of reading it whole into memory, so that only the pages its tables are read from become
+// the process's, and those are pages of the system's file cache, which it may drop and read again.
+// For a proof of a few characters of Noto Sans CJK (19.5 MB) that is about 1 MB of the file. The
+// file itself is never mapped: a font file written again or cut short in place while it is open (a
+// font editor's export) would change the bytes under HarfBuzz, or end the process at the first read
+// past its new end; the copy has no name, so nothing else can open it.
+class MappedFileCopy {
+public:
+    // The copy of the regular file at `path` (links followed; opened without waiting, like
+    // files::readRegularFileBytes), read to its end; null when it is not a regular file, cannot be
+    // read, holds more than `maxBytes` or nothing, or none of `folders` on disk takes the copy.
+    static std::unique_ptr<const MappedFileCopy> of(const std::filesystem::path& path, uint64_t maxBytes,
+                                                     const std::vector<std::filesystem::path>& folders);
+
+    MappedFileCopy(const MappedFileCopy&) = delete;
+    MappedFileCopy& operator=(const MappedFileCopy&) = delete;
+    ~MappedFileCopy();
+
+    const uint8_t* data() const { return data_; }
+    size_t length() const { return length_; }
+
+private:
+    MappedFileCopy(const uint8_t* data, size_t length) : data_(data), length_(length) {}
+    const uint8_t* data_ = nullptr;
+    size_t length_ = 0;
+};
+
 }  // namespace kn

@@ -1,11 +1,15 @@
 // Drawing copies kept on disk: the stored bytes read back as written, a folder in memory is not
-// used, and a FreeType face reading them through its stream is the face read from memory.
+// used, and a FreeType face reading them through its stream is the face read from memory. Big font
+// files read through mapped copies: the file's bytes, and a font that keeps them when its file is
+// written again in place.
 #include <gtest/gtest.h>
 
 #include <sys/vfs.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -68,6 +72,70 @@ TEST(StoredFaceBytes, FolderHeldInMemoryIsNotUsed) {
     EXPECT_FALSE(StoredFaceBytes::store(bytes.data(), bytes.size(), {"/dev/shm"}));
     const test::TemporaryFolder folder;
     EXPECT_TRUE(StoredFaceBytes::store(bytes.data(), bytes.size(), {"/dev/shm", folder.path()}));
+}
+
+std::vector<uint8_t> fileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(MappedFileCopy, HoldsTheFileAsItWasAndNothingElse) {
+    const test::TemporaryFolder folder, copies;
+    const auto bytes = patternBytes(300'001);
+    const fs::path path = folder.path() / "file.bin";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const auto copy = MappedFileCopy::of(path, 1 << 20, {copies.path()});
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(copy->length(), bytes.size());
+    // The copy has no name a process could open, and the file cut short and written again leaves it
+    // as it was.
+    EXPECT_TRUE(fs::is_empty(copies.path()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << "x";
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), copy->data()));
+
+    EXPECT_FALSE(MappedFileCopy::of(path, 1 << 20, {}));                              // no folder
+    EXPECT_FALSE(MappedFileCopy::of(path, 1 << 20, {copies.path() / "missing"}));     // no such folder
+    EXPECT_FALSE(MappedFileCopy::of(folder.path() / "missing.bin", 1 << 20, {copies.path()}));
+    EXPECT_FALSE(MappedFileCopy::of(folder.path(), 1 << 20, {copies.path()}));        // a folder
+    EXPECT_FALSE(MappedFileCopy::of(path, 0, {copies.path()}));                       // more than the bound
+    std::ofstream(path, std::ios::binary | std::ios::trunc);
+    EXPECT_FALSE(MappedFileCopy::of(path, 1 << 20, {copies.path()}));                 // nothing
+}
+
+// A font file of 4 MiB or more (DejaVu Sans with bytes after its tables) is read through a copy:
+// the font keeps its bytes, names and outlines when the file is cut short and written again while
+// it is open, as a font editor's export does, where a mapping of the file itself would end the
+// process at its first read past the new end.
+TEST(MappedFileCopy, BigFontKeepsItsBytesWhenItsFileIsWrittenAgain) {
+    const test::TemporaryFolder folder;
+    auto bytes = fileBytes(test::dejaVuPath("DejaVuSans.ttf"));
+    ASSERT_FALSE(bytes.empty());
+    bytes.resize(StoredFaceBytes::storedLength + 12'345, 0);
+    const fs::path path = folder.path() / "Big.ttf";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+    const auto file = FontFile::open(path);
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->descriptorCount(), 1u);
+    const auto font = *file->font(0, 48);
+    const GlyphID h = font.glyphForCharacter(U'H');
+    ASSERT_NE(h, 0);
+    const Rect box = font.boundingRect(h);
+    EXPECT_GT(box.size.height, 0);
+
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << "not a font any more";
+    // Glyphs not read before are read from the copy.
+    const auto again = *file->font(0, 24);
+    EXPECT_EQ(again.postScriptName(), "DejaVuSans");
+    EXPECT_FALSE(again.boundingRectIsEmpty(again.glyphForCharacter(U'\u00C5')));
+    EXPECT_EQ(font.boundingRect(h), box);
+    ASSERT_EQ(file->data().size(), bytes.size());
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), file->data().begin()));
+    // The file written again is another file: opening it reads it anew.
+    const auto reopened = FontFile::open(path);
+    ASSERT_TRUE(reopened);
+    EXPECT_NE(reopened, file);
+    EXPECT_EQ(reopened->descriptorCount(), 0u);
 }
 
 struct GlyphFacts {
