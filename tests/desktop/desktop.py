@@ -988,6 +988,15 @@ def listened(desktop, user, proof, title, orca_folder):
     assert not program.sanitizer_reports(), program.output()[-6000:]
 
 
+def next_stop(desktop, program, key="Tab", what="the focus to move on"):
+    """Presses Tab (or the key given) and returns the keyboard's place (focused object, window) once
+    the focus has left the object it was on: a read before the program has handled the key gives
+    the last stop again, and a loop of such reads can pass a stop by."""
+    before = focus_where(program, lambda focus, window: True, "the focus")[0]
+    desktop.key(key)
+    return focus_where(program, lambda focus, window: focus != before, what)
+
+
 def focus_where(program, predicate, what, timeout=30):
     """The keyboard's place (the focused object and its window) once the predicate of both holds;
     a wait that runs out says where the focus was."""

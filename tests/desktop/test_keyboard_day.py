@@ -10,7 +10,7 @@ import subprocess
 import pytest
 
 from desktop import (LAYOUTS, SCREEN, Atspi, Program, User, children, first, font_files, has_state, keyboard_place,
-                     text_of, wait_until)
+                     next_stop, text_of, wait_until)
 
 pytestmark = pytest.mark.incremental
 
@@ -56,7 +56,7 @@ class Keyboard:
     def tab_to(self, expected, limit=40, back=False):
         """Tab (or Shift+Tab) until the focus is on the control; every stop on the way is read."""
         for _ in range(limit):
-            focus = self.press("shift+Tab" if back else "Tab")
+            focus = next_stop(self.desktop, self.program, "shift+Tab" if back else "Tab")[0]
             if (expected(focus) if callable(expected) else
                     (focus.get_role_name(), focus.get_name()) == expected or focus.get_name() == expected):
                 return focus

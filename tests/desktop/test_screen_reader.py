@@ -8,7 +8,7 @@ import json
 
 import pytest
 
-from desktop import User, focus_where, font_files, listened, write_proof
+from desktop import User, focus_where, font_files, listened, next_stop, write_proof
 
 pytestmark = pytest.mark.incremental
 
@@ -40,8 +40,7 @@ def test_the_font_list_reads_its_font_names(reader):
     # Tab to the list: its current font is read, then each font the arrow keys go to.
     for _ in range(6):
         orca.mark()
-        desktop.key("Tab")
-        focus, _ = focus_where(program, lambda focus, _: True, "the focus after Tab")
+        focus, _ = next_stop(desktop, program)
         if focus.get_role_name() == "list item" and focus.get_parent().get_name() == "Font Styles":
             break
     orca.wait_for("DejaVu Sans", timeout=30)
@@ -93,8 +92,7 @@ def test_the_export_details_are_reached_by_tab_and_give_the_keyboard_back(reader
     desktop, program, orca, user = reader
     for _ in range(30):
         orca.mark()
-        desktop.key("Tab")
-        focus, _ = focus_where(program, lambda focus, _: True, "the focus after Tab")
+        focus, _ = next_stop(desktop, program)
         if focus.get_name() == "Details":
             break
     else:

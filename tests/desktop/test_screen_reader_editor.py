@@ -10,7 +10,7 @@ The suite's Orca modules take turns (desktop.ORCA_TURN)."""
 import pytest
 
 from desktop import (Atspi, FocusTracker, User, every, first, focus_where, font_files, has_state, listened,
-                     wait_until, write_proof)
+                     next_stop, wait_until, write_proof)
 
 pytestmark = pytest.mark.incremental
 
@@ -37,7 +37,7 @@ def press(desktop, program, key, predicate, what):
 
 def tab_to(desktop, program, name, limit=12):
     for _ in range(limit):
-        reached = press(desktop, program, "Tab", lambda *_: True, "the next control")
+        reached = next_stop(desktop, program, what="the next control")[0]
         if reached.get_name() == name:
             return reached
     raise AssertionError(f"{name!r} is not in the Tab order")
@@ -139,7 +139,7 @@ def test_a_design_row_added_and_removed_through_the_add_menu_is_announced(reader
     tab_to(desktop, program, "Line Height")
     # Chosen again in the menu (checked now), the row goes: said, with the keyboard on "+".
     for _ in range(40):
-        if press(desktop, program, "shift+Tab", lambda *_: True, "the control before").get_name() == \
+        if next_stop(desktop, program, "shift+Tab", "the control before")[0].get_name() == \
                 "Add a Design Attribute":
             break
     orca.mark()

@@ -12,7 +12,7 @@ import shutil
 
 import pytest
 
-from desktop import DEJAVU, Atspi, User, children, focus_where, font_files, has_state, listened, wait_until, write_proof
+from desktop import DEJAVU, Atspi, User, children, focus_where, font_files, has_state, listened, next_stop, wait_until, write_proof
 
 pytestmark = pytest.mark.incremental
 
@@ -52,12 +52,9 @@ class Listener:
     def tab_until(self, name, *words, limit=30, back=False):
         """Tab (Shift+Tab) until the control whose name starts so has the keyboard, then waits for
         Orca to say its name and the words; returns what Orca said since that Tab."""
-        focus = self.focus(lambda focus, window: True, "the focus")
         for _ in range(limit):
             self.orca.mark()
-            self.desktop.key("shift+Tab" if back else "Tab")
-            # The focus read before the Tab is handled would be the last stop again.
-            focus = self.focus(lambda new, window, before=focus: new != before, "the focus after Tab")
+            focus = next_stop(self.desktop, self.program, "shift+Tab" if back else "Tab")[0]
             if (focus.get_name() or "").startswith(name):
                 return self.orca.wait_for(name, *words, timeout=30)
         raise AssertionError(f"{name!r} is not in the Tab order")
