@@ -776,6 +776,12 @@ std::shared_ptr<const FreeTypeFace> FontInstance::faceForGlyphs(const std::vecto
     if (glyphsFacesMade >= kGlyphsFacesMade) return nullptr;
     std::vector<unsigned> wanted = joined(preparedGlyphs, more);
     if (glyphsCopy) wanted = joined(wanted, glyphsCopy->glyphs);
+    // Glyphs that are already more than half the face (a chart of every glyph) take the copy of
+    // every glyph at once: their closure would only be more.
+    if (wanted.size() > face->glyphCount / 2) {
+        glyphsFacesMade = kGlyphsFacesMade;
+        return nullptr;
+    }
     auto copy = face->glyphsCopy(std::move(wanted), file->path().string(),
                                  drawing_copies::key(file->internals().identity, face->index));
     // The closure of many glyphs may come near every glyph: then the copy of every glyph serves.
