@@ -2,30 +2,19 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <unistd.h>
-
-
-
-#include "platform/native/fonts/system_fonts.hpp"
-
-#include <fontconfig/fontconfig.h>
-
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <sstream>
-#include <string_view>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <tuple>
 
+#include "platform/native/files/file_error.hpp"
+#include "platform/native/files/file_io.hpp"
 #include "platform/native/files/file_stamp.hpp"
 #include "platform/native/files/paths.hpp"
 #include "platform/native/fonts/font_internals.hpp"
@@ -140,38 +129,35 @@ std::string interfaceFilesKey(FcConfig* whole, FcFontSet* installed) {
 // so that a launch with thousands of fonts needs no lookup), else looked up and kept there.
 std::set<std::string> interfaceFiles(FcConfig* whole, FcFontSet* installed) {
     const std::filesystem::path kept = paths::cacheHome() / "Kerniva" / "interface-fonts";
-    const std::string key = interfaceFilesKey(whole, installed);
-    constexpr std::string_view filesLine = "files\n";
-    {
-        std::ifstream in(kept, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (text.size() > key.size() + filesLine.size() && text.compare(0, key.size(), key) == 0 &&
-            text.compare(key.size(), filesLine.size(), filesLine) == 0) {
-            std::set<std::string> files;
-            std::istringstream lines(text.substr(key.size() + filesLine.size()));
-            bool present = true;
-            for (std::string line; std::getline(lines, line);) {
-                if (line.empty()) continue;
-                present = present && paths::fileExists(line);
-                files.insert(line);
-            }
-            if (present && !files.empty()) return files;
+    const std::string key = interfaceFilesKey(whole, installed) + "files\n";
+    std::string text;
+    try {
+        text = files::readRegularFile(kept, 1 << 20);
+    } catch (const FileError&) {
+    }
+    if (text.size() > key.size() && text.compare(0, key.size(), key) == 0) {
+        std::set<std::string> files;
+        std::istringstream lines(text.substr(key.size()));
+        bool present = true;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.empty()) continue;
+            present = present && paths::fileExists(line);
+            files.insert(line);
         }
+        if (present && !files.empty()) return files;
     }
     std::set<std::string> files = lookedUpInterfaceFiles(whole);
-    // Written beside and renamed: a launch beside this one reads the old text or the new.
-    std::error_code error;
-    std::filesystem::create_directories(kept.parent_path(), error);
-    const std::filesystem::path partial = kept.parent_path() / ("interface-fonts." + std::to_string(::getpid()));
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << key << filesLine;
-        for (const auto& file : files) {
-            if (file.find('\n') == std::string::npos) out << file << '\n';
-        }
+    text = key;
+    for (const auto& file : files) {
+        if (file.find('\n') == std::string::npos) text += file + '\n';
     }
-    std::filesystem::rename(partial, kept, error);
-    if (error) std::filesystem::remove(partial, error);
+    try {
+        std::error_code error;
+        std::filesystem::create_directories(kept.parent_path(), error);
+        files::writeFileAtomically(kept, text);
+    } catch (const FileError&) {
+        // Looked up again at the next start.
+    }
     return files;
 }
 
