@@ -997,6 +997,35 @@ def next_stop(desktop, program, key="Tab", what="the focus to move on"):
     return focus_where(program, lambda focus, window: focus != before, what)
 
 
+class Listener:
+    """A module's program on the desktop with Orca listening, and the keyboard's steps its
+    scenarios take, each checked on the bus and in what Orca says."""
+
+    def __init__(self, desktop, program, orca, user):
+        self.desktop, self.program, self.orca, self.user = desktop, program, orca, user
+
+    def focus(self, predicate, what):
+        """The focused object once it is where a screen reader can read it and the predicate holds."""
+        return focus_where(self.program, predicate, what)[0]
+
+    def press(self, key, *words, timeout=30):
+        """A key, then what Orca says until it has said every one of the words."""
+        self.orca.mark()
+        self.desktop.key(key)
+        return self.orca.wait_for(*words, timeout=timeout)
+
+    def tab_to(self, predicate, what, limit=40, back=False):
+        """Tab (Shift+Tab) until the focus is where the predicate says; what Orca said since the
+        last key is read from the mark made before it."""
+        focus = self.focus(lambda focus, window: True, "the focus")
+        for _ in range(limit):
+            if predicate(focus):
+                return focus
+            self.orca.mark()
+            focus = next_stop(self.desktop, self.program, "shift+Tab" if back else "Tab")[0]
+        raise AssertionError(f"{what} is not in the Tab order")
+
+
 def focus_where(program, predicate, what, timeout=30):
     """The keyboard's place (the focused object and its window) once the predicate of both holds;
     a wait that runs out says where the focus was."""

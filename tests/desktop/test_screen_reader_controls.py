@@ -12,7 +12,7 @@ import json
 
 import pytest
 
-from desktop import (Atspi, Program, ScreenReader, User, focus_where, font_files, has_state, text_of, wait_until,
+from desktop import (Atspi, Listener, Program, ScreenReader, User, font_files, has_state, text_of, wait_until,
                      write_proof)
 
 pytestmark = pytest.mark.incremental
@@ -51,32 +51,6 @@ def heard(desktop, tmp_path_factory):
         orca.stop()
         program.quit()
     assert not program.sanitizer_reports(), program.output()[-6000:]
-
-
-class Listener:
-    def __init__(self, desktop, program, orca, user):
-        self.desktop, self.program, self.orca, self.user = desktop, program, orca, user
-
-    def focus(self, predicate, what):
-        return focus_where(self.program, predicate, what)[0]
-
-    def press(self, key, *words, timeout=30):
-        """A key, then what Orca says until it has said every one of the words."""
-        self.orca.mark()
-        self.desktop.key(key)
-        return self.orca.wait_for(*words, timeout=timeout)
-
-    def tab_to(self, predicate, what, limit=40, back=False):
-        """Tab (Shift+Tab) until the focus is where the predicate says; what Orca said since the
-        last key is read from the mark made before it."""
-        focus = self.focus(lambda focus, window: True, "the focus")
-        for _ in range(limit):
-            if predicate(focus):
-                return focus
-            self.orca.mark()
-            self.desktop.key("shift+Tab" if back else "Tab")
-            focus = self.focus(lambda new, window: new != focus, "the focus to move on")
-        raise AssertionError(f"{what} is not in the Tab order")
 
 
 def test_the_recent_proofs_are_read_as_the_arrow_keys_move(heard):

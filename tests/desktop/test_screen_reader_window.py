@@ -12,7 +12,8 @@ import shutil
 
 import pytest
 
-from desktop import DEJAVU, Atspi, User, children, focus_where, font_files, has_state, listened, next_stop, wait_until, write_proof
+from desktop import DEJAVU, Atspi, User, children, font_files, has_state, listened, next_stop, wait_until, write_proof
+from desktop import Listener as BaseListener
 
 pytestmark = pytest.mark.incremental
 
@@ -32,22 +33,9 @@ def heard(desktop, tmp_path_factory):
         yield Listener(desktop, program, orca, user)
 
 
-class Listener:
-    def __init__(self, desktop, program, orca, user):
-        self.desktop, self.program, self.orca, self.user = desktop, program, orca, user
-
+class Listener(BaseListener):
     def window(self):
         return self.program.window("Spoken", role="frame")
-
-    def focus(self, predicate, what):
-        """The focused object once it is where a screen reader can read it and the predicate holds."""
-        return focus_where(self.program, predicate, what)[0]
-
-    def press(self, key, *words, timeout=30):
-        """A key, then what Orca says until it has said every one of the words."""
-        self.orca.mark()
-        self.desktop.key(key)
-        return self.orca.wait_for(*words, timeout=timeout)
 
     def tab_until(self, name, *words, limit=30, back=False):
         """Tab (Shift+Tab) until the control whose name starts so has the keyboard, then waits for
@@ -58,16 +46,6 @@ class Listener:
             if (focus.get_name() or "").startswith(name):
                 return self.orca.wait_for(name, *words, timeout=30)
         raise AssertionError(f"{name!r} is not in the Tab order")
-
-    def tab_to(self, predicate, what, limit=40):
-        """Tab until the focus is where the predicate says (the keyboard's way there)."""
-        focus = self.focus(lambda focus, window: True, "the focus")
-        for _ in range(limit):
-            if predicate(focus):
-                return focus
-            self.desktop.key("Tab")
-            focus = self.focus(lambda new, window: new != focus, "the focus to move on")
-        raise AssertionError(f"{what} is not in the Tab order")
 
     def on_rows(self):
         return self.tab_to(lambda focus: focus.get_role_name() == "list item" and
