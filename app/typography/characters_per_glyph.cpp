@@ -23,12 +23,14 @@ std::string_view canonicalView(std::string_view name, std::string& storage) {
 }
 
 // A hash of the key's bytes, eight at a time, with every bit of them reaching the low bits that
-// pick a slot.
-uint32_t hashOf(std::string_view key) {
+// pick a slot; `high` gathers the top bit of every byte (non-zero: the key is not ASCII).
+uint32_t hashOf(std::string_view key, uint64_t& high) {
     const char* p = key.data();
     size_t left = key.size();
     uint64_t hash = 0x9E3779B97F4A7C15ull ^ (uint64_t{left} * 0xFF51AFD7ED558CCDull);
-    const auto mix = [&hash](uint64_t word) {
+    uint64_t bits = 0;
+    const auto mix = [&hash, &bits](uint64_t word) {
+        bits |= word;
         hash = (hash ^ word) * 0xBF58476D1CE4E5B9ull;
         hash ^= hash >> 29;
     };
@@ -42,9 +44,15 @@ uint32_t hashOf(std::string_view key) {
         for (size_t i = 0; i < left; ++i) word |= uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
         mix(word);
     }
+    high = bits & 0x8080808080808080ull;
     hash *= 0x94D049BB133111EBull;
     hash ^= hash >> 32;
     return static_cast<uint32_t>(hash);
+}
+
+uint32_t hashOf(std::string_view key) {
+    uint64_t high = 0;
+    return hashOf(key, high);
 }
 
 // Table slots for `count` entries: a power of two, at most half full.
@@ -129,10 +137,12 @@ size_t CharactersPerGlyph::indexKeysFrom(size_t first) {
     std::string storage;
     std::string aheadStorage;
     const auto hashAhead = [&](size_t i) {
-        const std::string_view key = canonicalView(keys_[i], aheadStorage);
-        const uint32_t hash = hashOf(key);
+        // An ASCII name is its own key: hashed and told ASCII in one reading.
+        uint64_t high = 0;
+        uint32_t hash = hashOf(keys_[i], high);
+        if (high != 0) hash = hashOf(canonicalView(keys_[i], aheadStorage));
         __builtin_prefetch(&slots_[hash & mask]);
-        ahead[i % lookAhead] = {hash, key.data() == keys_[i].data()};
+        ahead[i % lookAhead] = {hash, high == 0};
     };
     for (size_t i = first; i < count && i < first + lookAhead; ++i) hashAhead(i);
     for (size_t i = first; i < count; ++i) {

@@ -83,15 +83,17 @@ std::optional<std::vector<std::string>> readGlyphNames(const Font& font, std::st
     names.reserve(font.glyphCount());
     bool reportedMissing = false;
     bool cancelled = false;
-    font.forEachGlyphName([&](GlyphID glyph, std::optional<std::string_view> name) {
+    font.forEachGlyphNameRun([&](GlyphID first, std::span<const std::optional<std::string_view>> run) {
         if (stopToken.stop_requested()) {
             cancelled = true;
             return false;
         }
-        if (name) {
-            names.emplace_back(*name);
-        } else {
-            names.push_back(missingGlyphName(glyph, reportedMissing));
+        for (size_t i = 0; i < run.size(); ++i) {
+            if (run[i]) {
+                names.emplace_back(*run[i]);
+            } else {
+                names.push_back(missingGlyphName(first + i, reportedMissing));
+            }
         }
         return true;
     });
@@ -217,15 +219,16 @@ std::optional<GlyphCharacterMap> GlyphCharacterMap::fromFont(const Font& font,
 
     // Line breaks and the tab mapped to the space glyph are no characters of that glyph; nor is
     // the modifier letter colon mapped to the colon glyph.
-    const auto cleanUp = [&](char32_t owner, auto&& strays) {
-        const std::optional<uint32_t> glyph = tables->glyphIndexFor(owner);
-        if (!glyph) return;
+    // Neither owner is a stray, so both glyphs are known before the one pass that removes them.
+    const std::optional<uint32_t> spaceGlyph = tables->glyphIndexFor(character::space);
+    const std::optional<uint32_t> colonGlyph = tables->glyphIndexFor(character::colon);
+    if (spaceGlyph || colonGlyph) {
         std::erase_if(glyphPerCharacter, [&](const CharacterGlyph& entry) {
-            return entry.glyph == *glyph && std::find(strays.begin(), strays.end(), entry.character) != strays.end();
+            if (entry.character == character::modifierLetterColon) return colonGlyph && entry.glyph == *colonGlyph;
+            return spaceGlyph && entry.glyph == *spaceGlyph &&
+                   std::find(lineBreaksAndTab.begin(), lineBreaksAndTab.end(), entry.character) != lineBreaksAndTab.end();
         });
-    };
-    cleanUp(character::space, lineBreaksAndTab);
-    cleanUp(character::colon, std::array<char32_t, 1>{character::modifierLetterColon});
+    }
 
     // Each glyph's characters are those that reach it, ascending as the list is.
     perGlyph.assignCharacters(glyphPerCharacter.size(), [&](size_t i) {

@@ -45,9 +45,17 @@ std::optional<double> advance(const Font& font, GlyphID glyph, bool inFontUnits)
 std::set<GlyphID> emptyGlyphs(const Font& font, const GlyphList& glyphs) {
     std::set<GlyphID> result;
     const size_t count = glyphs ? glyphs->size() : font.glyphCount();
-    for (size_t i = 0; i < count; ++i) {
-        const GlyphID glyph = glyphs ? (*glyphs)[i] : static_cast<GlyphID>(i);
-        if (font.boundingRectIsEmpty(glyph)) result.insert(result.end(), glyph);
+    // A few hundred glyphs at a time.
+    constexpr size_t chunk = 256;
+    GlyphID ids[chunk];
+    bool empty[chunk];
+    for (size_t start = 0; start < count; start += chunk) {
+        const size_t n = std::min(chunk, count - start);
+        for (size_t i = 0; i < n; ++i) ids[i] = glyphs ? (*glyphs)[start + i] : static_cast<GlyphID>(start + i);
+        font.boundingRectsAreEmpty(ids, n, empty);
+        for (size_t i = 0; i < n; ++i) {
+            if (empty[i]) result.insert(result.end(), ids[i]);
+        }
     }
     return result;
 }

@@ -27,24 +27,36 @@ std::optional<Pairs> readGroups(const uint8_t* subtable, size_t room, unsigned g
         if (bigEndian32(group) > bigEndian32(group + 4)) return std::nullopt;
         if (i > 0 && bigEndian32(group - 12 + 4) >= bigEndian32(group)) return std::nullopt;
     }
-    Pairs pairs;
-    for (uint32_t i = 0; i < groups; ++i) {
+    // The characters collected from a group: none of a group of glyph 0 alone, the first one of
+    // another group of glyph 0 left out, only glyphs the face holds and one past them. False when
+    // it collects none.
+    const auto collected = [&](uint32_t i, uint32_t& first, uint32_t& start, uint32_t& end, uint32_t& firstGlyph) {
         const uint8_t* group = subtable + 16 + size_t{i} * 12;
-        const uint32_t first = bigEndian32(group);
-        uint32_t start = first;
-        uint32_t end = std::min(bigEndian32(group + 4), largestCodePoint);
-        const uint32_t firstGlyph = bigEndian32(group + 8);
+        first = bigEndian32(group);
+        start = first;
+        end = std::min(bigEndian32(group + 4), largestCodePoint);
+        firstGlyph = bigEndian32(group + 8);
         uint32_t glyph = firstGlyph;
-        // The characters collected: none of a group of glyph 0 alone, the first one of another
-        // group of glyph 0 left out, only glyphs the face holds and one past them.
-        if (start > end) continue;
+        if (start > end) return false;
         if (glyph == 0) {
-            if (end - start == 0) continue;
+            if (end - start == 0) return false;
             ++start;
             ++glyph;
         }
-        if (glyph >= faceGlyphCount) continue;
+        if (glyph >= faceGlyphCount) return false;
         if (glyph + (end - start) >= faceGlyphCount) end = start + (faceGlyphCount - glyph);
+        return true;
+    };
+    // Room for every character collected, made once.
+    size_t most = 0;
+    uint32_t first = 0, start = 0, end = 0, firstGlyph = 0;
+    for (uint32_t i = 0; i < groups; ++i) {
+        if (collected(i, first, start, end, firstGlyph)) most += size_t{end - start} + 1;
+    }
+    Pairs pairs;
+    pairs.reserve(most);
+    for (uint32_t i = 0; i < groups; ++i) {
+        if (!collected(i, first, start, end, firstGlyph)) continue;
         for (uint32_t c = start; c <= end; ++c) {
             const uint32_t found = firstGlyph + (c - first);
             if (found != 0 && found < glyphCount) pairs.emplace_back(char32_t(c), uint16_t(found));
@@ -73,7 +85,11 @@ std::optional<Pairs> readSegments(const uint8_t* subtable, size_t room, unsigned
     // The last segment, when it begins at U+FFFF, is the end marker and collects nothing.
     size_t collected = segments;
     if (collected > 0 && bigEndian16(starts + 2 * (collected - 1)) == 0xFFFF) --collected;
+    // Room for every character of the segments, made once.
+    size_t most = 0;
+    for (size_t i = 0; i < collected; ++i) most += size_t{bigEndian16(ends + 2 * i)} - bigEndian16(starts + 2 * i) + 1;
     Pairs pairs;
+    pairs.reserve(most);
     for (size_t i = 0; i < collected; ++i) {
         const uint32_t start = bigEndian16(starts + 2 * i);
         const uint32_t end = bigEndian16(ends + 2 * i);

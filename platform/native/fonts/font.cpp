@@ -479,24 +479,39 @@ std::optional<std::string> Font::glyphName(GlyphID glyph) const {
 }
 
 void Font::forEachGlyphName(const std::function<bool(GlyphID, std::optional<std::string_view>)>& take) const {
+    forEachGlyphNameRun([&](GlyphID first, std::span<const std::optional<std::string_view>> names) {
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (!take(static_cast<GlyphID>(first + i), names[i])) return false;
+        }
+        return true;
+    });
+}
+
+void Font::forEachGlyphNameRun(
+    const std::function<bool(GlyphID first, std::span<const std::optional<std::string_view>> names)>& take) const {
     const FontFaceData& face = *state_->instance->face;
     const TableBlob table(face.face, tagPost);
     const post_table::GlyphNames post(table.data(), table.length());
     // HarfBuzz looks for a name that 'post' lacks in the CFF charset only.
     const bool charset = face.tableTagSet.count(HB_TAG('C', 'F', 'F', ' ')) > 0;
     const size_t count = glyphCount();
-    for (size_t i = 0; i < count; ++i) {
-        const auto glyph = static_cast<GlyphID>(i);
-        bool more = true;
-        if (const auto name = post.name(glyph)) {
-            more = take(glyph, name);
-        } else if (!charset) {
-            more = take(glyph, std::nullopt);
-        } else {
-            const auto asked = glyphName(glyph);
-            more = take(glyph, asked ? std::optional<std::string_view>(*asked) : std::nullopt);
+    constexpr size_t run = 256;
+    std::optional<std::string_view> names[run];
+    // The names asked of HarfBuzz, held for the run.
+    std::vector<std::string> asked;
+    for (size_t start = 0; start < count; start += run) {
+        const size_t n = std::min(run, count - start);
+        for (size_t i = 0; i < n; ++i) {
+            const auto glyph = static_cast<GlyphID>(start + i);
+            names[i] = post.name(glyph);
+            if (names[i] || !charset) continue;
+            if (asked.empty()) asked.resize(run);
+            if (auto name = glyphName(glyph)) {
+                asked[i] = std::move(*name);
+                names[i] = asked[i];
+            }
         }
-        if (!more) break;
+        if (!take(static_cast<GlyphID>(start), std::span<const std::optional<std::string_view>>(names, n))) break;
     }
 }
 
@@ -613,12 +628,22 @@ Rect Font::boundingRect(GlyphID glyph) const {
 }
 
 bool Font::boundingRectIsEmpty(GlyphID glyph) const {
+    bool empty = false;
+    boundingRectsAreEmpty(&glyph, 1, &empty);
+    return empty;
+}
+
+void Font::boundingRectsAreEmpty(const GlyphID* glyphs, size_t count, bool* out) const {
     const FontInstance& instance = *state_->instance;
     const FontFaceData& face = *instance.face;
-    if (face.trueTypeOutlines && face.trueTypeOutlines->headerBoxesGiveExtents() && instance.coordinates.empty()) {
-        if (const auto empty = true_type::extentsEmptyByHeader(face.trueTypeOutlines->outlines(), glyph)) return *empty;
+    const true_type::OutlineTables* tables =
+        face.trueTypeOutlines && face.trueTypeOutlines->headerBoxesGiveExtents() && instance.coordinates.empty()
+            ? &face.trueTypeOutlines->outlines()
+            : nullptr;
+    for (size_t i = 0; i < count; ++i) {
+        const auto empty = tables ? true_type::extentsEmptyByHeader(*tables, glyphs[i]) : std::nullopt;
+        out[i] = empty ? *empty : boundingRect(glyphs[i]) == Rect{};
     }
-    return boundingRect(glyph) == Rect{};
 }
 
 std::vector<Rect> Font::boundingRects(const std::vector<GlyphID>& glyphs) const {
@@ -644,6 +669,15 @@ std::optional<Rect> Font::outlineBounds(GlyphID glyph, const AffineTransform& tr
     return bounds;
 }
 
+namespace {
+
+[[gnu::noinline]] true_type::GlyphPoints& threadGlyphPoints() {
+    thread_local true_type::GlyphPoints points;
+    return points;
+}
+
+}  // namespace
+
 void Font::outlineBounds(const GlyphID* glyphs, size_t count, const AffineTransform& transform,
                          std::optional<Rect>* out) const {
     const FontFaceData& face = *state_->instance->face;
@@ -659,22 +693,23 @@ void Font::outlineBounds(const GlyphID* glyphs, size_t count, const AffineTransf
     // Unslanted and unturned, a box that points on the curve reach is the outline's: its two
     // corners mapped as the drawing's points would be. Only other outlines need their points.
     const bool boxesMap = matrix.b == 0 && matrix.c == 0 && matrix.a > 0 && matrix.d > 0 && scale > 0;
-    thread_local true_type::GlyphPoints points;
+    const true_type::HarfBuzzUnits units(unitsScale, face.upem);
+    // The thread's room for reading, looked up once: a thread-local variable used in the loop
+    // would be looked up again after every call.
+    true_type::GlyphPoints& points = threadGlyphPoints();
+    const size_t faceGlyphs = glyphCount();
     for (size_t i = 0; i < count; ++i) {
         const GlyphID glyph = glyphs[i];
         out[i].reset();
-        if (glyph >= glyphCount()) continue;
-        OutlineSink<OutlineBounds> sink;
-        sink.scale = scale;
-        sink.matrix = matrix;
+        if (glyph >= faceGlyphs) continue;
         // Where the boxes cannot give the bounds, the points are read at once.
         if (tables && (boxesMap ? true_type::readGlyphBoxes(*tables, glyph, points)
                                 : true_type::readGlyphPoints(*tables, glyph, points))) {
             if (boxesMap) {
                 if (const auto box = true_type::tightControlBox(points)) {
+                    // Mapped as the sink maps the drawing's points.
                     const auto at = [&](int32_t x, int32_t y) {
-                        return sink.map(true_type::harfBuzzUnits(x, unitsScale, face.upem),
-                                        true_type::harfBuzzUnits(y, unitsScale, face.upem));
+                        return matrix.apply({units(x) * scale, units(y) * scale});
                     };
                     const Point low = at(box->minX, box->minY);
                     const Point high = at(box->maxX, box->maxY);
@@ -684,13 +719,19 @@ void Font::outlineBounds(const GlyphID* glyphs, size_t count, const AffineTransf
             }
             if (points.bounds.minX > points.bounds.maxX) continue;  // no points
             if (points.points.empty()) true_type::readGlyphPoints(*tables, glyph, points);
+            OutlineSink<OutlineBounds> sink;
+            sink.scale = scale;
+            sink.matrix = matrix;
             TrueTypeSink<OutlineBounds> drawn{sink};
             true_type::drawGlyphPoints(points, unitsScale, face.upem, drawn);
-        } else if (face.outlineDataTooShort(glyph)) {
+            if (!sink.outline.isEmpty()) out[i] = sink.outline.rect();
             continue;
-        } else {
-            hb_font_get_glyph_shape(state_->instance->font, glyph, outlineDrawFuncs<OutlineBounds>(), &sink);
         }
+        if (face.outlineDataTooShort(glyph)) continue;
+        OutlineSink<OutlineBounds> sink;
+        sink.scale = scale;
+        sink.matrix = matrix;
+        hb_font_get_glyph_shape(state_->instance->font, glyph, outlineDrawFuncs<OutlineBounds>(), &sink);
         if (!sink.outline.isEmpty()) out[i] = sink.outline.rect();
     }
 }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,6 +119,10 @@ public:
     // returns false. The names the 'post' table holds are read from it in one go; only a glyph it
     // does not name in a font with a CFF charset is asked for on its own.
     void forEachGlyphName(const std::function<bool(GlyphID, std::optional<std::string_view>)>& take) const;
+    // The same names a run of glyphs at a time: `take(first, names)` gets the names of the glyphs
+    // from `first` on, in order (valid only during the call); stops when it returns false.
+    void forEachGlyphNameRun(
+        const std::function<bool(GlyphID first, std::span<const std::optional<std::string_view>> names)>& take) const;
     // The glyph of a glyph name; absent when no glyph has it.
     std::optional<GlyphID> glyphWithName(std::string_view name) const;
     // Whether the font carries glyph names at all.
@@ -148,6 +153,8 @@ public:
     // Whether boundingRect(glyph) is the empty rectangle, told by the outline tables alone where
     // they can tell it.
     bool boundingRectIsEmpty(GlyphID glyph) const;
+    // The same for `count` glyphs into `out`.
+    void boundingRectsAreEmpty(const GlyphID* glyphs, size_t count, bool* out) const;
     std::vector<Rect> boundingRects(const std::vector<GlyphID>& glyphs) const;
     // The outline in points at the font's size, the font's matrix applied and then `transform`;
     // absent for a glyph without contours (such as a space) or out of range.

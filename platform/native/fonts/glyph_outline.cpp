@@ -118,43 +118,13 @@ Rect GlyphOutline::controlPointBounds() const {
     return extent.rect();
 }
 
-void OutlineBounds::add(Point p) {
-    minX_ = std::min(minX_, p.x);
-    minY_ = std::min(minY_, p.y);
-    maxX_ = std::max(maxX_, p.x);
-    maxY_ = std::max(maxY_, p.y);
-}
-
-void OutlineBounds::moveTo(Point p) {
-    empty_ = false;
-    current_ = start_ = p;
-    add(p);
-}
-
-void OutlineBounds::lineTo(Point p) {
-    empty_ = false;
-    current_ = p;
-    add(p);
-}
-
-// A curve lies within the hull of its points. The bounds so far hold the curve's start (once an
-// element has been given) and, once added, its end, so along an axis where the control points lie
-// within them too the curve reaches no further, and its extrema along that axis need not be found.
-bool OutlineBounds::holdsX(double x) const { return x >= minX_ && x <= maxX_; }
-bool OutlineBounds::holdsY(double y) const { return y >= minY_ && y <= maxY_; }
-
-void OutlineBounds::quadTo(Point control, Point end) {
-    const bool started = !empty_;
-    empty_ = false;
-    add(end);
+void OutlineBounds::quadExtremaTo(Point control, Point end, bool started) {
     const bool withinX = started && holdsX(control.x);
     const bool withinY = started && holdsY(control.y);
-    if (!withinX || !withinY) {
-        Parameters ts;
-        if (!withinX) quadExtrema(current_.x, control.x, end.x, ts);
-        if (!withinY) quadExtrema(current_.y, control.y, end.y, ts);
-        for (double t : ts) add(quadAt(current_, control, end, t));
-    }
+    Parameters ts;
+    if (!withinX) quadExtrema(current_.x, control.x, end.x, ts);
+    if (!withinY) quadExtrema(current_.y, control.y, end.y, ts);
+    for (double t : ts) add(quadAt(current_, control, end, t));
     current_ = end;
 }
 
@@ -171,11 +141,6 @@ void OutlineBounds::cubicTo(Point control1, Point control2, Point end) {
         for (double t : ts) add(cubicAt(current_, control1, control2, end, t));
     }
     current_ = end;
-}
-
-void OutlineBounds::close() {
-    empty_ = false;
-    current_ = start_;
 }
 
 Rect OutlineBounds::rect() const {

@@ -1,5 +1,6 @@
 #pragma once
 // The outline of a glyph as a path of move, line, quadratic and cubic curve and close elements.
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -11,11 +12,32 @@ namespace kn {
 // figures as GlyphOutline::bounds() of the same elements.
 class OutlineBounds {
 public:
-    void moveTo(Point p);
-    void lineTo(Point p);
-    void quadTo(Point control, Point end);
+    // Inline, since a bounds measurement gives every point of a glyph through them.
+    void moveTo(Point p) {
+        empty_ = false;
+        current_ = start_ = p;
+        add(p);
+    }
+    void lineTo(Point p) {
+        empty_ = false;
+        current_ = p;
+        add(p);
+    }
+    void quadTo(Point control, Point end) {
+        const bool started = !empty_;
+        empty_ = false;
+        add(end);
+        if (started && holdsX(control.x) && holdsY(control.y)) {
+            current_ = end;
+            return;
+        }
+        quadExtremaTo(control, end, started);
+    }
     void cubicTo(Point control1, Point control2, Point end);
-    void close();
+    void close() {
+        empty_ = false;
+        current_ = start_;
+    }
 
     // No element was given.
     bool isEmpty() const { return empty_; }
@@ -23,9 +45,21 @@ public:
     Rect rect() const;
 
 private:
-    void add(Point p);
-    bool holdsX(double x) const;
-    bool holdsY(double y) const;
+    void add(Point p) {
+        minX_ = std::min(minX_, p.x);
+        minY_ = std::min(minY_, p.y);
+        maxX_ = std::max(maxX_, p.x);
+        maxY_ = std::max(maxY_, p.y);
+    }
+    // A curve lies within the hull of its points. The bounds so far hold the curve's start (once
+    // an element has been given) and, once added, its end, so along an axis where the control
+    // points lie within them too the curve reaches no further, and its extrema along that axis
+    // need not be found.
+    bool holdsX(double x) const { return x >= minX_ && x <= maxX_; }
+    bool holdsY(double y) const { return y >= minY_ && y <= maxY_; }
+    // The rest of quadTo once the end is added, for a curve whose control point the bounds do not
+    // hold: its extrema along the axes where they do not.
+    void quadExtremaTo(Point control, Point end, bool started);
     double minX_ = std::numeric_limits<double>::infinity();
     double minY_ = std::numeric_limits<double>::infinity();
     double maxX_ = -std::numeric_limits<double>::infinity();

@@ -143,12 +143,77 @@ void widenByVectors(const int32_t* xs, const int32_t* ys, const uint8_t* codes, 
     all = a, onCurve = c;
 }
 
-void widenBy(const int32_t* xs, const int32_t* ys, const uint8_t* codes, size_t count, Box& all, Box& onCurve) {
-    if (count < 16) {
+// The box of all the points only: when every point is on the curve, it is also theirs.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void widenAllByVectors(const int32_t* xs, const int32_t* ys, size_t count, Box& all) {
+    Box a = all;
+    for (size_t i = 0; i < count; ++i) {
+        a = {std::min(a.minX, xs[i]), std::min(a.minY, ys[i]), std::max(a.maxX, xs[i]), std::max(a.maxY, ys[i])};
+    }
+    all = a;
+}
+
+void widenBy(const int32_t* xs, const int32_t* ys, const uint8_t* codes, size_t count, bool allOnCurve, Box& all,
+             Box& onCurve) {
+    if (allOnCurve) {
+        Box a = GlyphPoints::noBox;
+        widenAllByVectors(xs, ys, count, a);
+        if (count == 0) return;
+        all = {std::min(all.minX, a.minX), std::min(all.minY, a.minY), std::max(all.maxX, a.maxX), std::max(all.maxY, a.maxY)};
+        onCurve = {std::min(onCurve.minX, a.minX), std::min(onCurve.minY, a.minY), std::max(onCurve.maxX, a.maxX),
+                   std::max(onCurve.maxY, a.maxY)};
+    } else if (count < 16) {
         widenByEach(xs, ys, codes, count, all, onCurve);
     } else {
         widenByVectors(xs, ys, codes, count, all, onCurve);
     }
+}
+
+// Decodes few coordinates (as decodeCoordinates does) and widens the boxes by them (as widenBy
+// does) in one loop.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("no-tree-vectorize")))
+#endif
+void decodeAndWidenEach(const uint8_t* codes, size_t count, const uint8_t* xBytes, const uint8_t* yBytes, int32_t x,
+                        int32_t y, int32_t* xs, int32_t* ys, bool allOnCurve, Box& all, Box& onCurve) {
+    struct Step {
+        int32_t word;
+        int32_t byte;
+        size_t size;
+    };
+    static constexpr Step steps[4] = {{1, 0, 2}, {0, -1, 1}, {0, 0, 0}, {0, 1, 1}};
+    const auto next = [](const Step& step, const uint8_t*& bytes) {
+        const int32_t byte = bytes[0];
+        const int32_t word = int16_t(uint16_t(byte << 8 | bytes[1]));
+        bytes += step.size;
+        return word * step.word + byte * step.byte;
+    };
+    Box a = all, c = onCurve;
+    if (allOnCurve) {
+        for (size_t i = 0; i < count; ++i) {
+            const unsigned code = codes[i];
+            x += next(steps[code & 3u], xBytes);
+            y += next(steps[(code >> 2) & 3u], yBytes);
+            xs[i] = x;
+            ys[i] = y;
+            a = {std::min(a.minX, x), std::min(a.minY, y), std::max(a.maxX, x), std::max(a.maxY, y)};
+        }
+        if (count > 0) {
+            c = {std::min(c.minX, a.minX), std::min(c.minY, a.minY), std::max(c.maxX, a.maxX), std::max(c.maxY, a.maxY)};
+        }
+    } else {
+        for (size_t i = 0; i < count; ++i) {
+            const unsigned code = codes[i];
+            x += next(steps[code & 3u], xBytes);
+            y += next(steps[(code >> 2) & 3u], yBytes);
+            xs[i] = x;
+            ys[i] = y;
+            widenByPoint(xs, ys, codes, i, a, c);
+        }
+    }
+    all = a, onCurve = c;
 }
 
 // Appends a simple glyph's points moved by (dx, dy) and widens the boxes by them; without
@@ -175,10 +240,12 @@ bool readSimple(const Bytes& glyph, int contours, int32_t dx, int32_t dy, GlyphP
     // The flags, each possibly repeated, as codes; and how many bytes each axis's deltas take.
     uint8_t* const codes = GlyphPoints::room(out.flags, pointCount);
     uint64_t sizes = 0;
+    uint8_t everyCode = onCurveCode;
     for (size_t i = 0; i < pointCount;) {
         if (next == end) return false;
         const uint8_t flag = *next++;
         const uint8_t code = pointCodes[flag];
+        everyCode &= code;
         size_t times = 1;
         codes[i] = code;
         if (flag & repeatFlag) {
@@ -206,8 +273,14 @@ bool readSimple(const Bytes& glyph, int contours, int32_t dx, int32_t dy, GlyphP
     int32_t* const xs = GlyphPoints::room(out.xs, pointCount);
     int32_t* const ys = GlyphPoints::room(out.ys, pointCount);
     out.coordinateCount = pointCount;
-    decodeCoordinates(codes, pointCount, deltas, deltas + xBytes, dx, dy, xs, ys);
-    widenBy(xs, ys, codes, pointCount, out.bounds, out.onCurveBounds);
+    const bool allOnCurve = everyCode != 0;
+    if (pointCount < 16) {
+        decodeAndWidenEach(codes, pointCount, deltas, deltas + xBytes, dx, dy, xs, ys, allOnCurve, out.bounds,
+                           out.onCurveBounds);
+    } else {
+        decodeCoordinates(codes, pointCount, deltas, deltas + xBytes, dx, dy, xs, ys);
+        widenBy(xs, ys, codes, pointCount, allOnCurve, out.bounds, out.onCurveBounds);
+    }
     if constexpr (withPoints) {
         out.points.resize(firstPoint + pointCount);
         GlyphPoints::Point* const points = out.points.data() + firstPoint;
@@ -252,16 +325,29 @@ struct ComponentBoxCache {
     std::array<Entry, size> entries;
 };
 
+// The caches of a thread and the room it reads components in: looked up once for a composite
+// and handed to its components.
+struct ComponentCaches {
+    std::unique_ptr<ComponentBoxCache> boxes;
+    std::unique_ptr<ComponentCache> points;
+    GlyphPoints reading;
+};
+
+ComponentCaches& threadComponentCaches() {
+    thread_local ComponentCaches caches;
+    return caches;
+}
+
 // Appends a simple glyph read as a component, moved by (dx, dy), from the cache or read into it.
 template <bool withPoints>
 bool readComponent(const OutlineTables& tables, unsigned glyph, const Bytes& bytes, int contours, int32_t dx, int32_t dy,
-                   GlyphPoints& out) {
+                   GlyphPoints& out, ComponentCaches& caches) {
     if constexpr (!withPoints) {
-        thread_local std::unique_ptr<ComponentBoxCache> cache;
+        std::unique_ptr<ComponentBoxCache>& cache = caches.boxes;
         if (!cache) cache = std::make_unique<ComponentBoxCache>();
         ComponentBoxCache::Entry& entry = cache->entries[glyph % ComponentBoxCache::size];
         if (entry.identity != tables.identity || entry.glyph != glyph) {
-            thread_local GlyphPoints reading;
+            GlyphPoints& reading = caches.reading;
             reading.clear();
             entry.identity = tables.identity;
             entry.glyph = glyph;
@@ -280,7 +366,7 @@ bool readComponent(const OutlineTables& tables, unsigned glyph, const Bytes& byt
         if (!bytes.holds(lastEnd, 2) || size_t{bytes.u16(lastEnd)} >= ComponentCache::mostPoints) {
             return readSimple<true>(bytes, contours, dx, dy, out);
         }
-        thread_local std::unique_ptr<ComponentCache> cache;
+        std::unique_ptr<ComponentCache>& cache = caches.points;
         if (!cache) cache = std::make_unique<ComponentCache>();
         ComponentCache::Entry& entry = cache->entries[glyph % ComponentCache::size];
         if (entry.identity != tables.identity || entry.glyph != glyph) {
@@ -320,7 +406,7 @@ bool leftSideBearing(const OutlineTables& tables, unsigned glyph, std::optional<
 // `withPoints`, only the boxes widen.
 template <bool withPoints>
 bool readGlyph(const OutlineTables& tables, unsigned glyph, int32_t dx, int32_t dy, unsigned depth, GlyphPoints& out,
-               int32_t& shift) {
+               int32_t& shift, ComponentCaches* caches = nullptr) {
     Bytes bytes{};
     if (!glyphBytes(tables, glyph, bytes)) return false;
     shift = 0;
@@ -330,10 +416,12 @@ bool readGlyph(const OutlineTables& tables, unsigned glyph, int32_t dx, int32_t 
     if (bearing) shift = int16_t(bytes.u16(2)) - *bearing;  // xMin less the bearing
     const int contours = int16_t(bytes.u16(0));
     if (contours > 0) {
-        return depth > 0 && tables.identity != 0 ? readComponent<withPoints>(tables, glyph, bytes, contours, dx, dy, out)
-                                                 : readSimple<withPoints>(bytes, contours, dx, dy, out);
+        return depth > 0 && tables.identity != 0 && caches
+                   ? readComponent<withPoints>(tables, glyph, bytes, contours, dx, dy, out, *caches)
+                   : readSimple<withPoints>(bytes, contours, dx, dy, out);
     }
     if (contours != -1 || depth >= deepestComponent) return false;
+    if (!caches && tables.identity != 0) caches = &threadComponentCaches();
     size_t at = 10;
     for (bool more = true; more;) {
         if (!bytes.holds(at, 4)) return false;
@@ -354,7 +442,9 @@ bool readGlyph(const OutlineTables& tables, unsigned glyph, int32_t dx, int32_t 
             at += 2;
         }
         int32_t componentShift = 0;
-        if (!readGlyph<withPoints>(tables, component, dx + x, dy + y, depth + 1, out, componentShift)) return false;
+        if (!readGlyph<withPoints>(tables, component, dx + x, dy + y, depth + 1, out, componentShift, caches)) {
+            return false;
+        }
         // The component's metrics as they stand in it, before it is moved into place.
         if (flags & useMyMetrics) shift = componentShift;
         more = flags & moreComponents;

@@ -124,6 +124,31 @@ inline float harfBuzzUnits(int32_t v, int scale, unsigned unitsPerEm) {
     return static_cast<float>(v) * static_cast<float>(scale) / static_cast<float>(unitsPerEm);
 }
 
+// harfBuzzUnits at one scale and units per em. Where the scale is a whole multiple of the units
+// per em and v × scale needs no more than a float's 24 bits, the product and the quotient are
+// exact, and so v × (scale ÷ unitsPerEm) is the very same value: one multiplication instead of
+// a division.
+class HarfBuzzUnits {
+public:
+    HarfBuzzUnits(int scale, unsigned unitsPerEm) : scale_(scale), unitsPerEm_(unitsPerEm) {
+        if (scale <= 0 || unitsPerEm == 0 || unsigned(scale) % unitsPerEm != 0) return;
+        unsigned odd = unsigned(scale);
+        while (odd % 2 == 0) odd /= 2;
+        constexpr int32_t exact = 1 << 24;
+        limit_ = int32_t((exact - 1) / odd) + 1;
+        ratio_ = static_cast<float>(unsigned(scale) / unitsPerEm);
+    }
+    float operator()(int32_t v) const {
+        return v < limit_ && v > -limit_ ? static_cast<float>(v) * ratio_ : harfBuzzUnits(v, scale_, unitsPerEm_);
+    }
+
+private:
+    int scale_;
+    unsigned unitsPerEm_;
+    int32_t limit_ = 0;  // |v| below it takes the multiplication
+    float ratio_ = 0;
+};
+
 // Draws the points as HarfBuzz's drawing does, into a sink with moveTo(x, y), lineTo(x, y),
 // quadTo(cx, cy, x, y) and close(), coordinates in HarfBuzz's units (harfBuzzUnits).
 template <class Sink>
@@ -186,7 +211,7 @@ struct Session {
 template <class Sink>
 void drawGlyphPoints(const GlyphPoints& glyph, int scale, unsigned unitsPerEm, Sink& sink) {
     detail::Session<Sink> session{sink};
-    const auto scaled = [scale, unitsPerEm](int32_t v) { return harfBuzzUnits(v, scale, unitsPerEm); };
+    const HarfBuzzUnits scaled(scale, unitsPerEm);
     detail::Pending firstOnCurve, firstOffCurve, lastOffCurve;
     size_t contour = 0;
     for (size_t i = 0; i < glyph.points.size(); ++i) {

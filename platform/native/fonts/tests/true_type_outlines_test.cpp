@@ -2,6 +2,7 @@
 // HarfBuzz's drawing of every glyph the reader takes, and the same bounds through Font.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "platform/native/fonts/font.hpp"
@@ -60,6 +61,24 @@ TEST(TrueTypeOutlines, EveryGlyphReadGivesHarfBuzzsElementsAndEveryOtherIsLeftTo
             EXPECT_EQ(drawn.outline.elements(), harfBuzz->elements()) << path << " glyph " << glyph;
         }
         EXPECT_GE(read, leastShareRead * font.glyphCount()) << path;
+    }
+}
+
+TEST(TrueTypeOutlines, HarfBuzzUnitsByMultiplicationAreThoseByDivision) {
+    // Whole and odd multiples, sizes of em common and not, and a scale that is no multiple.
+    const struct {
+        int scale;
+        unsigned unitsPerEm;
+    } cases[] = {{16 * 1024, 16},     {1000 * 1024, 1000}, {1024 * 1024, 1024}, {2048 * 1024, 2048},
+                 {2000 * 1024, 2000}, {999 * 1024, 999},   {7 * 1024, 7},       {16383 * 1024, 16383},
+                 {1000 * 1000, 1000}, {1000, 3}};
+    for (const auto& c : cases) {
+        const true_type::HarfBuzzUnits units(c.scale, c.unitsPerEm);
+        for (int32_t v = -140000; v <= 140000; ++v) {
+            const float expected = true_type::harfBuzzUnits(v, c.scale, c.unitsPerEm);
+            const float given = units(v);
+            ASSERT_EQ(std::memcmp(&expected, &given, sizeof given), 0) << c.scale << " / " << c.unitsPerEm << " at " << v;
+        }
     }
 }
 
