@@ -83,6 +83,38 @@ private:
     size_t next_ = 0;
 };
 
+// The units from k on (up to stop, of a chunk [s, e)) that shapeChunk passes in its first loop
+// without asking anything else: units of the block at hand (blockIndex, never a block of
+// surrogates) that end their grapheme clusters, that the run's font is known to map (mapped: the
+// block's bits) or that need no glyph, other than tabs and controls. Each gets its flags, script
+// (the last real one, `script`) and whether it inherits it, as shapeChunk would give them; the
+// index of the first unit that takes the long way. A call of its own, so that its few values stay
+// in registers.
+template <class ChunkUnit>
+[[gnu::noinline]] size_t plainUnits(const FactsBlock& block, const uint64_t* mapped, size_t blockIndex, bool checkGlyphs,
+                                    const char16_t* text, ChunkUnit* chunkUnits, size_t s, size_t k, size_t stop, size_t e,
+                                    hb_script_t& script, hb_script_t* scriptsOut, uint8_t* inheritsOut) {
+    hb_script_t last = script;
+    for (; k < stop; ++k) {
+        // A unit before the chunk's last ends its grapheme cluster when the next one starts one.
+        if (k + 1 < e && !(chunkUnits[k + 1 - s].flags & kGrapheme)) break;
+        const char16_t c = text[k];
+        if (static_cast<size_t>(c >> 8) != blockIndex) break;
+        const size_t low = c & 0xFF;
+        const bool known = (mapped[low >> 6] >> (c & 63)) & 1;
+        if (checkGlyphs && !known && (block.traits[low] & kNeedsGlyph)) break;
+        const uint8_t own = block.unitFlags[low];
+        if (own & (kTab | kControl)) break;
+        chunkUnits[k - s].flags |= own;
+        const hb_script_t ownScript = block.scripts[low];
+        if (ownScript != HB_SCRIPT_INVALID) last = ownScript;
+        scriptsOut[k - s] = last;
+        inheritsOut[k - s] = ownScript == HB_SCRIPT_INVALID;
+    }
+    script = last;
+    return k;
+}
+
 [[gnu::noinline]] MappedBlocks& threadMappedBlocks() {
     thread_local MappedBlocks blocks;
     return blocks;
@@ -310,6 +342,11 @@ void ParagraphLayout::Impl::shapeChunk() {
             bool tabs = false;
             size_t k = g;
             for (; k < stop; ++k) {
+                if (mappedBits) {
+                    k = plainUnits(*block, mappedBits, blockIndex, checkGlyphs, text, chunkUnits, s, k, stop, e, script,
+                                   scriptsOut, inheritsOut);
+                    if (k >= stop) break;
+                }
                 if (k + 1 < e && !(chunkUnits[k + 1 - s].flags & kGrapheme)) break;
                 const char16_t c = text[k];
                 if (U16_IS_SURROGATE(c)) break;
