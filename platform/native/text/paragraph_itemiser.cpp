@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 namespace kn::text::detail {
 
@@ -82,6 +83,54 @@ private:
     std::array<Entry, 4> entries_;
     size_t next_ = 0;
 };
+
+// A block of 256 code points as shapeChunk's first loop reads it: its index, its facts and which of
+// its characters the run's font maps (null: not known).
+struct ReadBlock {
+    size_t index = 0;
+    const FactsBlock* facts = nullptr;
+    const uint64_t* mapped = nullptr;
+};
+
+// The units from k on (up to stop, of a chunk [s, e)) that shapeChunk passes in its first loop
+// without asking anything else: units of the block at hand (`at`, never a block of surrogates) or
+// of the one read before it (`other`, which then becomes the one at hand: text of two scripts goes
+// back and forth between two blocks) that end their grapheme clusters, that the run's font is known
+// to map or that need no glyph, other than tabs and controls. Each gets its flags, script (the last
+// real one, `script`) and whether it inherits it, as shapeChunk would give them; the index of the
+// first unit that takes the long way. A call of its own, so that its few values stay in registers.
+template <class ChunkUnit>
+[[gnu::noinline]] size_t plainUnits(ReadBlock& at, ReadBlock& other, bool checkGlyphs, const char16_t* text,
+                                    ChunkUnit* chunkUnits, size_t s, size_t k, size_t stop, size_t e,
+                                    hb_script_t& script, hb_script_t* scriptsOut, uint8_t* inheritsOut) {
+    hb_script_t last = script;
+    ReadBlock here = at;
+    ReadBlock before = other;
+    for (; k < stop; ++k) {
+        // A unit before the chunk's last ends its grapheme cluster when the next one starts one.
+        if (k + 1 < e && !(chunkUnits[k + 1 - s].flags & kGrapheme)) break;
+        const char16_t c = text[k];
+        if (static_cast<size_t>(c >> 8) != here.index) {
+            if (!before.mapped || static_cast<size_t>(c >> 8) != before.index) break;
+            std::swap(here, before);
+        }
+        const FactsBlock& block = *here.facts;
+        const size_t low = c & 0xFF;
+        const bool known = (here.mapped[low >> 6] >> (c & 63)) & 1;
+        if (checkGlyphs && !known && (block.traits[low] & kNeedsGlyph)) break;
+        const uint8_t own = block.unitFlags[low];
+        if (own & (kTab | kControl)) break;
+        chunkUnits[k - s].flags |= own;
+        const hb_script_t ownScript = block.scripts[low];
+        if (ownScript != HB_SCRIPT_INVALID) last = ownScript;
+        scriptsOut[k - s] = last;
+        inheritsOut[k - s] = ownScript == HB_SCRIPT_INVALID;
+    }
+    script = last;
+    at = here;
+    other = before;
+    return k;
+}
 
 [[gnu::noinline]] MappedBlocks& threadMappedBlocks() {
     thread_local MappedBlocks blocks;
@@ -303,21 +352,29 @@ void ParagraphLayout::Impl::shapeChunk() {
             const auto blockMapped = [&](size_t index) -> const uint64_t* {
                 return blocks ? blocks->mapped(runFont, runKey, index).data() : nullptr;
             };
-            size_t blockIndex = 0;
-            const FactsBlock* block = &factsBlock(0);
-            const uint64_t* mappedBits = blockMapped(0);
+            // The block at hand and the one read before it.
+            ReadBlock blockAt{0, &factsBlock(0), blockMapped(0)};
+            ReadBlock blockBefore;
             hb_script_t script = current;
             bool tabs = false;
             size_t k = g;
             for (; k < stop; ++k) {
+                if (blockAt.mapped) {
+                    k = plainUnits(blockAt, blockBefore, checkGlyphs, text, chunkUnits, s, k, stop, e, script, scriptsOut,
+                                   inheritsOut);
+                    if (k >= stop) break;
+                }
                 if (k + 1 < e && !(chunkUnits[k + 1 - s].flags & kGrapheme)) break;
                 const char16_t c = text[k];
                 if (U16_IS_SURROGATE(c)) break;
-                if (static_cast<size_t>(c >> 8) != blockIndex) {
-                    blockIndex = c >> 8;
-                    block = &factsBlock(blockIndex);
-                    mappedBits = blockMapped(blockIndex);
+                if (static_cast<size_t>(c >> 8) != blockAt.index) {
+                    blockBefore = blockAt;
+                    blockAt.index = c >> 8;
+                    blockAt.facts = &factsBlock(blockAt.index);
+                    blockAt.mapped = blockMapped(blockAt.index);
                 }
+                const FactsBlock* const block = blockAt.facts;
+                const uint64_t* const mappedBits = blockAt.mapped;
                 const uint8_t traits = block->traits[c & 0xFF];
                 const bool known = mappedBits && ((mappedBits[(c & 0xFF) >> 6] >> (c & 63)) & 1);
                 if (checkGlyphs && !known && (traits & kNeedsGlyph)) {

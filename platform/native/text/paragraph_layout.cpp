@@ -28,7 +28,12 @@ bool ParagraphLayout::rightToLeft() const { return impl_->rightToLeft(); }
 
 ParagraphLayout::Impl::Impl(std::shared_ptr<const AttributedString> text, size_t start, size_t end,
                                  ParagraphOptions options)
-    : string_(std::move(text)), start_(start), options_(options) {
+    : string_(std::move(text)),
+      start_(start),
+      options_(options),
+      // About a line for every 30 units: room for a short paragraph's lines in one chunk.
+      lineList_(std::max<size_t>(1024, (end - start) * 6 + 640)),
+      lines_(&lineList_) {
     text_ = std::u16string_view(string_->string()).substr(start, end - start);
     const TextAttributes& first = attributesAt(0);
     style_ = first.paragraphStyle.value_or(ParagraphStyle{});

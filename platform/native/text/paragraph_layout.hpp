@@ -40,8 +40,8 @@ struct TextRun {
     std::pmr::vector<uint32_t> clusters;  // for each glyph, the UTF-16 index of its cluster (paragraph-relative)
     FontRef font;
     Color color;
-    bool rightToLeft = false;
     TextRange textRange;           // the text the glyphs show (paragraph-relative)
+    bool rightToLeft = false;
     bool endsWithHyphen = false;   // an inserted hyphen glyph follows the text
     char16_t hyphen = u'-';
 };
@@ -79,15 +79,16 @@ struct LineLayout {
     double height = 0;
     double baseline = 0;  // distance from the line's top to its baseline
     double x = 0;  // the line's left edge: the alignment offset (less the hanging whitespace on the left of a right-to-left line)
+    size_t lastClusterEnd = 0;  // the logical end of the last cluster that is not a terminator
+    // The flags side by side, so that three lines share a block of their paragraph's list of lines.
     bool hyphenated = false;
     bool forcedBreak = false;  // ends at a forced line break or at the paragraph's end
     bool lastInParagraph = false;
-    size_t lastClusterEnd = 0;  // the logical end of the last cluster that is not a terminator
+    bool clusterBoxesMade = false;
     std::pmr::vector<TextRun> runs;  // visual order
     // Visual order; made with the line unless its paragraph makes them when first asked for
     // (ParagraphOptions::clusterBoxes, ParagraphLayout::clusterBoxes).
     std::pmr::vector<ClusterBox> clusterBoxes;
-    bool clusterBoxesMade = false;
 
     double clusterMinX(size_t box) const { return box == 0 ? 0 : clusterBoxes[box - 1].maxX; }
 };

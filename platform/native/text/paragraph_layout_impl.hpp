@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -152,6 +153,14 @@ private:
     // Adds the advances and flags of the glyphs whose clusters lie in [from, to) of an item to its
     // units, with the item's tracking and kerning.
     void fillUnits(const Item& item, const ShapedGlyph* glyphs, size_t count, size_t from, size_t to);
+    // A glyph's advance and flags, added to the unit of its cluster.
+    static void addGlyph(Unit& unit, const ShapedGlyph& glyph, double scale) {
+        unit.advance += glyph.advance * scale;
+        unit.flags |= glyph.unsafe ? kCluster | kUnsafe : kCluster;
+    }
+    // What fillUnits does after adding the glyphs: no room for controls, the item's tracking and
+    // kerning, and a cluster starting at the item's start.
+    void finishUnits(const Item& item, size_t from, size_t to);
     // Without glyphs: shapes the items' units up to `upTo` (measuredEnd_ on).
     void measureTo(size_t upTo) {
         while (measuredEnd_ < upTo) measureItemPiece(item(unit(measuredEnd_).item), measuredEnd_, upTo);
@@ -264,7 +273,11 @@ private:
     // The lines' runs, side by side, apart from their arrays: destroying the lines reads them one
     // after another instead of here and there among the glyphs.
     std::unique_ptr<LineMemory> runMemory_;
-    std::deque<LineLayout> lines_;
+    // The blocks of the list of lines, made as it grows and let go all at once with it (the list
+    // itself lets go of nothing before then): a paragraph's lines then take no call of the C
+    // library's allocator each, and lie one after another.
+    LineMemory lineList_;
+    std::pmr::deque<LineLayout> lines_;
     // Lays the paragraph out again with cluster boxes, for lines made without them; its lines are
     // these lines, and it goes when it has given its last line's boxes.
     std::unique_ptr<ParagraphLayout> boxLayout_;

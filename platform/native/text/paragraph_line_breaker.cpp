@@ -217,10 +217,15 @@ bool ParagraphLayout::Impl::layoutNextLine() {
         if (!lineMemory_) lineMemory_ = std::make_unique<LineMemory>();
         // A short paragraph (a label) keeps its few runs among its arrays, in its one chunk.
         if (!runMemory_ && n >= kRunMemoryParagraph) runMemory_ = std::make_unique<LineMemory>();
-        // About what the lines of the rest of the paragraph take, so that a short paragraph takes
-        // one chunk that it about fills.
-        lineMemory_->planChunk((n - s) * 72);
-        if (runMemory_) runMemory_->planChunk((n - s) * 16);
+        // About what the lines of the rest of the paragraph take (or, once some lines are made, a
+        // little more than they took), so that a paragraph takes one chunk, or chunks of the
+        // largest size, that it about fills: a glyph's id, position and cluster (22 bytes) and its
+        // cluster box (16), with a little to spare, and a run of some 190 bytes for about every 25
+        // characters (apart from the arrays when the paragraph is long). Chunks planned for more
+        // would each leave memory that nothing touches between one paragraph's lines and the
+        // next's, spreading a long text's lines over twice the memory they fill.
+        lineMemory_->planChunk(s, n - s, (options_.clusterBoxes ? 42 : 26) + (runMemory_ ? 0 : 8));
+        if (runMemory_) runMemory_->planChunk(s, n - s, 8);
     }
     // Built in place.
     LineLayout& line = options_.glyphs ? lines_.emplace_back(runMemory_ ? runMemory_.get() : lineMemory_.get(),

@@ -120,7 +120,8 @@ template <bool kBoxes, class LineUnit, class TabWidth>
 [[gnu::noinline]] double fillRun(const ShapedGlyph* glyphs, size_t count, const LineUnit* lineUnits,
                                  const double* lineExtras, size_t lineStart,
                                  size_t pieceEnd, size_t trail, double scale, bool extrasOrStretch, double stretch,
-                                 const TabWidth& tabWidth, double pen, RunScratch& out, size_t& written, size_t& boxes) {
+                                 const TabWidth& tabWidth, double pen, RunScratch& out, size_t& written, size_t& boxes,
+                                 bool plain) {
     GlyphID* const glyphsOut = out.glyphs.data();
     Point* const positionsOut = out.positions.data();
     uint32_t* const clustersOut = out.clusters.data();
@@ -128,6 +129,17 @@ template <bool kBoxes, class LineUnit, class TabWidth>
     size_t w = 0;
     size_t b = boxes;
     size_t k = 0;
+    if (!kBoxes && !extrasOrStretch && plain) {
+        // Nor tabs or controls among the piece's units: every glyph is drawn, as below.
+        for (; k < count; ++k) {
+            const ShapedGlyph& g = glyphs[k];
+            glyphsOut[k] = g.id;
+            positionsOut[k] = {pen + g.dx * scale, g.dy * scale};
+            clustersOut[k] = g.cluster;
+            pen += g.advance * scale;
+        }
+        w = count;
+    }
     if (!kBoxes && !extrasOrStretch) {
         // Neither boxes nor anything after a cluster: glyph by glyph, without finding where each
         // cluster ends (the pen moves as below).
@@ -404,6 +416,9 @@ void ParagraphLayout::Impl::buildLine(LineLayout& line, const Measure* measured)
         run.hyphen = hyphen;
         scratch.ensure(count, boxes);
         size_t written = 0;
+        // Whether the piece's units hold no tab and no control (whose glyphs are not drawn).
+        const auto control = std::lower_bound(controls_.begin(), controls_.end(), piece.a);
+        const bool plain = !tabs_ && (control == controls_.end() || *control >= piece.b);
         const auto tabWidth = [&](size_t cluster) {
             const auto found = std::lower_bound(tabWidths.begin(), tabWidths.end(), cluster,
                                                 [](const auto& tab, size_t at) { return tab.first < at; });
@@ -412,7 +427,7 @@ void ParagraphLayout::Impl::buildLine(LineLayout& line, const Measure* measured)
         const auto fill = [&](auto withBoxes) {
             return fillRun<decltype(withBoxes)::value>(glyphs, count, lineUnits, lineExtras, s, piece.b, trail, it.scale,
                                                        extras || stretch != 0, stretch, tabWidth, pen, scratch, written,
-                                                       boxes);
+                                                       boxes, plain);
         };
         pen = options_.clusterBoxes ? fill(std::true_type{}) : fill(std::false_type{});
         run.glyphs.assign(scratch.glyphs.data(), scratch.glyphs.data() + written);

@@ -61,8 +61,14 @@ void recycleBreakIterator(bool line, const std::string& locale, std::unique_ptr<
 class LineMemory final : public std::pmr::memory_resource {
 public:
     LineMemory() = default;
-    // The size of the next chunk, from an estimate of what the rest of the paragraph needs.
-    void planChunk(size_t bytes) { next_ = std::clamp(bytes, kSmallestChunk, kLargestChunk); }
+    // Chunks of about `bytes` from the first on.
+    explicit LineMemory(size_t bytes) { planChunk(0, bytes, 1); }
+    // The size of the next chunk, for the `rest` units of the paragraph after the `done` whose lines
+    // are made: at least `bytesPerUnit` each, or a little more than the lines so far took a unit.
+    void planChunk(size_t done, size_t rest, size_t bytesPerUnit) {
+        if (done > 0) bytesPerUnit = std::max(bytesPerUnit, handedOut_ / done + handedOut_ / (8 * done) + 1);
+        next_ = std::clamp(rest * bytesPerUnit, kSmallestChunk, kLargestChunk);
+    }
     ~LineMemory() override {
         Chunk* highest = nullptr;
         for (Chunk& chunk : chunks_) {
@@ -110,6 +116,7 @@ private:
             if (bytes > next_ / 2) {
                 // A large array takes a chunk of its own; the current chunk goes on serving.
                 chunks_.push_back({::operator new(bytes), bytes});
+                handedOut_ += bytes;
                 return chunks_.back().memory;
             }
             Chunk& spare = spareChunk();
@@ -131,6 +138,7 @@ private:
             __builtin_prefetch(current_ + line, 1);
         }
         used_ = at + bytes;
+        handedOut_ += bytes;
         return current_ + at;
     }
     void do_deallocate(void* p, size_t, size_t alignment) override {
@@ -143,6 +151,7 @@ private:
     size_t size_ = 0;
     size_t used_ = 0;
     size_t next_ = kSmallestChunk;
+    size_t handedOut_ = 0;  // the bytes of the arrays handed out
 };
 
 }  // namespace kn::text::detail

@@ -58,13 +58,15 @@ ShapingSettings shapingSettings(const TextAttributes& attributes, const FontRef&
     return settings;
 }
 
-}  // namespace
-
-void shapeInto(std::vector<ShapedGlyph>& glyphs, const char16_t* text, size_t textLength, size_t offset, size_t length,
-               const FontRef& font, bool rightToLeft, hb_script_t script, const TextAttributes& attributes,
-               const ShapingSettings& settings) {
+// shapeInto, which also hands each glyph it takes from HarfBuzz to `each` as it appends it (so that a
+// caller reads HarfBuzz's output once, while it is at hand); true when it did so for all the glyphs
+// it appended, false when they came from elsewhere (the glyph attribute, shaped text kept).
+template <class Each>
+bool shapeIntoWith(std::vector<ShapedGlyph>& glyphs, const char16_t* text, size_t textLength, size_t offset,
+                   size_t length, const FontRef& font, bool rightToLeft, hb_script_t script,
+                   const TextAttributes& attributes, const ShapingSettings& settings, const Each& each) {
     hb_font_t* hbFont = font ? font_access::harfBuzzFont(font) : nullptr;
-    if (!hbFont || length == 0) return;
+    if (!hbFont || length == 0) return true;
     const size_t first = glyphs.size();
     if (attributes.glyph) {
         // One glyph per character, as given, with its own advance.
@@ -78,7 +80,7 @@ void shapeInto(std::vector<ShapedGlyph>& glyphs, const char16_t* text, size_t te
             i += (U16_IS_LEAD(text[i]) && i + 1 < offset + length && U16_IS_TRAIL(text[i + 1])) ? 2 : 1;
         }
         if (rightToLeft) std::reverse(glyphs.begin() + static_cast<std::ptrdiff_t>(first), glyphs.end());
-        return;
+        return false;
     }
     shaping_cache::Request request;
     shaping_cache::Key key;
@@ -86,7 +88,7 @@ void shapeInto(std::vector<ShapedGlyph>& glyphs, const char16_t* text, size_t te
     if (cached) {
         request = {text, textLength, offset, length, font, hbFont, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR,
                    script, settings.language, &settings.features};
-        if (shaping_cache::find(request, key, glyphs)) return;
+        if (shaping_cache::find(request, key, glyphs)) return false;
     }
     hb_buffer_t* buffer = shapingBuffer();
     hb_buffer_clear_contents(buffer);
@@ -110,8 +112,19 @@ void shapeInto(std::vector<ShapedGlyph>& glyphs, const char16_t* text, size_t te
         g.dx = positions[i].x_offset;
         g.dy = positions[i].y_offset;
         g.unsafe = (infos[i].mask & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) != 0;
+        each(g);
     }
     if (cached) shaping_cache::keep(request, std::move(key), glyphs, first);
+    return true;
+}
+
+}  // namespace
+
+void shapeInto(std::vector<ShapedGlyph>& glyphs, const char16_t* text, size_t textLength, size_t offset, size_t length,
+               const FontRef& font, bool rightToLeft, hb_script_t script, const TextAttributes& attributes,
+               const ShapingSettings& settings) {
+    shapeIntoWith(glyphs, text, textLength, offset, length, font, rightToLeft, script, attributes, settings,
+                  [](const ShapedGlyph&) {});
 }
 
 std::vector<ParagraphLayout::Impl::Break>::const_iterator ParagraphLayout::Impl::firstBreakFrom(size_t at) const {
@@ -215,11 +228,20 @@ void ParagraphLayout::Impl::shapeItem(Item& item, bool whole) {
         shapingPieces(item.start, item.end, pieces);
     }
     item.glyphStart = glyphBase_ + glyphs_.size();
+    bool filled = false;  // the units have the glyphs' advances and flags
     if (pieces.size() == 1 && !rtl && shaping_cache::active() && item.end - item.start > kMeasuringPiece) {
         shapeItemInPieces(item);
     } else if (pieces.size() == 1) {
-        shapeInto(glyphs_, text_.data(), text_.size(), item.start, item.end - item.start, item.font, rtl, item.script,
-                  attrs, settingsOf(item));
+        // The units take each glyph's advance and flags as it comes from HarfBuzz.
+        Unit* const units = &unit(item.start);  // units[cluster - item.start]; plain pointers, as in shapeChunk
+        const double scale = item.scale;
+        const size_t from = item.start;
+        const size_t to = item.end;
+        filled = shapeIntoWith(glyphs_, text_.data(), text_.size(), item.start, item.end - item.start, item.font, rtl,
+                               item.script, attrs, settingsOf(item), [&](const ShapedGlyph& g) {
+                                   if (g.cluster < from || g.cluster >= to) return;
+                                   addGlyph(units[g.cluster - from], g, scale);
+                               });
     } else {
         static std::atomic<bool> warned{false};
         if (!warned.exchange(true)) {
@@ -236,8 +258,12 @@ void ParagraphLayout::Impl::shapeItem(Item& item, bool whole) {
         }
     }
     item.glyphEnd = glyphBase_ + glyphs_.size();
-    fillUnits(item, glyphs_.data() + (item.glyphStart - glyphBase_), glyphs_.size() - (item.glyphStart - glyphBase_),
-              item.start, item.end);
+    if (filled) {
+        finishUnits(item, item.start, item.end);
+    } else {
+        fillUnits(item, glyphs_.data() + (item.glyphStart - glyphBase_), glyphs_.size() - (item.glyphStart - glyphBase_),
+                  item.start, item.end);
+    }
 }
 
 void ParagraphLayout::Impl::shapeItemInPieces(Item& item) {
@@ -271,7 +297,6 @@ const ShapingSettings& ParagraphLayout::Impl::settingsOf(const Item& item) {
 }
 
 void ParagraphLayout::Impl::fillUnits(const Item& item, const ShapedGlyph* glyphs, size_t count, size_t from, size_t to) {
-    const TextAttributes& attrs = *item.attributes;
     if (from >= to) {
         if (from == item.start) unit(item.start).flags |= kCluster;
         return;
@@ -281,10 +306,14 @@ void ParagraphLayout::Impl::fillUnits(const Item& item, const ShapedGlyph* glyph
     for (size_t k = 0; k < count; ++k) {
         const ShapedGlyph& g = glyphs[k];
         if (g.cluster < from || g.cluster >= to) continue;
-        Unit& u = units[g.cluster - from];
-        u.advance += g.advance * scale;
-        u.flags |= g.unsafe ? kCluster | kUnsafe : kCluster;
+        addGlyph(units[g.cluster - from], g, scale);
     }
+    finishUnits(item, from, to);
+}
+
+void ParagraphLayout::Impl::finishUnits(const Item& item, size_t from, size_t to) {
+    const TextAttributes& attrs = *item.attributes;
+    Unit* const units = &unit(from);
     // Terminators and other controls take no room.
     for (auto c = std::lower_bound(controls_.begin(), controls_.end(), from); c != controls_.end() && *c < to; ++c) {
         units[*c - from].advance = 0;
