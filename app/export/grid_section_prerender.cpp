@@ -1,5 +1,7 @@
 #include "app/export/grid_section_prerender.hpp"
 
+#include <malloc.h>
+
 #include <functional>
 #include <mutex>
 #include <memory>
@@ -288,10 +290,43 @@ std::vector<ProofForLexicons> lexiconProofs(const std::vector<Proof>& proofs) {
     return result;
 }
 
+namespace {
+
+// A chart of every glyph draws from the copy of every glyph of its font (embedded_face.hpp), which
+// is made here, before the lexicons and the proof engine's facts of the font, as the application's
+// export makes it before its lexicon: a CJK face's copy needs about 100 MB while it is made, which
+// would otherwise come on top of them at the first page the engine places. The lexicons are made
+// on other threads, which do not reuse the memory the copy leaves free: that memory goes back to
+// the system (a few megabytes stay with the process, as a PDF document keeps them).
+void makeCopiesOfEveryGlyph(const std::vector<Proof>& proofs, std::stop_token stop) {
+    bool made = false;
+    for (const Proof& proof : proofs) {
+        if (stop.stop_requested()) break;
+        const auto font = defaultFont(proof);
+        if (!font) continue;
+        for (const ProofSection& section : proof.sections.items) {
+            if (section.layout() != LayoutType::glyphGrid) continue;
+            const auto sizes = section.fontSizeValues();
+            const bool everyGlyph =
+                section.content.recipe.allGlyphs() || (section.content.recipe.textInput() && section.content.hasNoText());
+            if (!everyGlyph || sizes.empty()) continue;
+            if (const auto drawn = font->ctFontFromBinary(sizes.front())) {
+                drawn->freeTypeFace();
+                made = true;
+            }
+        }
+    }
+    constexpr size_t keptFreeBytes = 8 * 1024 * 1024;
+    if (made && mallinfo2().fordblks > keptFreeBytes) malloc_trim(0);
+}
+
+}  // namespace
+
 Prerendered prerenderGlyphGridSections(const std::vector<Proof>& proofs, bool multiLineHeader, Executor& executor,
                                        const std::filesystem::path& folder, std::stop_token stop) {
     const auto order = font_lexicon_requirements::makeOrder(lexiconProofs(proofs));
     if (!order) return {proofs, {}};
+    makeCopiesOfEveryGlyph(proofs, stop);
     auto lexicons = std::make_shared<const FontLexicons>(font_lexicon_production::produce(*order, executor, stop));
     return renderGlyphGridSections(proofs, std::move(lexicons), folder, multiLineHeader, executor, stop);
 }
