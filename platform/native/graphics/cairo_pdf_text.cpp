@@ -495,7 +495,9 @@ struct PieceScratch {
     std::vector<double> bestHanded;
 };
 
-PieceScratch& pieceScratch() {
+// Kept out of line: inlined, the compiler may work the thread's storage out again wherever a
+// loop uses the arrays (a call to the dynamic linker each time, in a shared library).
+[[gnu::noinline]] PieceScratch& pieceScratch() {
     thread_local PieceScratch scratch;
     return scratch;
 }
@@ -1042,7 +1044,8 @@ struct RunScratch {
     std::vector<Displacement> displaced, stretchDisplaced;
 };
 
-RunScratch& runScratch() {
+// Kept out of line, as pieceScratch.
+[[gnu::noinline]] RunScratch& runScratch() {
     thread_local RunScratch scratch;
     return scratch;
 }
