@@ -1104,15 +1104,20 @@ void showRun(cairo_t* cr, const GlyphRun& run, const std::shared_ptr<const FreeT
     if (!bigFace && drawn) {
         if (SubsetTexts* subsets = subsetTextsOf(cr)) {
             const uint8_t* const states = subsets->of(drawn, glyphLimit).states.data();
+            size_t mappedSpans = 0;
             for (size_t k = 0; k < spans.size(); ++k) {
                 const TextSpan& s = spans[k];
                 if (s.glyphCount != 1 || s.byteLength != 1 || s.withNeighbour || s.glyphStart >= count) continue;
                 const unsigned long glyph = glyphs[s.glyphStart].index;
                 mapped[k] = glyph < glyphLimit && glyph < ownCharacters.size() && states[glyph] == FaceTexts::ownCharacter &&
                             static_cast<unsigned char>((*text)[s.byteStart]) == ownCharacters[glyph];
+                mappedSpans += mapped[k];
             }
-            ownTexts = glyphsOfOwnText(*subsets, drawn, face, alternate, glyphLimit, ownCharacters, glyphs.data(), count, *text,
-                                       spans, ownTextFace);
+            // A run all of whose glyphs are mapped so takes no text of a subset anew.
+            if (mappedSpans < spans.size()) {
+                ownTexts = glyphsOfOwnText(*subsets, drawn, face, alternate, glyphLimit, ownCharacters, glyphs.data(), count,
+                                           *text, spans, ownTextFace);
+            }
         }
     }
     // Held while the run is written.
