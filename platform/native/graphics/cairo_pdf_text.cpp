@@ -495,7 +495,9 @@ struct PieceScratch {
     std::vector<double> bestHanded;
 };
 
-PieceScratch& pieceScratch() {
+// Kept out of line: inlined, the compiler may work the thread's storage out again wherever a
+// loop uses the arrays (a call to the dynamic linker each time, in a shared library).
+[[gnu::noinline]] PieceScratch& pieceScratch() {
     thread_local PieceScratch scratch;
     return scratch;
 }
@@ -1037,12 +1039,13 @@ struct RunScratch {
     std::string ownText, settledText;
     std::vector<size_t> starts, stretchStarts;
     std::vector<Shift> shifts, stretchShifts;
-    std::vector<uint8_t> ownTextFace, blankState;
+    std::vector<uint8_t> ownTextFace, blankState, mapped;
     std::vector<double> ownAdvances, stretchAdvances;
     std::vector<Displacement> displaced, stretchDisplaced;
 };
 
-RunScratch& runScratch() {
+// Kept out of line, as pieceScratch.
+[[gnu::noinline]] RunScratch& runScratch() {
     thread_local RunScratch scratch;
     return scratch;
 }
@@ -1094,10 +1097,27 @@ void showRun(cairo_t* cr, const GlyphRun& run, const std::shared_ptr<const FreeT
     std::vector<uint8_t>& ownTextFace = scratch.ownTextFace;
     bool ownTexts = false;
     cairo_font_face_t* alternate = nullptr;
+    // Per span: a glyph alone in its cluster that runs written before have mapped to the one ASCII
+    // character of the cluster, which Cairo writes alike with its text or without it.
+    std::vector<uint8_t>& mapped = scratch.mapped;
+    mapped.assign(spans.size(), 0);
     if (!bigFace && drawn) {
         if (SubsetTexts* subsets = subsetTextsOf(cr)) {
-            ownTexts = glyphsOfOwnText(*subsets, drawn, face, alternate, glyphLimit, ownCharacters, glyphs.data(), count, *text,
-                                       spans, ownTextFace);
+            const uint8_t* const states = subsets->of(drawn, glyphLimit).states.data();
+            size_t mappedSpans = 0;
+            for (size_t k = 0; k < spans.size(); ++k) {
+                const TextSpan& s = spans[k];
+                if (s.glyphCount != 1 || s.byteLength != 1 || s.withNeighbour || s.glyphStart >= count) continue;
+                const unsigned long glyph = glyphs[s.glyphStart].index;
+                mapped[k] = glyph < glyphLimit && glyph < ownCharacters.size() && states[glyph] == FaceTexts::ownCharacter &&
+                            static_cast<unsigned char>((*text)[s.byteStart]) == ownCharacters[glyph];
+                mappedSpans += mapped[k];
+            }
+            // A run all of whose glyphs are mapped so takes no text of a subset anew.
+            if (mappedSpans < spans.size()) {
+                ownTexts = glyphsOfOwnText(*subsets, drawn, face, alternate, glyphLimit, ownCharacters, glyphs.data(), count,
+                                           *text, spans, ownTextFace);
+            }
         }
     }
     // Held while the run is written.
@@ -1197,6 +1217,17 @@ void showRun(cairo_t* cr, const GlyphRun& run, const std::shared_ptr<const FreeT
         clusters.clear();
         size_t low = text->size(), high = 0;
         while (span < spans.size() && spans[span].glyphStart + spans[span].glyphCount <= first) ++span;
+        // A piece whose every cluster is a glyph already mapped to its text goes without its text.
+        if (!twoFaces && !backward) {
+            size_t k = span;
+            while (k < spans.size() && spans[k].glyphStart < end && spans[k].glyphStart >= first && mapped[k]) ++k;
+            const bool neighbourBefore = span > 0 && spans[span - 1].withNeighbour;
+            if (k > span && !neighbourBefore && (k == spans.size() || spans[k].glyphStart >= end) &&
+                spans[k - 1].glyphStart + spans[k - 1].glyphCount == end && spans[span].glyphStart == first) {
+                cairo_show_glyphs(cr, glyphs.data() + first, static_cast<int>(end - first));
+                continue;
+            }
+        }
         bool joinNext = false;  // the cluster before goes to Cairo with the next one
         for (size_t k = span; k < spans.size() && spans[k].glyphStart < end; ++k) {
             const TextSpan& s = spans[k];
