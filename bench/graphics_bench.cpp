@@ -1,5 +1,5 @@
-// Writing laid-out pages to PDF against Cairo: 20 pages of continuous text (50 lines of about 90
-// characters each) drawn through the canvas into a PDF file, compared with Cairo drawing the same
+// Writing laid-out pages to PDF against Cairo: a continuous text of 92,000 characters (about 1,000
+// lines of 90 characters, 15 pages of 65 lines at 10 pt) drawn through the canvas into a PDF file, compared with Cairo drawing the same
 // glyphs, given at the same places, with cairo_show_glyphs into a PDF surface. Target: at most 1.7
 // times the reference. The reference does less than ours: it writes no text for its glyphs, and
 // Cairo's writer leaves out every move under three thousandths of an em, so its glyphs drift from
@@ -34,7 +34,7 @@ using namespace kn::text;
 const kn::Size pageSize{595, 842};
 constexpr double kMargin = 40;
 constexpr double kFontSize = 10;
-constexpr size_t kPages = 20;
+constexpr size_t kPages = 20;  // at most: the text fills 15
 
 // Random prose of words of 1 to 10 letters.
 std::u16string prose(size_t length) {
