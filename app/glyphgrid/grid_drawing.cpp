@@ -892,23 +892,42 @@ void drawGlyph(const Glyph& glyph, Point at, Canvas& canvas, const Configuration
     drawGridCell(glyph, at, canvas, options, contentProvider, nullptr);
 }
 
+namespace {
+
+// The overview labels of the pages drawn last: every page of a grid shows the same two texts, which
+// are laid out once instead of once a page.
+const text::TextLine& overviewLabelLine(const std::string& text, const Font& font) {
+    struct Kept {
+        std::string text;
+        Font font;
+        text::TextLine line;
+    };
+    thread_local std::vector<Kept> kept;
+    for (const Kept& k : kept)
+        if (k.text == text && k.font == font) return k.line;
+    if (kept.size() >= 2) kept.erase(kept.begin());
+    text::TextLine line = cg_context::singleLine(text::AttributedString::fromUtf8(text, text_attributes::font(font)), std::nullopt);
+    return kept.emplace_back(Kept{text, font, std::move(line)}).line;
+}
+
+}  // namespace
+
 void drawOverviewLabels(const Configuration& configuration, int64_t glyphCount, Canvas& canvas) {
-    const auto attributes = text_attributes::font(configuration.standardLabelFont);
+    const Font& font = configuration.standardLabelFont;
     const auto& offsets = configuration.slantOffsetsAffectingMargins;
     if (configuration.overviewLabels.fontSize) {
         const double e = offsets ? (offsets->descender < 0 ? offsets->descender : offsets->ascender) : 0;
         const std::string text = Measurement::points(configuration.fontSize)
                                      .converted(configuration.units.typography)
                                      .formatted(GraphicLengthUnit::Width::abbreviated, GraphicLengthUnit::Usage::fontSize);
-        cg_context::drawSingleLine(canvas, text::AttributedString::fromUtf8(text, attributes), {-std::fabs(e), 9},
-                                   text::TextAlignment::left, false, VerticalDrawingDirection::upward);
+        cg_context::drawLine(canvas, overviewLabelLine(text, font), {-std::fabs(e), 9}, text::TextAlignment::left,
+                             VerticalDrawingDirection::upward);
     }
     if (configuration.overviewLabels.glyphCount) {
         const double f = offsets ? (offsets->descender < 0 ? offsets->ascender : offsets->descender) : 0;
         const std::string text = std::to_string(glyphCount) + (glyphCount == 1 ? " glyph" : " glyphs");
-        cg_context::drawSingleLine(canvas, text::AttributedString::fromUtf8(text, attributes),
-                                   {configuration.layoutArea.width + std::fabs(f), 9}, text::TextAlignment::right,
-                                   false, VerticalDrawingDirection::upward);
+        cg_context::drawLine(canvas, overviewLabelLine(text, font), {configuration.layoutArea.width + std::fabs(f), 9},
+                             text::TextAlignment::right, VerticalDrawingDirection::upward);
     }
 }
 

@@ -344,6 +344,42 @@ TEST_F(GridDrawing, OverviewLabelsSitNinePointsAboveTheLayoutArea) {
     EXPECT_NEAR(left, 50, 1.5);             // "100pt" starts at the layout's left edge
 }
 
+TEST_F(GridDrawing, EachPageShowsTheOverviewLabelsOfItsOwnGrid) {
+    // The overview labels are laid out once for the pages that show the same texts: grids of other
+    // sizes and counts drawn after them, and the first again, each read as their own.
+    const test::TemporaryFolder folder;
+    const auto path = folder.path() / "overview.pdf";
+    struct Grid {
+        double fontSize;
+        std::u32string text;
+        const char* size;
+        const char* count;
+    };
+    const Grid grids[] = {{100, U"A", "100pt", "1 glyph"}, {50, U"AB", "50pt", "2 glyphs"}, {100, U"A", "100pt", "1 glyph"}};
+    {
+        PdfDocument document(path);
+        testing::internal::CaptureStdout();
+        for (const Grid& grid : grids) {
+            auto a = arguments();
+            a.overviewLabels = OverviewLabels::all;
+            a.fontSize = grid.fontSize;
+            const auto data = createGlyphGridPages(test::gridItems(grid.text), Configuration(a), *lexicon_).value();
+            Canvas& canvas = document.beginPage({300, 300});
+            canvas.translateBy(0, 300);
+            renderGlyphCells(data.pages.at(0), data.config, *lexicon_, data.glyphCount, canvas);
+            document.endPage();
+        }
+        testing::internal::GetCapturedStdout();
+        document.close();
+    }
+    for (size_t page = 0; page < std::size(grids); ++page) {
+        const std::string number = std::to_string(page + 1);
+        const std::string text = test::runTool({"pdftotext", "-f", number, "-l", number, path.string(), "-"});
+        EXPECT_NE(text.find(grids[page].size), std::string::npos) << page << ": " << text;
+        EXPECT_NE(text.find(grids[page].count), std::string::npos) << page << ": " << text;
+    }
+}
+
 TEST_F(GridDrawing, FixedRowsMarkTheirAnchor) {
     auto a = arguments();
     a.rowQuantity = 2;

@@ -339,74 +339,134 @@ std::vector<uint8_t> staticTrueTypeCopy(FT_Face face, const std::string& postScr
     // The outlines' real extent at the face's variation, in its own units: the largest coordinate,
     // move from one point to the next, advance and overhang past an advance. The head table's box
     // is the default outlines' at best, and a font's own claim.
-    OutlineExtent extent;
-    for (unsigned g = 0; g < glyphCount; ++g) {
-        if (FT_Load_Glyph(face, g, loadFlags | FT_LOAD_NO_SCALE) != 0) return {};
-        const FT_GlyphSlot slot = face->glyph;
-        if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return {};
-        extent.add(slot->outline, slot->metrics.horiAdvance);
-    }
-    for (const long v : {long{face->ascender}, long{face->descender}, long{face->height}, long{hhea->caret_Offset},
-                         post ? long{post->underlinePosition} : 0L, post ? long{post->underlineThickness} : 0L})
-        extent.coordinate = std::max(extent.coordinate, double(std::labs(v)));
+    const auto faceValuesExtent = [&](OutlineExtent& extent, double scale) {
+        for (const long v : {long{face->ascender}, long{face->descender}, long{face->height}, long{hhea->caret_Offset},
+                             post ? long{post->underlinePosition} : 0L, post ? long{post->underlineThickness} : 0L})
+            extent.coordinate = std::max(extent.coordinate, double(std::labs(v)) * scale);
+    };
+    const auto measuredExtent = [&](OutlineExtent& extent) {
+        for (unsigned g = 0; g < glyphCount; ++g) {
+            if (FT_Load_Glyph(face, g, loadFlags | FT_LOAD_NO_SCALE) != 0) return false;
+            const FT_GlyphSlot slot = face->glyph;
+            if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
+            extent.add(slot->outline, slot->metrics.horiAdvance);
+        }
+        faceValuesExtent(extent, 1);
+        return true;
+    };
 
     // The copy's em: 1,000 times the largest whole number (at most 16) that keeps every value of
-    // that extent within its field, with units to spare for rounding.
-    const auto fits = [&](unsigned multiple) {
-        const double scale = 1000.0 * multiple / unitsPerEm;
-        return extent.coordinate * scale + 2 <= 32767 && extent.move * scale + 2 <= 32767 &&
-               extent.overhang * scale + multiple + 2 <= 32767 && extent.advance * scale + multiple + 2 <= 65535;
+    // that extent within its field, with units to spare for rounding. `spare` more units are kept
+    // for an extent measured on outlines scaled to the copy's units instead of in the face's.
+    const auto fitsWith = [&](const OutlineExtent& extent, double scale, unsigned multiple, double spare) {
+        return extent.coordinate * scale + 2 + spare <= 32767 && extent.move * scale + 2 + spare <= 32767 &&
+               extent.overhang * scale + multiple + 2 + spare <= 32767 &&
+               extent.advance * scale + multiple + 2 + spare <= 65535;
     };
-    unsigned multiple = 16;
-    while (multiple > 0 && !fits(multiple)) --multiple;
-    if (multiple == 0) return {};
-    const unsigned copyUnits = 1000 * multiple;
-    if (FT_Set_Pixel_Sizes(face, 0, copyUnits) != 0) return {};
+    const auto fits = [&](const OutlineExtent& extent, unsigned multiple) {
+        return fitsWith(extent, 1000.0 * multiple / unitsPerEm, multiple, 0);
+    };
 
     Bytes glyf, entry;
     glyf.reserve(glyfLength + glyfLength / 2);
     Bytes loca(4 * (static_cast<size_t>(glyphCount) + 1)), hmtx(4 * static_cast<size_t>(glyphCount));
-    uint8_t* locaAt = loca.data();
-    uint8_t* hmtxAt = hmtx.data();
     GlyphScratch scratch;
     long xMin = 32767, yMin = 32767, xMax = -32768, yMax = -32768;
     unsigned maxPoints = 0, maxContours = 0, maxAdvance = 0;
     long minLeft = 32767, minRight = 32767, maxExtent = -32768;
-    for (unsigned g = 0; g < glyphCount; ++g) {
-        if (FT_Load_Glyph(face, g, loadFlags) != 0) return {};
-        const FT_GlyphSlot slot = face->glyph;
-        if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return {};
-        long x0, y0, x1, y1;
-        unsigned points;
-        // A glyph that still does not fit the copy's fields leaves the face to be drawn as it is.
-        if (!glyphEntry(slot->outline, entry, scratch, x0, y0, x1, y1, points)) return {};
-        // The advance: whole thousandths of an em, nearest to the face's own, written so that a
-        // writer that divides it by the copy's units and multiplies by 1,000 finds them whole.
-        const double advance = slot->linearHoriAdvance / 65536.0;
-        const long thousandths = std::lround(advance / multiple);
-        long copyAdvance = thousandths * static_cast<long>(multiple);
-        while (static_cast<long>(static_cast<double>(copyAdvance) / copyUnits * 1000) < thousandths &&
-               copyAdvance < thousandths * static_cast<long>(multiple) + static_cast<long>(multiple))
-            ++copyAdvance;
-        if (!fitsUnsigned16(copyAdvance) || glyf.size() > 0xFFFFFFFFu - entry.size()) return {};
-        write32(locaAt, static_cast<uint32_t>(glyf.size()));
-        glyf.insert(glyf.end(), entry.begin(), entry.end());
-        write16(hmtxAt, static_cast<uint32_t>(copyAdvance));
-        writeSigned16(hmtxAt, x0);
-        maxAdvance = std::max(maxAdvance, static_cast<unsigned>(copyAdvance));
-        if (points > 0) {
-            xMin = std::min(xMin, x0);
-            yMin = std::min(yMin, y0);
-            xMax = std::max(xMax, x1);
-            yMax = std::max(yMax, y1);
-            minLeft = std::min(minLeft, x0);
-            minRight = std::min(minRight, copyAdvance - x1);
-            maxExtent = std::max(maxExtent, x1);
-            maxPoints = std::max(maxPoints, points);
-            maxContours = std::max(maxContours, static_cast<unsigned>(slot->outline.n_contours));
+    // Writes every glyph's entry, advance and the copy's bounds at an em of 1,000 × `multiple`;
+    // with `scaled`, measures the scaled outlines' extent into it (in 26.6 of the copy's units) and
+    // goes on through a glyph whose entry does not fit, leaving `entriesFit` false. False where a glyph
+    // cannot be loaded or is no outline, or (without `scaled`) does not fit.
+    bool entriesFit = true;
+    const auto writeGlyphs = [&](unsigned multiple, OutlineExtent* scaled) {
+        if (FT_Set_Pixel_Sizes(face, 0, 1000 * multiple) != 0) return false;
+        const unsigned copyUnits = 1000 * multiple;
+        glyf.clear();
+        xMin = yMin = 32767;
+        xMax = yMax = -32768;
+        maxPoints = maxContours = maxAdvance = 0;
+        minLeft = minRight = 32767;
+        maxExtent = -32768;
+        entriesFit = true;
+        uint8_t* locaAt = loca.data();
+        uint8_t* hmtxAt = hmtx.data();
+        for (unsigned g = 0; g < glyphCount; ++g) {
+            if (FT_Load_Glyph(face, g, loadFlags) != 0) return false;
+            const FT_GlyphSlot slot = face->glyph;
+            if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
+            // The advance: whole thousandths of an em, nearest to the face's own, written so that a
+            // writer that divides it by the copy's units and multiplies by 1,000 finds them whole.
+            const double advance = slot->linearHoriAdvance / 65536.0;
+            if (scaled) scaled->add(slot->outline, std::lround(advance * 64));
+            if (!entriesFit) continue;
+            long x0, y0, x1, y1;
+            unsigned points;
+            // A glyph that still does not fit the copy's fields leaves the face to be drawn as it is.
+            if (!glyphEntry(slot->outline, entry, scratch, x0, y0, x1, y1, points)) {
+                if (!scaled) return false;
+                entriesFit = false;
+                continue;
+            }
+            const long thousandths = std::lround(advance / multiple);
+            long copyAdvance = thousandths * static_cast<long>(multiple);
+            while (static_cast<long>(static_cast<double>(copyAdvance) / copyUnits * 1000) < thousandths &&
+                   copyAdvance < thousandths * static_cast<long>(multiple) + static_cast<long>(multiple))
+                ++copyAdvance;
+            if (!fitsUnsigned16(copyAdvance) || glyf.size() > 0xFFFFFFFFu - entry.size()) {
+                if (!scaled) return false;
+                entriesFit = false;
+                continue;
+            }
+            write32(locaAt, static_cast<uint32_t>(glyf.size()));
+            glyf.insert(glyf.end(), entry.begin(), entry.end());
+            write16(hmtxAt, static_cast<uint32_t>(copyAdvance));
+            writeSigned16(hmtxAt, x0);
+            maxAdvance = std::max(maxAdvance, static_cast<unsigned>(copyAdvance));
+            if (points > 0) {
+                xMin = std::min(xMin, x0);
+                yMin = std::min(yMin, y0);
+                xMax = std::max(xMax, x1);
+                yMax = std::max(yMax, y1);
+                minLeft = std::min(minLeft, x0);
+                minRight = std::min(minRight, copyAdvance - x1);
+                maxExtent = std::max(maxExtent, x1);
+                maxPoints = std::max(maxPoints, points);
+                maxContours = std::max(maxContours, static_cast<unsigned>(slot->outline.n_contours));
+            }
         }
+        write32(locaAt, static_cast<uint32_t>(glyf.size()));
+        return true;
+    };
+
+    // Most faces take the largest em: the glyphs are written at it once, their outlines there
+    // showing that the face's own extent fits it, with units to spare for the scaling's roundings
+    // (a point lies within a unit of its coordinate times the scale). Where they cannot show it,
+    // the extent is measured in the face's units and the glyphs are written at the em it gives.
+    constexpr unsigned largest = 16;
+    unsigned multiple = 0;
+    OutlineExtent scaledExtent;
+    const bool written = writeGlyphs(largest, &scaledExtent);
+    if (written) {
+        // The extent in 26.6 of the copy's units, and the face's values at its scale.
+        scaledExtent.coordinate /= 64;
+        scaledExtent.move /= 64;
+        scaledExtent.advance /= 64;
+        scaledExtent.overhang /= 64;
+        faceValuesExtent(scaledExtent, 1000.0 * largest / unitsPerEm);
+        if (fitsWith(scaledExtent, 1, largest, 8)) multiple = largest;
     }
-    write32(locaAt, static_cast<uint32_t>(glyf.size()));
+    if (multiple == largest) {
+        if (!entriesFit) return {};
+    } else {
+        OutlineExtent extent;
+        if (!measuredExtent(extent)) return {};
+        multiple = largest;
+        while (multiple > 0 && !fits(extent, multiple)) --multiple;
+        if (multiple == 0) return {};
+        if (!writeGlyphs(multiple, nullptr)) return {};
+    }
+    const unsigned copyUnits = 1000 * multiple;
     if (xMin > xMax) xMin = yMin = xMax = yMax = minLeft = minRight = maxExtent = 0;
     const double scale = copyUnits / unitsPerEm;
     const auto scaled = [scale](double v) { return std::lround(v * scale); };

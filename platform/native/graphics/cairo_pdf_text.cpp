@@ -1126,9 +1126,21 @@ void showRun(cairo_t* cr, const GlyphRun& run, const std::shared_ptr<const FreeT
     const auto onSecond = [&](size_t i) {
         return bigFace ? glyphs[i].index >= secondFontFaceGlyphs : ownTextFace[i] != 0;
     };
+    // Cairo's advances of the glyphs, looked up through the font face that writes each glyph: its
+    // subsets then measure the glyph with the same scaled font, which already holds it.
     std::vector<double>& ownAdvances = scratch.ownAdvances;
     ownAdvances.clear();
-    if (drawnFacts) cairoAdvances(*drawnFacts, drawn, glyphs.data(), count, ownAdvances);
+    if (drawnFacts && !twoFaces) cairoAdvances(*drawnFacts, drawn, glyphs.data(), count, ownAdvances);
+    // The second font face, made when a stretch of its glyphs asks for it.
+    std::unique_ptr<cairo_font_face_t, void (*)(cairo_font_face_t*)> secondFace(nullptr, cairo_font_face_destroy);
+    FaceFacts* secondFacts = nullptr;
+    const auto secondFaceFacts = [&]() -> FaceFacts* {
+        if (!secondFace) {
+            secondFace.reset(bigFace ? cairoFontFace(face, true) : alternate ? cairo_font_face_reference(alternate) : nullptr);
+            if (secondFace) secondFacts = faceFacts(secondFace.get(), *face);
+        }
+        return secondFacts;
+    };
     const std::vector<double>* widths = drawnFacts ? &pdfWidths(*drawnFacts, *face) : nullptr;
     // The blank glyphs: a cluster of its own whose text is a space, its outline without a point
     // (looked up as the pieces ask).
@@ -1164,9 +1176,8 @@ void showRun(cairo_t* cr, const GlyphRun& run, const std::shared_ptr<const FreeT
             size_t to = from + 1;
             while (to < count && onSecond(to) == second) ++to;
             stretchAdvances.clear();
-            if (ownAdvances.size() >= to)
-                stretchAdvances.assign(ownAdvances.begin() + static_cast<std::ptrdiff_t>(from),
-                                       ownAdvances.begin() + static_cast<std::ptrdiff_t>(to));
+            if (FaceFacts* facts = !drawnFacts ? nullptr : second ? secondFaceFacts() : drawnFacts)
+                cairoAdvances(*facts, second ? secondFace.get() : drawn, glyphs.data() + from, to - from, stretchAdvances);
             placedPieces(cr, glyphs.data() + from, to - from, *face, fontMatrix, stretchAdvances, widths, false,
                          blankFrom(from), stretchStarts, stretchShifts, stretchDisplaced);
             for (size_t k = 0; k < stretchStarts.size(); ++k) {
