@@ -1,5 +1,7 @@
 #include "app/export/proof_export_run.hpp"
 
+#include <malloc.h>
+
 #include "app/export/layout_engine_export.hpp"
 #include "app/export/proof_engine_route.hpp"
 #include "app/foundation/console.hpp"
@@ -95,6 +97,10 @@ ExportRunOutcome runExport(Proof& proof, const ExportRunOptions& options) {
             routeOptions.generator = options.generator;
             routeOptions.onMain = hop;
             end = proof_engine_route::run(working, routeOptions);
+            // The route has let go of its glyph grids and the engine of its drawing; counting reads
+            // each PDF whole, which would come on top of that memory where it is not given back.
+            constexpr size_t keptFreeBytes = 8 * 1024 * 1024;
+            if (!end.exportedFiles.empty() && mallinfo2().fordblks > keptFreeBytes) malloc_trim(0);
             outcome.pageCounts = pdfPageCounts(end.exportedFiles);
             outcome.results = end.results;
             outcome.keptElsewhere = end.keptElsewhere;

@@ -285,7 +285,11 @@ def _readingProblem(path, error):
 class DavuvirOzizUzeduz:
     """What the engine needs to know about one font file: read once, then only looked up."""
 
-    def __init__(self, filePath, proofFont=None, isProjectSource=False, associatedFontProjectFileName=None, charactersUsed=""):
+    def __init__(self, filePath, proofFont=None, isProjectSource=False, associatedFontProjectFileName=None, charactersUsed="",
+                 glyphsLaidOut=True):
+        """`glyphsLaidOut` False: the proof sets no glyph of the font itself (its sections only place
+        images), so the facts of every glyph (glyph order, character map, records, empty glyphs) are
+        read only if something asks for them, from the file again."""
         self.filePath = filePath
         self.associatedFontProjectFileName = associatedFontProjectFileName
         self.complete = False
@@ -308,6 +312,7 @@ class DavuvirOzizUzeduz:
             if type(allGlyphsUsedValue) is bool:
                 allGlyphsUsed = allGlyphsUsedValue
         self._allGlyphsMeasured = allGlyphsUsed
+        self._glyphFactsToRead = None if glyphsLaidOut else (charactersUsed, allGlyphsUsed)
         # Reading builds a record and a set for every glyph and fontTools' objects for every table:
         # the cycle collector would walk them all again and again while they are made, though the
         # records outlive the reading and the rest is freed by reference counting when the file
@@ -354,12 +359,8 @@ class DavuvirOzizUzeduz:
             return value if _usable(value) else read()
 
         self.upm = fromStyleInfo("upm", lambda: font["head"].unitsPerEm)
-        namesets.readGlyphOrder(font)
-        self.glyphOrder = font.getGlyphOrder()
-        self.unicodeValuesToGlyphNames = font.getBestCmap()
-        self.glyphs, self.emptyGlyphs = namesets.buildDictOfNamesets(
-            TTFontObj=font, charactersUsed=charactersUsed, allGlyphsUsed=allGlyphsUsed, measuredGlyphs=self._measuredGlyphs
-        )
+        if self._glyphFactsToRead is None:
+            self._readGlyphFacts(font, charactersUsed, allGlyphsUsed)
         self.designer = fromStyleInfo("designerName", lambda: font["name"].getDebugName(9))
         self.familyName = fromStyleInfo("familyName", lambda: font["name"].getBestFamilyName())
         styleName = fromStyleInfo("styleName", lambda: font["name"].getBestSubFamilyName())
@@ -374,9 +375,67 @@ class DavuvirOzizUzeduz:
             self.versionMajor, self.versionMinor = parsedVersion
         else:
             self.versionMajor = self.versionMinor = "0"
-        self.characterOrder = self.glyphs.characterOrder(self.glyphOrder)
         # Last: a layout table it cannot read is reported, and nothing after it can fail.
         self.openTypeFeatures = getOpenTypeFeaturesFromFontToolsTTFont(font)
+
+    def _readGlyphFacts(self, font, charactersUsed, allGlyphsUsed):
+        namesets.readGlyphOrder(font)
+        self._glyphOrder = font.getGlyphOrder()
+        self._unicodeValuesToGlyphNames = font.getBestCmap()
+        self._glyphs, self._emptyGlyphs = namesets.buildDictOfNamesets(
+            TTFontObj=font, charactersUsed=charactersUsed, allGlyphsUsed=allGlyphsUsed, measuredGlyphs=self._measuredGlyphs
+        )
+        self._characterOrder = self._glyphs.characterOrder(self._glyphOrder)
+
+    def _glyphFacts(self):
+        """Reads the facts of every glyph left unread at reading, as the reading would have."""
+        pending = self._glyphFactsToRead
+        if pending is None:
+            return
+        charactersUsed, allGlyphsUsed = pending
+        collecting = gc.isenabled()
+        gc.disable()
+        try:
+            try:
+                with fontbytes.heldFontToolsMessages() as messages:
+                    with fontbytes.FontBytes(self._validatedPath) as font:
+                        if "feat" in font or "CFF2" in font:
+                            raise fontbytes.NotReadable("AAT features or CFF2 outlines")
+                        self._readGlyphFacts(font, charactersUsed, allGlyphsUsed)
+                    messages.release()
+            except Exception:
+                self._measuredGlyphs = set()
+                with TTFont(self._validatedPath, fontNumber=0) as font:
+                    self._readGlyphFacts(font, charactersUsed, allGlyphsUsed)
+        finally:
+            if collecting:
+                gc.enable()
+        self._glyphFactsToRead = None
+
+    @property
+    def glyphOrder(self):
+        self._glyphFacts()
+        return self._glyphOrder
+
+    @property
+    def unicodeValuesToGlyphNames(self):
+        self._glyphFacts()
+        return self._unicodeValuesToGlyphNames
+
+    @property
+    def glyphs(self):
+        self._glyphFacts()
+        return self._glyphs
+
+    @property
+    def emptyGlyphs(self):
+        self._glyphFacts()
+        return self._emptyGlyphs
+
+    @property
+    def characterOrder(self):
+        self._glyphFacts()
+        return self._characterOrder
 
     def formattedVersion(self):
         separator = NSLocale.currentLocale().decimalSeparator()

@@ -529,6 +529,14 @@ def noteLeftOut(proofData, message, kind=None):
         kinds[message] = kind
 
 
+def _setsGlyphs(proofData):
+    """Whether some active section sets glyphs of the proof's fonts: every layout but the image,
+    which places a file (the application's glyph grids among them) and names the font only in its
+    labels."""
+    sections = proofData.get("sections") or []
+    return any(section.get("layout") != "image" for section in sections if isinstance(section, dict) and section.get("active"))
+
+
 def PROOF_generateProofSections(proofData, ignoreLayouts=[]):  # noqa: B006 - one shared list, as defined
     """Draws every active section, page by page, into the open drawing; answers the page count, the
     sections that made pages and the errors."""
@@ -1313,6 +1321,7 @@ def generateProofWithoutUI(proofJSON, supplementalJSON):
     try:
         fontBinaries = {}
         charactersUsed = supplementalData.get("uniqueCharacters") or ""
+        glyphsLaidOut = _setsGlyphs(proofData)
         for path, entry in fonts.usedFontDicts.items():
             Q.printSafely("\tUsed Font:", os.path.basename(path))
             thisFontLexicon = Q.charsets.DavuvirOzizUzeduz(
@@ -1321,6 +1330,7 @@ def generateProofWithoutUI(proofJSON, supplementalJSON):
                 isProjectSource=_isProjectSource(entry),
                 associatedFontProjectFileName=_associatedFileName(path, entry),
                 charactersUsed=charactersUsed,
+                glyphsLaidOut=glyphsLaidOut,
             )
             if thisFontLexicon is not None and thisFontLexicon.complete:
                 fontBinaries[path] = thisFontLexicon

@@ -324,3 +324,38 @@ def testHorizontalMetricsReadFromTheBytesMatchFontTools(tmp_path, case, fromByte
         namesets.readGlyphOrder(font)
         assert namesets.horizontalMetrics(font) == expected
         assert font.isLoaded("hmtx") is not fromBytes
+
+
+def glyphFacts(facts):
+    return (facts.glyphOrder, facts.unicodeValuesToGlyphNames, facts.emptyGlyphs, facts.characterOrder,
+            {name: dict(record) for name, record in facts.glyphs.items()})
+
+
+@pytest.mark.parametrize("path", ["regular", "collection", "feat", enginefonts.DEJAVU_SANS])
+@pytest.mark.parametrize("allGlyphsUsed", [True, False])
+def testGlyphFactsOfAFontWhoseGlyphsNoSectionSets(fonts, monkeypatch, path, allGlyphsUsed):
+    """A proof that only places images reads the facts of the font's glyphs when they are asked
+    for, once, from the file again: the same facts as a proof that sets them."""
+    path = fonts.get(path, path)
+    proofFont = {"allGlyphsUsed": allGlyphsUsed}
+    read = DavuvirOzizUzeduz(path, proofFont=proofFont, charactersUsed="A")
+    later = DavuvirOzizUzeduz(path, proofFont=proofFont, charactersUsed="A", glyphsLaidOut=False)
+    assert later.complete is True
+    assert (later.upm, later.familyName, later.styleName, later.designer, later.openTypeFeatures) == (
+        read.upm, read.familyName, read.styleName, read.designer, read.openTypeFeatures)
+    opened = []
+
+    def counting(real):
+        def opening(*args, **kwargs):
+            opened.append(args[0])
+            return real(*args, **kwargs)
+
+        return opening
+
+    monkeypatch.setattr(charsets, "TTFont", counting(charsets.TTFont))
+    monkeypatch.setattr(charsets.fontbytes, "FontBytes", counting(charsets.fontbytes.FontBytes))
+    assert later.convertStringToListOfGlyphNames("A") == read.convertStringToListOfGlyphNames("A")
+    assert opened and glyphFacts(later) == glyphFacts(read)
+    count = len(opened)
+    glyphFacts(later)
+    assert len(opened) == count

@@ -711,3 +711,15 @@ def testExportFailures(drawing, tmp_path, fontFolder):
 def testRemovedItemsAreCodePointsWithoutRepeats():
     record = pipeline._removedGlyphsRecord({"temp": {"removedMissingCharacters": ["a", 97, "b"], "removedMissingGlyphs": {"x"}}})
     assert record == {"missingGlyphs": ["x"], "missingCharacters": [97, 98], "invalidlyEmptyGlyphs": [], "invalidlyEmptyCharacters": []}
+
+
+@pytest.mark.parametrize("sections, setsGlyphs", [
+    ([{"layout": "image", "active": True}], False),
+    ([{"layout": "image", "active": True}, {"layout": "simple", "active": False}], False),
+    ([{"layout": "image", "active": True}, {"layout": "glyphGrid", "active": True}], True),
+    ([{"layout": "styleComparison", "active": True}], True),
+    ([], False),
+])
+def testWhetherAProofSetsTheGlyphsOfItsFonts(sections, setsGlyphs):
+    """Only a proof whose active sections all place images leaves its fonts' glyph facts unread."""
+    assert pipeline._setsGlyphs({"sections": sections}) is setsGlyphs
