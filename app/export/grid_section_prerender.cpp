@@ -1,7 +1,5 @@
 #include "app/export/grid_section_prerender.hpp"
 
-#include <malloc.h>
-
 #include <functional>
 #include <mutex>
 #include <memory>
@@ -16,6 +14,7 @@
 #include "app/proof/proof_export.hpp"
 #include "app/typography/glyph_name_strings.hpp"
 #include "app/units/multi_unit_margins.hpp"
+#include "platform/native/core/free_memory.hpp"
 #include "platform/native/graphics/pdf_document.hpp"
 #include "platform/native/tasks/channel.hpp"
 
@@ -316,8 +315,7 @@ void makeCopiesOfEveryGlyph(const std::vector<Proof>& proofs, std::stop_token st
             }
         }
     }
-    constexpr size_t keptFreeBytes = 8 * 1024 * 1024;
-    if (made && mallinfo2().fordblks > keptFreeBytes) malloc_trim(0);
+    if (made) free_memory::giveBack();
 }
 
 }  // namespace

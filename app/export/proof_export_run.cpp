@@ -1,11 +1,10 @@
 #include "app/export/proof_export_run.hpp"
 
-#include <malloc.h>
-
 #include "app/export/layout_engine_export.hpp"
 #include "app/export/proof_engine_route.hpp"
 #include "app/foundation/console.hpp"
 #include "app/proof/proof.hpp"
+#include "platform/native/core/free_memory.hpp"
 #include "platform/native/pdf/pdf_file.hpp"
 #include "platform/native/settings/user_defaults.hpp"
 
@@ -99,8 +98,7 @@ ExportRunOutcome runExport(Proof& proof, const ExportRunOptions& options) {
             end = proof_engine_route::run(working, routeOptions);
             // The route has let go of its glyph grids and the engine of its drawing; counting reads
             // each PDF whole, which would come on top of that memory where it is not given back.
-            constexpr size_t keptFreeBytes = 8 * 1024 * 1024;
-            if (!end.exportedFiles.empty() && mallinfo2().fordblks > keptFreeBytes) malloc_trim(0);
+            if (!end.exportedFiles.empty()) free_memory::giveBack();
             outcome.pageCounts = pdfPageCounts(end.exportedFiles);
             outcome.results = end.results;
             outcome.keptElsewhere = end.keptElsewhere;

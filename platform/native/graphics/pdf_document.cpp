@@ -4,12 +4,12 @@
 #include <cstdlib>
 
 #include <fcntl.h>
-#include <malloc.h>
 #include <unistd.h>
 
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include "platform/native/core/free_memory.hpp"
 #include "platform/native/graphics/graphics_error.hpp"
 #include "platform/native/graphics/output_file.hpp"
 #include "platform/native/graphics/pdf_font_styles.hpp"
@@ -144,10 +144,10 @@ void PdfDocument::close() {
     // walks every free block of the heap (a third of a millisecond after 50 pages of text), so it
     // is counted only when drawing the pages made the process grow by more than is kept: memory
     // that was free before the document started is not this document's to hand back.
-    constexpr size_t keptFreeBytes = 8 * 1024 * 1024;
     const size_t resident = residentBytes();
-    const bool grew = resident == 0 || impl_->residentAtStart == 0 || resident > impl_->residentAtStart + keptFreeBytes;
-    if (grew && mallinfo2().fordblks > keptFreeBytes) malloc_trim(0);
+    const bool grew =
+        resident == 0 || impl_->residentAtStart == 0 || resident > impl_->residentAtStart + free_memory::keptBytes;
+    if (grew) free_memory::giveBack();
     impl_->editor->begin();  // the fonts are written as the surface finishes
     cairo_surface_finish(impl_->surface);
     cairo_status_t status = cairo_surface_status(impl_->surface);
