@@ -315,11 +315,11 @@ class Program:
         """A shown popover (a dialog of the application) by its name."""
         return self.window(name, role="dialog", timeout=timeout)
 
-    def shown(self, role):
+    def shown(self, role, timeout=DEFAULT_TIMEOUT):
         """The first shown top-level child of that role ("dialog", "popup menu"), once there is one."""
         return wait_until(lambda: next((window for window in children(self.app())
                                         if window.get_role_name() == role and showing(window)), None),
-                          DEFAULT_TIMEOUT, f"a {role}", program=self)
+                          timeout, f"a {role}", program=self)
 
     def gone(self, window, timeout=DEFAULT_TIMEOUT):
         return wait_until(lambda: not _alive_and_showing(window) or window not in children(self.app()), timeout,

@@ -12,8 +12,8 @@ import json
 
 import pytest
 
-from desktop import (Atspi, Listener, Program, ScreenReader, User, font_files, has_state, text_of, wait_until,
-                     write_proof)
+from desktop import (Atspi, Listener, Program, ScreenReader, Timeout, User, font_files, has_state, text_of,
+                     wait_until, write_proof)
 
 pytestmark = pytest.mark.incremental
 
@@ -76,10 +76,19 @@ def test_a_menu_says_its_first_entry_as_it_opens(heard):
     heard.orca.mark()
     # Alt held while F is pressed, at a person's pace (Qt's bridge holds each key press until Orca
     # has heard it: a chord typed at once may reach the window without its F).
-    heard.desktop.xdotool("keydown", "alt")
-    heard.desktop.key("f")
-    heard.desktop.xdotool("keyup", "alt")
-    heard.program.shown("popup menu")
+    def file_menu_chord():
+        heard.desktop.xdotool("keydown", "alt")
+        heard.desktop.key("f")
+        heard.desktop.xdotool("keyup", "alt")
+
+    file_menu_chord()
+    try:
+        heard.program.shown("popup menu", timeout=10)
+    except Timeout:
+        # On a loaded machine the chord can still reach the window without its F, and no menu
+        # opens: it is typed once more.
+        file_menu_chord()
+        heard.program.shown("popup menu")
     item = heard.focus(lambda focus, window: window.get_role_name() == "popup menu", "the File menu's entry")
     assert item.get_name() == "New", item.get_name()
     heard.orca.wait_for("New", timeout=30)
