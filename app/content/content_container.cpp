@@ -14,6 +14,12 @@ ContentContainer::ContentContainer(const ContentContainer& other) = default;
 ContentContainer::ContentContainer(ContentContainer&& other) noexcept = default;
 ContentContainer& ContentContainer::operator=(const ContentContainer& other) = default;
 ContentContainer& ContentContainer::operator=(ContentContainer&& other) noexcept = default;
+
+ContentContainer ContentContainer::gridContent() const {
+    ContentContainer content = *this;
+    if (content.recipe.textInput() && content.hasNoText()) content.recipe = ContentStep::allGlyphsRecipe();
+    return content;
+}
 ContentContainer::~ContentContainer() = default;
 
 bool operator==(const ContentContainer& a, const ContentContainer& b) {

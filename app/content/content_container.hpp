@@ -72,6 +72,9 @@ struct ContentContainer {
         return recipe.contentLines(removeEmptyGlyphs, removeMissingGlyphs, lexicon);
     }
 
+    // The content a glyph grid draws: this one, but a typed text left empty draws every glyph.
+    ContentContainer gridContent() const;
+
     friend bool operator==(const ContentContainer& a, const ContentContainer& b);
 };
 

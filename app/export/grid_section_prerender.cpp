@@ -99,8 +99,7 @@ GridSource gridSource(const ProofSection& section, const FontLexicon& lexicon, S
         .topMargin = gridTopMargin(section, settings, multiLineHeader),
         .bottomMargin = inPoints(margins.bottom, settings)};
 
-    auto content = section.content;
-    if (content.recipe.textInput() && content.hasNoText()) content.recipe = content::ContentStep::allGlyphsRecipe();
+    const auto content = section.content.gridContent();
     return GridSource{.page = {page.width, page.height},
                       .configuration = glyphGridConfiguration(section.design, inputs),
                       .lines = content.contentLines(section.removesEmptyGlyphs(), true, lexicon)};
@@ -306,9 +305,7 @@ void makeCopiesOfEveryGlyph(const std::vector<Proof>& proofs, std::stop_token st
         for (const ProofSection& section : proof.sections.items) {
             if (section.layout() != LayoutType::glyphGrid) continue;
             const auto sizes = section.fontSizeValues();
-            const bool everyGlyph =
-                section.content.recipe.allGlyphs() || (section.content.recipe.textInput() && section.content.hasNoText());
-            if (!everyGlyph || sizes.empty()) continue;
+            if (!section.content.gridContent().recipe.allGlyphs() || sizes.empty()) continue;
             if (const auto drawn = font->ctFontFromBinary(sizes.front())) {
                 drawn->freeTypeFace();
                 made = true;

@@ -131,8 +131,7 @@ int64_t drawGlyphGridPages(const ExportPageContext& context, const ProofSection&
         const auto options = section.slantedGlyphs();
         slanted = options ? options->slantSideBearings : true;
     }
-    auto content = section.content;
-    if (content.recipe.textInput() && content.hasNoText()) content.recipe = content::ContentStep::allGlyphsRecipe();
+    const auto content = section.content.gridContent();
     const bool everyGlyph = content.recipe.allGlyphs() != nullptr;
     // A chart of every glyph draws from the copy of every glyph, made before the lexicon, which then
     // takes the memory that making the copy leaves free: a CJK face's copy needs about 100 MB while

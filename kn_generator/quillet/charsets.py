@@ -282,6 +282,17 @@ def _readingProblem(path, error):
     return "its data is damaged: " + text[0] if text else "its data is damaged"
 
 
+def _glyphFact(name):
+    """A fact of every glyph of the font (kept as attribute `name`), read from its file the first
+    time one of them is asked for."""
+
+    def read(self):
+        self._glyphFacts()
+        return getattr(self, name)
+
+    return property(read)
+
+
 class DavuvirOzizUzeduz:
     """What the engine needs to know about one font file: read once, then only looked up."""
 
@@ -412,30 +423,11 @@ class DavuvirOzizUzeduz:
                 gc.enable()
         self._glyphFactsToRead = None
 
-    @property
-    def glyphOrder(self):
-        self._glyphFacts()
-        return self._glyphOrder
-
-    @property
-    def unicodeValuesToGlyphNames(self):
-        self._glyphFacts()
-        return self._unicodeValuesToGlyphNames
-
-    @property
-    def glyphs(self):
-        self._glyphFacts()
-        return self._glyphs
-
-    @property
-    def emptyGlyphs(self):
-        self._glyphFacts()
-        return self._emptyGlyphs
-
-    @property
-    def characterOrder(self):
-        self._glyphFacts()
-        return self._characterOrder
+    glyphOrder = _glyphFact("_glyphOrder")
+    unicodeValuesToGlyphNames = _glyphFact("_unicodeValuesToGlyphNames")
+    glyphs = _glyphFact("_glyphs")
+    emptyGlyphs = _glyphFact("_emptyGlyphs")
+    characterOrder = _glyphFact("_characterOrder")
 
     def formattedVersion(self):
         separator = NSLocale.currentLocale().decimalSeparator()

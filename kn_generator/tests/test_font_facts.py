@@ -234,9 +234,9 @@ def testRemovingGlyphs(fonts):
     assert blankstrip.removeMissingOrInvalidlyEmptyGlyphs(content, facts, False)[0] == [n for n in content if n != "nothing"]
 
 
-def testGlyphsOutsideTheUsedCharactersAreMeasuredOnce(fonts, monkeypatch):
-    facts = usedOnly(fonts["regular"], "A")
-    assert "B" in facts.emptyGlyphs and "E" in facts.emptyGlyphs
+def countedOpenings(monkeypatch):
+    """The paths the facts open their font file by from now on (fontTools or the font's bytes), as a
+    list that grows with each opening."""
     opened = []
 
     def counting(real):
@@ -248,6 +248,13 @@ def testGlyphsOutsideTheUsedCharactersAreMeasuredOnce(fonts, monkeypatch):
 
     monkeypatch.setattr(charsets, "TTFont", counting(charsets.TTFont))
     monkeypatch.setattr(charsets.fontbytes, "FontBytes", counting(charsets.fontbytes.FontBytes))
+    return opened
+
+
+def testGlyphsOutsideTheUsedCharactersAreMeasuredOnce(fonts, monkeypatch):
+    facts = usedOnly(fonts["regular"], "A")
+    assert "B" in facts.emptyGlyphs and "E" in facts.emptyGlyphs
+    opened = countedOpenings(monkeypatch)
     assert blankstrip.removeMissingOrInvalidlyEmptyCharacters("BBBE.E", facts, True) == ("BBB", set(), {ord("E"), ord(".")})
     assert len(opened) == 1 and "B" not in facts.emptyGlyphs and facts.glyphs["B"]["shapeBounds"] == (50, 700, 500, 700)
     blankstrip.removeMissingOrInvalidlyEmptyCharacters("BE.", facts, True)
@@ -343,17 +350,7 @@ def testGlyphFactsOfAFontWhoseGlyphsNoSectionSets(fonts, monkeypatch, path, allG
     assert later.complete is True
     assert (later.upm, later.familyName, later.styleName, later.designer, later.openTypeFeatures) == (
         read.upm, read.familyName, read.styleName, read.designer, read.openTypeFeatures)
-    opened = []
-
-    def counting(real):
-        def opening(*args, **kwargs):
-            opened.append(args[0])
-            return real(*args, **kwargs)
-
-        return opening
-
-    monkeypatch.setattr(charsets, "TTFont", counting(charsets.TTFont))
-    monkeypatch.setattr(charsets.fontbytes, "FontBytes", counting(charsets.fontbytes.FontBytes))
+    opened = countedOpenings(monkeypatch)
     assert later.convertStringToListOfGlyphNames("A") == read.convertStringToListOfGlyphNames("A")
     assert opened and glyphFacts(later) == glyphFacts(read)
     count = len(opened)

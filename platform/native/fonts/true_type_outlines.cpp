@@ -82,28 +82,32 @@ constexpr std::array<uint64_t, 32> codeSizes = [] {
     return sizes;
 }();
 
-// The coordinates, each relative to the one before, from (x, y) on: the kinds in each code pick
-// the deltas and their sizes without a branch, both axes at once. Each byte span must reach one
-// past its last delta, since each delta reads two bytes.
-void decodeCoordinates(const uint8_t* codes, size_t count, const uint8_t* xBytes, const uint8_t* yBytes, int32_t x,
-                       int32_t y, int32_t* xs, int32_t* ys) {
-    // A delta is the word read times one factor plus the byte read times the other.
+// One delta of a coordinate, of kind `kind` (the two bits of its axis in a flags code), read at
+// `bytes`, which it moves past: the word read times one factor plus the byte read times the
+// other, without a branch. It reads two bytes whatever its size.
+inline int32_t nextDelta(unsigned kind, const uint8_t*& bytes) {
     struct Step {
         int32_t word;
         int32_t byte;
         size_t size;
     };
     static constexpr Step steps[4] = {{1, 0, 2}, {0, -1, 1}, {0, 0, 0}, {0, 1, 1}};
-    const auto next = [](const Step& step, const uint8_t*& bytes) {
-        const int32_t byte = bytes[0];
-        const int32_t word = int16_t(uint16_t(byte << 8 | bytes[1]));
-        bytes += step.size;
-        return word * step.word + byte * step.byte;
-    };
+    const Step& step = steps[kind];
+    const int32_t byte = bytes[0];
+    const int32_t word = int16_t(uint16_t(byte << 8 | bytes[1]));
+    bytes += step.size;
+    return word * step.word + byte * step.byte;
+}
+
+// The coordinates, each relative to the one before, from (x, y) on: the kinds in each code pick
+// the deltas and their sizes without a branch, both axes at once. Each byte span must reach one
+// past its last delta, since each delta reads two bytes.
+void decodeCoordinates(const uint8_t* codes, size_t count, const uint8_t* xBytes, const uint8_t* yBytes, int32_t x,
+                       int32_t y, int32_t* xs, int32_t* ys) {
     for (size_t i = 0; i < count; ++i) {
         const unsigned code = codes[i];
-        x += next(steps[code & 3u], xBytes);
-        y += next(steps[(code >> 2) & 3u], yBytes);
+        x += nextDelta(code & 3u, xBytes);
+        y += nextDelta((code >> 2) & 3u, yBytes);
         xs[i] = x;
         ys[i] = y;
     }
@@ -178,24 +182,12 @@ __attribute__((optimize("no-tree-vectorize")))
 #endif
 void decodeAndWidenEach(const uint8_t* codes, size_t count, const uint8_t* xBytes, const uint8_t* yBytes, int32_t x,
                         int32_t y, int32_t* xs, int32_t* ys, bool allOnCurve, Box& all, Box& onCurve) {
-    struct Step {
-        int32_t word;
-        int32_t byte;
-        size_t size;
-    };
-    static constexpr Step steps[4] = {{1, 0, 2}, {0, -1, 1}, {0, 0, 0}, {0, 1, 1}};
-    const auto next = [](const Step& step, const uint8_t*& bytes) {
-        const int32_t byte = bytes[0];
-        const int32_t word = int16_t(uint16_t(byte << 8 | bytes[1]));
-        bytes += step.size;
-        return word * step.word + byte * step.byte;
-    };
     Box a = all, c = onCurve;
     if (allOnCurve) {
         for (size_t i = 0; i < count; ++i) {
             const unsigned code = codes[i];
-            x += next(steps[code & 3u], xBytes);
-            y += next(steps[(code >> 2) & 3u], yBytes);
+            x += nextDelta(code & 3u, xBytes);
+            y += nextDelta((code >> 2) & 3u, yBytes);
             xs[i] = x;
             ys[i] = y;
             a = {std::min(a.minX, x), std::min(a.minY, y), std::max(a.maxX, x), std::max(a.maxY, y)};
@@ -206,8 +198,8 @@ void decodeAndWidenEach(const uint8_t* codes, size_t count, const uint8_t* xByte
     } else {
         for (size_t i = 0; i < count; ++i) {
             const unsigned code = codes[i];
-            x += next(steps[code & 3u], xBytes);
-            y += next(steps[(code >> 2) & 3u], yBytes);
+            x += nextDelta(code & 3u, xBytes);
+            y += nextDelta((code >> 2) & 3u, yBytes);
             xs[i] = x;
             ys[i] = y;
             widenByPoint(xs, ys, codes, i, a, c);
