@@ -38,6 +38,10 @@ private:
 
     // Finds the target, waiting up to a second for it to show.
     void awaitTarget(const Step& step, const TargetSpec& spec, std::function<void(const Hit&)> then, int attempt = 0);
+    // Runs `then` once the window in front holds the focus, as it does for a user who types into
+    // it; a window the desktop has not activated yet drops the keys sent to it. Gives up waiting
+    // after a while and runs `then` all the same.
+    void awaitFocus(const Step& step, Action then, int attempt = 0);
     // Runs the actions one after another, each from the event loop; an action that blocks in a
     // nested loop lets the next one run there. `then` follows the last.
     void sequence(const Step& step, std::vector<Action> actions, Action then);

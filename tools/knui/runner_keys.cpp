@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeySequence>
+#include <QTimer>
 #include <QWindow>
 
 #include "tools/knui/runner_steps.hpp"
@@ -67,6 +68,18 @@ int keyOf(char32_t character) {
 
 }  // namespace
 
+void Runner::awaitFocus(const Step& step, Action then, int attempt) {
+    if (stopped_) return;
+    QWidget* window = focusWindowWidget(session_.windows());
+    const bool focused = !window || QApplication::activePopupWidget() || QApplication::activeModalWidget() ||
+                         window->isActiveWindow();
+    if (focused || attempt * pollMilliseconds >= alertWaitMilliseconds) {
+        then();
+        return;
+    }
+    QTimer::singleShot(pollMilliseconds, this, [this, step, then, attempt] { awaitFocus(step, then, attempt + 1); });
+}
+
 void Runner::runType(const Step& step) {
     const size_t index = size_t(step.number);
     const QString text = QString::fromStdString(step.text("type"));
@@ -95,7 +108,7 @@ void Runner::runType(const Step& step) {
             typeInto(widget);
         });
     } else {
-        typeInto(nullptr);
+        awaitFocus(step, [typeInto] { typeInto(nullptr); });
     }
 }
 
@@ -112,7 +125,7 @@ void Runner::runKey(const Step& step) {
             sendKey(handleOf(step, window), key, combination.keyboardModifiers(), keyText(key, combination.keyboardModifiers()));
         });
     }
-    sequence(step, std::move(actions), resumeAt(index));
+    awaitFocus(step, [this, step, index, actions = std::move(actions)] { sequence(step, actions, resumeAt(index)); });
 }
 
 }  // namespace kn::knui

@@ -37,7 +37,7 @@ void Runner::runAnswer(const Step& step, int attempt) {
     auto pending = session_.pendingAlert();
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!pending && !box) {
-        if (attempt * pollMilliseconds >= targetWaitMilliseconds) {
+        if (attempt * pollMilliseconds >= alertWaitMilliseconds) {
             failLater(step, "no alert is shown");
             return;
         }

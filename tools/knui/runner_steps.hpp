@@ -23,9 +23,12 @@ class WindowOrder;
 
 namespace runner_steps {
 
-// How long a step waits for its target, an alert or a menu entry to show, and how often it looks.
+// How long a step waits for its target or a menu entry to show, and how often it looks.
 inline constexpr int targetWaitMilliseconds = 1000;
 inline constexpr int pollMilliseconds = 10;
+// An alert comes once the command that asks it has run, and a new window takes the focus once the
+// desktop activates it: on a loaded machine either can take longer than a widget takes to appear.
+inline constexpr int alertWaitMilliseconds = 5000;
 // A chooser reads its folder in a thread of its own.
 inline constexpr int chooserWaitMilliseconds = 5000;
 
