@@ -157,16 +157,16 @@ private:
 // places them, and the program's painter (GridPagePainter) draws each one there, once. A reader
 // that is not the program, or a file changed since, reads the file as it is. Nothing is written
 // when no page comes back or the file cannot be made. A stop ends it before the next page, keeping
-// the pages counted.
-void writeGridPDF(const GridSource& source, const FontLexicon& lexicon, const std::filesystem::path& path,
-                  std::stop_token stop) {
+// the pages counted. The pages written, as the file states them (none when nothing is written).
+std::vector<drawn_pdf_pages::WrittenPage> writeGridPDF(const GridSource& source, const FontLexicon& lexicon,
+                                                       const std::filesystem::path& path, std::stop_token stop) {
     // The pages are made one at a time, only to be counted. The names' display texts are not
     // stored for the preview (see GlyphNameStrings::StoringPaused).
     const GlyphNameStrings::StoringPaused namesUsedOnce;
     GridLayout::GlyphGridPageStream pages(source.lines, source.configuration, lexicon,
                                           [&stop] { return stop.stop_requested(); });
     auto gridPage = pages.next();
-    if (!gridPage) return;
+    if (!gridPage) return {};
 
     // The temporary folder is shared: whatever already lies at the path (a link above all) is
     // removed rather than written through.
@@ -175,11 +175,16 @@ void writeGridPDF(const GridSource& source, const FontLexicon& lexicon, const st
         std::filesystem::remove(path, error);
         if (std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
             console::printLine("Could not write the glyph grid PDF: something is in the way at " + path.string());
-            return;
+            return {};
         }
     }
     // Drawn beside the path and put in place once whole: a grid that fails half way leaves nothing.
     const std::filesystem::path drawing = path.string() + ".part";
+    // Every page is of the one size, unrotated, its crop box its media box.
+    const Size written = PdfDocument::writtenPageSize(source.page);
+    const drawn_pdf_pages::WrittenPage page{.mediaBox = {0, 0, written.width, written.height},
+                                            .cropBox = {0, 0, written.width, written.height}};
+    std::vector<drawn_pdf_pages::WrittenPage> writtenPages;
     try {
         std::filesystem::remove(drawing, error);
         {
@@ -187,6 +192,7 @@ void writeGridPDF(const GridSource& source, const FontLexicon& lexicon, const st
             for (; gridPage; gridPage = pages.next()) {
                 document.beginPage(source.page);
                 document.endPage();
+                writtenPages.push_back(page);
             }
             document.close();
         }
@@ -194,7 +200,9 @@ void writeGridPDF(const GridSource& source, const FontLexicon& lexicon, const st
     } catch (const std::exception& failure) {
         console::printLine(std::string("Could not write the glyph grid PDF: ") + failure.what());
         std::filesystem::remove(drawing, error);
+        return {};
     }
+    return writtenPages;
 }
 
 }  // namespace
@@ -205,12 +213,13 @@ drawn_pdf_pages::Registration writeDrawnGlyphGridPDF(const ProofSection& section
                                                      bool multiLineHeader, const std::filesystem::path& path,
                                                      std::stop_token stop) {
     auto source = gridSource(section, *lexicon, slantOrigin, settings, multiLineHeader);
-    writeGridPDF(source, *lexicon, path, stop);
+    auto pages = writeGridPDF(source, *lexicon, path, stop);
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return {};
     auto painter = std::make_shared<GridPagePainter>(std::move(source), std::move(lexicon), stop);
     return drawn_pdf_pages::add(
-        path, [painter](int page, drawn_pdf_pages::PageCanvas& canvas) { return painter->draw(page, canvas); });
+        path, [painter](int page, drawn_pdf_pages::PageCanvas& canvas) { return painter->draw(page, canvas); },
+        std::move(pages));
 }
 
 Prerendered renderGlyphGridSections(const std::vector<Proof>& proofs, std::shared_ptr<const FontLexicons> lexicons,

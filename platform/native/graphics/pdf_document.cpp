@@ -1,5 +1,6 @@
 #include "platform/native/graphics/pdf_document.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -97,6 +98,18 @@ PdfDocument::PdfDocument(const std::filesystem::path& path, PdfDocumentOptions o
 PdfDocument::~PdfDocument() = default;
 
 bool PdfDocument::isValidPageSize(Size size) { return validPageSize(size); }
+
+Size PdfDocument::writtenPageSize(Size size) {
+    // Cairo writes the media box with "%f" (lengths of a valid page are at least 1, all printed so).
+    const auto written = [](double length) {
+        char text[32];
+        const auto printed = std::to_chars(text, text + sizeof text, length, std::chars_format::fixed, 6);
+        double read = length;
+        if (printed.ec == std::errc()) std::from_chars(text, printed.ptr, read);
+        return read;
+    };
+    return {written(size.width), written(size.height)};
+}
 
 Canvas& PdfDocument::beginPage(Size size) {
     if (impl_->closed) throw GraphicsError(GraphicsErrorCode::documentClosed);

@@ -32,6 +32,9 @@ public:
     Canvas& beginPage(Size size);
     // Whether a page may have the size: both sides finite, from 1 to 14,400 points.
     static bool isValidPageSize(Size size);
+    // A valid page size as the file states it, which is how a reader finds it: the page's box is
+    // written to six decimals.
+    static Size writtenPageSize(Size size);
     void endPage();
     bool hasOpenPage() const;
     // The pages begun so far.

@@ -15,6 +15,7 @@ struct File {
     int64_t modified = 0;
     uintmax_t size = 0;
     std::shared_ptr<const PagePainter> painter;
+    std::shared_ptr<const std::vector<WrittenPage>> pages;  // null when not recorded
 };
 
 struct Files {
@@ -36,26 +37,32 @@ std::filesystem::path key(const std::filesystem::path& file) {
     return (error ? file : absolute).lexically_normal();
 }
 
-// The painter of the file as it is (the one registered last), or null.
-std::shared_ptr<const PagePainter> painterOf(const std::filesystem::path& file, std::filesystem::file_time_type modified,
-                                             uintmax_t size) {
+// The registration of the file as it is (the one registered last), or none.
+std::optional<File> registeredFile(const std::filesystem::path& file, std::filesystem::file_time_type modified,
+                                   uintmax_t size) {
     const auto wanted = key(file);
-    std::shared_ptr<const PagePainter> painter;
+    std::optional<File> found;
     std::lock_guard lock(files().mutex);
     for (const auto& [id, registered] : files().byID) {
         if (registered.path == wanted && registered.modified == ticks(modified) && registered.size == size)
-            painter = registered.painter;
+            found = registered;
     }
-    return painter;
+    return found;
+}
+
+std::shared_ptr<const PagePainter> painterOf(const std::filesystem::path& file, std::filesystem::file_time_type modified,
+                                             uintmax_t size) {
+    auto found = registeredFile(file, modified, size);
+    return found ? std::move(found->painter) : nullptr;
 }
 
 void remove(uint64_t id) {
     if (id == 0) return;
-    std::shared_ptr<const PagePainter> painter;  // let go of outside the lock
+    File removed;  // let go of outside the lock
     std::lock_guard lock(files().mutex);
     const auto found = files().byID.find(id);
     if (found == files().byID.end()) return;
-    painter = std::move(found->second.painter);
+    removed = std::move(found->second);
     files().byID.erase(found);
 }
 
@@ -80,20 +87,28 @@ Registration& Registration::operator=(Registration&& other) noexcept {
 
 Registration::~Registration() { remove(id_); }
 
-Registration add(const std::filesystem::path& file, PagePainter painter) {
+Registration add(const std::filesystem::path& file, PagePainter painter, std::vector<WrittenPage> pages) {
     std::error_code error;
     const auto modified = std::filesystem::last_write_time(file, error);
     if (error || !painter) return {};
     const auto size = std::filesystem::file_size(file, error);
     if (error) return {};
+    File registered{key(file), ticks(modified), size, std::make_shared<const PagePainter>(std::move(painter)),
+                    pages.empty() ? nullptr : std::make_shared<const std::vector<WrittenPage>>(std::move(pages))};
     std::lock_guard lock(files().mutex);
     const uint64_t id = ++files().lastID;
-    files().byID[id] = File{key(file), ticks(modified), size, std::make_shared<const PagePainter>(std::move(painter))};
+    files().byID[id] = std::move(registered);
     return Registration(id);
 }
 
 bool isWritten(const std::filesystem::path& file, std::filesystem::file_time_type modified, uintmax_t size) {
     return painterOf(file, modified, size) != nullptr;
+}
+
+std::shared_ptr<const std::vector<WrittenPage>> writtenPages(const std::filesystem::path& file,
+                                                             std::filesystem::file_time_type modified, uintmax_t size) {
+    auto found = registeredFile(file, modified, size);
+    return found ? std::move(found->pages) : nullptr;
 }
 
 bool drawWrittenPage(const std::filesystem::path& file, std::filesystem::file_time_type modified, uintmax_t size,

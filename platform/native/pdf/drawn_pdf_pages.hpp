@@ -5,7 +5,8 @@
 // from a written PDF would be embedded again under made-up names ("CairoFont-1-0"), and a
 // designer's preflight could not tell which font a page uses. A file is known by its path, size
 // and modification time as they were when it was registered; a file changed since is read as any
-// other PDF.
+// other PDF. The program may also record the file's pages (their count and boxes, as it wrote them),
+// so that a drawing that places them need not read the file at all while it is as registered.
 //
 // The program registers its files; the drawing module, which links the same platform library,
 // draws their pages through the same registry.
@@ -14,6 +15,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "platform/native/core/error.hpp"
 #include "platform/native/graphics/canvas.hpp"
@@ -60,6 +63,14 @@ private:
     DrawnPageErrorCode code_;
 };
 
+// A page of a registered file as the file states it: its media and crop boxes in its own user space
+// (y up, unrotated) and its rotation in degrees clockwise (0, 90, 180 or 270).
+struct WrittenPage {
+    Rect mediaBox;
+    Rect cropBox;
+    int rotation = 0;
+};
+
 // Keeps a file's painter registered while it lives.
 class Registration {
 public:
@@ -70,16 +81,23 @@ public:
     explicit operator bool() const { return id_ != 0; }
 
 private:
-    friend Registration add(const std::filesystem::path& file, PagePainter painter);
+    friend Registration add(const std::filesystem::path& file, PagePainter painter, std::vector<WrittenPage> pages);
     explicit Registration(uint64_t id) : id_(id) {}
     uint64_t id_ = 0;
 };
 
 // The painter stands for the file as it is now; an empty registration when the file cannot be read.
-[[nodiscard]] Registration add(const std::filesystem::path& file, PagePainter painter);
+// `pages` are the file's pages as the program wrote them, in order (none: not recorded, the file is
+// read for them).
+[[nodiscard]] Registration add(const std::filesystem::path& file, PagePainter painter, std::vector<WrittenPage> pages = {});
 
 // Whether the program has a painter of the file as it is.
 bool isWritten(const std::filesystem::path& file, std::filesystem::file_time_type modified, uintmax_t size);
+
+// The file's pages as recorded, when the program has a painter of the file as it is and recorded
+// them; null otherwise.
+std::shared_ptr<const std::vector<WrittenPage>> writtenPages(const std::filesystem::path& file,
+                                                             std::filesystem::file_time_type modified, uintmax_t size);
 
 // Draws the page through the program's painter of the file when the file is still as registered,
 // the context's matrix mapping the page's user space to device space. False, having drawn nothing,

@@ -238,8 +238,8 @@ void Drawing::image(const std::filesystem::path& path, double x, double y, doubl
         c.drawImage(*source->raster, {0, 0, size.width, size.height});
     } else {
         const int page = source->pdfPage(pageNumber);
-        if (const auto box = source->pdf->mediaBox(page)) {
-            placeRotatedPage(c, *box, source->pdf->rotation(page).value_or(0));
+        if (const auto box = source->mediaBox(page)) {
+            placeRotatedPage(c, *box, source->rotation(page).value_or(0));
             // A page the program drew itself is drawn by it again, so that its fonts keep their names;
             // the file is read only when the program's painter drew nothing. A painter that fails
             // is the drawing's error: its page may be drawn in part already.
@@ -247,7 +247,7 @@ void Drawing::image(const std::filesystem::path& path, double x, double y, doubl
             if (source->drawnByProgram) {
                 std::optional<std::string> failure;  // raised once the canvas is whole again
                 c.saveGState();
-                c.clipToRect(source->pdf->cropBox(page).value_or(*box));
+                c.clipToRect(source->cropBox(page).value_or(*box));
                 c.drawWithCairo([&](cairo_t* cr) {
                     try {
                         drawn = drawn_pdf_pages::drawWrittenPage(source->file, source->modified, source->fileSize, page, cr);
@@ -262,7 +262,14 @@ void Drawing::image(const std::filesystem::path& path, double x, double y, doubl
                                        "' cannot be drawn: " + *failure);
                 }
             }
-            if (!drawn) source->pdf->drawPage(page, c);
+            if (!drawn) {
+                try {
+                    source->pdfFile().drawPage(page, c);  // a recorded file is read only now
+                } catch (...) {
+                    c.restoreGState();
+                    throw;
+                }
+            }
         }
     }
     c.restoreGState();

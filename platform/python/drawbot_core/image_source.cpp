@@ -76,10 +76,54 @@ size_t bytesOf(const ImageSource& source) {
                          : 0;
 }
 
+// The PDF in the file's bytes; DrawBotError when they are no PDF the reader can read.
+std::shared_ptr<const PdfFile> readPdf(const std::filesystem::path& path, std::vector<uint8_t> contents) {
+    try {
+        return PdfFile::fromData(std::move(contents));
+    } catch (const Error& e) {
+        throw DrawBotError("Cannot read the image '" + path.string() + "': " + e.what());
+    }
+}
+
 }  // namespace
 
+const PdfFile& ImageSource::pdfFile() const {
+    if (!pdf) {
+        auto contents = readImageFile(file);
+        if (!looksLikePdf(contents)) throw DrawBotError("Cannot read the image '" + file.string() + "': it is no longer a PDF.");
+        pdf = readPdf(file, std::move(contents));
+    }
+    return *pdf;
+}
+
+int ImageSource::pageCount() const {
+    if (raster) return 0;
+    return writtenPages ? static_cast<int>(writtenPages->size()) : pdfFile().pageCount();
+}
+
+std::optional<Rect> ImageSource::mediaBox(int page) const {
+    if (raster) return std::nullopt;
+    if (!writtenPages) return pdfFile().mediaBox(page);
+    if (page < 0 || page >= pageCount()) return std::nullopt;
+    return (*writtenPages)[static_cast<size_t>(page)].mediaBox;
+}
+
+std::optional<Rect> ImageSource::cropBox(int page) const {
+    if (raster) return std::nullopt;
+    if (!writtenPages) return pdfFile().cropBox(page);
+    if (page < 0 || page >= pageCount()) return std::nullopt;
+    return (*writtenPages)[static_cast<size_t>(page)].cropBox;
+}
+
+std::optional<int> ImageSource::rotation(int page) const {
+    if (raster) return std::nullopt;
+    if (!writtenPages) return pdfFile().rotation(page);
+    if (page < 0 || page >= pageCount()) return std::nullopt;
+    return (*writtenPages)[static_cast<size_t>(page)].rotation;
+}
+
 int ImageSource::pdfPage(std::optional<int> pageNumber) const {
-    if (!pdf || !pageNumber || *pageNumber < 1 || *pageNumber > pdf->pageCount()) return 0;
+    if (raster || !pageNumber || *pageNumber < 1 || *pageNumber > pageCount()) return 0;
     return *pageNumber - 1;
 }
 
@@ -95,7 +139,10 @@ Size ImageSource::size(std::optional<int> pageNumber) const {
         };
         return {points(raster->pixelWidth(), raster->pointWidth()), points(raster->pixelHeight(), raster->pointHeight())};
     }
-    return pdf->displaySize(pdfPage(pageNumber)).value_or(Size{});
+    const int page = pdfPage(pageNumber);
+    const auto box = mediaBox(page);
+    if (!box) return {};
+    return rotation(page).value_or(0) % 180 == 90 ? Size{box->size.height, box->size.width} : box->size;
 }
 
 std::shared_ptr<const ImageSource> loadImage(const std::filesystem::path& path) {
@@ -116,17 +163,24 @@ std::shared_ptr<const ImageSource> loadImage(const std::filesystem::path& path) 
     source->file = path;
     source->modified = modified;
     source->fileSize = size;
-    auto contents = readImageFile(path);
-    try {
-        if (looksLikePdf(contents))
-            source->pdf = PdfFile::fromData(std::move(contents));
-        else
-            source->raster = RasterImage::decode(contents);
-    } catch (const Error& e) {
-        throw DrawBotError("Cannot read the image '" + path.string() + "': " + e.what());
+    // A PDF the program wrote as it is now is not read: the program knows its pages.
+    source->writtenPages = drawn_pdf_pages::writtenPages(path, modified, size);
+    if (source->writtenPages) {
+        source->drawnByProgram = true;
+    } else {
+        auto contents = readImageFile(path);
+        if (looksLikePdf(contents)) {
+            source->pdf = readPdf(path, std::move(contents));
+        } else {
+            try {
+                source->raster = RasterImage::decode(contents);
+            } catch (const Error& e) {
+                throw DrawBotError("Cannot read the image '" + path.string() + "': " + e.what());
+            }
+        }
+        if (source->pdf && source->pdf->pageCount() < 1) throw DrawBotError("The PDF '" + path.string() + "' has no pages.");
+        if (source->pdf) source->drawnByProgram = drawn_pdf_pages::isWritten(path, modified, size);
     }
-    if (source->pdf && source->pdf->pageCount() < 1) throw DrawBotError("The PDF '" + path.string() + "' has no pages.");
-    if (source->pdf) source->drawnByProgram = drawn_pdf_pages::isWritten(path, modified, size);
     cache.push_front({path, modified, size, source});
     size_t bytes = 0, entries = 0;
     for (auto it = cache.begin(); it != cache.end();) {

@@ -61,8 +61,8 @@ py::dict fontInfo() {
 
 std::optional<int> numberOfPages(const std::filesystem::path& path) {
     const auto source = loadImage(path);
-    if (!source->pdf) return std::nullopt;
-    return source->pdf->pageCount();
+    if (!source->isPdf()) return std::nullopt;
+    return source->pageCount();
 }
 
 std::tuple<double, double> imageSize(const std::filesystem::path& path, std::optional<int> pageNumber) {
