@@ -116,11 +116,12 @@ void drawGridPage(const GridLayout::Page<GridLayout::Line<GridLayout::Glyph>>& g
 
 // Draws the pages of a written grid PDF again, as they were drawn into it (drawn_pdf_pages.hpp):
 // the pages are made again one at a time, in order, as the engine places them; a page asked for
-// out of order makes them again from the first.
+// out of order makes them again from the first. Once the last of the file's pages is drawn, the
+// pages' stream is let go of (the engine is then writing its fonts, the peak of its memory).
 class GridPagePainter {
 public:
-    GridPagePainter(GridSource source, std::shared_ptr<const FontLexicon> lexicon, std::stop_token stop)
-        : source_(std::move(source)), lexicon_(std::move(lexicon)), stop_(stop) {}
+    GridPagePainter(GridSource source, std::shared_ptr<const FontLexicon> lexicon, int pageCount, std::stop_token stop)
+        : source_(std::move(source)), lexicon_(std::move(lexicon)), pageCount_(pageCount), stop_(stop) {}
 
     bool draw(int page, drawn_pdf_pages::PageCanvas& canvas) {
         std::lock_guard lock(mutex_);
@@ -141,6 +142,7 @@ public:
             }
         }
         drawGridPage(*gridPage, *pages_, *lexicon_, source_.page, canvas.begin());
+        if (pageCount_ > 0 && next_ >= pageCount_) pages_.reset();  // a page asked again is made again from the first
         return true;
     }
 
@@ -148,6 +150,7 @@ private:
     std::mutex mutex_;
     GridSource source_;
     std::shared_ptr<const FontLexicon> lexicon_;
+    int pageCount_;  // the pages of the file (0: not known)
     std::stop_token stop_;
     std::optional<GridLayout::GlyphGridPageStream> pages_;
     int next_ = 0;  // the page that pages_ makes next
@@ -216,7 +219,8 @@ drawn_pdf_pages::Registration writeDrawnGlyphGridPDF(const ProofSection& section
     auto pages = writeGridPDF(source, *lexicon, path, stop);
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return {};
-    auto painter = std::make_shared<GridPagePainter>(std::move(source), std::move(lexicon), stop);
+    const int pageCount = static_cast<int>(pages.size());
+    auto painter = std::make_shared<GridPagePainter>(std::move(source), std::move(lexicon), pageCount, stop);
     return drawn_pdf_pages::add(
         path, [painter](int page, drawn_pdf_pages::PageCanvas& canvas) { return painter->draw(page, canvas); },
         std::move(pages));

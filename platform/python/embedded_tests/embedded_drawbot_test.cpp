@@ -3,12 +3,16 @@
 // library itself, so that the program and the core share one copy of it.
 #include <gtest/gtest.h>
 #include <pybind11/embed.h>
+#include <pybind11/stl.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "platform/native/fonts/drawing_copies.hpp"
 #include "platform/native/fonts/font_file.hpp"
@@ -125,6 +129,87 @@ drawBot.endDrawing()
     EXPECT_EQ(names["raised"].cast<std::string>(),
               "Page 1 of '" + written.string() +
                   "' cannot be drawn: The program could not draw a page of a PDF it wrote: the grid is gone.");
+    std::filesystem::remove(written);
+    std::filesystem::remove(output);
+}
+
+// A PDF whose pages the program recorded is not read while it is as registered: its page count and
+// sizes are the record's and its pages the painter's, and the file is read only for a page the
+// painter does not draw. Once the file changed, it is read as any other PDF.
+TEST(EmbeddedDrawBot, aPdfWhosePagesTheProgramRecordedIsReadOnlyWhenItMustBe) {
+    const auto written = temporaryFile("recorded"), output = temporaryFile("recorded-placed");
+    {
+        kn::PdfDocument document(written);
+        document.beginPage({100, 100});
+        document.beginPage({300, 200});
+        document.close();
+    }
+    std::vector<int> painted;
+    const auto registration = kn::drawn_pdf_pages::add(
+        written,
+        [&](int page, kn::drawn_pdf_pages::PageCanvas& canvas) {
+            painted.push_back(page);
+            if (page != 0) return false;
+            canvas.begin().fillRect({0, 0, 40, 40});
+            return true;
+        },
+        {{{0, 0, 100, 100}, {0, 0, 100, 100}, 0}, {{0, 0, 300, 200}, {0, 0, 300, 200}, 0}});
+    ASSERT_TRUE(registration);
+    // The file's bytes give way to others of the same size and time: no reader could take them for
+    // a PDF, so whatever is known of its pages comes from the record.
+    const auto size = std::filesystem::file_size(written);
+    const auto time = std::filesystem::last_write_time(written);
+    std::string pdf;
+    {
+        std::ifstream in(written, std::ios::binary);
+        pdf.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::ofstream(written, std::ios::binary | std::ios::trunc) << std::string(size, ' ');
+    std::filesystem::last_write_time(written, time);
+    const auto module = drawBot();
+    py::dict names;
+    names["written"] = written.string();
+    names["output"] = output.string();
+    py::exec(R"(
+import drawBot
+drawBot.newDrawing()
+drawBot.newPage(300, 200)
+counted = drawBot.numberOfPages(written)
+sizes = [drawBot.imageSize(written, pageNumber=1), drawBot.imageSize(written, pageNumber=2)]
+drawBot.image(written, (0, 0), pageNumber=1)
+try:
+    drawBot.image(written, (0, 0), pageNumber=2)
+    unread = None
+except drawBot.DrawBotError as error:
+    unread = str(error)
+drawBot.saveImage(output)
+drawBot.endDrawing()
+)",
+             py::globals(), names);
+    EXPECT_EQ(names["counted"].cast<int>(), 2);
+    using Sizes = std::vector<std::tuple<double, double>>;
+    EXPECT_EQ(names["sizes"].cast<Sizes>(), (Sizes{{100, 100}, {300, 200}}));
+    EXPECT_EQ(painted, (std::vector<int>{0, 1}));
+    EXPECT_EQ(names["unread"].cast<std::string>(), "Cannot read the image '" + written.string() + "': it is no longer a PDF.");
+
+    // The PDF back and one line longer: another file, which the PDF reader reads and draws.
+    std::ofstream(written, std::ios::binary | std::ios::trunc) << pdf << "% changed\n";
+    painted.clear();
+    py::exec(R"(
+import drawBot
+drawBot.newDrawing()
+drawBot.newPage(300, 200)
+counted = drawBot.numberOfPages(written)
+size = [drawBot.imageSize(written, pageNumber=2)]
+drawBot.image(written, (0, 0), pageNumber=1)
+drawBot.image(written, (0, 0), pageNumber=2)
+drawBot.saveImage(output)
+drawBot.endDrawing()
+)",
+             py::globals(), names);
+    EXPECT_EQ(names["counted"].cast<int>(), 2);
+    EXPECT_EQ(names["size"].cast<Sizes>(), (Sizes{{300, 200}}));
+    EXPECT_TRUE(painted.empty());
     std::filesystem::remove(written);
     std::filesystem::remove(output);
 }

@@ -3,14 +3,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/native/graphics/pdf_document.hpp"
+#include "platform/native/pdf/pdf_file.hpp"
 
 namespace kn {
 namespace {
@@ -94,6 +98,72 @@ TEST_F(DrawnPdfPagesTest, AFileIsDrawnByItsPainterOnlyAsItWasAndWhileRegistered)
     }
     EXPECT_FALSE(draw(0));  // the registration ended
     EXPECT_FALSE(drawn_pdf_pages::add(file.string() + ".missing", [](int, drawn_pdf_pages::PageCanvas&) { return true; }));
+}
+
+// The pages the program records of a file are known only while the file is as registered, and
+// only from a registration that recorded them; any other file is read for its pages.
+TEST_F(DrawnPdfPagesTest, TheRecordedPagesAreThoseOfTheFileAsRegistered) {
+    const auto recorded = [this] {
+        std::error_code error;
+        return drawn_pdf_pages::writtenPages(file, std::filesystem::last_write_time(file, error),
+                                             std::filesystem::file_size(file, error));
+    };
+    const std::vector<drawn_pdf_pages::WrittenPage> pages{{{0, 0, 100, 100}, {0, 0, 100, 100}, 0},
+                                                          {{0, 0, 300, 200}, {10, 10, 280, 180}, 90}};
+    const auto painter = [](int, drawn_pdf_pages::PageCanvas&) { return false; };
+    {
+        const auto unrecorded = drawn_pdf_pages::add(file, painter);
+        ASSERT_TRUE(unrecorded);
+        EXPECT_EQ(recorded(), nullptr);
+        {
+            const auto registration = drawn_pdf_pages::add(file, painter, pages);
+            ASSERT_NE(recorded(), nullptr);
+            EXPECT_EQ(recorded()->size(), 2u);
+            EXPECT_EQ((*recorded())[1].mediaBox, pages[1].mediaBox);
+            EXPECT_EQ((*recorded())[1].cropBox, pages[1].cropBox);
+            EXPECT_EQ((*recorded())[1].rotation, 90);
+        }
+        EXPECT_EQ(recorded(), nullptr);  // the last registration standing recorded none
+    }
+    {
+        const auto registration = drawn_pdf_pages::add(file, painter, pages);
+        const auto before = recorded();
+        ASSERT_NE(before, nullptr);
+        std::ofstream(file, std::ios::app) << "\n% changed\n";
+        EXPECT_EQ(recorded(), nullptr);
+        EXPECT_EQ(before->size(), 2u);  // a record handed out stays whole
+    }
+}
+
+// The size a page is recorded at is the one its file states: what the writer printed into the
+// media box, which a reader that is not the program reads back (to its own precision).
+TEST_F(DrawnPdfPagesTest, APageSizeIsRecordedAsTheFileStatesIt) {
+    const Size sizes[] = {{612, 792}, {595.2755905511812, 841.8897637795276}, {1, 14400}, {283.46456692913387, 1.0000004},
+                          {999.9999996, 100.25}};
+    for (const Size size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        {
+            PdfDocument document(file);
+            document.beginPage(size);
+            document.close();
+        }
+        const Size written = PdfDocument::writtenPageSize(size);
+        std::ifstream stream(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+        const std::string key = "/MediaBox [ 0 0 ";
+        const auto at = bytes.find(key);
+        ASSERT_NE(at, std::string::npos);
+        double width = 0, height = 0;
+        const char* end = bytes.data() + bytes.size();
+        const auto first = std::from_chars(bytes.data() + at + key.size(), end, width);
+        std::from_chars(first.ptr + 1, end, height);
+        EXPECT_EQ(written.width, width);
+        EXPECT_EQ(written.height, height);
+        const auto read = PdfFile::open(file)->mediaBox(0);
+        ASSERT_TRUE(read);
+        EXPECT_NEAR(read->width(), written.width, written.width * 1e-14);
+        EXPECT_NEAR(read->height(), written.height, written.height * 1e-14);
+    }
 }
 
 // A painter that fails is an error of its own, never a page left to be read from the file: once it
