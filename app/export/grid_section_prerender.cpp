@@ -221,9 +221,11 @@ drawn_pdf_pages::Registration writeDrawnGlyphGridPDF(const ProofSection& section
     if (!std::filesystem::is_regular_file(path, error)) return {};
     const int pageCount = static_cast<int>(pages.size());
     auto painter = std::make_shared<GridPagePainter>(std::move(source), std::move(lexicon), pageCount, stop);
+    // The file is its proof's (its name says which), and the engine draws each proof into one PDF:
+    // what draws its pages goes once that drawing is written, before the drawing's fonts are.
     return drawn_pdf_pages::add(
         path, [painter](int page, drawn_pdf_pages::PageCanvas& canvas) { return painter->draw(page, canvas); },
-        std::move(pages));
+        std::move(pages), drawn_pdf_pages::PlacedIn::oneDrawing);
 }
 
 Prerendered renderGlyphGridSections(const std::vector<Proof>& proofs, std::shared_ptr<const FontLexicons> lexicons,

@@ -30,8 +30,10 @@ double gridTopMargin(const ProofSection& section, const ProofSettings& settings,
 // Writes a PDF at path with the section's grid pages (an empty text shows all glyphs of the font),
 // each of its size and blank, and keeps what draws them: while the registration lives, a drawing
 // that places a page of the file, as it was written, has the page drawn there through the canvas
-// (drawn_pdf_pages.hpp), its fonts under their own names, so each grid is drawn once. A reader
-// that is not the program, or a file changed since, reads the file as it is. Nothing is written
+// (drawn_pdf_pages.hpp), its fonts under their own names, so each grid is drawn once. The pages are
+// for one drawing (PlacedIn::oneDrawing): what draws them, the lexicon with it, goes once the
+// drawing that placed them is written. A reader that is not the program, or a file changed since,
+// reads the file as it is. Nothing is written
 // when the file cannot be made or no page comes back, and the registration is then empty; a stop
 // ends the file before the next page, keeping the pages counted.
 drawn_pdf_pages::Registration writeDrawnGlyphGridPDF(const ProofSection& section,

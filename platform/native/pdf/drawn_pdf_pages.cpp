@@ -16,6 +16,8 @@ struct File {
     uintmax_t size = 0;
     std::shared_ptr<const PagePainter> painter;
     std::shared_ptr<const std::vector<WrittenPage>> pages;  // null when not recorded
+    PlacedIn placedIn = PlacedIn::anyDrawing;
+    bool drawingWritten = false;  // the one drawing is written, and the painter let go of
 };
 
 struct Files {
@@ -50,11 +52,6 @@ std::optional<File> registeredFile(const std::filesystem::path& file, std::files
     return found;
 }
 
-std::shared_ptr<const PagePainter> painterOf(const std::filesystem::path& file, std::filesystem::file_time_type modified,
-                                             uintmax_t size) {
-    auto found = registeredFile(file, modified, size);
-    return found ? std::move(found->painter) : nullptr;
-}
 
 void remove(uint64_t id) {
     if (id == 0) return;
@@ -70,9 +67,10 @@ void remove(uint64_t id) {
 
 DrawnPageError::DrawnPageError(DrawnPageErrorCode code, const std::string& detail)
     : Error("DrawnPageError", static_cast<int64_t>(code),
-            std::string(code == DrawnPageErrorCode::painterFailed
-                            ? "The program could not draw a page of a PDF it wrote"
-                            : "The program stopped drawing a page of a PDF it wrote before the page was whole") +
+            std::string(code == DrawnPageErrorCode::painterFailed ? "The program could not draw a page of a PDF it wrote"
+                        : code == DrawnPageErrorCode::leftUnfinished
+                            ? "The program stopped drawing a page of a PDF it wrote before the page was whole"
+                            : "The program no longer draws the pages of a PDF it wrote: the drawing they were for is written") +
                 (detail.empty() ? "." : ": " + detail + (detail.back() == '.' ? "" : "."))),
       code_(code) {}
 
@@ -87,14 +85,15 @@ Registration& Registration::operator=(Registration&& other) noexcept {
 
 Registration::~Registration() { remove(id_); }
 
-Registration add(const std::filesystem::path& file, PagePainter painter, std::vector<WrittenPage> pages) {
+Registration add(const std::filesystem::path& file, PagePainter painter, std::vector<WrittenPage> pages,
+                 PlacedIn placedIn) {
     std::error_code error;
     const auto modified = std::filesystem::last_write_time(file, error);
     if (error || !painter) return {};
     const auto size = std::filesystem::file_size(file, error);
     if (error) return {};
     File registered{key(file), ticks(modified), size, std::make_shared<const PagePainter>(std::move(painter)),
-                    pages.empty() ? nullptr : std::make_shared<const std::vector<WrittenPage>>(std::move(pages))};
+                    pages.empty() ? nullptr : std::make_shared<const std::vector<WrittenPage>>(std::move(pages)), placedIn};
     std::lock_guard lock(files().mutex);
     const uint64_t id = ++files().lastID;
     files().byID[id] = std::move(registered);
@@ -102,7 +101,20 @@ Registration add(const std::filesystem::path& file, PagePainter painter, std::ve
 }
 
 bool isWritten(const std::filesystem::path& file, std::filesystem::file_time_type modified, uintmax_t size) {
-    return painterOf(file, modified, size) != nullptr;
+    return registeredFile(file, modified, size).has_value();
+}
+
+void drawingWritten(const std::filesystem::path& file, std::filesystem::file_time_type modified, uintmax_t size) {
+    const auto wanted = key(file);
+    std::vector<std::shared_ptr<const PagePainter>> painters;  // let go of outside the lock
+    std::lock_guard lock(files().mutex);
+    for (auto& [id, registered] : files().byID) {
+        if (registered.placedIn != PlacedIn::oneDrawing || registered.path != wanted ||
+            registered.modified != ticks(modified) || registered.size != size)
+            continue;
+        registered.drawingWritten = true;
+        painters.push_back(std::move(registered.painter));
+    }
 }
 
 std::shared_ptr<const std::vector<WrittenPage>> writtenPages(const std::filesystem::path& file,
@@ -114,8 +126,10 @@ std::shared_ptr<const std::vector<WrittenPage>> writtenPages(const std::filesyst
 bool drawWrittenPage(const std::filesystem::path& file, std::filesystem::file_time_type modified, uintmax_t size,
                      int page, cairo_t* context) {
     if (!context) return false;
-    const auto painter = painterOf(file, modified, size);
-    if (!painter) return false;
+    const auto found = registeredFile(file, modified, size);
+    if (!found) return false;
+    if (found->drawingWritten) throw DrawnPageError(DrawnPageErrorCode::drawingWritten);
+    const auto painter = found->painter;
     cairo_matrix_t m;
     cairo_get_matrix(context, &m);
     bool drawn = false, started = false;

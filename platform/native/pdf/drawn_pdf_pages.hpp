@@ -51,6 +51,7 @@ using PagePainter = std::function<bool(int page, PageCanvas& canvas)>;
 enum class DrawnPageErrorCode {
     painterFailed,       // the painter threw
     leftUnfinished,      // the painter started drawing the page and then said it could not
+    drawingWritten,      // the painter was for one drawing, which is written
 };
 
 // A page the program's painter did not draw as it should: the page is not drawn, or drawn in part.
@@ -71,6 +72,12 @@ struct WrittenPage {
     int rotation = 0;
 };
 
+// Which drawings place the file's pages. `oneDrawing`: the pages are placed in one drawing only, so
+// that its painter is let go of as soon as that drawing is written (`drawingWritten`), before the
+// drawing's fonts are: the file is its one drawing's, and a page of it asked for once more is a
+// DrawnPageError (never the file's page, which the painter's page stood for).
+enum class PlacedIn { anyDrawing, oneDrawing };
+
 // Keeps a file's painter registered while it lives.
 class Registration {
 public:
@@ -81,7 +88,8 @@ public:
     explicit operator bool() const { return id_ != 0; }
 
 private:
-    friend Registration add(const std::filesystem::path& file, PagePainter painter, std::vector<WrittenPage> pages);
+    friend Registration add(const std::filesystem::path& file, PagePainter painter, std::vector<WrittenPage> pages,
+                            PlacedIn placedIn);
     explicit Registration(uint64_t id) : id_(id) {}
     uint64_t id_ = 0;
 };
@@ -89,7 +97,8 @@ private:
 // The painter stands for the file as it is now; an empty registration when the file cannot be read.
 // `pages` are the file's pages as the program wrote them, in order (none: not recorded, the file is
 // read for them).
-[[nodiscard]] Registration add(const std::filesystem::path& file, PagePainter painter, std::vector<WrittenPage> pages = {});
+[[nodiscard]] Registration add(const std::filesystem::path& file, PagePainter painter, std::vector<WrittenPage> pages = {},
+                               PlacedIn placedIn = PlacedIn::anyDrawing);
 
 // Whether the program has a painter of the file as it is.
 bool isWritten(const std::filesystem::path& file, std::filesystem::file_time_type modified, uintmax_t size);
@@ -99,11 +108,16 @@ bool isWritten(const std::filesystem::path& file, std::filesystem::file_time_typ
 std::shared_ptr<const std::vector<WrittenPage>> writtenPages(const std::filesystem::path& file,
                                                              std::filesystem::file_time_type modified, uintmax_t size);
 
+// The drawing that placed pages of the file (as it is) is being written: the painter of a file
+// placed in one drawing is let go of; the registration stays, and its recorded pages with it.
+void drawingWritten(const std::filesystem::path& file, std::filesystem::file_time_type modified, uintmax_t size);
+
 // Draws the page through the program's painter of the file when the file is still as registered,
 // the context's matrix mapping the page's user space to device space. False, having drawn nothing,
 // when the program knows no such file or its painter cannot draw the page: the page is then read
 // from the file. DrawnPageError when the painter throws, or says it cannot draw the page after it
-// has started drawing it; the context's state is as it was before the call.
+// has started drawing it, or when its painter was let go of with the one drawing it was for; the
+// context's state is as it was before the call.
 bool drawWrittenPage(const std::filesystem::path& file, std::filesystem::file_time_type modified, uintmax_t size,
                      int page, cairo_t* context);
 

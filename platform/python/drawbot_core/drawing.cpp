@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -89,6 +90,7 @@ void Drawing::reset() {
     changedSinceSave_ = true;
     state_ = GraphicsState{};
     saved_.clear();
+    placedWritten_.clear();
 }
 
 void Drawing::openDocument() {
@@ -256,6 +258,9 @@ void Drawing::image(const std::filesystem::path& path, double x, double y, doubl
                     }
                 });
                 c.restoreGState();
+                const PlacedFile placed{source->file, source->modified, source->fileSize};
+                if (drawn && std::find(placedWritten_.begin(), placedWritten_.end(), placed) == placedWritten_.end())
+                    placedWritten_.push_back(placed);
                 if (failure) {
                     c.restoreGState();
                     throw DrawBotError("Page " + std::to_string(page + 1) + " of '" + path.string() +
@@ -285,6 +290,10 @@ void Drawing::saveImage(const std::filesystem::path& path) {
         transformAtSave_ = page_->currentTransform();
         page_ = nullptr;
         auto document = std::move(document_);
+        // The pages are drawn: what drew the placed files' pages for this drawing alone goes before
+        // the fonts are written.
+        for (const auto& placed : placedWritten_) drawn_pdf_pages::drawingWritten(placed.file, placed.modified, placed.size);
+        placedWritten_.clear();
         document->close();
         std::error_code error;
         if (!savedFile_.empty()) std::filesystem::remove(savedFile_, error);

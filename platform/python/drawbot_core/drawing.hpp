@@ -88,7 +88,8 @@ public:
     // Images and PDF pages (pageNumber counts from 1; none or out of range: the first page).
     void image(const std::filesystem::path& path, double x, double y, double alpha, std::optional<int> pageNumber);
 
-    // Writes every page drawn so far as one PDF, atomically.
+    // Writes every page drawn so far as one PDF, atomically. The program's files whose pages were
+    // placed are first told written (drawn_pdf_pages::drawingWritten), before the fonts are.
     void saveImage(const std::filesystem::path& path);
 
 private:
@@ -112,6 +113,14 @@ private:
     AffineTransform transformAtSave_;        // the current page's transform when it was saved
     GraphicsState state_;
     std::vector<SavedState> saved_;
+    // The files the program wrote whose pages its painters drew into this drawing, as they were.
+    struct PlacedFile {
+        std::filesystem::path file;
+        std::filesystem::file_time_type modified;
+        uintmax_t size = 0;
+        bool operator==(const PlacedFile&) const = default;
+    };
+    std::vector<PlacedFile> placedWritten_;
 };
 
 }  // namespace kn::drawbot

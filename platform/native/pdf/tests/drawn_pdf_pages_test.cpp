@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -133,6 +134,48 @@ TEST_F(DrawnPdfPagesTest, TheRecordedPagesAreThoseOfTheFileAsRegistered) {
         EXPECT_EQ(recorded(), nullptr);
         EXPECT_EQ(before->size(), 2u);  // a record handed out stays whole
     }
+}
+
+// A painter of a file placed in one drawing goes once that drawing is written: its file is still
+// the program's, with its recorded pages, and a page asked for after that is an error, not a page
+// read from the file. A painter for any drawing stays.
+TEST_F(DrawnPdfPagesTest, APainterForOneDrawingGoesOnceTheDrawingIsWritten) {
+    std::error_code error;
+    const auto modified = std::filesystem::last_write_time(file, error);
+    const auto size = std::filesystem::file_size(file, error);
+    const std::vector<drawn_pdf_pages::WrittenPage> pages{{{0, 0, 100, 100}, {0, 0, 100, 100}, 0}};
+    const auto alive = std::make_shared<int>(0);
+    const auto painter = [alive](int, drawn_pdf_pages::PageCanvas& canvas) {
+        canvas.begin().fillRect({0, 0, 10, 10});
+        return true;
+    };
+    const long unregistered = alive.use_count();  // this test's and the painter's own
+    {
+        const auto forAny = drawn_pdf_pages::add(file, painter, pages);
+        drawn_pdf_pages::drawingWritten(file, modified, size);
+        EXPECT_TRUE(draw(0));
+        EXPECT_EQ(alive.use_count(), unregistered + 1);
+    }
+    const auto forOne = drawn_pdf_pages::add(file, painter, pages, drawn_pdf_pages::PlacedIn::oneDrawing);
+    EXPECT_TRUE(draw(0));
+    EXPECT_TRUE(draw(0));
+    drawn_pdf_pages::drawingWritten(file.string() + ".other", modified, size);
+    EXPECT_EQ(alive.use_count(), unregistered + 1);
+    drawn_pdf_pages::drawingWritten(file, modified, size);
+    EXPECT_EQ(alive.use_count(), unregistered);  // let go of
+    EXPECT_TRUE(drawn_pdf_pages::isWritten(file, modified, size));
+    ASSERT_NE(drawn_pdf_pages::writtenPages(file, modified, size), nullptr);
+    bool painted = true, matrixKept = false;
+    try {
+        draw(0, &painted, &matrixKept);
+        ADD_FAILURE() << "drawn after its drawing was written";
+    } catch (const drawn_pdf_pages::DrawnPageError& failure) {
+        EXPECT_EQ(failure.errorCode(), drawn_pdf_pages::DrawnPageErrorCode::drawingWritten);
+        EXPECT_STREQ(failure.what(),
+                     "The program no longer draws the pages of a PDF it wrote: the drawing they were for is written.");
+    }
+    EXPECT_FALSE(painted);
+    EXPECT_TRUE(matrixKept);
 }
 
 // The size a page is recorded at is the one its file states: what the writer printed into the
