@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -210,6 +211,61 @@ drawBot.endDrawing()
     EXPECT_EQ(names["counted"].cast<int>(), 2);
     EXPECT_EQ(names["size"].cast<Sizes>(), (Sizes{{300, 200}}));
     EXPECT_TRUE(painted.empty());
+    std::filesystem::remove(written);
+    std::filesystem::remove(output);
+}
+
+// A file whose pages are for one drawing has its painter let go of when a drawing that placed them
+// is saved, not when one is abandoned; placed again after that, its page is the drawing's error.
+TEST(EmbeddedDrawBot, aPainterForOneDrawingGoesWhenThatDrawingIsSaved) {
+    const auto written = temporaryFile("one-drawing"), output = temporaryFile("one-drawing-placed");
+    {
+        kn::PdfDocument document(written);
+        document.beginPage({100, 100});
+        document.close();
+    }
+    const auto alive = std::make_shared<int>(0);
+    int calls = 0;
+    auto registration = kn::drawn_pdf_pages::add(
+        written,
+        [alive, &calls](int, kn::drawn_pdf_pages::PageCanvas& canvas) {
+            ++calls;
+            canvas.begin().fillRect({0, 0, 40, 40});
+            return true;
+        },
+        {{{0, 0, 100, 100}, {0, 0, 100, 100}, 0}}, kn::drawn_pdf_pages::PlacedIn::oneDrawing);
+    ASSERT_TRUE(registration);
+    const auto module = drawBot();
+    py::dict names;
+    names["written"] = written.string();
+    names["output"] = output.string();
+    const auto place = [&](bool save) {
+        names["save"] = save;
+        py::exec(R"(
+import drawBot
+drawBot.newDrawing()
+drawBot.newPage(100, 100)
+try:
+    drawBot.image(written, (0, 0))
+    raised = None
+except drawBot.DrawBotError as error:
+    raised = str(error)
+if save:
+    drawBot.saveImage(output)
+drawBot.endDrawing()
+)",
+                 py::globals(), names);
+        return names["raised"].is_none() ? std::string() : names["raised"].cast<std::string>();
+    };
+    EXPECT_EQ(place(false), "");
+    EXPECT_EQ(alive.use_count(), 2);  // an abandoned drawing keeps it
+    EXPECT_EQ(place(true), "");
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(alive.use_count(), 1);
+    EXPECT_EQ(place(false), "Page 1 of '" + written.string() +
+                                "' cannot be drawn: The program no longer draws the pages of a PDF it wrote: the "
+                                "drawing they were for is written.");
+    EXPECT_EQ(calls, 2);
     std::filesystem::remove(written);
     std::filesystem::remove(output);
 }
