@@ -16,6 +16,7 @@
 #include "app/foundation/console.hpp"
 #include "app/foundation/error_reporter.hpp"
 #include "app/foundation/url_extensions.hpp"
+#include "app/layout/font_cache.hpp"
 #include "app/proof/proof_export.hpp"
 #include "app/proof/proof_header_data.hpp"
 #include "app/proof/section_label_contents.hpp"
@@ -153,6 +154,10 @@ ExportEnd run(const Proof& exportCopy, const RouteOptions& options) {
     auto prerendered = grid_section_prerender::prerenderGlyphGridSections(
         proofsToRender(proof, startDate), headerData.headerLayout == ProofHeader::Layout::multiLine, executor,
         temporaryFolder, options.stop);
+    // The grids' lexicons hold the fonts they draw with; the font cache's fonts of big files would
+    // otherwise stay beside the fonts the engine writes (as the application's export lets go of them
+    // before it writes its PDF). A later look-up opens the file again.
+    FontCache::shared().removeFontsOfLargeFiles(size_t{4} << 20);
     // Lets the grid work's last messages reach the console before the engine's.
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
