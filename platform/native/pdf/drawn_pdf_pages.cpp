@@ -52,7 +52,6 @@ std::optional<File> registeredFile(const std::filesystem::path& file, std::files
     return found;
 }
 
-
 void remove(uint64_t id) {
     if (id == 0) return;
     File removed;  // let go of outside the lock
