@@ -104,7 +104,7 @@ void FontProjectDirectory::setSnapshotRequester(SnapshotRequester requester) {
     snapshotRequester_ = std::move(requester);
 }
 
-void FontProjectDirectory::replace(std::function<void(Snapshot&)> change) {
+void FontProjectDirectory::replace(const std::function<void(Snapshot&)>& change) {
     std::lock_guard lock(mutex_);
     auto next = std::make_shared<Snapshot>(*snapshot_);
     change(*next);
@@ -121,6 +121,22 @@ void FontProjectDirectory::setOtherProjects(std::vector<FontProject> projects) {
 
 void FontProjectDirectory::appendOtherProject(FontProject project) {
     replace([&](Snapshot& state) { state.other.push_back(std::move(project)); });
+}
+
+void FontProjectDirectory::change(const std::function<void(Snapshot&)>& change) { replace(change); }
+
+FontProject FontProjectDirectory::projectWithFileOrAppend(const url::Url& file, FontProject placeholder) {
+    const std::string wanted = url::canonicalPath(file);
+    std::optional<FontProject> found;
+    replace([&](Snapshot& state) {
+        for (const auto* list : {&state.open, &state.other}) {
+            for (const auto& project : *list) {
+                if (!found && project.fileURL && url::canonicalPath(*project.fileURL) == wanted) found = project;
+            }
+        }
+        if (!found) state.other.push_back(placeholder);
+    });
+    return found ? *found : placeholder;
 }
 
 void FontProjectDirectory::recordStyleInUnopenProject(const FontProject::Style& style) {

@@ -1,8 +1,10 @@
 #pragma once
 // The font projects the application knows: those open in font editors and the others (read from
 // documents and New Projects records, among them the placeholders made while reading proofs).
-// One shared instance. Its lists change on the main queue only; readers on any thread take an
-// immutable snapshot, swapped under a lock, so a reader never sees a list being changed.
+// One shared instance. Its lists change on the main queue, except that a proof read on another
+// thread may add a placeholder (`projectWithFileOrAppend`); every change is one swap of an
+// immutable snapshot under a lock, so a reader never sees a list being changed and no change is
+// lost to another made at the same time.
 #include <exception>
 #include <functional>
 #include <map>
@@ -77,6 +79,12 @@ public:
     void setOpenProjects(std::vector<FontProject> projects);
     void setOtherProjects(std::vector<FontProject> projects);
     void appendOtherProject(FontProject project);
+    // Changes both lists at once, from the lists as they are at that moment.
+    void change(const std::function<void(Snapshot&)>& change);
+    // The first project whose file has the file's canonical path; when there is none, `placeholder`
+    // joins the other projects and is returned. One step: a placeholder is never added beside a
+    // project with the file published in the meantime (any thread).
+    FontProject projectWithFileOrAppend(const url::Url& file, FontProject placeholder);
     // Appends the style to its project when that is one of the other projects and lacks it.
     void recordStyleInUnopenProject(const FontProject::Style& style);
     // Records the request and hands it to the installed requester (the font project manager, which
@@ -108,7 +116,7 @@ public:
     void reset();
 
 private:
-    void replace(std::function<void(Snapshot&)> change);
+    void replace(const std::function<void(Snapshot&)>& change);
 
     mutable std::mutex mutex_;
     std::shared_ptr<const Snapshot> snapshot_ = std::make_shared<Snapshot>();

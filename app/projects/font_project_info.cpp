@@ -27,15 +27,15 @@ std::optional<FontProject> FontProjectInfo::matchingFontProject(
         }
     }
     if (!location || location->empty()) return std::nullopt;
-    if (auto project = directory.project(*location)) return project;
-    FontProject project;
-    project.id = Uuid::random();
-    project.type = type;
-    project.familyName = familyName;
-    project.fileURL = *location;
-    project.hasUnsavedChanges = false;
-    directory.appendOtherProject(project);
-    return project;
+    // A placeholder until an editor says it has the file open (its open projects may be read at
+    // this very moment, on the main queue).
+    FontProject placeholder;
+    placeholder.id = Uuid::random();
+    placeholder.type = type;
+    placeholder.familyName = familyName;
+    placeholder.fileURL = *location;
+    placeholder.hasUnsavedChanges = false;
+    return directory.projectWithFileOrAppend(*location, std::move(placeholder));
 }
 
 void FontProjectInfo::encode(Encoder& encoder) const {

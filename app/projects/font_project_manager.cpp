@@ -138,13 +138,6 @@ void FontProjectManager::notify(Published property) {
     for (const auto& [id, observer] : observers) observer(property);
 }
 
-void FontProjectManager::publishOpenProjects() { directory_.setOpenProjects(allOpenProjects()); }
-
-void FontProjectManager::changeOtherProjects(const std::function<void(std::vector<FontProject>&)>& change) {
-    auto projects = directory_.otherProjects();
-    change(projects);
-    directory_.setOtherProjects(std::move(projects));
-}
 
 // --- Lookups.
 
@@ -310,39 +303,40 @@ void FontProjectManager::applyOpenProjects(const std::string& pluginID, const Ac
                                            std::vector<FontProject> projects) {
 
     const auto previous = openProjects_.find(pluginID);
-    const std::vector<FontProject>* previousProjects = previous == openProjects_.end() ? nullptr : &previous->second;
-    auto others = directory_.otherProjects();
-    if (previousProjects) {
-        for (const auto& old : *previousProjects) {
+    const std::vector<FontProject> previousProjects =
+        previous == openProjects_.end() ? std::vector<FontProject>{} : previous->second;
+    std::vector<FontProject::Style> changedStyles;
+    for (const auto& old : previousProjects) {
+        auto now = std::find_if(projects.begin(), projects.end(), [&](const FontProject& p) { return p.id == old.id; });
+        if (now == projects.end()) continue;
+        for (const auto& style : now->styles) {
+            const auto* before = old.style(style.id);
+            if (before && styleChanged(*before, style)) changedStyles.push_back(style);
+        }
+    }
+    openProjects_[pluginID] = projects;
+    auto changedIDs = directory_.changedProjectIDs();
+    bool idsChanged = false;
+    // The other projects and the open ones change in one step: a placeholder that a proof read on
+    // another thread adds meanwhile is either among the others here, and maps to the open project
+    // with its file, or comes after, and finds that project.
+    directory_.change([&](FontProjectDirectory::Snapshot& state) {
+        auto& others = state.other;
+        for (const auto& old : previousProjects) {
             bool stillOpen = false;
             for (const auto& project : projects) stillOpen = stillOpen || project.id == old.id;
             if (!stillOpen && old.fileURL) others.push_back(old);
         }
-    }
-    auto changedIDs = directory_.changedProjectIDs();
-    bool idsChanged = false;
-    for (const auto& project : projects) {
-        auto match = std::find_if(others.begin(), others.end(), [&](const FontProject& other) { return sameFile(other, project); });
-        if (match == others.end()) continue;
-        const Uuid replaced = match->id;
-        changedIDs[replaced] = project.id;
-        idsChanged = true;
-        std::erase_if(others, [&](const FontProject& other) { return other.id == replaced; });
-    }
-    std::vector<FontProject::Style> changedStyles;
-    if (previousProjects) {
-        for (const auto& old : *previousProjects) {
-            auto now = std::find_if(projects.begin(), projects.end(), [&](const FontProject& p) { return p.id == old.id; });
-            if (now == projects.end()) continue;
-            for (const auto& style : now->styles) {
-                const auto* before = old.style(style.id);
-                if (before && styleChanged(*before, style)) changedStyles.push_back(style);
-            }
+        for (const auto& project : projects) {
+            auto match = std::find_if(others.begin(), others.end(), [&](const FontProject& other) { return sameFile(other, project); });
+            if (match == others.end()) continue;
+            const Uuid replaced = match->id;
+            changedIDs[replaced] = project.id;
+            idsChanged = true;
+            std::erase_if(others, [&](const FontProject& other) { return other.id == replaced; });
         }
-    }
-    openProjects_[pluginID] = std::move(projects);
-    directory_.setOtherProjects(std::move(others));
-    publishOpenProjects();
+        state.open = allOpenProjects();
+    });
     const bool newPlugin = companionPlugins_.emplace(pluginID, plugin).second;
 
     notify(Published::openProjects);
@@ -412,10 +406,10 @@ void FontProjectManager::removeOpenProjects(const ActiveCompanionPlugin& plugin)
     if (auto entry = openProjects_.find(plugin.id); entry != openProjects_.end()) {
         auto removed = std::move(entry->second);
         openProjects_.erase(entry);
-        changeOtherProjects([&](std::vector<FontProject>& others) {
-            others.insert(others.end(), std::make_move_iterator(removed.begin()), std::make_move_iterator(removed.end()));
+        directory_.change([&](FontProjectDirectory::Snapshot& state) {
+            state.other.insert(state.other.end(), std::make_move_iterator(removed.begin()), std::make_move_iterator(removed.end()));
+            state.open = allOpenProjects();
         });
-        publishOpenProjects();
         notify(Published::openProjects);
     }
     if (hadPlugin) notify(Published::companionPlugins);

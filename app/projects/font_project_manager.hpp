@@ -156,8 +156,6 @@ private:
     std::optional<std::vector<FontProject>> takeOpenProjects(OpenProjectsReading reading, const ActiveCompanionPlugin& plugin);
     void takeOpenProjectsRecord(const std::filesystem::path& file, OpenProjectsReading reading);
     void applyOpenProjects(const std::string& pluginID, const ActiveCompanionPlugin& plugin, std::vector<FontProject> projects);
-    void changeOtherProjects(const std::function<void(std::vector<FontProject>&)>& change);
-    void publishOpenProjects();
     void notify(Published property);
     void refreshNewProjects();
 

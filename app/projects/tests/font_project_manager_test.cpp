@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -296,6 +297,36 @@ TEST_F(Manager, MatchingInfosThroughTheManagersLists) {
     ASSERT_TRUE(made);
     EXPECT_EQ(manager->otherProjects().size(), 1u);
     EXPECT_EQ(info.matchingFontProject(directory_, std::map<Uuid, std::string>{})->id, made->id);
+}
+
+// A proof read on another thread while an editor's open projects arrive: each placeholder it
+// makes for a project's file either maps to the open project or is never made, and none is lost.
+TEST_F(Manager, PlaceholdersMadeWhileOpenProjectsArriveAreNeverLost) {
+    auto manager = make();
+    constexpr int rounds = 40;
+    std::vector<std::string> openIDs;
+    for (int round = 0; round < rounds; ++round) {
+        const std::string file = "/f/R" + std::to_string(round) + ".glyphs";
+        const std::string id = Uuid::random().uuidString();
+        openIDs.push_back(id);
+        std::vector<Json> projects;
+        for (int earlier = 0; earlier <= round; ++earlier)
+            projects.push_back(projectJson(openIDs[size_t(earlier)], "/f/R" + std::to_string(earlier) + ".glyphs", {}));
+        write("G", projects);
+        std::optional<FontProject> matched;
+        std::thread reader([&] {
+            FontProjectInfo info{Uuid::random(), "F", file, FontProject::FontProjectType::GlyphsFormat3};
+            matched = info.matchingFontProject(directory_, std::map<Uuid, std::string>{});
+        });
+        manager->loadOpenProjectsRecord(record("G"));
+        reader.join();
+        ASSERT_TRUE(matched);
+        const auto changed = directory_.changedProjectIDs();
+        const auto mapped = changed.find(matched->id);
+        const std::string found = mapped == changed.end() ? matched->id.uuidString() : mapped->second.uuidString();
+        EXPECT_EQ(found, id) << "round " << round;
+    }
+    EXPECT_TRUE(manager->otherProjects().empty());
 }
 
 TEST(CompanionFolders, CreatedOnceAndPresentItemsKept) {
