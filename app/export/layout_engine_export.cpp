@@ -49,13 +49,9 @@ const std::string& pdfCreatorInfo() {
 namespace {
 
 // Lets go of what the pages were drawn with and the PDF does not need: the layout engine's fonts of
-// large files, such as a CJK face's of 19 MB (a font still in use elsewhere keeps its file; a later
-// look-up opens it again). Fonts of smaller files stay for the next export, which would otherwise
-// read and open them again. Glyph grid pages store no display texts of glyph names (their drawing
-// pauses the storing), so the cached texts of the preview stay.
-constexpr size_t kLargeFontFileBytes = size_t{4} << 20;
-
-void releaseDrawingCaches() { FontCache::shared().removeFontsOfLargeFiles(kLargeFontFileBytes); }
+// large files (FontCache::largeFileBytes). Glyph grid pages store no display texts of glyph names
+// (their drawing pauses the storing), so the cached texts of the preview stay.
+void releaseDrawingCaches() { FontCache::shared().removeFontsOfLargeFiles(FontCache::largeFileBytes); }
 
 fs::path exportFolder(const Proof& proof, const LayoutEngineExportOptions& options) {
     if (options.exportFolder) return *options.exportFolder;

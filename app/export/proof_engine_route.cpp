@@ -156,8 +156,8 @@ ExportEnd run(const Proof& exportCopy, const RouteOptions& options) {
         temporaryFolder, options.stop);
     // The grids' lexicons hold the fonts they draw with; the font cache's fonts of big files would
     // otherwise stay beside the fonts the engine writes (as the application's export lets go of them
-    // before it writes its PDF). A later look-up opens the file again.
-    FontCache::shared().removeFontsOfLargeFiles(size_t{4} << 20);
+    // before it writes its PDF).
+    FontCache::shared().removeFontsOfLargeFiles(FontCache::largeFileBytes);
     // Lets the grid work's last messages reach the console before the engine's.
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 

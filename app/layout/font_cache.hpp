@@ -36,6 +36,11 @@ public:
     void removeFonts(const std::vector<std::string>& files);
     // Removes every font whose file (installed or not) holds `minimumBytes` bytes or more.
     void removeFontsOfLargeFiles(size_t minimumBytes);
+    // What an export lets go of once its pages are drawn: fonts of files this large, such as a CJK
+    // face's of 19 MB (a font still in use elsewhere keeps its file; a later look-up opens it
+    // again). Fonts of smaller files stay for the next export, which would otherwise read and open
+    // them again.
+    static constexpr size_t largeFileBytes = size_t{4} << 20;
     void removeAll();
     size_t count() const;
 

@@ -73,7 +73,7 @@ void Runner::awaitFocus(const Step& step, Action then, int attempt) {
     QWidget* window = focusWindowWidget(session_.windows());
     const bool focused = !window || QApplication::activePopupWidget() || QApplication::activeModalWidget() ||
                          window->isActiveWindow();
-    if (focused || attempt * pollMilliseconds >= alertWaitMilliseconds) {
+    if (focused || attempt * pollMilliseconds >= slowWaitMilliseconds) {
         then();
         return;
     }

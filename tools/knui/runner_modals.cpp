@@ -37,7 +37,7 @@ void Runner::runAnswer(const Step& step, int attempt) {
     auto pending = session_.pendingAlert();
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!pending && !box) {
-        if (attempt * pollMilliseconds >= alertWaitMilliseconds) {
+        if (attempt * pollMilliseconds >= slowWaitMilliseconds) {
             failLater(step, "no alert is shown");
             return;
         }
@@ -150,7 +150,7 @@ void Runner::answerFileDialog(const Step& step, QPointer<QFileDialog> dialog, st
             rows.push_back(found);
         }
         if (!missing.isEmpty()) {
-            if (attempt * pollMilliseconds >= chooserWaitMilliseconds) {
+            if (attempt * pollMilliseconds >= slowWaitMilliseconds) {
                 failLater(step, "the chooser does not list " + missing.toStdString());
                 return;
             }

@@ -26,11 +26,10 @@ namespace runner_steps {
 // How long a step waits for its target or a menu entry to show, and how often it looks.
 inline constexpr int targetWaitMilliseconds = 1000;
 inline constexpr int pollMilliseconds = 10;
-// An alert comes once the command that asks it has run, and a new window takes the focus once the
-// desktop activates it: on a loaded machine either can take longer than a widget takes to appear.
-inline constexpr int alertWaitMilliseconds = 5000;
-// A chooser reads its folder in a thread of its own.
-inline constexpr int chooserWaitMilliseconds = 5000;
+// What follows other work waits longer: an alert comes once the command that asks it has run, a
+// new window takes the focus once the desktop activates it, and a chooser reads its folder in a
+// thread of its own. On a loaded machine each can take longer than a widget takes to appear.
+inline constexpr int slowWaitMilliseconds = 5000;
 
 // The time stamp of the next synthetic event, `step` milliseconds after the last.
 int nextTimestamp(int step = 1);

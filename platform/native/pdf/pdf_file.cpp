@@ -191,8 +191,11 @@ std::optional<int> PdfFile::rotation(int page) const {
 std::optional<Size> PdfFile::displaySize(int page) const {
     const auto info = impl_->info(page);
     if (!info) return std::nullopt;
-    const Size s = info->media.size;
-    return info->rotation % 180 == 90 ? Size{s.height, s.width} : s;
+    return displaySize(info->media.size, info->rotation);
+}
+
+Size PdfFile::displaySize(Size media, int rotation) {
+    return rotation % 180 == 90 ? Size{media.height, media.width} : media;
 }
 
 bool PdfFile::drawPage(int page, Canvas& canvas) const {

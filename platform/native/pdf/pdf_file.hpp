@@ -60,6 +60,8 @@ public:
     std::optional<int> rotation(int page) const;
     // The media box size, width and height swapped for a rotation of 90 or 270.
     std::optional<Size> displaySize(int page) const;
+    // The size a page of that media box size and rotation shows at.
+    static Size displaySize(Size media, int rotation);
 
     // Draws the page's content as vectors in its own PDF user space, unrotated and clipped to its
     // crop box, into the canvas's current user space (as Core Graphics draws a PDF page): to fit

@@ -142,7 +142,7 @@ Size ImageSource::size(std::optional<int> pageNumber) const {
     const int page = pdfPage(pageNumber);
     const auto box = mediaBox(page);
     if (!box) return {};
-    return rotation(page).value_or(0) % 180 == 90 ? Size{box->size.height, box->size.width} : box->size;
+    return PdfFile::displaySize(box->size, rotation(page).value_or(0));
 }
 
 std::shared_ptr<const ImageSource> loadImage(const std::filesystem::path& path) {

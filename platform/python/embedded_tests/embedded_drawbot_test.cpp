@@ -49,6 +49,13 @@ std::filesystem::path temporaryFile(const std::string& name) {
     return std::filesystem::temp_directory_path() / ("kn-embedded-" + name + "-" + std::to_string(::getpid()) + ".pdf");
 }
 
+// A PDF of blank pages of those sizes, as the program writes one.
+void writeBlankPdf(const std::filesystem::path& file, const std::vector<kn::Size>& pages) {
+    kn::PdfDocument document(file);
+    for (const kn::Size page : pages) document.beginPage(page);
+    document.close();
+}
+
 }  // namespace
 
 TEST(EmbeddedDrawBot, importsDrawsAndSaves) {
@@ -81,11 +88,7 @@ assert abs(fontAscender() - 12 * 1901 / 2048) < 1e-9
 // fails the drawing, and the page is not drawn a second time from the file.
 TEST(EmbeddedDrawBot, aPdfTheProgramWroteIsDrawnByTheProgramsPainter) {
     const auto written = temporaryFile("written"), output = temporaryFile("placed");
-    {
-        kn::PdfDocument document(written);
-        document.beginPage({100, 100});
-        document.close();
-    }
+    writeBlankPdf(written, {{100, 100}});
     int calls = 0;
     bool fail = false;
     const auto registration =
@@ -139,12 +142,7 @@ drawBot.endDrawing()
 // painter does not draw. Once the file changed, it is read as any other PDF.
 TEST(EmbeddedDrawBot, aPdfWhosePagesTheProgramRecordedIsReadOnlyWhenItMustBe) {
     const auto written = temporaryFile("recorded"), output = temporaryFile("recorded-placed");
-    {
-        kn::PdfDocument document(written);
-        document.beginPage({100, 100});
-        document.beginPage({300, 200});
-        document.close();
-    }
+    writeBlankPdf(written, {{100, 100}, {300, 200}});
     std::vector<int> painted;
     const auto registration = kn::drawn_pdf_pages::add(
         written,
@@ -219,11 +217,7 @@ drawBot.endDrawing()
 // is saved, not when one is abandoned; placed again after that, its page is the drawing's error.
 TEST(EmbeddedDrawBot, aPainterForOneDrawingGoesWhenThatDrawingIsSaved) {
     const auto written = temporaryFile("one-drawing"), output = temporaryFile("one-drawing-placed");
-    {
-        kn::PdfDocument document(written);
-        document.beginPage({100, 100});
-        document.close();
-    }
+    writeBlankPdf(written, {{100, 100}});
     const auto alive = std::make_shared<int>(0);
     int calls = 0;
     auto registration = kn::drawn_pdf_pages::add(
