@@ -127,16 +127,17 @@ void FontProjectDirectory::change(const std::function<void(Snapshot&)>& change) 
 
 FontProject FontProjectDirectory::projectWithFileOrAppend(const url::Url& file, FontProject placeholder) {
     const std::string wanted = url::canonicalPath(file);
-    std::optional<FontProject> found;
-    replace([&](Snapshot& state) {
-        for (const auto* list : {&state.open, &state.other}) {
-            for (const auto& project : *list) {
-                if (!found && project.fileURL && url::canonicalPath(*project.fileURL) == wanted) found = project;
-            }
+    std::lock_guard lock(mutex_);
+    for (const auto* list : {&snapshot_->open, &snapshot_->other}) {
+        for (const auto& project : *list) {
+            if (project.fileURL && url::canonicalPath(*project.fileURL) == wanted) return project;
         }
-        if (!found) state.other.push_back(placeholder);
-    });
-    return found ? *found : placeholder;
+    }
+    // Only a new placeholder makes a new snapshot.
+    auto next = std::make_shared<Snapshot>(*snapshot_);
+    next->other.push_back(placeholder);
+    snapshot_ = std::move(next);
+    return placeholder;
 }
 
 void FontProjectDirectory::recordStyleInUnopenProject(const FontProject::Style& style) {
